@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds the program, its tests and benchmarks into build/ (or $DZ_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${DZ_BUILD_DIR:-build}
+JOBS=${DZ_JOBS:-$(nproc)}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${DZ_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"

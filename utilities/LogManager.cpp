@@ -1,0 +1,99 @@
+#include "utilities/LogManager.h"
+
+#include "utilities/Clock.h"
+#include "utilities/Singleton.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <cstdio>
+#include <ctime>
+
+namespace Dazorez {
+
+std::shared_ptr<LogManager> LogManager::instance()
+{
+    return serviceInstance<LogManager>();
+}
+
+LogManager::LogManager() = default;
+
+LogManager::~LogManager()
+{
+    // The dialog belongs to its parent window; if it still exists, it goes with the log.
+    delete _LogDialogObject.data();
+    _LogDialog = nullptr;
+}
+
+void LogManager::init(std::string fileName)
+{
+    std::lock_guard<std::mutex> lock(_FileMutex);
+    if (_File.is_open())
+        _File.close();
+    _File.open(fileName, std::ios::out | std::ios::trunc);
+    if (_File.is_open())
+        _File.clear();
+    else
+        _File.setstate(std::ios::failbit);
+}
+
+std::string LogManager::formatLine(const std::string& text)
+{
+    const boost::posix_time::ptime now = Clock::localTime();
+    const boost::gregorian::date d = now.date();
+    const boost::posix_time::time_duration t = now.time_of_day();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d %04d-%02d-%02d    ",
+                  static_cast<int>(t.hours()), static_cast<int>(t.minutes()), static_cast<int>(t.seconds()),
+                  static_cast<int>(d.year()), static_cast<int>(d.month()), static_cast<int>(d.day()));
+    return stamp + text;
+}
+
+void LogManager::log(const std::string& text)
+{
+    const std::string line = formatLine(text) + "\n";
+    std::lock_guard<std::mutex> lock(_FileMutex);
+    if (!_File.is_open() || !_File.good())
+        return;
+    _File << line;
+    _File.flush();
+}
+
+std::string LogManager::entryStamp()
+{
+    std::tm tm = boost::posix_time::to_tm(Clock::localTime());
+    char buffer[64];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, "%X %x      ", &tm);
+    return std::string(buffer, n);
+}
+
+void LogManager::addEntry(const std::string& text, int kind)
+{
+    const std::string stamp = entryStamp();
+    if (text.empty())
+        return;
+    if (kind == GeneralEntry) {
+        std::lock_guard<std::mutex> lock(_GeneralMutex);
+        _GeneralEntries.push_back(stamp + text);
+    } else if (kind == UpdateEntry) {
+        std::lock_guard<std::mutex> lock(_UpdateMutex);
+        _UpdateEntries.push_back(stamp + text);
+    }
+}
+
+std::vector<std::string> LogManager::takeGeneralEntries()
+{
+    std::lock_guard<std::mutex> lock(_GeneralMutex);
+    std::vector<std::string> entries;
+    entries.swap(_GeneralEntries);
+    return entries;
+}
+
+std::vector<std::string> LogManager::takeUpdateEntries()
+{
+    std::lock_guard<std::mutex> lock(_UpdateMutex);
+    std::vector<std::string> entries;
+    entries.swap(_UpdateEntries);
+    return entries;
+}
+
+} // namespace Dazorez
