@@ -132,7 +132,7 @@ class MarketData:
         self.nbp_rates = [Instrument("anbp", n, country=c) for n, c in NBP_RATES]
         self.investment_funds = [Instrument("ifun", n, type=t, db_id="IF%04d" % (i + 1))
                                  for i, (n, t) in enumerate(INVESTMENT_FUNDS)]
-        self.pension_funds = [Instrument("ofe", n) for n in PENSION_FUNDS]
+        self.pension_funds = [Instrument("pension", n) for n in PENSION_FUNDS]
 
         active = [s for s in self.shares if not s.archived]
         picks = lambda count: sorted(rng.sample(active, min(count, len(active))), key=lambda s: s.name)
@@ -284,7 +284,7 @@ class MarketData:
                              + [("percentage_change_" + p, fmt(rng.gauss(0, 3)))
                                 for p in ("1d", "7d", "1m", "3m", "12m", "24m")]
                              + [("date", day)])
-        elif kind == "ofe":
+        elif kind == "pension":
             for inst in self.pension_funds:
                 items.append([("name", inst.name), ("current_price", fmt(rng.uniform(20, 40)))]
                              + [("percentage_change_" + p, fmt(rng.gauss(0, 3)))
@@ -314,7 +314,8 @@ class MarketData:
                      ("notes", "Emisja akcji serii %s z prawem poboru; zapisy w biurze maklerskim" % "CD"[i])]
                     for i, s in enumerate(active[11:13])]
         if kind == "call":
-            return [[("name", s.name), ("price", fmt(rng.uniform(5, 50))), ("share_amount", str(rng.randint(10000, 900000))),
+            return [[("name", s.name), ("price", fmt(rng.uniform(5, 50))),
+                     ("share_amount", str(rng.randint(10000, 900000))),
                      ("payment_date", self._day(35 + i)), ("subscription_date", self._day(21 + i)),
                      ("notes", "Wezwanie do sprzedaży akcji ogłoszone przez akcjonariusza większościowego")]
                     for i, s in enumerate(active[13:15])]
@@ -455,7 +456,8 @@ class Service:
         self.chat_users = ["Ania", "Bartek", "Celina"]
         self.chat_messages = [("Dzień dobry wszystkim!", "Ania", "%s 09:01:00" % args.end_date),
                               ("Czy ktoś gra dziś na WIG20?", "Bartek", "%s 09:15:30" % args.end_date),
-                              ("Zażółć gęślą jaźń – test polskich liter", "Celina", "%s 10:02:10" % args.end_date)]
+                              ("Zażółć gęślą jaźń – test polskich liter", "Celina",
+                               "%s 10:02:10" % args.end_date)]
         self.chat_stamp = 1
         self.add_account("test@dazorez.test", "test", "Tester")
         self.add_account("nieaktywny@dazorez.test", "test", "Uspiony", active=False)
@@ -464,14 +466,16 @@ class Service:
     # -- state helpers -------------------------------------------------------------------------
 
     def add_account(self, login, password, nick, active=True):
-        digest = hashlib.md5(password.encode("utf-8")).hexdigest()
         with self.lock:
-            uid = 1000 + len(self.accounts) + 1
-            account = self.accounts.get(login) or {"uid": uid}
-            account.update({"digest": digest, "nick": nick, "active": active,
-                            "sid": hashlib.md5(("%s/sid/%s" % (self.args.seed, login)).encode("utf-8")).hexdigest()})
-            self.accounts[login] = account
-            return account["sid"]
+            return self._store_account(login, hashlib.md5(password.encode("utf-8")).hexdigest(), nick, active)
+
+    def _store_account(self, login, digest, nick, active):
+        """Adds or replaces an account (lock held); its sid follows from the seed and the login."""
+        account = self.accounts.get(login) or {"uid": 1000 + len(self.accounts) + 1}
+        sid = hashlib.md5(("%s/sid/%s" % (self.args.seed, login)).encode("utf-8")).hexdigest()
+        account.update({"digest": digest, "nick": nick, "active": active, "sid": sid})
+        self.accounts[login] = account
+        return sid
 
     def xml(self, text):
         encoding = self.args.xml_encoding
@@ -488,7 +492,9 @@ class Service:
             return self.xml(dz_block(function, getter(self.data)))
         if path in INTRADAY:
             function, kind = INTRADAY[path]
-            return self.xml(dz_block(function, self.data.intraday_items(kind), source=kind))
+            # Pension funds have no source code of their own.
+            source = "" if kind == "pension" else kind
+            return self.xml(dz_block(function, self.data.intraday_items(kind), source=source))
         if path in ACTIONS:
             function, kind = ACTIONS[path]
             return self.xml(dz_block(function, self.data.corporate_actions(kind)))
@@ -641,9 +647,7 @@ class Service:
                 return Reply("ACCOUNT EXIST\n")
             if nick and any(a["nick"].lower() == nick.lower() for a in self.accounts.values()):
                 return Reply("NICK EXIST\n")
-            uid = 1000 + len(self.accounts) + 1
-            self.accounts[login] = {"uid": uid, "digest": q.get("password", ""), "nick": nick, "active": True,
-                                    "sid": hashlib.md5(("%s/sid/%s" % (self.args.seed, login)).encode("utf-8")).hexdigest()}
+            self._store_account(login, q.get("password", ""), nick, True)
         return Reply("OK\n")
 
     def change_password(self, method, q, body):
@@ -772,7 +776,7 @@ SIMPLE_LISTS = {
 INTRADAY = {API + "get_%s_quotations_since.php" % word: ("get_%s_quotations_since" % word, kind) for word, kind in [
     ("shares", "shrs"), ("newconnect_shares", "ncon"), ("indices", "inds"), ("futures", "futr"),
     ("world_indices", "widx"), ("etf", "etf"), ("currency", "curr"), ("avg_nbp", "anbp"),
-    ("investment_funds", "ifun"), ("pension_funds", "ofe")]}
+    ("investment_funds", "ifun"), ("pension_funds", "pension")]}
 
 ACTIONS = {API + "get_%s_information_since.php" % kind: ("get_%s_information_since" % kind, kind)
            for kind in ("dividend", "split", "issuance", "call")}
