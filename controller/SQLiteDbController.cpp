@@ -275,6 +275,9 @@ void SQLiteDbController::run(int line, const std::string& sql, const SqlParams& 
     if (std::memchr(sql.data(), '\0', sql.size()))
         fail(line, sql, "statement text holds a NUL character");
 
+    if (!_Db) // a failed open() leaves the object without a connection
+        fail(line, sql, "database is not open");
+
     ConnectionLock lock(_Db);
     const char* const begin = sql.data();
     const char* const end = begin + sql.size();

@@ -17,6 +17,8 @@ SQLiteStatement::SQLiteStatement(SQLiteDbController& connection, int line, const
     if (std::memchr(sql.data(), '\0', sql.size()))
         _Connection.fail(line, sql, "statement text holds a NUL character");
     sqlite3* db = _Connection.handle();
+    if (!db)
+        _Connection.fail(line, sql, "database is not open");
     ConnectionLock lock(db);
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &_Statement, &tail) != SQLITE_OK)

@@ -21,6 +21,8 @@ public:
     SqlValue(long value) : _Kind(Integer), _Integer(value) {}
     SqlValue(long long value) : _Kind(Integer), _Integer(value) {}
     SqlValue(unsigned value) : _Kind(Integer), _Integer(value) {}
+    SqlValue(unsigned long value) : _Kind(Integer), _Integer(static_cast<long long>(value)) {}
+    SqlValue(unsigned long long value) : _Kind(Integer), _Integer(static_cast<long long>(value)) {}
     SqlValue(double value) : _Kind(Real), _Real(value) {}
     SqlValue(const char* value) : _Kind(value ? Text : Null), _Text(value ? value : "") {}
     SqlValue(std::string value) : _Kind(Text), _Text(std::move(value)) {}
