@@ -105,6 +105,17 @@ TEST_F(QuotationDataServerTest, AnotherThreadWaitsForTheOpenTransactionAndCannot
     EXPECT_EQ(committedShares(databasePath()), "A B ");
 }
 
+TEST_F(QuotationDataServerTest, PragmasOfAnotherThreadWaitForTheOpenTransaction)
+{
+    // The sync level cannot change inside a transaction; the network thread sets the pragmas
+    // again when it starts, maybe while a download is being stored.
+    _Server->beginTransaction();
+    auto other = std::async(std::launch::async, [this] { _Server->setPragmas(); });
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    _Server->endTransaction();
+    EXPECT_NO_THROW(other.get());
+}
+
 TEST_F(QuotationDataServerTest, FailedEndLeavesTheTransactionOpen)
 {
     // A deferred foreign-key violation makes COMMIT fail, the way a full disk would.

@@ -88,14 +88,18 @@ TEST(QuotationDataServerCrashTest, KilledInsideATransactionKeepsExactlyTheCommit
     const std::int32_t last = runAndKill(path, 4, [](QuotationDataServer& server, int fd) {
         for (int batch = 0; batch < 3; ++batch) {
             server.beginTransaction();
-            insertBatch(server, batch, RowsPerBatch, "committed");
+            insertBatch(server, batch, 1000, std::string(100, 'c'));
             server.endTransaction();
             report(fd, batch);
         }
-        // A small page cache makes the open transaction spill its pages into the log before the kill.
-        server.query(__LINE__, "PRAGMA cache_size = 50;");
+        // The open transaction rewrites pages that hold committed rows, and a tiny page cache
+        // makes it spill them to disk before the kill: an in-memory journal loses the old
+        // contents of such pages, a write-ahead log never overwrites them.
+        server.query(__LINE__, "PRAGMA cache_size = 20;");
         server.beginTransaction();
-        insertBatch(server, 3, 5000, std::string(200, 'u'));
+        server.query(__LINE__, "UPDATE shares_eod_quotations SET date = '" + std::string(150, 'u') + "';");
+        server.query(__LINE__, "DELETE FROM shares_eod_quotations WHERE idShare = 1;");
+        insertBatch(server, 3, 3000, std::string(200, 'u'));
         report(fd, 3);
         pause();
     });
@@ -107,8 +111,9 @@ TEST(QuotationDataServerCrashTest, KilledInsideATransactionKeepsExactlyTheCommit
     ASSERT_EQ(check->size(), 1);
     EXPECT_EQ((*check->row(0))[0], "ok");
     RawDatabase db(path);
-    EXPECT_THAT(db.rows("SELECT idShare, COUNT(*), MIN(date) FROM shares_eod_quotations GROUP BY idShare;"),
-                ::testing::ElementsAre("0|50|committed", "1|50|committed", "2|50|committed"));
+    EXPECT_THAT(db.rows("SELECT idShare, COUNT(*), MIN(LENGTH(date)), MAX(LENGTH(date)) FROM shares_eod_quotations "
+                        "GROUP BY idShare;"),
+                ::testing::ElementsAre("0|1000|100|100", "1|1000|100|100", "2|1000|100|100"));
 }
 
 TEST(QuotationDataServerCrashTest, KilledWhileCommittingKeepsWholeTransactionsOnly)
