@@ -160,7 +160,7 @@ public:
     void publishAllSetContentsChanged();
     void publishAllSubfilterContentsChanged();
 
-    // ===== Instruments and lists =====
+    // ===== Instruments and lists (QuotationDataServerInstruments.cpp) =====
 
     // ===== Sets, watch list and fast orders (QuotationDataServerSets.cpp) =====
 
@@ -170,22 +170,21 @@ public:
 
     DataTablePtr getSubfilters();
 
-    // ===== Users, notes, news, user markers =====
+    // ===== Users, notes, news, user markers (QuotationDataServerUsers.cpp, ...News.cpp, ...UserMarkers.cpp) =====
 
-    // ===== Quotation storage =====
+    // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp) =====
 
-    // ===== Quotation queries and caches =====
+    // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp) =====
 
     // ===== Portfolios (QuotationDataServerPortfolios.cpp) =====
 
     DataTablePtr getPortfolios();
 
-    // ===== Alerts =====
+    // ===== Alerts (QuotationDataServerAlerts.cpp) =====
 
-    // ===== Database fixes =====
+    // ===== Database fixes (QuotationDataServerDatabaseFixes.cpp) =====
 
 private:
-    void open();
     // Publishers post through here, so that every change event takes the same path.
     void postChangeEvent(Vuz::MessagePtr event);
     // The end-of-day listener calls that publishEodShareChanged and publishEodNcShareChanged make
