@@ -16,7 +16,14 @@ namespace Vuz {
 namespace {
 
 std::atomic<bool> g_EngineDestroyed{false};
-const Engine* g_Instance = nullptr;
+
+// The one engine, created on first use and destroyed at program exit; receivers destroyed
+// later than it learn from the flag that there is nothing left to unregister from.
+struct EngineHolder
+{
+    Engine engine;
+    ~EngineHolder() { g_EngineDestroyed.store(true, std::memory_order_release); }
+};
 
 const char* const UnknownError = "Nieznany błąd.";
 
@@ -80,9 +87,8 @@ private:
 
 Engine* Engine::instance()
 {
-    static Engine engine;
-    g_Instance = &engine;
-    return &engine;
+    static EngineHolder holder;
+    return &holder.engine;
 }
 
 bool Engine::isAlive()
@@ -92,12 +98,8 @@ bool Engine::isAlive()
 
 Engine::Engine() = default;
 
-Engine::~Engine()
-{
-    // Whatever is still queued goes undelivered with the members.
-    if (this == g_Instance)
-        g_EngineDestroyed.store(true, std::memory_order_release);
-}
+// Whatever is still queued goes undelivered with the members.
+Engine::~Engine() = default;
 
 void Engine::registerReceiver(ReceiverBase* receiver)
 {
