@@ -62,6 +62,8 @@ private:
         _Seen.topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         _Seen.owned = box->parentWidget() != nullptr;
         _Seen.modal = box->isModal();
+        if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR"))
+            box->grab().save(qEnvironmentVariable("DZ_SCREENSHOT_DIR") + "/message_box_" + box->windowTitle().left(10) + ".png");
         box->button(_Press)->click();
     }
 
