@@ -4,8 +4,7 @@
 
 namespace Dazorez {
 
-// Volume (in hundreds of millions) per unit of the bar's range. A bar without range gives
-// infinity (or not-a-number without volume); the ease of movement divides by it and so gets 0.
+// Volume (in hundreds of millions) per unit of the bar's range; 0 for a bar without range.
 class VolumeBoxRatioIndicator : public BarByBarIndicator
 {
 public:

@@ -64,9 +64,8 @@ TEST(PricePrimitiveTest, DirectionalMovement)
 TEST(PricePrimitiveTest, VolumeBoxRatioOfABarWithoutRange)
 {
     auto quotes = quotations({{5, 5, 5, 5, 5000000}, {5, 5, 5, 5, 0}});
-    auto ratio = makeVolumeBoxRatioIndicator(quotes);
-    EXPECT_TRUE(std::isinf(ratio->at(0)) && ratio->at(0) > 0);
-    EXPECT_TRUE(std::isnan(ratio->at(1)));
+    // Never infinity or not-a-number: a flat bar gives 0, with or without volume.
+    expectValues(*makeVolumeBoxRatioIndicator(quotes), {0, 0});
 }
 
 TEST(PricePrimitiveTest, EmptyAndOneBarSeries)
