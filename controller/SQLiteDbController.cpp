@@ -1,0 +1,395 @@
+#include "controller/SQLiteDbController.h"
+
+#include "controller/SQLiteDbController_p.h"
+#include "model/DataTableMemPool.h"
+#include "utilities/DzException.h"
+#include "utilities/LogManager.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+namespace Dazorez {
+
+using namespace SqliteDetail;
+
+namespace SqliteDetail {
+
+void RowSink::beginStatement(sqlite3_stmt* statement)
+{
+    const int count = sqlite3_column_count(statement);
+    _Names.clear();
+    _Names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const char* name = sqlite3_column_name(statement, i);
+        _Names.emplace_back(name ? name : "");
+    }
+}
+
+const char* TableSink::row(sqlite3_stmt* statement)
+{
+    DataRow& r = *_Table.addRow();
+    const int count = static_cast<int>(_Names.size());
+    for (int i = 0; i < count; ++i) {
+        std::string& value = r[_Names[static_cast<std::size_t>(i)]];
+        if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
+            value.assign("NULL", 4);
+        } else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+            value.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+        }
+    }
+    return nullptr;
+}
+
+int stepAll(sqlite3_stmt* statement, RowSink* sink, const char** sinkError)
+{
+    if (sink)
+        sink->beginStatement(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (sink) {
+            if (const char* error = sink->row(statement)) {
+                *sinkError = error;
+                return SQLITE_ABORT;
+            }
+        }
+    }
+    return rc;
+}
+
+bool onlySeparatorsLeft(const char* p, const char* end)
+{
+    for (; p < end; ++p) {
+        if (*p != ';' && !std::isspace(static_cast<unsigned char>(*p)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace SqliteDetail
+
+namespace {
+
+// Fills a pooled table, refusing rows beyond its reservation.
+class PooledSink : public RowSink
+{
+public:
+    PooledSink(DataTableMemPool& table, int rowNumber) : _Table(table), _RowNumber(rowNumber) {}
+    const char* row(sqlite3_stmt* statement) override
+    {
+        if (_Table.size() >= _RowNumber)
+            return "result has more rows than the table reserves";
+        auto* r = static_cast<DataRowMemPool*>(_Table.addRow());
+        const int count = static_cast<int>(_Names.size());
+        for (int i = 0; i < count; ++i) {
+            const std::string& name = _Names[static_cast<std::size_t>(i)];
+            if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
+                r->set(name, "NULL", 4);
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                r->set(name, text ? text : "", std::strlen(text ? text : ""));
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    DataTableMemPool& _Table;
+    int _RowNumber;
+};
+
+int bindValue(sqlite3_stmt* statement, int position, const SqlValue& value)
+{
+    switch (value.kind()) {
+    case SqlValue::Integer:
+        return sqlite3_bind_int64(statement, position, value.integer());
+    case SqlValue::Real:
+        return sqlite3_bind_double(statement, position, value.real());
+    case SqlValue::Text:
+        return sqlite3_bind_text64(statement, position, value.text().data(), value.text().size(),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    case SqlValue::Null:
+        break;
+    }
+    return sqlite3_bind_null(statement, position);
+}
+
+bool isWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+bool namesSecret(const std::string& sql)
+{
+    std::string lower(sql);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"password", "passwd", "digest", "pwd"}) {
+        if (lower.find(word) != std::string::npos)
+            return true;
+    }
+    // "sid" only as a word of its own ("sid", "user_sid"), not inside "inside".
+    for (std::size_t pos = lower.find("sid"); pos != std::string::npos; pos = lower.find("sid", pos + 1)) {
+        const bool startsWord = pos == 0 || !isWordChar(lower[pos - 1]);
+        const bool endsWord = pos + 3 >= lower.size() || !isWordChar(lower[pos + 3]);
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Prepared statements of the parameter forms, kept by text. Used only under the connection lock.
+class SQLiteDbController::StatementCache
+{
+public:
+    ~StatementCache() { clear(); }
+    sqlite3_stmt* take(const std::string& sql)
+    {
+        const auto it = _Statements.find(sql);
+        if (it == _Statements.end())
+            return nullptr;
+        sqlite3_stmt* statement = it->second;
+        _Statements.erase(it);
+        return statement;
+    }
+    void giveBack(const std::string& sql, sqlite3_stmt* statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (_Statements.size() >= kLimit || !_Statements.emplace(sql, statement).second)
+            sqlite3_finalize(statement);
+    }
+    void clear()
+    {
+        for (auto& entry : _Statements)
+            sqlite3_finalize(entry.second);
+        _Statements.clear();
+    }
+
+private:
+    static constexpr std::size_t kLimit = 128;
+    std::unordered_map<std::string, sqlite3_stmt*> _Statements;
+};
+
+SQLiteDbController::SQLiteDbController(const std::string& filePath)
+    : _FilePath(filePath), _Cache(new StatementCache)
+{
+    open(filePath);
+}
+
+SQLiteDbController::~SQLiteDbController()
+{
+    close();
+}
+
+void SQLiteDbController::close()
+{
+    if (!_Db)
+        return;
+    _Cache->clear();
+    // The _v2 form waits for statements still held elsewhere instead of failing.
+    sqlite3_close_v2(_Db);
+    _Db = nullptr;
+}
+
+void SQLiteDbController::open(const std::string& filePath)
+{
+    close();
+    _FilePath = filePath;
+    if (!filePath.empty() && filePath != ":memory:") {
+        // The files hold the user's data and secrets: create them for the owner only. A folder
+        // that does not exist is left to SQLite to report.
+        const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(filePath.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw DzException(__FILE__, __LINE__, DzException::CannotOpenDatabase, message);
+    }
+    _Db = db;
+}
+
+void SQLiteDbController::fail(int line, const std::string& sql, const std::string& message) const
+{
+    LogManager::instance()->log("ERROR (" + std::to_string(line) + "): query: '" + maskSecrets(sql) +
+                                "' msg: " + message);
+    throw DzException(__FILE__, __LINE__, DzException::StatementFailed, message);
+}
+
+DataTablePtr SQLiteDbController::execute(int line, const std::string& sql)
+{
+    return execute(line, sql, SqlParams());
+}
+
+DataTablePtr SQLiteDbController::query(int line, const std::string& sql)
+{
+    return query(line, sql, SqlParams());
+}
+
+DataTablePtr SQLiteDbController::execute(int line, const std::string& sql, const SqlParams& params)
+{
+    long long id = 0;
+    run(line, sql, params, nullptr, &id);
+    auto table = std::make_shared<DataTable>();
+    (*table->addRow())["id"] = std::to_string(id);
+    return table;
+}
+
+DataTablePtr SQLiteDbController::query(int line, const std::string& sql, const SqlParams& params)
+{
+    auto table = std::make_shared<DataTable>();
+    TableSink sink(*table);
+    run(line, sql, params, &sink, nullptr);
+    return table;
+}
+
+DataTablePtr SQLiteDbController::queryPooled(int line, const std::string& sql, int rowNumber, int columnNumber,
+                                             int columnSize)
+{
+    auto table = std::make_shared<DataTableMemPool>();
+    table->reserve(rowNumber, columnNumber, columnSize);
+    PooledSink sink(*table, rowNumber);
+    run(line, sql, SqlParams(), &sink, nullptr);
+    return table;
+}
+
+
+void SQLiteDbController::run(int line, const std::string& sql, const SqlParams& params, RowSink* sink,
+                             long long* lastInsertId)
+{
+    // SQLite stops reading a text at a NUL: whatever followed it would silently not run.
+    if (std::memchr(sql.data(), '\0', sql.size()))
+        fail(line, sql, "statement text holds a NUL character");
+
+    if (!_Db) // a failed open() leaves the object without a connection
+        fail(line, sql, "database is not open");
+
+    ConnectionLock lock(_Db);
+    const char* const begin = sql.data();
+    const char* const end = begin + sql.size();
+    const char* p = begin;
+    std::size_t used = 0;
+    while (p < end) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = end;
+        bool reusable = false;
+        if (p == begin && !params.empty())
+            statement = _Cache->take(sql);
+        if (statement) {
+            reusable = true;
+        } else {
+            if (sqlite3_prepare_v2(_Db, p, static_cast<int>(end - p), &statement, &tail) != SQLITE_OK)
+                fail(line, sql, sqlite3_errmsg(_Db));
+            if (!statement) { // blanks or a comment
+                p = tail;
+                continue;
+            }
+            reusable = p == begin && !params.empty() && onlySeparatorsLeft(tail, end);
+        }
+        // Back to the cache when it may be reused, finalized otherwise, also when a step throws.
+        struct Holder {
+            sqlite3_stmt* statement;
+            StatementCache* cache;
+            const std::string& sql;
+            ~Holder()
+            {
+                if (cache)
+                    cache->giveBack(sql, statement);
+                else
+                    sqlite3_finalize(statement);
+            }
+        } holder{statement, reusable ? _Cache.get() : nullptr, sql};
+
+        const int count = sqlite3_bind_parameter_count(statement);
+        const bool last = onlySeparatorsLeft(tail, end);
+        if (used + static_cast<std::size_t>(count) > params.size() ||
+            (last && used + static_cast<std::size_t>(count) != params.size()))
+            fail(line, sql, "the number of values does not match the statement's parameters");
+        for (int i = 1; i <= count; ++i) {
+            if (bindValue(statement, i, params[used++]) != SQLITE_OK)
+                fail(line, sql, sqlite3_errmsg(_Db));
+        }
+
+        const char* sinkError = nullptr;
+        const int rc = stepAll(statement, sink, &sinkError);
+        if (sinkError)
+            fail(line, sql, sinkError);
+        if (rc != SQLITE_DONE)
+            fail(line, sql, sqlite3_errmsg(_Db));
+        p = tail;
+    }
+    if (used != params.size())
+        fail(line, sql, "the number of values does not match the statement's parameters");
+    if (lastInsertId)
+        *lastInsertId = sqlite3_last_insert_rowid(_Db);
+}
+
+std::string SQLiteDbController::quote(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    const bool hasNul = text.find('\0') != std::string::npos;
+    if (hasNul)
+        out += '(';
+    out += '\'';
+    for (char c : text) {
+        if (c == '\0') {
+            out += "'||char(0)||'";
+        } else {
+            if (c == '\'')
+                out += '\'';
+            out += c;
+        }
+    }
+    out += '\'';
+    if (hasNul)
+        out += ')';
+    return out;
+}
+
+std::string SQLiteDbController::maskSecrets(const std::string& sql)
+{
+    if (!namesSecret(sql))
+        return sql;
+    std::string out;
+    out.reserve(sql.size());
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        out += c;
+        if (c != '\'' && c != '"')
+            continue;
+        // Skip to the closing quote; a doubled quote stays inside the literal.
+        std::size_t j = i + 1;
+        while (j < sql.size()) {
+            if (sql[j] == c) {
+                if (j + 1 < sql.size() && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        out += "***";
+        if (j < sql.size())
+            out += c;
+        i = j;
+    }
+    return out;
+}
+
+} // namespace Dazorez

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "controller/SqlValue.h"
+#include "model/DataTable.h"
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace Dazorez {
+
+class SQLiteStatement;
+namespace SqliteDetail {
+class RowSink;
+}
+
+// The one way into an SQLite file: one open connection, opened in serialized mode so that
+// every thread may use it. Results come back as tables of texts (an SQL NULL as "NULL").
+//
+// Every call carries the caller's source line; a failed statement writes
+//   ERROR (<line>): query: '<statement>' msg: <database message>
+// to the log (quoted values of statements that touch passwords, digests or session ids are
+// masked) and then throws DzException with code 2. A file that cannot be opened throws code 1.
+//
+// Outside values (user input, files, replies, stored texts) reach SQL only as bound "?"
+// parameters (the SqlParams forms, or SQLiteStatement) or through quote(); never pasted raw.
+class SQLiteDbController
+{
+public:
+    explicit SQLiteDbController(const std::string& filePath);
+    ~SQLiteDbController();
+    SQLiteDbController(const SQLiteDbController&) = delete;
+    SQLiteDbController& operator=(const SQLiteDbController&) = delete;
+
+    // A file that does not exist is created, readable by its owner only.
+    void open(const std::string& filePath);
+
+    // Runs the text and returns one row with the column "id": the connection's last inserted
+    // row id, taken in the same locked step as the statement so no other thread's insert slips in.
+    DataTablePtr execute(int line, const std::string& sql);
+    DataTablePtr execute(int line, const std::string& sql, const SqlParams& params);
+
+    // Runs the text (several statements separated by ";" run in turn) and returns every row.
+    // With parameters, the "?" of all the statements take the values in order.
+    DataTablePtr query(int line, const std::string& sql);
+    DataTablePtr query(int line, const std::string& sql, const SqlParams& params);
+
+    // The same into a DataTableMemPool of rowNumber rows of columnNumber cells of columnSize
+    // bytes (16 when 0). Values longer than a cell are cut; a result with more rows than
+    // reserved fails as a statement does.
+    DataTablePtr queryPooled(int line, const std::string& sql, int rowNumber, int columnNumber,
+                             int columnSize = 16);
+
+    // The text as an SQL string literal: quotes doubled; a NUL becomes char(0) so that the
+    // stored text still equals the value. For the few places that cannot bind.
+    static std::string quote(const std::string& text);
+
+    // The statement as the error line shows it: when it names a password, a digest or a session
+    // id, every quoted literal in it reads '***'.
+    static std::string maskSecrets(const std::string& sql);
+
+    const std::string& filePath() const { return _FilePath; }
+    sqlite3* handle() const { return _Db; }
+
+private:
+    friend class SQLiteStatement;
+    class StatementCache;
+
+    [[noreturn]] void fail(int line, const std::string& sql, const std::string& message) const;
+    void close();
+    void run(int line, const std::string& sql, const SqlParams& params, SqliteDetail::RowSink* sink,
+             long long* lastInsertId);
+
+    sqlite3* _Db = nullptr;
+    std::string _FilePath;
+    std::unique_ptr<StatementCache> _Cache;
+};
+
+} // namespace Dazorez

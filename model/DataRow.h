@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// One row of a query result or of any table handed between parts of the program: text values
+// addressed by column name or by position (the order in which the columns were added).
+// The operations are virtual so that the pooled row (DataRowMemPool) can stand in for it.
+// The destructor is deliberately not virtual: rows are owned by value by their table.
+class DataRow
+{
+public:
+    DataRow();
+    DataRow(const DataRow& other);
+    DataRow& operator=(const DataRow& other);
+    ~DataRow();
+
+    // By position: the caller passes a position below columnCount(); nothing is checked.
+    virtual std::string& operator[](int index);
+    // A missing column reads as the empty text and the row is left as it is.
+    virtual const std::string& operator[](const std::string& name) const;
+    // A missing column is added, empty, at the end of the row.
+    virtual std::string& operator[](const std::string& name);
+    virtual const char* get(int index);
+    virtual const char* get(const std::string& name) const;
+    virtual const char* get(const std::string& name);
+    virtual void removeColumn(const std::string& name);
+    virtual int columnCount() const;
+    virtual std::string getColumnName(unsigned column) const;
+
+protected:
+    std::map<std::string, std::string> _Values;
+    std::vector<std::string> _Indices;
+};

@@ -1,0 +1,286 @@
+#include "controller/SQLiteDbController.h"
+#include "controller/SQLiteStatement.h"
+#include "model/DataTableMemPool.h"
+#include "utilities/DzException.h"
+#include "utilities/LogManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+using namespace Dazorez;
+
+namespace {
+
+class SQLiteDbControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_Dir.isValid());
+        _LogPath = path("log.txt");
+        LogManager::instance()->init(_LogPath);
+        _Db.reset(new SQLiteDbController(path("test.dat")));
+        _Db->query(__LINE__, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, value TEXT);");
+    }
+    void TearDown() override { LogManager::instance()->init("/dev/null"); }
+
+    std::string path(const char* name) const { return _Dir.filePath(name).toStdString(); }
+
+    std::vector<std::string> logLines() const
+    {
+        std::ifstream in(_LogPath);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(line.find("    ") + 4)); // drop the time stamp
+        return lines;
+    }
+
+    int rowCount() { return std::stoi((*_Db->query(__LINE__, "SELECT COUNT(*) AS n FROM t;")->row(0))["n"]); }
+
+    QTemporaryDir _Dir;
+    std::string _LogPath;
+    std::unique_ptr<SQLiteDbController> _Db;
+};
+
+TEST_F(SQLiteDbControllerTest, ExecuteReturnsTheLastInsertedRowIdWhateverTheStatement)
+{
+    EXPECT_EQ((*_Db->execute(__LINE__, "UPDATE t SET name = 'x';")->row(0))["id"], "0");
+    EXPECT_EQ((*_Db->execute(__LINE__, "INSERT INTO t (name) VALUES ('a');")->row(0))["id"], "1");
+    DataTablePtr second = _Db->execute(__LINE__, "INSERT INTO t (id, name) VALUES (1523, 'b');");
+    ASSERT_EQ(second->size(), 1);
+    EXPECT_EQ(second->columnCount(), 1);
+    EXPECT_EQ(second->getColumnName(0), "id");
+    EXPECT_EQ((*second->row(0))["id"], "1523");
+    EXPECT_EQ((*_Db->execute(__LINE__, "UPDATE t SET value = 'v' WHERE id = 1;")->row(0))["id"], "1523");
+    EXPECT_EQ((*_Db->execute(__LINE__, "INSERT INTO t (name) VALUES (?);", {"c"})->row(0))["id"], "1524");
+}
+
+TEST_F(SQLiteDbControllerTest, QueryReturnsEveryRowAsTextInDatabaseOrder)
+{
+    _Db->query(__LINE__, "INSERT INTO t (id, name, value) VALUES (1, 'one', NULL);"
+                         "INSERT INTO t (id, name, value) VALUES (2, 'two', 'NULL');"
+                         "INSERT INTO t (id, name, value) VALUES (3, 'three', 2.5);");
+    DataTablePtr all = _Db->query(__LINE__, "SELECT id, name, value, id * 1.5 AS half FROM t ORDER BY id;");
+    ASSERT_EQ(all->size(), 3);
+    EXPECT_EQ(all->getColumnName(0), "id");
+    EXPECT_EQ(all->getColumnName(3), "half");
+    const DataRow& first = *all->row(0);
+    EXPECT_EQ(first["name"], "one");
+    EXPECT_EQ(first["value"], "NULL"); // an SQL NULL reads as the stored text "NULL" does
+    EXPECT_EQ((*all->row(1))["value"], "NULL");
+    EXPECT_EQ((*all->row(2))["value"], "2.5");
+    EXPECT_EQ((*all->row(2))["half"], "4.5");
+
+    DataTablePtr none = _Db->query(__LINE__, "SELECT * FROM t WHERE id > 100;");
+    EXPECT_EQ(none->size(), 0);
+    EXPECT_EQ(none->columnCount(), 0);
+
+    // Two result columns of one name: one column, in the first one's place, holding the later value.
+    DataTablePtr twice = _Db->query(__LINE__, "SELECT id AS x, name, value AS x FROM t WHERE id = 1;");
+    ASSERT_EQ(twice->size(), 1);
+    EXPECT_EQ(twice->columnCount(), 2);
+    EXPECT_EQ(twice->getColumnName(0), "x");
+    EXPECT_EQ((*twice->row(0))["x"], "NULL");
+
+    // Several statements in one text: the rows of all of them, in order.
+    DataTablePtr both = _Db->query(__LINE__, "SELECT name FROM t WHERE id = 1; SELECT name FROM t WHERE id = 3;");
+    ASSERT_EQ(both->size(), 2);
+    EXPECT_EQ((*both->row(1))["name"], "three");
+}
+
+TEST_F(SQLiteDbControllerTest, FailedStatementIsLoggedOnceWithTheCallersLineThenThrown)
+{
+    const std::string sql = "INSERT INTO t (name) VALUES ('it''s'); SELECT * FROM missing WHERE name = 'x';"
+                            " INSERT INTO t (name) VALUES ('never');";
+    try {
+        _Db->query(4242, sql);
+        FAIL() << "no exception";
+    } catch (const DzException& e) {
+        EXPECT_EQ(e.code(), DzException::StatementFailed);
+        EXPECT_STREQ(e.what(), "no such table: missing");
+    }
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "ERROR (4242): query: '" + sql + "' msg: no such table: missing");
+    // The statement before the failing one stays done; the one after it never runs.
+    EXPECT_EQ(rowCount(), 1);
+}
+
+TEST_F(SQLiteDbControllerTest, SecretsNeverReachTheLog)
+{
+    EXPECT_THROW(_Db->query(7, "UPDATE users SET password_digest = 'd41d8cd9' WHERE login = \"jan\";"), DzException);
+    EXPECT_THROW(_Db->execute(8, "INSERT INTO nowhere (login, pass) VALUES (?, ?);", {"jan", "hunter2"}), DzException);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "ERROR (7): query: 'UPDATE users SET password_digest = '***' WHERE login = \"***\";' "
+                        "msg: no such table: users");
+    EXPECT_EQ(lines[1].find("hunter2"), std::string::npos);
+    EXPECT_NE(lines[1].find("VALUES (?, ?)"), std::string::npos);
+}
+
+TEST(SQLiteDbControllerMaskTest, MasksQuotedValuesOnlyInStatementsAboutSecrets)
+{
+    const struct {
+        const char* sql;
+        const char* logged;
+    } cases[] = {
+        {"SELECT * FROM t WHERE name = 'inside'", "SELECT * FROM t WHERE name = 'inside'"},
+        {"UPDATE accounts SET sid = 'abc' WHERE id = 3", "UPDATE accounts SET sid = '***' WHERE id = 3"},
+        {"UPDATE accounts SET user_sid = 'a''b' WHERE x = 'y'", "UPDATE accounts SET user_sid = '***' WHERE x = '***'"},
+        {"INSERT INTO options VALUES ('proxy_user_password', 'p;w\"d')",
+         "INSERT INTO options VALUES ('***', '***')"},
+        {"UPDATE u SET digest = 'unterminated", "UPDATE u SET digest = '***"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SQLiteDbController::maskSecrets(c.sql), c.logged) << c.sql;
+}
+
+// Values that must never change what a statement does, and must come back as they went in.
+const std::vector<std::string>& hostileValues()
+{
+    static const std::vector<std::string> values = {
+        "it's", "say \"hi\"", "a;b", "x'); DELETE FROM t; --", "line\nbreak", std::string("nul\0inside", 10),
+        "zażółć gęślą jaźń", "", "NULL", "?", "\\",
+    };
+    return values;
+}
+
+TEST_F(SQLiteDbControllerTest, BoundValuesRoundTripAndTouchNoOtherRow)
+{
+    _Db->execute(__LINE__, "INSERT INTO t (id, name, value) VALUES (1000, 'keep', 'kept');");
+    for (const std::string& v : hostileValues()) {
+        const std::string id = (*_Db->execute(__LINE__, "INSERT INTO t (name, value) VALUES (?, ?);", {v, v})->row(0))["id"];
+        DataTablePtr back = _Db->query(__LINE__, "SELECT name, value FROM t WHERE id = ? AND name = ?;", {std::stoll(id), v});
+        ASSERT_EQ(back->size(), 1) << v;
+        EXPECT_EQ((*back->row(0))["value"], v);
+    }
+    EXPECT_EQ(rowCount(), static_cast<int>(hostileValues().size()) + 1);
+    EXPECT_EQ((*_Db->query(__LINE__, "SELECT value FROM t WHERE id = 1000;")->row(0))["value"], "kept");
+
+    DataTablePtr typed = _Db->query(__LINE__, "SELECT ? AS i, ? AS r, ? AS n, typeof(?) AS k;",
+                                    {42, 0.25, nullptr, SqlValue(7LL)});
+    EXPECT_EQ((*typed->row(0))["i"], "42");
+    EXPECT_EQ((*typed->row(0))["r"], "0.25");
+    EXPECT_EQ((*typed->row(0))["n"], "NULL");
+    EXPECT_EQ((*typed->row(0))["k"], "integer");
+}
+
+TEST_F(SQLiteDbControllerTest, QuotedValuesRoundTripAndTouchNoOtherRow)
+{
+    EXPECT_EQ(SQLiteDbController::quote("it's"), "'it''s'");
+    _Db->execute(__LINE__, "INSERT INTO t (id, name, value) VALUES (1000, 'keep', 'kept');");
+    for (const std::string& v : hostileValues()) {
+        const std::string q = SQLiteDbController::quote(v);
+        _Db->query(__LINE__, "INSERT INTO t (name, value) VALUES (" + q + ", " + q + ");");
+        DataTablePtr back = _Db->query(__LINE__, "SELECT value FROM t WHERE name = " + q + ";");
+        ASSERT_EQ(back->size(), 1) << v;
+        EXPECT_EQ((*back->row(0))["value"], v);
+    }
+    EXPECT_EQ(rowCount(), static_cast<int>(hostileValues().size()) + 1);
+}
+
+TEST_F(SQLiteDbControllerTest, RefusesTextsThatWouldRunOtherThanTheyRead)
+{
+    // A NUL ends the text for SQLite: the WHERE behind it would silently be dropped.
+    _Db->execute(__LINE__, "INSERT INTO t (name) VALUES ('a');");
+    EXPECT_THROW(_Db->query(__LINE__, std::string("DELETE FROM t\0 WHERE id = 99;", 30)), DzException);
+    // Values that do not match the placeholders run nothing.
+    EXPECT_THROW(_Db->query(__LINE__, "DELETE FROM t WHERE id = ? OR name = ?;", {1}), DzException);
+    EXPECT_THROW(_Db->query(__LINE__, "DELETE FROM t WHERE id = ?;", {1, 2}), DzException);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(logLines().size(), 3u);
+}
+
+TEST_F(SQLiteDbControllerTest, OpeningCreatesOwnerOnlyFilesAndReportsMissingFolders)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(path("test.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    try {
+        SQLiteDbController bad(path("no/such/folder/x.dat"));
+        FAIL() << "opened";
+    } catch (const DzException& e) {
+        EXPECT_EQ(e.code(), DzException::CannotOpenDatabase);
+        EXPECT_STREQ(e.what(), "unable to open database file");
+    }
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(SQLiteDbControllerTest, PreparedStatementRunsManyTimesWithNewValues)
+{
+    SQLiteStatement insert(*_Db, __LINE__, "INSERT INTO t (name, value) VALUES (?, ?);");
+    EXPECT_EQ(insert.parameterCount(), 2);
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_EQ(insert.bind(1, "n" + std::to_string(i)).bind(2, i * 0.5).run(), i);
+    // Bindings are cleared after each run.
+    EXPECT_EQ(insert.run(), 101);
+    SQLiteStatement select(*_Db, __LINE__, "SELECT name, value FROM t WHERE id = ?;");
+    DataTablePtr row = select.bindAll({7}).query();
+    ASSERT_EQ(row->size(), 1);
+    EXPECT_EQ((*row->row(0))["name"], "n7");
+    EXPECT_EQ((*row->row(0))["value"], "3.5");
+    EXPECT_EQ((*select.bind(1, 101).query()->row(0))["name"], "NULL");
+
+    EXPECT_THROW(insert.bind(3, 1), DzException);
+    EXPECT_THROW(SQLiteStatement(*_Db, __LINE__, "SELECT 1; DELETE FROM t;"), DzException);
+    EXPECT_THROW(SQLiteStatement(*_Db, 77, "SELEC 1"), DzException);
+    EXPECT_EQ(rowCount(), 101);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "ERROR (77): query: 'SELEC 1' msg: near \"SELEC\": syntax error");
+}
+
+TEST_F(SQLiteDbControllerTest, PooledQueryFillsCellsAndRefusesRowsBeyondItsReservation)
+{
+    _Db->query(__LINE__, "INSERT INTO t (name, value) VALUES ('short', NULL);"
+                         "INSERT INTO t (name, value) VALUES ('a value far longer than its cell', '2');");
+    DataTablePtr pooled = _Db->queryPooled(__LINE__, "SELECT name, value FROM t ORDER BY id;", 2, 2, 8);
+    ASSERT_EQ(pooled->size(), 2);
+    EXPECT_STREQ(pooled->row(0)->get("value"), "NULL");
+    EXPECT_STREQ(pooled->row(1)->get("name"), "a value");
+    EXPECT_STREQ(pooled->row(1)->get("value"), "2");
+
+    EXPECT_THROW(_Db->queryPooled(31, "SELECT name FROM t;", 1, 1), DzException);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "ERROR (31): query: 'SELECT name FROM t;' msg: result has more rows than the table reserves");
+}
+
+TEST_F(SQLiteDbControllerTest, ThreadsSharingTheConnectionEachGetTheIdOfTheirOwnInsert)
+{
+    const int threads = 4;
+    const int perThread = 200;
+    std::vector<std::vector<std::pair<std::string, std::string>>> inserted(threads);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < threads; ++w) {
+        workers.emplace_back([&, w] {
+            for (int i = 0; i < perThread; ++i) {
+                const std::string name = std::to_string(w) + ":" + std::to_string(i);
+                DataTablePtr id = _Db->execute(__LINE__, "INSERT INTO t (name) VALUES (?);", {name});
+                inserted[w].emplace_back((*id->row(0))["id"], name);
+            }
+        });
+    }
+    for (std::thread& t : workers)
+        t.join();
+    std::set<std::string> ids;
+    for (const auto& list : inserted) {
+        for (const auto& entry : list) {
+            ids.insert(entry.first);
+            DataTablePtr back = _Db->query(__LINE__, "SELECT name FROM t WHERE id = ?;", {std::stoll(entry.first)});
+            ASSERT_EQ(back->size(), 1);
+            EXPECT_EQ((*back->row(0))["name"], entry.second);
+        }
+    }
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(threads * perThread));
+}
+
+} // namespace

@@ -1,0 +1,1086 @@
+#!/usr/bin/env python3
+"""Our own stand-in for the Dazorez services, for tests and for a newcomer's run.
+
+Speaks HTTPS (TLS 1.2 or newer) on 127.0.0.1 only, reads the HTTP/1.0 requests the program writes
+over its own TLS socket, answers HTTP/1.0 and closes the connection after the body. The data are
+generated from a seed, so two runs with the same options serve the same bytes.
+
+Service paths (lists, quotations, end-of-day bars, corporate actions, database fixes, JSON-RPC news,
+accounts, chat, user-data export, automatic update) are listed in SERVICE_ROUTES below. Test-only
+control paths live under /__test/ and are never recorded:
+
+  /__test/health                      "OK"
+  /__test/requests                    JSON: every service request received, raw bytes in base64
+  /__test/requests/clear              forget the recorded requests
+  /__test/fail?path=P&mode=M[&count=N][&delay_ms=D]
+                                      make requests of path P (without query; "*" for every path)
+                                      fail in mode M: error_page, bad_xml, truncated, drop, slow,
+                                      stall, empty, script_tail, or none to clear that path;
+                                      count limits it to the next N requests
+  /__test/fail/clear                  clear every failure switch
+  /__test/account?login=L&password=P&nick=N[&active=0]
+                                      add an account (clear-text password); replies its sid
+
+Python 3 standard library only.
+"""
+
+import argparse
+import base64
+import datetime
+import hashlib
+import json
+import os
+import random
+import socketserver
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+SERVICE = "/dazorez/service/"
+API = SERVICE + "api/"
+UPDATE_BASE = "/service/auto-update/standard/"
+
+# Kind codes and the word the end-of-day paths use for them.
+EOD_WORDS = {"shrs": "share", "ncon": "nc_share", "inds": "index", "etf": "etf", "futr": "futures"}
+
+FAIL_MODES = ("error_page", "bad_xml", "truncated", "drop", "slow", "stall", "empty", "script_tail")
+
+
+# --------------------------------------------------------------------------------------------
+# Generated market data
+# --------------------------------------------------------------------------------------------
+
+SHARE_NAMES = [
+    ("ŁÓDZKIE ZAKŁADY", "LZK"), ("ŻYWIEC ZDRÓJ", "ZYW"), ("ŚWIĘTOKRZYSKA", "SWK"),
+    ('DOM & "OGRÓD"', "DOG"), ("L'ORANŻ", "LOR"), ("GÓRNIK POLSKA", "GRN"),
+    ("BUDOMEX", "BDX"), ("ENERGA-PÓŁNOC", "ENP"), ("MAZOWSZE BANK", "MZB"),
+    ("PŁOCK PALIWA", "PLP"), ("KRAKOWSKI MŁYN", "KRM"), ("WĘGLOKOKS", "WGK"),
+    ("SZCZECIN STOCZNIA", "SZS"), ("POZNAŃ TELEKOM", "PZT"), ("GDAŃSK PORT", "GDP"),
+    ("TORUŃ PIERNIK", "TRP"), ("OPOLE CEMENT", "OPC"), ("RZESZÓW LOT", "RZL"),
+    ("ELBLĄG MASZYNY", "ELM"), ("KIELCE HANDEL", "KLH"), ("LUBLIN FARMA", "LBF"),
+    ("BIAŁYSTOK MEBLE", "BSM"), ("ZIELONA GÓRA WINO", "ZGW"), ("KATOWICE STAL", "KTS"),
+    ("WROCŁAW SOFT", "WRS"), ("OLSZTYN MLEKO", "OLM"), ("GNIEZNO MEDIA", "GNM"),
+    ("SOPOT HOTELE", "SPH"), ("TARNÓW CHEMIA", "TRC"), ("ZAMOŚĆ ROLNIK", "ZMR"),
+]
+NC_SHARE_NAMES = [
+    ("NOWA ŁĄKA", "NLK"), ("START-UP ŚLĄSK", "SUS"), ("GRYF & SYN", "GRS"),
+    ("MIKROŻAGIEL", "MZG"), ("INNOWACJE PÓŁNOC", "INP"), ("BIOTECH WARMIA", "BTW"),
+    ("APLIKACJE 24", "A24"), ("ZIELONA ENERGIA", "ZEN"), ("DRONY KRAKÓW", "DRK"),
+    ("GRY ŁÓDŹ", "GRL"),
+]
+INDEX_NAMES = ["WIG20", "WIG", "mWIG40", "sWIG80", "WIG-BANKI", "WIG-PALIWA", "NCINDEX"]
+FUTURES = [("FW20M13", "indeksowe"), ("FW20U13", "indeksowe"), ("FW20Z13", "indeksowe"),
+           ("FUSDM13", "walutowe"), ("FKGHM13", "akcyjne")]
+ARCHIVED_FUTURES = [("FW20H13", "indeksowe"), ("FW20Z12", "indeksowe")]
+WORLD_INDICES = [("DAX", "Europa"), ("CAC40", "Europa"), ("FTSE100", "Europa"), ("BUX", "Europa"),
+                 ("DJIA", "Ameryka"), ("NASDAQ", "Ameryka"), ("NIKKEI", "Azja")]
+ETFS = ["ETFW20L", "ETFSP500", "ETFDAX", "ETFW20S"]
+ARCHIVED_ETFS = ["ETFMWIG40"]
+CURRENCIES = ["EUR/PLN", "USD/PLN", "CHF/PLN", "GBP/PLN", "EUR/USD"]
+NBP_RATES = [("USD", "Stany Zjednoczone"), ("EUR", "Unia Europejska"), ("CHF", "Szwajcaria"),
+             ("GBP", "Wielka Brytania"), ("CZK", "Czechy"), ("HUF", "Węgry"), ("JPY", "Japonia")]
+INVESTMENT_FUNDS = [("Bałtycki Akcji Polskich", "akcji"), ("Mazowiecki Obligacji", "obligacji"),
+                    ("Śląski Zrównoważony", "zrównoważony"), ("Pieniężny Wisła", "pieniężny"),
+                    ("Żubr Małych Spółek", "akcji"), ("Pomorski Stabilnego Wzrostu", "stabilnego wzrostu")]
+PENSION_FUNDS = ["OFE Żagiel", "OFE Wisła", "OFE Tatry", "OFE Bałtyk", "OFE Mazury"]
+# Instruments that only the database fixes name: they are in no list, so a database filled from
+# this service holds exactly what the lists and quotations served, fixes or not.
+FIX_ONLY_SHARES = [("DAWNA SPÓŁKA", "DWN"), ("STARA NAZWA", "STN"), ("NOWA NAZWA", "NWN")]
+
+
+class Instrument:
+    def __init__(self, kind, name, ticker="", archived=False, **extra):
+        self.kind = kind
+        self.name = name
+        self.ticker = ticker
+        self.archived = archived
+        self.extra = extra
+
+
+def fmt(value):
+    return "%.2f" % value
+
+
+class MarketData:
+    """Every instrument, bar, quotation and corporate action the service knows, derived from the seed."""
+
+    def __init__(self, seed, end_date, eod_days, share_count):
+        self.seed = seed
+        self.end_date = end_date
+        self.eod_days = eod_days
+        self.days = self._trading_days(end_date, eod_days)
+        self._bars = {}
+        self._bars_lock = threading.Lock()
+        rng = random.Random("%s/lists" % seed)
+
+        shares = list(SHARE_NAMES)
+        for i in range(len(shares), share_count):
+            shares.append(("SPÓŁKA %03d" % (i + 1), "S%02d" % (i + 1) if i < 99 else "S%03d" % (i + 1)))
+        shares = shares[:share_count]
+        self.shares = [Instrument("shrs", n, t) for n, t in shares]
+        self.shares += [Instrument("shrs", "WYCOFANA %d" % i, "WY%d" % i, archived=True) for i in (1, 2, 3)]
+        self.nc_shares = [Instrument("ncon", n, t) for n, t in NC_SHARE_NAMES]
+        self.nc_shares += [Instrument("ncon", "NC WYCOFANA %d" % i, "NW%d" % i, archived=True) for i in (1, 2)]
+        self.indices = [Instrument("inds", n) for n in INDEX_NAMES]
+        self.futures = [Instrument("futr", n, type=t) for n, t in FUTURES]
+        self.futures += [Instrument("futr", n, archived=True, type=t) for n, t in ARCHIVED_FUTURES]
+        self.world_indices = [Instrument("widx", n, type=t) for n, t in WORLD_INDICES]
+        self.etfs = [Instrument("etf", n) for n in ETFS] + [Instrument("etf", n, archived=True) for n in ARCHIVED_ETFS]
+        self.currencies = [Instrument("curr", n) for n in CURRENCIES]
+        self.nbp_rates = [Instrument("anbp", n, country=c) for n, c in NBP_RATES]
+        self.investment_funds = [Instrument("ifun", n, type=t, db_id="IF%04d" % (i + 1))
+                                 for i, (n, t) in enumerate(INVESTMENT_FUNDS)]
+        self.pension_funds = [Instrument("pension", n) for n in PENSION_FUNDS]
+
+        active = [s for s in self.shares if not s.archived]
+        picks = lambda count: sorted(rng.sample(active, min(count, len(active))), key=lambda s: s.name)
+        self.subfilters = [
+            ("WIG20", "shrs", picks(20)),
+            ("mWIG40", "shrs", picks(12)),
+            ("WIG BANKI", "shrs", picks(5)),
+            ("RESPECT", "shrs", picks(8)),
+            ("NC5", "ncon", [s for s in self.nc_shares if not s.archived][:5]),
+        ]
+
+    # -- calendar and bars ---------------------------------------------------------------------
+
+    @staticmethod
+    def _trading_days(end_date, count):
+        day = datetime.date.fromisoformat(end_date)
+        days = []
+        while len(days) < count:
+            if day.weekday() < 5:
+                days.append(day.isoformat())
+            day -= datetime.timedelta(days=1)
+        days.reverse()
+        return days
+
+    def bars(self, inst):
+        """End-of-day bars (date, open, high, low, close, volume, openint) of one instrument."""
+        key = (inst.kind, inst.name, inst.ticker)
+        with self._bars_lock:
+            cached = self._bars.get(key)
+        if cached is not None:
+            return cached
+        rng = random.Random("%s/eod/%s/%s/%s" % (self.seed, inst.kind, inst.name, inst.ticker))
+        start_price = {"inds": rng.uniform(800, 60000), "futr": rng.uniform(2000, 3000),
+                       "etf": rng.uniform(20, 300)}.get(inst.kind, rng.uniform(2, 250))
+        days = self.days
+        if inst.archived:
+            days = days[: max(1, len(days) * 2 // 3)]  # delisted a third of the way before the end
+        bars = []
+        close = start_price
+        openint = rng.randint(50000, 120000)
+        for day in days:
+            prev = close
+            close = max(0.01, prev * (1 + rng.gauss(0, 0.018)))
+            open_ = max(0.01, prev * (1 + (rng.random() - 0.5) * 0.016))
+            high = max(open_, close) * (1 + rng.random() * 0.012)
+            low = min(open_, close) * (1 - rng.random() * 0.012)
+            volume = int(20000 * rng.random() ** 3 * 50) + 100
+            openint = max(0, openint + int((rng.random() - 0.5) * 4000))
+            bars.append((day, fmt(open_), fmt(high), fmt(low), fmt(close), str(volume), str(openint)))
+        with self._bars_lock:
+            self._bars[key] = bars
+        return bars
+
+    def eod_items(self, inst, first=None, last=None):
+        """DzItem attributes of the instrument's bars with first <= date <= last."""
+        rows = []
+        for day, o, h, l, c, v, oi in self.bars(inst):
+            if (first and day < first) or (last and day > last):
+                continue
+            attrs = eod_identity(inst) + [("date", day), ("open", o), ("high", h), ("low", l),
+                                          ("close", c), ("volume", v)]
+            if inst.kind == "futr":
+                attrs.append(("openint", oi))
+            rows.append(attrs)
+        return rows
+
+    def eod_lines(self, inst, first=None, last=None):
+        """The same rows as eod_items, as ready DzItem lines: a benchmark asks for a quarter of a
+        million of them, which attribute-by-attribute formatting makes needlessly slow."""
+        key = ("lines", inst.kind, inst.name, inst.ticker)
+        with self._bars_lock:
+            lines = self._bars.get(key)
+        if lines is None:
+            head = "<DzItem " + " ".join('%s="%s"' % (k, xml_attr(v)) for k, v in eod_identity(inst))
+            tail = ' openint="%s"/>' if inst.kind == "futr" else "/>"
+            template = head + ' date="%s" open="%s" high="%s" low="%s" close="%s" volume="%s"' + tail
+            width = 7 if inst.kind == "futr" else 6
+            lines = [(bar[0], template % bar[:width]) for bar in self.bars(inst)]
+            with self._bars_lock:
+                self._bars[key] = lines
+        if not first and not last:
+            return [line for _, line in lines]
+        return [line for day, line in lines if not ((first and day < first) or (last and day > last))]
+
+    # -- look-ups ------------------------------------------------------------------------------
+
+    def eod_instruments(self, kind):
+        return {"shrs": self.shares, "ncon": self.nc_shares, "inds": self.indices,
+                "etf": self.etfs, "futr": self.futures}[kind]
+
+    def find(self, kind, name=None, ticker=None):
+        for inst in self.eod_instruments(kind):
+            if (name is None or inst.name == name) and (ticker is None or inst.ticker == ticker):
+                return inst
+        return None
+
+    # -- current quotations ----------------------------------------------------------------------
+
+    def intraday_items(self, kind):
+        rng = random.Random("%s/intraday/%s" % (self.seed, kind))
+        day = self.end_date
+        items = []
+
+        def change(base):
+            prev = base / (1 + rng.gauss(0, 0.015))
+            return fmt(base - prev), fmt((base - prev) / prev * 100)
+
+        if kind in ("shrs", "ncon", "inds", "futr", "etf"):
+            for inst in self.eod_instruments(kind):
+                if inst.archived:
+                    continue
+                d, o, h, l, c, v, oi = self.bars(inst)[-1]
+                net, pct = change(float(c))
+                attrs = [("name", inst.name)]
+                if kind in ("shrs", "ncon"):
+                    attrs.append(("ticker", inst.ticker))
+                if kind == "futr":
+                    attrs.append(("maturity_date", maturity(inst.name, day)))
+                attrs += [("current_price", c), ("net_change", net), ("percentage_change", pct)]
+                if kind in ("shrs", "ncon"):
+                    attrs += [("volume", v), ("turnover", fmt(float(v) * float(c)))]
+                attrs += [("open", o), ("high", h), ("low", l), ("date", d), ("time", "17:05:00")]
+                items.append(attrs)
+        elif kind == "widx":
+            for inst in self.world_indices:
+                price = rng.uniform(2000, 20000)
+                net, pct = change(price)
+                items.append([("name", inst.name), ("current_price", fmt(price)), ("net_change", net),
+                              ("percentage_change", pct), ("open", fmt(price * 0.99)),
+                              ("high", fmt(price * 1.01)), ("low", fmt(price * 0.98)),
+                              ("date", day), ("time", "22:00:00")])
+        elif kind == "curr":
+            for inst in self.currencies:
+                bid = rng.uniform(1, 5)
+                items.append([("name", inst.name), ("bid_price", "%.4f" % bid),
+                              ("bid_percentage_change", fmt(rng.gauss(0, 0.5))),
+                              ("ask_price", "%.4f" % (bid * 1.002)),
+                              ("ask_percentage_change", fmt(rng.gauss(0, 0.5))),
+                              ("date", day), ("time", "16:59:00")])
+        elif kind == "anbp":
+            for inst in self.nbp_rates:
+                items.append([("name", inst.name), ("country", inst.extra["country"]),
+                              ("current_price", "%.4f" % rng.uniform(0.01, 5)),
+                              ("percentage_change", fmt(rng.gauss(0, 0.4))), ("date", day)])
+        elif kind == "ifun":
+            for inst in self.investment_funds:
+                items.append([("name", inst.name), ("db_id", inst.extra["db_id"]),
+                              ("current_price", fmt(rng.uniform(50, 400)))]
+                             + [("percentage_change_" + p, fmt(rng.gauss(0, 3)))
+                                for p in ("1d", "7d", "1m", "3m", "12m", "24m")]
+                             + [("date", day)])
+        elif kind == "pension":
+            for inst in self.pension_funds:
+                items.append([("name", inst.name), ("current_price", fmt(rng.uniform(20, 40)))]
+                             + [("percentage_change_" + p, fmt(rng.gauss(0, 3)))
+                                for p in ("1d", "7d", "1m", "3m", "12m", "beginning")]
+                             + [("date", day)])
+        return items
+
+    # -- corporate actions and quotation changes -----------------------------------------------------
+
+    def _day(self, offset):
+        return (datetime.date.fromisoformat(self.end_date) + datetime.timedelta(days=offset)).isoformat()
+
+    def corporate_actions(self, kind):
+        active = [s for s in self.shares if not s.archived]
+        rng = random.Random("%s/actions/%s" % (self.seed, kind))
+        if kind == "dividend":
+            return [[("name", s.name), ("amount", fmt(rng.uniform(0.1, 5))),
+                     ("in_dividend_date", self._day(10 + i)), ("dividend_pay_out_date", self._day(30 + i)),
+                     ("agm_date", self._day(-20 + i))] for i, s in enumerate(active[:8])]
+        if kind == "split":
+            return [[("name", s.name), ("date", self._day(-60 + 7 * i)), ("ratio", r)]
+                    for i, (s, r) in enumerate(zip(active[8:11], ("1:10", "1:5", "2:1")))]
+        if kind == "issuance":
+            return [[("name", s.name), ("right_issue_date", self._day(14 + i)), ("ratio", "1:%d" % (i + 2)),
+                     ("price", fmt(rng.uniform(1, 20))), ("quotation_date", self._day(20 + i)),
+                     ("subscription_date", self._day(28 + i)), ("allotment_date", self._day(40 + i)),
+                     ("notes", "Emisja akcji serii %s z prawem poboru; zapisy w biurze maklerskim" % "CD"[i])]
+                    for i, s in enumerate(active[11:13])]
+        if kind == "call":
+            return [[("name", s.name), ("price", fmt(rng.uniform(5, 50))),
+                     ("share_amount", str(rng.randint(10000, 900000))),
+                     ("payment_date", self._day(35 + i)), ("subscription_date", self._day(21 + i)),
+                     ("notes", "Wezwanie do sprzedaży akcji ogłoszone przez akcjonariusza większościowego")]
+                    for i, s in enumerate(active[13:15])]
+        raise KeyError(kind)
+
+    def quotation_changes(self):
+        items = []
+        for attrs in self.corporate_actions("split"):
+            d = dict(attrs)
+            share = next(s for s in self.shares if s.name == d["name"])
+            left, right = d["ratio"].split(":")
+            items.append([("name", share.name), ("ticker", share.ticker), ("source", "shrs"), ("type", "split"),
+                          ("value", "%g" % (float(right) / float(left))), ("date", d["date"]), ("operation", "add")])
+        first = self.shares[0]
+        items.append([("name", first.name), ("ticker", first.ticker), ("source", "shrs"), ("type", "split"),
+                      ("value", "2"), ("date", self._day(-400)), ("operation", "remove")])
+        return items
+
+    # -- database fixes ------------------------------------------------------------------------
+
+    def database_fixes(self):
+        """Numbered fixes, ids ascending. Those that delete or move name only fix-only instruments."""
+        share = self.shares[min(1, len(self.shares) - 1)]
+        fix_day = self.days[-10] if len(self.days) >= 10 else self.days[0]
+        bar = next(b for b in self.bars(share) if b[0] == fix_day)
+        range_first = self.days[max(0, len(self.days) - 20)]
+        range_last = self.days[max(0, len(self.days) - 16)]
+        after_end = self._day(1)
+        old, renamed_from, renamed_to = FIX_ONLY_SHARES
+        return [
+            [("id", "1"), ("fix_type", "remove_eod_entry_for_range"), ("name", old[0]), ("source", "shrs"),
+             ("start_date", self.days[0]), ("end_date", self.end_date)],
+            [("id", "2"), ("fix_type", "update_eod_entry"), ("source", "shrs"), ("name", share.name),
+             ("date", fix_day), ("open", bar[1]), ("high", bar[2]), ("low", bar[3]), ("close", bar[4])],
+            [("id", "3"), ("fix_type", "update_all_eod_entry_for_range"), ("source", "shrs"),
+             ("start_date", range_first), ("end_date", range_last)],
+            [("id", "4"), ("fix_type", "remove_all_eod_entry_for_range"), ("source", "inds"),
+             ("condition", "if_end_is_last"), ("start_date", after_end), ("end_date", after_end)],
+            [("id", "5"), ("fix_type", "clear_int_quotations"), ("source", "curr")],
+            [("id", "6"), ("fix_type", "remove_subfilter"), ("name", "STARY FILTR"), ("source", "shrs")],
+            [("id", "7"), ("fix_type", "move_stock"), ("name", renamed_from[0]), ("ticker", renamed_from[1]),
+             ("source", "shrs"), ("dest_name", renamed_to[0]), ("dest_ticker", renamed_to[1]), ("dest_source", "shrs")],
+            [("id", "8"), ("fix_type", "remove_stock"), ("name", old[0]), ("ticker", old[1]), ("source", "shrs")],
+        ]
+
+    def fix_data(self, params):
+        """Rows of an update_all_eod_entry_for_range fix: the bars as served now, found by ticker."""
+        source = params.get("source", "")
+        if params.get("fix_type") != "update_all_eod_entry_for_range" or source not in ("shrs", "ncon", "inds"):
+            return source, []
+        rows = []
+        for inst in self.eod_instruments(source):
+            for attrs in self.eod_items(inst, params.get("start_date") or None, params.get("end_date") or None):
+                d = dict(attrs)
+                rows.append([("ticker", inst.ticker if source != "inds" else inst.name)]
+                            + [(k, d[k]) for k in ("date", "open", "high", "low", "close", "volume")])
+        return source, rows
+
+    # -- news ----------------------------------------------------------------------------------
+
+    def news(self, stock_type, stock_name):
+        pool = self.shares if stock_type == "shrs" else self.nc_shares if stock_type == "ncon" else []
+        index = next((i for i, s in enumerate(pool) if s.name == stock_name), None)
+        if index is None:
+            return []
+        rng = random.Random("%s/news/%s/%s" % (self.seed, stock_type, stock_name))
+        titles = ["Raport bieżący – zawiadomienie o zmianie udziału w ogólnej liczbie głosów",
+                  "Zwołanie Zwyczajnego Walnego Zgromadzenia",
+                  "Wybór biegłego rewidenta do badania sprawozdań finansowych",
+                  "Informacja o zawarciu znaczącej umowy z \"Kontrahentem\" & partnerami"]
+        items = []
+        base = 100000 + (0 if stock_type == "shrs" else 50000) + index * 10
+        for j, title in enumerate(titles):
+            kind = "espi" if j % 2 == 0 else "ebi"
+            when = "%s %02d:%02d:00" % (self._day(-7 * j), rng.randint(8, 18), rng.randint(0, 59))
+            items.append({"id": base + j, "type": kind, "subtype": "RB" if kind == "espi" else "EBI",
+                          "date": when, "title": "%s: %s" % (stock_name, title)})
+        return items
+
+
+def eod_identity(inst):
+    if inst.kind in ("shrs", "ncon"):
+        return [("name", inst.name), ("ticker", inst.ticker)]
+    if inst.kind == "inds":
+        return [("name", inst.name), ("ticker", inst.name)]  # an index is found by its name in "ticker"
+    return [("name", inst.name)]
+
+
+def maturity(name, end_date):
+    # The third Friday of the month coded in the name (H, M, U, Z) of the year in its last two digits.
+    month = {"H": 3, "M": 6, "U": 9, "Z": 12}.get(name[-3:-2], 12)
+    year = 2000 + int(name[-2:]) if name[-2:].isdigit() else int(end_date[:4])
+    day = datetime.date(year, month, 15)
+    while day.weekday() != 4:
+        day += datetime.timedelta(days=1)
+    return day.isoformat()
+
+
+# --------------------------------------------------------------------------------------------
+# Reply building
+# --------------------------------------------------------------------------------------------
+
+def xml_attr(value):
+    return (value.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+            .replace("\n", "&#10;").replace("\r", "&#13;").replace("\t", "&#9;"))
+
+
+def dz_block(function_name, items, source="", param1="", param2=""):
+    lines = ['<DzData function_name="%s" item_number="%d" source="%s" param1="%s" param2="%s">'
+             % (xml_attr(function_name), len(items), xml_attr(source), xml_attr(param1), xml_attr(param2))]
+    lines += [item if isinstance(item, str) else item_line(item) for item in items]
+    lines.append("</DzData>")
+    return "\n".join(lines)
+
+
+def item_line(attrs):
+    return "<DzItem %s/>" % " ".join('%s="%s"' % (k, xml_attr(v)) for k, v in attrs)
+
+
+class Reply:
+    def __init__(self, body, content_type="text/plain; charset=UTF-8", status="200 OK"):
+        self.body = body if isinstance(body, bytes) else body.encode("utf-8")
+        self.content_type = content_type
+        self.status = status
+
+
+class Service:
+    """Answers the service paths from MarketData and keeps the little state accounts and chat need."""
+
+    def __init__(self, args):
+        self.args = args
+        self.data = MarketData(args.seed, args.end_date, args.eod_days, args.shares)
+        self.lock = threading.Lock()
+        self.requests = []
+        self.failures = {}
+        self.accounts = {}
+        self.exports = {}
+        self.chat_users = ["Ania", "Bartek", "Celina"]
+        self.chat_messages = [("Dzień dobry wszystkim!", "Ania", "%s 09:01:00" % args.end_date),
+                              ("Czy ktoś gra dziś na WIG20?", "Bartek", "%s 09:15:30" % args.end_date),
+                              ("Zażółć gęślą jaźń – test polskich liter", "Celina",
+                               "%s 10:02:10" % args.end_date)]
+        self.chat_stamp = 1
+        self.add_account("test@dazorez.test", "test", "Tester")
+        self.add_account("nieaktywny@dazorez.test", "test", "Uspiony", active=False)
+        self.update_files = self._make_update_files()
+
+    # -- state helpers -------------------------------------------------------------------------
+
+    def add_account(self, login, password, nick, active=True):
+        with self.lock:
+            return self._store_account(login, hashlib.md5(password.encode("utf-8")).hexdigest(), nick, active)
+
+    def _store_account(self, login, digest, nick, active):
+        """Adds or replaces an account (lock held); its sid follows from the seed and the login."""
+        account = self.accounts.get(login) or {"uid": 1000 + len(self.accounts) + 1}
+        sid = hashlib.md5(("%s/sid/%s" % (self.args.seed, login)).encode("utf-8")).hexdigest()
+        account.update({"digest": digest, "nick": nick, "active": active, "sid": sid})
+        self.accounts[login] = account
+        return sid
+
+    def xml(self, text):
+        encoding = self.args.xml_encoding
+        head = '<?xml version="1.0" encoding="%s"?>\n' % ("UTF-8" if encoding == "utf-8" else "windows-1250")
+        codec = "utf-8" if encoding == "utf-8" else "cp1250"
+        return Reply((head + text + "\n").encode(codec, errors="xmlcharrefreplace"),
+                     "text/xml; charset=%s" % ("UTF-8" if encoding == "utf-8" else "windows-1250"))
+
+    # -- dispatch ------------------------------------------------------------------------------
+
+    def handle(self, method, path, query, body):
+        if path in SIMPLE_LISTS:
+            function, getter = SIMPLE_LISTS[path]
+            return self.xml(dz_block(function, getter(self.data)))
+        if path in INTRADAY:
+            function, kind = INTRADAY[path]
+            # Pension funds have no source code of their own.
+            source = "" if kind == "pension" else kind
+            return self.xml(dz_block(function, self.data.intraday_items(kind), source=source))
+        if path in ACTIONS:
+            function, kind = ACTIONS[path]
+            return self.xml(dz_block(function, self.data.corporate_actions(kind)))
+        for kind, word in EOD_WORDS.items():
+            if path == API + "get_selected_%s_eod_since.php" % word:
+                return self.eod_since(kind, word, query)
+            if path == API + "get_selected_%s_eod_range.php" % word:
+                return self.eod_range(kind, word, query)
+            if path == API + "get_grouped_%s_eod_since.php" % word:
+                return self.eod_grouped(kind, word, query)
+        route = SERVICE_ROUTES.get(path)
+        if route is None:
+            return Reply("<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>",
+                         "text/html; charset=UTF-8", "404 Not Found")
+        return route(self, method, query, body)
+
+    # -- end-of-day ----------------------------------------------------------------------------
+
+    def eod_since(self, kind, word, q):
+        if kind in ("shrs", "ncon"):
+            inst = self.data.find(kind, name=q.get("name", ""), ticker=q.get("ticker", ""))
+        else:
+            inst = self.data.find(kind, name=q.get("ticker", ""))
+        items = self.data.eod_lines(inst, first=q.get("date") or None) if inst else []
+        return self.xml(dz_block("get_selected_%s_eod_since" % word, items, source=kind))
+
+    def eod_range(self, kind, word, q):
+        if kind in ("shrs", "ncon"):
+            inst = self.data.find(kind, ticker=q.get("ticker", ""))
+        else:
+            inst = self.data.find(kind, name=q.get("ticker", ""))
+        items = self.data.eod_lines(inst, q.get("start_date") or None, q.get("end_date") or None) if inst else []
+        return self.xml(dz_block("get_selected_%s_eod_range" % word, items, source=kind))
+
+    def eod_grouped(self, kind, word, q):
+        blocks, entries = [], 0
+        for entry in q.get("shares_list", "").split(";"):
+            if not entry:
+                continue
+            if kind in ("shrs", "ncon"):
+                name, _, ticker = entry.rpartition("_")
+                inst = self.data.find(kind, name=name, ticker=ticker)
+            else:
+                inst = self.data.find(kind, name=entry)
+            if inst is None:
+                continue
+            items = self.data.eod_lines(inst, first=q.get("date") or None)
+            entries += len(items)
+            blocks.append(dz_block("get_selected_%s_eod_since" % word, items, source=kind))
+        return self.xml('<DzGroupedData item_number="%d" entries_number="%d">\n%s\n</DzGroupedData>'
+                        % (len(blocks), entries, "\n".join(blocks)))
+
+    # -- lists that need the query -------------------------------------------------------------
+
+    def shares_in_subfilter(self, method, q, body):
+        name, source = q.get("name", ""), q.get("source", "")
+        members = next((m for n, s, m in self.data.subfilters if n == name and s == source), [])
+        items = [[("subf_name", name), ("source", source), ("name", m.name)] for m in members]
+        return self.xml(dz_block("get_shares_in_subfilter", items, source=source, param1=name, param2=source))
+
+    def fix_list(self, method, q, body):
+        try:
+            after = int(q.get("fix", "0") or "0")
+        except ValueError:
+            after = 0
+        items = [f for f in self.data.database_fixes() if int(f[0][1]) > after]
+        return self.xml(dz_block("get_database_fix_list", items))
+
+    def fix_data(self, method, q, body):
+        source, rows = self.data.fix_data(q)
+        return self.xml(dz_block("get_database_fix_data", rows, source=source))
+
+    # -- JSON-RPC ------------------------------------------------------------------------------
+
+    def json_rpc(self, method, q, body):
+        def reply(payload):
+            return Reply(json.dumps(payload, ensure_ascii=False), "application/json; charset=UTF-8")
+        try:
+            call = json.loads(body.decode("utf-8"))
+        except (ValueError, UnicodeDecodeError):
+            return reply({"jsonrpc": "2.0", "error": {"code": -32700, "message": "Parse error"}, "id": None})
+        call_id = call.get("id") if isinstance(call, dict) else None
+        if not isinstance(call, dict) or call.get("jsonrpc") != "2.0" or not isinstance(call.get("params"), dict):
+            return reply({"jsonrpc": "2.0", "error": {"code": -32600, "message": "Invalid Request"}, "id": call_id})
+        params = call["params"]
+        if call.get("method") != "getInformationSet":
+            return reply({"jsonrpc": "2.0", "error": {"code": -32601, "message": "Method not found"}, "id": call_id})
+        if not params.get("sid"):
+            return reply({"jsonrpc": "2.0", "error": {"code": 401, "message": "Brak autoryzacji"}, "id": call_id})
+        start = params.get("start", "")
+        data = [item for item in self.data.news(params.get("stockType", ""), params.get("stockName", ""))
+                if item["date"] > start]
+        return reply({"jsonrpc": "2.0", "result": {"data": data}, "id": call_id})
+
+    # -- accounts ------------------------------------------------------------------------------
+
+    def _account(self, login):
+        with self.lock:
+            return self.accounts.get(login)
+
+    def login(self, method, q, body):
+        account = self._account(q.get("user_login", ""))
+        if account is None:
+            return Reply("NO USER\n")
+        if account["digest"] != q.get("password", ""):
+            return Reply("AUTHORIZATION FAILED\n")
+        if not account["active"]:
+            return Reply("NOT ACTIVATED\n")
+        lines = ["LOGIN OK", account["sid"]]
+        if self.args.login_servers > 0:
+            lines.append(str(self.args.login_servers))
+            for i in range(self.args.login_servers):
+                lines += ["DZ Test %d" % (i + 1), "127.0.0.1", "%g" % (1.5 - i)]
+        return Reply("\n".join(lines) + "\n")
+
+    def get_nick(self, method, q, body):
+        account = self._account(q.get("user_login", ""))
+        if account is None:
+            return Reply("NO USER\n")
+        if account["digest"] != q.get("password", ""):
+            return Reply("AUTHORIZATION FAILED\n")
+        return Reply("OK\n%s\n" % account["nick"])
+
+    def get_uid(self, method, q, body):
+        account = self._account(q.get("user_login", ""))
+        return Reply("%d\n" % (account["uid"] if account else 0))
+
+    def get_messages(self, method, q, body):
+        return self.xml("<Messages></Messages>")
+
+    def reset_password(self, method, q, body):
+        return Reply("NO USER\n" if self._account(q.get("user_login", "")) is None else "OK\n")
+
+    def resend_activation(self, method, q, body):
+        account = self._account(q.get("user_login", ""))
+        if account is None:
+            return Reply("NO USER\n")
+        return Reply("ALREDY ACTIVATED\n" if account["active"] else "OK\n")
+
+    def nick_available(self, method, q, body):
+        nick = q.get("nick", "")
+        with self.lock:
+            taken = any(a["nick"].lower() == nick.lower() for a in self.accounts.values())
+        return Reply("NO\n" if taken else "YES\n")
+
+    def create_account(self, method, q, body):
+        login, nick = q.get("user_login", ""), q.get("nick", "")
+        with self.lock:
+            if login in self.accounts:
+                return Reply("ACCOUNT EXIST\n")
+            if nick and any(a["nick"].lower() == nick.lower() for a in self.accounts.values()):
+                return Reply("NICK EXIST\n")
+            self._store_account(login, q.get("password", ""), nick, True)
+        return Reply("OK\n")
+
+    def change_password(self, method, q, body):
+        with self.lock:
+            account = self.accounts.get(q.get("user_login", ""))
+            if account is None:
+                return Reply("NO USER\n")
+            if account["digest"] != q.get("old_password", ""):
+                return Reply("AUTHORIZATION FAILED\n")
+            account["digest"] = q.get("new_password", "")
+        return Reply("OK\n")
+
+    def feedback(self, method, q, body):
+        return Reply("SEND\n")
+
+    def export_user_data(self, method, q, body):
+        with self.lock:
+            self.exports[q.get("user_login", "")] = body
+        return Reply("OK\n")
+
+    def exported_user_data(self, method, q, body):
+        with self.lock:
+            return Reply(self.exports.get(q.get("user_login", ""), b""), "text/xml; charset=UTF-8")
+
+    # -- chat ----------------------------------------------------------------------------------
+
+    def chat_register(self, method, q, body):
+        nick = q.get("username", "")
+        with self.lock:
+            if not nick or nick in self.chat_users:
+                return Reply("TAKEN\n")
+            self.chat_users.append(nick)
+            self.chat_stamp += 1
+        return Reply("REGISTRED\n")
+
+    def chat_send(self, method, q, body):
+        nick, text = q.get("username", ""), q.get("message", "")
+        with self.lock:
+            if nick not in self.chat_users:
+                return Reply("ERROR\n")
+            last = self.chat_messages[-1][2] if self.chat_messages else "%s 00:00:00" % self.args.end_date
+            stamp = datetime.datetime.fromisoformat(last) + datetime.timedelta(seconds=1)
+            self.chat_messages.append((text.replace("\n", " "), nick, stamp.strftime("%Y-%m-%d %H:%M:%S")))
+        return Reply("SEND\n")
+
+    def chat_user_number(self, method, q, body):
+        with self.lock:
+            return Reply("%d\n%d\n" % (len(self.chat_users), self.chat_stamp))
+
+    def chat_users_list(self, method, q, body):
+        with self.lock:
+            return Reply("\n".join([str(len(self.chat_users))] + self.chat_users) + "\n")
+
+    def chat_messages_since(self, method, q, body):
+        since = q.get("date", "")
+        with self.lock:
+            found = [m for m in self.chat_messages if m[2] > since]
+        if "limit" in q:
+            try:
+                found = found[-int(q["limit"]):] if int(q["limit"]) > 0 else []
+            except ValueError:
+                return Reply("ERROR\n")
+        lines = [str(len(found))]
+        for text, nick, when in found:
+            lines += [text, nick, when]
+        return Reply("\n".join(lines) + "\n")
+
+    # -- automatic update ----------------------------------------------------------------------
+
+    def _make_update_files(self):
+        version = self.args.update_version
+        rng = random.Random("%s/update" % self.args.seed)
+        files = [("", "dazorez_update_test.bin", bytes(rng.getrandbits(8) for _ in range(4096))),
+                 ("data/", "update_notes.txt",
+                  ("Dazorez %s\nPoprawki błędów i nowe wskaźniki.\n" % version).encode("utf-8"))]
+        return {"%s/%s%s" % (version, d, n): (d, n, content) for d, n, content in files}
+
+    def update_list(self, method, q, body):
+        version = self.args.update_version
+        files = "\n".join('<File md5="%s" name="%s" dir="%s" url="%s"/>'
+                          % (hashlib.md5(content).hexdigest(), xml_attr(n), xml_attr(d), xml_attr(url))
+                          for url, (d, n, content) in sorted(self.update_files.items()))
+        return Reply('<?xml version="1.0" encoding="UTF-8"?>\n<Update>\n<App version="%s">\n'
+                     '<Description>Nowa wersja programu Dazorez (usługa testowa).</Description>\n'
+                     '<Files>\n%s\n</Files>\n</App>\n</Update>\n' % (xml_attr(version), files),
+                     "text/xml; charset=UTF-8")
+
+    def update_file(self, url):
+        entry = self.update_files.get(url)
+        if entry is None:
+            return None
+        return Reply(entry[2], "application/octet-stream")
+
+
+SIMPLE_LISTS = {
+    API + "get_shares_list.php": ("get_shares_list", lambda d: [
+        [("name", s.name), ("ticker", s.ticker)] for s in d.shares if not s.archived]),
+    API + "get_archived_shares_list.php": ("get_archived_shares_list", lambda d: [
+        [("name", s.name), ("ticker", s.ticker)] for s in d.shares if s.archived]),
+    API + "get_newconnect_shares_list.php": ("get_newconnect_shares_list", lambda d: [
+        [("name", s.name), ("ticker", s.ticker)] for s in d.nc_shares if not s.archived]),
+    API + "get_archived_newconnect_shares_list.php": ("get_archived_newconnect_shares_list", lambda d: [
+        [("name", s.name), ("ticker", s.ticker)] for s in d.nc_shares if s.archived]),
+    API + "get_indices_list.php": ("get_indices_list", lambda d: [[("name", i.name)] for i in d.indices]),
+    API + "get_futures_list.php": ("get_futures_list", lambda d: [
+        [("name", f.name), ("type", f.extra["type"])] for f in d.futures if not f.archived]),
+    API + "get_archived_futures_list.php": ("get_archived_futures_list", lambda d: [
+        [("name", f.name), ("type", f.extra["type"])] for f in d.futures if f.archived]),
+    API + "get_world_indices_list.php": ("get_world_indices_list", lambda d: [
+        [("name", w.name), ("type", w.extra["type"])] for w in d.world_indices]),
+    API + "get_investment_funds_list.php": ("get_investment_funds_list", lambda d: [
+        [("name", f.name), ("type", f.extra["type"]), ("db_id", f.extra["db_id"])] for f in d.investment_funds]),
+    API + "get_pension_funds_list.php": ("get_pension_funds_list", lambda d: [
+        [("name", f.name)] for f in d.pension_funds]),
+    API + "get_etf_list.php": ("get_etf_list", lambda d: [[("name", e.name)] for e in d.etfs if not e.archived]),
+    API + "get_archived_etf_list.php": ("get_archived_etf_list", lambda d: [
+        [("name", e.name)] for e in d.etfs if e.archived]),
+    API + "get_currency_list.php": ("get_currency_list", lambda d: [[("name", c.name)] for c in d.currencies]),
+    API + "get_avg_nbp_list.php": ("get_avg_nbp_list", lambda d: [
+        [("name", r.name), ("country", r.extra["country"])] for r in d.nbp_rates]),
+    API + "get_subfilters_list.php": ("get_subfilters_list", lambda d: [
+        [("name", n), ("source", s)] for n, s, _ in d.subfilters]),
+    API + "get_quotations_changes.php": ("get_quotations_changes", lambda d: d.quotation_changes()),
+}
+
+INTRADAY = {API + "get_%s_quotations_since.php" % word: ("get_%s_quotations_since" % word, kind) for word, kind in [
+    ("shares", "shrs"), ("newconnect_shares", "ncon"), ("indices", "inds"), ("futures", "futr"),
+    ("world_indices", "widx"), ("etf", "etf"), ("currency", "curr"), ("avg_nbp", "anbp"),
+    ("investment_funds", "ifun"), ("pension_funds", "pension")]}
+
+ACTIONS = {API + "get_%s_information_since.php" % kind: ("get_%s_information_since" % kind, kind)
+           for kind in ("dividend", "split", "issuance", "call")}
+
+SERVICE_ROUTES = {
+    API + "get_shares_in_subfilter.php": Service.shares_in_subfilter,
+    API + "get_database_fix_list.php": Service.fix_list,
+    API + "get_database_fix_data.php": Service.fix_data,
+    SERVICE + "api.php": Service.json_rpc,
+    SERVICE + "get_uid/": Service.get_uid,
+    API + "get_messages.php": Service.get_messages,
+    API + "export_user_data.php": Service.export_user_data,
+    API + "get_exported_user_data.php": Service.exported_user_data,
+    SERVICE + "user_account/user_login.php": Service.login,
+    SERVICE + "user_account/get_nick.php": Service.get_nick,
+    SERVICE + "user_account/reset_password.php": Service.reset_password,
+    SERVICE + "user_account/resend_activation_email.php": Service.resend_activation,
+    SERVICE + "user_account/is_nick_avaliable.php": Service.nick_available,
+    SERVICE + "user_account/create_account.php": Service.create_account,
+    SERVICE + "user_account/change_password.php": Service.change_password,
+    SERVICE + "feedback/send_feedback_message.php": Service.feedback,
+    SERVICE + "chat/register_chat_user.php": Service.chat_register,
+    SERVICE + "chat/send_chat_message.php": Service.chat_send,
+    SERVICE + "chat/get_chat_user_number.php": Service.chat_user_number,
+    SERVICE + "chat/get_chat_users_list.php": Service.chat_users_list,
+    SERVICE + "chat/get_chat_messages.php": Service.chat_messages_since,
+    UPDATE_BASE + "update.php": Service.update_list,
+}
+
+
+# --------------------------------------------------------------------------------------------
+# HTTP over TLS
+# --------------------------------------------------------------------------------------------
+
+def decode_value(raw):
+    """A query value as the program sends it: percent-escapes, then UTF-8 or else Windows-1250 bytes."""
+    data = urllib.parse.unquote_to_bytes(raw)
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return data.decode("cp1250", errors="replace")
+
+
+def parse_target(target):
+    """Path and query of a request target. The user-data export puts a second '?' before the
+    identification query, so both '?' and '&' separate pairs; the first value of a key wins."""
+    path, _, query = target.partition("?")
+    values = {}
+    for pair in query.replace("?", "&").split("&"):
+        if not pair:
+            continue
+        key, _, value = pair.partition("=")
+        values.setdefault(decode_value(key), decode_value(value))
+    return decode_value(path), values
+
+
+class Handler(socketserver.BaseRequestHandler):
+    def handle(self):
+        server = self.server
+        try:
+            conn = server.tls.wrap_socket(self.request, server_side=True)
+        except (ssl.SSLError, OSError):
+            return  # a client that does not trust our CA, or speaks no TLS
+        conn.settimeout(30)
+        try:
+            raw = self.read_request(conn)
+            if raw is not None:
+                self.answer(conn, raw)
+            # Send close_notify but do not wait for the client's: the client reads until we close.
+            conn.setblocking(False)
+            conn.unwrap()
+        except (Dropped, OSError, ssl.SSLError, ValueError):
+            pass  # a dropped reply, a client gone early, or no close_notify sent: nothing to tell
+        finally:
+            conn.close()
+
+    @staticmethod
+    def read_request(conn):
+        data = b""
+        while b"\r\n\r\n" not in data:
+            chunk = conn.recv(65536)
+            if not chunk:
+                return data or None
+            data += chunk
+            if len(data) > 1 << 20:
+                return data
+        head, _, body = data.partition(b"\r\n\r\n")
+        length = 0
+        for line in head.split(b"\r\n")[1:]:
+            name, _, value = line.partition(b":")
+            if name.strip().lower() == b"content-length":
+                try:
+                    length = int(value.strip())
+                except ValueError:
+                    length = 0
+        while len(body) < length:
+            chunk = conn.recv(65536)
+            if not chunk:
+                break
+            body += chunk
+        return head + b"\r\n\r\n" + body
+
+    def answer(self, conn, raw):
+        service = self.server.service
+        head, _, body = raw.partition(b"\r\n\r\n")
+        request_line = head.split(b"\r\n", 1)[0].decode("latin-1")
+        parts = request_line.split(" ")
+        if len(parts) < 2:
+            send(conn, Reply("<html><body>Bad Request</body></html>", "text/html", "400 Bad Request"))
+            return
+        method, target = parts[0], parts[1]
+        path, query = parse_target(target)
+        if path.startswith("/__test/"):
+            send(conn, control(service, path, query))
+            return
+        with service.lock:
+            service.requests.append(raw)
+            failure = self.take_failure(service, path)
+        if service.args.record:
+            with service.lock, open(service.args.record, "a", encoding="utf-8") as out:
+                out.write(json.dumps({"raw_b64": base64.b64encode(raw).decode("ascii"),
+                                      "request_line": request_line}) + "\n")
+        if path.startswith(UPDATE_BASE) and path != UPDATE_BASE + "update.php":
+            reply = service.update_file(path[len(UPDATE_BASE):]) or Reply(
+                "<html><body>Not Found</body></html>", "text/html", "404 Not Found")
+        else:
+            try:
+                reply = service.handle(method, path, query, body)
+            except Exception as error:  # a fault of ours must show as a server error, not a hang
+                print("error on %s: %r" % (request_line, error), file=sys.stderr, flush=True)
+                reply = Reply("<html><body>Internal Server Error</body></html>", "text/html",
+                              "500 Internal Server Error")
+        if failure:
+            fail(conn, reply, *failure)
+        else:
+            send(conn, reply)
+
+    @staticmethod
+    def take_failure(service, path):
+        for key in (path, "*"):
+            switch = service.failures.get(key)
+            if switch is None:
+                continue
+            mode, count, delay = switch
+            if count is not None:
+                if count <= 1:
+                    del service.failures[key]
+                else:
+                    service.failures[key] = (mode, count - 1, delay)
+            return mode, delay
+        return None
+
+
+class Dropped(Exception):
+    """Ends a connection abruptly (reset, no TLS close) for the drop failure mode."""
+
+
+def head_bytes(reply, length=None):
+    return ("HTTP/1.0 %s\r\nServer: Dazorez test service\r\nContent-Type: %s\r\nContent-Length: %d\r\n"
+            "Connection: close\r\n\r\n" % (reply.status, reply.content_type,
+                                           len(reply.body) if length is None else length)).encode("ascii")
+
+
+def send(conn, reply):
+    conn.sendall(head_bytes(reply) + reply.body)
+
+
+def middle(body):
+    """A cut point near the middle of a body, at the start of a line where there is one."""
+    half = len(body) // 2
+    line = body.rfind(b"\n", 0, half)
+    return line + 1 if line > 0 else half
+
+
+def fail(conn, reply, mode, delay_ms):
+    body = reply.body
+    if mode == "error_page":
+        send(conn, Reply("<html><head><title>503 Service Unavailable</title></head><body><h1>Service Unavailable"
+                         "</h1><p>The server is temporarily unable to service your request.</p></body></html>\n",
+                         "text/html", "503 Service Unavailable"))
+    elif mode == "bad_xml":
+        cut = middle(body)
+        send(conn, Reply(body[:cut] + b'<DzItem name="broken" <<< not xml >>>\n' + body[cut:], reply.content_type))
+    elif mode == "truncated":
+        send(conn, Reply(body[:middle(body)], reply.content_type))
+    elif mode == "empty":
+        send(conn, Reply(b"", reply.content_type))
+    elif mode == "script_tail":
+        send(conn, Reply(body + b'<script type="text/javascript">var hosting = "advert";</script>\n',
+                         reply.content_type))
+    elif mode == "slow":
+        time.sleep(delay_ms / 1000.0)
+        send(conn, reply)
+    elif mode == "stall":
+        cut = middle(body)
+        conn.sendall(head_bytes(reply) + body[:cut])
+        time.sleep(delay_ms / 1000.0)
+        conn.sendall(body[cut:])
+    elif mode == "drop":
+        # Half the promised body, then the connection ends without a TLS close: what a lost line
+        # or a crashed server looks like to the client.
+        conn.sendall(head_bytes(reply) + body[:middle(body)])
+        time.sleep(0.2)
+        raise Dropped()
+
+
+def control(service, path, q):
+    def text(body, status="200 OK"):
+        return Reply(body, "text/plain; charset=UTF-8", status)
+
+    if path == "/__test/health":
+        return text("OK\n")
+    if path == "/__test/requests":
+        with service.lock:
+            items = [{"raw_b64": base64.b64encode(r).decode("ascii"),
+                      "request_line": r.split(b"\r\n", 1)[0].decode("latin-1")} for r in service.requests]
+        return Reply(json.dumps({"requests": items}), "application/json")
+    if path == "/__test/requests/clear":
+        with service.lock:
+            service.requests.clear()
+        return text("OK\n")
+    if path == "/__test/fail/clear":
+        with service.lock:
+            service.failures.clear()
+        return text("OK\n")
+    if path == "/__test/fail":
+        target, mode = q.get("path", ""), q.get("mode", "")
+        if not target or (mode not in FAIL_MODES and mode != "none"):
+            return text("bad path or mode; modes: %s, none\n" % ", ".join(FAIL_MODES), "400 Bad Request")
+        try:
+            count = int(q["count"]) if q.get("count") else None
+            delay = int(q.get("delay_ms") or 3000)
+        except ValueError:
+            return text("bad count or delay_ms\n", "400 Bad Request")
+        with service.lock:
+            if mode == "none":
+                service.failures.pop(target, None)
+            else:
+                service.failures[target] = (mode, count, delay)
+        return text("OK\n")
+    if path == "/__test/account":
+        if not q.get("login"):
+            return text("login missing\n", "400 Bad Request")
+        sid = service.add_account(q["login"], q.get("password", ""), q.get("nick", ""), q.get("active", "1") != "0")
+        return text(sid + "\n")
+    return text("unknown control path\n", "404 Not Found")
+
+
+class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 64
+
+
+def parse_args(argv):
+    today = datetime.date.today()
+    last_weekday = today - datetime.timedelta(days=max(0, today.weekday() - 4))
+    p = argparse.ArgumentParser(description="Dazorez test service (HTTPS on 127.0.0.1 only)")
+    p.add_argument("--port", type=int, default=0, help="port on 127.0.0.1; 0 picks a free one")
+    p.add_argument("--cert", required=True, help="server certificate (PEM), from make_test_ca.sh")
+    p.add_argument("--key", required=True, help="server key (PEM)")
+    p.add_argument("--seed", type=int, default=1, help="seed of the generated data")
+    p.add_argument("--end-date", default=last_weekday.isoformat(),
+                   help="newest trading day served (YYYY-MM-DD); default: the last weekday up to today")
+    p.add_argument("--eod-days", type=int, default=750, help="trading days of history per instrument")
+    p.add_argument("--shares", type=int, default=len(SHARE_NAMES), help="number of active shares")
+    p.add_argument("--xml-encoding", choices=("utf-8", "windows-1250"), default="utf-8",
+                   help="encoding of the XML replies (declared in the document)")
+    p.add_argument("--login-servers", type=int, default=2, help="servers listed in a login reply")
+    p.add_argument("--update-version", default="0.9.5.1", help="program version the update list offers")
+    p.add_argument("--record", help="also append every service request to this file (JSON lines)")
+    p.add_argument("--exit-with-parent", action="store_true", help="stop when the starting process goes away")
+    args = p.parse_args(argv)
+    datetime.date.fromisoformat(args.end_date)
+    if args.eod_days < 1 or args.shares < 1:
+        p.error("--eod-days and --shares must be at least 1")
+    return args
+
+
+def watch_parent(parent):
+    while True:
+        time.sleep(1)
+        if os.getppid() != parent:
+            os._exit(0)
+
+
+def main(argv):
+    args = parse_args(argv)
+    tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    tls.minimum_version = ssl.TLSVersion.TLSv1_2
+    tls.load_cert_chain(args.cert, args.key)
+    server = Server(("127.0.0.1", args.port), Handler)  # loopback only, never another address
+    server.tls = tls
+    server.service = Service(args)
+    print("PORT %d" % server.server_address[1], flush=True)
+    if args.exit_with_parent:
+        threading.Thread(target=watch_parent, args=(os.getppid(),), daemon=True).start()
+    try:
+        server.serve_forever(poll_interval=0.2)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,0 +1,164 @@
+#include "utilities/ApplicationOptions.h"
+
+#include "controller/SQLiteDbController.h"
+#include "utilities/Singleton.h"
+#include "utilities/TypeName.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <stdexcept>
+#include <typeinfo>
+#include <utility>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const kSettingsFile = "./data/settings.dat";
+const char* const kWorkspaceFolder = "/Velmora Development/Dazorez Varezavu Edition/";
+
+// Statement numbers: the tags the error lines of the settings file carry.
+enum StatementNumber { LoadAll = 114, FindRow = 86, UpdateRow = 91, InsertRow = 96 };
+
+// Written on the first load, in this order, when the file lacks them.
+const std::pair<const char*, const char*> kDefaults[] = {
+    {"data_refresh_time", "60"},
+    {"enable_antialiasing", "1"},
+    {"ta_hide_cursor_while_editing", "1"},
+    {"commission", "0.39"},
+    {"min_commission", "5"},
+    {"daytrading_commission", "0.2"},
+    {"min_daytrading_commission", "5"},
+    {"futures_commission", "9.90"},
+    {"futures_daytrading_commission", "7"},
+    {"tax", "19"},
+    {"font_size", "11"},
+};
+
+// The user's documents folder with "/" separators, no trailing one; the home folder when the
+// desktop names none.
+std::string documentsFolder()
+{
+    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty())
+        path = QDir::homePath();
+    if (path.isEmpty())
+        return std::string();
+    return QDir::cleanPath(QDir::fromNativeSeparators(path)).toStdString();
+}
+
+std::string missingText(const std::string& key)
+{
+    return "Application option: \"" + key + "\" doesn't exist.";
+}
+
+} // namespace
+
+std::shared_ptr<ApplicationOptions> ApplicationOptions::instance()
+{
+    return serviceInstance<ApplicationOptions>();
+}
+
+ApplicationOptions::ApplicationOptions() : ApplicationOptions(kSettingsFile) {}
+
+ApplicationOptions::ApplicationOptions(const std::string& filePath)
+    : _Connection(new SQLiteDbController(filePath))
+{
+}
+
+ApplicationOptions::~ApplicationOptions() = default;
+
+void ApplicationOptions::load()
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    const DataTablePtr rows = _Connection->query(LoadAll, "SELECT name, value FROM options;");
+    for (int i = 0; i < rows->size(); ++i) {
+        const DataRow& r = *rows->row(i);
+        _Options[r["name"]] = r["value"];
+    }
+    for (const auto& option : kDefaults) {
+        if (_Options.find(option.first) == _Options.end()) {
+            _Options[option.first] = option.second;
+            saveLocked(option.first);
+        }
+    }
+    if (_Options.find("workspace_dir") == _Options.end()) {
+        const std::string documents = documentsFolder();
+        if (documents.empty())
+            throw std::runtime_error("Cannot aquire User Document Folder");
+        _Options["workspace_dir"] = documents + kWorkspaceFolder;
+        saveLocked("workspace_dir");
+    }
+}
+
+bool ApplicationOptions::contains(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    return _Options.find(key) != _Options.end();
+}
+
+void ApplicationOptions::set(const std::string& key, const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _Options[key] = value;
+}
+
+void ApplicationOptions::save(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    saveLocked(key);
+}
+
+void ApplicationOptions::saveLocked(const std::string& key)
+{
+    const auto it = _Options.find(key);
+    if (it == _Options.end())
+        throw std::runtime_error(missingText(key));
+    const std::string& value = it->second;
+    // Keys and values are bound, never pasted into the statement: a password holding quotes
+    // or ";" is stored as it is, and a key named like a column stays a key.
+    if (_Connection->query(FindRow, "SELECT value FROM options WHERE name = ?;", {key})->size() > 0)
+        _Connection->query(UpdateRow, "UPDATE options SET value = ? WHERE name = ?;", {value, key});
+    else
+        _Connection->execute(InsertRow, "INSERT INTO options( name, value ) VALUES( ?, ? );", {key, value});
+}
+
+std::string ApplicationOptions::valueForGetter(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    const auto it = _Options.find(key);
+    if (it == _Options.end() || it->second.empty())
+        throw std::runtime_error(missingText(key));
+    return it->second;
+}
+
+template <class T>
+T ApplicationOptions::get(const std::string& key) const
+{
+    const std::string value = valueForGetter(key);
+    try {
+        return boost::lexical_cast<T>(value);
+    } catch (const boost::bad_lexical_cast& e) {
+        throw std::runtime_error("Application option: \"" + key + "\" bad cast to " +
+                                 demangledTypeName(typeid(T)) + " - " + e.what() + ".");
+    }
+}
+
+template <>
+std::string ApplicationOptions::get<std::string>(const std::string& key) const
+{
+    return valueForGetter(key);
+}
+
+template int ApplicationOptions::get<int>(const std::string&) const;
+template bool ApplicationOptions::get<bool>(const std::string&) const;
+template float ApplicationOptions::get<float>(const std::string&) const;
+
+void ApplicationOptions::upgradeSchema() {}
+
+void ApplicationOptions::threadStartHook() {}
+
+} // namespace Dazorez
