@@ -147,8 +147,8 @@ int main(int argc, char** argv)
     if (bare == reporter.times.end() || server == reporter.times.end())
         return 0;
     std::printf("\n%d share-list items stored in one transaction\n", kInstruments);
-    std::printf("  %-34s %8.1f ms\n", "bare prepared sqlite3 insert", bare->second);
-    std::printf("  %-34s %8.1f ms   ratio %.2fx\n", "QuotationDataServer (look-up+insert)", server->second,
+    std::printf("  %-38s %8.1f ms\n", "bare prepared sqlite3 insert", bare->second);
+    std::printf("  %-38s %8.1f ms   ratio %.2fx\n", "QuotationDataServer (look-up+insert)", server->second,
                 server->second / bare->second);
     return server->second < 1000.0 ? 0 : 1;
 }
