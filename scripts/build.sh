@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds the program, its tests and benchmarks into build/ (or $DZ_BUILD_DIR).
+# Arguments go to the CMake configure step; DZ_TARGET builds one target only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DZ_BUILD_DIR:-build}
 JOBS=${DZ_JOBS:-$(nproc)}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${DZ_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+cmake --build "$BUILD_DIR" -j "$JOBS" ${DZ_TARGET:+--target "$DZ_TARGET"}

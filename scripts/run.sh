@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh --target dazorez
+DZ_TARGET=dazorez bash scripts/build.sh
 BUILD_DIR=${DZ_BUILD_DIR:-build}
 PROGRAM="$BUILD_DIR/bin/dazorez"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,5 +1,7 @@
 #include "utilities/ApplicationOptions.h"
 
+#include "platform/StandardFolders.h"
+
 #include "controller/SQLiteDbController.h"
 #include "utilities/Singleton.h"
 #include "utilities/TypeName.h"
@@ -37,18 +39,6 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"tax", "19"},
     {"font_size", "11"},
 };
-
-// The user's documents folder with "/" separators, no trailing one; the home folder when the
-// desktop names none.
-std::string documentsFolder()
-{
-    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (path.isEmpty())
-        path = QDir::homePath();
-    if (path.isEmpty())
-        return std::string();
-    return QDir::cleanPath(QDir::fromNativeSeparators(path)).toStdString();
-}
 
 std::string missingText(const std::string& key)
 {

@@ -41,7 +41,7 @@ std::string LogManager::formatLine(const std::string& text)
     const boost::posix_time::ptime now = Clock::localTime();
     const boost::gregorian::date d = now.date();
     const boost::posix_time::time_duration t = now.time_of_day();
-    char stamp[32];
+    char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d %04d-%02d-%02d    ",
                   static_cast<int>(t.hours()), static_cast<int>(t.minutes()), static_cast<int>(t.seconds()),
                   static_cast<int>(d.year()), static_cast<int>(d.month()), static_cast<int>(d.day()));

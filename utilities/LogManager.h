@@ -39,7 +39,7 @@ public:
     std::vector<std::string> takeGeneralEntries();
     std::vector<std::string> takeUpdateEntries();
 
-    // The line log() writes for a given local time, without the line end.
+    // The line log() writes at the current local time, without the line end.
     static std::string formatLine(const std::string& text);
     // The stamp addEntry() puts before an entry's text.
     static std::string entryStamp();

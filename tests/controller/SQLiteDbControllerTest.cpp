@@ -258,6 +258,8 @@ TEST_F(SQLiteDbControllerTest, ThreadsSharingTheConnectionEachGetTheIdOfTheirOwn
 {
     const int threads = 4;
     const int perThread = 200;
+    // Durability is not what this test is about; without it the inserts do not wait for the disk.
+    _Db->execute(__LINE__, "PRAGMA synchronous = OFF;");
     std::vector<std::vector<std::pair<std::string, std::string>>> inserted(threads);
     std::vector<std::thread> workers;
     for (int w = 0; w < threads; ++w) {

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataTable;
+typedef std::shared_ptr<DataTable> DataTablePtr;
+
+namespace Dazorez {
+
+class DataSource;
+typedef std::shared_ptr<DataSource> DataSourcePtr;
+
+// The end-of-day bars of one instrument: the loaders' text table plus what charts and
+// indicators read fast — a date index, the prices as split-adjusted float series and dates
+// past the last bar for the time axis. Readers call prepare() when isPrepared() is false.
+class QuotationData
+{
+public:
+    // Interval codes of a loaded series.
+    enum Interval { Daily = -1, Weekly = -2, Monthly = -3 };
+
+    // The instrument's corporate actions (columns type, value, date; newest first), or null
+    // when there are none. Installed once by the database layer; unset, prices stay unadjusted.
+    typedef std::function<DataTablePtr(const std::string& name, const std::string& ticker, const std::string& source)>
+        QuotationsChangesReader;
+    static void setQuotationsChangesReader(QuotationsChangesReader reader);
+
+    QuotationData(DataTablePtr table, const std::string& name, const std::string& ticker, const std::string& source);
+    virtual ~QuotationData();
+
+    static std::shared_ptr<QuotationData> createEmpty();
+
+    virtual int size() const;
+    virtual int extendedSize() const;
+    virtual DataSourcePtr getOpenSeries() const;
+    virtual float open(int i) const;
+    virtual DataSourcePtr getHighSeries() const;
+    virtual float high(int i) const;
+    virtual DataSourcePtr getLowSeries() const;
+    virtual float low(int i) const;
+    virtual DataSourcePtr getCloseSeries() const;
+    virtual float close(int i) const;
+    virtual DataSourcePtr getVolumeSeries() const;
+    virtual float volume(int i) const;
+    virtual float changePercent(int i) const;
+    virtual const char* dateText(unsigned i) const;
+    virtual const char* openText(int i) const;
+    virtual const char* highText(int i) const;
+    virtual const char* lowText(int i) const;
+    virtual const char* closeText(int i) const;
+    virtual const char* volumeText(int i) const;
+    // Valid until the next call from the same thread.
+    virtual const char* changePercentText(int i) const;
+
+    bool isPrepared() const { return _Prepared; }
+    void prepare();
+    DataTablePtr getDataTable() const { return _Table; }
+    void setDataTable(DataTablePtr table);
+    // Rereads the last row, which the loader refreshes in place during a session.
+    void updateLastQuotation();
+    void extendDates(unsigned count, int interval);
+    int indexOfDate(const std::string& date) const;
+    int indexOfExtendedDate(const std::string& date) const;
+
+    const std::string& name() const { return _Name; }
+    const std::string& ticker() const { return _Ticker; }
+    const std::string& source() const { return _Source; }
+
+private:
+    typedef std::vector<std::pair<int, float>> SplitRecords;
+
+    SplitRecords readSplitRecords() const;
+    DataSourcePtr priceSeries(const char* column, const SplitRecords& records) const;
+    DataSourcePtr volumeSeries() const;
+    const char* cell(int i, const char* column) const;
+
+    DataTablePtr _Table;
+    std::map<std::string, int> _DateIndex;
+    std::vector<std::string> _ExtendedDates;
+    DataSourcePtr _Open;
+    DataSourcePtr _High;
+    DataSourcePtr _Low;
+    DataSourcePtr _Close;
+    DataSourcePtr _Volume;
+    int _LastExtensionInterval;
+    std::string _Name;
+    std::string _Ticker;
+    std::string _Source;
+    bool _Prepared;
+};
+
+typedef std::shared_ptr<QuotationData> QuotationDataPtr;
+
+} // namespace Dazorez

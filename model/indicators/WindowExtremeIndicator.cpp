@@ -1,0 +1,39 @@
+#include "model/indicators/WindowExtremeIndicator.h"
+
+namespace Dazorez {
+
+WindowExtremeIndicator::WindowExtremeIndicator(DataSourcePtr data, const IndicatorParam& period,
+                                               const IndicatorParam& shift, Kernel kernel, const char* sourceFile)
+    : _Kernel(kernel)
+{
+    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", sourceFile);
+    _SourceData = std::move(data);
+    addParam(period);
+    addParam(shift);
+    calculate(false);
+}
+
+void WindowExtremeIndicator::calculate(bool recalculate)
+{
+    bool compute = ensureStorage(_SourceData->capacity());
+    // Only the period is watched; a new shift arrives through setParam, which recomputes.
+    if (refreshParams(0, 1))
+        compute = true;
+    if (compute || recalculate)
+        this->compute();
+}
+
+void WindowExtremeIndicator::compute()
+{
+    const int p = paramCount(0);
+    const int s = paramCount(1);
+    // A negative shift would put windows past the last value; like a period below 1 it is
+    // refused with an empty output.
+    const int n = (p < 1 || s < 0) ? 0 : windowCount(_SourceData->size() - s, p);
+    DataSource& out = *_IndicatorData;
+    out.setSize(n);
+    for (int i = 0; i < n; ++i)
+        out.at(i) = _Kernel(_SourceData, p, i);
+}
+
+} // namespace Dazorez

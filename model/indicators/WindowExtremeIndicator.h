@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/indicators/Indicator.h"
+
+namespace Dazorez {
+
+// Base of the highest and lowest value over a window of `period` values that ends `shift`
+// bars before each bar. Parameters: [period, shift], the source's are not copied.
+class WindowExtremeIndicator : public Indicator
+{
+public:
+    void calculate(bool recalculate) override;
+
+protected:
+    typedef float (*Kernel)(const DataSourcePtr& source, int count, int start);
+
+    WindowExtremeIndicator(DataSourcePtr data, const IndicatorParam& period, const IndicatorParam& shift,
+                           Kernel kernel, const char* sourceFile);
+
+private:
+    void compute();
+
+    Kernel _Kernel;
+};
+
+} // namespace Dazorez

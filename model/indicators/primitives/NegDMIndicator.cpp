@@ -1,0 +1,26 @@
+#include "model/indicators/primitives/NegDMIndicator.h"
+
+#include "model/QuotationData.h"
+
+#include <cmath>
+
+namespace Dazorez {
+
+float negDMAt(const QuotationDataPtr& data, int bar)
+{
+    const float up = data->high(bar) - data->high(bar - 1);
+    const float down = data->low(bar - 1) - data->low(bar);
+    return (down > 0.0f && down > up) ? down : 0.0f;
+}
+
+NegDMIndicator::NegDMIndicator(QuotationDataPtr data)
+    : BarByBarIndicator(std::move(data), &QuotationData::getLowSeries, &negDMAt, 1, "model/indicators/primitives/NegDMIndicator")
+{
+}
+
+std::shared_ptr<NegDMIndicator> makeNegDMIndicator(QuotationDataPtr data)
+{
+    return std::make_shared<NegDMIndicator>(std::move(data));
+}
+
+} // namespace Dazorez

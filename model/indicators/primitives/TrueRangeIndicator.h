@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/indicators/BarByBarIndicator.h"
+
+namespace Dazorez {
+
+// The bar's range extended to the previous close.
+class TrueRangeIndicator : public BarByBarIndicator
+{
+public:
+    explicit TrueRangeIndicator(QuotationDataPtr data);
+};
+
+float trueRangeAt(const QuotationDataPtr& data, int bar);
+std::shared_ptr<TrueRangeIndicator> makeTrueRangeIndicator(QuotationDataPtr data);
+
+} // namespace Dazorez

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Dazorez {
+
+// What one system box shows. The presenter decides how (a Qt box, standard error, a test recorder).
+struct SystemMessageBoxContent
+{
+    enum class Icon { Question, Error };
+    enum class Buttons { YesNo, Ok };
+
+    std::string title;
+    std::string text;
+    Icon icon = Icon::Question;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Shows a box, blocks the calling thread until it is closed and tells whether Yes was pressed.
+// A box that cannot be shown counts as closed without Yes.
+class SystemMessageBoxPresenter
+{
+public:
+    virtual ~SystemMessageBoxPresenter() = default;
+    virtual bool present(const SystemMessageBoxContent& box) = 0;
+};
+
+// Writes the box to standard error and answers No: the presenter until a GUI one is installed.
+class StandardErrorMessageBoxPresenter : public SystemMessageBoxPresenter
+{
+public:
+    bool present(const SystemMessageBoxContent& box) override;
+};
+
+// The program's system boxes: four fixed messages chosen by kind and a critical-error box.
+// They need no window of the program and may be asked for from any thread.
+class SystemMessageBox
+{
+public:
+    enum Kind { UpdateAvailable = 0, UpdateDownloaded = 1, NoInternetConnection = 2, AlreadyRunning = 3 };
+
+    static SystemMessageBox* instance();
+
+    // Kinds 0, 1 and 2: true when the user answers Yes.
+    bool question(int kind);
+    // Kind 3 only; any other kind shows nothing.
+    void information(int kind);
+    void critical(std::string text);
+
+    // The content of each box, as it is handed to the presenter.
+    static SystemMessageBoxContent questionContent(int kind);
+    static SystemMessageBoxContent informationContent();
+    static SystemMessageBoxContent criticalContent(std::string text);
+
+    // Replaces the presenter for every later box and returns the previous one.
+    static std::shared_ptr<SystemMessageBoxPresenter> setPresenter(std::shared_ptr<SystemMessageBoxPresenter> presenter);
+    static std::shared_ptr<SystemMessageBoxPresenter> presenter();
+
+private:
+    SystemMessageBox() = default;
+};
+
+} // namespace Dazorez

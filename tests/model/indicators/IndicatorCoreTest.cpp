@@ -1,0 +1,204 @@
+#include "IndicatorTestSupport.h"
+
+#include "model/indicators/Indicator.h"
+#include "model/indicators/WindowKernels.h"
+#include "model/indicators/operators/AbsIndicator.h"
+#include "model/indicators/primitives/SmaIndicator.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+using namespace Dazorez;
+using namespace Dazorez::test;
+
+namespace {
+
+// The contract check fails with its condition and file in the message.
+void expectContractViolation(const std::function<void()>& call, const std::string& condition, const std::string& file)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no contract violation for " << condition;
+    } catch (const std::logic_error& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(condition), std::string::npos) << text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+    }
+}
+
+// A composite in the way the registered indicators build theirs: the output is a
+// sub-indicator that reads the composite's period through a placeholder.
+class SmoothedComposite : public Indicator
+{
+public:
+    SmoothedComposite(DataSourcePtr data, float period)
+    {
+        _SourceData = data;
+        addParam(IndicatorParam(period));
+        _IndicatorData = makeSmaIndicator(data, IndicatorParamPlaceholder(&_Params, 0));
+        calculate(false);
+    }
+    int offset() const override { return compositeOffset(); }
+    const Indicator& output() const { return static_cast<const Indicator&>(*_IndicatorData); }
+};
+
+} // namespace
+
+TEST(DataSourceTest, ChecksEveryIndexAndSize)
+{
+    DataSource values(3);
+    values.setSize(2);
+    EXPECT_EQ(values.size(), 2);
+    EXPECT_EQ(values.capacity(), 3);
+    EXPECT_EQ(values.offset(), 0);
+    const std::string condition = "arg >= 0 && arg < _Size && \"Argument out of range\"";
+    expectContractViolation([&] { values.at(2); }, condition, "model/indicators/DataSourceBasic");
+    expectContractViolation([&] { values.at(-1); }, condition, "model/indicators/DataSourceBasic");
+    // A size beyond the storage would let readers walk past it.
+    EXPECT_THROW(values.setSize(4), std::logic_error);
+    EXPECT_THROW(values.setSize(-1), std::logic_error);
+    DataSource none(-5);
+    EXPECT_EQ(none.size(), 0);
+    EXPECT_EQ(none.capacity(), 0);
+}
+
+TEST(IndicatorParamTest, CopiesShareAndPlaceholdersFollowTheirEntry)
+{
+    IndicatorParamList owner;
+    owner.add(IndicatorParam(14.0f));
+    owner.add(IndicatorParam(3.0f));
+    IndicatorParamPlaceholder follower(&owner, 0);
+    IndicatorParamList reader;
+    reader.add(follower); // stored as a plain parameter, still following entry 0
+    IndicatorParamPlaceholder chained(&reader, 0);
+
+    EXPECT_EQ(chained.value(), 14.0f);
+    owner.at(0) = IndicatorParam(21.0f);
+    EXPECT_EQ(follower.value(), 21.0f);
+    EXPECT_EQ(reader.at(0).value(), 21.0f);
+    EXPECT_EQ(chained.value(), 21.0f);
+
+    IndicatorParam a(5.0f);
+    IndicatorParam b = a;
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a != IndicatorParam(5.0f));
+    EXPECT_TRUE(a != IndicatorParam(5.5f));
+    // An index past the list is a contract violation, not a read of foreign memory.
+    EXPECT_THROW(IndicatorParamPlaceholder(&owner, 2).value(), std::logic_error);
+}
+
+TEST(IndicatorTest, SetParamRecomputesOnlyOnAChangedValue)
+{
+    auto source = std::make_shared<DataSource>(4);
+    for (int i = 0; i < 4; ++i)
+        source->at(i) = static_cast<float>(i + 1); // 1 2 3 4
+    auto sma = makeSmaIndicator(source, 2.0f);
+    expectValues(*sma, {1.5f, 2.5f, 3.5f});
+
+    source->at(0) = 9.0f; // values are never read again unless something recomputes
+    sma->calculate(false);
+    sma->setParam(0, IndicatorParam(2.0f));
+    expectValues(*sma, {1.5f, 2.5f, 3.5f});
+
+    sma->calculate(true);
+    expectValues(*sma, {5.5f, 2.5f, 3.5f});
+    sma->setParam(0, IndicatorParam(3.0f));
+    expectValues(*sma, {14.0f / 3.0f, 3.0f}, 1e-6);
+    EXPECT_EQ(sma->offset(), 2);
+
+    expectContractViolation([&] { sma->setParam(1, 2.0f); },
+                            "paramIdx >= 0 && paramIdx < _Params.size() && \"Param out of range\"",
+                            "model/indicators/Indicator");
+    EXPECT_THROW(sma->getParam(-1), std::logic_error);
+    expectContractViolation([&] { sma->at(2); },
+                            "arg >= 0 && arg < _IndicatorData->size() && \"Argument out of range\"",
+                            "model/indicators/Indicator");
+    EXPECT_FALSE(sma->hasSignal());
+    EXPECT_FALSE(sma->hasSignal2());
+    EXPECT_FALSE(sma->hasHistogram());
+    EXPECT_EQ(sma->getSignalData(), nullptr);
+}
+
+TEST(IndicatorTest, NullSourceIsAContractViolation)
+{
+    expectContractViolation([] { makeSmaIndicator(DataSourcePtr(), 3.0f); }, "data && \"DataSource cannot be empty\"",
+                            "model/indicators/primitives/SmaIndicator");
+    expectContractViolation([] { makeAbsIndicator(DataSourcePtr()); }, "data && \"DataSource cannot be empty\"",
+                            "model/indicators/operators/AbsIndicator");
+}
+
+TEST(IndicatorTest, CompositeFollowsItsParameterThroughPlaceholders)
+{
+    auto source = series({2, 4, 6, 8, 10});
+    SmoothedComposite composite(source, 2.0f);
+    expectValues(composite, {3, 5, 7, 9});
+    EXPECT_EQ(composite.offset(), 1);
+
+    composite.setParam(0, 4.0f);
+    // The sub-indicator sees the new value at once and brought itself up to date.
+    EXPECT_EQ(composite.output().getParam(0).value(), 4.0f);
+    expectValues(composite, {5, 7});
+    EXPECT_EQ(composite.offset(), 3);
+}
+
+TEST(IndicatorTest, EmptyOrShortSourceGivesEmptyOutput)
+{
+    auto empty = std::make_shared<DataSource>(0);
+    auto sma = makeSmaIndicator(empty, 3.0f);
+    EXPECT_EQ(sma->size(), 0);
+    EXPECT_EQ(sma->offset(), 0);
+    sma->calculate(false); // empty output counts as missing storage: allocated again, still empty
+    EXPECT_EQ(sma->size(), 0);
+
+    auto shortSeries = makeSmaIndicator(series({1, 2}, 4), 5.0f);
+    EXPECT_EQ(shortSeries->size(), 0);
+    EXPECT_EQ(shortSeries->offset(), 6); // source offset + source size
+}
+
+TEST(IndicatorTest, AbsGivesMagnitudesAtTheSourceOffset)
+{
+    auto abs = makeAbsIndicator(series({-1.5f, 2.0f, -0.0f, -7.25f}, 3));
+    expectValues(*abs, {1.5f, 2.0f, 0.0f, 7.25f});
+    EXPECT_EQ(abs->offset(), 3);
+    EXPECT_EQ(makeAbsIndicator(series({}))->size(), 0);
+}
+
+TEST(WindowKernelsTest, SumsAndExtremes)
+{
+    auto s = series({3, 1, 4, 1, 5, 9, 2, 6});
+    struct Case
+    {
+        const char* name;
+        std::function<float()> kernel;
+        float expected;
+    } cases[] = {
+        {"sum", [&] { return windowSum(s, 3, 2); }, 10},
+        {"empty sum", [&] { return windowSum(s, 0, 2); }, 0},
+        {"mean", [&] { return windowMean(s, 4, 0); }, 2.25f},
+        {"mean of nothing", [&] { return windowMean(s, 0, 0); }, 0},
+        {"min", [&] { return windowMin(s, 5, 1); }, 1},
+        {"max", [&] { return windowMax(s, 5, 1); }, 9},
+        {"min of one", [&] { return windowMin(s, 1, 5); }, 9},
+        {"max of none", [&] { return windowMax(s, 0, 2); }, 4},
+        {"rises", [&] { return windowSumUp(s, 4, 2); }, 8},
+        {"falls", [&] { return windowSumDown(s, 4, 2); }, 10},
+        {"std dev", [&] { return windowStdDev(series({2, 4, 4, 4, 5, 5, 7, 9}), 5, 8, 0); }, 2},
+        {"mean deviation", [&] { return windowMeanDeviation(series({2, 4, 4, 4, 5, 5, 7, 9}), 5, 8, 0); }, 1.5f},
+        {"efficiency ratio", [&] { return efficiencyRatio(s, 3, 4); }, 0.4f},
+        {"efficiency of flat", [&] { return efficiencyRatio(series({5, 5, 5, 5}), 3, 3); }, 0},
+        {"efficiency of no steps", [&] { return efficiencyRatio(s, 0, 4); }, 0},
+        {"weighted sum", [] { return weightedSum(10, 20, 0.25f, 0.75f); }, 17.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.kernel(), c.expected, 1e-7) << c.name;
+}
+
+TEST(WindowKernelsTest, ExtremesKeepTheFirstOfEqualsAndIgnoreLaterNaN)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(windowMax(series({1, nan, 3}), 3, 0), 3);
+    EXPECT_TRUE(std::isnan(windowMax(series({nan, 5, 3}), 3, 0)));
+    EXPECT_EQ(windowMin(series({2, nan, 1}), 3, 0), 1);
+}

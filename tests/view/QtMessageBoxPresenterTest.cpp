@@ -1,0 +1,128 @@
+#include "platform/gui/QtMessageBoxPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+using namespace Dazorez;
+
+namespace {
+
+QMessageBox* visibleBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+struct BoxSeen
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool topmost = false;
+    bool owned = true;
+    bool modal = true;
+};
+
+// Plays the user: watches for the box on the GUI thread (also inside the box's own event loop),
+// notes what it shows and presses a button.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton press) : _Press(press)
+    {
+        QObject::connect(&_Timer, &QTimer::timeout, [this] { answer(); });
+        _Timer.start(10);
+    }
+    bool answered() const { return _Answered; }
+    const BoxSeen& seen() const { return _Seen; }
+
+private:
+    void answer()
+    {
+        QMessageBox* box = visibleBox();
+        if (!box || _Answered)
+            return;
+        _Answered = true;
+        _Timer.stop();
+        _Seen.title = box->windowTitle();
+        _Seen.text = box->text();
+        _Seen.icon = box->icon();
+        _Seen.buttons = box->standardButtons();
+        _Seen.topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        _Seen.owned = box->parentWidget() != nullptr;
+        _Seen.modal = box->isModal();
+        if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR"))
+            box->grab().save(qEnvironmentVariable("DZ_SCREENSHOT_DIR") + "/message_box_" + box->windowTitle().left(10) + ".png");
+        box->button(_Press)->click();
+    }
+
+    QMessageBox::StandardButton _Press;
+    QTimer _Timer;
+    bool _Answered = false;
+    BoxSeen _Seen;
+};
+
+// Runs the GUI thread's events until the worker has its answer.
+void waitFor(const std::atomic<bool>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done.load() && timer.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+TEST(QtMessageBoxPresenter, ShowsATopmostOwnerlessBoxOnTheGuiThread)
+{
+    SystemMessageBoxContent question = SystemMessageBox::questionContent(SystemMessageBox::NoInternetConnection);
+    BoxAnswerer yes(QMessageBox::Yes);
+    EXPECT_TRUE(QtMessageBoxPresenter().present(question));
+    ASSERT_TRUE(yes.answered());
+    BoxSeen seen = yes.seen();
+    EXPECT_EQ("Dazorez Update", seen.title);
+    EXPECT_EQ(QString::fromStdString(question.text), seen.text);
+    EXPECT_EQ(QMessageBox::Question, seen.icon);
+    EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen.buttons);
+    EXPECT_TRUE(seen.topmost);
+    EXPECT_FALSE(seen.owned);
+    EXPECT_FALSE(seen.modal);
+
+    BoxAnswerer ok(QMessageBox::Ok);
+    QtMessageBoxPresenter().present(SystemMessageBox::criticalContent("pierwsza\ndruga"));
+    ASSERT_TRUE(ok.answered());
+    seen = ok.seen();
+    EXPECT_EQ(QString::fromUtf8("Dazorez krytyczny błąd programu"), seen.title);
+    EXPECT_EQ("pierwsza\ndruga", seen.text);
+    EXPECT_EQ(QMessageBox::Critical, seen.icon);
+    EXPECT_EQ(QMessageBox::StandardButtons(QMessageBox::Ok), seen.buttons);
+}
+
+TEST(QtMessageBoxPresenter, AnotherThreadHandsTheBoxToTheGuiThreadAndWaits)
+{
+    for (const bool yes : {false, true}) {
+        BoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+        std::atomic<bool> done{false};
+        std::atomic<int> answer{-1};
+        std::thread worker([&] {
+            answer = QtMessageBoxPresenter().present(SystemMessageBox::questionContent(0)) ? 1 : 0;
+            done = true;
+        });
+        waitFor(done);
+        worker.join();
+        ASSERT_TRUE(answerer.answered());
+        EXPECT_EQ("Dazorez Update", answerer.seen().title);
+        EXPECT_EQ(yes ? 1 : 0, answer.load());
+    }
+}
