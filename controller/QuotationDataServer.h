@@ -28,6 +28,9 @@ namespace Dazorez {
 
 class SQLiteDbController;
 class NolSecurityInfo;
+class Information;
+class Stock;
+class UserMarkerRecord;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -170,13 +173,149 @@ public:
 
     // ===== Instruments and lists (QuotationDataServerInstruments.cpp) =====
 
+    // Lists hold every column of the instrument table, one row per instrument, ordered by name
+    // (the indices list in the database's order). includeArchived false keeps only the rows whose
+    // is_archived is "FALSE"; so does getEtfList(false).
+    DataTablePtr getShareList(bool includeArchived);
+    DataTablePtr getArchivedShareList();
+    DataTablePtr getNcShareList(bool includeArchived);
+    DataTablePtr getArchivedNcShareList();
+    DataTablePtr getIndicesList();
+    DataTablePtr getEtfList(bool includeArchived);
+    DataTablePtr getFuturesList(bool includeArchived);
+    DataTablePtr getArchivedFuturesList();
+    // Active contracts of that type only.
+    DataTablePtr getFuturesListByType(const std::string& type);
+
+    int getShareCount(bool includeArchived);
+    int getIndexCount();
+    int getNcShareCount(bool includeArchived);
+
+    // Look-ups (QuotationDataServerInstruments.cpp). An id travels as decimal text; the empty text
+    // stands for "no such instrument". getShareId and getNcShareId match the name alone when the
+    // ticker is empty, and never look at the archive flag.
+    std::string getShareId(const std::string& name, const std::string& ticker);
+    std::string getShareIdByName(const std::string& name, bool includeArchived);
+    std::string getShareTicker(const std::string& name, bool includeArchived);
+    std::string getShareName(const std::string& id);
+    std::string getNcShareId(const std::string& name, const std::string& ticker);
+    std::string getNcShareIdByName(const std::string& name, bool includeArchived);
+    std::string getNcShareTicker(const std::string& name, bool includeArchived);
+    std::string getNcShareName(const std::string& id);
+    std::string getIndexId(const std::string& name);
+    std::string getIndexName(const std::string& id);
+    std::string getEtfId(const std::string& name);
+    std::string findEtfId(const std::string& name);
+    std::string getEtfName(const std::string& id);
+    std::string getFutureId(const std::string& name, bool includeArchived);
+    std::string findFutureId(const std::string& name);
+    std::string getFutureName(const std::string& id);
+    std::string getCurrencyId(const std::string& name);
+    std::string getAvgNbpId(const std::string& name);
+    std::string getInvestmentFundId(const std::string& name);
+
+    // One row (id, name, and ticker for the two share kinds), or an empty table.
+    DataTablePtr getShareById(const std::string& id);
+    DataTablePtr getNcShareById(const std::string& id);
+    DataTablePtr getIndexById(const std::string& id);
+    DataTablePtr getEtfById(const std::string& id);
+    DataTablePtr getFutureById(const std::string& id);
+
+    bool shareNameExists(const std::string& name);
+    bool ncShareNameExists(const std::string& name);
+    bool isArchivedShare(const std::string& name, const std::string& ticker);
+    bool isArchivedNcShare(const std::string& name, const std::string& ticker);
+    bool isArchivedFuture(const std::string& name);
+
+    // The one dispatch by source code (shrs, inds, ncon, etf, futr). Futures are found archived or
+    // not; every other code goes to the rename list, which only ever leads to a share or a
+    // NewConnect share.
+    std::string getInstrumentId(const std::string& name, const std::string& ticker, const std::string& source,
+                                bool includeArchived);
+    std::string getInstrumentName(const std::string& id, const std::string& source);
+
+    // Rename list: where an old identity (name, ticker, source) moved. One step only: a destination
+    // that moved again is not followed.
+    std::string getRenamedInstrumentId(const std::string& name, const std::string& ticker, const std::string& source);
+    DataTablePtr getRenameListEntries(const std::string& name);
+
+    // One item of a downloaded list (QuotationDataServerInstrumentLists.cpp). The item holds the
+    // reply item's attributes by name, as UTF-8; a missing attribute reads as the empty text. Each
+    // makes sure the instrument has its row, found by its keys and never by id, and brings the
+    // archive flag in line with the list: an active list un-archives, an archived list archives.
+    // The reply reader runs a reply's items inside one transaction.
+    void storeShareListEntry(const DataRow& item);
+    void storeNcShareListEntry(const DataRow& item);
+    void storeIndexListEntry(const DataRow& item);
+    void storeFuturesListEntry(const DataRow& item);
+    void storeWorldIndexListEntry(const DataRow& item);
+    void storeInvestmentFundListEntry(const DataRow& item);
+    void storePensionFundListEntry(const DataRow& item);
+    void storeEtfListEntry(const DataRow& item);
+    void storeCurrencyListEntry(const DataRow& item);
+    void storeAvgNbpListEntry(const DataRow& item);
+    void storeSubfilterListEntry(const DataRow& item);
+    void storeArchivedShareListEntry(const DataRow& item);
+    void storeArchivedNcShareListEntry(const DataRow& item);
+    void storeArchivedFuturesListEntry(const DataRow& item);
+    void storeArchivedEtfListEntry(const DataRow& item);
+
+    // Empties the pension funds and their intraday rows, so that the list that follows replaces
+    // them. The reader calls it after it began the reply's transaction: a reply that fails
+    // half-way is rolled back and leaves the old funds in place.
+    void clearPensionFunds();
+
     // ===== Sets, watch list and fast orders (QuotationDataServerSets.cpp) =====
 
+    // A set is addressed by its internal name ("#watch", "#fast_orders", "user<n>"), an instrument
+    // by name, ticker (shares and NewConnect shares only) and kind code. A set name that no set
+    // bears, or an instrument the database does not hold, changes nothing and posts nothing.
+
+    // Every set, the built-in ones included, by display name (byte order).
     DataTablePtr getSets();
+    // The set's id; the empty text when no set has that name (both forms).
+    std::string findSetId(const std::string& setName);
+    std::string setIdByName(const std::string& setName);
+    std::string setNameByDisplayName(const std::string& displayName);
+    std::string setDisplayNameByName(const std::string& setName);
+    bool setDisplayNameExists(const std::string& displayName);
+    // Names the new set "user" + (highest id + 1); the empty text when the table holds no set.
+    std::string createSet(const std::string& displayName);
+    void renameSet(const std::string& oldDisplayName, const std::string& newDisplayName);
+    // The set and its members go together or not at all.
+    void deleteSet(const std::string& setName);
+    void clearSet(const std::string& setName);
+    // A membership is added once; notify = false lets a caller adding many post one event itself.
+    void addToSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                  const std::string& source, bool notify);
+    void removeFromSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                       const std::string& source);
+    void moveToSet(const std::string& fromSetName, const std::string& toSetName, const std::string& name,
+                   const std::string& ticker, const std::string& source);
+    bool isInSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                 const std::string& source);
+    void addToWatchList(const std::string& name, const std::string& ticker, const std::string& source);
+    void removeFromWatchList(const std::string& name, const std::string& ticker, const std::string& source);
+    bool isInWatchList(const std::string& name, const std::string& ticker, const std::string& source);
+    void addToFastOrders(const std::string& name, const std::string& ticker, const std::string& source);
+    void removeFromFastOrders(const std::string& name, const std::string& ticker, const std::string& source);
+    // Members of every kind merged by name (byte order; shares, indices, NewConnect, futures, ETFs
+    // among equal names): columns id, name, [ticker,] source.
+    DataTablePtr getSetContent(const std::string& setName);
+    DataTablePtr getWatchListContent();
+    DataTablePtr getFastOrdersContent();
 
     // ===== Subfilters (QuotationDataServerSubfilters.cpp) =====
 
     DataTablePtr getSubfilters();
+    std::string subfilterId(const std::string& name, const std::string& source);
+    // A reply replaces a subfilter's members: clearSubfilter when its data opens, then
+    // storeSubfilterMember per item (attributes subf_name, source, name).
+    void clearSubfilter(const std::string& name, const std::string& source);
+    void storeSubfilterMember(const QXmlAttributes& attributes);
+    void deleteSubfilter(const std::string& name, const std::string& source);
+    // Members read as shares, by name: columns id, name, ticker, source ("shrs").
+    DataTablePtr getSubfilterContent(const std::string& name, const std::string& source);
 
     // ===== Users, notes, news, user markers (QuotationDataServerUsers.cpp, ...News.cpp, ...UserMarkers.cpp) =====
 
@@ -201,7 +340,6 @@ public:
     void storePensionFundIntradayQuotation(const QXmlAttributes& attributes);
     // Reads "source"; a code without an intraday table of its own deletes nothing.
     void clearIntradayQuotations(const QXmlAttributes& attributes);
-    void clearPensionFunds();
 
     // End-of-day rows: a store inserts the row of the item's date or overwrites it; a correction
     // only overwrites an existing row.
@@ -305,6 +443,49 @@ public:
     DataTablePtr getEodQuotation(const std::string& name, const std::string& ticker,
                                  const boost::gregorian::date& date, const std::string& source);
     DataTablePtr getQuotationsChanges(const std::string& name, const std::string& ticker, const std::string& source);
+    // Accounts of the services, the default one first; the row "#default" holds the
+    // installation's notes. The password column holds a digest: never log or show it.
+    DataTablePtr getUsers();
+    void saveUser(const std::string& login, const std::string& password, bool autologin,
+                  const std::string& nick, bool isDefault);
+    // The notes operations require a stored user (the built-in "#default" at least).
+    void saveUserNote(const std::string& login, const std::string& name, const std::string& tag,
+                      const std::string& note);
+    std::string getUserNote(const std::string& login, const std::string& name, const std::string& tag);
+    DataTablePtr getUserNotes(const std::string& login);
+
+    // News items, stored once per agency id and type.
+    void storeInformation(const std::shared_ptr<Information>& information);
+    DataTablePtr getInformations(const std::shared_ptr<Stock>& stock);
+    void clearInformations();
+
+    // Chart drawings per instrument and interval (-1 daily, -2 weekly, -3 monthly). A save, copy
+    // or delete writes the marker with its points and parameters, or nothing.
+    void saveUserMarker(UserMarkerRecord& marker);
+    DataTablePtr getUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                                int interval);
+    DataTablePtr getAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
+    int countUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                         int interval);
+    DataTablePtr getUserMarkerControlPoints(const std::string& markerId);
+    DataTablePtr getUserMarkerParameters(const std::string& markerId);
+    std::string getUserMarkerParameter(const std::string& markerId, const std::string& parameterName);
+    void deleteUserMarker(const UserMarkerRecord& marker);
+    void deleteAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
+    void clearUserMarkers();
+    void copyUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                         int sourceInterval, int targetInterval);
+
+private:
+    // Runs the statements of one write all or nothing: in a transaction of its own, or, when the
+    // calling thread has one open already (a reply being stored), in a savepoint inside it, so
+    // the caller's transaction goes on (QuotationDataServerWriteUnit.cpp).
+    void runAsOneWrite(const std::function<void()>& work);
+    void deleteUserMarkerRows(const std::string& markerId);
+
+public:
+
+    // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp) =====
 
     // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp) =====
 
