@@ -41,7 +41,7 @@ const EodKind kKinds[] = {
     {"shares", "shares_eod_quotations", "shares_intraday_quotations", "idShare",
      "id, idShare, date, open, high, low, close, volume", "shrs", true, false},
     {"newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
-     "id, idNcShare, date, open, high, low, close, volume", "ncon", true, false},
+     "id, idNCShare AS idNcShare, date, open, high, low, close, volume", "ncon", true, false},
     {"indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
      "id, idIndex, date, open, high, low, close, volume", "inds", false, false},
     {"etf", "etf_eod_quotations", "etf_intraday_quotations", "idEtf",

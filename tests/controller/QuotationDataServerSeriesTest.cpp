@@ -239,7 +239,7 @@ TEST_F(QuotationSeriesTest, WeeklyRefreshFoldsTheDaysOfTheWeek)
     _Server->refreshFutureTodayBar("FW20M12", weekly, daily, QuotationData::Weekly);
 
     const DataRow& bar = *weekly->row(1);
-    EXPECT_EQ(bar["open"], "10");
+    EXPECT_EQ(bar["open"], "10.0");
     EXPECT_EQ(bar["low"], "8.00");
     EXPECT_EQ(bar["high"], "16.50");
     EXPECT_EQ(bar["close"], "13.75");
@@ -258,7 +258,7 @@ TEST_F(QuotationSeriesTest, MonthlyRefreshOnTheFirstDayOfAMonthTakesTheIntradayR
     const DataTablePtr monthly = QuotationDataServer::compressEodQuotations(daily, QuotationData::Monthly);
     _Server->refreshShareTodayBar("MBANK", "MBK", monthly, daily, QuotationData::Monthly);
     const DataRow& bar = *monthly->row(1);
-    EXPECT_EQ(bar["open"], "14");
+    EXPECT_EQ(bar["open"], "14.0");
     EXPECT_EQ(bar["low"], "13.00");
     EXPECT_EQ(bar["high"], "14.50");
     EXPECT_EQ(bar["volume"], "70");
@@ -337,7 +337,7 @@ TEST_F(QuotationSeriesTest, LoadersShareOneSeriesPerInstrumentAndInterval)
     _Server->execute(__LINE__, "UPDATE shares_eod_quotations SET close = 99;");
     const auto daily = _Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Daily);
     EXPECT_EQ(daily->size(), 30);
-    EXPECT_EQ((*daily->getDataTable()->row(0))["close"], "10");
+    EXPECT_EQ((*daily->getDataTable()->row(0))["close"], "10.0");
     EXPECT_EQ(_Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Daily), daily);
     EXPECT_EQ(_Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Weekly), weekly);
     const auto monthly = _Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Monthly);

@@ -44,7 +44,10 @@ std::string number(double value)
 
 std::string literal(const std::string& text)
 {
-    return "'" + text + "'";
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
 }
 
 } // namespace
