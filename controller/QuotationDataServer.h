@@ -164,6 +164,98 @@ public:
 
     // ===== Instruments and lists (QuotationDataServerInstruments.cpp) =====
 
+    // Lists hold every column of the instrument table, one row per instrument, ordered by name
+    // (the indices list in the database's order). includeArchived false keeps only the rows whose
+    // is_archived is "FALSE"; so does getEtfList(false).
+    DataTablePtr getShareList(bool includeArchived);
+    DataTablePtr getArchivedShareList();
+    DataTablePtr getNcShareList(bool includeArchived);
+    DataTablePtr getArchivedNcShareList();
+    DataTablePtr getIndicesList();
+    DataTablePtr getEtfList(bool includeArchived);
+    DataTablePtr getFuturesList(bool includeArchived);
+    DataTablePtr getArchivedFuturesList();
+    // Active contracts of that type only.
+    DataTablePtr getFuturesListByType(const std::string& type);
+
+    int getShareCount(bool includeArchived);
+    int getIndexCount();
+    int getNcShareCount(bool includeArchived);
+
+    // Look-ups (QuotationDataServerInstruments.cpp). An id travels as decimal text; the empty text
+    // stands for "no such instrument". getShareId and getNcShareId match the name alone when the
+    // ticker is empty, and never look at the archive flag.
+    std::string getShareId(const std::string& name, const std::string& ticker);
+    std::string getShareIdByName(const std::string& name, bool includeArchived);
+    std::string getShareTicker(const std::string& name, bool includeArchived);
+    std::string getShareName(const std::string& id);
+    std::string getNcShareId(const std::string& name, const std::string& ticker);
+    std::string getNcShareIdByName(const std::string& name, bool includeArchived);
+    std::string getNcShareTicker(const std::string& name, bool includeArchived);
+    std::string getNcShareName(const std::string& id);
+    std::string getIndexId(const std::string& name);
+    std::string getIndexName(const std::string& id);
+    std::string getEtfId(const std::string& name);
+    std::string findEtfId(const std::string& name);
+    std::string getEtfName(const std::string& id);
+    std::string getFutureId(const std::string& name, bool includeArchived);
+    std::string findFutureId(const std::string& name);
+    std::string getFutureName(const std::string& id);
+    std::string getCurrencyId(const std::string& name);
+    std::string getAvgNbpId(const std::string& name);
+    std::string getInvestmentFundId(const std::string& name);
+
+    // One row (id, name, and ticker for the two share kinds), or an empty table.
+    DataTablePtr getShareById(const std::string& id);
+    DataTablePtr getNcShareById(const std::string& id);
+    DataTablePtr getIndexById(const std::string& id);
+    DataTablePtr getEtfById(const std::string& id);
+    DataTablePtr getFutureById(const std::string& id);
+
+    bool shareNameExists(const std::string& name);
+    bool ncShareNameExists(const std::string& name);
+    bool isArchivedShare(const std::string& name, const std::string& ticker);
+    bool isArchivedNcShare(const std::string& name, const std::string& ticker);
+    bool isArchivedFuture(const std::string& name);
+
+    // The one dispatch by source code (shrs, inds, ncon, etf, futr). Futures are found archived or
+    // not; every other code goes to the rename list, which only ever leads to a share or a
+    // NewConnect share.
+    std::string getInstrumentId(const std::string& name, const std::string& ticker, const std::string& source,
+                                bool includeArchived);
+    std::string getInstrumentName(const std::string& id, const std::string& source);
+
+    // Rename list: where an old identity (name, ticker, source) moved. One step only: a destination
+    // that moved again is not followed.
+    std::string getRenamedInstrumentId(const std::string& name, const std::string& ticker, const std::string& source);
+    DataTablePtr getRenameListEntries(const std::string& name);
+
+    // One item of a downloaded list (QuotationDataServerInstrumentLists.cpp). The item holds the
+    // reply item's attributes by name, as UTF-8; a missing attribute reads as the empty text. Each
+    // makes sure the instrument has its row, found by its keys and never by id, and brings the
+    // archive flag in line with the list: an active list un-archives, an archived list archives.
+    // The reply reader runs a reply's items inside one transaction.
+    void storeShareListEntry(const DataRow& item);
+    void storeNcShareListEntry(const DataRow& item);
+    void storeIndexListEntry(const DataRow& item);
+    void storeFuturesListEntry(const DataRow& item);
+    void storeWorldIndexListEntry(const DataRow& item);
+    void storeInvestmentFundListEntry(const DataRow& item);
+    void storePensionFundListEntry(const DataRow& item);
+    void storeEtfListEntry(const DataRow& item);
+    void storeCurrencyListEntry(const DataRow& item);
+    void storeAvgNbpListEntry(const DataRow& item);
+    void storeSubfilterListEntry(const DataRow& item);
+    void storeArchivedShareListEntry(const DataRow& item);
+    void storeArchivedNcShareListEntry(const DataRow& item);
+    void storeArchivedFuturesListEntry(const DataRow& item);
+    void storeArchivedEtfListEntry(const DataRow& item);
+
+    // Empties the pension funds and their intraday rows, so that the list that follows replaces
+    // them. The reader calls it after it began the reply's transaction: a reply that fails
+    // half-way is rolled back and leaves the old funds in place.
+    void clearPensionFunds();
+
     // ===== Sets, watch list and fast orders (QuotationDataServerSets.cpp) =====
 
     DataTablePtr getSets();
