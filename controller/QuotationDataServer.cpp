@@ -32,10 +32,13 @@ QuotationDataServer::QuotationDataServer(const std::string& databasePath, Lifeti
     const std::string typeId = Vuz::messageTypeId<EvtNolSecurityInfoChanged>();
     setHandler(typeId, this, &QuotationDataServer::onNolSecurityInfoChanged);
     Vuz::Engine::instance()->registerEventListener(typeId, this);
+    // Series read their splits through this server (QuotationDataServerSeries.cpp).
+    installQuotationsChangesReader();
 }
 
 QuotationDataServer::~QuotationDataServer()
 {
+    uninstallQuotationsChangesReader();
     {
         std::lock_guard<std::mutex> lock(_TransactionMutex);
         if (_TransactionOpen) {
@@ -155,13 +158,6 @@ DataTablePtr QuotationDataServer::query(int sourceLine, const std::string& state
 DataTablePtr QuotationDataServer::execute(int sourceLine, const std::string& statement)
 {
     return _Connection->execute(sourceLine, statement);
-}
-
-void QuotationDataServer::onNolSecurityInfoChanged(Vuz::MessagePtr message)
-{
-    // Storing the broker's snapshot as an intraday quotation belongs to the quotation storage,
-    // which is not in the program yet; until then a snapshot changes nothing.
-    (void)message;
 }
 
 void QuotationDataServer::setPostedEventObserver(PostedEventObserver observer)

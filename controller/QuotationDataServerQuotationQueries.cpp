@@ -1,8 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
 #include "controller/SQLiteDbController.h"
-#include "utilities/DzException.h"
-#include "utilities/LogManager.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -216,13 +214,8 @@ DataTablePtr QuotationDataServer::getIntradayQuotation(const std::string& name, 
         const std::string lookup = std::string("SELECT id FROM ") + kind.instrumentTable + " WHERE name = ?"
             + (kind.archiveFilter && !includeArchived ? " AND is_archived = 'FALSE'" : "") + ";";
         const DataTablePtr instrument = _Connection->query(__LINE__, lookup, {name});
-        if (instrument->size() == 0) {
-            // The row statement would have no id to go by; callers have always been told so by a
-            // failed statement, not by an empty table.
-            const std::string message = "no such instrument";
-            LogManager::instance()->log("ERROR (" + std::to_string(__LINE__) + "): query: '" + lookup + "' msg: " + message);
-            throw DzException(__FILE__, __LINE__, DzException::StatementFailed, message);
-        }
+        if (instrument->size() == 0)
+            failMissingInstrument(__LINE__, lookup); // the row statement would have no id to go by
         const std::string& id = (*static_cast<const DataTable&>(*instrument).row(0))[std::string("id")];
         return _Connection->query(__LINE__,
                                   std::string("SELECT * FROM ") + kind.intradayTable + " WHERE " + kind.idColumn + " = ?;",

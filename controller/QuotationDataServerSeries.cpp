@@ -2,9 +2,7 @@
 
 #include "controller/SQLiteDbController.h"
 #include "model/QuotationData.h"
-#include "utilities/DzAssert.h"
-#include "utilities/DzException.h"
-#include "utilities/LogManager.h"
+#include "utilities/Assertion.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/lexical_cast.hpp>
@@ -100,16 +98,40 @@ bool isCompressed(int interval)
     return interval == QuotationData::Weekly || interval == QuotationData::Monthly;
 }
 
-// A failed look-up of the share kinds reads as a rejected statement to its callers, as it
-// always did; the log line names the statement that found nothing.
-[[noreturn]] void failUnknownShare(int line, const std::string& statement)
-{
-    const std::string message = "no such instrument";
-    LogManager::instance()->log("ERROR (" + std::to_string(line) + "): query: '" + statement + "' msg: " + message);
-    throw DzException(__FILE__, line, DzException::StatementFailed, message);
-}
+const char* const kSource = "controller/QuotationDataServerSeries.cpp";
 
 } // namespace
+
+// ----- split adjustment of the series -----
+
+namespace {
+
+// The series read their corporate actions through the program's data server; a scoped server
+// (tests, the benchmark) takes over while it lives.
+std::mutex changesServerMutex;
+QuotationDataServer* changesServer = nullptr;
+
+} // namespace
+
+void QuotationDataServer::installQuotationsChangesReader()
+{
+    {
+        std::lock_guard<std::mutex> lock(changesServerMutex);
+        changesServer = this;
+    }
+    QuotationData::setQuotationsChangesReader(
+        [](const std::string& name, const std::string& ticker, const std::string& source) {
+            std::lock_guard<std::mutex> lock(changesServerMutex);
+            return changesServer ? changesServer->getQuotationsChanges(name, ticker, source) : DataTablePtr();
+        });
+}
+
+void QuotationDataServer::uninstallQuotationsChangesReader()
+{
+    std::lock_guard<std::mutex> lock(changesServerMutex);
+    if (changesServer == this)
+        changesServer = nullptr;
+}
 
 std::unique_lock<std::recursive_mutex> QuotationDataServer::lockQuotationSeries()
 {
@@ -276,7 +298,7 @@ int QuotationDataServer::eodBarCount(int kind, const std::string& name, const st
         instrument = byTicker ? _Connection->query(__LINE__, statement, {name, ticker})
                               : _Connection->query(__LINE__, statement, {name});
         if (instrument->size() == 0)
-            failUnknownShare(__LINE__, statement);
+            failMissingInstrument(__LINE__, statement); // as a rejected statement, as it always did
     } else {
         instrument = _Connection->query(__LINE__, head + ";", {name});
         if (instrument->size() == 0)
@@ -452,7 +474,7 @@ void QuotationDataServer::refreshFutureTodayBar(const std::string& name, DataTab
 
 DataTablePtr QuotationDataServer::compressEodQuotations(DataTablePtr table, int interval)
 {
-    DZ_ASSERT(table, "table");
+    DZ_ASSERT(table, "table", kSource);
     if (!isCompressed(interval))
         return table->size() > 0 ? table : std::make_shared<DataTable>();
 
@@ -545,7 +567,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
         const std::shared_ptr<QuotationData> daily = series[QuotationData::Daily];
         if (eodBarCount(kind, name, ticker, withIntraday) != daily->size()) {
             const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
-            DZ_ASSERT(table, "data");
+            DZ_ASSERT(table, "data", kSource);
             daily->setDataTable(table);
             if (interval == QuotationData::Daily)
                 return daily;
@@ -577,7 +599,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
     }
 
     const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
-    DZ_ASSERT(table, "data");
+    DZ_ASSERT(table, "data", kSource);
     const std::shared_ptr<QuotationData> daily = makeSeries(table);
     std::map<int, std::shared_ptr<QuotationData>>& series = cache[key];
     series[QuotationData::Daily] = daily;
@@ -593,7 +615,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::quotationDataWhere(int kind,
 {
     const EodKind& k = kKinds[kind];
     const DataTablePtr table = eodSeriesWhere(kind, name, ticker, withIntraday, condition);
-    DZ_ASSERT(table, "data");
+    DZ_ASSERT(table, "data", kSource);
     const DataTablePtr bars = interval == QuotationData::Daily ? table : compressEodQuotations(table, interval);
     return std::make_shared<QuotationData>(bars, name, k.hasTicker ? ticker : std::string(), k.source);
 }

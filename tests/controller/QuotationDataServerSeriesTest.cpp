@@ -426,3 +426,28 @@ TEST_F(QuotationSeriesTest, BarIndexToDate)
 } // namespace
 } // namespace Testing
 } // namespace Dazorez
+
+namespace Dazorez {
+namespace Testing {
+namespace {
+
+// The series of the loaders read their splits from this server's quotations_changes.
+TEST_F(QuotationSeriesTest, LoadedSeriesAreSplitAdjustedFromTheDatabase)
+{
+    const std::string id = _Data->addInstrument("shrs", "SPLIT", "SPL");
+    _Data->addBars("shrs", id, "2012-04-02", 10); // closes 10 .. 19, 2012-04-02 .. 2012-04-13
+    _Server->execute(__LINE__, "INSERT INTO quotations_changes (idShare, source, type, value, date) VALUES (" + id
+                                   + ", 'shrs', 'split', 2, '2012-04-04'), (" + id + ", 'shrs', 'split', 5, '2012-04-10');");
+    const auto series = _Server->getShareQuotationData("SPLIT", "SPL", false, QuotationData::Daily);
+    series->prepare();
+    EXPECT_FLOAT_EQ(series->close(0), 10 * 0.1f);
+    EXPECT_FLOAT_EQ(series->close(2), 12 * 0.1f);
+    EXPECT_FLOAT_EQ(series->close(3), 13 * 0.2f);
+    EXPECT_FLOAT_EQ(series->close(6), 16 * 0.2f);
+    EXPECT_FLOAT_EQ(series->close(7), 17.0f);
+    EXPECT_FLOAT_EQ(series->volume(0), 100.0f);
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Dazorez
