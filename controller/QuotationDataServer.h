@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,6 +28,7 @@ class IndicesListUpdateListener;
 namespace Dazorez {
 
 class SQLiteDbController;
+class QuotationData;
 class NolSecurityInfo;
 class Information;
 class Stock;
@@ -487,7 +489,119 @@ public:
 
     // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp) =====
 
-    // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp) =====
+    // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp, ...Series.cpp) =====
+
+    // Intraday tables for the views (QuotationDataServerQuotationQueries.cpp). includeArchived
+    // false keeps only instruments whose is_archived is "FALSE". Kinds without a ticker, volume or
+    // turnover give the empty text in those columns of the quotation layout.
+    DataTablePtr getShareQuotations(bool includeArchived);
+    DataTablePtr getNcShareQuotations(bool includeArchived);
+    DataTablePtr getIndicesQuotations(bool includeArchived);
+    DataTablePtr getEtfQuotations(bool includeArchived);
+    DataTablePtr getCurrencyQuotations();
+    DataTablePtr getAvgNbpQuotations();
+    DataTablePtr getPensionFundsQuotations();
+    DataTablePtr getFuturesQuotationsByType(const std::string& type, bool includeArchived);
+    DataTablePtr getWorldIndicesQuotationsByType(const std::string& type);
+    DataTablePtr getInvestmentFundsQuotationsByType(const std::string& type);
+    DataTablePtr getIndexQuotation(const std::string& name);
+    DataTablePtr getWorldIndexQuotation(const std::string& name);
+    DataTablePtr getCurrencyBidQuotation(const std::string& name);
+    DataTablePtr getSingleShareQuotation(const std::string& name, const std::string& ticker);
+    DataTablePtr getSingleNcShareQuotation(const std::string& name, const std::string& ticker);
+    DataTablePtr getSingleIndexQuotation(const std::string& name);
+    DataTablePtr getSingleFutureQuotation(const std::string& name);
+    DataTablePtr getSingleEtfQuotation(const std::string& name);
+    DataTablePtr getSingleCurrencyQuotation(const std::string& name);
+    DataTablePtr getSingleAvgNbpQuotation(const std::string& name);
+    // The whole intraday row of a share, NewConnect share, index, ETF or futures contract found by
+    // name ("shrs", "ncon", "inds", "etf", "futr"); any other code gives an empty table. An
+    // instrument that is not found fails as a rejected statement does (DzException).
+    DataTablePtr getIntradayQuotation(const std::string& name, const std::string& source, bool includeArchived);
+
+    // Market summary of the newest session in the share intraday table.
+    int getMarketAdvancers();
+    int getMarketUnchanged();
+    int getMarketDecliners();
+    double getMarketTurnover();
+    DataTablePtr getTopGainers(int rowCount);
+    DataTablePtr getTopLosers(int rowCount);
+    DataTablePtr getTopTurnover(int rowCount);
+    DataTablePtr getNearestFw20Quotation();
+
+    // End-of-day series (QuotationDataServerSeries.cpp): the instrument's bars oldest first
+    // (id, instrument id column, date, open, high, low, close, volume; futures also openint),
+    // with withIntraday ending in today's bar built from the intraday row when that row is dated
+    // after the newest stored day and the instrument is not archived. Each kind keeps the last
+    // table it loaded and hands the same object out again while the bar count stays the same.
+    // An unknown instrument raises std::runtime_error "This error never occure.".
+    DataTablePtr getEodShareQuotations(const std::string& name, const std::string& ticker, bool withIntraday);
+    DataTablePtr getEodNcShareQuotations(const std::string& name, const std::string& ticker, bool withIntraday);
+    DataTablePtr getEodIndexQuotations(const std::string& name, bool withIntraday);
+    DataTablePtr getEodEtfQuotations(const std::string& name, bool withIntraday);
+    DataTablePtr getEodFutureQuotations(const std::string& name, bool withIntraday);
+
+    // The same rows narrowed by an SQL condition over the end-of-day table, uncached. The
+    // condition is program-built SQL (the search tab's date range), never typed text.
+    DataTablePtr getEodShareQuotationsWhere(const std::string& name, const std::string& ticker, bool withIntraday,
+                                            const std::string& condition);
+    DataTablePtr getEodNcShareQuotationsWhere(const std::string& name, const std::string& ticker, bool withIntraday,
+                                              const std::string& condition);
+    DataTablePtr getEodFutureQuotationsWhere(const std::string& name, bool withIntraday, const std::string& condition);
+
+    // Bars of the full daily series without reading it (today's bar counted with withIntraday,
+    // archived or not). Shares and NewConnect shares match the name alone when the ticker is
+    // empty; an unknown one fails as a rejected statement does (DzException), an unknown index,
+    // ETF or contract raises std::runtime_error.
+    int getEodShareQuotationCount(const std::string& name, const std::string& ticker, bool withIntraday);
+    int getEodIndexQuotationCount(const std::string& name, bool withIntraday);
+    int getEodNcShareQuotationCount(const std::string& name, const std::string& ticker, bool withIntraday);
+    int getEodEtfQuotationCount(const std::string& name, bool withIntraday);
+    int getEodFutureQuotationCount(const std::string& name, bool withIntraday);
+
+    // Rewrites the last bar of a cached series from the intraday row in place; never adds a bar.
+    // A weekly (-2) or monthly (-3) bar takes the days of its period from dailyTable; any other
+    // interval is refreshed as the daily series it is.
+    void refreshShareTodayBar(const std::string& name, const std::string& ticker, DataTablePtr seriesTable,
+                              DataTablePtr dailyTable, int interval);
+    void refreshNcShareTodayBar(const std::string& name, const std::string& ticker, DataTablePtr seriesTable,
+                                DataTablePtr dailyTable, int interval);
+    void refreshIndexTodayBar(const std::string& name, DataTablePtr seriesTable, DataTablePtr dailyTable, int interval);
+    void refreshEtfTodayBar(const std::string& name, DataTablePtr seriesTable, DataTablePtr dailyTable, int interval);
+    void refreshFutureTodayBar(const std::string& name, DataTablePtr seriesTable, DataTablePtr dailyTable,
+                               int interval);
+
+    // Weekly (-2, by ISO week number) or monthly (-3, by month number) bars of a daily table:
+    // open, low, high, close, volume, date. Any other interval gives the table itself back.
+    static DataTablePtr compressEodQuotations(DataTablePtr table, int interval);
+
+    // The series of charts, indicators, searches and portfolios: one object per instrument and
+    // interval, kept for the life of the server and brought up to date on every request.
+    std::shared_ptr<QuotationData> getShareQuotationData(const std::string& name, const std::string& ticker,
+                                                         bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getNcShareQuotationData(const std::string& name, const std::string& ticker,
+                                                           bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getIndexQuotationData(const std::string& name, bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getEtfQuotationData(const std::string& name, bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getFutureQuotationData(const std::string& name, bool withIntraday, int interval);
+    // A new series on every call, over the rows that meet the condition.
+    std::shared_ptr<QuotationData> getShareQuotationDataWhere(const std::string& name, const std::string& ticker,
+                                                              bool withIntraday, int interval,
+                                                              const std::string& condition);
+    std::shared_ptr<QuotationData> getNcShareQuotationDataWhere(const std::string& name, const std::string& ticker,
+                                                                bool withIntraday, int interval,
+                                                                const std::string& condition);
+    std::shared_ptr<QuotationData> getFutureQuotationDataWhere(const std::string& name, bool withIntraday,
+                                                               int interval, const std::string& condition);
+
+    // Cached series and their tables are shared between the GUI thread, which refreshes today's
+    // bar in place, and the searches' workers. The loaders take this lock themselves; whoever
+    // reads or prepares a series that came from them holds it too while doing so.
+    std::unique_lock<std::recursive_mutex> lockQuotationSeries();
+
+    // The date of bar index barIndex of an instrument's daily series (id as in user_markers),
+    // or a weekday past the newest stored day for an index beyond it; empty when there is none.
+    std::string dateOfBarIndex(const std::string& id, const std::string& barIndex, const std::string& source);
 
     // ===== Portfolios (QuotationDataServerPortfolios.cpp) =====
 
@@ -540,6 +654,38 @@ private:
     std::mutex _ListenerMutex;
     mutable std::mutex _TransactionMutex;
     std::condition_variable _TransactionEnded;
+
+    // Quotation series (QuotationDataServerSeries.cpp).
+    struct EodSeriesCache {
+        std::string name;
+        std::string ticker;
+        DataTablePtr table;
+    };
+    typedef std::map<std::pair<std::string, std::string>, std::map<int, std::shared_ptr<QuotationData>>>
+        QuotationDataCache;
+    DataTablePtr eodSeries(int kind, const std::string& name, const std::string& ticker, bool withIntraday);
+    DataTablePtr eodSeriesWhere(int kind, const std::string& name, const std::string& ticker, bool withIntraday,
+                                const std::string& condition);
+    int eodBarCount(int kind, const std::string& name, const std::string& ticker, bool withIntraday);
+    void refreshTodayBar(int kind, const std::string& name, const std::string& ticker, DataTablePtr seriesTable,
+                         DataTablePtr dailyTable, int interval);
+    std::shared_ptr<QuotationData> cachedQuotationData(int kind, const std::string& name, const std::string& ticker,
+                                                       bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> quotationDataWhere(int kind, const std::string& name, const std::string& ticker,
+                                                      bool withIntraday, int interval, const std::string& condition);
+    DataTablePtr seriesInstrumentRow(int line, int kind, const std::string& name, const std::string& ticker,
+                                     bool byTicker);
+    bool todayBarDue(int kind, const std::string& id, DataTablePtr* intradayRow);
+    void installQuotationsChangesReader();
+    void uninstallQuotationsChangesReader();
+
+    EodSeriesCache _EodSeriesCaches[5];
+    QuotationDataCache _ShareQuotationDataCache;
+    QuotationDataCache _IndexQuotationDataCache;
+    QuotationDataCache _NcShareQuotationDataCache;
+    QuotationDataCache _EtfQuotationDataCache;
+    QuotationDataCache _FutureQuotationDataCache;
+    std::recursive_mutex _SeriesMutex;
 };
 
 } // namespace Dazorez
