@@ -1,0 +1,179 @@
+#include "controller/QuotationDataServer.h"
+
+#include "controller/SQLiteDbController.h"
+#include "utilities/Singleton.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ServiceEvents.h"
+
+namespace Dazorez {
+
+const char* const QuotationDataServer::DefaultDatabasePath = "./data/database.dat";
+const char* const QuotationDataServer::ReceiverName = "QuotationDataServer";
+
+std::shared_ptr<QuotationDataServer> QuotationDataServer::instance()
+{
+    return serviceInstance<QuotationDataServer>();
+}
+
+QuotationDataServer::QuotationDataServer()
+    : QuotationDataServer(DefaultDatabasePath, Lifetime::Program)
+{
+}
+
+QuotationDataServer::QuotationDataServer(const std::string& databasePath, Lifetime lifetime)
+    : _DatabasePath(databasePath)
+    , _Lifetime(lifetime)
+{
+    // Opening first: a file that cannot be opened leaves no half-registered receiver behind.
+    _Connection = std::make_unique<SQLiteDbController>(_DatabasePath);
+
+    setName(ReceiverName);
+    Vuz::Engine::instance()->registerReceiver(this);
+    const std::string typeId = Vuz::messageTypeId<EvtNolSecurityInfoChanged>();
+    setHandler(typeId, this, &QuotationDataServer::onNolSecurityInfoChanged);
+    Vuz::Engine::instance()->registerEventListener(typeId, this);
+}
+
+QuotationDataServer::~QuotationDataServer()
+{
+    {
+        std::lock_guard<std::mutex> lock(_TransactionMutex);
+        if (_TransactionOpen) {
+            try {
+                _Connection->query(__LINE__, "END TRANSACTION;");
+            } catch (...) {
+                // Already logged by the connection; closing must go on, and SQLite rolls back
+                // what could not be committed.
+            }
+            _TransactionOpen = false;
+        }
+    }
+    _Connection.reset();
+    // The program's object outlives the engine at exit and must not touch it; a scoped one gives
+    // its name back so that another data server can register later.
+    if (_Lifetime == Lifetime::Scoped && Vuz::Engine::isAlive())
+        Vuz::Engine::instance()->releaseReceiver(this);
+}
+
+void QuotationDataServer::setPragmas()
+{
+    // A write-ahead log with normal sync keeps the file whole when the process or the machine
+    // goes down; the synchronous level cannot change inside a transaction, so wait for other
+    // threads' transactions to end.
+    std::unique_lock<std::mutex> lock(_TransactionMutex);
+    _TransactionEnded.wait(lock, [this] {
+        return !_TransactionOpen || _TransactionOwner == std::this_thread::get_id();
+    });
+    _Connection->query(__LINE__, "PRAGMA journal_mode = WAL;");
+    _Connection->query(__LINE__, "PRAGMA temp_store = MEMORY;");
+    _Connection->query(__LINE__, "PRAGMA synchronous = NORMAL;");
+    _Connection->query(__LINE__, "PRAGMA cache_size = 200000;");
+    _Connection->query(__LINE__, "PRAGMA automatic_index = OFF;");
+}
+
+void QuotationDataServer::beginTransaction()
+{
+    std::unique_lock<std::mutex> lock(_TransactionMutex);
+    const std::thread::id self = std::this_thread::get_id();
+    _TransactionEnded.wait(lock, [this, self] { return !_TransactionOpen || _TransactionOwner == self; });
+    if (_TransactionOpen) {
+        _Connection->query(__LINE__, "END TRANSACTION;");
+        _TransactionOpen = false;
+    }
+    try {
+        _Connection->query(__LINE__, "BEGIN TRANSACTION;");
+    } catch (...) {
+        // Nothing is open now, so threads waiting for their turn may go on.
+        _TransactionEnded.notify_all();
+        throw;
+    }
+    _TransactionOpen = true;
+    _TransactionOwner = self;
+}
+
+void QuotationDataServer::endTransaction()
+{
+    std::lock_guard<std::mutex> lock(_TransactionMutex);
+    if (!_TransactionOpen || _TransactionOwner != std::this_thread::get_id())
+        return;
+    _Connection->query(__LINE__, "END TRANSACTION;");
+    _TransactionOpen = false;
+    _TransactionEnded.notify_all();
+}
+
+void QuotationDataServer::rollbackTransaction()
+{
+    std::lock_guard<std::mutex> lock(_TransactionMutex);
+    if (!_TransactionOpen || _TransactionOwner != std::this_thread::get_id())
+        return;
+    _Connection->query(__LINE__, "ROLLBACK TRANSACTION;");
+    _TransactionOpen = false;
+    _TransactionEnded.notify_all();
+}
+
+bool QuotationDataServer::isTransactionOpen() const
+{
+    std::lock_guard<std::mutex> lock(_TransactionMutex);
+    return _TransactionOpen;
+}
+
+bool QuotationDataServer::tableExists(const std::string& tableName)
+{
+    const DataTablePtr result = _Connection->query(
+        __LINE__, "SELECT name FROM sqlite_master WHERE name = " + SQLiteDbController::quote(tableName) + ";");
+    return result->size() > 0;
+}
+
+std::string QuotationDataServer::columnType(const std::string& tableName, const std::string& columnName)
+{
+    const DataTablePtr result = _Connection->query(
+        __LINE__, "PRAGMA table_info(" + SQLiteDbController::quote(tableName) + ");");
+    for (int i = 0; i < result->size(); ++i) {
+        const DataRow& row = *result->row(i);
+        if (row["name"] == columnName)
+            return row["type"];
+    }
+    return std::string();
+}
+
+bool QuotationDataServer::columnExists(const std::string& tableName, const std::string& columnName)
+{
+    const DataTablePtr result = _Connection->query(
+        __LINE__, "PRAGMA table_info(" + SQLiteDbController::quote(tableName) + ");");
+    for (int i = 0; i < result->size(); ++i) {
+        if ((*result->row(i))["name"] == columnName)
+            return true;
+    }
+    return false;
+}
+
+DataTablePtr QuotationDataServer::query(int sourceLine, const std::string& statement)
+{
+    return _Connection->query(sourceLine, statement);
+}
+
+DataTablePtr QuotationDataServer::execute(int sourceLine, const std::string& statement)
+{
+    return _Connection->execute(sourceLine, statement);
+}
+
+void QuotationDataServer::onNolSecurityInfoChanged(Vuz::MessagePtr message)
+{
+    // Storing the broker's snapshot as an intraday quotation belongs to the quotation storage,
+    // which is not in the program yet; until then a snapshot changes nothing.
+    (void)message;
+}
+
+void QuotationDataServer::setPostedEventObserver(PostedEventObserver observer)
+{
+    _PostedEventObserver = std::move(observer);
+}
+
+void QuotationDataServer::postChangeEvent(Vuz::MessagePtr event)
+{
+    if (_PostedEventObserver)
+        _PostedEventObserver(*event);
+    postEvent(std::move(event));
+}
+
+} // namespace Dazorez

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "model/DataTable.h"
+#include "vuz/Sender.h"
+#include "vuz/StaticReceiver.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+class EodQuotationUpdateListener;
+class EodIndexQuotationUpdateListener;
+class EodNewConnectQuotationUpdateListener;
+class IndicesListUpdateListener;
+
+namespace Dazorez {
+
+class SQLiteDbController;
+class DividendInformationUpdateListener;
+class SplitInformationUpdateListener;
+class IssuanceInformationUpdateListener;
+class CallInformationUpdateListener;
+
+// The one way into the application database: every statement on ./data/database.dat is issued by
+// one of these operations. The program reaches it through instance(); tests construct their own
+// object on a file of their own.
+//
+// The operations are many and are written by area: each section below has its own
+// QuotationDataServer<Area>.cpp. Add a new area as a new section and a new file.
+class QuotationDataServer : public Vuz::StaticReceiver, public Vuz::Sender
+{
+public:
+    // ===== Core: construction, connection, transactions, schema probes, raw statements =====
+    // (QuotationDataServer.cpp)
+
+    // The program's object keeps its receiver registration until exit; a scoped one (tests, a
+    // second database) gives its receiver name back when it is destroyed.
+    enum class Lifetime { Program, Scoped };
+
+    static const char* const DefaultDatabasePath; // "./data/database.dat"
+    static const char* const ReceiverName;        // "QuotationDataServer"
+
+    static std::shared_ptr<QuotationDataServer> instance();
+
+    QuotationDataServer(); // the default database, Lifetime::Program
+    QuotationDataServer(const std::string& databasePath, Lifetime lifetime);
+    ~QuotationDataServer();
+    QuotationDataServer(const QuotationDataServer&) = delete;
+    QuotationDataServer& operator=(const QuotationDataServer&) = delete;
+
+    const std::string& databasePath() const { return _DatabasePath; }
+
+    void setPragmas();
+
+    // A transaction belongs to the thread that began it: another thread's begin waits until it
+    // ends, and only the owner ends or rolls it back. On the owner's thread a second begin first
+    // commits the open transaction, so transactions never nest.
+    void beginTransaction();
+    void endTransaction();
+    void rollbackTransaction();
+    bool isTransactionOpen() const;
+
+    bool tableExists(const std::string& tableName);
+    bool columnExists(const std::string& tableName, const std::string& columnName);
+    std::string columnType(const std::string& tableName, const std::string& columnName);
+
+    DataTablePtr query(int sourceLine, const std::string& statement);
+    DataTablePtr execute(int sourceLine, const std::string& statement);
+
+    // Handler of the broker's quotation snapshots; the intraday storage completes it.
+    void onNolSecurityInfoChanged(Vuz::MessagePtr message);
+
+    // ===== Schema (QuotationDataServerSchema.cpp) =====
+
+    // Creates every table of the current form that the file lacks, with its indexes, and puts the
+    // built-in rows into the tables it has just created. Tables that exist are left to the
+    // start-up upgrade. Runs in one transaction.
+    void createSchema();
+
+    // ===== Update listeners (QuotationDataServerListeners.cpp) =====
+
+    void addEodQuotationUpdateListener(EodQuotationUpdateListener* listener);
+    void removeEodQuotationUpdateListener(EodQuotationUpdateListener* listener);
+    void addDividendInformationUpdateListener(DividendInformationUpdateListener* listener);
+    void removeDividendInformationUpdateListener(DividendInformationUpdateListener* listener);
+    void addSplitInformationUpdateListener(SplitInformationUpdateListener* listener);
+    void removeSplitInformationUpdateListener(SplitInformationUpdateListener* listener);
+    void addIssuanceInformationUpdateListener(IssuanceInformationUpdateListener* listener);
+    void removeIssuanceInformationUpdateListener(IssuanceInformationUpdateListener* listener);
+    void addCallInformationUpdateListener(CallInformationUpdateListener* listener);
+    void removeCallInformationUpdateListener(CallInformationUpdateListener* listener);
+
+    void notifyEodIndexQuotationUpdate(const std::string& indexName);
+    void notifyIndicesListUpdate();
+    void notifyWorldIndicesListUpdate();
+    void notifyPensionFundsListUpdate();
+    void notifyDividendInformationUpdate();
+    void notifySplitInformationUpdate();
+    void notifyIssuanceInformationUpdate();
+    void notifyCallInformationUpdate();
+
+    // ===== Change events and publishers (QuotationDataServerEvents.cpp) =====
+
+    void publishShareQuotationsChanged();
+    void publishNcShareQuotationsChanged();
+    void publishIndicesQuotationsChanged();
+    void publishFuturesQuotationsChanged();
+    void publishWorldIndicesQuotationsChanged();
+    void publishCurrencyQuotationsChanged();
+    void publishEtfQuotationsChanged();
+    void publishInvestmentFundsQuotationsChanged();
+    void publishPensionFundsQuotationsChanged();
+    void publishAvgNbpQuotationsChanged();
+    void publishShareListChanged();
+    void publishNcShareListChanged();
+    void publishFuturesListChanged();
+    void publishEtfListChanged();
+    void publishInvestmentFundsListChanged();
+    void publishCurrencyListChanged();
+    void publishAvgNbpListChanged();
+    void publishSubfiltersListChanged();
+    void publishPortfoliosListChanged();
+    void publishSetsListChanged();
+    void publishFastOrdersSetChanged();
+    void publishBossaUpdateStocksListChanged();
+
+    void publishPortfolioContentChanged(const std::string& portfolioName);
+    void publishPortfolioOperationListChanged(const std::string& portfolioName);
+    void publishCashOperationListChanged(const std::string& portfolioName);
+    void publishStopLossListChanged(const std::string& portfolioName);
+    void publishTakeProfitListChanged(const std::string& portfolioName);
+    void publishAlertsListChanged(const std::string& portfolioName);
+    void publishSetContentChanged(const std::string& setName);
+    void publishEodEtfChanged(const std::string& etfName);
+    void publishEodFutureChanged(const std::string& futureName);
+    void publishSingleShareQuotationChanged(std::string name, std::string ticker);
+    void publishSingleNcShareQuotationChanged(std::string name, std::string ticker);
+    void publishSubfilterContentChanged(const std::string& name, const std::string& source);
+    void publishUserNoteChanged(const std::string& name, const std::string& tag);
+
+    // Calls the end-of-day listeners of the share (or NewConnect share) first, then posts the event.
+    void publishEodShareChanged(const std::string& name, const std::string& ticker);
+    void publishEodNcShareChanged(const std::string& name, const std::string& ticker);
+    void publishWatchListChanged();
+
+    // Test seam: called with every change event as it is posted, in posting order, before the
+    // engine takes it (the engine's own order is by object address). Set it before publishing.
+    using PostedEventObserver = std::function<void(const Vuz::Message&)>;
+    void setPostedEventObserver(PostedEventObserver observer);
+
+    // One content event per stored portfolio, set or subfilter (QuotationDataServerPublication.cpp).
+    void publishAllPortfolioContentsChanged();
+    void publishAllStopLossListsChanged();
+    void publishAllTakeProfitListsChanged();
+    void publishAllAlertsListsChanged();
+    void publishAllSetContentsChanged();
+    void publishAllSubfilterContentsChanged();
+
+    // ===== Instruments and lists (QuotationDataServerInstruments.cpp) =====
+
+    // ===== Sets, watch list and fast orders (QuotationDataServerSets.cpp) =====
+
+    DataTablePtr getSets();
+
+    // ===== Subfilters (QuotationDataServerSubfilters.cpp) =====
+
+    DataTablePtr getSubfilters();
+
+    // ===== Users, notes, news, user markers (QuotationDataServerUsers.cpp, ...News.cpp, ...UserMarkers.cpp) =====
+
+    // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp) =====
+
+    // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp) =====
+
+    // ===== Portfolios (QuotationDataServerPortfolios.cpp) =====
+
+    DataTablePtr getPortfolios();
+
+    // ===== Alerts (QuotationDataServerAlerts.cpp) =====
+
+    // ===== Database fixes (QuotationDataServerDatabaseFixes.cpp) =====
+
+private:
+    // Publishers post through here, so that every change event takes the same path.
+    void postChangeEvent(Vuz::MessagePtr event);
+    // The end-of-day listener calls that publishEodShareChanged and publishEodNcShareChanged make
+    // before they post (QuotationDataServerListeners.cpp).
+    void callEodShareListeners(const std::string& name);
+    void callEodNcShareListeners(const std::string& name);
+
+    std::string _DatabasePath;
+    Lifetime _Lifetime;
+    std::unique_ptr<SQLiteDbController> _Connection;
+    PostedEventObserver _PostedEventObserver;
+
+    // The ten listener sets, guarded by _ListenerMutex. The world-indices and pension-funds sets
+    // have no add operation: nothing joins them.
+    std::set<EodQuotationUpdateListener*> _EodShareListeners;
+    std::set<EodIndexQuotationUpdateListener*> _EodIndexListeners;
+    std::set<EodNewConnectQuotationUpdateListener*> _EodNcShareListeners;
+    std::set<IndicesListUpdateListener*> _IndicesListListeners;
+    std::set<IndicesListUpdateListener*> _WorldIndicesListListeners;
+    std::set<IndicesListUpdateListener*> _PensionFundsListListeners;
+    std::set<DividendInformationUpdateListener*> _DividendListeners;
+    std::set<SplitInformationUpdateListener*> _SplitListeners;
+    std::set<IssuanceInformationUpdateListener*> _IssuanceListeners;
+    std::set<CallInformationUpdateListener*> _CallListeners;
+
+    bool _TransactionOpen = false;
+    std::thread::id _TransactionOwner;
+    std::mutex _ListenerMutex;
+    mutable std::mutex _TransactionMutex;
+    std::condition_variable _TransactionEnded;
+};
+
+} // namespace Dazorez

@@ -1,0 +1,10 @@
+#include "controller/QuotationDataServer.h"
+
+namespace Dazorez {
+
+DataTablePtr QuotationDataServer::getPortfolios()
+{
+    return query(__LINE__, "SELECT * FROM portfolios ORDER BY display_name ASC;");
+}
+
+} // namespace Dazorez

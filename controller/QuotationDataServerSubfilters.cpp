@@ -1,0 +1,10 @@
+#include "controller/QuotationDataServer.h"
+
+namespace Dazorez {
+
+DataTablePtr QuotationDataServer::getSubfilters()
+{
+    return query(__LINE__, "SELECT * FROM subfilters;");
+}
+
+} // namespace Dazorez

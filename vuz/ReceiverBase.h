@@ -1,0 +1,36 @@
+#pragma once
+
+#include "utilities/DzAssert.h"
+#include "vuz/HandlerSet.h"
+
+#include <string>
+
+namespace Vuz {
+
+// A handler set with the name under which the engine knows it. The name is set once.
+class ReceiverBase : public HandlerSet
+{
+public:
+    void setName(const std::string& name)
+    {
+        DZ_ASSERT(!name.empty(), "Name cannot be empty string.");
+        DZ_ASSERT(m_name.empty(), "Receiver name is already set.");
+        m_name = name;
+    }
+
+    const std::string& getName() const
+    {
+        DZ_ASSERT(!m_name.empty(), "Name is not set.");
+        return m_name;
+    }
+
+    bool hasName() const { return !m_name.empty(); }
+
+protected:
+    ReceiverBase() = default;
+    ~ReceiverBase() = default;
+
+    std::string m_name;
+};
+
+} // namespace Vuz
