@@ -70,7 +70,8 @@ void BM_EngineMessages(benchmark::State& state)
 }
 
 // With the program's 100 ms budget shrunk to 5 ms, so that the queue is cut and put back
-// many times.
+// many times. The pass then reads the process CPU clock after every delivery, a system call
+// that dominates the cost of an empty handler.
 void BM_EngineMessagesBudgeted(benchmark::State& state)
 {
     const long n = state.range(0);
@@ -163,7 +164,8 @@ public:
             const auto messages = run.counters.find("messages");
             if (messages == run.counters.end())
                 continue;
-            const double seconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // The multiplier is time units per second.
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             nsPerMessage[run.run_name.function_name][long(messages->second.value)] =
                 seconds * 1e9 / messages->second.value;
         }

@@ -1,6 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
-#include "utilities/DzAssert.h"
+#include "utilities/Assertion.h"
 
 namespace Dazorez {
 
@@ -11,7 +11,7 @@ namespace {
 template <class Publish>
 void publishPerRow(const DataTablePtr& list, Publish publish)
 {
-    DZ_ASSERT(list, "list");
+    DZ_ASSERT(list, "list", "controller/QuotationDataServer");
     for (int i = 0; i < list->size(); ++i)
         publish(*static_cast<const DataTable&>(*list).row(i));
 }

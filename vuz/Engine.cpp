@@ -1,6 +1,6 @@
 #include "vuz/Engine.h"
 
-#include "utilities/DzAssert.h"
+#include "utilities/Assertion.h"
 #include "utilities/LogManager.h"
 #include "vuz/ReceiverBase.h"
 
@@ -103,15 +103,15 @@ Engine::~Engine() = default;
 
 void Engine::registerReceiver(ReceiverBase* receiver)
 {
-    DZ_ASSERT(receiver->hasName(), "Set name before registerReceiver is called");
+    DZ_ASSERT(receiver->hasName(), "Set name before registerReceiver is called", "vuz/Engine");
     std::lock_guard<std::mutex> lock(_Mutex);
     const bool inserted = _Receivers.emplace(receiver->getName(), receiver).second;
-    DZ_ASSERT(inserted, "Specified receiver is already registered");
+    DZ_ASSERT(inserted, "Specified receiver is already registered", "vuz/Engine");
 }
 
 void Engine::registerEventListener(std::string messageTypeId, ReceiverBase* receiver)
 {
-    DZ_ASSERT(receiver->hasName(), "Set name before registerEventListener is called");
+    DZ_ASSERT(receiver->hasName(), "Set name before registerEventListener is called", "vuz/Engine");
     const auto entry = _Listeners.emplace(std::move(messageTypeId), receiver);
     _Subscriptions.emplace(receiver->getName(), entry);
 }
@@ -127,7 +127,7 @@ void Engine::unregisterReceiver(std::string receiverName)
             _Receivers.erase(found);
         }
     }
-    DZ_ASSERT(receiver, "Specified receiver is not registred");
+    DZ_ASSERT(receiver, "Specified receiver is not registred", "vuz/Engine");
     forgetReceiverObject(receiver);
     eraseSubscriptions(receiverName, nullptr);
 }
@@ -184,7 +184,7 @@ void Engine::forgetReceiverObject(ReceiverBase* receiver)
 
 void Engine::postMessage(MessagePtr message, std::string receiverName)
 {
-    DZ_ASSERT(message, "message");
+    DZ_ASSERT(message, "message", "vuz/Engine");
     bool registered = false;
     {
         // The receiver tables change on the GUI thread; this thread reads them under the same lock.
@@ -193,12 +193,12 @@ void Engine::postMessage(MessagePtr message, std::string receiverName)
         if (registered)
             _Messages.emplace_back(std::move(message), std::move(receiverName));
     }
-    DZ_ASSERT(registered, "Cannot send message to unregister receiver");
+    DZ_ASSERT(registered, "Cannot send message to unregister receiver", "vuz/Engine");
 }
 
 void Engine::postEvent(MessagePtr event)
 {
-    DZ_ASSERT(event, "event");
+    DZ_ASSERT(event, "event", "vuz/Engine");
     std::lock_guard<std::mutex> lock(_Mutex);
     _Events.insert(std::move(event));
 }
@@ -212,10 +212,10 @@ void Engine::sendMessage(MessagePtr message, std::string receiverName)
 
 void Engine::deliverMessage(MessagePtr message, std::string receiverName)
 {
-    DZ_ASSERT(message, "message");
+    DZ_ASSERT(message, "message", "vuz/Engine");
     // Only the GUI thread changes the table, and this runs on it: no lock needed to read.
     const auto found = _Receivers.find(receiverName);
-    DZ_ASSERT(found != _Receivers.end(), "Cannot send message to unregister receiver");
+    DZ_ASSERT(found != _Receivers.end(), "Cannot send message to unregister receiver", "vuz/Engine");
     ReceiverBase* receiver = found->second;
     // The handler gets a copy of the pointer: the message must outlive it for the error line.
     guarded([&] { return receiverName; }, [&] { return message->getTypeName(); },

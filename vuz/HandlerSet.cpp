@@ -13,7 +13,7 @@ void HandlerSet::handle(MessagePtr message)
 {
     // Looked up by the raw type name, so a delivery costs no string copy.
     const auto handler = m_handlers.find(std::string_view(typeid(*message).name()));
-    DZ_ASSERT(handler != m_handlers.end(), "Did you forget register proper message handler");
+    DZ_ASSERT(handler != m_handlers.end(), "Did you forget register proper message handler", "vuz/HandlerSet");
     handler->second(std::move(message));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/DzAssert.h"
+#include "utilities/Assertion.h"
 #include "vuz/Message.h"
 
 #include <functional>
@@ -28,7 +28,7 @@ public:
     template <class R, class Arg>
     void setHandler(const std::string& messageTypeId, R* receiver, void (R::*handler)(Arg))
     {
-        DZ_ASSERT(!m_handlers.count(messageTypeId), "Handler is already set for specified messageTypeId");
+        DZ_ASSERT(!m_handlers.count(messageTypeId), "Handler is already set for specified messageTypeId", "vuz/HandlerSet");
         m_handlers.insert(makeHandlerEntry(messageTypeId, [receiver, handler](MessagePtr message) {
             (receiver->*handler)(std::move(message));
         }));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/DzAssert.h"
+#include "utilities/Assertion.h"
 #include "vuz/HandlerSet.h"
 
 #include <string>
@@ -13,14 +13,14 @@ class ReceiverBase : public HandlerSet
 public:
     void setName(const std::string& name)
     {
-        DZ_ASSERT(!name.empty(), "Name cannot be empty string.");
-        DZ_ASSERT(m_name.empty(), "Receiver name is already set.");
+        DZ_ASSERT(!name.empty(), "Name cannot be empty string.", "vuz/ReceiverBase");
+        DZ_ASSERT(m_name.empty(), "Receiver name is already set.", "vuz/ReceiverBase");
         m_name = name;
     }
 
     const std::string& getName() const
     {
-        DZ_ASSERT(!m_name.empty(), "Name is not set.");
+        DZ_ASSERT(!m_name.empty(), "Name is not set.", "vuz/ReceiverBase");
         return m_name;
     }
 

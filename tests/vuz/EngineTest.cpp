@@ -332,43 +332,44 @@ TEST_F(EngineTest, DestroyingStaticReceiverLeavesEngineUntouched)
     EXPECT_FALSE(engine()->isRegistered("Resident"));
 }
 
-// Misuse stops the program with the broken condition, as the assertions of the engine say.
-class EngineDeathTest : public EngineFixture
+// Misuse is a programming error: it raises the broken assertion to the caller, and the engine's
+// tables stay as they were.
+TEST_F(EngineTest, MisuseRaisesItsAssertion)
 {
-protected:
-    void SetUp() override
-    {
-        EngineFixture::SetUp();
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
-};
+    using ::testing::HasSubstr;
+    using ::testing::ThrowsMessage;
+    auto fails = [](const char* text) { return ThrowsMessage<std::logic_error>(HasSubstr(text)); };
 
-TEST_F(EngineDeathTest, MisuseFailsItsAssertion)
-{
-    EXPECT_DEATH(
-        {
-            Probe a("Same", journal);
-            Probe b("Same", journal);
-        },
-        "Specified receiver is already registered");
-    EXPECT_DEATH(engine()->postMessage(makeMessage<MsgNumber>(1), "Nobody"),
-                 "Cannot send message to unregister receiver");
-    EXPECT_DEATH(engine()->postMessage(MessagePtr(), "Nobody"), "message");
-    EXPECT_DEATH(engine()->postEvent(MessagePtr()), "event");
-    EXPECT_DEATH(engine()->unregisterReceiver("Nobody"), "Specified receiver is not registred");
-    EXPECT_DEATH(
-        {
-            Probe p("NoHandler", journal);
-            engine()->sendMessage(makeMessage<MsgNumber>(1), "NoHandler");
-        },
-        "Did you forget register proper message handler");
-    EXPECT_DEATH(
-        {
-            auto p = std::make_unique<Probe>("Gone", journal);
-            p.reset();
+    Probe same("Same", journal);
+    same.accept<MsgNumber>();
+    EXPECT_THAT([&] { Probe("Same", journal); }, fails("Specified receiver is already registered"));
+    engine()->postMessage(makeMessage<MsgNumber>(1), "Same");
+    engine()->processMessages();
+    EXPECT_THAT(journal, ElementsAre("Same:MsgNumber#1")) << "the refused duplicate took nothing with it";
+
+    EXPECT_THAT([&] { engine()->postMessage(makeMessage<MsgNumber>(1), "Nobody"); },
+                fails("Cannot send message to unregister receiver"));
+    EXPECT_THAT([&] { engine()->postMessage(MessagePtr(), "Same"); }, fails("message"));
+    EXPECT_THAT([&] { engine()->postEvent(MessagePtr()); }, fails("event"));
+    EXPECT_THAT([&] { engine()->unregisterReceiver("Nobody"); }, fails("Specified receiver is not registred"));
+    EXPECT_THAT([&] { engine()->deliverMessage(makeMessage<MsgNumber>(1), "Nobody"); },
+                fails("Cannot send message to unregister receiver"));
+    EXPECT_THAT(
+        [&] {
+            auto gone = std::make_unique<Probe>("Gone", journal);
+            gone.reset();
             engine()->postMessage(makeMessage<MsgNumber>(1), "Gone");
         },
-        "Cannot send message to unregister receiver");
+        fails("Cannot send message to unregister receiver"));
+}
+
+TEST_F(EngineTest, MessageWithoutHandlerIsLoggedAsTheBrokenAssertion)
+{
+    LogFileCapture log;
+    Probe bare("NoHandler", journal);
+    engine()->sendMessage(makeMessage<MsgNumber>(1), "NoHandler");
+    EXPECT_THAT(log.lines(), ElementsAre("!!!ERROR (NoHandler, MsgNumber): Assertion failed: Did you forget register "
+                                         "proper message handler (vuz/HandlerSet)"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 using namespace VuzTest;
 using ::testing::ElementsAre;
 
@@ -38,47 +40,28 @@ TEST(HandlerSetTest, TypeIdOfObjectMatchesTypeIdOfClass)
     EXPECT_NE(Vuz::getMessageTypeId(a), Vuz::messageTypeId<Dazorez::EvtNcShareListChanged>());
 }
 
-TEST(HandlerSetDeathTest, MisuseFailsItsAssertion)
+TEST(HandlerSetTest, MisuseRaisesItsAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            Handlers h;
-            h.setHandler(Vuz::messageTypeId<Dazorez::EvtShareListChanged>(), &h, &Handlers::onShareList);
-            h.setHandler(Vuz::messageTypeId<Dazorez::EvtShareListChanged>(), &h, &Handlers::onQuotations);
-        },
-        "Handler is already set for specified messageTypeId");
-    EXPECT_DEATH(
-        {
-            Handlers h;
-            h.handle(Vuz::makeMessage<Dazorez::EvtShareListChanged>());
-        },
-        "Did you forget register proper message handler");
-    EXPECT_DEATH(
-        {
-            Handlers h;
-            h.setName("");
-        },
-        "Name cannot be empty string.");
-    EXPECT_DEATH(
-        {
-            Handlers h;
-            h.setName("A");
-            h.setName("B");
-        },
-        "Receiver name is already set.");
-    EXPECT_DEATH(
-        {
-            Handlers h;
-            h.getName();
-        },
-        "Name is not set.");
-    EXPECT_DEATH(
-        {
-            Handlers h;
-            Vuz::Engine::instance()->registerReceiver(&h);
-        },
-        "Set name before registerReceiver is called");
+    using ::testing::HasSubstr;
+    using ::testing::ThrowsMessage;
+    auto fails = [](const char* text) { return ThrowsMessage<std::logic_error>(HasSubstr(text)); };
+
+    Handlers h;
+    h.setHandler(Vuz::messageTypeId<Dazorez::EvtShareListChanged>(), &h, &Handlers::onShareList);
+    EXPECT_THAT([&] { h.setHandler(Vuz::messageTypeId<Dazorez::EvtShareListChanged>(), &h, &Handlers::onQuotations); },
+                fails("Handler is already set for specified messageTypeId"));
+    h.handle(Vuz::makeMessage<Dazorez::EvtShareListChanged>());
+    EXPECT_THAT(h.calls, ElementsAre("list:EvtShareListChanged")) << "the first handler stays";
+
+    EXPECT_THAT([&] { h.handle(Vuz::makeMessage<Dazorez::EvtNcShareListChanged>()); },
+                fails("Did you forget register proper message handler"));
+    EXPECT_THAT([&] { h.getName(); }, fails("Name is not set."));
+    EXPECT_THAT([&] { Vuz::Engine::instance()->registerReceiver(&h); },
+                fails("Set name before registerReceiver is called"));
+    EXPECT_THAT([&] { h.setName(""); }, fails("Name cannot be empty string."));
+    h.setName("A");
+    EXPECT_THAT([&] { h.setName("B"); }, fails("Receiver name is already set."));
+    EXPECT_EQ(h.getName(), "A");
 }
 
 } // namespace
