@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 class EodQuotationUpdateListener;
 class QXmlAttributes;
@@ -28,6 +29,7 @@ namespace Dazorez {
 
 class SQLiteDbController;
 class NolSecurityInfo;
+class PortfolioOperation;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -308,9 +310,109 @@ public:
 
     // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp) =====
 
-    // ===== Portfolios (QuotationDataServerPortfolios.cpp) =====
+    // ===== Portfolios (QuotationDataServerPortfolios*.cpp) =====
+    //
+    // A portfolio is named by its internal name, an instrument by (name, ticker, source code).
+    // Every write that touches several rows runs as one transaction (a savepoint inside a
+    // transaction the caller has open) and posts its events only after it is committed.
 
-    DataTablePtr getPortfolios();
+    // Records and look-ups (QuotationDataServerPortfolios.cpp).
+    DataTablePtr getPortfolios(); // ordered by display name
+    std::string getPortfolioId(const std::string& portfolio); // empty when there is none
+    DataTablePtr getPortfolioById(const std::string& id);
+    std::string getPortfolioDisplayName(const std::string& portfolio);
+    std::string getPortfolioName(const std::string& displayName);
+    bool portfolioDisplayNameExists(const std::string& displayName);
+    bool getPortfolioUseCash(const std::string& portfolio);
+
+    // The portfolio list. addPortfolio with an empty internal name makes "user" + (highest id + 1);
+    // it returns the internal name, or the empty text when nothing was inserted.
+    void setPortfolioUseCash(const std::string& portfolio, bool useCash);
+    std::string addPortfolio(const std::string& displayName, const std::string& portfolio);
+    void renamePortfolio(const std::string& oldDisplayName, const std::string& newDisplayName);
+    void removePortfolio(const std::string& portfolio);
+
+    // Operation queries (QuotationDataServerPortfolioQueries.cpp). Operation lists are ordered by
+    // date, then id; an unknown instrument or portfolio gives an empty table.
+    DataTablePtr getPortfolioOperation(const std::string& operationId);
+    std::string getFirstPortfolioOperationDate(const std::string& portfolio);
+    int getPortfolioOperationCount(const std::string& portfolio);
+    DataTablePtr getShareOperations(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                    const std::string& source);
+    DataTablePtr getShareOperationsSince(const std::string& name, const std::string& ticker,
+                                         const std::string& portfolio, const std::string& date,
+                                         const std::string& source);
+    // Either bound may be empty.
+    DataTablePtr getShareOperationsBetween(const std::string& portfolio, const std::string& name,
+                                           const std::string& ticker, const std::string& source,
+                                           const std::string& startDate, const std::string& endDate);
+    DataTablePtr getPortfolioOperationsSince(const std::string& portfolio, const std::string& date);
+    DataTablePtr getPortfolioOperationsBetween(const std::string& portfolio, const std::string& startDate,
+                                               const std::string& endDate);
+    bool isInPortfolio(const std::string& portfolio, const std::string& name, const std::string& ticker,
+                       const std::string& source);
+    // Columns name, ticker, source; ordered by name, shares before NewConnect, ETF and futures.
+    DataTablePtr getPortfolioInstruments(const std::string& portfolio);
+    DataTablePtr getTradedInstruments(const std::string& portfolio); // one row per operation
+    float getSellOperationResult(const std::string& operationId);
+    DataTablePtr getBossaTransactionPortfolio(const std::string& orderId);
+    void addBossaTransactionPortfolio(const std::string& orderId, const std::string& operationId);
+
+    // Open positions and sale profit, first in, first out (QuotationDataServerPortfolioMatching.cpp).
+    DataTablePtr getOpenOperations(std::string name, std::string ticker, std::string portfolio, std::string source,
+                                   std::string endDate, bool includeBuys, bool includeSells);
+    DataTablePtr getOpenBuyOperations(std::string name, std::string ticker, std::string portfolio,
+                                      std::string source, std::string endDate);
+    DataTablePtr getClosedOperations(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                     const std::string& source);
+    // (profit, percentage); the commission rates come from the options commission and min_commission.
+    std::pair<float, float> computeSaleProfit(const std::string& portfolio, const std::string& name,
+                                              const std::string& ticker, const std::string& source, int amount,
+                                              float price, bool includeSellCommission);
+
+    // Holdings (QuotationDataServerPortfolioMatching.cpp). computeAveragePrice gives one row
+    // (idPortfolio, idShare, amount, average_price, commission, first_operation), or no row for an
+    // instrument without operations.
+    DataTablePtr computeAveragePrice(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                     const std::string& source);
+    std::string getAmountAtDate(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                const std::string& source, const std::string& date);
+    int getAmountAfterOperation(std::shared_ptr<PortfolioOperation> op);
+
+    // Storing and changing operations (QuotationDataServerPortfolioOperations.cpp). A buy or sell
+    // returns the new row's id; a split, a refused or unknown operation the empty text. A sell of
+    // more than is held is refused, and so is an edit or a cancellation after which the units held
+    // would turn negative.
+    std::string addPortfolioOperation(std::shared_ptr<PortfolioOperation> op, bool publish);
+    void editPortfolioOperation(const std::string& operationId, std::shared_ptr<PortfolioOperation> op, bool publish);
+    void cancelPortfolioOperation(const std::string& portfolio, const std::string& operationId, bool publish);
+    void removePortfolioOperations(const std::string& portfolio);
+    void moveShareToPortfolio(std::string from, std::string to, std::string name, std::string ticker,
+                              std::string source);
+
+    // Splits and reverse splits (QuotationDataServerPortfolioSplits.cpp).
+    std::string divideOperationForSplit(std::shared_ptr<PortfolioOperation> op);
+    DataTablePtr getSplitOperations(const std::string& portfolio); // id, name, source, before, after, date
+    void removeSplitOperation(const std::string& portfolio, const std::string& splitId);
+
+private:
+    // One multi-row portfolio write: a transaction, or a savepoint inside the caller's, with the
+    // events held back until it is committed (QuotationDataServerPortfolioWrite.cpp).
+    class PortfolioWrite;
+    struct PortfolioIds;
+    enum class StoreResult { Stored, UnknownInstrument, UnknownPortfolio, Oversold };
+    enum class CancelResult { Cancelled, NotFound, WouldTurnNegative };
+    PortfolioIds portfolioIds(const std::string& portfolio, const std::string& name, const std::string& ticker,
+                              const std::string& source);
+    DataTablePtr operationsOf(const PortfolioIds& ids, const std::string& endDate = std::string());
+    bool holdingExists(const PortfolioIds& ids);
+    int recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals);
+    StoreResult storeBuyOrSell(const PortfolioOperation& op, std::string* newId, int* held);
+    CancelResult cancelOperation(PortfolioWrite& write, const std::string& portfolio, const std::string& operationId);
+    void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
+    void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
+
+public:
 
     // ===== Alerts (QuotationDataServerAlerts.cpp) =====
 
