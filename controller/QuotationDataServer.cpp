@@ -32,10 +32,13 @@ QuotationDataServer::QuotationDataServer(const std::string& databasePath, Lifeti
     const std::string typeId = Vuz::messageTypeId<EvtNolSecurityInfoChanged>();
     setHandler(typeId, this, &QuotationDataServer::onNolSecurityInfoChanged);
     Vuz::Engine::instance()->registerEventListener(typeId, this);
+    // Series read their splits through this server (QuotationDataServerSeries.cpp).
+    installQuotationsChangesReader();
 }
 
 QuotationDataServer::~QuotationDataServer()
 {
+    uninstallQuotationsChangesReader();
     {
         std::lock_guard<std::mutex> lock(_TransactionMutex);
         if (_TransactionOpen) {

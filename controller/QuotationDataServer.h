@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -28,6 +29,7 @@ class IndicesListUpdateListener;
 namespace Dazorez {
 
 class SQLiteDbController;
+class QuotationData;
 class NolSecurityInfo;
 class PortfolioOperation;
 class DividendInformationUpdateListener;
@@ -172,6 +174,98 @@ public:
 
     // ===== Instruments and lists (QuotationDataServerInstruments.cpp) =====
 
+    // Lists hold every column of the instrument table, one row per instrument, ordered by name
+    // (the indices list in the database's order). includeArchived false keeps only the rows whose
+    // is_archived is "FALSE"; so does getEtfList(false).
+    DataTablePtr getShareList(bool includeArchived);
+    DataTablePtr getArchivedShareList();
+    DataTablePtr getNcShareList(bool includeArchived);
+    DataTablePtr getArchivedNcShareList();
+    DataTablePtr getIndicesList();
+    DataTablePtr getEtfList(bool includeArchived);
+    DataTablePtr getFuturesList(bool includeArchived);
+    DataTablePtr getArchivedFuturesList();
+    // Active contracts of that type only.
+    DataTablePtr getFuturesListByType(const std::string& type);
+
+    int getShareCount(bool includeArchived);
+    int getIndexCount();
+    int getNcShareCount(bool includeArchived);
+
+    // Look-ups (QuotationDataServerInstruments.cpp). An id travels as decimal text; the empty text
+    // stands for "no such instrument". getShareId and getNcShareId match the name alone when the
+    // ticker is empty, and never look at the archive flag.
+    std::string getShareId(const std::string& name, const std::string& ticker);
+    std::string getShareIdByName(const std::string& name, bool includeArchived);
+    std::string getShareTicker(const std::string& name, bool includeArchived);
+    std::string getShareName(const std::string& id);
+    std::string getNcShareId(const std::string& name, const std::string& ticker);
+    std::string getNcShareIdByName(const std::string& name, bool includeArchived);
+    std::string getNcShareTicker(const std::string& name, bool includeArchived);
+    std::string getNcShareName(const std::string& id);
+    std::string getIndexId(const std::string& name);
+    std::string getIndexName(const std::string& id);
+    std::string getEtfId(const std::string& name);
+    std::string findEtfId(const std::string& name);
+    std::string getEtfName(const std::string& id);
+    std::string getFutureId(const std::string& name, bool includeArchived);
+    std::string findFutureId(const std::string& name);
+    std::string getFutureName(const std::string& id);
+    std::string getCurrencyId(const std::string& name);
+    std::string getAvgNbpId(const std::string& name);
+    std::string getInvestmentFundId(const std::string& name);
+
+    // One row (id, name, and ticker for the two share kinds), or an empty table.
+    DataTablePtr getShareById(const std::string& id);
+    DataTablePtr getNcShareById(const std::string& id);
+    DataTablePtr getIndexById(const std::string& id);
+    DataTablePtr getEtfById(const std::string& id);
+    DataTablePtr getFutureById(const std::string& id);
+
+    bool shareNameExists(const std::string& name);
+    bool ncShareNameExists(const std::string& name);
+    bool isArchivedShare(const std::string& name, const std::string& ticker);
+    bool isArchivedNcShare(const std::string& name, const std::string& ticker);
+    bool isArchivedFuture(const std::string& name);
+
+    // The one dispatch by source code (shrs, inds, ncon, etf, futr). Futures are found archived or
+    // not; every other code goes to the rename list, which only ever leads to a share or a
+    // NewConnect share.
+    std::string getInstrumentId(const std::string& name, const std::string& ticker, const std::string& source,
+                                bool includeArchived);
+    std::string getInstrumentName(const std::string& id, const std::string& source);
+
+    // Rename list: where an old identity (name, ticker, source) moved. One step only: a destination
+    // that moved again is not followed.
+    std::string getRenamedInstrumentId(const std::string& name, const std::string& ticker, const std::string& source);
+    DataTablePtr getRenameListEntries(const std::string& name);
+
+    // One item of a downloaded list (QuotationDataServerInstrumentLists.cpp). The item holds the
+    // reply item's attributes by name, as UTF-8; a missing attribute reads as the empty text. Each
+    // makes sure the instrument has its row, found by its keys and never by id, and brings the
+    // archive flag in line with the list: an active list un-archives, an archived list archives.
+    // The reply reader runs a reply's items inside one transaction.
+    void storeShareListEntry(const DataRow& item);
+    void storeNcShareListEntry(const DataRow& item);
+    void storeIndexListEntry(const DataRow& item);
+    void storeFuturesListEntry(const DataRow& item);
+    void storeWorldIndexListEntry(const DataRow& item);
+    void storeInvestmentFundListEntry(const DataRow& item);
+    void storePensionFundListEntry(const DataRow& item);
+    void storeEtfListEntry(const DataRow& item);
+    void storeCurrencyListEntry(const DataRow& item);
+    void storeAvgNbpListEntry(const DataRow& item);
+    void storeSubfilterListEntry(const DataRow& item);
+    void storeArchivedShareListEntry(const DataRow& item);
+    void storeArchivedNcShareListEntry(const DataRow& item);
+    void storeArchivedFuturesListEntry(const DataRow& item);
+    void storeArchivedEtfListEntry(const DataRow& item);
+
+    // Empties the pension funds and their intraday rows, so that the list that follows replaces
+    // them. The reader calls it after it began the reply's transaction: a reply that fails
+    // half-way is rolled back and leaves the old funds in place.
+    void clearPensionFunds();
+
     // ===== Sets, watch list and fast orders (QuotationDataServerSets.cpp) =====
 
     DataTablePtr getSets();
@@ -203,7 +297,6 @@ public:
     void storePensionFundIntradayQuotation(const QXmlAttributes& attributes);
     // Reads "source"; a code without an intraday table of its own deletes nothing.
     void clearIntradayQuotations(const QXmlAttributes& attributes);
-    void clearPensionFunds();
 
     // End-of-day rows: a store inserts the row of the item's date or overwrites it; a correction
     // only overwrites an existing row.
@@ -308,7 +401,119 @@ public:
                                  const boost::gregorian::date& date, const std::string& source);
     DataTablePtr getQuotationsChanges(const std::string& name, const std::string& ticker, const std::string& source);
 
-    // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp) =====
+    // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp, ...Series.cpp) =====
+
+    // Intraday tables for the views (QuotationDataServerQuotationQueries.cpp). includeArchived
+    // false keeps only instruments whose is_archived is "FALSE". Kinds without a ticker, volume or
+    // turnover give the empty text in those columns of the quotation layout.
+    DataTablePtr getShareQuotations(bool includeArchived);
+    DataTablePtr getNcShareQuotations(bool includeArchived);
+    DataTablePtr getIndicesQuotations(bool includeArchived);
+    DataTablePtr getEtfQuotations(bool includeArchived);
+    DataTablePtr getCurrencyQuotations();
+    DataTablePtr getAvgNbpQuotations();
+    DataTablePtr getPensionFundsQuotations();
+    DataTablePtr getFuturesQuotationsByType(const std::string& type, bool includeArchived);
+    DataTablePtr getWorldIndicesQuotationsByType(const std::string& type);
+    DataTablePtr getInvestmentFundsQuotationsByType(const std::string& type);
+    DataTablePtr getIndexQuotation(const std::string& name);
+    DataTablePtr getWorldIndexQuotation(const std::string& name);
+    DataTablePtr getCurrencyBidQuotation(const std::string& name);
+    DataTablePtr getSingleShareQuotation(const std::string& name, const std::string& ticker);
+    DataTablePtr getSingleNcShareQuotation(const std::string& name, const std::string& ticker);
+    DataTablePtr getSingleIndexQuotation(const std::string& name);
+    DataTablePtr getSingleFutureQuotation(const std::string& name);
+    DataTablePtr getSingleEtfQuotation(const std::string& name);
+    DataTablePtr getSingleCurrencyQuotation(const std::string& name);
+    DataTablePtr getSingleAvgNbpQuotation(const std::string& name);
+    // The whole intraday row of a share, NewConnect share, index, ETF or futures contract found by
+    // name ("shrs", "ncon", "inds", "etf", "futr"); any other code gives an empty table. An
+    // instrument that is not found fails as a rejected statement does (DzException).
+    DataTablePtr getIntradayQuotation(const std::string& name, const std::string& source, bool includeArchived);
+
+    // Market summary of the newest session in the share intraday table.
+    int getMarketAdvancers();
+    int getMarketUnchanged();
+    int getMarketDecliners();
+    double getMarketTurnover();
+    DataTablePtr getTopGainers(int rowCount);
+    DataTablePtr getTopLosers(int rowCount);
+    DataTablePtr getTopTurnover(int rowCount);
+    DataTablePtr getNearestFw20Quotation();
+
+    // End-of-day series (QuotationDataServerSeries.cpp): the instrument's bars oldest first
+    // (id, instrument id column, date, open, high, low, close, volume; futures also openint),
+    // with withIntraday ending in today's bar built from the intraday row when that row is dated
+    // after the newest stored day and the instrument is not archived. Each kind keeps the last
+    // table it loaded and hands the same object out again while the bar count stays the same.
+    // An unknown instrument raises std::runtime_error "This error never occure.".
+    DataTablePtr getEodShareQuotations(const std::string& name, const std::string& ticker, bool withIntraday);
+    DataTablePtr getEodNcShareQuotations(const std::string& name, const std::string& ticker, bool withIntraday);
+    DataTablePtr getEodIndexQuotations(const std::string& name, bool withIntraday);
+    DataTablePtr getEodEtfQuotations(const std::string& name, bool withIntraday);
+    DataTablePtr getEodFutureQuotations(const std::string& name, bool withIntraday);
+
+    // The same rows narrowed by an SQL condition over the end-of-day table, uncached. The
+    // condition is program-built SQL (the search tab's date range), never typed text.
+    DataTablePtr getEodShareQuotationsWhere(const std::string& name, const std::string& ticker, bool withIntraday,
+                                            const std::string& condition);
+    DataTablePtr getEodNcShareQuotationsWhere(const std::string& name, const std::string& ticker, bool withIntraday,
+                                              const std::string& condition);
+    DataTablePtr getEodFutureQuotationsWhere(const std::string& name, bool withIntraday, const std::string& condition);
+
+    // Bars of the full daily series without reading it (today's bar counted with withIntraday,
+    // archived or not). Shares and NewConnect shares match the name alone when the ticker is
+    // empty; an unknown one fails as a rejected statement does (DzException), an unknown index,
+    // ETF or contract raises std::runtime_error.
+    int getEodShareQuotationCount(const std::string& name, const std::string& ticker, bool withIntraday);
+    int getEodIndexQuotationCount(const std::string& name, bool withIntraday);
+    int getEodNcShareQuotationCount(const std::string& name, const std::string& ticker, bool withIntraday);
+    int getEodEtfQuotationCount(const std::string& name, bool withIntraday);
+    int getEodFutureQuotationCount(const std::string& name, bool withIntraday);
+
+    // Rewrites the last bar of a cached series from the intraday row in place; never adds a bar.
+    // A weekly (-2) or monthly (-3) bar takes the days of its period from dailyTable; any other
+    // interval is refreshed as the daily series it is.
+    void refreshShareTodayBar(const std::string& name, const std::string& ticker, DataTablePtr seriesTable,
+                              DataTablePtr dailyTable, int interval);
+    void refreshNcShareTodayBar(const std::string& name, const std::string& ticker, DataTablePtr seriesTable,
+                                DataTablePtr dailyTable, int interval);
+    void refreshIndexTodayBar(const std::string& name, DataTablePtr seriesTable, DataTablePtr dailyTable, int interval);
+    void refreshEtfTodayBar(const std::string& name, DataTablePtr seriesTable, DataTablePtr dailyTable, int interval);
+    void refreshFutureTodayBar(const std::string& name, DataTablePtr seriesTable, DataTablePtr dailyTable,
+                               int interval);
+
+    // Weekly (-2, by ISO week number) or monthly (-3, by month number) bars of a daily table:
+    // open, low, high, close, volume, date. Any other interval gives the table itself back.
+    static DataTablePtr compressEodQuotations(DataTablePtr table, int interval);
+
+    // The series of charts, indicators, searches and portfolios: one object per instrument and
+    // interval, kept for the life of the server and brought up to date on every request.
+    std::shared_ptr<QuotationData> getShareQuotationData(const std::string& name, const std::string& ticker,
+                                                         bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getNcShareQuotationData(const std::string& name, const std::string& ticker,
+                                                           bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getIndexQuotationData(const std::string& name, bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getEtfQuotationData(const std::string& name, bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> getFutureQuotationData(const std::string& name, bool withIntraday, int interval);
+    // A new series on every call, over the rows that meet the condition.
+    std::shared_ptr<QuotationData> getShareQuotationDataWhere(const std::string& name, const std::string& ticker,
+                                                              bool withIntraday, int interval,
+                                                              const std::string& condition);
+    std::shared_ptr<QuotationData> getNcShareQuotationDataWhere(const std::string& name, const std::string& ticker,
+                                                                bool withIntraday, int interval,
+                                                                const std::string& condition);
+    std::shared_ptr<QuotationData> getFutureQuotationDataWhere(const std::string& name, bool withIntraday,
+                                                               int interval, const std::string& condition);
+
+    // Cached series and their tables are shared between the GUI thread, which refreshes today's
+    // bar in place, and the searches' workers. The loaders take this lock themselves; whoever
+    // reads or prepares a series that came from them holds it too while doing so.
+    std::unique_lock<std::recursive_mutex> lockQuotationSeries();
+
+    // The date of bar index barIndex of an instrument's daily series (id as in user_markers),
+    // or a weekday past the newest stored day for an index beyond it; empty when there is none.
+    std::string dateOfBarIndex(const std::string& id, const std::string& barIndex, const std::string& source);
 
     // ===== Portfolios (QuotationDataServerPortfolios*.cpp) =====
     //
@@ -461,6 +666,38 @@ private:
     std::mutex _ListenerMutex;
     mutable std::mutex _TransactionMutex;
     std::condition_variable _TransactionEnded;
+
+    // Quotation series (QuotationDataServerSeries.cpp).
+    struct EodSeriesCache {
+        std::string name;
+        std::string ticker;
+        DataTablePtr table;
+    };
+    typedef std::map<std::pair<std::string, std::string>, std::map<int, std::shared_ptr<QuotationData>>>
+        QuotationDataCache;
+    DataTablePtr eodSeries(int kind, const std::string& name, const std::string& ticker, bool withIntraday);
+    DataTablePtr eodSeriesWhere(int kind, const std::string& name, const std::string& ticker, bool withIntraday,
+                                const std::string& condition);
+    int eodBarCount(int kind, const std::string& name, const std::string& ticker, bool withIntraday);
+    void refreshTodayBar(int kind, const std::string& name, const std::string& ticker, DataTablePtr seriesTable,
+                         DataTablePtr dailyTable, int interval);
+    std::shared_ptr<QuotationData> cachedQuotationData(int kind, const std::string& name, const std::string& ticker,
+                                                       bool withIntraday, int interval);
+    std::shared_ptr<QuotationData> quotationDataWhere(int kind, const std::string& name, const std::string& ticker,
+                                                      bool withIntraday, int interval, const std::string& condition);
+    DataTablePtr seriesInstrumentRow(int line, int kind, const std::string& name, const std::string& ticker,
+                                     bool byTicker);
+    bool todayBarDue(int kind, const std::string& id, DataTablePtr* intradayRow);
+    void installQuotationsChangesReader();
+    void uninstallQuotationsChangesReader();
+
+    EodSeriesCache _EodSeriesCaches[5];
+    QuotationDataCache _ShareQuotationDataCache;
+    QuotationDataCache _IndexQuotationDataCache;
+    QuotationDataCache _NcShareQuotationDataCache;
+    QuotationDataCache _EtfQuotationDataCache;
+    QuotationDataCache _FutureQuotationDataCache;
+    std::recursive_mutex _SeriesMutex;
 };
 
 } // namespace Dazorez

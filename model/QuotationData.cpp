@@ -4,11 +4,13 @@
 #include "model/DataTable.h"
 #include "model/indicators/DataSourceBasic.h"
 #include "utilities/Clock.h"
+#include "utilities/LogManager.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -100,11 +102,18 @@ float QuotationData::low(int i) const { return checkedSeries(_Low).at(i); }
 float QuotationData::close(int i) const { return checkedSeries(_Close).at(i); }
 float QuotationData::volume(int i) const { return checkedSeries(_Volume).at(i); }
 
+// A previous close of 0 (a bar without trading stored as zeros) gives no change rather than an
+// infinite or not-a-number percentage.
+static double changeRatio(float close, float previousClose)
+{
+    return previousClose == 0.0f ? 0.0 : (static_cast<double>(close) / previousClose - 1.0) * 100.0;
+}
+
 float QuotationData::changePercent(int i) const
 {
     if (i == 0)
         return 0.0f;
-    return static_cast<float>((static_cast<double>(close(i)) / close(i - 1) - 1.0) * 100.0);
+    return static_cast<float>(changeRatio(close(i), close(i - 1)));
 }
 
 const char* QuotationData::cell(int i, const char* column) const
@@ -137,7 +146,7 @@ const char* QuotationData::changePercentText(int i) const
         text = "0.0%";
     } else {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.2f%%", (static_cast<double>(close(i)) / close(i - 1) - 1.0) * 100.0);
+        std::snprintf(buffer, sizeof buffer, "%.2f%%", changeRatio(close(i), close(i - 1)));
         text = buffer;
     }
     return text.c_str();
@@ -182,10 +191,18 @@ QuotationData::SplitRecords QuotationData::readSplitRecords() const
         const std::string type = change->get(std::string("type"));
         const std::string date = change->get(std::string("date"));
         const float value = leadingFloat(change->get(std::string("value")));
-        const float factor = type == "split" ? 1.0f / value : value;
         const auto row = _DateIndex.find(date);
         if (row == _DateIndex.end())
             continue; // a change on a day without a bar is not applied at all
+        // A value of 0 would make every older price infinite (a split) or zero (any other
+        // change, and then every percentage change not-a-number): such a record is a mistake
+        // in the data, so it is left out and said so.
+        const float factor = type == "split" ? 1.0f / value : value;
+        if (value == 0.0f || !std::isfinite(factor) || factor == 0.0f) {
+            LogManager::instance()->log("QuotationData: change '" + type + "' of " + _Name + " on " + date
+                                        + " with value " + change->get(std::string("value")) + " skipped");
+            continue;
+        }
         running *= factor;
         records.emplace_back(row->second, running);
     }

@@ -155,6 +155,9 @@ TEST(QuotationDataTest, SplitsAdjustOlderPrices)
         {"two splits", {{"split", "5", dayOf(20)}, {"split", "2", dayOf(5)}}, {{5, 0.1f}, {20, 0.2f}, {29, 1.0f}}},
         {"other change", {{"dividend", "3", dayOf(7)}}, {{7, 3.0f}, {29, 1.0f}}},
         {"change on a day without a bar", {{"split", "2", "2010-06-01"}}, {{29, 1.0f}}},
+        // A value of 0 would give infinite (split) or zero (other) prices: left out, the rest applies.
+        {"split of zero", {{"split", "0", dayOf(10)}, {"split", "2", dayOf(5)}}, {{5, 0.5f}, {29, 1.0f}}},
+        {"other change of zero", {{"dividend", "0", dayOf(7)}}, {{29, 1.0f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +173,14 @@ TEST(QuotationDataTest, SplitsAdjustOlderPrices)
             }
         }
     }
+}
+
+TEST(QuotationDataTest, APreviousCloseOfZeroGivesNoChange)
+{
+    QuotationData data(table({{"2011-01-03", "0", "0", "0", "0", "0"}, {"2011-01-04", "2", "3", "1.5", "2", "9"}}), "", "", "");
+    data.prepare();
+    EXPECT_EQ(data.changePercent(1), 0.0f);
+    EXPECT_STREQ(data.changePercentText(1), "0.00%");
 }
 
 TEST(QuotationDataTest, ChangeValueThatIsNotANumberFailsPreparation)

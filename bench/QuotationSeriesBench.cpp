@@ -1,0 +1,263 @@
+// Quotation series on a database of 1,000 shares x 5,000 daily bars (generated once per run into a
+// temporary file): a first load of one share's daily series through the loader, a cached load of
+// the same series, and weekly compression of 1,250 to 5,000 bars, beside a bare prepared sqlite3
+// SELECT of the same rows into the same kind of table. Prints the ratios; exits with 1 when the
+// first load is over 2x the bare select, a cached load is 1% of a first load or more, or the
+// compression time per bar grows by more than half from 1,250 to 5,000 bars.
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataTable.h"
+#include "model/QuotationData.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+constexpr int kInstruments = 1000;
+constexpr int kBars = 5000;
+const char* const kSeriesSelect = "SELECT id, idShare, date, open, high, low, close, volume FROM shares_eod_quotations "
+                                  "WHERE idShare = ? ORDER BY date ASC;";
+
+std::string shareName(int i)
+{
+    return "SHARE" + std::to_string(i);
+}
+
+// The database file, built once: the program's schema, then every row through one prepared
+// insert in one transaction.
+class BenchDatabase
+{
+public:
+    static BenchDatabase& get()
+    {
+        static BenchDatabase database;
+        return database;
+    }
+    const std::string& path() const { return _Path; }
+
+private:
+    BenchDatabase()
+    {
+        _Path = _Dir.filePath("database.dat").toStdString();
+        {
+            QuotationDataServer server(_Path, QuotationDataServer::Lifetime::Scoped);
+            server.setPragmas();
+            server.createSchema();
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(_Path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* share = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO shares (id, name, ticker) VALUES (?, ?, ?);", -1, &share, nullptr);
+        sqlite3_stmt* bar = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO shares_eod_quotations (idShare, date, open, high, low, close, volume) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?);",
+                           -1, &bar, nullptr);
+        std::vector<std::string> dates;
+        boost::gregorian::date day(1995, 1, 2);
+        while (static_cast<int>(dates.size()) < kBars) {
+            if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)
+                dates.push_back(boost::gregorian::to_iso_extended_string(day));
+            day += boost::gregorian::days(1);
+        }
+        for (int i = 1; i <= kInstruments; ++i) {
+            const std::string name = shareName(i);
+            sqlite3_bind_int(share, 1, i);
+            sqlite3_bind_text(share, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(share, 3, ("T" + std::to_string(i)).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(share);
+            sqlite3_reset(share);
+            for (int b = 0; b < kBars; ++b) {
+                const double close = 10.0 + (b % 500) * 0.01 + i * 0.001;
+                sqlite3_bind_int(bar, 1, i);
+                sqlite3_bind_text(bar, 2, dates[b].c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_double(bar, 3, close - 0.05);
+                sqlite3_bind_double(bar, 4, close + 0.1);
+                sqlite3_bind_double(bar, 5, close - 0.1);
+                sqlite3_bind_double(bar, 6, close);
+                sqlite3_bind_int64(bar, 7, 1000 + b);
+                sqlite3_step(bar);
+                sqlite3_reset(bar);
+            }
+        }
+        sqlite3_finalize(share);
+        sqlite3_finalize(bar);
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    QTemporaryDir _Dir;
+    std::string _Path;
+};
+
+std::unique_ptr<QuotationDataServer> openServer()
+{
+    auto server = std::make_unique<QuotationDataServer>(BenchDatabase::get().path(), QuotationDataServer::Lifetime::Scoped);
+    server->setPragmas();
+    return server;
+}
+
+// The rows of one share into a DataTable, the way the connection builds it, with nothing else.
+void BM_BarePreparedSelect(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(BenchDatabase::get().path().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, kSeriesSelect, -1, &select, nullptr);
+    const int columns = sqlite3_column_count(select);
+    std::vector<std::string> names;
+    for (int i = 0; i < columns; ++i)
+        names.emplace_back(sqlite3_column_name(select, i));
+    int instrument = 0;
+    for (auto _ : state) {
+        auto table = std::make_shared<DataTable>();
+        sqlite3_bind_int(select, 1, instrument % kInstruments + 1);
+        ++instrument;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            DataRow& row = *table->addRow();
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_column_type(select, i) == SQLITE_NULL) {
+                    row[names[i]] = "NULL";
+                } else {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, i));
+                    row[names[i]].assign(text, static_cast<std::size_t>(sqlite3_column_bytes(select, i)));
+                }
+            }
+        }
+        sqlite3_reset(select);
+        if (table->size() != kBars)
+            state.SkipWithError("rows lost");
+        benchmark::DoNotOptimize(table);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+// Every iteration asks for a share not asked for before on that server.
+void BM_FirstLoad(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    int instrument = 0;
+    for (auto _ : state) {
+        if (instrument == kInstruments) {
+            state.PauseTiming();
+            server.reset();
+            server = openServer();
+            instrument = 0;
+            state.ResumeTiming();
+        }
+        ++instrument;
+        const auto series = server->getShareQuotationData(shareName(instrument), "T" + std::to_string(instrument),
+                                                          false, QuotationData::Daily);
+        if (series->size() != kBars)
+            state.SkipWithError("rows lost");
+    }
+}
+
+void BM_CachedLoad(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    server->getShareQuotationData(shareName(7), "T7", false, QuotationData::Daily);
+    for (auto _ : state) {
+        const auto series = server->getShareQuotationData(shareName(7), "T7", false, QuotationData::Daily);
+        benchmark::DoNotOptimize(series);
+    }
+}
+
+void BM_WeeklyCompression(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    const DataTablePtr all = server->getEodShareQuotations(shareName(3), "T3", false);
+    auto table = std::make_shared<DataTable>();
+    for (int i = 0; i < state.range(0); ++i)
+        *table->addRow() = *all->row(i);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuotationDataServer::compressEodQuotations(table, QuotationData::Weekly));
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_BarePreparedSelect)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                std::string name = run.benchmark_name();
+                name = name.substr(0, name.find("/min_time"));
+                times[name] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Milliseconds whatever the unit shown.
+    static double multiplier(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1.0;
+        default: return 1e3;
+        }
+    }
+    double time(const std::string& name) const
+    {
+        const auto it = times.find(name);
+        return it == times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double bare = reporter.time("BM_BarePreparedSelect");
+    const double first = reporter.time("BM_FirstLoad");
+    const double cached = reporter.time("BM_CachedLoad");
+    const double small = reporter.time("BM_WeeklyCompression/1250");
+    const double large = reporter.time("BM_WeeklyCompression/5000");
+    if (bare <= 0 || first <= 0 || cached <= 0 || small <= 0 || large <= 0)
+        return 0; // a filtered run: nothing to compare
+
+    int result = 0;
+    auto line = [&result](const char* what, double value, double limit, const char* unit) {
+        const bool ok = value < limit;
+        std::printf("  %-44s %8.3f%s (limit %.3g%s) %s\n", what, value, unit, limit, unit, ok ? "ok" : "OVER");
+        if (!ok)
+            result = 1;
+    };
+    std::printf("\n%d shares x %d daily bars; one share's %d bars per load\n", kInstruments, kBars, kBars);
+    std::printf("  bare prepared SELECT into a DataTable      %8.3f ms\n", bare);
+    line("first load / bare select", first / bare, 2.0, "x");
+    line("cached load / first load", cached / first * 100.0, 1.0, "%");
+    line("weekly compression per bar, 5000 vs 1250", (large / 5000) / (small / 1250), 1.5, "x");
+    return result;
+}

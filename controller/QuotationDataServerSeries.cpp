@@ -1,0 +1,728 @@
+#include "controller/QuotationDataServer.h"
+
+#include "controller/SQLiteDbController.h"
+#include "model/QuotationData.h"
+#include "utilities/Assertion.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/lexical_cast.hpp>
+
+#include <cstdio>
+#include <stdexcept>
+
+// End-of-day series of one instrument, today's bar from the intraday row, weekly and monthly
+// compression and the QuotationData caches built on them.
+//
+// Every series operation that touches a cache, or a cached table, holds _SeriesMutex: the GUI
+// thread refreshes today's bar in place while the searches' workers read the same tables.
+// The mutex is recursive because the loaders call the series, count and refresh operations,
+// which are public on their own too.
+
+namespace Dazorez {
+
+namespace {
+
+enum Kind { ShareKind, NcShareKind, IndexKind, EtfKind, FutureKind };
+
+struct EodKind {
+    const char* instrumentTable;
+    const char* eodTable;
+    const char* intradayTable;
+    const char* idColumn;
+    const char* seriesColumns;
+    const char* source;
+    bool hasTicker;
+    bool hasOpenint;
+};
+
+const EodKind kKinds[] = {
+    {"shares", "shares_eod_quotations", "shares_intraday_quotations", "idShare",
+     "id, idShare, date, open, high, low, close, volume", "shrs", true, false},
+    {"newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
+     "id, idNCShare AS idNcShare, date, open, high, low, close, volume", "ncon", true, false},
+    {"indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
+     "id, idIndex, date, open, high, low, close, volume", "inds", false, false},
+    {"etf", "etf_eod_quotations", "etf_intraday_quotations", "idEtf",
+     "id, idEtf, date, open, high, low, close, volume", "etf", false, false},
+    {"futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture",
+     "id, idFuture, date, open, high, low, close, volume, openint", "futr", false, true},
+};
+
+const char* const kUnknownInstrument = "This error never occure.";
+
+const std::string& cell(const DataRow& row, const char* column)
+{
+    return row[std::string(column)];
+}
+
+boost::gregorian::date readDate(const std::string& text)
+{
+    return boost::gregorian::from_simple_string(text);
+}
+
+long long readId(const std::string& id)
+{
+    return boost::lexical_cast<long long>(id);
+}
+
+// The bar of the current session: the intraday row's texts under the series' column names.
+void appendTodayBar(DataTable& table, const DataRow& intraday, bool openint)
+{
+    DataRow& bar = *table.addRow();
+    bar["date"] = cell(intraday, "date");
+    bar["open"] = cell(intraday, "open");
+    bar["low"] = cell(intraday, "low");
+    bar["high"] = cell(intraday, "high");
+    bar["close"] = cell(intraday, "current_price");
+    bar["volume"] = cell(intraday, "volume");
+    if (openint)
+        bar["openint"] = cell(intraday, "openint");
+}
+
+std::string formatPrice(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
+
+// Weeks by ISO 8601 number, months by number; the year is deliberately not part of the key.
+int periodKey(const boost::gregorian::date& day, int interval)
+{
+    return interval == QuotationData::Weekly ? static_cast<int>(day.week_number())
+                                             : static_cast<int>(day.month().as_number());
+}
+
+bool isCompressed(int interval)
+{
+    return interval == QuotationData::Weekly || interval == QuotationData::Monthly;
+}
+
+const char* const kSource = "controller/QuotationDataServerSeries.cpp";
+
+} // namespace
+
+// ----- split adjustment of the series -----
+
+namespace {
+
+// The series read their corporate actions through the program's data server; a scoped server
+// (tests, the benchmark) takes over while it lives.
+std::mutex changesServerMutex;
+QuotationDataServer* changesServer = nullptr;
+
+} // namespace
+
+void QuotationDataServer::installQuotationsChangesReader()
+{
+    {
+        std::lock_guard<std::mutex> lock(changesServerMutex);
+        changesServer = this;
+    }
+    QuotationData::setQuotationsChangesReader(
+        [](const std::string& name, const std::string& ticker, const std::string& source) {
+            std::lock_guard<std::mutex> lock(changesServerMutex);
+            return changesServer ? changesServer->getQuotationsChanges(name, ticker, source) : DataTablePtr();
+        });
+}
+
+void QuotationDataServer::uninstallQuotationsChangesReader()
+{
+    std::lock_guard<std::mutex> lock(changesServerMutex);
+    if (changesServer == this)
+        changesServer = nullptr;
+}
+
+std::unique_lock<std::recursive_mutex> QuotationDataServer::lockQuotationSeries()
+{
+    return std::unique_lock<std::recursive_mutex>(_SeriesMutex);
+}
+
+// ----- instrument look-up and today's bar -----
+
+DataTablePtr QuotationDataServer::seriesInstrumentRow(int line, int kind, const std::string& name,
+                                                      const std::string& ticker, bool byTicker)
+{
+    const EodKind& k = kKinds[kind];
+    const std::string head = std::string("SELECT id, is_archived FROM ") + k.instrumentTable + " WHERE name = ?";
+    DataTablePtr row = byTicker ? _Connection->query(line, head + " AND ticker = ?;", {name, ticker})
+                                : _Connection->query(line, head + ";", {name});
+    if (row->size() == 0)
+        throw std::runtime_error(kUnknownInstrument);
+    return row;
+}
+
+bool QuotationDataServer::todayBarDue(int kind, const std::string& id, DataTablePtr* intradayRow)
+{
+    const EodKind& k = kKinds[kind];
+    const long long instrument = readId(id);
+    const DataTablePtr newest = _Connection->query(
+        __LINE__, std::string("SELECT date FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date DESC LIMIT 1;",
+        {instrument});
+    const DataTablePtr intraday = _Connection->query(
+        __LINE__, std::string("SELECT * FROM ") + k.intradayTable + " WHERE " + k.idColumn + " = ?;", {instrument});
+    if (newest->size() == 0 || intraday->size() == 0)
+        return false;
+    const DataTable& newestRows = *newest;
+    const DataTable& intradayRows = *intraday;
+    const boost::gregorian::date lastStored = readDate(cell(*newestRows.row(0), "date"));
+    const boost::gregorian::date session = readDate(cell(*intradayRows.row(0), "date"));
+    if ((session - lastStored).days() < 1)
+        return false;
+    if (intradayRow)
+        *intradayRow = intraday;
+    return true;
+}
+
+// ----- end-of-day series with a one-entry cache -----
+
+DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, const std::string& ticker,
+                                            bool withIntraday)
+{
+    std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
+    const EodKind& k = kKinds[kind];
+    EodSeriesCache& cache = _EodSeriesCaches[kind];
+
+    // Shares and NewConnect shares are told apart by name and ticker, on a repeated request as
+    // on the first: two shares may bear one name.
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
+    const DataRow& found = *static_cast<const DataTable&>(*instrument).row(0);
+    const std::string id = cell(found, "id");
+    const bool archived = cell(found, "is_archived") == "TRUE";
+
+    DataTablePtr intraday;
+    const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
+
+    const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker || ticker == cache.ticker);
+    if (cached) {
+        const DataTablePtr count = _Connection->query(
+            __LINE__, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;",
+            {readId(id)});
+        int bars = boost::lexical_cast<int>(cell(*static_cast<const DataTable&>(*count).row(0), "count"));
+        if (barDue)
+            ++bars;
+        if (cache.table->size() == bars)
+            return cache.table;
+    }
+
+    DataTablePtr table = _Connection->query(
+        __LINE__,
+        std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC;",
+        {readId(id)});
+    if (barDue)
+        appendTodayBar(*table, *static_cast<const DataTable&>(*intraday).row(0), k.hasOpenint);
+    // The name is recorded only together with a loaded table, so it never stands beside a table
+    // of another instrument.
+    cache.name = name;
+    cache.ticker = ticker;
+    cache.table = table;
+    return table;
+}
+
+DataTablePtr QuotationDataServer::getEodShareQuotations(const std::string& name, const std::string& ticker,
+                                                        bool withIntraday)
+{
+    return eodSeries(ShareKind, name, ticker, withIntraday);
+}
+
+DataTablePtr QuotationDataServer::getEodNcShareQuotations(const std::string& name, const std::string& ticker,
+                                                          bool withIntraday)
+{
+    return eodSeries(NcShareKind, name, ticker, withIntraday);
+}
+
+DataTablePtr QuotationDataServer::getEodIndexQuotations(const std::string& name, bool withIntraday)
+{
+    return eodSeries(IndexKind, name, std::string(), withIntraday);
+}
+
+DataTablePtr QuotationDataServer::getEodEtfQuotations(const std::string& name, bool withIntraday)
+{
+    return eodSeries(EtfKind, name, std::string(), withIntraday);
+}
+
+DataTablePtr QuotationDataServer::getEodFutureQuotations(const std::string& name, bool withIntraday)
+{
+    return eodSeries(FutureKind, name, std::string(), withIntraday);
+}
+
+// ----- filtered series and bar counts -----
+
+DataTablePtr QuotationDataServer::eodSeriesWhere(int kind, const std::string& name, const std::string& ticker,
+                                                 bool withIntraday, const std::string& condition)
+{
+    const EodKind& k = kKinds[kind];
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
+    const DataRow& found = *static_cast<const DataTable&>(*instrument).row(0);
+    const std::string id = cell(found, "id");
+    const bool archived = cell(found, "is_archived") == "TRUE";
+
+    DataTablePtr intraday;
+    const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
+    // The condition is SQL that the search tab builds from two dates; it cannot be bound.
+    DataTablePtr table = _Connection->query(__LINE__,
+                                            std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE "
+                                                + k.idColumn + " = ? AND " + condition + " ORDER BY date ASC;",
+                                            {readId(id)});
+    if (barDue)
+        appendTodayBar(*table, *static_cast<const DataTable&>(*intraday).row(0), k.hasOpenint);
+    return table;
+}
+
+DataTablePtr QuotationDataServer::getEodShareQuotationsWhere(const std::string& name, const std::string& ticker,
+                                                             bool withIntraday, const std::string& condition)
+{
+    return eodSeriesWhere(ShareKind, name, ticker, withIntraday, condition);
+}
+
+DataTablePtr QuotationDataServer::getEodNcShareQuotationsWhere(const std::string& name, const std::string& ticker,
+                                                               bool withIntraday, const std::string& condition)
+{
+    return eodSeriesWhere(NcShareKind, name, ticker, withIntraday, condition);
+}
+
+DataTablePtr QuotationDataServer::getEodFutureQuotationsWhere(const std::string& name, bool withIntraday,
+                                                              const std::string& condition)
+{
+    return eodSeriesWhere(FutureKind, name, std::string(), withIntraday, condition);
+}
+
+int QuotationDataServer::eodBarCount(int kind, const std::string& name, const std::string& ticker, bool withIntraday)
+{
+    const EodKind& k = kKinds[kind];
+    const std::string head = std::string("SELECT id FROM ") + k.instrumentTable + " WHERE name = ?";
+    DataTablePtr instrument;
+    if (k.hasTicker) {
+        const bool byTicker = !ticker.empty();
+        const std::string statement = byTicker ? head + " AND ticker = ?;" : head + ";";
+        instrument = byTicker ? _Connection->query(__LINE__, statement, {name, ticker})
+                              : _Connection->query(__LINE__, statement, {name});
+        if (instrument->size() == 0)
+            failMissingInstrument(__LINE__, statement); // as a rejected statement, as it always did
+    } else {
+        instrument = _Connection->query(__LINE__, head + ";", {name});
+        if (instrument->size() == 0)
+            throw std::runtime_error(kUnknownInstrument);
+    }
+    const std::string id = cell(*static_cast<const DataTable&>(*instrument).row(0), "id");
+    const DataTablePtr count = _Connection->query(
+        __LINE__, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;",
+        {readId(id)});
+    int bars = boost::lexical_cast<int>(cell(*static_cast<const DataTable&>(*count).row(0), "count"));
+    if (withIntraday && bars != 0 && todayBarDue(kind, id, nullptr))
+        ++bars;
+    return bars;
+}
+
+int QuotationDataServer::getEodShareQuotationCount(const std::string& name, const std::string& ticker, bool withIntraday)
+{
+    return eodBarCount(ShareKind, name, ticker, withIntraday);
+}
+
+int QuotationDataServer::getEodIndexQuotationCount(const std::string& name, bool withIntraday)
+{
+    return eodBarCount(IndexKind, name, std::string(), withIntraday);
+}
+
+int QuotationDataServer::getEodNcShareQuotationCount(const std::string& name, const std::string& ticker,
+                                                     bool withIntraday)
+{
+    return eodBarCount(NcShareKind, name, ticker, withIntraday);
+}
+
+int QuotationDataServer::getEodEtfQuotationCount(const std::string& name, bool withIntraday)
+{
+    return eodBarCount(EtfKind, name, std::string(), withIntraday);
+}
+
+int QuotationDataServer::getEodFutureQuotationCount(const std::string& name, bool withIntraday)
+{
+    return eodBarCount(FutureKind, name, std::string(), withIntraday);
+}
+
+// ----- today's bar refresh -----
+
+void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, const std::string& ticker,
+                                          DataTablePtr seriesTable, DataTablePtr dailyTable, int interval)
+{
+    std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
+    if (!seriesTable || seriesTable->size() == 0)
+        return;
+    const EodKind& k = kKinds[kind];
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
+    const std::string id = cell(*static_cast<const DataTable&>(*instrument).row(0), "id");
+    const std::string since = cell(*static_cast<const DataTable&>(*seriesTable).row(seriesTable->size() - 1), "date");
+
+    const DataTablePtr intradayRows = _Connection->query(
+        __LINE__, std::string("SELECT * FROM ") + k.intradayTable + " WHERE " + k.idColumn + " = ? AND date >= ?;",
+        {readId(id), since});
+    if (intradayRows->size() == 0)
+        return;
+    if (eodBarCount(kind, name, ticker, true) == eodBarCount(kind, name, ticker, false))
+        return; // the session's end-of-day row is stored already, or there is no history
+
+    const DataRow& intraday = *static_cast<const DataTable&>(*intradayRows).row(0);
+    DataRow& bar = *seriesTable->row(seriesTable->size() - 1);
+
+    if (!isCompressed(interval)) {
+        // Daily, or an interval that compression hands back as the daily table itself.
+        bar["date"] = cell(intraday, "date");
+        bar["open"] = cell(intraday, "open");
+        bar["low"] = cell(intraday, "low");
+        bar["high"] = cell(intraday, "high");
+        bar["close"] = cell(intraday, "current_price");
+        bar["volume"] = cell(intraday, "volume");
+        if (k.hasOpenint)
+            bar["openint"] = cell(intraday, "openint");
+        return;
+    }
+
+    bar["open"] = cell(intraday, "open");
+    bar["date"] = cell(intraday, "date");
+    bar["close"] = cell(intraday, "current_price");
+
+    float low = 0.0f;
+    float high = 0.0f;
+    try {
+        low = boost::lexical_cast<float>(cell(intraday, "low"));
+        high = boost::lexical_cast<float>(cell(intraday, "high"));
+    } catch (const std::exception&) {
+    }
+    // Sums are 64-bit: a busy week's volume passes 2^31.
+    long long volume = 0;
+    long long openInterest = 0;
+    try {
+        volume = boost::lexical_cast<long long>(cell(intraday, "volume"));
+    } catch (const std::exception&) {
+        volume = 0;
+    }
+    if (k.hasOpenint) {
+        try {
+            openInterest = boost::lexical_cast<long long>(cell(intraday, "openint"));
+        } catch (const std::exception&) {
+            openInterest = 0;
+        }
+    }
+
+    const boost::gregorian::date session = readDate(cell(intraday, "date"));
+    const int key = periodKey(session, interval);
+    float rowLow = 0.0f;
+    float rowHigh = 0.0f;
+    const DataTable& daily = *dailyTable;
+    for (int i = daily.size() - 1; i >= 0; --i) {
+        const DataRow& day = *daily.row(i);
+        const boost::gregorian::date date = readDate(cell(day, "date"));
+        if (date >= session)
+            continue; // the session's own bar in the daily series
+        if (periodKey(date, interval) != key)
+            break;
+        bar["open"] = cell(day, "open");
+        try {
+            rowLow = boost::lexical_cast<float>(cell(day, "low"));
+            rowHigh = boost::lexical_cast<float>(cell(day, "high"));
+        } catch (const std::exception&) {
+        }
+        if (rowLow < low)
+            low = rowLow;
+        if (rowHigh > high)
+            high = rowHigh;
+        try {
+            volume += boost::lexical_cast<long long>(cell(day, "volume"));
+            if (k.hasOpenint)
+                openInterest += boost::lexical_cast<long long>(cell(day, "openint"));
+        } catch (const std::exception&) {
+        }
+    }
+    bar["low"] = formatPrice(low);
+    bar["high"] = formatPrice(high);
+    bar["volume"] = std::to_string(volume);
+    if (k.hasOpenint)
+        bar["openint"] = std::to_string(openInterest);
+}
+
+void QuotationDataServer::refreshShareTodayBar(const std::string& name, const std::string& ticker,
+                                               DataTablePtr seriesTable, DataTablePtr dailyTable, int interval)
+{
+    refreshTodayBar(ShareKind, name, ticker, std::move(seriesTable), std::move(dailyTable), interval);
+}
+
+void QuotationDataServer::refreshNcShareTodayBar(const std::string& name, const std::string& ticker,
+                                                 DataTablePtr seriesTable, DataTablePtr dailyTable, int interval)
+{
+    refreshTodayBar(NcShareKind, name, ticker, std::move(seriesTable), std::move(dailyTable), interval);
+}
+
+void QuotationDataServer::refreshIndexTodayBar(const std::string& name, DataTablePtr seriesTable,
+                                               DataTablePtr dailyTable, int interval)
+{
+    refreshTodayBar(IndexKind, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
+}
+
+void QuotationDataServer::refreshEtfTodayBar(const std::string& name, DataTablePtr seriesTable,
+                                             DataTablePtr dailyTable, int interval)
+{
+    refreshTodayBar(EtfKind, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
+}
+
+void QuotationDataServer::refreshFutureTodayBar(const std::string& name, DataTablePtr seriesTable,
+                                                DataTablePtr dailyTable, int interval)
+{
+    refreshTodayBar(FutureKind, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
+}
+
+// ----- weekly and monthly compression -----
+
+DataTablePtr QuotationDataServer::compressEodQuotations(DataTablePtr table, int interval)
+{
+    DZ_ASSERT(table, "table", kSource);
+    if (!isCompressed(interval))
+        return table->size() > 0 ? table : std::make_shared<DataTable>();
+
+    // Read through a const view: the source is a cached table that other holders share, and
+    // the writable row access would add any missing column to it.
+    const DataTable& source = *table;
+    auto result = std::make_shared<DataTable>();
+    const int rows = source.size();
+    // The first period starts from 0 when its first low or high is not a number; later ones go
+    // on from the previous period's values.
+    float low = 0.0f;
+    float high = 0.0f;
+    long long volume = 0;
+    int previousKey = -1;
+
+    auto completeLastBar = [&](const DataRow& lastDay) {
+        DataRow& bar = *result->row(result->size() - 1);
+        bar["low"] = formatPrice(low);
+        bar["high"] = formatPrice(high);
+        bar["close"] = cell(lastDay, "close");
+        bar["volume"] = std::to_string(volume);
+        bar["date"] = cell(lastDay, "date");
+    };
+
+    for (int i = 0; i < rows; ++i) {
+        const DataRow& day = *source.row(i);
+        const int key = periodKey(readDate(cell(day, "date")), interval);
+        if (key != previousKey) {
+            if (result->size() > 0)
+                completeLastBar(*source.row(i - 1));
+            DataRow& bar = *result->addRow();
+            bar["open"] = cell(day, "open");
+            bar["low"];
+            bar["high"];
+            bar["close"];
+            bar["volume"];
+            bar["date"];
+            try {
+                low = boost::lexical_cast<float>(cell(day, "low"));
+                high = boost::lexical_cast<float>(cell(day, "high"));
+            } catch (const std::exception&) {
+            }
+            try {
+                volume = boost::lexical_cast<long long>(cell(day, "volume"));
+            } catch (const std::exception&) {
+                volume = 0;
+            }
+        } else {
+            try {
+                const float dayLow = boost::lexical_cast<float>(cell(day, "low"));
+                if (dayLow < low)
+                    low = dayLow;
+                const float dayHigh = boost::lexical_cast<float>(cell(day, "high"));
+                if (dayHigh > high)
+                    high = dayHigh;
+            } catch (const std::exception&) {
+            }
+            try {
+                volume += boost::lexical_cast<long long>(cell(day, "volume"));
+            } catch (const std::exception&) {
+            }
+        }
+        previousKey = key;
+    }
+    if (rows > 0)
+        completeLastBar(*source.row(rows - 1));
+    return result;
+}
+
+// ----- QuotationData loaders -----
+
+std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind, const std::string& name,
+                                                                        const std::string& ticker, bool withIntraday,
+                                                                        int interval)
+{
+    std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
+    const EodKind& k = kKinds[kind];
+    QuotationDataCache* caches[] = {&_ShareQuotationDataCache, &_NcShareQuotationDataCache, &_IndexQuotationDataCache,
+                                    &_EtfQuotationDataCache, &_FutureQuotationDataCache};
+    QuotationDataCache& cache = *caches[kind];
+    const std::string seriesTicker = k.hasTicker ? ticker : std::string();
+    const auto key = std::make_pair(name, seriesTicker);
+    auto makeSeries = [&](DataTablePtr table) {
+        return std::make_shared<QuotationData>(std::move(table), name, seriesTicker, k.source);
+    };
+
+    const auto entry = cache.find(key);
+    if (entry != cache.end() && entry->second.count(QuotationData::Daily) && entry->second[QuotationData::Daily]) {
+        std::map<int, std::shared_ptr<QuotationData>>& series = entry->second;
+        const std::shared_ptr<QuotationData> daily = series[QuotationData::Daily];
+        if (eodBarCount(kind, name, ticker, withIntraday) != daily->size()) {
+            const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
+            DZ_ASSERT(table, "data", kSource);
+            daily->setDataTable(table);
+            if (interval == QuotationData::Daily)
+                return daily;
+            const DataTablePtr compressed = compressEodQuotations(table, interval);
+            const auto element = series.find(interval);
+            if (element != series.end()) {
+                element->second->setDataTable(compressed);
+                return element->second;
+            }
+            return series[interval] = makeSeries(compressed);
+        }
+
+        // Same number of bars: only today's bar can have moved, and it moves in place.
+        if (interval == QuotationData::Daily) {
+            if (withIntraday)
+                refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(), QuotationData::Daily);
+            return daily;
+        }
+        const auto element = series.find(interval);
+        if (element != series.end()) {
+            if (withIntraday)
+                refreshTodayBar(kind, name, ticker, element->second->getDataTable(), daily->getDataTable(), interval);
+            return element->second;
+        }
+        if (withIntraday)
+            refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(), QuotationData::Daily);
+        const DataTablePtr compressed = compressEodQuotations(daily->getDataTable(), interval);
+        return series[interval] = makeSeries(compressed);
+    }
+
+    const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
+    DZ_ASSERT(table, "data", kSource);
+    const std::shared_ptr<QuotationData> daily = makeSeries(table);
+    std::map<int, std::shared_ptr<QuotationData>>& series = cache[key];
+    series[QuotationData::Daily] = daily;
+    if (interval == QuotationData::Daily)
+        return daily;
+    const DataTablePtr compressed = compressEodQuotations(table, interval);
+    return series[interval] = makeSeries(compressed);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::quotationDataWhere(int kind, const std::string& name,
+                                                                       const std::string& ticker, bool withIntraday,
+                                                                       int interval, const std::string& condition)
+{
+    const EodKind& k = kKinds[kind];
+    const DataTablePtr table = eodSeriesWhere(kind, name, ticker, withIntraday, condition);
+    DZ_ASSERT(table, "data", kSource);
+    const DataTablePtr bars = interval == QuotationData::Daily ? table : compressEodQuotations(table, interval);
+    return std::make_shared<QuotationData>(bars, name, k.hasTicker ? ticker : std::string(), k.source);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getShareQuotationData(const std::string& name,
+                                                                          const std::string& ticker, bool withIntraday,
+                                                                          int interval)
+{
+    return cachedQuotationData(ShareKind, name, ticker, withIntraday, interval);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getNcShareQuotationData(const std::string& name,
+                                                                            const std::string& ticker,
+                                                                            bool withIntraday, int interval)
+{
+    return cachedQuotationData(NcShareKind, name, ticker, withIntraday, interval);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getIndexQuotationData(const std::string& name, bool withIntraday,
+                                                                          int interval)
+{
+    return cachedQuotationData(IndexKind, name, std::string(), withIntraday, interval);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getEtfQuotationData(const std::string& name, bool withIntraday,
+                                                                        int interval)
+{
+    return cachedQuotationData(EtfKind, name, std::string(), withIntraday, interval);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getFutureQuotationData(const std::string& name, bool withIntraday,
+                                                                           int interval)
+{
+    return cachedQuotationData(FutureKind, name, std::string(), withIntraday, interval);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getShareQuotationDataWhere(const std::string& name,
+                                                                               const std::string& ticker,
+                                                                               bool withIntraday, int interval,
+                                                                               const std::string& condition)
+{
+    return quotationDataWhere(ShareKind, name, ticker, withIntraday, interval, condition);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getNcShareQuotationDataWhere(const std::string& name,
+                                                                                 const std::string& ticker,
+                                                                                 bool withIntraday, int interval,
+                                                                                 const std::string& condition)
+{
+    return quotationDataWhere(NcShareKind, name, ticker, withIntraday, interval, condition);
+}
+
+std::shared_ptr<QuotationData> QuotationDataServer::getFutureQuotationDataWhere(const std::string& name,
+                                                                                bool withIntraday, int interval,
+                                                                                const std::string& condition)
+{
+    return quotationDataWhere(FutureKind, name, std::string(), withIntraday, interval, condition);
+}
+
+// ----- bar index to date -----
+
+std::string QuotationDataServer::dateOfBarIndex(const std::string& id, const std::string& barIndex,
+                                                const std::string& source)
+{
+    const int index = boost::lexical_cast<int>(barIndex);
+    int kind = -1;
+    for (int i = ShareKind; i <= FutureKind; ++i) {
+        if (source == kKinds[i].source)
+            kind = i;
+    }
+    long long instrumentId = 0;
+    if (kind < 0 || !boost::conversion::try_lexical_convert(id, instrumentId))
+        return std::string();
+    const EodKind& k = kKinds[kind];
+
+    // Everything goes by the id the marker stored: the instrument's own rows, even where another
+    // instrument bears the same name.
+    const DataTablePtr instrument = _Connection->query(
+        __LINE__, std::string("SELECT id FROM ") + k.instrumentTable + " WHERE id = ?;", {instrumentId});
+    if (instrument->size() == 0)
+        return std::string();
+    const DataTablePtr count = _Connection->query(
+        __LINE__, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;", {instrumentId});
+    const int bars = boost::lexical_cast<int>(cell(*static_cast<const DataTable&>(*count).row(0), "count"));
+
+    if (index < bars) {
+        // SQLite reads a negative offset as 0: the oldest bar.
+        const DataTablePtr row = _Connection->query(
+            __LINE__,
+            std::string("SELECT date FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC LIMIT ?, 1;",
+            {instrumentId, index});
+        return row->size() > 0 ? cell(*static_cast<const DataTable&>(*row).row(0), "date") : std::string();
+    }
+
+    const DataTablePtr newest = _Connection->query(
+        __LINE__,
+        std::string("SELECT date FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date DESC LIMIT 1;",
+        {instrumentId});
+    if (newest->size() == 0)
+        return std::string();
+    boost::gregorian::date day = readDate(cell(*static_cast<const DataTable&>(*newest).row(0), "date"));
+    for (int weekdays = index - bars + 1; weekdays > 0;) {
+        day += boost::gregorian::days(1);
+        if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)
+            --weekdays;
+    }
+    return boost::gregorian::to_iso_extended_string(day);
+}
+
+} // namespace Dazorez
