@@ -44,8 +44,8 @@ void insertParameter(SQLiteDbController& connection, const std::string& markerId
 void QuotationDataServer::saveUserMarker(UserMarkerRecord& marker)
 {
     const std::string source = marker.getStockType();
-    const std::string instrumentId = getInstrumentId(marker.getStockName(),
-                                                                      marker.getStockTicker(), source, true);
+    const std::string instrumentId =
+        getInstrumentId(marker.getStockName(), marker.getStockTicker(), source, true);
     if (instrumentId.empty())
         return;
 
