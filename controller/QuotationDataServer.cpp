@@ -157,13 +157,6 @@ DataTablePtr QuotationDataServer::execute(int sourceLine, const std::string& sta
     return _Connection->execute(sourceLine, statement);
 }
 
-void QuotationDataServer::onNolSecurityInfoChanged(Vuz::MessagePtr message)
-{
-    // Storing the broker's snapshot as an intraday quotation belongs to the quotation storage,
-    // which is not in the program yet; until then a snapshot changes nothing.
-    (void)message;
-}
-
 void QuotationDataServer::setPostedEventObserver(PostedEventObserver observer)
 {
     _PostedEventObserver = std::move(observer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/SqlValue.h"
 #include "model/DataTable.h"
 #include "vuz/Sender.h"
 #include "vuz/StaticReceiver.h"
@@ -13,6 +14,12 @@
 #include <thread>
 
 class EodQuotationUpdateListener;
+class QXmlAttributes;
+namespace boost {
+namespace gregorian {
+class date;
+}
+} // namespace boost
 class EodIndexQuotationUpdateListener;
 class EodNewConnectQuotationUpdateListener;
 class IndicesListUpdateListener;
@@ -24,6 +31,7 @@ class SQLiteDbController;
 class Information;
 class Stock;
 class UserMarkerRecord;
+class NolSecurityInfo;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -354,7 +362,131 @@ private:
 
 public:
 
-    // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp) =====
+    // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp, ...BrokerQuotations.cpp) =====
+
+    // Each store takes one item of a service reply and runs inside the reader's transaction; it
+    // opens, commits and publishes nothing. Values reach SQL only as bound parameters. A record
+    // whose numeric field is not a number is refused with a log line, and the reply goes on.
+    // An item for an instrument the database does not hold is skipped silently.
+
+    // Intraday rows, one per instrument. A record older (by date, then time) than the stored row
+    // leaves the row as it is, for every kind.
+    void storeShareIntradayQuotation(const QXmlAttributes& attributes);
+    void storeNcShareIntradayQuotation(const QXmlAttributes& attributes);
+    void storeIndexIntradayQuotation(const QXmlAttributes& attributes);
+    void storeFuturesIntradayQuotation(const QXmlAttributes& attributes);
+    void storeWorldIndexIntradayQuotation(const QXmlAttributes& attributes);
+    void storeEtfIntradayQuotation(const QXmlAttributes& attributes);
+    void storeCurrencyIntradayQuotation(const QXmlAttributes& attributes);
+    void storeAvgNbpIntradayQuotation(const QXmlAttributes& attributes);
+    void storeInvestmentFundIntradayQuotation(const QXmlAttributes& attributes);
+    void storePensionFundIntradayQuotation(const QXmlAttributes& attributes);
+    // Reads "source"; a code without an intraday table of its own deletes nothing.
+    void clearIntradayQuotations(const QXmlAttributes& attributes);
+    void clearPensionFunds();
+
+    // End-of-day rows: a store inserts the row of the item's date or overwrites it; a correction
+    // only overwrites an existing row.
+    void storeShareEodQuotation(const QXmlAttributes& attributes);
+    void storeNcShareEodQuotation(const QXmlAttributes& attributes);
+    void storeIndexEodQuotation(const QXmlAttributes& attributes);
+    void storeEtfEodQuotation(const QXmlAttributes& attributes);
+    void storeFuturesEodQuotation(const QXmlAttributes& attributes);
+    void updateShareEodQuotation(const QXmlAttributes& attributes);
+    void updateNcShareEodQuotation(const QXmlAttributes& attributes);
+    void updateIndexEodQuotation(const QXmlAttributes& attributes);
+    // Source "shrs", "ncon", "inds", "etf" or "futr"; other codes delete nothing. An instrument
+    // that is not found fails as a rejected statement does (DzException).
+    void deleteEodQuotations(const std::string& name, const std::string& ticker, const std::string& source);
+
+    // Corporate actions: every reply replaces its table (the reader clears it first).
+    void storeDividendInformation(const QXmlAttributes& attributes);
+    void storeSplitInformation(const QXmlAttributes& attributes);
+    void storeIssuanceInformation(const QXmlAttributes& attributes);
+    void storeCallInformation(const QXmlAttributes& attributes);
+    void clearDividendInformation();
+    void clearSplitInformation();
+    void clearIssuanceInformation();
+    void clearCallInformation();
+    // "add" stores a change once; "remove" deletes it; any other operation writes nothing.
+    void storeQuotationsChange(const QXmlAttributes& attributes);
+
+    // Broker snapshots (onNolSecurityInfoChanged above) of shares ("shrs") and NewConnect shares
+    // ("ncon"). The builders raise std::runtime_error for any other kind.
+    struct BoundStatement {
+        std::string sql;
+        SqlParams params;
+    };
+    BoundStatement buildInsertQueryForNolUpdate(const std::string& kind, const std::string& instrumentId,
+                                                const NolSecurityInfo& info);
+    BoundStatement buildUpdateQueryForNolUpdate(const std::string& kind, const DataTablePtr& storedRow,
+                                                const NolSecurityInfo& info);
+
+    // ===== Quotation dates and look-ups of one instrument (QuotationDataServerQuotationDates.cpp) =====
+
+    // Newest date of a whole end-of-day table; empty when the table is empty.
+    std::string getLatestShareEodDate();
+    std::string getLatestIndexEodDate();
+    std::string getLatestNcShareEodDate();
+    std::string getLatestEtfEodDate();
+    std::string getLatestFuturesEodDate();
+    // One row: "date" (newest) and "count" (rows of that date).
+    DataTablePtr getLastShareEodSession();
+    DataTablePtr getLastIndexEodSession();
+    DataTablePtr getLastNcShareEodSession();
+    // "date time" of the newest intraday row; "1970-01-01 00:00:00" for an empty table.
+    std::string getLastShareIntradayTime();
+    std::string getLastIndexIntradayTime();
+    std::string getLastNcShareIntradayTime();
+    std::string getLastFuturesIntradayTime();
+    std::string getLastWorldIndexIntradayTime();
+    std::string getLastEtfIntradayTime();
+    std::string getLastCurrencyIntradayTime();
+    // First and last end-of-day date of one instrument, "1989-01-01" when it has no row. An
+    // instrument that is not found fails as a rejected statement does (DzException).
+    std::string getShareFirstEodDate(const std::string& name, const std::string& ticker);
+    std::string getShareLastEodDate(const std::string& name, const std::string& ticker);
+    std::string getNcShareFirstEodDate(const std::string& name, const std::string& ticker);
+    std::string getNcShareLastEodDate(const std::string& name, const std::string& ticker);
+    std::string getIndexFirstEodDate(const std::string& name);
+    std::string getIndexLastEodDate(const std::string& name);
+    std::string getEtfFirstEodDate(const std::string& name);
+    std::string getEtfLastEodDate(const std::string& name);
+    std::string getFutureFirstEodDate(const std::string& name);
+    std::string getFutureLastEodDate(const std::string& name);
+    // The same newest date as a table of one row (or none), without the default.
+    DataTablePtr getShareLastEodDateRow(const std::string& name, const std::string& ticker);
+    DataTablePtr getShareLastEodDateRowByName(const std::string& name);
+    DataTablePtr getNcShareLastEodDateRow(const std::string& name, const std::string& ticker);
+    DataTablePtr getIndexLastEodDateRow(const std::string& name);
+    DataTablePtr getEtfLastEodDateRow(const std::string& name);
+    DataTablePtr getFutureLastEodDateRow(const std::string& name);
+    // Every instrument of a kind with its newest end-of-day date ("1989-01-01" without rows).
+    DataTablePtr getIndexLastEodDates();
+    DataTablePtr getEtfLastEodDates();
+    DataTablePtr getShareLastEodDates(bool includeArchived);
+    DataTablePtr getNcShareLastEodDates(bool includeArchived);
+    DataTablePtr getFutureLastEodDates(bool includeArchived);
+    // How many instruments stop at each date: "COUNT(*)", "date", newest first.
+    DataTablePtr getIndexCountsByLastEodDate();
+    DataTablePtr getEtfCountsByLastEodDate();
+    DataTablePtr getShareCountsByLastEodDate(bool includeArchived);
+    DataTablePtr getNcShareCountsByLastEodDate(bool includeArchived);
+    DataTablePtr getFutureCountsByLastEodDate(bool includeArchived);
+
+    bool hasEodQuotations(const std::string& name, const std::string& source);
+    // The two conditions are SQL built by the search tab from numbers and dates, never from
+    // typed text; they go into the statement as they are.
+    DataTablePtr findInstrumentsByEodConditions(const std::string& source, const std::string& condition,
+                                                const std::string& rangeCondition);
+    // Rows before the date: the bar's index in the series. Empty for an unknown source code.
+    std::string getEodBarIndex(const std::string& date, const std::string& name, const std::string& ticker,
+                               const std::string& source);
+    std::string getEodClosePrice(const std::string& name, const std::string& ticker,
+                                 const boost::gregorian::date& date, const std::string& source);
+    DataTablePtr getEodQuotation(const std::string& name, const std::string& ticker,
+                                 const boost::gregorian::date& date, const std::string& source);
+    DataTablePtr getQuotationsChanges(const std::string& name, const std::string& ticker, const std::string& source);
 
     // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp) =====
 
@@ -373,6 +505,18 @@ private:
     // before they post (QuotationDataServerListeners.cpp).
     void callEodShareListeners(const std::string& name);
     void callEodNcShareListeners(const std::string& name);
+
+    // Quotation storage and dates: the instrument ids these areas need, by bound values. They
+    // select the same rows as the instruments area's look-ups of the same name.
+    std::string quotationInstrumentId(const std::string& source, const std::string& name,
+                                      const std::string& ticker, bool includeArchived);
+    std::string quotationValue(int line, const std::string& sql, const SqlParams& params, const char* column);
+    // The failure of a statement whose instrument id is missing, as the database would report it.
+    [[noreturn]] void failMissingInstrument(int line, const std::string& statement);
+    void storeIntradayRecord(int kind, const QXmlAttributes& attributes);
+    void storeEodRecord(int kind, const QXmlAttributes& attributes, bool correction);
+    std::string eodInstrumentId(int kind, const std::string& name, const std::string& ticker);
+    DataTablePtr eodDateRow(int line, int kind, const std::string& id, bool newest);
 
     std::string _DatabasePath;
     Lifetime _Lifetime;

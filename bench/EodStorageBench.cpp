@@ -1,0 +1,237 @@
+// 250,000 end-of-day records of 1,000 shares (250 sessions each, one reply per share) stored in
+// one transaction through QuotationDataServer::storeShareEodQuotation, beside a bare prepared
+// sqlite3 insert of the same rows into the same schema. The store does what a reply needs: reads
+// the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
+// Prints both times and the ratio; exits with 1 when the store is more than 3x the bare insert.
+
+#include "controller/QuotationDataServer.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+#include <QXmlAttributes>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+constexpr int kInstruments = 1000;
+constexpr int kSessions = 250;
+constexpr int kRecords = kInstruments * kSessions;
+
+struct Bar {
+    int instrument;
+    int session;
+    int price;
+};
+
+// Values are taken from small pools, as a reply repeats them, so the prepared input stays small.
+struct Pools {
+    std::vector<std::string> names, tickers, dates, prices, volumes;
+    std::vector<QString> qNames, qTickers, qDates, qPrices, qVolumes;
+};
+
+const Pools& pools()
+{
+    static const Pools p = [] {
+        Pools p;
+        for (int i = 0; i < kInstruments; ++i) {
+            p.names.push_back("SHARE" + std::to_string(i));
+            p.tickers.push_back("S" + std::to_string(i));
+        }
+        for (int d = 0; d < kSessions; ++d) {
+            char date[16];
+            std::snprintf(date, sizeof date, "2011-%02d-%02d", 1 + d / 28 % 12, 1 + d % 28);
+            p.dates.push_back(date);
+        }
+        for (int v = 0; v < 997; ++v) {
+            char price[16];
+            std::snprintf(price, sizeof price, "%.2f", 10.0 + v * 0.37);
+            p.prices.push_back(price);
+            p.volumes.push_back(std::to_string(1000 + v * 13));
+        }
+        auto toQ = [](const std::vector<std::string>& from, std::vector<QString>& to) {
+            for (const std::string& s : from)
+                to.push_back(QString::fromStdString(s));
+        };
+        toQ(p.names, p.qNames);
+        toQ(p.tickers, p.qTickers);
+        toQ(p.dates, p.qDates);
+        toQ(p.prices, p.qPrices);
+        toQ(p.volumes, p.qVolumes);
+        return p;
+    }();
+    return p;
+}
+
+const std::vector<Bar>& bars()
+{
+    static const std::vector<Bar> all = [] {
+        std::vector<Bar> v;
+        v.reserve(kRecords);
+        for (int i = 0; i < kInstruments; ++i)
+            for (int d = 0; d < kSessions; ++d)
+                v.push_back({i, d, (i * 31 + d * 7) % 997});
+        return v;
+    }();
+    return all;
+}
+
+const std::vector<QXmlAttributes>& records()
+{
+    static const std::vector<QXmlAttributes> all = [] {
+        const Pools& p = pools();
+        const QString name("name"), ticker("ticker"), date("date"), open("open"), high("high"), low("low"),
+            close("close"), volume("volume");
+        std::vector<QXmlAttributes> v;
+        v.reserve(kRecords);
+        for (const Bar& b : bars()) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QXmlAttributes a;
+            QT_WARNING_POP
+            a.append(name, QString(), name, p.qNames[b.instrument]);
+            a.append(ticker, QString(), ticker, p.qTickers[b.instrument]);
+            a.append(date, QString(), date, p.qDates[b.session]);
+            a.append(open, QString(), open, p.qPrices[b.price]);
+            a.append(high, QString(), high, p.qPrices[(b.price + 3) % 997]);
+            a.append(low, QString(), low, p.qPrices[(b.price + 994) % 997]);
+            a.append(close, QString(), close, p.qPrices[(b.price + 1) % 997]);
+            a.append(volume, QString(), volume, p.qVolumes[b.price]);
+            v.push_back(a);
+        }
+        return v;
+    }();
+    return all;
+}
+
+// A new database of the program's schema and pragmas, with the 1,000 shares.
+std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
+{
+    auto server = std::make_unique<QuotationDataServer>(dir.filePath("database.dat").toStdString(),
+                                                        QuotationDataServer::Lifetime::Scoped);
+    server->setPragmas();
+    server->createSchema();
+    server->beginTransaction();
+    for (int i = 0; i < kInstruments; ++i)
+        server->query(__LINE__, "INSERT INTO shares(name, ticker) VALUES('" + pools().names[i] + "', '" +
+                                    pools().tickers[i] + "');");
+    server->endTransaction();
+    return server;
+}
+
+void BM_BarePreparedInsert(benchmark::State& state)
+{
+    const Pools& p = pools();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        freshDatabase(dir).reset();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dir.filePath("database.dat").toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+
+        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
+                           "VALUES( ?, ?, ?, ?, ?, ?, ? );",
+                           -1, &insert, nullptr);
+        auto text = [insert](int position, const std::string& value) {
+            sqlite3_bind_text(insert, position, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        };
+        for (const Bar& b : bars()) {
+            sqlite3_bind_int64(insert, 1, b.instrument + 1);
+            text(2, p.dates[b.session]);
+            text(3, p.prices[b.price]);
+            text(4, p.prices[(b.price + 3) % 997]);
+            text(5, p.prices[(b.price + 994) % 997]);
+            text(6, p.prices[(b.price + 1) % 997]);
+            text(7, p.volumes[b.price]);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "END TRANSACTION;", nullptr, nullptr, nullptr);
+
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+
+void BM_StoreShareEodQuotation(benchmark::State& state)
+{
+    const std::vector<QXmlAttributes>& input = records();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        std::unique_ptr<QuotationDataServer> server = freshDatabase(dir);
+        state.ResumeTiming();
+
+        server->beginTransaction();
+        for (const QXmlAttributes& record : input)
+            server->storeShareEodQuotation(record);
+        server->endTransaction();
+
+        state.PauseTiming();
+        if (server->query(__LINE__, "SELECT COUNT(*) AS n FROM shares_eod_quotations;")->row(0)->get("n") !=
+            std::to_string(kRecords))
+            state.SkipWithError("rows lost");
+        server.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreShareEodQuotation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const std::string name = run.benchmark_name();
+                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    records(); // built before timing
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto bare = reporter.times.find("BM_BarePreparedInsert");
+    const auto store = reporter.times.find("BM_StoreShareEodQuotation");
+    if (bare == reporter.times.end() || store == reporter.times.end())
+        return 0;
+    const double ratio = store->second / bare->second;
+    std::printf("\n%d end-of-day records of %d shares in one transaction\n", kRecords, kInstruments);
+    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare->second);
+    std::printf("  %-28s %10.1f ms\n", "storeShareEodQuotation", store->second);
+    std::printf("  ratio %.2fx (limit 3x)\n", ratio);
+    return ratio <= 3.0 ? 0 : 1;
+}

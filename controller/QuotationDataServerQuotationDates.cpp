@@ -1,0 +1,488 @@
+// How far the stored quotations reach (newest dates of tables, first and last dates of one
+// instrument) and single end-of-day answers about one instrument (has rows, bar index, close and
+// row on a date, quotation changes).
+
+#include "controller/QuotationDataServer.h"
+
+#include "controller/QuotationRecord.h"
+#include "controller/SQLiteDbController.h"
+#include "utilities/DzException.h"
+#include "utilities/LogManager.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const HistoryStart = "1989-01-01";
+const char* const NoIntradayTime = "1970-01-01 00:00:00";
+
+enum EodTableId { ShareTable, NcShareTable, IndexTable, EtfTable, FutureTable };
+
+struct EodTable {
+    const char* source;
+    const char* table;
+    const char* idColumn;
+    const char* instrumentTable;
+};
+
+const EodTable EodTables[] = {
+    {"shrs", "shares_eod_quotations", "idShare", "shares"},
+    {"ncon", "newconnect_eod_quotations", "idNCShare", "newconnect_shares"},
+    {"inds", "indices_eod_quotations", "idIndex", "indices"},
+    {"etf", "etf_eod_quotations", "idEtf", "etf"},
+    {"futr", "futures_eod_quotations", "idFuture", "futures"},
+};
+
+// The kind of a source code among the five with end-of-day tables, or -1.
+int eodTableOf(const std::string& source)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (source == EodTables[i].source)
+            return i;
+    }
+    return -1;
+}
+
+std::string firstValueOr(const DataTablePtr& table, const char* column, const std::string& fallback)
+{
+    return table->size() > 0 ? (*table->row(0))[column] : fallback;
+}
+
+} // namespace
+
+// ----- Instrument ids -----
+
+std::string QuotationDataServer::quotationValue(int line, const std::string& sql, const SqlParams& params,
+                                                const char* column)
+{
+    return firstValueOr(_Connection->query(line, sql, params), column, std::string());
+}
+
+std::string QuotationDataServer::quotationInstrumentId(const std::string& source, const std::string& name,
+                                                       const std::string& ticker, bool includeArchived)
+{
+    const char* const activeOnly = includeArchived ? "" : " AND is_archived = 'FALSE'";
+    if (source == "shrs" || source == "ncon") {
+        const std::string table = source == "shrs" ? "shares" : "newconnect_shares";
+        if (!ticker.empty())
+            return quotationValue(__LINE__, "SELECT id FROM " + table + " WHERE name = ? AND ticker = ?;",
+                                  {name, ticker}, "id");
+        return quotationValue(__LINE__, "SELECT id FROM " + table + " WHERE name = ?" + activeOnly, {name}, "id");
+    }
+    if (source == "inds")
+        return quotationValue(__LINE__, "SELECT id FROM indices WHERE name = ?", {name}, "id");
+    if (source == "etf")
+        return quotationValue(__LINE__, "SELECT id FROM etf WHERE name = ?", {name}, "id");
+    if (source == "futr")
+        return quotationValue(__LINE__, "SELECT id FROM futures WHERE name = ?", {name}, "id");
+
+    // Other kinds are known here only when the rename list moved them to a share.
+    const DataTablePtr renamed = _Connection->query(
+        __LINE__, "SELECT dest_name, dest_ticker, dest_source FROM rename_list WHERE name = ? AND ticker = ? AND source = ?",
+        {name, ticker, source});
+    if (renamed->size() == 0)
+        return std::string();
+    const DataRow& target = *renamed->row(0);
+    if (target["dest_source"] == "shrs")
+        return quotationValue(__LINE__, "SELECT id FROM shares WHERE name = ? AND ticker = ?",
+                              {target["dest_name"], target["dest_ticker"]}, "id");
+    if (target["dest_source"] == "ncon")
+        return quotationValue(__LINE__, "SELECT id FROM newconnect_shares WHERE name = ? AND ticker = ?",
+                              {target["dest_name"], target["dest_ticker"]}, "id");
+    return std::string();
+}
+
+void QuotationDataServer::failMissingInstrument(int line, const std::string& statement)
+{
+    // Without an id the statement has nothing to compare with; callers learn it as they learn
+    // of any rejected statement.
+    const std::string message = "no such instrument";
+    LogManager::instance()->log("ERROR (" + std::to_string(line) + "): query: '" + statement + "' msg: " + message);
+    throw DzException(__FILE__, __LINE__, DzException::StatementFailed, message);
+}
+
+std::string QuotationDataServer::eodInstrumentId(int kind, const std::string& name, const std::string& ticker)
+{
+    // Archived instruments are found as well: their history is still shown.
+    return quotationInstrumentId(EodTables[kind].source, name, ticker, true);
+}
+
+DataTablePtr QuotationDataServer::eodDateRow(int line, int kind, const std::string& id, bool newest)
+{
+    const EodTable& t = EodTables[kind];
+    const std::string head = std::string("SELECT date FROM ") + t.table + " WHERE " + t.idColumn + " = ";
+    if (id.empty())
+        failMissingInstrument(line, head);
+    return _Connection->query(line, head + "?" + (newest ? " ORDER BY date DESC LIMIT 1;" : " ORDER BY date ASC LIMIT 1;"),
+                              {idParameter(id)});
+}
+
+// ----- Newest dates of whole tables -----
+
+namespace {
+
+std::string latestEodDateStatement(const char* table)
+{
+    return std::string("SELECT date FROM ") + table + " ORDER BY date DESC LIMIT 1;";
+}
+
+std::string lastSessionStatement(const char* table)
+{
+    return std::string("SELECT date, COUNT() as count FROM ") + table + " WHERE date >= (SELECT date FROM " + table +
+           " ORDER BY date DESC LIMIT 1) LIMIT 1;";
+}
+
+} // namespace
+
+std::string QuotationDataServer::getLatestShareEodDate()
+{
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("shares_eod_quotations")), "date", "");
+}
+
+std::string QuotationDataServer::getLatestIndexEodDate()
+{
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("indices_eod_quotations")), "date", "");
+}
+
+std::string QuotationDataServer::getLatestNcShareEodDate()
+{
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("newconnect_eod_quotations")), "date", "");
+}
+
+std::string QuotationDataServer::getLatestEtfEodDate()
+{
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("etf_eod_quotations")), "date", "");
+}
+
+std::string QuotationDataServer::getLatestFuturesEodDate()
+{
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("futures_eod_quotations")), "date", "");
+}
+
+DataTablePtr QuotationDataServer::getLastShareEodSession()
+{
+    return _Connection->query(__LINE__, lastSessionStatement("shares_eod_quotations"));
+}
+
+DataTablePtr QuotationDataServer::getLastIndexEodSession()
+{
+    return _Connection->query(__LINE__, lastSessionStatement("indices_eod_quotations"));
+}
+
+DataTablePtr QuotationDataServer::getLastNcShareEodSession()
+{
+    return _Connection->query(__LINE__, lastSessionStatement("newconnect_eod_quotations"));
+}
+
+namespace {
+
+std::string lastIntradayTime(SQLiteDbController& connection, int line, const char* table)
+{
+    const DataTablePtr result = connection.query(
+        line, std::string("SELECT date, time FROM ") + table + " ORDER BY date DESC, time DESC LIMIT 1;");
+    if (result->size() == 0)
+        return NoIntradayTime;
+    const DataRow& row = *result->row(0);
+    return row["date"] + " " + row["time"];
+}
+
+} // namespace
+
+std::string QuotationDataServer::getLastShareIntradayTime()
+{
+    return lastIntradayTime(*_Connection, __LINE__, "shares_intraday_quotations");
+}
+
+std::string QuotationDataServer::getLastIndexIntradayTime()
+{
+    return lastIntradayTime(*_Connection, __LINE__, "indices_intraday_quotations");
+}
+
+std::string QuotationDataServer::getLastNcShareIntradayTime()
+{
+    return lastIntradayTime(*_Connection, __LINE__, "newconnect_intraday_quotations");
+}
+
+std::string QuotationDataServer::getLastFuturesIntradayTime()
+{
+    return lastIntradayTime(*_Connection, __LINE__, "futures_intraday_quotations");
+}
+
+std::string QuotationDataServer::getLastWorldIndexIntradayTime()
+{
+    return lastIntradayTime(*_Connection, __LINE__, "world_indices_intraday_quotations");
+}
+
+std::string QuotationDataServer::getLastEtfIntradayTime()
+{
+    return lastIntradayTime(*_Connection, __LINE__, "etf_intraday_quotations");
+}
+
+std::string QuotationDataServer::getLastCurrencyIntradayTime()
+{
+    return lastIntradayTime(*_Connection, __LINE__, "currency_intraday_quotations");
+}
+
+// ----- First and last dates of one instrument -----
+
+#define DZ_EOD_DATE(Function, Kind, Newest, Arguments, Name, Ticker)                                               \
+    std::string QuotationDataServer::Function Arguments                                                            \
+    {                                                                                                              \
+        return firstValueOr(eodDateRow(__LINE__, Kind, eodInstrumentId(Kind, Name, Ticker), Newest), "date",      \
+                            HistoryStart);                                                                         \
+    }
+
+DZ_EOD_DATE(getShareFirstEodDate, ShareTable, false, (const std::string& name, const std::string& ticker), name, ticker)
+DZ_EOD_DATE(getShareLastEodDate, ShareTable, true, (const std::string& name, const std::string& ticker), name, ticker)
+DZ_EOD_DATE(getNcShareFirstEodDate, NcShareTable, false, (const std::string& name, const std::string& ticker), name, ticker)
+DZ_EOD_DATE(getNcShareLastEodDate, NcShareTable, true, (const std::string& name, const std::string& ticker), name, ticker)
+DZ_EOD_DATE(getIndexFirstEodDate, IndexTable, false, (const std::string& name), name, "")
+DZ_EOD_DATE(getIndexLastEodDate, IndexTable, true, (const std::string& name), name, "")
+DZ_EOD_DATE(getEtfFirstEodDate, EtfTable, false, (const std::string& name), name, "")
+DZ_EOD_DATE(getEtfLastEodDate, EtfTable, true, (const std::string& name), name, "")
+DZ_EOD_DATE(getFutureFirstEodDate, FutureTable, false, (const std::string& name), name, "")
+DZ_EOD_DATE(getFutureLastEodDate, FutureTable, true, (const std::string& name), name, "")
+
+#undef DZ_EOD_DATE
+
+DataTablePtr QuotationDataServer::getShareLastEodDateRow(const std::string& name, const std::string& ticker)
+{
+    return eodDateRow(__LINE__, ShareTable, eodInstrumentId(ShareTable, name, ticker), true);
+}
+
+DataTablePtr QuotationDataServer::getShareLastEodDateRowByName(const std::string& name)
+{
+    return eodDateRow(__LINE__, ShareTable, eodInstrumentId(ShareTable, name, ""), true);
+}
+
+DataTablePtr QuotationDataServer::getNcShareLastEodDateRow(const std::string& name, const std::string& ticker)
+{
+    return eodDateRow(__LINE__, NcShareTable, eodInstrumentId(NcShareTable, name, ticker), true);
+}
+
+DataTablePtr QuotationDataServer::getIndexLastEodDateRow(const std::string& name)
+{
+    return eodDateRow(__LINE__, IndexTable, eodInstrumentId(IndexTable, name, ""), true);
+}
+
+DataTablePtr QuotationDataServer::getEtfLastEodDateRow(const std::string& name)
+{
+    return eodDateRow(__LINE__, EtfTable, eodInstrumentId(EtfTable, name, ""), true);
+}
+
+DataTablePtr QuotationDataServer::getFutureLastEodDateRow(const std::string& name)
+{
+    return eodDateRow(__LINE__, FutureTable, eodInstrumentId(FutureTable, name, ""), true);
+}
+
+// ----- Newest date of every instrument of a kind -----
+
+namespace {
+
+// Instruments without any end-of-day row come last with the start of the stored history.
+DataTablePtr withHistoryStart(DataTablePtr table)
+{
+    for (int i = 0; i < table->size(); ++i) {
+        std::string& date = (*table->row(i))["date"];
+        if (date == "NULL")
+            date = HistoryStart;
+    }
+    return table;
+}
+
+std::string lastDatesStatement(const char* columns, const char* instrumentTable, const char* alias,
+                               const char* eodTable, const char* idColumn, const char* eodAlias, bool filter)
+{
+    std::string sql = std::string("SELECT date, ") + columns + " FROM " + instrumentTable + " AS " + alias +
+                      " LEFT JOIN (SELECT MAX(date) AS date, " + idColumn + " FROM " + eodTable + " GROUP BY " +
+                      idColumn + ") AS " + eodAlias + " ON " + eodAlias + "." + idColumn + " = " + alias + ".id";
+    if (filter)
+        sql += std::string(" WHERE ") + alias + ".is_archived = 'FALSE'";
+    return sql + " ORDER BY date DESC";
+}
+
+std::string countsStatement(const char* eodTable, const char* idColumn, const char* instrumentTable, bool filter)
+{
+    std::string sql = std::string("SELECT COUNT(*), date FROM (SELECT MAX(date) AS date, ") + idColumn + " FROM " +
+                      eodTable + " GROUP BY " + idColumn + ") AS seq";
+    if (instrumentTable) {
+        sql += std::string(" LEFT JOIN ") + instrumentTable + " AS s ON seq." + idColumn + " = s.id";
+        if (filter)
+            sql += " WHERE s.is_archived = 'FALSE'";
+    }
+    return sql + " GROUP BY date ORDER BY date DESC";
+}
+
+} // namespace
+
+DataTablePtr QuotationDataServer::getIndexLastEodDates()
+{
+    return withHistoryStart(_Connection->query(
+        __LINE__, lastDatesStatement("name", "indices", "i", "indices_eod_quotations", "idIndex", "ieq", false)));
+}
+
+DataTablePtr QuotationDataServer::getEtfLastEodDates()
+{
+    return withHistoryStart(
+        _Connection->query(__LINE__, lastDatesStatement("name", "etf", "e", "etf_eod_quotations", "idEtf", "eeq", false)));
+}
+
+DataTablePtr QuotationDataServer::getShareLastEodDates(bool includeArchived)
+{
+    return withHistoryStart(_Connection->query(
+        __LINE__, lastDatesStatement("name, ticker", "shares", "s", "shares_eod_quotations", "idShare", "seq",
+                                     !includeArchived)));
+}
+
+DataTablePtr QuotationDataServer::getNcShareLastEodDates(bool includeArchived)
+{
+    return withHistoryStart(_Connection->query(
+        __LINE__, lastDatesStatement("name, ticker", "newconnect_shares", "s", "newconnect_eod_quotations",
+                                     "idNcShare", "seq", !includeArchived)));
+}
+
+DataTablePtr QuotationDataServer::getFutureLastEodDates(bool includeArchived)
+{
+    return withHistoryStart(_Connection->query(
+        __LINE__, lastDatesStatement("name", "futures", "f", "futures_eod_quotations", "idFuture", "feq",
+                                     !includeArchived)));
+}
+
+DataTablePtr QuotationDataServer::getIndexCountsByLastEodDate()
+{
+    return _Connection->query(__LINE__, countsStatement("indices_eod_quotations", "idIndex", nullptr, false));
+}
+
+DataTablePtr QuotationDataServer::getEtfCountsByLastEodDate()
+{
+    return _Connection->query(__LINE__, countsStatement("etf_eod_quotations", "idEtf", nullptr, false));
+}
+
+DataTablePtr QuotationDataServer::getShareCountsByLastEodDate(bool includeArchived)
+{
+    return _Connection->query(__LINE__,
+                              countsStatement("shares_eod_quotations", "idShare", "shares", !includeArchived));
+}
+
+DataTablePtr QuotationDataServer::getNcShareCountsByLastEodDate(bool includeArchived)
+{
+    return _Connection->query(
+        __LINE__, countsStatement("newconnect_eod_quotations", "idNcShare", "newconnect_shares", !includeArchived));
+}
+
+DataTablePtr QuotationDataServer::getFutureCountsByLastEodDate(bool includeArchived)
+{
+    return _Connection->query(__LINE__,
+                              countsStatement("futures_eod_quotations", "idFuture", "futures", !includeArchived));
+}
+
+// ----- End-of-day look-ups of one instrument -----
+
+bool QuotationDataServer::hasEodQuotations(const std::string& name, const std::string& source)
+{
+    const int kind = eodTableOf(source);
+    if (kind < 0)
+        return false;
+    const EodTable& t = EodTables[kind];
+    // The name alone selects, archived instruments included; the first row found answers.
+    const std::string id =
+        quotationValue(__LINE__, std::string("SELECT id FROM ") + t.instrumentTable + " WHERE name = ?;", {name}, "id");
+    if (id.empty())
+        return false;
+    return _Connection
+               ->query(__LINE__, std::string("SELECT id FROM ") + t.table + " WHERE " + t.idColumn + " = ? LIMIT 1;",
+                       {idParameter(id)})
+               ->size() > 0;
+}
+
+DataTablePtr QuotationDataServer::findInstrumentsByEodConditions(const std::string& source,
+                                                                 const std::string& condition,
+                                                                 const std::string& rangeCondition)
+{
+    static const char* const heads[][3] = {
+        {"shrs",
+         "SELECT name, ticker, 'shrs' AS source FROM shares_eod_quotations AS seq LEFT JOIN shares AS s ON "
+         "seq.idShare = s.id WHERE ",
+         " GROUP BY idShare ORDER BY name ASC;"},
+        {"ncon",
+         "SELECT name, ticker, 'ncon' AS source FROM newconnect_eod_quotations AS seq LEFT JOIN newconnect_shares AS s "
+         "ON seq.idNcShare = s.id WHERE ",
+         " GROUP BY idNcShare ORDER BY name ASC;"},
+        {"etf",
+         "SELECT name, '' AS ticker, 'etf' AS source FROM etf_eod_quotations AS seq LEFT JOIN etf AS s ON seq.idEtf = "
+         "s.id WHERE ",
+         " GROUP BY idEtf ORDER BY name ASC;"},
+        {"futr",
+         "SELECT name, '' AS ticker, 'futr' AS source FROM futures_eod_quotations AS seq LEFT JOIN futures AS s ON "
+         "seq.idFuture = s.id WHERE ",
+         " GROUP BY idFuture ORDER BY name ASC;"},
+    };
+    for (const auto& entry : heads) {
+        if (source != entry[0])
+            continue;
+        std::string sql = entry[1];
+        if (!condition.empty())
+            sql += condition + " AND ";
+        sql += rangeCondition + entry[2];
+        return _Connection->query(__LINE__, sql);
+    }
+    return std::make_shared<DataTable>();
+}
+
+std::string QuotationDataServer::getEodBarIndex(const std::string& date, const std::string& name,
+                                                const std::string& ticker, const std::string& source)
+{
+    const int kind = eodTableOf(source);
+    if (kind < 0)
+        return std::string();
+    const EodTable& t = EodTables[kind];
+    const std::string head = std::string("SELECT count(*) AS idx FROM ") + t.table + " WHERE " + t.idColumn + " = ";
+    const std::string id = eodInstrumentId(kind, name, ticker);
+    if (id.empty())
+        failMissingInstrument(__LINE__, head);
+    return quotationValue(__LINE__, head + "? AND date < ?;", {idParameter(id), date}, "idx");
+}
+
+std::string QuotationDataServer::getEodClosePrice(const std::string& name, const std::string& ticker,
+                                                  const boost::gregorian::date& date, const std::string& source)
+{
+    const int kind = eodTableOf(source);
+    // Indices have no close look-up: their closes are not priced by the dialogs.
+    if (kind < 0 || kind == IndexTable)
+        return std::string();
+    const std::string id = eodInstrumentId(kind, name, ticker);
+    if (id.empty())
+        return std::string();
+    const EodTable& t = EodTables[kind];
+    return quotationValue(__LINE__,
+                          std::string("SELECT close FROM ") + t.table + " WHERE " + t.idColumn + " = ? AND date = ?;",
+                          {idParameter(id), boost::gregorian::to_iso_extended_string(date)}, "close");
+}
+
+DataTablePtr QuotationDataServer::getEodQuotation(const std::string& name, const std::string& ticker,
+                                                  const boost::gregorian::date& date, const std::string& source)
+{
+    const int kind = eodTableOf(source);
+    const std::string id = kind < 0 ? std::string() : eodInstrumentId(kind, name, ticker);
+    if (id.empty())
+        return std::make_shared<DataTable>();
+    const EodTable& t = EodTables[kind];
+    return _Connection->query(__LINE__,
+                              std::string("SELECT * FROM ") + t.table + " WHERE " + t.idColumn + " = ? AND date = ?;",
+                              {idParameter(id), boost::gregorian::to_iso_extended_string(date)});
+}
+
+DataTablePtr QuotationDataServer::getQuotationsChanges(const std::string& name, const std::string& ticker,
+                                                       const std::string& source)
+{
+    const std::string id = quotationInstrumentId(source, name, ticker, true);
+    if (id.empty())
+        return std::make_shared<DataTable>();
+    return _Connection->query(__LINE__,
+                              "SELECT * FROM quotations_changes WHERE idShare = ? AND source = ? ORDER BY date DESC",
+                              {idParameter(id), source});
+}
+
+} // namespace Dazorez

@@ -1,0 +1,148 @@
+#include "controller/QuotationRecord.h"
+
+#include "utilities/LogManager.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <QXmlAttributes>
+
+#include <cctype>
+
+namespace Dazorez {
+
+std::string QuotationRecord::text(const char* name) const
+{
+    return _Attributes.value(QLatin1String(name)).toUtf8().toStdString();
+}
+
+bool isNumberText(const std::string& text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto blank = [&text](std::size_t at) { return std::isspace(static_cast<unsigned char>(text[at])) != 0; };
+    while (i < n && blank(i))
+        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        std::size_t exponentDigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+    }
+    while (i < n && blank(i))
+        ++i;
+    return i == n;
+}
+
+SqlValue idParameter(const std::string& id)
+{
+    if (id.empty() || id.size() > 18)
+        return SqlValue(id);
+    for (char c : id) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return SqlValue(id);
+    }
+    return SqlValue(std::stoll(id));
+}
+
+bool QuotationRecord::numberOrRefuse(const char* operation, const char* field, const std::string& value,
+                                     bool allowEmpty) const
+{
+    if (allowEmpty && value.empty())
+        return true;
+    if (isNumberText(value))
+        return true;
+    // Only a short, printable excerpt: the value came from outside.
+    std::string shown;
+    for (char c : value.substr(0, 40))
+        shown += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+    LogManager::instance()->log(std::string("Record refused (") + operation + "): field '" + field +
+                                "' is not a number: '" + shown + "'");
+    return false;
+}
+
+namespace {
+
+bool readDate(const std::string& text, boost::gregorian::date& out)
+{
+    if (text.empty())
+        return false;
+    try {
+        out = boost::gregorian::from_simple_string(text);
+        return !out.is_special();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool readDuration(const std::string& text, boost::posix_time::time_duration& out)
+{
+    if (text.empty())
+        return false;
+    try {
+        out = boost::posix_time::duration_from_string(text);
+        return !out.is_special();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isSameDate(const std::string& first, const std::string& second)
+{
+    boost::gregorian::date a, b;
+    if (!readDate(first, a) || !readDate(second, b))
+        return true;
+    return a == b;
+}
+
+bool isLaterDate(const std::string& first, const std::string& second)
+{
+    boost::gregorian::date a, b;
+    if (!readDate(first, a) || !readDate(second, b))
+        return true;
+    return a > b;
+}
+
+bool isNotEarlierTime(const std::string& first, const std::string& second)
+{
+    boost::posix_time::time_duration a, b;
+    if (!readDuration(first, a) || !readDuration(second, b))
+        return true;
+    return a >= b;
+}
+
+bool recordReplacesRow(const std::string& recordDate, const std::string& recordTime, const std::string& storedDate,
+                       const std::string& storedTime, bool withTime)
+{
+    if (isLaterDate(recordDate, storedDate))
+        return true;
+    if (isSameDate(storedDate, recordDate))
+        return !withTime || isNotEarlierTime(recordTime, storedTime);
+    return false;
+}
+
+} // namespace Dazorez

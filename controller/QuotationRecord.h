@@ -1,0 +1,53 @@
+#pragma once
+
+#include "controller/SqlValue.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+
+#include <string>
+
+class QXmlAttributes;
+
+namespace Dazorez {
+
+// One item of a service reply as the quotation stores read it: values by attribute name as
+// UTF-8 text, an absent attribute as the empty text.
+class QuotationRecord
+{
+public:
+    explicit QuotationRecord(const QXmlAttributes& attributes) : _Attributes(attributes) {}
+
+    std::string text(const char* name) const;
+
+    // A numeric field of a record must be a plain decimal number (sign, digits, point, exponent;
+    // blanks around it as SQLite itself accepts). Anything else is refused with a log line naming
+    // the operation and the field, so that it never lands in a numeric column as text.
+    // With allowEmpty the empty text passes (stored as the empty text).
+    bool numberOrRefuse(const char* operation, const char* field, const std::string& value, bool allowEmpty) const;
+
+private:
+    const QXmlAttributes& _Attributes;
+};
+
+bool isNumberText(const std::string& text);
+
+// An instrument or row id read from the database, bound as the integer it is.
+SqlValue idParameter(const std::string& id);
+
+// A time of day or duration text ("09:05:00", "9:05:00.5", "-01:00:00"); false when unreadable,
+// the empty text included.
+bool readDuration(const std::string& text, boost::posix_time::time_duration& out);
+
+// The intraday date and time comparisons. Each reads both texts first (dates year-month-day with
+// "-", "/", ".", "," or a blank; times h:m:s with an optional fraction); when either cannot be
+// read, the answer is true, so an unreadable record or row counts as newer.
+bool isSameDate(const std::string& first, const std::string& second);
+bool isLaterDate(const std::string& first, const std::string& second);
+bool isNotEarlierTime(const std::string& first, const std::string& second);
+
+// Whether a record of that date and time replaces a stored intraday row: a later date does, the
+// same date does unless the record's time is earlier. Kinds without a time compare dates only.
+bool recordReplacesRow(const std::string& recordDate, const std::string& recordTime, const std::string& storedDate,
+                       const std::string& storedTime, bool withTime);
+
+} // namespace Dazorez
