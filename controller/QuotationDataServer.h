@@ -383,7 +383,7 @@ public:
     void storePensionFundIntradayQuotation(const QXmlAttributes& attributes);
     // Reads "source"; a code without an intraday table of its own deletes nothing.
     void clearIntradayQuotations(const QXmlAttributes& attributes);
-    void clearPensionFunds();
+    // clearPensionFunds: with the instrument lists above.
 
     // End-of-day rows: a store inserts the row of the item's date or overwrites it; a correction
     // only overwrites an existing row.

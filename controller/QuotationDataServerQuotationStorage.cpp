@@ -325,12 +325,6 @@ void QuotationDataServer::clearIntradayQuotations(const QXmlAttributes& attribut
     }
 }
 
-void QuotationDataServer::clearPensionFunds()
-{
-    _Connection->query(__LINE__, "DELETE FROM pension_funds;");
-    _Connection->query(__LINE__, "DELETE FROM pension_funds_intraday_quotations;");
-}
-
 // ----- End of day -----
 
 void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attributes, bool correction)
