@@ -25,11 +25,15 @@ class date;
 class EodIndexQuotationUpdateListener;
 class EodNewConnectQuotationUpdateListener;
 class IndicesListUpdateListener;
+class QXmlAttributes;
 
 namespace Dazorez {
 
 class SQLiteDbController;
 class QuotationData;
+class Information;
+class Stock;
+class UserMarkerRecord;
 class NolSecurityInfo;
 class PortfolioOperation;
 class DividendInformationUpdateListener;
@@ -268,13 +272,99 @@ public:
 
     // ===== Sets, watch list and fast orders (QuotationDataServerSets.cpp) =====
 
+    // A set is addressed by its internal name ("#watch", "#fast_orders", "user<n>"), an instrument
+    // by name, ticker (shares and NewConnect shares only) and kind code. A set name that no set
+    // bears, or an instrument the database does not hold, changes nothing and posts nothing.
+
+    // Every set, the built-in ones included, by display name (byte order).
     DataTablePtr getSets();
+    // The set's id; the empty text when no set has that name (both forms).
+    std::string findSetId(const std::string& setName);
+    std::string setIdByName(const std::string& setName);
+    std::string setNameByDisplayName(const std::string& displayName);
+    std::string setDisplayNameByName(const std::string& setName);
+    bool setDisplayNameExists(const std::string& displayName);
+    // Names the new set "user" + (highest id + 1); the empty text when the table holds no set.
+    std::string createSet(const std::string& displayName);
+    void renameSet(const std::string& oldDisplayName, const std::string& newDisplayName);
+    // The set and its members go together or not at all.
+    void deleteSet(const std::string& setName);
+    void clearSet(const std::string& setName);
+    // A membership is added once; notify = false lets a caller adding many post one event itself.
+    void addToSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                  const std::string& source, bool notify);
+    void removeFromSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                       const std::string& source);
+    void moveToSet(const std::string& fromSetName, const std::string& toSetName, const std::string& name,
+                   const std::string& ticker, const std::string& source);
+    bool isInSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                 const std::string& source);
+    void addToWatchList(const std::string& name, const std::string& ticker, const std::string& source);
+    void removeFromWatchList(const std::string& name, const std::string& ticker, const std::string& source);
+    bool isInWatchList(const std::string& name, const std::string& ticker, const std::string& source);
+    void addToFastOrders(const std::string& name, const std::string& ticker, const std::string& source);
+    void removeFromFastOrders(const std::string& name, const std::string& ticker, const std::string& source);
+    // Members of every kind merged by name (byte order; shares, indices, NewConnect, futures, ETFs
+    // among equal names): columns id, name, [ticker,] source.
+    DataTablePtr getSetContent(const std::string& setName);
+    DataTablePtr getWatchListContent();
+    DataTablePtr getFastOrdersContent();
 
     // ===== Subfilters (QuotationDataServerSubfilters.cpp) =====
 
     DataTablePtr getSubfilters();
+    std::string subfilterId(const std::string& name, const std::string& source);
+    // A reply replaces a subfilter's members: clearSubfilter when its data opens, then
+    // storeSubfilterMember per item (attributes subf_name, source, name).
+    void clearSubfilter(const std::string& name, const std::string& source);
+    void storeSubfilterMember(const QXmlAttributes& attributes);
+    void deleteSubfilter(const std::string& name, const std::string& source);
+    // Members read as shares, by name: columns id, name, ticker, source ("shrs").
+    DataTablePtr getSubfilterContent(const std::string& name, const std::string& source);
 
     // ===== Users, notes, news, user markers (QuotationDataServerUsers.cpp, ...News.cpp, ...UserMarkers.cpp) =====
+
+    // Accounts of the services, the default one first; the row "#default" holds the
+    // installation's notes. The password column holds a digest: never log or show it.
+    DataTablePtr getUsers();
+    void saveUser(const std::string& login, const std::string& password, bool autologin,
+                  const std::string& nick, bool isDefault);
+    // The notes operations require a stored user (the built-in "#default" at least).
+    void saveUserNote(const std::string& login, const std::string& name, const std::string& tag,
+                      const std::string& note);
+    std::string getUserNote(const std::string& login, const std::string& name, const std::string& tag);
+    DataTablePtr getUserNotes(const std::string& login);
+
+    // News items, stored once per agency id and type.
+    void storeInformation(const std::shared_ptr<Information>& information);
+    DataTablePtr getInformations(const std::shared_ptr<Stock>& stock);
+    void clearInformations();
+
+    // Chart drawings per instrument and interval (-1 daily, -2 weekly, -3 monthly). A save, copy
+    // or delete writes the marker with its points and parameters, or nothing.
+    void saveUserMarker(UserMarkerRecord& marker);
+    DataTablePtr getUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                                int interval);
+    DataTablePtr getAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
+    int countUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                         int interval);
+    DataTablePtr getUserMarkerControlPoints(const std::string& markerId);
+    DataTablePtr getUserMarkerParameters(const std::string& markerId);
+    std::string getUserMarkerParameter(const std::string& markerId, const std::string& parameterName);
+    void deleteUserMarker(const UserMarkerRecord& marker);
+    void deleteAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
+    void clearUserMarkers();
+    void copyUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                         int sourceInterval, int targetInterval);
+
+private:
+    // Runs the statements of one write all or nothing: in a transaction of its own, or, when the
+    // calling thread has one open already (a reply being stored), in a savepoint inside it, so
+    // the caller's transaction goes on (QuotationDataServerWriteUnit.cpp).
+    void runAsOneWrite(const std::function<void()>& work);
+    void deleteUserMarkerRows(const std::string& markerId);
+
+public:
 
     // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp, ...BrokerQuotations.cpp) =====
 
@@ -297,6 +387,7 @@ public:
     void storePensionFundIntradayQuotation(const QXmlAttributes& attributes);
     // Reads "source"; a code without an intraday table of its own deletes nothing.
     void clearIntradayQuotations(const QXmlAttributes& attributes);
+    // clearPensionFunds: with the instrument lists above.
 
     // End-of-day rows: a store inserts the row of the item's date or overwrites it; a correction
     // only overwrites an existing row.

@@ -1,10 +1,325 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/SQLiteDbController.h"
+
+#include <array>
+
 namespace Dazorez {
+
+namespace {
+
+const char* const WatchListName = "#watch";
+const char* const FastOrdersName = "#fast_orders";
+
+std::string firstValue(const DataTablePtr& result, const std::string& column)
+{
+    return result->size() > 0 ? (*result->row(0))[column] : std::string();
+}
+
+// The per-kind reads of a set's members, in the order that breaks ties between equal names.
+struct MemberKind
+{
+    const char* source;
+    const char* table;
+    bool hasTicker;
+};
+
+const std::array<MemberKind, 5> MemberKinds = {{
+    {"shrs", "shares", true},
+    {"inds", "indices", false},
+    {"ncon", "newconnect_shares", true},
+    {"futr", "futures", false},
+    {"etf", "etf", false},
+}};
+
+// Removing members and the watch-list and fast-orders forms find the instrument by its kind's own
+// look-up rather than by getInstrumentId: never through the rename list.
+std::string instrumentIdByKind(QuotationDataServer& server, const std::string& name, const std::string& ticker,
+                               const std::string& source)
+{
+    if (source == "shrs")
+        return server.getShareId(name, ticker);
+    if (source == "inds")
+        return server.getIndexId(name);
+    if (source == "ncon")
+        return server.getNcShareId(name, ticker);
+    if (source == "etf")
+        return server.getEtfId(name);
+    if (source == "futr")
+        return server.getFutureId(name, true);
+    return std::string();
+}
+
+} // namespace
 
 DataTablePtr QuotationDataServer::getSets()
 {
     return query(__LINE__, "SELECT * FROM shares_set ORDER BY display_name ASC;");
+}
+
+std::string QuotationDataServer::findSetId(const std::string& setName)
+{
+    return firstValue(_Connection->query(__LINE__, "SELECT id FROM shares_set WHERE name = ?;", {setName}), "id");
+}
+
+std::string QuotationDataServer::setIdByName(const std::string& setName)
+{
+    return findSetId(setName);
+}
+
+std::string QuotationDataServer::setNameByDisplayName(const std::string& displayName)
+{
+    return firstValue(
+        _Connection->query(__LINE__, "SELECT name FROM shares_set WHERE display_name = ?;", {displayName}), "name");
+}
+
+std::string QuotationDataServer::setDisplayNameByName(const std::string& setName)
+{
+    return firstValue(
+        _Connection->query(__LINE__, "SELECT display_name FROM shares_set WHERE name = ?;", {setName}),
+        "display_name");
+}
+
+bool QuotationDataServer::setDisplayNameExists(const std::string& displayName)
+{
+    return _Connection->query(__LINE__, "SELECT id FROM shares_set WHERE display_name = ?;", {displayName})->size() > 0;
+}
+
+std::string QuotationDataServer::createSet(const std::string& displayName)
+{
+    std::string name;
+    // Reading the highest id and inserting go together, so that two sets never get one name.
+    runAsOneWrite([&] {
+        const std::string next =
+            firstValue(_Connection->query(__LINE__, "SELECT (id+1) AS id FROM shares_set ORDER BY id DESC LIMIT 1"),
+                       "id");
+        if (next.empty())
+            return;
+        name = "user" + next;
+        _Connection->query(__LINE__, "INSERT INTO shares_set( name, display_name, owner ) VALUES( ?, ?, -1 );",
+                           {name, displayName});
+    });
+    if (!name.empty())
+        publishSetsListChanged();
+    return name;
+}
+
+void QuotationDataServer::renameSet(const std::string& oldDisplayName, const std::string& newDisplayName)
+{
+    _Connection->query(__LINE__, "UPDATE shares_set SET display_name = ? WHERE display_name = ?;",
+                       {newDisplayName, oldDisplayName});
+    publishSetsListChanged();
+}
+
+void QuotationDataServer::deleteSet(const std::string& setName)
+{
+    const std::string setId = findSetId(setName);
+    if (setId.empty())
+        return;
+    runAsOneWrite([&] {
+        _Connection->query(__LINE__, "DELETE FROM shares_set WHERE id = ?;", {setId});
+        _Connection->query(__LINE__, "DELETE FROM shares_in_set WHERE idSharesSet = ?;", {setId});
+    });
+    publishSetsListChanged();
+}
+
+void QuotationDataServer::clearSet(const std::string& setName)
+{
+    const std::string setId = findSetId(setName);
+    if (setId.empty())
+        return;
+    _Connection->query(__LINE__, "DELETE FROM shares_in_set WHERE idSharesSet = ?;", {setId});
+    publishSetContentChanged(setName);
+}
+
+namespace {
+
+bool hasMembership(SQLiteDbController& connection, const std::string& setId, const std::string& instrumentId,
+                   const std::string& source)
+{
+    return connection
+               .query(__LINE__, "SELECT id FROM shares_in_set WHERE idSharesSet = ? AND idShare = ? AND source = ?;",
+                      {setId, instrumentId, source})
+               ->size()
+        > 0;
+}
+
+// Adds the membership unless the set holds it already; true when a row was inserted.
+bool insertMembershipOnce(SQLiteDbController& connection, const std::string& setId,
+                          const std::string& instrumentId, const std::string& source)
+{
+    if (hasMembership(connection, setId, instrumentId, source))
+        return false;
+    connection.query(__LINE__, "INSERT INTO shares_in_set( idSharesSet, idShare, source ) VALUES( ?, ?, ? );",
+                     {setId, instrumentId, source});
+    return true;
+}
+
+void deleteMembership(SQLiteDbController& connection, const std::string& setId, const std::string& instrumentId,
+                      const std::string& source)
+{
+    connection.query(__LINE__, "DELETE FROM shares_in_set WHERE idSharesSet = ? AND idShare = ? AND source = ?;",
+                     {setId, instrumentId, source});
+}
+
+} // namespace
+
+void QuotationDataServer::addToSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                                   const std::string& source, bool notify)
+{
+    const std::string setId = findSetId(setName);
+    if (setId.empty())
+        return;
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
+    if (instrumentId.empty())
+        return;
+    bool inserted = false;
+    runAsOneWrite([&] { inserted = insertMembershipOnce(*_Connection, setId, instrumentId, source); });
+    if (inserted && notify)
+        publishSetContentChanged(setName);
+}
+
+void QuotationDataServer::removeFromSet(const std::string& setName, const std::string& name,
+                                        const std::string& ticker, const std::string& source)
+{
+    const std::string setId = findSetId(setName);
+    if (setId.empty())
+        return;
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
+    if (instrumentId.empty())
+        return;
+    deleteMembership(*_Connection, setId, instrumentId, source);
+    publishSetContentChanged(setName);
+}
+
+void QuotationDataServer::moveToSet(const std::string& fromSetName, const std::string& toSetName,
+                                    const std::string& name, const std::string& ticker, const std::string& source)
+{
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
+    const std::string fromSetId = findSetId(fromSetName);
+    const std::string toSetId = findSetId(toSetName);
+    if (instrumentId.empty() || fromSetId.empty() || toSetId.empty())
+        return;
+    // The target is not tested: a move into a set that holds the instrument leaves it there twice.
+    _Connection->query(__LINE__,
+                       "UPDATE shares_in_set SET idSharesSet = ? WHERE idSharesSet = ? AND idShare = ? AND source = ?;",
+                       {toSetId, fromSetId, instrumentId, source});
+    publishSetContentChanged(fromSetName);
+    publishSetContentChanged(toSetName);
+}
+
+bool QuotationDataServer::isInSet(const std::string& setName, const std::string& name, const std::string& ticker,
+                                  const std::string& source)
+{
+    const std::string setId = findSetId(setName);
+    if (setId.empty())
+        return false;
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
+    if (instrumentId.empty())
+        return false;
+    return hasMembership(*_Connection, setId, instrumentId, source);
+}
+
+void QuotationDataServer::addToWatchList(const std::string& name, const std::string& ticker,
+                                         const std::string& source)
+{
+    const std::string setId = findSetId(WatchListName);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
+    if (setId.empty() || instrumentId.empty())
+        return;
+    bool inserted = false;
+    runAsOneWrite([&] { inserted = insertMembershipOnce(*_Connection, setId, instrumentId, source); });
+    if (inserted)
+        publishWatchListChanged();
+}
+
+void QuotationDataServer::removeFromWatchList(const std::string& name, const std::string& ticker,
+                                              const std::string& source)
+{
+    const std::string setId = findSetId(WatchListName);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
+    if (setId.empty() || instrumentId.empty())
+        return;
+    deleteMembership(*_Connection, setId, instrumentId, source);
+    publishWatchListChanged();
+}
+
+bool QuotationDataServer::isInWatchList(const std::string& name, const std::string& ticker,
+                                        const std::string& source)
+{
+    return isInSet(WatchListName, name, ticker, source);
+}
+
+void QuotationDataServer::addToFastOrders(const std::string& name, const std::string& ticker,
+                                          const std::string& source)
+{
+    const std::string setId = findSetId(FastOrdersName);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
+    if (setId.empty() || instrumentId.empty())
+        return;
+    bool inserted = false;
+    runAsOneWrite([&] { inserted = insertMembershipOnce(*_Connection, setId, instrumentId, source); });
+    if (inserted)
+        publishFastOrdersSetChanged();
+}
+
+void QuotationDataServer::removeFromFastOrders(const std::string& name, const std::string& ticker,
+                                               const std::string& source)
+{
+    const std::string setId = findSetId(FastOrdersName);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
+    if (setId.empty() || instrumentId.empty())
+        return;
+    deleteMembership(*_Connection, setId, instrumentId, source);
+    publishFastOrdersSetChanged();
+}
+
+DataTablePtr QuotationDataServer::getSetContent(const std::string& setName)
+{
+    auto content = std::make_shared<DataTable>();
+    const std::string setId = findSetId(setName);
+    if (setId.empty())
+        return content;
+
+    std::array<DataTablePtr, MemberKinds.size()> perKind;
+    for (std::size_t k = 0; k < MemberKinds.size(); ++k) {
+        const MemberKind& kind = MemberKinds[k];
+        perKind[k] = _Connection->query(
+            __LINE__,
+            std::string("SELECT s.id as id, s.name as name, ") + (kind.hasTicker ? "s.ticker as ticker, " : "")
+                + "sis.source as source FROM shares_in_set as sis LEFT JOIN " + kind.table
+                + " as s ON sis.idShare = s.id WHERE sis.idSharesSet = ? AND sis.source = ? ORDER BY name ASC;",
+            {setId, std::string(kind.source)});
+    }
+
+    // Each list is ordered by name already; take the smallest next name each time, the earlier
+    // kind among equals. std::string compares bytes as unsigned, as the database's ORDER BY does.
+    std::array<int, MemberKinds.size()> next{};
+    for (;;) {
+        int taken = -1;
+        for (std::size_t k = 0; k < perKind.size(); ++k) {
+            if (next[k] >= perKind[k]->size())
+                continue;
+            if (taken < 0
+                || (*perKind[k]->row(next[k]))["name"] < (*perKind[taken]->row(next[taken]))["name"])
+                taken = static_cast<int>(k);
+        }
+        if (taken < 0)
+            break;
+        *content->addRow() = *perKind[taken]->row(next[taken]);
+        ++next[taken];
+    }
+    return content;
+}
+
+DataTablePtr QuotationDataServer::getWatchListContent()
+{
+    return getSetContent(WatchListName);
+}
+
+DataTablePtr QuotationDataServer::getFastOrdersContent()
+{
+    return getSetContent(FastOrdersName);
 }
 
 } // namespace Dazorez
