@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <functional>
@@ -116,7 +119,9 @@ class StartupRoutineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(_Dir.file("program"))));
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(_Dir.file("program/data/images"))));
+        QFile::copy(DZ_TEST_SOURCE_DIR "/../resources/data/images/dz_splash_screen.png",
+                    QString::fromStdString(_Dir.file("program/data/images/dz_splash_screen.png")));
         _Recorder = std::make_shared<OrderRecorder>(logPath());
         _PreviousPresenter = SystemMessageBox::setPresenter(_Recorder);
     }
@@ -174,8 +179,11 @@ TEST_F(StartupRoutineTest, NormalStageOneLogsEveryCaptionInOrderAndEndsWithTheSp
         ASSERT_NE(nullptr, splash);
         splashVisible = splash->isVisible();
         splashMessage = splash->message();
-        if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR"))
-            splash->grab().save(qEnvironmentVariable("DZ_SCREENSHOT_DIR") + "/startup_splash.png");
+        if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR")) {
+            const QString folder = qEnvironmentVariable("DZ_SCREENSHOT_DIR");
+            splash->grab().save(folder + "/startup_splash.png");
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/startup_screen.png");
+        }
     };
 
     EXPECT_EQ(StartupRoutine::Finished, run());
@@ -188,9 +196,8 @@ TEST_F(StartupRoutineTest, NormalStageOneLogsEveryCaptionInOrderAndEndsWithTheSp
     EXPECT_FALSE(anySplashScreenVisible());
     // The stored font size replaces the start-up's 11 pixels.
     EXPECT_EQ(13, QApplication::font().pixelSize());
-    const QString style = QApplication::style()->objectName();
-    EXPECT_TRUE(style.compare("plastique", Qt::CaseInsensitive) == 0 || style.compare("fusion", Qt::CaseInsensitive) == 0)
-        << style.toStdString();
+    const bool hasPlastique = QStyleFactory::keys().contains("Plastique", Qt::CaseInsensitive);
+    EXPECT_EQ(hasPlastique ? "plastique" : "fusion", QApplication::style()->objectName().toLower().toStdString());
     // The program's directory was made current for the run (the fixture puts the old one back).
     EXPECT_TRUE(QFile::exists(QString::fromStdString(logPath())));
 }
@@ -234,14 +241,15 @@ TEST_F(StartupRoutineTest, FailingGuardedStepIsLoggedAndShownAndTheStartUpGoesOn
 
             const std::string errorLine = "!!!ERROR (" + std::string(c.label) + error.second;
             std::vector<std::string> expected = normalStageOneLog;
-            auto anchor = std::find(expected.begin(), expected.end(), c.captionBefore);
-            expected.insert(anchor + 1, errorLine);
+            const std::size_t anchor =
+                std::find(expected.begin(), expected.end(), c.captionBefore) - expected.begin();
+            expected.insert(expected.begin() + anchor + 1, errorLine);
             EXPECT_EQ(expected, log());
             ASSERT_EQ(1u, boxes().size());
             EXPECT_EQ(errorLine, boxes()[0].text);
             EXPECT_EQ(SystemMessageBoxContent::Icon::Error, boxes()[0].icon);
             // Logged first, then shown.
-            EXPECT_EQ(static_cast<std::size_t>(anchor - expected.begin()) + 2, logLinesAtBox(0));
+            EXPECT_EQ(anchor + 2, logLinesAtBox(0));
             EXPECT_EQ(allServiceCalls, services.calls);
         }
     }
