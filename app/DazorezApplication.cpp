@@ -1,26 +1,17 @@
 #include "app/DazorezApplication.h"
 
-#include "app/SplashScreen.h"
+#include "app/StartupGuards.h"
+#include "app/StartupRoutine.h"
+#include "app/StartupServices.h"
+#include "platform/SingleInstance.h"
 #include "platform/gui/QtMessageBoxPresenter.h"
-#include "utilities/LogManager.h"
+#include "platform/gui/RunningInstanceWindows.h"
 
-#include <QDir>
-#include <QEventLoop>
-#include <QFont>
-#include <QPixmap>
-#include <QTimer>
+#include <QImageReader>
 
 #include <clocale>
-#include <memory>
 
 namespace Dazorez {
-
-namespace {
-
-// How long the splash screen stays while the later start-up stages do not exist yet.
-const int splashMilliseconds = 3000;
-
-} // namespace
 
 DazorezApplication::DazorezApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -35,25 +26,37 @@ DazorezApplication::~DazorezApplication() = default;
 
 int DazorezApplication::runApplication()
 {
-    QDir::setCurrent(applicationDirPath());
-    LogManager::instance()->init("log.txt");
-    LogManager::instance()->log("Application start");
+    SingleInstance singleInstance;
+    // A later copy asks for our windows; it cannot bring them forward itself.
+    connect(&singleInstance, &SingleInstance::showWindowsRequested, this, &maximiseRunningInstanceWindows);
+    ProgramStartupServices services;
+    StartupRoutine routine(services, singleInstance, applicationDirPath());
+    return routine.run();
+}
 
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+bool DazorezApplication::notify(QObject* receiver, QEvent* event)
+{
+    return guardedNotify(receiver, event);
+}
 
-    std::unique_ptr<SplashScreen> splash(new SplashScreen());
-    splash->setPixmap(QPixmap("data/images/dz_splash_screen.png"));
-    splash->showMessage(QStringLiteral("Inicjalizacja programu..."), Qt::AlignRight | Qt::AlignTop, Qt::black);
-    splash->show();
+bool DazorezApplication::guardedNotify(QObject* receiver, QEvent* event)
+{
+    QApplication* application = static_cast<QApplication*>(QCoreApplication::instance());
+    try {
+        // Qualified, so that the base's dispatch runs and not this override again.
+        return application->QApplication::notify(receiver, event);
+    } catch (...) {
+        // One failed handler must not end the program: report it and let the event loop go on.
+        reportUnhandledException(std::current_exception());
+        return false;
+    }
+}
 
-    QEventLoop wait;
-    QTimer::singleShot(splashMilliseconds, &wait, &QEventLoop::quit);
-    wait.exec();
-
-    splash->close();
-    return 0;
+void DazorezApplication::loadImagePlugins()
+{
+    // Qt 5 finds its image-format plugins in its own plugin folder; asking for the formats loads
+    // them now, at the start-up step that reports it, instead of at the first picture.
+    QImageReader::supportedImageFormats();
 }
 
 } // namespace Dazorez

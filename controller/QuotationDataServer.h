@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class EodQuotationUpdateListener;
@@ -25,16 +26,18 @@ class date;
 class EodIndexQuotationUpdateListener;
 class EodNewConnectQuotationUpdateListener;
 class IndicesListUpdateListener;
+class QXmlAttributes;
 
 namespace Dazorez {
 
 class SQLiteDbController;
 class ApplicationOptions;
 class QuotationData;
-class NolSecurityInfo;
 class Information;
 class Stock;
 class UserMarkerRecord;
+class NolSecurityInfo;
+class PortfolioOperation;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -382,6 +385,48 @@ public:
 
     // ===== Users, notes, news, user markers (QuotationDataServerUsers.cpp, ...News.cpp, ...UserMarkers.cpp) =====
 
+    // Accounts of the services, the default one first; the row "#default" holds the
+    // installation's notes. The password column holds a digest: never log or show it.
+    DataTablePtr getUsers();
+    void saveUser(const std::string& login, const std::string& password, bool autologin,
+                  const std::string& nick, bool isDefault);
+    // The notes operations require a stored user (the built-in "#default" at least).
+    void saveUserNote(const std::string& login, const std::string& name, const std::string& tag,
+                      const std::string& note);
+    std::string getUserNote(const std::string& login, const std::string& name, const std::string& tag);
+    DataTablePtr getUserNotes(const std::string& login);
+
+    // News items, stored once per agency id and type.
+    void storeInformation(const std::shared_ptr<Information>& information);
+    DataTablePtr getInformations(const std::shared_ptr<Stock>& stock);
+    void clearInformations();
+
+    // Chart drawings per instrument and interval (-1 daily, -2 weekly, -3 monthly). A save, copy
+    // or delete writes the marker with its points and parameters, or nothing.
+    void saveUserMarker(UserMarkerRecord& marker);
+    DataTablePtr getUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                                int interval);
+    DataTablePtr getAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
+    int countUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                         int interval);
+    DataTablePtr getUserMarkerControlPoints(const std::string& markerId);
+    DataTablePtr getUserMarkerParameters(const std::string& markerId);
+    std::string getUserMarkerParameter(const std::string& markerId, const std::string& parameterName);
+    void deleteUserMarker(const UserMarkerRecord& marker);
+    void deleteAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
+    void clearUserMarkers();
+    void copyUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                         int sourceInterval, int targetInterval);
+
+private:
+    // Runs the statements of one write all or nothing: in a transaction of its own, or, when the
+    // calling thread has one open already (a reply being stored), in a savepoint inside it, so
+    // the caller's transaction goes on (QuotationDataServerWriteUnit.cpp).
+    void runAsOneWrite(const std::function<void()>& work);
+    void deleteUserMarkerRows(const std::string& markerId);
+
+public:
+
     // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp, ...BrokerQuotations.cpp) =====
 
     // Each store takes one item of a service reply and runs inside the reader's transaction; it
@@ -403,6 +448,7 @@ public:
     void storePensionFundIntradayQuotation(const QXmlAttributes& attributes);
     // Reads "source"; a code without an intraday table of its own deletes nothing.
     void clearIntradayQuotations(const QXmlAttributes& attributes);
+    // clearPensionFunds: with the instrument lists above.
 
     // End-of-day rows: a store inserts the row of the item's date or overwrites it; a correction
     // only overwrites an existing row.
@@ -506,49 +552,6 @@ public:
     DataTablePtr getEodQuotation(const std::string& name, const std::string& ticker,
                                  const boost::gregorian::date& date, const std::string& source);
     DataTablePtr getQuotationsChanges(const std::string& name, const std::string& ticker, const std::string& source);
-    // Accounts of the services, the default one first; the row "#default" holds the
-    // installation's notes. The password column holds a digest: never log or show it.
-    DataTablePtr getUsers();
-    void saveUser(const std::string& login, const std::string& password, bool autologin,
-                  const std::string& nick, bool isDefault);
-    // The notes operations require a stored user (the built-in "#default" at least).
-    void saveUserNote(const std::string& login, const std::string& name, const std::string& tag,
-                      const std::string& note);
-    std::string getUserNote(const std::string& login, const std::string& name, const std::string& tag);
-    DataTablePtr getUserNotes(const std::string& login);
-
-    // News items, stored once per agency id and type.
-    void storeInformation(const std::shared_ptr<Information>& information);
-    DataTablePtr getInformations(const std::shared_ptr<Stock>& stock);
-    void clearInformations();
-
-    // Chart drawings per instrument and interval (-1 daily, -2 weekly, -3 monthly). A save, copy
-    // or delete writes the marker with its points and parameters, or nothing.
-    void saveUserMarker(UserMarkerRecord& marker);
-    DataTablePtr getUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
-                                int interval);
-    DataTablePtr getAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
-    int countUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
-                         int interval);
-    DataTablePtr getUserMarkerControlPoints(const std::string& markerId);
-    DataTablePtr getUserMarkerParameters(const std::string& markerId);
-    std::string getUserMarkerParameter(const std::string& markerId, const std::string& parameterName);
-    void deleteUserMarker(const UserMarkerRecord& marker);
-    void deleteAllUserMarkers(const std::string& name, const std::string& ticker, const std::string& source);
-    void clearUserMarkers();
-    void copyUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
-                         int sourceInterval, int targetInterval);
-
-private:
-    // Runs the statements of one write all or nothing: in a transaction of its own, or, when the
-    // calling thread has one open already (a reply being stored), in a savepoint inside it, so
-    // the caller's transaction goes on (QuotationDataServerWriteUnit.cpp).
-    void runAsOneWrite(const std::function<void()>& work);
-    void deleteUserMarkerRows(const std::string& markerId);
-
-public:
-
-    // ===== Quotation storage (QuotationDataServerQuotationStorage.cpp) =====
 
     // ===== Quotation queries and caches (QuotationDataServerQuotationQueries.cpp, ...Series.cpp) =====
 
@@ -664,9 +667,109 @@ public:
     // or a weekday past the newest stored day for an index beyond it; empty when there is none.
     std::string dateOfBarIndex(const std::string& id, const std::string& barIndex, const std::string& source);
 
-    // ===== Portfolios (QuotationDataServerPortfolios.cpp) =====
+    // ===== Portfolios (QuotationDataServerPortfolios*.cpp) =====
+    //
+    // A portfolio is named by its internal name, an instrument by (name, ticker, source code).
+    // Every write that touches several rows runs as one transaction (a savepoint inside a
+    // transaction the caller has open) and posts its events only after it is committed.
 
-    DataTablePtr getPortfolios();
+    // Records and look-ups (QuotationDataServerPortfolios.cpp).
+    DataTablePtr getPortfolios(); // ordered by display name
+    std::string getPortfolioId(const std::string& portfolio); // empty when there is none
+    DataTablePtr getPortfolioById(const std::string& id);
+    std::string getPortfolioDisplayName(const std::string& portfolio);
+    std::string getPortfolioName(const std::string& displayName);
+    bool portfolioDisplayNameExists(const std::string& displayName);
+    bool getPortfolioUseCash(const std::string& portfolio);
+
+    // The portfolio list. addPortfolio with an empty internal name makes "user" + (highest id + 1);
+    // it returns the internal name, or the empty text when nothing was inserted.
+    void setPortfolioUseCash(const std::string& portfolio, bool useCash);
+    std::string addPortfolio(const std::string& displayName, const std::string& portfolio);
+    void renamePortfolio(const std::string& oldDisplayName, const std::string& newDisplayName);
+    void removePortfolio(const std::string& portfolio);
+
+    // Operation queries (QuotationDataServerPortfolioQueries.cpp). Operation lists are ordered by
+    // date, then id; an unknown instrument or portfolio gives an empty table.
+    DataTablePtr getPortfolioOperation(const std::string& operationId);
+    std::string getFirstPortfolioOperationDate(const std::string& portfolio);
+    int getPortfolioOperationCount(const std::string& portfolio);
+    DataTablePtr getShareOperations(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                    const std::string& source);
+    DataTablePtr getShareOperationsSince(const std::string& name, const std::string& ticker,
+                                         const std::string& portfolio, const std::string& date,
+                                         const std::string& source);
+    // Either bound may be empty.
+    DataTablePtr getShareOperationsBetween(const std::string& portfolio, const std::string& name,
+                                           const std::string& ticker, const std::string& source,
+                                           const std::string& startDate, const std::string& endDate);
+    DataTablePtr getPortfolioOperationsSince(const std::string& portfolio, const std::string& date);
+    DataTablePtr getPortfolioOperationsBetween(const std::string& portfolio, const std::string& startDate,
+                                               const std::string& endDate);
+    bool isInPortfolio(const std::string& portfolio, const std::string& name, const std::string& ticker,
+                       const std::string& source);
+    // Columns name, ticker, source; ordered by name, shares before NewConnect, ETF and futures.
+    DataTablePtr getPortfolioInstruments(const std::string& portfolio);
+    DataTablePtr getTradedInstruments(const std::string& portfolio); // one row per operation
+    float getSellOperationResult(const std::string& operationId);
+    DataTablePtr getBossaTransactionPortfolio(const std::string& orderId);
+    void addBossaTransactionPortfolio(const std::string& orderId, const std::string& operationId);
+
+    // Open positions and sale profit, first in, first out (QuotationDataServerPortfolioMatching.cpp).
+    DataTablePtr getOpenOperations(std::string name, std::string ticker, std::string portfolio, std::string source,
+                                   std::string endDate, bool includeBuys, bool includeSells);
+    DataTablePtr getOpenBuyOperations(std::string name, std::string ticker, std::string portfolio,
+                                      std::string source, std::string endDate);
+    DataTablePtr getClosedOperations(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                     const std::string& source);
+    // (profit, percentage); the commission rates come from the options commission and min_commission.
+    std::pair<float, float> computeSaleProfit(const std::string& portfolio, const std::string& name,
+                                              const std::string& ticker, const std::string& source, int amount,
+                                              float price, bool includeSellCommission);
+
+    // Holdings (QuotationDataServerPortfolioMatching.cpp). computeAveragePrice gives one row
+    // (idPortfolio, idShare, amount, average_price, commission, first_operation), or no row for an
+    // instrument without operations.
+    DataTablePtr computeAveragePrice(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                     const std::string& source);
+    std::string getAmountAtDate(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                const std::string& source, const std::string& date);
+    int getAmountAfterOperation(std::shared_ptr<PortfolioOperation> op);
+
+    // Storing and changing operations (QuotationDataServerPortfolioOperations.cpp). A buy or sell
+    // returns the new row's id; a split, a refused or unknown operation the empty text. A sell of
+    // more than is held is refused, and so is an edit or a cancellation after which the units held
+    // would turn negative.
+    std::string addPortfolioOperation(std::shared_ptr<PortfolioOperation> op, bool publish);
+    void editPortfolioOperation(const std::string& operationId, std::shared_ptr<PortfolioOperation> op, bool publish);
+    void cancelPortfolioOperation(const std::string& portfolio, const std::string& operationId, bool publish);
+    void removePortfolioOperations(const std::string& portfolio);
+    void moveShareToPortfolio(std::string from, std::string to, std::string name, std::string ticker,
+                              std::string source);
+
+    // Splits and reverse splits (QuotationDataServerPortfolioSplits.cpp).
+    std::string divideOperationForSplit(std::shared_ptr<PortfolioOperation> op);
+    DataTablePtr getSplitOperations(const std::string& portfolio); // id, name, source, before, after, date
+    void removeSplitOperation(const std::string& portfolio, const std::string& splitId);
+
+private:
+    // One multi-row portfolio write: a transaction, or a savepoint inside the caller's, with the
+    // events held back until it is committed (QuotationDataServerPortfolioWrite.cpp).
+    class PortfolioWrite;
+    struct PortfolioIds;
+    enum class StoreResult { Stored, UnknownInstrument, UnknownPortfolio, Oversold };
+    enum class CancelResult { Cancelled, NotFound, WouldTurnNegative };
+    PortfolioIds portfolioIds(const std::string& portfolio, const std::string& name, const std::string& ticker,
+                              const std::string& source);
+    DataTablePtr operationsOf(const PortfolioIds& ids, const std::string& endDate = std::string());
+    bool holdingExists(const PortfolioIds& ids);
+    int recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals);
+    StoreResult storeBuyOrSell(const PortfolioOperation& op, std::string* newId, int* held);
+    CancelResult cancelOperation(PortfolioWrite& write, const std::string& portfolio, const std::string& operationId);
+    void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
+    void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
+
+public:
 
     // ===== Alerts (QuotationDataServerAlerts.cpp) =====
 

@@ -1,6 +1,5 @@
 #include "controller/QuotationDataServer.h"
 
-#include "controller/InstrumentIdLookup_p.h"
 #include "controller/SQLiteDbController.h"
 
 #include <array>
@@ -32,6 +31,24 @@ const std::array<MemberKind, 5> MemberKinds = {{
     {"futr", "futures", false},
     {"etf", "etf", false},
 }};
+
+// Removing members and the watch-list and fast-orders forms find the instrument by its kind's own
+// look-up rather than by getInstrumentId: never through the rename list.
+std::string instrumentIdByKind(QuotationDataServer& server, const std::string& name, const std::string& ticker,
+                               const std::string& source)
+{
+    if (source == "shrs")
+        return server.getShareId(name, ticker);
+    if (source == "inds")
+        return server.getIndexId(name);
+    if (source == "ncon")
+        return server.getNcShareId(name, ticker);
+    if (source == "etf")
+        return server.getEtfId(name);
+    if (source == "futr")
+        return server.getFutureId(name, true);
+    return std::string();
+}
 
 } // namespace
 
@@ -153,7 +170,7 @@ void QuotationDataServer::addToSet(const std::string& setName, const std::string
     const std::string setId = findSetId(setName);
     if (setId.empty())
         return;
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
         return;
     bool inserted = false;
@@ -168,7 +185,7 @@ void QuotationDataServer::removeFromSet(const std::string& setName, const std::s
     const std::string setId = findSetId(setName);
     if (setId.empty())
         return;
-    const std::string instrumentId = InstrumentIdLookup::instrumentIdByKind(*_Connection, name, ticker, source);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
     if (instrumentId.empty())
         return;
     deleteMembership(*_Connection, setId, instrumentId, source);
@@ -178,7 +195,7 @@ void QuotationDataServer::removeFromSet(const std::string& setName, const std::s
 void QuotationDataServer::moveToSet(const std::string& fromSetName, const std::string& toSetName,
                                     const std::string& name, const std::string& ticker, const std::string& source)
 {
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     const std::string fromSetId = findSetId(fromSetName);
     const std::string toSetId = findSetId(toSetName);
     if (instrumentId.empty() || fromSetId.empty() || toSetId.empty())
@@ -197,7 +214,7 @@ bool QuotationDataServer::isInSet(const std::string& setName, const std::string&
     const std::string setId = findSetId(setName);
     if (setId.empty())
         return false;
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
         return false;
     return hasMembership(*_Connection, setId, instrumentId, source);
@@ -207,7 +224,7 @@ void QuotationDataServer::addToWatchList(const std::string& name, const std::str
                                          const std::string& source)
 {
     const std::string setId = findSetId(WatchListName);
-    const std::string instrumentId = InstrumentIdLookup::instrumentIdByKind(*_Connection, name, ticker, source);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
     if (setId.empty() || instrumentId.empty())
         return;
     bool inserted = false;
@@ -220,7 +237,7 @@ void QuotationDataServer::removeFromWatchList(const std::string& name, const std
                                               const std::string& source)
 {
     const std::string setId = findSetId(WatchListName);
-    const std::string instrumentId = InstrumentIdLookup::instrumentIdByKind(*_Connection, name, ticker, source);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
     if (setId.empty() || instrumentId.empty())
         return;
     deleteMembership(*_Connection, setId, instrumentId, source);
@@ -237,7 +254,7 @@ void QuotationDataServer::addToFastOrders(const std::string& name, const std::st
                                           const std::string& source)
 {
     const std::string setId = findSetId(FastOrdersName);
-    const std::string instrumentId = InstrumentIdLookup::instrumentIdByKind(*_Connection, name, ticker, source);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
     if (setId.empty() || instrumentId.empty())
         return;
     bool inserted = false;
@@ -250,7 +267,7 @@ void QuotationDataServer::removeFromFastOrders(const std::string& name, const st
                                                const std::string& source)
 {
     const std::string setId = findSetId(FastOrdersName);
-    const std::string instrumentId = InstrumentIdLookup::instrumentIdByKind(*_Connection, name, ticker, source);
+    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
     if (setId.empty() || instrumentId.empty())
         return;
     deleteMembership(*_Connection, setId, instrumentId, source);

@@ -1,6 +1,5 @@
 #include "controller/QuotationDataServer.h"
 
-#include "controller/InstrumentIdLookup_p.h"
 #include "controller/SQLiteDbController.h"
 
 #include <QXmlAttributes>
@@ -38,7 +37,7 @@ void QuotationDataServer::storeSubfilterMember(const QXmlAttributes& attributes)
     const std::string memberName = attributes.value("name").toUtf8().toStdString();
 
     const std::string id = subfilterId(subfilterName, source);
-    const std::string memberId = InstrumentIdLookup::instrumentId(*_Connection, memberName, "", source, false);
+    const std::string memberId = getInstrumentId(memberName, "", source, false);
     // A row without either id would never be read as a member of anything but a NULL line.
     if (id.empty() || memberId.empty())
         return;

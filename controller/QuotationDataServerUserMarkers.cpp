@@ -1,12 +1,10 @@
 #include "controller/QuotationDataServer.h"
 
-#include "controller/InstrumentIdLookup_p.h"
 #include "controller/SQLiteDbController.h"
 #include "model/UserMarkerRecord.h"
+#include "utilities/Assertion.h"
 
 #include <QString>
-
-#include <stdexcept>
 
 namespace Dazorez {
 
@@ -46,8 +44,8 @@ void insertParameter(SQLiteDbController& connection, const std::string& markerId
 void QuotationDataServer::saveUserMarker(UserMarkerRecord& marker)
 {
     const std::string source = marker.getStockType();
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, marker.getStockName(),
-                                                                      marker.getStockTicker(), source, true);
+    const std::string instrumentId =
+        getInstrumentId(marker.getStockName(), marker.getStockTicker(), source, true);
     if (instrumentId.empty())
         return;
 
@@ -105,7 +103,7 @@ void QuotationDataServer::saveUserMarker(UserMarkerRecord& marker)
 DataTablePtr QuotationDataServer::getUserMarkers(const std::string& name, const std::string& ticker,
                                                  const std::string& source, int interval)
 {
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
         return std::make_shared<DataTable>();
     return _Connection->query(__LINE__, "SELECT * FROM user_markers WHERE idShare = ? AND source = ? AND interval = ?;",
@@ -115,7 +113,7 @@ DataTablePtr QuotationDataServer::getUserMarkers(const std::string& name, const 
 DataTablePtr QuotationDataServer::getAllUserMarkers(const std::string& name, const std::string& ticker,
                                                     const std::string& source)
 {
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
         return std::make_shared<DataTable>();
     return _Connection->query(__LINE__, "SELECT * FROM user_markers WHERE idShare = ? AND source = ?;",
@@ -125,7 +123,7 @@ DataTablePtr QuotationDataServer::getAllUserMarkers(const std::string& name, con
 int QuotationDataServer::countUserMarkers(const std::string& name, const std::string& ticker,
                                           const std::string& source, int interval)
 {
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
         return 0;
     const DataTablePtr result = _Connection->query(
@@ -172,14 +170,14 @@ void QuotationDataServer::deleteUserMarker(const UserMarkerRecord& marker)
     // The chart passes only drawings it stored or loaded; anything else is its fault, and the
     // database stays as it is.
     if (marker.getDataBaseId().empty())
-        throw std::logic_error("marker->getDataBaseId() != \"\"");
+        failedAssertion("marker->getDataBaseId() != \"\"", "controller/QuotationDataServerUserMarkers");
     runAsOneWrite([&] { deleteUserMarkerRows(marker.getDataBaseId()); });
 }
 
 void QuotationDataServer::deleteAllUserMarkers(const std::string& name, const std::string& ticker,
                                                const std::string& source)
 {
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
         return;
     runAsOneWrite([&] {
@@ -204,7 +202,7 @@ void QuotationDataServer::clearUserMarkers()
 void QuotationDataServer::copyUserMarkers(const std::string& name, const std::string& ticker,
                                           const std::string& source, int sourceInterval, int targetInterval)
 {
-    const std::string instrumentId = InstrumentIdLookup::instrumentId(*_Connection, name, ticker, source, true);
+    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
         return;
     // Nothing is converted: the copies keep the daily dates and prices, and the chart places them

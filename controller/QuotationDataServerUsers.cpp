@@ -1,8 +1,7 @@
 #include "controller/QuotationDataServer.h"
 
 #include "controller/SQLiteDbController.h"
-
-#include <stdexcept>
+#include "utilities/Assertion.h"
 
 namespace Dazorez {
 
@@ -19,7 +18,7 @@ std::string requireUserId(SQLiteDbController& connection, const std::string& log
 {
     const DataTablePtr result = connection.query(__LINE__, "SELECT id FROM users WHERE login = ?", {login});
     if (result->size() == 0)
-        throw std::logic_error("Nie znaleziono użytkownika.");
+        failedAssertion("Nie znaleziono użytkownika.", "controller/QuotationDataServerUsers");
     return (*result->row(0))["id"];
 }
 

@@ -82,11 +82,19 @@ float windowStdDev(const DataSourcePtr& source, float mean, int count, int start
     if (count <= 0)
         return 0.0f;
     const DataSource& s = *source;
+    const float first = value(s, start);
+    bool flat = true;
     float sum = 0.0f;
     for (int i = start; i < start + count; ++i) {
-        const float d = value(s, i) - mean;
+        const float v = value(s, i);
+        flat = flat && v == first;
+        const float d = v - mean;
         sum += d * d;
     }
+    // Equal values do not spread, whatever the float sum made of their mean (a flat 0.01 has
+    // a mean a hair off 0.01, which would turn the oscillators built on this into +-1).
+    if (flat)
+        return 0.0f;
     return std::sqrt(sum / count);
 }
 
@@ -95,9 +103,16 @@ float windowMeanDeviation(const DataSourcePtr& source, float mean, int count, in
     if (count <= 0)
         return 0.0f;
     const DataSource& s = *source;
+    const float first = value(s, start);
+    bool flat = true;
     float sum = 0.0f;
-    for (int i = start; i < start + count; ++i)
-        sum += std::fabs(value(s, i) - mean);
+    for (int i = start; i < start + count; ++i) {
+        const float v = value(s, i);
+        flat = flat && v == first;
+        sum += std::fabs(v - mean);
+    }
+    if (flat)
+        return 0.0f;
     return sum / count;
 }
 

@@ -16,7 +16,8 @@ float windowMax(const DataSourcePtr& source, int count, int start);
 // The rises (falls, as positive numbers) of the count steps from start to start + count.
 float windowSumUp(const DataSourcePtr& source, int count, int start);
 float windowSumDown(const DataSourcePtr& source, int count, int start);
-// Population forms around a given mean; 0 for an empty window.
+// Population forms around a given mean; 0 for an empty window and exactly 0 for a window of
+// equal values.
 float windowStdDev(const DataSourcePtr& source, float mean, int count, int start);
 float windowMeanDeviation(const DataSourcePtr& source, float mean, int count, int start);
 // Net move over the last period steps divided by the path length; 0 for a flat stretch.

@@ -78,7 +78,7 @@ inline QuotationDataPtr quotations(const std::vector<Bar>& bars)
     int month = 1;
     for (const Bar& bar : bars) {
         DataRow* row = table->addRow();
-        char date[16];
+        char date[32];
         std::snprintf(date, sizeof date, "2011-%02d-%02d", month, day);
         (*row)["date"] = date;
         (*row)["open"] = number(bar.open);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+
+namespace Dazorez {
+
+class SingleInstance;
+class SplashScreen;
+class StartupServices;
+
+// The program's start-up, from the single-instance check to the end of the run; its result is
+// the process's exit code. Runs once, on the GUI thread, inside any QApplication.
+//
+// Every step writes its caption to the log before it runs. A few steps have a guard of their own
+// that reports a failure and lets the start-up go on; a failure anywhere else is reported by the
+// outer handler and ends the start-up.
+class StartupRoutine
+{
+public:
+    enum ExitCode { Finished = 0, AnotherCopyRunning = 1, StartupFailed = 2 };
+
+    // programDirectory becomes the working directory: log.txt and data/ are found there.
+    StartupRoutine(StartupServices& services, SingleInstance& singleInstance, QString programDirectory);
+    ~StartupRoutine();
+    StartupRoutine(const StartupRoutine&) = delete;
+    StartupRoutine& operator=(const StartupRoutine&) = delete;
+
+    int run();
+
+    // The splash screen while the start-up shows it; null before and after.
+    SplashScreen* splashScreen() const { return _Splash.get(); }
+
+    // The widget style the program asks for, and the one used where that is not installed.
+    static const char* const preferredStyle;
+    static const char* const fallbackStyle;
+
+private:
+    void runStageOne();
+    void showSplashMessage(const QString& message);
+    void closeSplashScreen();
+
+    StartupServices& _Services;
+    SingleInstance& _SingleInstance;
+    QString _ProgramDirectory;
+    QFont _Font;
+    QTranslator _Translator;
+    std::unique_ptr<SplashScreen> _Splash;
+};
+
+} // namespace Dazorez

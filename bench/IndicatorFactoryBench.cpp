@@ -1,0 +1,201 @@
+// Cost per bar of every indicator of the factory, created by key with its defaults (creation
+// computes it) over 5,000 and 100,000 bars, with 20,000 between them. The work per bar must not
+// grow with the series. Between 5,000 and 20,000 bars the many intermediate series of a
+// composite (each as long as the quotations) leave the processor's cache, which raises the time
+// per bar by a constant step; past that it must stay flat: the time per bar at 100,000 is
+// printed as a ratio to that at 5,000 and to that at 20,000, and the latter should stay within 1.3.
+// A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
+// indicator does per bar) is the baseline for the cost of the indicator layer itself.
+
+#include "model/QuotationData.h"
+#include "model/indicators/DataSourceBasic.h"
+#include "model/indicators/Indicator.h"
+#include "model/indicators/IndicatorFactory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+const int kSmall = 5000;
+const int kMiddle = 20000;
+const int kLarge = 100000;
+
+// Quotations held directly in float series, so that 100,000 bars need no text table.
+class SeriesQuotations : public QuotationData
+{
+public:
+    explicit SeriesQuotations(int bars)
+        : QuotationData(DataTablePtr(), "BENCH", "BNC", "shrs")
+        , _Open(std::make_shared<DataSource>(bars))
+        , _High(std::make_shared<DataSource>(bars))
+        , _Low(std::make_shared<DataSource>(bars))
+        , _Close(std::make_shared<DataSource>(bars))
+        , _Volume(std::make_shared<DataSource>(bars))
+    {
+        std::mt19937 random(42);
+        std::uniform_real_distribution<float> step(-1.0f, 1.0f);
+        float price = 100.0f;
+        for (int i = 0; i < bars; ++i) {
+            const float open = price;
+            price = std::max(1.0f, price + step(random));
+            _Open->at(i) = open;
+            _Close->at(i) = price;
+            _High->at(i) = std::max(open, price) + 0.5f;
+            _Low->at(i) = std::min(open, price) - 0.5f;
+            _Volume->at(i) = 10000.0f + 1000.0f * step(random);
+        }
+    }
+    int size() const override { return _Close->size(); }
+    DataSourcePtr getOpenSeries() const override { return _Open; }
+    DataSourcePtr getHighSeries() const override { return _High; }
+    DataSourcePtr getLowSeries() const override { return _Low; }
+    DataSourcePtr getCloseSeries() const override { return _Close; }
+    DataSourcePtr getVolumeSeries() const override { return _Volume; }
+    float open(int i) const override { return _Open->at(i); }
+    float high(int i) const override { return _High->at(i); }
+    float low(int i) const override { return _Low->at(i); }
+    float close(int i) const override { return _Close->at(i); }
+    float volume(int i) const override { return _Volume->at(i); }
+
+private:
+    DataSourcePtr _Open, _High, _Low, _Close, _Volume;
+};
+
+QuotationDataPtr quotations(int bars)
+{
+    static std::map<int, QuotationDataPtr> cache;
+    QuotationDataPtr& data = cache[bars];
+    if (!data)
+        data = std::make_shared<SeriesQuotations>(bars);
+    return data;
+}
+
+float lastValue(const IndicatorPtr& indicator)
+{
+    if (indicator->size() > 0)
+        return indicator->at(indicator->size() - 1);
+    const DataSourcePtr histogram = indicator->getHistogramData();
+    return histogram && histogram->size() > 0 ? histogram->at(histogram->size() - 1) : 0.0f;
+}
+
+void runKey(benchmark::State& state, const std::string& key)
+{
+    const int bars = static_cast<int>(state.range(0));
+    const QuotationDataPtr data = quotations(bars);
+    const auto factory = IndicatorFactory::instance();
+    for (auto _ : state) {
+        const IndicatorPtr indicator = factory->createIndicator(key, data);
+        benchmark::DoNotOptimize(lastValue(indicator));
+    }
+    state.SetItemsProcessed(state.iterations() * bars);
+}
+
+// The whole registry, as the indicator search creates it for one instrument.
+void runAllKeys(benchmark::State& state)
+{
+    const int bars = static_cast<int>(state.range(0));
+    const QuotationDataPtr data = quotations(bars);
+    const auto factory = IndicatorFactory::instance();
+    const std::vector<std::string> keys = factory->getIndicatorList();
+    for (auto _ : state) {
+        for (const std::string& key : keys)
+            benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, data)));
+    }
+    state.SetItemsProcessed(state.iterations() * bars);
+}
+
+void runBare(benchmark::State& state)
+{
+    const int bars = static_cast<int>(state.range(0));
+    const DataSourcePtr close = quotations(bars)->getCloseSeries();
+    const float* values = &close->at(0);
+    const int period = 14;
+    const float alpha = 2.0f / (period + 1);
+    std::vector<float> sma(bars), ema(bars);
+    for (auto _ : state) {
+        for (int i = 0; i + period <= bars; ++i) {
+            float sum = 0;
+            for (int k = 0; k < period; ++k)
+                sum += values[i + k];
+            sma[i] = sum / period;
+        }
+        ema[0] = sma[0];
+        for (int i = 1; i + period <= bars; ++i)
+            ema[i] = values[i + period - 1] * alpha + ema[i - 1] * (1 - alpha);
+        benchmark::DoNotOptimize(sma.data());
+        benchmark::DoNotOptimize(ema.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * bars);
+}
+
+// Collects the best time per bar of every run for the closing table.
+class PerBarReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const std::string name = run.benchmark_name();
+            const std::size_t slash = name.find('/');
+            const int bars = std::stoi(name.substr(slash + 1));
+            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // Processor time: on a shared machine the wall clock measures the other jobs too,
+            // and other work only ever adds time, so the best repetition counts.
+            const double nanoseconds = seconds * 1e9 / bars;
+            auto& best = perBar[name.substr(0, slash)];
+            if (!best.count(bars) || nanoseconds < best[bars])
+                best[bars] = nanoseconds;
+        }
+    }
+    std::map<std::string, std::map<int, double>> perBar;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("Bare", runBare)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.1)->Repetitions(3);
+    benchmark::RegisterBenchmark("AllKeys", runAllKeys)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.2)->Repetitions(3);
+    const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
+    for (const std::string& key : keys)
+        benchmark::RegisterBenchmark(("Key:" + key).c_str(), [key](benchmark::State& state) { runKey(state, key); })
+            ->Arg(kSmall)
+            ->Arg(kMiddle)
+            ->Arg(kLarge)
+            ->MinTime(0.05)
+            ->Repetitions(3);
+    benchmark::Initialize(&argc, argv);
+    PerBarReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double bare = reporter.perBar["Bare"][kLarge];
+    std::printf("\n%-16s %11s %11s %11s %10s %11s %9s\n", "indicator", "ns/bar 5k", "ns/bar 20k", "ns/bar 100k",
+                "100k / 5k", "100k / 20k", "vs bare");
+    bool withinLimit = true;
+    for (const auto& entry : reporter.perBar) {
+        const std::map<int, double>& times = entry.second;
+        if (!times.count(kSmall) || !times.count(kMiddle) || !times.count(kLarge))
+            continue;
+        const double large = times.at(kLarge);
+        const double ratio = large / times.at(kMiddle);
+        withinLimit = withinLimit && ratio <= 1.3;
+        std::printf("%-16s %11.2f %11.2f %11.2f %10.2f %11.2f %9.1f%s\n", entry.first.c_str(), times.at(kSmall),
+                    times.at(kMiddle), large, large / times.at(kSmall), ratio, bare > 0 ? large / bare : 0.0,
+                    ratio <= 1.3 ? "" : "  OVER 1.3");
+    }
+    std::printf("%s\n", withinLimit ? "every ratio 100k / 20k within 1.3" : "some ratio 100k / 20k over 1.3");
+    return 0;
+}

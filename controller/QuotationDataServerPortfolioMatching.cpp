@@ -1,0 +1,110 @@
+#include "controller/QuotationDataServerPortfolios_p.h"
+
+#include "controller/PortfolioMatching.h"
+#include "model/PortfolioOperation.h"
+#include "utilities/ApplicationOptions.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+namespace Dazorez {
+
+using namespace PortfolioMatching;
+
+DataTablePtr QuotationDataServer::getOpenOperations(std::string name, std::string ticker, std::string portfolio,
+                                                    std::string source, std::string endDate, bool includeBuys,
+                                                    bool includeSells)
+{
+    const DataTablePtr rows = getShareOperationsBetween(portfolio, name, ticker, source, std::string(), endDate);
+    return openOperations(*rows, includeBuys, includeSells);
+}
+
+DataTablePtr QuotationDataServer::getOpenBuyOperations(std::string name, std::string ticker, std::string portfolio,
+                                                       std::string source, std::string endDate)
+{
+    const DataTablePtr rows = getShareOperationsBetween(portfolio, name, ticker, source, std::string(), endDate);
+    return openBuyOperations(*rows);
+}
+
+DataTablePtr QuotationDataServer::getClosedOperations(const std::string& name, const std::string& ticker,
+                                                      const std::string& portfolio, const std::string& source)
+{
+    return closedOperations(*getShareOperations(name, ticker, portfolio, source));
+}
+
+std::pair<float, float> QuotationDataServer::computeSaleProfit(const std::string& portfolio, const std::string& name,
+                                                               const std::string& ticker, const std::string& source,
+                                                               int amount, float price, bool includeSellCommission)
+{
+    const std::deque<PurchaseParcel> parcels = valuingMatch(*getShareOperations(name, ticker, portfolio, source));
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    const float rate = options->get<float>("commission") / 100.0f;
+    const float minCommission = options->get<float>("min_commission");
+    return saleProfit(parcels, amount, price, includeSellCommission, rate, minCommission);
+}
+
+DataTablePtr PortfolioDetail::holdingTable(const DataTable& rows)
+{
+    DataTablePtr result = std::make_shared<DataTable>();
+    if (rows.size() == 0)
+        return result; // no operation, no holding
+    const Holding holding = recomputeHolding(rows);
+    const DataRow& first = *rows.row(0);
+    DataRow& row = *result->addRow();
+    row["idPortfolio"] = first["idPortfolio"];
+    row["idShare"] = first["idShare"];
+    row["amount"] = std::to_string(holding.amount);
+    row["average_price"] = PortfolioDetail::money8(holding.averagePrice);
+    row["commission"] = PortfolioDetail::money8(holding.commission);
+    const int dateRow = holding.firstRow < rows.size() ? holding.firstRow : rows.size() - 1;
+    row["first_operation"] = (*rows.row(dateRow))["date"];
+    return result;
+}
+
+DataTablePtr QuotationDataServer::computeAveragePrice(const std::string& name, const std::string& ticker,
+                                                      const std::string& portfolio, const std::string& source)
+{
+    return PortfolioDetail::holdingTable(*getShareOperations(name, ticker, portfolio, source));
+}
+
+std::string QuotationDataServer::getAmountAtDate(const std::string& name, const std::string& ticker,
+                                                 const std::string& portfolio, const std::string& source,
+                                                 const std::string& date)
+{
+    const DataTablePtr rows = getShareOperationsSince(name, ticker, portfolio, "1989-01-01", source);
+    if (rows->size() == 0)
+        return "0";
+    const boost::gregorian::date day = boost::gregorian::from_simple_string(date);
+    long long units = 0;
+    for (int i = 0; i < rows->size(); ++i) {
+        const DataRow& row = *rows->row(i);
+        if (day < boost::gregorian::from_simple_string(row["date"]))
+            break;
+        units += amountOf(row);
+    }
+    return std::to_string(units);
+}
+
+int QuotationDataServer::getAmountAfterOperation(std::shared_ptr<PortfolioOperation> op)
+{
+    const std::string date = PortfolioDetail::dateText(op->date);
+    switch (op->type) {
+    case PortfolioOperation::Split:
+    case PortfolioOperation::Resplit: {
+        const DataTablePtr rows = getShareOperationsBetween(op->portfolio, op->name, op->ticker, op->source,
+                                                            std::string(), date);
+        int units = 0;
+        for (const CountedParcel& parcel : heldParcels(*rows))
+            units += unitsAfterSplit(parcel.remaining, op->type, op->ratio);
+        return units;
+    }
+    case PortfolioOperation::Buy:
+    case PortfolioOperation::Sell: {
+        const int held = std::stoi(getAmountAtDate(op->name, op->ticker, op->portfolio, op->source, date));
+        return op->type == PortfolioOperation::Buy ? held + op->amount : held - op->amount;
+    }
+    default:
+        return -1;
+    }
+}
+
+} // namespace Dazorez

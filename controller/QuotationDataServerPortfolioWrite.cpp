@@ -1,0 +1,190 @@
+#include "controller/QuotationDataServerPortfolios_p.h"
+
+#include "controller/SQLiteDbController.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <cstdio>
+
+namespace Dazorez {
+
+thread_local QuotationDataServer::PortfolioWrite* QuotationDataServer::PortfolioWrite::_Current = nullptr;
+thread_local int QuotationDataServer::PortfolioWrite::_SavepointCount = 0;
+
+QuotationDataServer::PortfolioWrite::PortfolioWrite(QuotationDataServer& server)
+    : _Server(server)
+    , _Outer(_Current)
+{
+    bool callerTransaction = false;
+    if (!_Outer) {
+        std::lock_guard<std::mutex> lock(_Server._TransactionMutex);
+        callerTransaction = _Server._TransactionOpen && _Server._TransactionOwner == std::this_thread::get_id();
+    }
+    if (_Outer || callerTransaction) {
+        _Savepoint = "portfolio_write_" + std::to_string(++_SavepointCount);
+        _Server._Connection->query(__LINE__, "SAVEPOINT " + _Savepoint + ";");
+    } else {
+        _Server.beginTransaction();
+        _OwnTransaction = true;
+    }
+    _Current = this;
+}
+
+QuotationDataServer::PortfolioWrite::~PortfolioWrite()
+{
+    if (!_Finished) {
+        try {
+            rollback();
+        } catch (...) {
+            // Logged by the connection; the exception that brought us here is the one that matters.
+        }
+    }
+    _Current = _Outer;
+}
+
+void QuotationDataServer::PortfolioWrite::afterCommit(std::function<void()> action)
+{
+    _AfterCommit.push_back(std::move(action));
+}
+
+void QuotationDataServer::PortfolioWrite::commit()
+{
+    if (_OwnTransaction)
+        _Server.endTransaction();
+    else
+        _Server._Connection->query(__LINE__, "RELEASE " + _Savepoint + ";");
+    _Finished = true;
+    _Current = _Outer;
+    if (_Outer) {
+        for (auto& action : _AfterCommit)
+            _Outer->_AfterCommit.push_back(std::move(action));
+        return;
+    }
+    // Inside a transaction of the caller's (an import) this is as late as the events can go.
+    for (auto& action : _AfterCommit)
+        action();
+}
+
+void QuotationDataServer::PortfolioWrite::rollback()
+{
+    _Finished = true;
+    if (_OwnTransaction) {
+        _Server.rollbackTransaction();
+        return;
+    }
+    _Server._Connection->query(__LINE__, "ROLLBACK TO " + _Savepoint + ";");
+    _Server._Connection->query(__LINE__, "RELEASE " + _Savepoint + ";");
+}
+
+namespace PortfolioDetail {
+
+std::string firstValue(const DataTablePtr& table, const char* column)
+{
+    if (!table || table->size() == 0)
+        return std::string();
+    return (*table->row(0))[column];
+}
+
+namespace {
+
+std::string format(const char* pattern, double value)
+{
+    // snprintf follows LC_NUMERIC, which the program keeps at "C".
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+} // namespace
+
+std::string money2(double value)
+{
+    return format("%.2f", value);
+}
+
+std::string money8(double value)
+{
+    return format("%.8f", value);
+}
+
+std::string dateText(const boost::gregorian::date& date)
+{
+    return boost::gregorian::to_iso_extended_string(date);
+}
+
+namespace {
+
+std::string idWhere(QuotationDataServer& server, const std::string& table, const std::string& condition)
+{
+    return firstValue(server.query(__LINE__, "SELECT id FROM " + table + " WHERE " + condition + ";"), "id");
+}
+
+} // namespace
+
+std::string instrumentId(QuotationDataServer& server, const std::string& name, const std::string& ticker,
+                         const std::string& source)
+{
+    const std::string byName = "name = " + SQLiteDbController::quote(name);
+    const std::string byTicker = ticker.empty() ? std::string() : " AND ticker = " + SQLiteDbController::quote(ticker);
+    if (source == "shrs")
+        return idWhere(server, "shares", byName + byTicker);
+    if (source == "ncon")
+        return idWhere(server, "newconnect_shares", byName + byTicker);
+    if (source == "etf")
+        return idWhere(server, "etf", byName);
+    if (source == "futr")
+        return idWhere(server, "futures", byName);
+    return std::string();
+}
+
+void instrumentById(QuotationDataServer& server, const std::string& id, const std::string& source, std::string* name,
+                    std::string* ticker)
+{
+    name->clear();
+    ticker->clear();
+    const char* table = source == "shrs" ? "shares"
+                        : source == "ncon" ? "newconnect_shares"
+                        : source == "etf"  ? "etf"
+                        : source == "futr" ? "futures"
+                                           : nullptr;
+    if (!table)
+        return;
+    const bool hasTicker = source == "shrs" || source == "ncon";
+    const DataTablePtr rows = server.query(__LINE__, std::string("SELECT ") + (hasTicker ? "name, ticker" : "name")
+                                                         + " FROM " + table + " WHERE id = "
+                                                         + SQLiteDbController::quote(id) + ";");
+    if (rows->size() == 0)
+        return;
+    *name = (*rows->row(0))["name"];
+    if (hasTicker)
+        *ticker = (*rows->row(0))["ticker"];
+}
+
+std::string instrumentName(QuotationDataServer& server, const std::string& id, const std::string& source)
+{
+    std::string name, ticker;
+    instrumentById(server, id, source, &name, &ticker);
+    return name;
+}
+
+DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
+{
+    DataTablePtr result = std::make_shared<DataTable>();
+    std::vector<int> cursor(lists.size(), 0);
+    for (;;) {
+        int chosen = -1;
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (cursor[i] >= lists[i]->size())
+                continue;
+            // std::string compares bytes as unsigned, as the database sorted each list.
+            if (chosen < 0 || (*lists[i]->row(cursor[i]))["name"] < (*lists[chosen]->row(cursor[chosen]))["name"])
+                chosen = static_cast<int>(i);
+        }
+        if (chosen < 0)
+            return result;
+        *result->addRow() = *lists[chosen]->row(cursor[chosen]++);
+    }
+}
+
+} // namespace PortfolioDetail
+} // namespace Dazorez

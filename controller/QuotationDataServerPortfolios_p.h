@@ -1,0 +1,82 @@
+#pragma once
+
+// Shared by the QuotationDataServerPortfolio*.cpp files only.
+
+#include "controller/QuotationDataServer.h"
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Dazorez {
+
+// The ids an operation on one instrument in one portfolio works with.
+struct QuotationDataServer::PortfolioIds
+{
+    std::string portfolio; // internal name
+    std::string pid;
+    std::string iid;
+    std::string source;
+};
+
+// One multi-row portfolio write. The outermost write on a thread begins a transaction (or, when
+// the caller has one open on this thread, a savepoint inside it); writes made inside it become
+// savepoints. Nothing it publishes reaches the message engine before the outermost write has
+// committed; a write that is left without commit() is rolled back and its events are dropped.
+class QuotationDataServer::PortfolioWrite
+{
+public:
+    explicit PortfolioWrite(QuotationDataServer& server);
+    ~PortfolioWrite();
+    PortfolioWrite(const PortfolioWrite&) = delete;
+    PortfolioWrite& operator=(const PortfolioWrite&) = delete;
+
+    // Held until the outermost write commits: publishers and the error boxes, so that no box
+    // waits for the user while the database is locked.
+    void afterCommit(std::function<void()> action);
+    void commit();
+
+private:
+    void rollback();
+
+    static thread_local PortfolioWrite* _Current; // innermost write of this thread
+    static thread_local int _SavepointCount;
+
+    QuotationDataServer& _Server;
+    PortfolioWrite* _Outer;
+    bool _OwnTransaction = false; // else a savepoint
+    bool _Finished = false;
+    std::string _Savepoint;
+    std::vector<std::function<void()>> _AfterCommit;
+};
+
+namespace PortfolioDetail {
+
+// The first row's value of the column, or the empty text.
+std::string firstValue(const DataTablePtr& table, const char* column);
+
+// "%.2f" and "%.8f" in the C locale.
+std::string money2(double value);
+std::string money8(double value);
+std::string dateText(const boost::gregorian::date& date);
+
+// Instrument look-ups by kind (shrs, ncon, etf, futr; archived instruments included).
+std::string instrumentId(QuotationDataServer& server, const std::string& name, const std::string& ticker,
+                         const std::string& source);
+// Name and ticker of an instrument id of that kind; both empty when there is none.
+void instrumentById(QuotationDataServer& server, const std::string& id, const std::string& source, std::string* name,
+                    std::string* ticker);
+std::string instrumentName(QuotationDataServer& server, const std::string& id, const std::string& source);
+
+// The holding that the operation rows give: one row (idPortfolio, idShare, amount,
+// average_price and commission in "%.8f", first_operation), or no row for no operations.
+DataTablePtr holdingTable(const DataTable& rows);
+
+// Rows of several name-ordered lists merged into one list ordered by name (byte order); equal
+// names in the order of the lists.
+DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists);
+
+} // namespace PortfolioDetail
+} // namespace Dazorez

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/indicators/CumulativeIndicator.h"
+
+namespace Dazorez {
+
+// Base of the negative and positive volume indices: an index from 100 that moves with the
+// close only on bars whose volume fell (rose), with two exponential averages of itself as the
+// signal (parameter 0) and the second signal (parameter 1).
+class VolumeIndexIndicator : public CumulativeIndicator
+{
+public:
+    void calculate(bool recalculate) override;
+
+protected:
+    VolumeIndexIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod, const IndicatorParam& signal2Period,
+                         Step step, const char* sourceFile);
+
+private:
+    void buildSignals();
+};
+
+// The index moved by the relative change of the close times one hundredth of its last value.
+float volumeIndexStep(const QuotationDataPtr& data, int i, float previous);
+
+} // namespace Dazorez

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/indicators/BollingerBandIndicator.h"
+
+namespace Dazorez {
+
+// The average plus two standard deviations (a price-chart overlay).
+class BollingerUpperBandIndicator : public BollingerBandIndicator
+{
+public:
+    BollingerUpperBandIndicator(DataSourcePtr source, const IndicatorParam& period);
+};
+
+std::shared_ptr<BollingerUpperBandIndicator> makeBollingerUpperBandIndicator(DataSourcePtr source,
+                                                                             const IndicatorParam& period);
+
+} // namespace Dazorez

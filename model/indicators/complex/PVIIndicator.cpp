@@ -1,0 +1,26 @@
+#include "model/indicators/complex/PVIIndicator.h"
+
+#include "model/QuotationData.h"
+
+namespace Dazorez {
+
+float pviStep(const QuotationDataPtr& data, int i, float previous)
+{
+    if (data->volume(i) > data->volume(i - 1))
+        return volumeIndexStep(data, i, previous);
+    return previous;
+}
+
+PVIIndicator::PVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
+                           const IndicatorParam& signal2Period)
+    : VolumeIndexIndicator(std::move(data), signalPeriod, signal2Period, &pviStep, "model/indicators/complex/PVIIndicator")
+{
+}
+
+std::shared_ptr<PVIIndicator> makePVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
+                                                   const IndicatorParam& signal2Period)
+{
+    return std::make_shared<PVIIndicator>(std::move(data), signalPeriod, signal2Period);
+}
+
+} // namespace Dazorez

@@ -1,0 +1,85 @@
+#include "model/indicators/complex/RSIIndicator.h"
+
+#include "model/QuotationData.h"
+#include "model/indicators/primitives/EmaIndicator.h"
+
+#include <algorithm>
+
+namespace Dazorez {
+
+float UpwardCustom::operator()(const QuotationDataPtr& data, int index) const
+{
+    const float change = data->close(index) - data->close(index - 1);
+    return change > 0.0f ? change : 0.0f;
+}
+
+float DownwardCustom::operator()(const QuotationDataPtr& data, int index) const
+{
+    const float change = data->close(index - 1) - data->close(index);
+    return change > 0.0f ? change : 0.0f;
+}
+
+float rsiStep(float up, float down, float previous)
+{
+    if (up == 0.0f || down == 0.0f)
+        return previous;
+    return static_cast<float>(100.0 - 100.0 / (static_cast<double>(up) / down + 1.0));
+}
+
+RSIIndicator::RSIIndicator(QuotationDataPtr data, const IndicatorParam& period)
+{
+    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/complex/RSIIndicator");
+    _SourceData = data->getCloseSeries();
+    addParam(IndicatorParam(2.0f * period.value() - 1.0f));
+    // The gains and losses from bar 1 on; their count is fixed by the bars loaded now.
+    const float count = static_cast<float>(std::max(_SourceData->size() - 1, 0));
+    auto gains = makeCustomFunctionIndicator(std::make_shared<UpwardCustom>(), data, IndicatorParam(1.0f), IndicatorParam(count));
+    auto losses = makeCustomFunctionIndicator(std::make_shared<DownwardCustom>(), data, IndicatorParam(1.0f), IndicatorParam(count));
+    _UpAverage = makeEmaIndicator(gains, IndicatorParamPlaceholder(&_Params, 0));
+    _DownAverage = makeEmaIndicator(losses, IndicatorParamPlaceholder(&_Params, 0));
+    calculate(false);
+}
+
+RSIIndicator::~RSIIndicator() = default;
+
+void RSIIndicator::setParam(int paramIdx, const IndicatorParam& param)
+{
+    if (paramIdx == 0)
+        Indicator::setParam(0, IndicatorParam(2.0f * param.value() - 1.0f));
+    else
+        Indicator::setParam(paramIdx, param);
+}
+
+void RSIIndicator::calculate(bool recalculate)
+{
+    bool compute = ensureStorage(_SourceData->capacity());
+    if (refreshParams(0, 1))
+        compute = true;
+    if (!compute && !recalculate)
+        return;
+    _DownAverage->calculate(false);
+    _UpAverage->calculate(false);
+    this->compute();
+}
+
+void RSIIndicator::compute()
+{
+    const EmaIndicator& up = *_UpAverage;
+    const EmaIndicator& down = *_DownAverage;
+    const int n = std::min(std::max(up.size(), 0), down.size());
+    DataSource& out = *_IndicatorData;
+    out.setSize(n);
+    if (n < 1)
+        return;
+    // Without a loss (or a gain) in the first average there is no ratio yet: 100 stands.
+    out.at(0) = up.at(0) == 0.0f || down.at(0) == 0.0f ? 100.0f : rsiStep(up.at(0), down.at(0), 100.0f);
+    for (int i = 1; i < n; ++i)
+        out.at(i) = rsiStep(up.at(i), down.at(i), out.at(i - 1));
+}
+
+IndicatorPtr makeRSIIndicator(QuotationDataPtr data, const IndicatorParam& period)
+{
+    return std::make_shared<RSIIndicator>(std::move(data), period);
+}
+
+} // namespace Dazorez

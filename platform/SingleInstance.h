@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+namespace Dazorez {
+
+// Keeps the program to one copy per user. The first copy holds a lock file in the user's runtime
+// folder and listens on a local socket beside it; a later copy finds the lock taken, asks the
+// running copy through the socket to show its windows, and leaves.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    // The folder defaults to the user's runtime folder; tests give one of their own.
+    explicit SingleInstance(const QString& folder = QString(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when no other copy runs: this object then holds the lock for its lifetime and answers
+    // later copies. A lock left by a copy that died is taken over.
+    bool claim();
+    // For a later copy: asks the running copy to show its windows. False when it could not be
+    // reached (it may be just starting or ending); the caller goes on either way.
+    bool askRunningCopyToShowWindows(int timeoutMilliseconds = 2000);
+
+    static QString defaultFolder();
+    QString lockFilePath() const;
+    QString serverPath() const;
+
+signals:
+    // A later copy asked for the windows; emitted on this object's thread.
+    void showWindowsRequested();
+
+private:
+    void readRequests(QLocalSocket* socket);
+
+    QString _Folder;
+    std::unique_ptr<QLockFile> _Lock;
+    QLocalServer* _Server = nullptr;
+};
+
+} // namespace Dazorez

@@ -1,0 +1,269 @@
+#include "IndicatorTestSupport.h"
+
+#include "model/indicators/Indicator.h"
+#include "model/indicators/IndicatorFactory.h"
+#include "model/indicators/complex/BOSIndicator.h"
+#include "model/indicators/complex/BollingerLowerBandIndicator.h"
+#include "model/indicators/complex/BollingerUpperBandIndicator.h"
+#include "model/indicators/complex/DMIIndicator.h"
+#include "model/indicators/complex/DonchianLowerBandIndicator.h"
+#include "model/indicators/complex/DonchianUpperBandIndicator.h"
+#include "model/indicators/complex/NVIIndicator.h"
+#include "model/indicators/complex/OBVIndicator.h"
+#include "model/indicators/complex/PVIIndicator.h"
+#include "model/indicators/complex/RSIIndicator.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <map>
+#include <stdexcept>
+#include <typeinfo>
+
+using namespace Dazorez;
+using namespace Dazorez::test;
+
+namespace {
+
+// A workspace holding the user's defaults of some keys.
+class StoredDefaults : public IndicatorUserDefaults
+{
+public:
+    explicit StoredDefaults(std::map<std::string, std::vector<std::string>> records)
+        : _Records(std::move(records))
+    {
+    }
+    bool hasIndicatorDefaultParams(const std::string& indicatorName) const override
+    {
+        return _Records.count(indicatorName) > 0;
+    }
+    std::string getIndicatorDefaultParam(const std::string& indicatorName, int index) const override
+    {
+        return _Records.at(indicatorName).at(index);
+    }
+
+private:
+    std::map<std::string, std::vector<std::string>> _Records;
+};
+
+std::vector<Bar> risingBars(int count)
+{
+    std::vector<Bar> bars;
+    for (int i = 0; i < count; ++i) {
+        const float base = 10.0f + i + (i % 3) * 0.5f;
+        bars.push_back({base, base + 1.5f, base - 1.0f, base + 0.5f, 1000.0f + (i % 7) * 100.0f});
+    }
+    return bars;
+}
+
+} // namespace
+
+TEST(IndicatorFactoryTest, ListsTheKeysInByteOrderWithTheirDefaultsAndSettings)
+{
+    // A factory of its own: the tests below change defaults of the shared one.
+    IndicatorFactory factory;
+    const std::vector<std::string> keys = {"%R", "AD", "ADX", "ATR", "BOS", "BearPower", "BullPower", "CCI",
+                                           "CMO", "ChO", "DMI", "EMV", "MACD", "MF", "MTM1", "MTM2",
+                                           "NVI", "OBV", "POS", "PVI", "PVT", "ROC", "RSI", "STS",
+                                           "TRD", "TRIX", "ULT", "VLT", "VOS"};
+    EXPECT_EQ(factory.getIndicatorList(), keys);
+
+    struct Case
+    {
+        const char* key;
+        std::vector<std::string> params;
+    } cases[] = {
+        {"AD", {}}, {"ADX", {"14"}}, {"NVI", {"10", "255"}}, {"MACD", {"12", "26", "9"}}, {"STS", {"15", "3", "5"}},
+        {"ULT", {"7", "14", "28"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(factory.getParamNumber(c.key), static_cast<int>(c.params.size())) << c.key;
+        for (size_t i = 0; i < c.params.size(); ++i) {
+            EXPECT_EQ(factory.getParamString(c.key, static_cast<int>(i)), c.params[i]) << c.key;
+            EXPECT_EQ(factory.getParamValue(c.key, static_cast<int>(i)), std::stof(c.params[i])) << c.key;
+        }
+        // Past the parameters: empty text and 0, no error.
+        EXPECT_EQ(factory.getParamString(c.key, static_cast<int>(c.params.size())), "");
+        EXPECT_EQ(factory.getParamValue(c.key, static_cast<int>(c.params.size())), 0.0f);
+    }
+
+    struct Setting
+    {
+        const char* key;
+        const char* name;
+        const char* value;
+    } settings[] = {
+        {"%R", "y_max", "100.0"},         {"ADX", "y_axis_value_precision", "1"}, {"BOS", "oversold_level", "-2.0"},
+        {"BullPower", "histogram_color", "#009F00"}, {"BearPower", "histogram_color", "#ff0000"},
+        {"CCI", "overbought_level", "100.0"}, {"EMV", "y_axis_value_precision", "3"}, {"RSI", "oversold_level", "30.0"},
+        {"TRD", "overbought_level", "1.0"}, {"ADX", "overbought_level", ""},
+    };
+    for (const Setting& s : settings)
+        EXPECT_EQ(factory.getSetting(s.key, s.name), s.value) << s.key << " " << s.name;
+}
+
+TEST(IndicatorFactoryTest, EditedDefaultsAreReportedButNeverBuiltIn)
+{
+    IndicatorFactory factory;
+    factory.setParamValue("MACD", 0, 8);
+    factory.setParamValue("MACD", 7, 99); // past the parameters: ignored
+    factory.setParamValue("RSI", 0, 0.5f);
+    EXPECT_EQ(factory.getParamString("MACD", 0), "8");
+    EXPECT_EQ(factory.getParamString("RSI", 0), "0.5");
+    EXPECT_EQ(factory.getParamValue("MACD", 0), 8.0f);
+    EXPECT_EQ(factory.getParamNumber("MACD"), 3);
+
+    const IndicatorPtr macd = factory.createIndicator("MACD", quotations(risingBars(60)));
+    EXPECT_EQ(macd->getParam(0).value(), 12.0f);
+    EXPECT_EQ(macd->offset(), 25);
+
+    // A second registration leaves the first description in place.
+    IndicatorDescription other;
+    other._Settings["y_axis_value_precision"] = "7";
+    factory.registerIndicator("ADX", other);
+    EXPECT_EQ(factory.getParamNumber("ADX"), 1);
+    EXPECT_EQ(factory.getSetting("ADX", "y_axis_value_precision"), "1");
+}
+
+TEST(IndicatorFactoryTest, TheUsersWorkspaceDefaultsComeFirst)
+{
+    IndicatorFactory factory;
+    factory.setParamValue("RSI", 0, 21);
+    factory.setUserDefaults(std::make_shared<StoredDefaults>(std::map<std::string, std::vector<std::string>>{
+        {"CCI", {"20", "7.50", "x"}}, {"ROC", {"abc", "3"}}}));
+
+    EXPECT_EQ(factory.getParamString("CCI", 0), "20");
+    EXPECT_EQ(factory.getParamString("CCI", 1), "7.50"); // as stored
+    EXPECT_EQ(factory.getParamValue("CCI", 1), 7.5f);
+    EXPECT_EQ(factory.getParamString("CCI", 2), "");     // CCI has two parameters
+    EXPECT_EQ(factory.getParamString("RSI", 0), "21");   // no record: the edited default
+    EXPECT_EQ(factory.getParamValue("ROC", 1), 3.0f);
+    EXPECT_THROW(factory.getParamValue("ROC", 0), std::bad_cast);
+    EXPECT_EQ(factory.getParamString("ROC", 0), "abc");
+}
+
+TEST(IndicatorFactoryTest, AnUnregisteredKeyBreaksTheContract)
+{
+    IndicatorFactory factory;
+    const QuotationDataPtr data = closes({1, 2, 3});
+    const std::vector<std::function<void()>> calls = {
+        [&] { factory.createIndicator("XYZ", data); },
+        [&] { factory.getParamNumber("adx"); },
+        [&] { factory.getParamString("XYZ", 0); },
+        [&] { factory.getParamValue("XYZ", 0); },
+        [&] { factory.setParamValue("XYZ", 0, 1); },
+        [&] { factory.getSetting("XYZ", "signal"); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no assertion";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("_IndicatorList.find( indicatorName ) != _IndicatorList.end()"), std::string::npos);
+        }
+    }
+}
+
+TEST(IndicatorFactoryTest, TheSharedFactoryIsCompleteOnFirstUse)
+{
+    EXPECT_EQ(IndicatorFactory::instance(), IndicatorFactory::instance());
+    EXPECT_EQ(IndicatorFactory::instance()->getIndicatorList().size(), 29u);
+}
+
+TEST(KeyedIndicatorsTest, ParameterChangesReachTheirBlocks)
+{
+    const QuotationDataPtr data = quotations(risingBars(100));
+
+    // DMI: parameter 0 moves the ADX, parameter 1 only the directional lines.
+    auto dmi = makeDMIIndicator(data, 20, 10);
+    EXPECT_EQ(dmi->offset(), 39);
+    EXPECT_EQ(dmi->getSignalData()->offset(), 10);
+    const std::vector<float> adxBefore = valuesOf(*dmi);
+    dmi->setParam(1, IndicatorParam(12));
+    EXPECT_EQ(dmi->getSignalData()->offset(), 12);
+    EXPECT_EQ(dmi->getSignal2Data()->offset(), 12);
+    EXPECT_EQ(valuesOf(*dmi), adxBefore);
+
+    // RSI keeps 2n - 1.
+    IndicatorPtr rsi = makeRSIIndicator(data, 14);
+    EXPECT_EQ(rsi->getParam(0).value(), 27.0f);
+    EXPECT_EQ(rsi->size(), 73);
+    EXPECT_EQ(rsi->offset(), 27);
+    rsi->setParam(0, IndicatorParam(10));
+    EXPECT_EQ(rsi->getParam(0).value(), 19.0f);
+    EXPECT_EQ(rsi->offset(), 19);
+
+    // NVI: the second signal follows parameter 1, the index does not move.
+    auto nvi = makeNVIIndicator(data, 10, 255);
+    EXPECT_EQ(nvi->getSignal2Data()->size(), 0);
+    const std::vector<float> indexBefore = valuesOf(*nvi);
+    nvi->setParam(1, IndicatorParam(50));
+    EXPECT_EQ(nvi->getSignal2Data()->offset(), 49);
+    EXPECT_EQ(valuesOf(*nvi), indexBefore);
+
+    // MACD: the histogram subtracts the signal of the new period.
+    const IndicatorPtr macd = IndicatorFactory::instance()->createIndicator("MACD", data);
+    macd->setParam(2, IndicatorParam(4));
+    const DataSourcePtr signal = macd->getSignalData();
+    const DataSourcePtr histogram = macd->getHistogramData();
+    EXPECT_EQ(signal->offset(), 28);
+    ASSERT_EQ(histogram->offset(), 28);
+    const int last = histogram->size() - 1;
+    EXPECT_FLOAT_EQ(histogram->at(last), macd->at(macd->size() - 1) - signal->at(signal->size() - 1));
+}
+
+TEST(KeyedIndicatorsTest, RsiOfOneWaySeriesStaysAtOneHundred)
+{
+    std::vector<float> rising, falling;
+    for (int i = 0; i < 40; ++i) {
+        rising.push_back(10.0f + i);
+        falling.push_back(60.0f - i);
+    }
+    for (const auto& values : {rising, falling}) {
+        const IndicatorPtr rsi = makeRSIIndicator(closes(values), 5);
+        ASSERT_EQ(rsi->size(), 31);
+        for (int i = 0; i < rsi->size(); ++i)
+            EXPECT_EQ(rsi->at(i), 100.0f);
+    }
+}
+
+TEST(KeyedIndicatorsTest, VolumeIndicesAndOnBalanceVolumeByHand)
+{
+    auto bars = [](std::vector<float> closes, std::vector<float> volumes) {
+        std::vector<Bar> out;
+        for (size_t i = 0; i < closes.size(); ++i)
+            out.push_back({closes[i], closes[i], closes[i], closes[i], volumes[i]});
+        return quotations(out);
+    };
+    expectValues(*makeOBVIndicator(bars({10, 11, 11, 10}, {5, 6, 7, 8})), {0, 6, 6, -2});
+    expectValues(*makeNVIIndicator(bars({100, 110}, {10, 5}), 10, 255), {100, 100.1f}, 1e-4);
+    expectValues(*makePVIIndicator(bars({100, 110}, {10, 5}), 10, 255), {100, 100});
+    expectValues(*makePVIIndicator(bars({100, 110}, {10, 20}), 10, 255), {100, 100.1f}, 1e-4);
+    expectValues(*makeNVIIndicator(bars({}, {}), 10, 255), {});
+    expectValues(*makeOBVIndicator(bars({7}, {3})), {0});
+}
+
+TEST(PriceBandsTest, BollingerAndDonchianBandsByHand)
+{
+    const QuotationDataPtr data = closes({1, 1, 1, 1, 11});
+    const DataSourcePtr close = data->getCloseSeries();
+    auto upper = makeBollingerUpperBandIndicator(close, 5);
+    auto lower = makeBollingerLowerBandIndicator(close, 5);
+    expectValues(*upper, {11});
+    expectValues(*lower, {0.005f});
+    EXPECT_EQ(upper->offset(), 4);
+    expectValues(*makeBOSIndicator(data, 5), {2});
+
+    // A new period recomputes the band and its average.
+    upper->setParam(0, IndicatorParam(2));
+    expectValues(*upper, {1, 1, 1, 16});
+
+    const DataSourcePtr highs = series({5, 7, 6, 9});
+    auto top = makeDonchianUpperBandIndicator(highs, 2);
+    expectValues(*top, {7, 7});
+    EXPECT_EQ(top->offset(), 2);
+    auto bottom = makeDonchianLowerBandIndicator(highs, 2);
+    expectValues(*bottom, {5, 6});
+    bottom->setParam(0, IndicatorParam(3));
+    expectValues(*bottom, {5});
+    EXPECT_EQ(bottom->offset(), 3);
+}
