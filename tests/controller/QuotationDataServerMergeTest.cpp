@@ -333,8 +333,9 @@ TEST_F(MergeTest, FixtureRefersToTheShareFromEveryColumnThatCanReferToAnInstrume
         for (const Column& column : table.second) {
             const Reference ref = _Schema->reference(table.first, column.name);
             if (ref.kind == Reference::InstrumentBySource || ref.kind == Reference::SubfilterMember
-                || (ref.kind == Reference::Table && ref.table == "shares"))
+                || (ref.kind == Reference::Table && ref.table == "shares")) {
                 EXPECT_TRUE(references.count(table.first + "." + column.name)) << table.first << "." << column.name;
+            }
         }
     }
 }
@@ -391,8 +392,9 @@ TEST_P(MergeOperationTest, LeavesNoRowPointingAtTheSource)
 
     const std::string destination = idOf(operation.destSource, operation.destination);
     ASSERT_NE(destination, "");
-    if (!destinationId.empty())
+    if (!destinationId.empty()) {
         EXPECT_EQ(destination, destinationId);
+    }
     const std::map<std::string, int> after = referencesTo(*_Db, *_Schema, operation.destSource, destination);
     auto count = [](const std::map<std::string, int>& refs, const std::string& column) {
         const auto found = refs.find(column);
