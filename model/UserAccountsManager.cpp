@@ -23,8 +23,7 @@ void UserAccountsManager::loadAccounts()
 void UserAccountsManager::loadAccounts(QuotationDataServer& server)
 {
     // The default row comes first, then the others by login: the first account read is the default.
-    const DataTablePtr rows =
-        server.query(__LINE__, "SELECT * FROM users ORDER BY is_default DESC, login ASC;");
+    const DataTablePtr rows = server.getUsers();
     std::map<std::string, UserAccountPtr> accounts;
     UserAccountPtr defaultAccount;
     for (int i = 0; i < rows->size(); ++i) {
