@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 class EodQuotationUpdateListener;
 class QXmlAttributes;
@@ -610,6 +611,27 @@ public:
     // ===== Alerts (QuotationDataServerAlerts.cpp) =====
 
     // ===== Database fixes (QuotationDataServerDatabaseFixes.cpp) =====
+
+    // A correction that needs data the fix list does not carry; the downloader fetches it.
+    struct DatabaseFix
+    {
+        std::string fixType;
+        std::map<std::string, std::string> fixAttributes; // every attribute but id and fix_type, by name
+    };
+    // Applies one item of the services' fix list and records its id in db_fix_number; a failing
+    // fix is logged and left for the next item to go on.
+    void applyDatabaseFix(const QXmlAttributes& item);
+    void addDatabaseFix(const QXmlAttributes& item);
+    // A copy of the pending fixes, oldest first.
+    std::vector<DatabaseFix> databaseFixes();
+    void clearDatabaseFixes();
+    void fixSharesEodAfterDate();
+
+private:
+    std::vector<DatabaseFix> _DatabaseFixes;
+    std::mutex _DatabaseFixesMutex;
+
+public:
 
 private:
     // Publishers post through here, so that every change event takes the same path.
