@@ -4,8 +4,7 @@
 #include "model/DataRow.h"
 #include "vuz/events/ServiceEvents.h"
 
-#include <QXmlInputSource>
-#include <QXmlSimpleReader>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <cstdlib>
@@ -251,15 +250,6 @@ bool XmlContentHandler::wasCancelled() const
     return _Cancelled || (_Stop && _Stop());
 }
 
-bool XmlContentHandler::fatalError(const QXmlParseException& exception)
-{
-    _ParseError = QStringLiteral("%1 (line %2, column %3)")
-                      .arg(exception.message())
-                      .arg(exception.lineNumber())
-                      .arg(exception.columnNumber());
-    return false;
-}
-
 QString XmlContentHandler::errorString() const
 {
     if (wasCancelled())
@@ -271,12 +261,41 @@ QString XmlContentHandler::errorString() const
 
 bool XmlContentHandler::parse(const QByteArray& document)
 {
-    QXmlSimpleReader reader;
-    reader.setContentHandler(this);
-    reader.setErrorHandler(this);
-    QXmlInputSource source;
-    source.setData(document);
-    const bool parsed = reader.parse(&source, false);
+    // Qt's stream reader drives the handler: it reads a long reply faster than the SAX reader,
+    // decodes as the declaration says, and stops at the first fault the same way. The replies
+    // use no namespaces.
+    QXmlStreamReader reader(document);
+    reader.setNamespaceProcessing(false);
+    const QString noNamespace;
+    QXmlAttributes attributes;
+    bool stopped = false;
+    while (!stopped && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            attributes.clear();
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                const QString name = attribute.qualifiedName().toString();
+                attributes.append(name, noNamespace, name, attribute.value().toString());
+            }
+            const QString element = reader.qualifiedName().toString();
+            stopped = !startElement(noNamespace, element, element, attributes);
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QString element = reader.qualifiedName().toString();
+            stopped = !endElement(noNamespace, element, element);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        _ParseError = QStringLiteral("%1 (line %2, column %3)")
+                          .arg(reader.errorString())
+                          .arg(reader.lineNumber())
+                          .arg(reader.columnNumber());
+    const bool parsed = !stopped && !reader.hasError();
     finish(parsed);
     rethrowStoreFailure();
     return parsed;

@@ -18,7 +18,7 @@ class QuotationDataServer;
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
-// Reads one service reply (DzGroupedData / DzData / DzItem) as SAX events and hands each row, by
+// Reads one service reply (DzGroupedData / DzData / DzItem) element by element and hands each row, by
 // the block's function name, to the data server's store operation for it. Rows are committed in
 // chunks at the progress points, where an EvtProgressChanged is posted too.
 //
@@ -43,14 +43,13 @@ public:
                       const QXmlAttributes& attributes) override;
     bool endElement(const QString& namespaceURI, const QString& localName, const QString& qName) override;
 
-    // Keeps the reader's description of a malformed document for errorString().
-    bool fatalError(const QXmlParseException& exception) override;
     // "Przetwarzanie przerwane" when the download was cancelled, else the reader's error text.
     QString errorString() const override;
     bool wasCancelled() const;
 
-    // Reads a whole reply through a QXmlSimpleReader (decoded as its declaration says), ends it
-    // with finish() and raises a store's failure. True when the document was read to its end.
+    // Reads a whole reply (decoded as its declaration says), handing its elements to
+    // startElement and endElement, ends it with finish() and raises a store's failure. True when
+    // the document was read to its end.
     bool parse(const QByteArray& document);
 
     void finish(bool parsed);
