@@ -10,11 +10,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Dazorez {
 
@@ -61,6 +64,12 @@ public:
     using IdentityProvider = std::function<ServiceIdentity()>;
     using ProgressObserver = std::function<void(const EvtProgressChanged&)>;
     using Job = std::function<void(const std::string& taskName)>;
+    // (name, ticker); the ticker is empty for indices, ETFs and futures.
+    using Instrument = std::pair<std::string, std::string>;
+    using InstrumentQueue = std::deque<Instrument>;
+    // Instruments that are behind, by their newest stored end-of-day date (YYYY-MM-DD, so the
+    // map's order is the chronological one), each list in the order of the database's rows.
+    using EodUpdateGroups = std::map<std::string, std::vector<Instrument>>;
 
     static std::shared_ptr<DataDownloader> instance();
 
@@ -138,6 +147,52 @@ public:
     void downloadIssuanceInformationSince();
     void downloadCallInformationSince();
 
+    // ----- End-of-day data -----
+    // Kinds: "shrs", "ncon", "inds", "etf", "futr". The single-instrument, grouped and queue
+    // downloads do nothing unless somebody is logged in; failures raise to the caller.
+
+    void downloadSelectedEodSince(const std::string& name, const std::string& ticker, const std::string& kind,
+                                  bool publishChanges, bool shortCaption);
+    void downloadSelectedEodRange(const std::string& name, const std::string& ticker, const std::string& kind,
+                                  bool publishChanges, bool shortCaption);
+    void downloadGroupedEodSince(const std::string& date, const std::string& instrumentList, const std::string& kind,
+                                 const std::string& taskName);
+    void collectEodUpdateGroups(const std::string& kind, EodUpdateGroups& groups);
+    void downloadEodOfKind(const std::string& kind, const std::string& taskName);
+    void downloadEodOfAllKinds(const std::string& taskName);
+    // A background task for one kind, or for every kind when the kind is empty; returns its name.
+    std::string startEodDownload(const std::string& kind);
+    // How many grouped requests downloadEodOfKind would send (instruments without any bar aside).
+    int countEodDownloadSteps(const std::string& kind);
+
+    // The update queues: each fill appends the instruments not yet queued, then drops every
+    // entry whose data is current; each queue download works off at most maxCount entries (-1:
+    // all) and returns whether its queue is empty.
+    void getSharesToUpdate();
+    void getNewConnectSharesToUpdate();
+    void getIndicesToUpdate();
+    bool downloadSharesEodSince(int maxCount);
+    bool downloadIndicesEodSince(int maxCount);
+    bool downloadNcSharesEodSince(int maxCount);
+    bool downloadSharesEodRange(int maxCount);
+    bool downloadIndicesEodRange(int maxCount);
+    bool downloadNcSharesEodRange(int maxCount);
+    const InstrumentQueue& sharesToUpdate() const { return _SharesToUpdate; }
+    const InstrumentQueue& ncSharesToUpdate() const { return _NcSharesToUpdate; }
+    const InstrumentQueue& indicesToUpdate() const { return _IndicesToUpdate; }
+
+    // The download groups of the network thread.
+    void downloadIntradayQuotations();
+    void downloadWorldIndicesAndCurrencyQuotations();
+    void downloadFundsQuotations();
+    void downloadCorporateActionsInformation();
+    void downloadSharesInAllSubfilters();
+
+    // An account is current (the guard of the end-of-day downloads).
+    bool isLoggedIn() const;
+    // Who the requests name; a session is open when its sid is not empty.
+    ServiceIdentity identity() const;
+
     // ----- Database fixes -----
     // Applies the services' corrections newer than db_fix_number and the built-in one. Failures
     // raise to the caller; the pending fixes are then kept for the next run.
@@ -173,6 +228,11 @@ private:
     void runDownload(const std::string& path, const std::string& caption, const std::string& tag,
                      std::atomic<bool>* doneOnce, const std::function<void()>& publish);
     void cancelAndJoinTasks();
+    enum class EodRequest { Since, Range };
+    void downloadSelectedEod(EodRequest request, const std::string& name, const std::string& ticker,
+                             const std::string& kind, bool publishChanges, bool shortCaption);
+    bool workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount);
+    void fillUpdateQueue(InstrumentQueue& queue, const std::string& kind);
 
     Services _Services;
     IdentityProvider _IdentityProvider;
@@ -189,6 +249,11 @@ private:
     std::map<std::string, std::shared_ptr<DownloadInBackgroundThread>> _TaskMap;
     std::mutex _TaskMapMutex;
     std::mutex _RequestMutex;
+
+    // Used by the network thread only.
+    InstrumentQueue _SharesToUpdate;
+    InstrumentQueue _NcSharesToUpdate;
+    InstrumentQueue _IndicesToUpdate;
 
     // Done-once flags of the list downloads and the quotation-changes download, set only after
     // the download completed.

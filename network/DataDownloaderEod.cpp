@@ -1,0 +1,436 @@
+// End-of-day downloads: one instrument since its newest bar or up to its oldest, every instrument
+// of a kind in one request per newest date, the update queues of the network thread, and the
+// groups of current-quotation downloads that the network thread runs on its schedule.
+
+#include "network/DataDownloader.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "model/DataTable.h"
+#include "model/UserAccount.h"
+#include "model/UserAccountsManager.h"
+#include "network/EodFreshness.h"
+#include "utilities/LogManager.h"
+#include "utilities/WarsawTime.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const ApiPath = "/dazorez/service/api/";
+const char* const NoBarsDate = "1989-01-01";
+
+bool hasTicker(const std::string& kind)
+{
+    return kind == "shrs" || kind == "ncon";
+}
+
+const char* pathWord(const std::string& kind)
+{
+    if (kind == "shrs") return "share";
+    if (kind == "ncon") return "nc_share";
+    if (kind == "inds") return "index";
+    if (kind == "etf") return "etf";
+    if (kind == "futr") return "futures";
+    throw std::invalid_argument("Nieznany rodzaj instrumentu: " + kind);
+}
+
+const char* captionSuffix(const std::string& kind)
+{
+    if (kind == "shrs") return "Akcje)";
+    if (kind == "ncon") return "NewConnect)";
+    if (kind == "inds") return "Indeksy)";
+    if (kind == "etf") return "Etf)";
+    return "Kontrakty)";
+}
+
+std::string newestDate(QuotationDataServer& db, const std::string& kind, const std::string& name,
+                       const std::string& ticker)
+{
+    if (kind == "shrs") return db.getShareLastEodDate(name, ticker);
+    if (kind == "ncon") return db.getNcShareLastEodDate(name, ticker);
+    if (kind == "inds") return db.getIndexLastEodDate(name);
+    if (kind == "etf") return db.getEtfLastEodDate(name);
+    return db.getFutureLastEodDate(name);
+}
+
+// ETFs and futures ask for their history up to the newest bar, the others up to the oldest.
+std::string rangeEndDate(QuotationDataServer& db, const std::string& kind, const std::string& name,
+                         const std::string& ticker)
+{
+    if (kind == "shrs") return db.getShareFirstEodDate(name, ticker);
+    if (kind == "ncon") return db.getNcShareFirstEodDate(name, ticker);
+    if (kind == "inds") return db.getIndexFirstEodDate(name);
+    if (kind == "etf") return db.getEtfLastEodDate(name);
+    return db.getFutureLastEodDate(name);
+}
+
+int barCount(QuotationDataServer& db, const std::string& kind, const std::string& name, const std::string& ticker)
+{
+    if (kind == "shrs") return db.getEodShareQuotationCount(name, ticker, false);
+    if (kind == "ncon") return db.getEodNcShareQuotationCount(name, ticker, false);
+    if (kind == "inds") return db.getEodIndexQuotationCount(name, false);
+    if (kind == "etf") return db.getEodEtfQuotationCount(name, false);
+    return db.getEodFutureQuotationCount(name, false);
+}
+
+void publishEodChange(QuotationDataServer& db, const std::string& kind, const std::string& name,
+                      const std::string& ticker)
+{
+    if (kind == "shrs") db.publishEodShareChanged(name, ticker);
+    else if (kind == "ncon") db.publishEodNcShareChanged(name, ticker);
+    else if (kind == "inds") db.notifyEodIndexQuotationUpdate(name);
+    else if (kind == "etf") db.publishEodEtfChanged(name);
+    else db.publishEodFutureChanged(name);
+}
+
+DataTablePtr newestDatesTable(QuotationDataServer& db, const std::string& kind)
+{
+    if (kind == "shrs") return db.getShareLastEodDates(false);
+    if (kind == "ncon") return db.getNcShareLastEodDates(false);
+    if (kind == "inds") return db.getIndexLastEodDates();
+    if (kind == "etf") return db.getEtfLastEodDates();
+    return db.getFutureLastEodDates(false);
+}
+
+DataTablePtr countsTable(QuotationDataServer& db, const std::string& kind)
+{
+    if (kind == "shrs") return db.getShareCountsByLastEodDate(false);
+    if (kind == "ncon") return db.getNcShareCountsByLastEodDate(false);
+    if (kind == "inds") return db.getIndexCountsByLastEodDate();
+    if (kind == "etf") return db.getEtfCountsByLastEodDate();
+    return db.getFutureCountsByLastEodDate(false);
+}
+
+boost::gregorian::date parseDate(const std::string& text)
+{
+    // from_simple_string accepts more than YYYY-MM-DD; the stored dates must be exactly that.
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        throw std::runtime_error("Niepoprawna data notowania: " + text);
+    try {
+        return boost::gregorian::from_simple_string(text);
+    } catch (const std::exception&) {
+        throw std::runtime_error("Niepoprawna data notowania: " + text);
+    }
+}
+
+const char* const AllKinds[] = {"shrs", "ncon", "inds", "etf", "futr"};
+
+} // namespace
+
+bool isEodDataCurrent(const boost::gregorian::date& newest, const boost::posix_time::ptime& now)
+{
+    using namespace boost::gregorian;
+    const date today = now.date();
+    if (newest >= today)
+        return true;
+    // The newest session whose bars the services can have: today's from 17:50 on a trading day,
+    // else the last trading day before today.
+    const bool todayPublished = !isExchangeHoliday(today)
+        && now.time_of_day() >= boost::posix_time::hours(17) + boost::posix_time::minutes(50);
+    if (todayPublished)
+        return false;
+    date expected = today - days(1);
+    for (int guard = 0; guard < 31 && isExchangeHoliday(expected); ++guard)
+        expected -= days(1);
+    return newest >= expected;
+}
+
+bool DataDownloader::isLoggedIn() const
+{
+    if (_IdentityProvider)
+        return !_IdentityProvider().login.empty();
+    return UserAccountsManager::instance()->getCurrentAccount() != nullptr;
+}
+
+ServiceIdentity DataDownloader::identity() const
+{
+    if (_IdentityProvider)
+        return _IdentityProvider();
+    ServiceIdentity identity;
+    if (const UserAccountPtr account = UserAccountsManager::instance()->getCurrentAccount()) {
+        identity.login = account->getLogin();
+        identity.sid = account->getSid();
+    }
+    return identity;
+}
+
+void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& name, const std::string& ticker,
+                                         const std::string& kind, bool publishChanges, bool shortCaption)
+{
+    if (!isLoggedIn())
+        return;
+    QuotationDataServer& db = *_Services.database;
+    std::string caption;
+    if (request == EodRequest::Since)
+        caption = shortCaption ? "" : "AKTUALIZACJA WYBRANEGO WYKRESU: ";
+    else
+        caption = shortCaption ? "UZUPEŁNIJ: " : "AKTUALIZACJA BRAKUJĄCYCH DANYCH DLA WYBRANEGO WYKRESU: ";
+    caption += name + " (" + captionSuffix(kind);
+    setLastCaption(caption);
+
+    // Names and tickers are encoded, so that "&" or a space cannot cut or extend the query.
+    const std::string instrumentValue = encodeQueryValue(hasTicker(kind) ? ticker : name);
+    std::string path = std::string(ApiPath) + "get_selected_" + pathWord(kind);
+    if (request == EodRequest::Since) {
+        path += "_eod_since.php?date=" + encodeQueryValue(newestDate(db, kind, name, ticker));
+        if (hasTicker(kind))
+            path += "&name=" + encodeQueryValue(name);
+        path += "&ticker=" + instrumentValue;
+    } else {
+        path += std::string("_eod_range.php?start_date=") + NoBarsDate
+            + "&end_date=" + encodeQueryValue(rangeEndDate(db, kind, name, ticker)) + "&ticker=" + instrumentValue;
+    }
+    path = appendQuery(path, identificationQuery());
+
+    const int before = publishChanges && request == EodRequest::Since ? barCount(db, kind, name, ticker) : 0;
+    if (!httpsGet(path, std::string()))
+        return; // stopped: nothing completed
+    LogManager::instance()->addEntry(caption, LogManager::UpdateEntry);
+    if (!publishChanges)
+        return;
+    if (request == EodRequest::Range || barCount(db, kind, name, ticker) != before)
+        publishEodChange(db, kind, name, ticker);
+}
+
+void DataDownloader::downloadSelectedEodSince(const std::string& name, const std::string& ticker,
+                                              const std::string& kind, bool publishChanges, bool shortCaption)
+{
+    downloadSelectedEod(EodRequest::Since, name, ticker, kind, publishChanges, shortCaption);
+}
+
+void DataDownloader::downloadSelectedEodRange(const std::string& name, const std::string& ticker,
+                                              const std::string& kind, bool publishChanges, bool shortCaption)
+{
+    downloadSelectedEod(EodRequest::Range, name, ticker, kind, publishChanges, shortCaption);
+}
+
+void DataDownloader::downloadGroupedEodSince(const std::string& date, const std::string& instrumentList,
+                                             const std::string& kind, const std::string& taskName)
+{
+    if (!isLoggedIn())
+        return;
+    const std::string path = std::string(ApiPath) + "get_grouped_" + pathWord(kind) + "_eod_since.php?date="
+        + encodeQueryValue(date) + "&shares_list=" + encodeQueryValue(instrumentList);
+    httpsGet(appendQuery(path, identificationQuery()), taskName);
+}
+
+void DataDownloader::collectEodUpdateGroups(const std::string& kind, EodUpdateGroups& groups)
+{
+    const DataTablePtr table = newestDatesTable(*_Services.database, kind);
+    const boost::posix_time::ptime now = warsawNow();
+    const bool withTicker = hasTicker(kind);
+    for (int i = 0; i < table->size(); ++i) {
+        const DataRow& row = *table->row(i);
+        const std::string date = row["date"];
+        if (isEodDataCurrent(parseDate(date), now))
+            continue;
+        groups[date].emplace_back(row["name"], withTicker ? row["ticker"] : std::string());
+    }
+}
+
+void DataDownloader::downloadEodOfKind(const std::string& kind, const std::string& taskName)
+{
+    EodUpdateGroups groups;
+    collectEodUpdateGroups(kind, groups);
+    const bool withTicker = hasTicker(kind);
+    for (auto& group : groups) {
+        std::string list;
+        for (const Instrument& instrument : group.second) {
+            if (shouldStop(taskName))
+                return;
+            list += instrument.first;
+            if (withTicker)
+                list += "_" + instrument.second;
+            list += ";";
+        }
+        downloadGroupedEodSince(group.first, list, kind, taskName);
+        if (shouldStop(taskName))
+            return;
+    }
+}
+
+void DataDownloader::downloadEodOfAllKinds(const std::string& taskName)
+{
+    for (const char* kind : AllKinds) {
+        if (shouldStop(taskName))
+            return;
+        downloadEodOfKind(kind, taskName);
+    }
+}
+
+std::string DataDownloader::startEodDownload(const std::string& kind)
+{
+    if (kind.empty())
+        return runInBackground(&DataDownloader::downloadEodOfAllKinds);
+    return runInBackground(&DataDownloader::downloadEodOfKind, kind);
+}
+
+int DataDownloader::countEodDownloadSteps(const std::string& kind)
+{
+    const boost::posix_time::ptime now = warsawNow();
+    const auto stepsOf = [this, &now](const std::string& oneKind) {
+        const DataTablePtr table = countsTable(*_Services.database, oneKind);
+        int steps = table->size();
+        if (steps > 0 && isEodDataCurrent(parseDate((*table->row(0))["date"]), now))
+            --steps;
+        return steps;
+    };
+    if (!kind.empty())
+        return stepsOf(kind);
+    int steps = 0;
+    for (const char* oneKind : AllKinds)
+        steps += stepsOf(oneKind);
+    return steps;
+}
+
+void DataDownloader::fillUpdateQueue(InstrumentQueue& queue, const std::string& kind)
+{
+    QuotationDataServer& db = *_Services.database;
+    const DataTablePtr list = kind == "shrs" ? db.getShareList(false)
+        : kind == "ncon"                     ? db.getNcShareList(false)
+                                             : db.getIndicesList();
+    const bool withTicker = hasTicker(kind);
+    for (int i = 0; i < list->size(); ++i) {
+        const DataRow& row = *list->row(i);
+        Instrument instrument(row["name"], withTicker ? row["ticker"] : std::string());
+        if (instrument.first.empty() || (withTicker && instrument.second.empty()))
+            continue;
+        // A refill before the queue was worked off must not queue an instrument twice.
+        if (std::find(queue.begin(), queue.end(), instrument) == queue.end())
+            queue.push_back(std::move(instrument));
+    }
+
+    const boost::posix_time::ptime now = warsawNow();
+    for (auto entry = queue.begin(); entry != queue.end();) {
+        const DataTablePtr newest = kind == "shrs" ? db.getShareLastEodDateRow(entry->first, entry->second)
+            : kind == "ncon"                       ? db.getNcShareLastEodDateRow(entry->first, entry->second)
+                                                   : db.getIndexLastEodDateRow(entry->first);
+        if (newest->size() > 0 && isEodDataCurrent(parseDate((*newest->row(0))["date"]), now))
+            entry = queue.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+void DataDownloader::getSharesToUpdate()
+{
+    fillUpdateQueue(_SharesToUpdate, "shrs");
+}
+
+void DataDownloader::getNewConnectSharesToUpdate()
+{
+    fillUpdateQueue(_NcSharesToUpdate, "ncon");
+}
+
+void DataDownloader::getIndicesToUpdate()
+{
+    fillUpdateQueue(_IndicesToUpdate, "inds");
+}
+
+bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount)
+{
+    if (!isLoggedIn())
+        return queue.empty();
+    int count = 0;
+    while (!queue.empty()) {
+        if (shouldStop(std::string()))
+            break;
+        const Instrument instrument = queue.front();
+        // A failure leaves the entry in work at the front, to be tried again.
+        downloadSelectedEod(request, instrument.first, instrument.second, kind, request == EodRequest::Since, true);
+        queue.pop_front();
+        ++count;
+        if (maxCount != -1 && count >= maxCount)
+            break;
+    }
+    return queue.empty();
+}
+
+bool DataDownloader::downloadSharesEodSince(int maxCount)
+{
+    return workOffQueue(_SharesToUpdate, "shrs", EodRequest::Since, maxCount);
+}
+
+bool DataDownloader::downloadIndicesEodSince(int maxCount)
+{
+    return workOffQueue(_IndicesToUpdate, "inds", EodRequest::Since, maxCount);
+}
+
+bool DataDownloader::downloadNcSharesEodSince(int maxCount)
+{
+    return workOffQueue(_NcSharesToUpdate, "ncon", EodRequest::Since, maxCount);
+}
+
+bool DataDownloader::downloadSharesEodRange(int maxCount)
+{
+    return workOffQueue(_SharesToUpdate, "shrs", EodRequest::Range, maxCount);
+}
+
+bool DataDownloader::downloadIndicesEodRange(int maxCount)
+{
+    return workOffQueue(_IndicesToUpdate, "inds", EodRequest::Range, maxCount);
+}
+
+bool DataDownloader::downloadNcSharesEodRange(int maxCount)
+{
+    return workOffQueue(_NcSharesToUpdate, "ncon", EodRequest::Range, maxCount);
+}
+
+void DataDownloader::downloadIntradayQuotations()
+{
+    if (!isLoggedIn())
+        return;
+    postEvent(Vuz::MessagePtr(new EvtStartQuotationsUpdate()));
+    downloadIndicesQuotationsSince();
+    downloadSharesQuotationsSince();
+    downloadNewconnectSharesQuotationsSince();
+    downloadFuturesQuotationsSince();
+    downloadEtfQuotationsSince();
+}
+
+void DataDownloader::downloadWorldIndicesAndCurrencyQuotations()
+{
+    if (!isLoggedIn())
+        return;
+    downloadWorldIndicesQuotationsSince();
+    downloadCurrencyQuotationsSince();
+}
+
+void DataDownloader::downloadFundsQuotations()
+{
+    if (!isLoggedIn())
+        return;
+    downloadInvestmentFundsQuotationsSince();
+    downloadPensionFundsQuotationsSince();
+}
+
+void DataDownloader::downloadCorporateActionsInformation()
+{
+    if (!isLoggedIn())
+        return;
+    downloadDividendInformationSince();
+    downloadSplitInformationSince();
+    downloadIssuanceInformationSince();
+    downloadCallInformationSince();
+}
+
+void DataDownloader::downloadSharesInAllSubfilters()
+{
+    const DataTablePtr subfilters = _Services.database->getSubfilters();
+    for (int i = 0; i < subfilters->size(); ++i) {
+        if (shouldStop(std::string()))
+            return;
+        const DataRow& row = *subfilters->row(i);
+        downloadSharesInSubfilter(row["name"], row["source"]);
+    }
+}
+
+} // namespace Dazorez

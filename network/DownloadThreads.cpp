@@ -1,0 +1,295 @@
+// The short-lived download threads: the start-up download, the manual refresh and one
+// instrument's end-of-day data. None is ever killed: each is asked to stop and looks at that
+// between steps, and the downloader's transfers end at their next chunk.
+
+#include "network/DownloadThreads.h"
+
+#include "network/DataDownloader.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "utilities/LogManager.h"
+#include "utilities/TypeName.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <stdexcept>
+#include <typeinfo>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const SupportAddress = "pomoc@dazorez.pl";
+
+DataDownloader* orDefault(DataDownloader* downloader)
+{
+    return downloader ? downloader : DataDownloader::instance().get();
+}
+
+void fetchUserIdIfMissing(DataDownloader& downloader)
+{
+    if (!ApplicationOptions::instance()->contains("user_id"))
+        downloader.getUserId(std::string());
+}
+
+bool hasSession(DataDownloader& downloader)
+{
+    return !downloader.identity().sid.empty();
+}
+
+std::string withType(const std::string& prefix, const std::exception& e)
+{
+    const std::string what = e.what();
+    if (what == "bad allocation")
+        return prefix + what;
+    return prefix + what + " Type: " + exceptionTypeName(e);
+}
+
+void reportError(const std::string& message)
+{
+    LogManager::instance()->log(message);
+    SystemMessageBox::instance()->critical(message);
+}
+
+} // namespace
+
+void InitialDownloadProgress::setMainProgress(int value)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _MainProgress = value;
+}
+
+int InitialDownloadProgress::mainProgress() const
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    return _MainProgress;
+}
+
+void InitialDownloadProgress::setCaption(const std::string& caption)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _Caption = caption;
+}
+
+std::string InitialDownloadProgress::caption() const
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    return _Caption;
+}
+
+void InitialDownloadProgress::setDone()
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _Done = true;
+}
+
+bool InitialDownloadProgress::done() const
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    return _Done;
+}
+
+InitialServerConnectionThread::InitialServerConnectionThread(DataDownloader* downloader)
+    : _Downloader(downloader)
+{
+}
+
+void InitialServerConnectionThread::setProgressDialog(std::shared_ptr<InitialDownloadProgress> progress)
+{
+    std::lock_guard<std::mutex> lock(_ProgressMutex);
+    _Progress = std::move(progress);
+}
+
+void InitialServerConnectionThread::setProgress(int value, const char* caption, const std::string& suffix)
+{
+    std::lock_guard<std::mutex> lock(_ProgressMutex);
+    if (!_Progress)
+        return;
+    _Progress->setMainProgress(value);
+    if (caption)
+        _Progress->setCaption(caption + suffix);
+}
+
+bool InitialServerConnectionThread::attempt(const std::string& suffix)
+{
+    DataDownloader& downloader = *_Downloader;
+    setProgress(0, "Podłączanie do serwera...", suffix);
+    fetchUserIdIfMissing(downloader);
+    setProgress(4, nullptr, suffix);
+    if (!hasSession(downloader))
+        return true;
+
+    struct Step { int progress; const char* caption; void (DataDownloader::*download)(); };
+    static const Step steps[] = {
+        {4, "Pobieranie danych naprawczych...", &DataDownloader::downloadDatabaseFixes},
+        {9, "Pobieranie listy walorów...", &DataDownloader::downloadSharesList},
+        {16, nullptr, &DataDownloader::downloadNewconnectSharesList},
+        {19, nullptr, &DataDownloader::downloadIndicesList},
+        {23, nullptr, &DataDownloader::downloadFuturesList},
+        {28, nullptr, &DataDownloader::downloadWorldIndicesList},
+        {33, nullptr, &DataDownloader::downloadEtfList},
+        {38, nullptr, &DataDownloader::downloadCurrencyList},
+        {42, nullptr, &DataDownloader::downloadArchivedSharesList},
+        {47, nullptr, &DataDownloader::downloadArchivedNewconnectSharesList},
+        {52, nullptr, &DataDownloader::downloadArchivedFuturesList},
+        {57, nullptr, &DataDownloader::downloadArchivedEtfList},
+        {61, "Pobieranie notowań...", &DataDownloader::downloadSharesQuotationsSince},
+        {66, nullptr, &DataDownloader::downloadNewconnectSharesQuotationsSince},
+        {71, nullptr, &DataDownloader::downloadIndicesQuotationsSince},
+        {76, nullptr, &DataDownloader::downloadFuturesQuotationsSince},
+        {80, nullptr, &DataDownloader::downloadEtfQuotationsSince},
+        {85, nullptr, &DataDownloader::downloadCurrencyQuotationsSince},
+        {90, nullptr, &DataDownloader::downloadWorldIndicesQuotationsSince},
+    };
+    for (const Step& step : steps) {
+        if (isInterruptionRequested())
+            return false;
+        setProgress(step.progress, step.caption, suffix);
+        (downloader.*step.download)();
+    }
+    setProgress(95, nullptr, suffix);
+    return true;
+}
+
+void InitialServerConnectionThread::run()
+{
+    if (!_Downloader)
+        _Downloader = orDefault(nullptr);
+    std::string suffix;
+    for (int number = 1; number <= 3; ++number) {
+        if (isInterruptionRequested())
+            break;
+        if (number > 1) {
+            suffix = QStringLiteral("(Ponowna próba pobierania: %L1/3)").arg(number).toStdString();
+            LogManager::instance()->log("Ponowna próba pobierania: " + std::to_string(number) + "/3");
+        }
+        try {
+            if (attempt(suffix)) {
+                ApplicationStatus::instance()->setStatus(ApplicationStatus::Succeeded);
+                std::lock_guard<std::mutex> lock(_ProgressMutex);
+                if (_Progress)
+                    _Progress->setDone();
+                return;
+            }
+            break; // asked to stop
+        } catch (const std::exception& e) {
+            LogManager::instance()->log(std::string("ERROR!!!: Initial data download error: ") + e.what());
+        } catch (...) {
+            LogManager::instance()->log("ERROR!!!: Initial data download error: Unknow error.");
+        }
+        if (number == 3) {
+            ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
+            if (hasSession(*_Downloader)) {
+                SystemMessageBox::instance()->critical(
+                    std::string("Sprawdź czy twój komputer ma podłączenie do internetu.\nJeśli komputer ma połączenie "
+                                "internetowe skontaktuj się z administratorami za pomocą opcji \"Wyślij błąd\" lub "
+                                "wyślij maila na adres ")
+                    + SupportAddress + ".");
+            }
+            if (SystemMessageBox::instance()->question(SystemMessageBox::NoInternetConnection))
+                postEvent(Vuz::MessagePtr(new EvtEnableOfflineMode()));
+        }
+    }
+    std::lock_guard<std::mutex> lock(_ProgressMutex);
+    if (_Progress)
+        _Progress->setDone();
+}
+
+RefreshQuotationThread::RefreshQuotationThread(DataDownloader* downloader)
+    : _Downloader(downloader)
+{
+}
+
+void RefreshQuotationThread::run()
+{
+    DataDownloader& downloader = *orDefault(_Downloader);
+    try {
+        fetchUserIdIfMissing(downloader);
+        if (!hasSession(downloader))
+            return;
+        if (!downloader.listsDownloaded()) {
+            static void (DataDownloader::*const lists[])() = {
+                &DataDownloader::downloadSharesList, &DataDownloader::downloadNewconnectSharesList,
+                &DataDownloader::downloadIndicesList, &DataDownloader::downloadFuturesList,
+                &DataDownloader::downloadWorldIndicesList, &DataDownloader::downloadEtfList,
+                &DataDownloader::downloadCurrencyList, &DataDownloader::downloadArchivedSharesList,
+                &DataDownloader::downloadArchivedNewconnectSharesList, &DataDownloader::downloadArchivedFuturesList,
+                &DataDownloader::downloadArchivedEtfList};
+            for (auto list : lists) {
+                if (isInterruptionRequested())
+                    return;
+                (downloader.*list)();
+            }
+            downloader.setListsDownloaded(true);
+        }
+        struct Quotations { int bit; void (DataDownloader::*download)(); };
+        static const Quotations quotations[] = {
+            {Indices, &DataDownloader::downloadIndicesQuotationsSince},
+            {Shares, &DataDownloader::downloadSharesQuotationsSince},
+            {NcShares, &DataDownloader::downloadNewconnectSharesQuotationsSince},
+            {Futures, &DataDownloader::downloadFuturesQuotationsSince},
+            {WorldIndices, &DataDownloader::downloadWorldIndicesQuotationsSince},
+            {Etf, &DataDownloader::downloadEtfQuotationsSince},
+            {Currencies, &DataDownloader::downloadCurrencyQuotationsSince},
+        };
+        for (const Quotations& q : quotations) {
+            if (isInterruptionRequested())
+                return;
+            if (_Kinds & q.bit)
+                (downloader.*q.download)();
+        }
+    } catch (const std::exception& e) {
+        reportError(withType("Błąd podczas odświeżania danych. Spróbuj ponownie.\n\n", e));
+    } catch (...) {
+        reportError("Nieznany błąd podczas odświeżania danych.");
+    }
+}
+
+DownloadSelectedEodThread::DownloadSelectedEodThread(DataDownloader* downloader)
+    : _Downloader(downloader)
+{
+}
+
+void DownloadSelectedEodThread::setParameters(const std::string& nameValue, const std::string& tickerValue,
+                                              const std::string& sourceValue, bool publish, bool eod, bool news)
+{
+    name = nameValue;
+    ticker = tickerValue;
+    source = sourceValue;
+    publishChanges = publish;
+    downloadEod = eod;
+    downloadNews = news;
+}
+
+void DownloadSelectedEodThread::run()
+{
+    _StopRequested = false;
+    DataDownloader& downloader = *orDefault(_Downloader);
+    try {
+        fetchUserIdIfMissing(downloader);
+        if (downloadEod && hasSession(downloader)) {
+            if (stopping())
+                return;
+            downloader.downloadSelectedEodSince(name, ticker, source, publishChanges, false);
+            if (stopping())
+                return;
+            downloader.downloadSelectedEodRange(name, ticker, source, publishChanges, false);
+        }
+        if (stopping())
+            return;
+        ApplicationStatus::instance()->setStatus(ApplicationStatus::Succeeded);
+    } catch (const std::exception& e) {
+        ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
+        reportError(withType("Błąd podczas pobierania " + name + ". Spróbuj ponownie.\n\n", e));
+        ApplicationStatus::instance()->setStatus(ApplicationStatus::Succeeded);
+    } catch (...) {
+        ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
+        reportError("Nieznany błąd podczas pobierania danych dla " + name + ". Spróbuj ponownie.");
+        ApplicationStatus::instance()->setStatus(ApplicationStatus::Succeeded);
+    }
+}
+
+} // namespace Dazorez

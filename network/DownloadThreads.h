@@ -1,0 +1,110 @@
+#pragma once
+
+#include "network/BackgroundDownloadThread.h"
+#include "vuz/Sender.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Dazorez {
+
+class DataDownloader;
+
+// What the start-up download reports to its progress dialog. The thread writes, the dialog's idle
+// pass reads: every field is behind one lock.
+class InitialDownloadProgress
+{
+public:
+    void setMainProgress(int value);
+    int mainProgress() const;
+    void setCaption(const std::string& caption);
+    std::string caption() const;
+    void setDone();
+    bool done() const;
+
+private:
+    mutable std::mutex _Mutex;
+    int _MainProgress = 0;
+    std::string _Caption;
+    bool _Done = false;
+};
+
+// The start-up download (lists and current quotations) with up to three attempts. Stopped with
+// requestInterruption(): the transfer in progress ends at its next chunk, the rows already
+// committed stay, and no later step runs.
+class InitialServerConnectionThread : public BackgroundDownloadThread, public Vuz::Sender
+{
+    Q_OBJECT
+
+public:
+    // Without a downloader, the program's own one.
+    explicit InitialServerConnectionThread(DataDownloader* downloader = nullptr);
+    // May be null: then no progress is shown.
+    void setProgressDialog(std::shared_ptr<InitialDownloadProgress> progress);
+
+protected:
+    void run() override;
+
+private:
+    bool attempt(const std::string& suffix);
+    void setProgress(int value, const char* caption, const std::string& suffix);
+
+    DataDownloader* _Downloader;
+    std::shared_ptr<InitialDownloadProgress> _Progress;
+    std::mutex _ProgressMutex;
+};
+
+// A manual refresh of the lists (once per run) and of the current quotations of the chosen kinds.
+// Stopped with requestInterruption() like the start-up download.
+class RefreshQuotationThread : public BackgroundDownloadThread
+{
+    Q_OBJECT
+
+public:
+    enum Kinds { Indices = 0x01, Shares = 0x02, NcShares = 0x04, Futures = 0x08, WorldIndices = 0x10, Etf = 0x20,
+                 Currencies = 0x40 };
+
+    explicit RefreshQuotationThread(DataDownloader* downloader = nullptr);
+    void setQuotationKinds(int kinds) { _Kinds = kinds; }
+
+protected:
+    void run() override;
+
+private:
+    DataDownloader* _Downloader;
+    int _Kinds = 0;
+};
+
+// The end-of-day data of one instrument: since its newest bar, then its history before the oldest.
+class DownloadSelectedEodThread : public BackgroundDownloadThread
+{
+    Q_OBJECT
+
+public:
+    explicit DownloadSelectedEodThread(DataDownloader* downloader = nullptr);
+    void setParameters(const std::string& name, const std::string& ticker, const std::string& source,
+                       bool publishChanges, bool downloadEod, bool downloadNews);
+    // Lets the request in progress finish; nothing after it runs. The transfer itself is cut
+    // short too when the thread is also asked to stop by requestInterruption().
+    void requestStop() { _StopRequested = true; }
+
+    std::string name;
+    std::string ticker;
+    std::string source;
+    bool publishChanges = false;
+    bool downloadNews = false;
+    bool downloadEod = false;
+
+protected:
+    void run() override;
+
+private:
+    bool stopping() const { return _StopRequested || isInterruptionRequested(); }
+
+    DataDownloader* _Downloader;
+    std::atomic<bool> _StopRequested{false};
+};
+
+} // namespace Dazorez
