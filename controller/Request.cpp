@@ -1,0 +1,10 @@
+#include "controller/Request.h"
+
+namespace Dazorez {
+
+Request::~Request()
+{
+    _Callbacks.clear();
+}
+
+} // namespace Dazorez

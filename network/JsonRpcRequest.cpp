@@ -1,0 +1,168 @@
+#include "network/JsonRpcRequest.h"
+
+#include "network/DataDownloader.h"
+#include "network/ServerManager.h"
+#include "utilities/LogManager.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <json/reader.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <sstream>
+
+namespace Dazorez {
+
+namespace {
+
+// JSON string contents, as the services expect them: the quotation mark and the reverse solidus
+// escaped, control bytes as \u00XX, every other byte (UTF-8 included) as it is.
+void appendEscaped(std::string& out, const std::string& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0f];
+        } else {
+            out += c;
+        }
+    }
+}
+
+// Sets the finished flag however run() is left, last of all.
+struct FinishGuard
+{
+    std::atomic<bool>& finished;
+    ~FinishGuard() { finished = true; }
+};
+
+} // namespace
+
+std::atomic<std::uint64_t> JsonRpcRequest::s_RequestCounter{0};
+
+std::string uint64ToString(std::uint64_t value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+JsonRpcRequest::JsonRpcRequest()
+    : _Id(++s_RequestCounter)
+{
+    _Priority = 2;
+    _Finished = false;
+}
+
+JsonRpcRequest::~JsonRpcRequest()
+{
+    _Callbacks.clear();
+    _Finished = true;
+}
+
+std::uint64_t JsonRpcRequest::requestCounter()
+{
+    return s_RequestCounter.load();
+}
+
+void JsonRpcRequest::setMethod(const std::string& name)
+{
+    _Method = name;
+}
+
+void JsonRpcRequest::addParam(const std::string& name, const std::string& value)
+{
+    auto position = _Params.find(name);
+    if (position == _Params.end())
+        position = _Params.emplace(name, value).first;
+    else
+        position->second = value;
+    _ParamOrder.push_back(position);
+}
+
+void JsonRpcRequest::addCallback(Callback callback)
+{
+    _Callbacks.push_back(std::move(callback));
+}
+
+Json::Value JsonRpcRequest::getResult() const
+{
+    return _Result;
+}
+
+void JsonRpcRequest::setTransport(Transport transport)
+{
+    _Transport = std::move(transport);
+}
+
+std::string JsonRpcRequest::buildBody() const
+{
+    std::string body = "{\"jsonrpc\": \"2.0\", \"method\": \"";
+    appendEscaped(body, _Method);
+    body += "\", \"params\": {";
+    bool first = true;
+    for (const auto& position : _ParamOrder) {
+        if (!first)
+            body += ", ";
+        first = false;
+        body += '"';
+        appendEscaped(body, position->first);
+        body += "\": \"";
+        appendEscaped(body, position->second);
+        body += '"';
+    }
+    body += "}, \"id\": ";
+    body += uint64ToString(_Id);
+    body += '}';
+    return body;
+}
+
+std::string JsonRpcRequest::post(const std::string& path, const std::string& body) const
+{
+    if (_Transport)
+        return _Transport(path, body);
+    return DataDownloader::instance()->httpsPost(path, body, "application/json", false);
+}
+
+void JsonRpcRequest::run()
+{
+    FinishGuard guard{_Finished};
+    const std::string body = buildBody();
+    const std::string reply = post(ServerManager::getApiPath(), body);
+    postEvent(Vuz::MessagePtr(new EvtJsonRpcDownloadFinished(static_cast<std::int64_t>(_Id))));
+
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    Json::Value parsed;
+    const bool parsedOk = reader->parse(reply.data(), reply.data() + reply.size(), &parsed, &errors);
+    if (parsedOk)
+        _Result = parsed;
+    postEvent(Vuz::MessagePtr(new EvtJsonRpcParsingFinished(static_cast<std::int64_t>(_Id))));
+
+    if (parsedOk)
+        dispatchReply();
+    else
+        LogManager::instance()->log("ERROR: JSON Request: " + errors);
+}
+
+void JsonRpcRequest::dispatchReply()
+{
+    for (const Callback& callback : _Callbacks) {
+        try {
+            callback(std::static_pointer_cast<Request>(shared_from_this()));
+        } catch (const std::exception& error) {
+            LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
+        }
+    }
+}
+
+} // namespace Dazorez

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "controller/Request.h"
+#include "vuz/Sender.h"
+
+#include <json/value.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Dazorez {
+
+// One call of a JSON-RPC 2.0 method of the services, run by the worker pool: the body is POSTed
+// to the API path, the reply parsed and handed to the callbacks, and two events tell the GUI
+// thread how far the request got.
+//
+// Each request takes its own id when it is built, so two requests built before either runs still
+// carry different ids; requestCounter() is the id of the newest request built so far.
+class JsonRpcRequest : public Request, public Vuz::Sender
+{
+public:
+    // Sends the body to the path and returns the reply's body; raises when the connection fails.
+    using Transport = std::function<std::string(const std::string& path, const std::string& body)>;
+
+    JsonRpcRequest();
+    ~JsonRpcRequest() override;
+
+    static std::uint64_t requestCounter();
+
+    std::uint64_t getId() const { return _Id; }
+    void setMethod(const std::string& name);
+    // A repeated name replaces the value and is written again at the place of this call.
+    void addParam(const std::string& name, const std::string& value);
+    void addCallback(Callback callback);
+    Json::Value getResult() const;
+
+    // Test seam: where the body goes; by default the program's DataDownloader.
+    void setTransport(Transport transport);
+
+    void run() override;
+    std::string buildBody() const;
+    std::string post(const std::string& path, const std::string& body) const;
+    void dispatchReply();
+
+private:
+    static std::atomic<std::uint64_t> s_RequestCounter;
+
+    const std::uint64_t _Id;
+    std::string _Method;
+    std::map<std::string, std::string> _Params;
+    std::vector<std::map<std::string, std::string>::const_iterator> _ParamOrder;
+    Json::Value _Result;
+    Transport _Transport;
+};
+
+// The value as decimal text.
+std::string uint64ToString(std::uint64_t value);
+
+} // namespace Dazorez
