@@ -10,6 +10,9 @@ void QuotationDataServer::runAsOneWrite(const std::function<void()>& work)
     {
         std::lock_guard<std::mutex> lock(_TransactionMutex);
         insideOwnTransaction = _TransactionOpen && _TransactionOwner == std::this_thread::get_id();
+        // The work may remove, rename or merge instruments or rewrite their rows.
+        if (insideOwnTransaction)
+            _EodStoreCache.clear();
     }
 
     if (insideOwnTransaction) {
@@ -24,9 +27,13 @@ void QuotationDataServer::runAsOneWrite(const std::function<void()>& work)
             } catch (...) {
                 // Logged by the connection; the first failure is the one the caller must see.
             }
+            std::lock_guard<std::mutex> lock(_TransactionMutex);
+            _EodStoreCache.clear();
             throw;
         }
         _Connection->query(__LINE__, "RELEASE dz_write;");
+        std::lock_guard<std::mutex> lock(_TransactionMutex);
+        _EodStoreCache.clear();
         return;
     }
 
