@@ -273,16 +273,10 @@ void QuotationDataServer::removeInstrumentOrders(PortfolioWrite& write, const Po
 
     const DataTablePtr takeProfits = _Connection->query(
         __LINE__, std::string("SELECT idAlert FROM take_profit_list") + HoldingCondition, instrument);
-    for (int i = 0; i < takeProfits->size(); ++i) {
-        const std::string alertId = (*takeProfits->row(i))["idAlert"];
-        const std::string owner = firstValue(
-            _Connection->query(__LINE__, "SELECT idPortfolio FROM alerts WHERE id = ?;", {alertId}), "idPortfolio");
-        if (owner.empty())
-            continue; // imported take profits have no alert (-1)
-        const std::string ownerName = firstValue(getPortfolioById(owner), "name");
-        _Connection->query(__LINE__, "DELETE FROM alerts WHERE id = ?;", {alertId});
-        write.afterCommit([this, ownerName] { publishAlertsListChanged(ownerName); });
-    }
+    // Imported take profits have no alert (-1), which removeAlert passes over. Its event waits for
+    // this write to commit.
+    for (int i = 0; i < takeProfits->size(); ++i)
+        removeAlert((*takeProfits->row(i))["idAlert"]);
     _Connection->query(__LINE__, std::string("DELETE FROM take_profit_list") + HoldingCondition, instrument);
     write.afterCommit([this, portfolio = ids.portfolio] { publishTakeProfitListChanged(portfolio); });
 }
