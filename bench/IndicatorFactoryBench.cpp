@@ -6,6 +6,12 @@
 // printed as a ratio to that at 5,000 and to that at 20,000, and the latter should stay within 1.3.
 // A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
 // indicator does per bar) is the baseline for the cost of the indicator layer itself.
+//
+// Times on a shared machine wander; instructions do not. "--once=<bars>" creates every indicator
+// once over that many bars (after building the quotations) and exits, for counting under callgrind:
+//   valgrind --tool=callgrind --toggle-collect='*computeAllIndicatorsOnce*' bench_IndicatorFactoryBench --once=5000
+// The instructions collected divided by the bars, at 5,000 and at 100,000, is the fairest
+// measure of linear cost.
 
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"
@@ -138,6 +144,16 @@ void runBare(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * bars);
 }
 
+// Kept out of line so that callgrind can count exactly this.
+__attribute__((noinline)) float computeAllIndicatorsOnce(const QuotationDataPtr& data,
+                                                         const std::vector<std::string>& keys)
+{
+    float sum = 0.0f;
+    for (const std::string& key : keys)
+        sum += lastValue(IndicatorFactory::instance()->createIndicator(key, data));
+    return sum;
+}
+
 // Collects the best time per bar of every run for the closing table.
 class PerBarReporter : public benchmark::ConsoleReporter
 {
@@ -167,6 +183,16 @@ public:
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]).rfind("--once=", 0) == 0) {
+        const int bars = std::stoi(std::string(argv[1]).substr(7));
+        const QuotationDataPtr data = quotations(bars);
+        const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
+        // First use of each indicator (statics, registrations) outside the counted call.
+        for (const std::string& key : keys)
+            lastValue(IndicatorFactory::instance()->createIndicator(key, quotations(64)));
+        std::printf("%zu indicators over %d bars: %g\n", keys.size(), bars, computeAllIndicatorsOnce(data, keys));
+        return 0;
+    }
     benchmark::RegisterBenchmark("Bare", runBare)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.1)->Repetitions(3);
     benchmark::RegisterBenchmark("AllKeys", runAllKeys)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.2)->Repetitions(3);
     const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();

@@ -79,6 +79,7 @@ void QuotationDataServer::beginTransaction()
     std::unique_lock<std::mutex> lock(_TransactionMutex);
     const std::thread::id self = std::this_thread::get_id();
     _TransactionEnded.wait(lock, [this, self] { return !_TransactionOpen || _TransactionOwner == self; });
+    _EodStoreCache.clear();
     if (_TransactionOpen) {
         _Connection->query(__LINE__, "END TRANSACTION;");
         _TransactionOpen = false;
@@ -99,6 +100,7 @@ void QuotationDataServer::endTransaction()
     std::lock_guard<std::mutex> lock(_TransactionMutex);
     if (!_TransactionOpen || _TransactionOwner != std::this_thread::get_id())
         return;
+    _EodStoreCache.clear();
     _Connection->query(__LINE__, "END TRANSACTION;");
     _TransactionOpen = false;
     _TransactionEnded.notify_all();
@@ -109,6 +111,7 @@ void QuotationDataServer::rollbackTransaction()
     std::lock_guard<std::mutex> lock(_TransactionMutex);
     if (!_TransactionOpen || _TransactionOwner != std::this_thread::get_id())
         return;
+    _EodStoreCache.clear();
     _Connection->query(__LINE__, "ROLLBACK TRANSACTION;");
     _TransactionOpen = false;
     _TransactionEnded.notify_all();

@@ -884,6 +884,18 @@ private:
     void storeIntradayRecord(int kind, const QXmlAttributes& attributes);
     void storeEodRecord(int kind, const QXmlAttributes& attributes, bool correction);
     std::string eodInstrumentId(int kind, const std::string& name, const std::string& ticker);
+    // What the end-of-day stores learnt about an instrument inside the current transaction: its
+    // id (empty when unknown) and the newest date text among its rows, so that a reply's new
+    // days go in without asking the database first. Only the transaction's own thread uses it,
+    // and it is forgotten whenever a transaction or a write unit begins or ends (with
+    // _TransactionMutex held), so lists and rows changed elsewhere are never missed.
+    struct EodStoreEntry {
+        std::string id;
+        bool newestKnown = false; // false: the rows' dates cannot be compared as texts here
+        bool hasTextDate = false;
+        std::string newestTextDate;
+    };
+    std::map<std::string, EodStoreEntry> _EodStoreCache;
     DataTablePtr eodDateRow(int line, int kind, const std::string& id, bool newest);
 
     // Database fixes and the schema upgrade.

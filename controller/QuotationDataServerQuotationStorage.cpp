@@ -165,15 +165,26 @@ struct EodKind {
     std::string lookup;
     std::string insert;
     std::string update;
+
+    // The same questions apart, for the stores inside a transaction that remember the answers.
+    std::string instrumentLookup;
+    std::string newestDate;
+    std::string rowLookup;
 };
 
 EodKind eodKind(const char* operation, const char* table, const char* idColumn, const char* instrumentTable,
                 std::vector<std::pair<std::string, std::string>> keys, bool openint)
 {
-    EodKind k{operation, table, idColumn, std::move(keys), openint, {}, {}, {}};
+    EodKind k{operation, table, idColumn, std::move(keys), openint, {}, {}, {}, {}, {}, {}};
     std::vector<std::string> conditions;
     for (const auto& key : k.keys)
         conditions.push_back("s." + key.first + " = ?");
+    k.instrumentLookup = std::string("SELECT s.id AS id FROM ") + instrumentTable + " AS s WHERE " +
+                         joined(conditions, " AND ") + " LIMIT 1;";
+    // Texts sort after numbers, so the greatest date is a text whenever the instrument has one.
+    k.newestDate = std::string("SELECT MAX(date) AS date, typeof(MAX(date)) AS type FROM ") + table + " WHERE " +
+                   idColumn + " = ?;";
+    k.rowLookup = std::string("SELECT id FROM ") + table + " WHERE " + idColumn + " = ? AND date = ? LIMIT 1;";
     k.lookup = std::string("SELECT s.id AS id, q.id AS row FROM ") + instrumentTable + " AS s LEFT JOIN " + table +
                " AS q ON q." + idColumn + " = s.id AND q.date = ? WHERE " + joined(conditions, " AND ") +
                " LIMIT 1;";
@@ -342,17 +353,60 @@ void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attribu
     }
     std::string date = record.text("date");
 
-    SqlParams lookup;
-    lookup.reserve(k.keys.size() + 1);
-    lookup.emplace_back(date);
-    for (const auto& key : k.keys)
-        lookup.emplace_back(record.text(key.second.c_str()));
-    const DataTablePtr found = _Connection->query(__LINE__, k.lookup, lookup);
-    if (found->size() == 0)
-        return;
-    const DataRow& row = *found->row(0);
-    const SqlValue id = idParameter(row["id"]);
-    const bool dateHasRow = row["row"] != "NULL";
+    SqlValue id;
+    bool dateHasRow = false;
+    EodStoreEntry* newer = nullptr; // the entry whose newest date this item's insert moves on
+    if (transactionOwnedByThisThread()) {
+        std::string cacheKey(1, static_cast<char>('0' + kind));
+        for (const auto& key : k.keys) {
+            const std::string value = record.text(key.second.c_str());
+            cacheKey += std::to_string(value.size()) + ':' + value;
+        }
+        auto entry = _EodStoreCache.find(cacheKey);
+        if (entry == _EodStoreCache.end()) {
+            SqlParams keys;
+            for (const auto& key : k.keys)
+                keys.emplace_back(record.text(key.second.c_str()));
+            const DataTablePtr instrument = _Connection->query(__LINE__, k.instrumentLookup, keys);
+            EodStoreEntry learnt;
+            if (instrument->size() > 0) {
+                learnt.id = (*instrument->row(0))["id"];
+                const DataTablePtr newest = _Connection->query(__LINE__, k.newestDate, {idParameter(learnt.id)});
+                const std::string type = (*newest->row(0))["type"];
+                learnt.newestKnown = type != "blob";
+                learnt.hasTextDate = type == "text";
+                if (learnt.hasTextDate)
+                    learnt.newestTextDate = (*newest->row(0))["date"];
+            }
+            entry = _EodStoreCache.emplace(std::move(cacheKey), std::move(learnt)).first;
+        }
+        EodStoreEntry& known = entry->second;
+        if (known.id.empty())
+            return;
+        id = idParameter(known.id);
+        // A date text that the column keeps as text (one that reads as a number is stored as a
+        // number) equals only a stored text, so a date after the newest stored text has no row.
+        const bool textDate = !isNumberText(date);
+        if (known.newestKnown && textDate && (!known.hasTextDate || date > known.newestTextDate)) {
+            dateHasRow = false;
+        } else {
+            dateHasRow = _Connection->query(__LINE__, k.rowLookup, {id, date})->size() > 0;
+        }
+        if (textDate && (!known.hasTextDate || date > known.newestTextDate))
+            newer = &known;
+    } else {
+        SqlParams lookup;
+        lookup.reserve(k.keys.size() + 1);
+        lookup.emplace_back(date);
+        for (const auto& key : k.keys)
+            lookup.emplace_back(record.text(key.second.c_str()));
+        const DataTablePtr found = _Connection->query(__LINE__, k.lookup, lookup);
+        if (found->size() == 0)
+            return;
+        const DataRow& row = *found->row(0);
+        id = idParameter(row["id"]);
+        dateHasRow = row["row"] != "NULL";
+    }
 
     SqlParams values;
     values.reserve(fieldCount + 2);
@@ -364,6 +418,10 @@ void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attribu
         for (std::size_t i = 0; i < fieldCount; ++i)
             values.emplace_back(std::move(bar[i]));
         _Connection->query(__LINE__, k.insert, values);
+        if (newer) {
+            newer->hasTextDate = true;
+            newer->newestTextDate = values[1].text();
+        }
         return;
     }
     // The bar of that date is overwritten as numbers: an empty value has no number to write.

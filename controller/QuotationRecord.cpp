@@ -13,7 +13,17 @@ namespace Dazorez {
 
 std::string QuotationRecord::text(const char* name) const
 {
-    return _Attributes.value(QLatin1String(name)).toUtf8().toStdString();
+    // Reply values are short and nearly always ASCII: copied straight, they fit the string's own
+    // buffer and cost no allocation, where the UTF-8 detour costs two per value.
+    const QString value = _Attributes.value(QLatin1String(name));
+    std::string out;
+    out.reserve(static_cast<std::size_t>(value.size()));
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x80)
+            return value.toUtf8().toStdString();
+        out.push_back(static_cast<char>(c.unicode()));
+    }
+    return out;
 }
 
 bool isNumberText(const std::string& text)

@@ -268,21 +268,33 @@ bool XmlContentHandler::parse(const QByteArray& document)
     reader.setNamespaceProcessing(false);
     const QString noNamespace;
     QXmlAttributes attributes;
+    // The items of a reply repeat the same element and attribute names: the texts of the previous
+    // element are shared again instead of copied out of the document for every item.
+    QString element;
+    QVector<QString> names;
+    auto shared = [](QString& kept, const QStringRef& name) -> const QString& {
+        if (kept != name)
+            kept = name.toString();
+        return kept;
+    };
     bool stopped = false;
     while (!stopped && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             attributes.clear();
-            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                const QString name = attribute.qualifiedName().toString();
-                attributes.append(name, noNamespace, name, attribute.value().toString());
+            const QXmlStreamAttributes read = reader.attributes();
+            if (names.size() < read.size())
+                names.resize(read.size());
+            for (int i = 0; i < read.size(); ++i) {
+                const QString& name = shared(names[i], read[i].qualifiedName());
+                attributes.append(name, noNamespace, name, read[i].value().toString());
             }
-            const QString element = reader.qualifiedName().toString();
+            shared(element, reader.qualifiedName());
             stopped = !startElement(noNamespace, element, element, attributes);
             break;
         }
         case QXmlStreamReader::EndElement: {
-            const QString element = reader.qualifiedName().toString();
+            shared(element, reader.qualifiedName());
             stopped = !endElement(noNamespace, element, element);
             break;
         }

@@ -335,6 +335,40 @@ TEST_F(QuotationStorageTest, CorrectionsOverwriteExistingBarsOnly)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM newconnect_eod_quotations;"), "0");
 }
 
+// Inside a reply's transaction the stores remember instruments and their newest dates: the
+// answers must stay those of asking the database every time.
+TEST_F(QuotationStorageTest, EodStoresInsideATransactionKeepInsertOrOverwriteAndForgetRemovedInstruments)
+{
+    LogFileCapture log;
+    db().exec("INSERT INTO shares(name, ticker) VALUES('KGHM', 'KGH'), ('PKO', 'PKO');");
+    db().exec("INSERT INTO shares_eod_quotations(idShare, date, close) VALUES(1, '2012-05-03', 1), (1, 20120505, 1);");
+    auto bar = [](const char* name, const char* date, const char* close) {
+        return xmlAttributes({{"name", name}, {"ticker", name == std::string("KGHM") ? "KGH" : name},
+                              {"date", date}, {"open", "1"}, {"high", "1"}, {"low", "1"}, {"close", close},
+                              {"volume", "5"}});
+    };
+    _Server->beginTransaction();
+    _Server->storeShareEodQuotation(bar("KGHM", "2012-05-02", "2"));  // before the newest: a new row
+    _Server->storeShareEodQuotation(bar("KGHM", "2012-05-03", "3"));  // overwritten
+    _Server->storeShareEodQuotation(bar("KGHM", "2012-05-04", "4"));  // after the newest: a new row
+    _Server->storeShareEodQuotation(bar("KGHM", "2012-05-04", "44")); // the row just written, overwritten
+    _Server->storeShareEodQuotation(bar("KGHM", "20120505", "5"));    // a date stored as a number
+    _Server->storeShareEodQuotation(xmlAttributes({{"name", "KGHM"}, {"ticker", "KGH"}, {"date", "2012-05-04"},
+                                                   {"close", "9"}})); // empty values never overwrite
+    _Server->updateShareEodQuotation(xmlAttributes({{"ticker", "KGH"}, {"date", "2012-05-06"}, {"open", "1"},
+                                                    {"high", "1"}, {"low", "1"}, {"close", "6"}, {"volume", "1"}}));
+    _Server->storeShareEodQuotation(bar("MISSING", "2012-05-04", "7"));
+    _Server->storeShareEodQuotation(bar("MISSING", "2012-05-05", "7"));
+    _Server->storeShareEodQuotation(bar("PKO", "2012-05-04", "8"));
+    _Server->removeShare("PKO", "PKO");
+    _Server->storeShareEodQuotation(bar("PKO", "2012-05-05", "8"));
+    _Server->endTransaction();
+
+    EXPECT_EQ(db().rows("SELECT idShare, date, close FROM shares_eod_quotations ORDER BY idShare, date;"),
+              (std::vector<std::string>{"1|20120505|5.0", "1|2012-05-02|2.0", "1|2012-05-03|3.0", "1|2012-05-04|44.0"}));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(QuotationStorageTest, DeletingEodQuotationsRemovesOneInstrumentsHistory)
 {
     LogFileCapture log;
