@@ -8,15 +8,6 @@
 
 namespace Dazorez {
 
-namespace {
-
-// Databases written by earlier versions of the program are brought to the current form here, by
-// the data server's upgrade of older tables and columns, once that upgrade exists. Until then
-// createSchema() alone gives a new database, or one of the current form, every table it needs.
-void upgradeDatabaseFromEarlierVersions(QuotationDataServer&) {}
-
-} // namespace
-
 void ProgramStartupServices::configureDatabase()
 {
     QuotationDataServer::instance()->setPragmas();
@@ -25,9 +16,8 @@ void ProgramStartupServices::configureDatabase()
 
 void ProgramStartupServices::upgradeDatabaseSchema()
 {
-    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
-    server->createSchema();
-    upgradeDatabaseFromEarlierVersions(*server);
+    // Creates the tables a new database lacks and brings those of earlier versions to the current form.
+    QuotationDataServer::instance()->upgradeSchema();
 }
 
 void ProgramStartupServices::upgradeSettingsSchema()

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 class EodQuotationUpdateListener;
 class QXmlAttributes;
@@ -30,6 +31,7 @@ class QXmlAttributes;
 namespace Dazorez {
 
 class SQLiteDbController;
+class ApplicationOptions;
 class QuotationData;
 class Information;
 class Stock;
@@ -100,6 +102,19 @@ public:
     // built-in rows into the tables it has just created. Tables that exist are left to the
     // start-up upgrade. Runs in one transaction.
     void createSchema();
+
+    // ===== Schema upgrade at start-up (QuotationDataServerUpgrade.cpp) =====
+
+    // Brings the file of any earlier release to the current form. Each step first probes whether
+    // it still has work and then runs in a transaction of its own: a failing step is logged and
+    // thrown, leaves the file as it was before that step, and the next start tries it again. On a
+    // current file only the probes run and nothing is written. Called at start-up, after
+    // setPragmas and before any other thread uses the database.
+    void upgradeSchema();
+    // Test seam: called with the step's name inside each step's transaction, after its work and
+    // before the commit.
+    using UpgradeStepObserver = std::function<void(const std::string& step)>;
+    void setUpgradeStepObserver(UpgradeStepObserver observer);
 
     // ===== Update listeners (QuotationDataServerListeners.cpp) =====
 
@@ -273,6 +288,52 @@ public:
     // them. The reader calls it after it began the reply's transaction: a reply that fails
     // half-way is rolled back and leaves the old funds in place.
     void clearPensionFunds();
+
+    // --- Removing, renaming and merging instruments (QuotationDataServerMerge.cpp) ---
+
+    // Each operation runs in one transaction (a savepoint inside the caller's) and either takes
+    // every row that refers to the instrument with it or changes nothing. A removal deletes the
+    // instrument, its quotations and every row that refers to it (positions, operations with their
+    // splits and broker links, stop losses, take profits, alerts, set and subfilter members,
+    // drawings with their points and parameters, news, quotation changes), its broker-list entry
+    // and, for the two share kinds, its corporate actions once no instrument of the kind bears its
+    // name. A merge points all of that at the destination instead (quotation changes go with the
+    // source's quotations), then removes the source. Moving to a name that no instrument of the
+    // destination kind bears renames in place and keeps the id. An instrument that is not found
+    // changes nothing, apart from the destination row that a move into another kind creates.
+
+    // Attributes name, ticker, source: shrs, ncon, inds, curr, anbp, ifun; others change nothing.
+    void removeStock(const QXmlAttributes& attributes);
+    // Attributes name, ticker, source, dest_name, dest_ticker, dest_source. Shares and NewConnect
+    // shares may change kind; indices, ETFs and futures stay of theirs.
+    void moveStock(const QXmlAttributes& attributes);
+    void removeShare(const std::string& name, const std::string& ticker);
+    void removeNcShare(const std::string& name, const std::string& ticker);
+    void removeIndex(const std::string& name);
+    void removeCurrency(const std::string& name);
+    void removeAvgNbp(const std::string& name);
+    void removeInvestmentFund(const std::string& name);
+    // destSource "shrs" (rename or merge), "etf" or "ncon"; any other changes nothing.
+    void moveShare(const std::string& name, const std::string& ticker, const std::string& destName,
+                   const std::string& destTicker, const std::string& destSource);
+    // destSource "ncon" renames or merges; any other moves the NewConnect share into shares.
+    void moveNcShare(const std::string& name, const std::string& ticker, const std::string& destName,
+                     const std::string& destTicker, const std::string& destSource);
+    void moveIndex(const std::string& name, const std::string& destName);
+    void moveEtf(const std::string& name, const std::string& destName);
+    // Archived contracts are found as either side.
+    void moveFuture(const std::string& name, const std::string& destName);
+
+    // --- Broker update list (QuotationDataServerBrokerUpdateList.cpp) ---
+
+    // The securities that the broker feed quotes without delay, by name and source code. A pair
+    // is stored once. Every change that stores something posts EvtBossaUpdateStocksListChanged.
+    bool isInBossaUpdateStocksList(const Stock& stock);
+    void addToBossaUpdateStocksList(const Stock& stock);
+    // Replaces the whole list in one transaction; always posts the event.
+    void setBossaUpdateStocksList(const std::vector<std::shared_ptr<Stock>>& stocks);
+    // Columns id, name, source, and ticker on share and NewConnect rows; ordered by name.
+    DataTablePtr getBossaUpdateStocksList();
 
     // ===== Sets, watch list and fast orders (QuotationDataServerSets.cpp) =====
 
@@ -803,6 +864,31 @@ public:
 
     // ===== Database fixes (QuotationDataServerDatabaseFixes.cpp) =====
 
+    // A fix whose rows the downloader fetches after the fix list: its type and every attribute of
+    // its item but id and fix_type, ordered by name.
+    struct DatabaseFix {
+        std::string fixType;
+        std::map<std::string, std::string> fixAttributes;
+    };
+
+    // Applies one item of a fix list in a transaction of its own (the reader's open transaction is
+    // committed first and opened again afterwards), then records its id in db_fix_number, only
+    // once the fix is committed. A failure is logged, rolls the fix back and leaves the number.
+    // An unknown fix_type changes nothing.
+    void applyDatabaseFix(const QXmlAttributes& item);
+    void addDatabaseFix(const QXmlAttributes& item);
+    std::vector<DatabaseFix> databaseFixes() const;
+    void clearDatabaseFixes();
+    void removeInstrumentEodEntries(const QXmlAttributes& item);
+    void removeEodEntries(const QXmlAttributes& item);
+    // Prices must be numbers: anything else rejects the fix (std::runtime_error).
+    void updateEodEntry(const QXmlAttributes& item);
+    void removeSubfilter(const QXmlAttributes& item);
+    // The built-in fix of the 2011-03-04 cut, in one transaction.
+    void fixSharesEodAfterDate();
+    // Where db_fix_number goes; ApplicationOptions::instance() unless set (tests set their own).
+    void setDatabaseFixOptions(std::shared_ptr<ApplicationOptions> options);
+
 private:
     // Publishers post through here, so that every change event takes the same path.
     void postChangeEvent(Vuz::MessagePtr event);
@@ -822,6 +908,12 @@ private:
     void storeEodRecord(int kind, const QXmlAttributes& attributes, bool correction);
     std::string eodInstrumentId(int kind, const std::string& name, const std::string& ticker);
     DataTablePtr eodDateRow(int line, int kind, const std::string& id, bool newest);
+
+    // Database fixes and the schema upgrade.
+    bool transactionOwnedByThisThread() const;
+    std::vector<DatabaseFix> _DatabaseFixes;
+    std::shared_ptr<ApplicationOptions> _DatabaseFixOptions;
+    UpgradeStepObserver _UpgradeStepObserver;
 
     std::string _DatabasePath;
     Lifetime _Lifetime;
