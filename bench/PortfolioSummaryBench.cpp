@@ -66,7 +66,8 @@ private:
             sqlite3_exec(db,
                          ("INSERT INTO shares( id, name, ticker ) VALUES( " + id + ", 'SHARE" + id + "', 'T" + id
                           + "' ); INSERT INTO shares_intraday_quotations( idShare, current_price, percentage_change, "
-                            "low, high, date, time ) VALUES( " + id + ", 12.5, 1.0, 12, 13, '2024-03-05', '12:00:00' );")
+                            "low, high, date, time ) VALUES( "
+                          + id + ", 12.5, 1.0, 12, 13, '2024-03-05', '12:00:00' );")
                              .c_str(),
                          nullptr, nullptr, nullptr);
         }

@@ -58,8 +58,8 @@ const PortfolioOrderKind& takeProfitKind()
 template <class Record>
 PortfolioOrderValues valuesOf(const Record& record)
 {
-    return {record.portfolio, record.name,   record.ticker,     record.activationLimit, record.amount,
-            record.commission, record.date,  record.source,     record.infoDialog,      record.sound,
+    return {record.portfolio,  record.name,       record.ticker,     record.activationLimit, record.amount,
+            record.commission, record.date,       record.source,     record.infoDialog,      record.sound,
             record.sellDialog, record.getNotes(), record.activated};
 }
 
@@ -101,7 +101,8 @@ const QuotationTables QuotationTablesByKind[] = {
 
 // ---- Adding, updating, removing ----
 
-void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert, bool publish)
+void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert,
+                                   bool publish)
 {
     PortfolioWrite write(*this);
     const std::string sid = getInstrumentId(order.name, order.ticker, order.source, true);
@@ -169,8 +170,8 @@ bool QuotationDataServer::deleteLinkedAlert(PortfolioWrite& write, const std::st
     return true;
 }
 
-void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids,
-                                       bool removeAlert, bool publish)
+void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind,
+                                       const PortfolioIds& ids, bool removeAlert, bool publish)
 {
     const std::string table = kind.table;
     const SqlParams instrument{ids.pid, ids.iid, ids.source};
@@ -221,7 +222,8 @@ void updateOrders(SQLiteDbController& connection, const char* table, const std::
 {
     connection.query(__LINE__,
                      std::string("UPDATE ") + table
-                         + " SET activation_limit = ?, amount = ? WHERE idShare = ? AND source = ? AND idPortfolio = ?;",
+                         + " SET activation_limit = ?, amount = ? "
+                           "WHERE idShare = ? AND source = ? AND idPortfolio = ?;",
                      {money2(activationLimit), amount, sid, source, pid});
 }
 

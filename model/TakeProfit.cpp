@@ -4,9 +4,9 @@
 
 namespace Dazorez {
 
-TakeProfit::TakeProfit(std::string portfolio, std::string name, std::string ticker, float activationLimit, int amount,
-                   float commission, boost::gregorian::date date, std::string source, bool infoDialog, bool sound,
-                   bool sellDialog, std::string notes, bool activated)
+TakeProfit::TakeProfit(std::string portfolio, std::string name, std::string ticker, float activationLimit,
+                       int amount, float commission, boost::gregorian::date date, std::string source, bool infoDialog,
+                       bool sound, bool sellDialog, std::string notes, bool activated)
     : portfolio(std::move(portfolio))
     , name(std::move(name))
     , ticker(std::move(ticker))

@@ -14,8 +14,8 @@ class TakeProfit
 {
 public:
     TakeProfit(std::string portfolio, std::string name, std::string ticker, float activationLimit, int amount,
-             float commission, boost::gregorian::date date, std::string source, bool infoDialog, bool sound,
-             bool sellDialog, std::string notes, bool activated);
+               float commission, boost::gregorian::date date, std::string source, bool infoDialog, bool sound,
+               bool sellDialog, std::string notes, bool activated);
 
     std::string getNotes() const { return notes; }
 

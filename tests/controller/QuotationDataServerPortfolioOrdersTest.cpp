@@ -93,7 +93,8 @@ TEST_F(PortfolioOrdersTest, AnInstructionAndItsAlertAreStoredTogetherOrNotAtAll)
 TEST_F(PortfolioOrdersTest, ImportedInstructionsHaveNoAlertAndRemovingThemTouchesNoOtherAlert)
 {
     const std::string pid = _Server->getPortfolioId("#default");
-    _Server->query(__LINE__, "INSERT INTO alerts( idPortfolio, idShare, source, type, date, expression, action, notes ) "
+    _Server->query(__LINE__, "INSERT INTO alerts( idPortfolio, idShare, source, type, date, expression, action, "
+                             "notes ) "
                              "VALUES( " + pid + ", 2, 'shrs', 'user', '2024-01-02', 'price >= 9.00', 'sound', '' );");
     recordEvents();
     _Server->addStopLoss(std::make_shared<StopLoss>("#default", "ETFW20L", "", 4.0f, 10, 1.0f, day("2024-03-01"),
@@ -133,7 +134,8 @@ TEST_F(PortfolioOrdersTest, RemovingTakesEveryRowOfTheInstrumentWithItsAlertAndA
         EXPECT_EQ(scalar("SELECT group_concat(id) FROM alerts;"), "23");
         const std::string listEvent = std::string(table) == "stop_loss_list" ? "EvtStopLossListChanged(#default)"
                                                                              : "EvtTakeProfitListChanged(#default)";
-        EXPECT_THAT(_Posted, ElementsAre("EvtAlertsListChanged(#default)", "EvtAlertsListChanged(#default)", listEvent));
+        EXPECT_THAT(_Posted,
+                    ElementsAre("EvtAlertsListChanged(#default)", "EvtAlertsListChanged(#default)", listEvent));
         _Server->query(__LINE__, std::string("DELETE FROM ") + table + ";");
     }
 }
