@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/FiredAlert.h"
 #include "controller/SqlValue.h"
 #include "model/DataTable.h"
 #include "vuz/Sender.h"
@@ -852,15 +853,78 @@ private:
     void addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert, bool publish);
     void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool removeAlert,
                       bool publish);
-    // Deletes the alert with that id, announcing the change to its portfolio; false when none.
-    bool deleteLinkedAlert(PortfolioWrite& write, const std::string& alertId);
     // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.
     void removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio, const std::string& pid);
     DataTablePtr summaryRows(const std::string& pid, const std::string& source, const std::string& instrumentId);
 
 public:
 
-    // ===== Alerts (QuotationDataServerAlerts.cpp) =====
+    // ===== Alerts (QuotationDataServerAlerts.cpp, QuotationDataServerAlertEvaluation.cpp) =====
+    //
+    // An alert watches one instrument ("shrs", "ncon", "etf" or "futr") inside one portfolio, given
+    // by its internal name. Its expression is the form the alert dialogs write, "price >= 12.50"
+    // (controller/AlertExpression.h); it is parsed, never pasted into a statement. An unknown
+    // portfolio or instrument fails as a rejected statement does (DzException). A write posts
+    // EvtAlertsListChanged once it is committed; inside a portfolio write (a stop loss, a take
+    // profit) that is when the outer write commits.
+
+    // The action flags are stored as "info_dialog;sound;sell_dialog;buy_dialog", the set ones only.
+    // Returns the new alert's id; an expression that does not parse is refused with a log line,
+    // and the result is the empty text.
+    std::string addAlert(const std::string& portfolio, const std::string& name, const std::string& ticker,
+                         const std::string& source, const std::string& type, const std::string& date,
+                         const std::string& expression, bool infoDialog, bool sound, bool sellDialog, bool buyDialog,
+                         const std::string& notes, bool activated);
+    // The alert keeps its portfolio, instrument and kind; portfolio only names the event. False
+    // when the expression does not parse (nothing written).
+    bool updateAlert(const std::string& id, const std::string& portfolio, const std::string& type,
+                     const std::string& date, const std::string& expression, bool infoDialog, bool sound,
+                     bool sellDialog, bool buyDialog, const std::string& notes, bool activated);
+    // Announces the alert's own portfolio. An id that is not stored does nothing.
+    void removeAlert(const std::string& id);
+    // Before an import of user data; announces nothing.
+    void removeAllAlerts();
+    // One row: name, ticker, source, type, date, expression, action, notes; no row when the alert
+    // or its instrument is not stored.
+    DataTablePtr getAlert(const std::string& id);
+    // Rows name, ticker, source, type, date, expression, notes, action, id: shares, then NewConnect
+    // shares, ETFs and futures (ticker empty for the last two).
+    DataTablePtr getActivatedAlerts(const std::string& portfolio);
+    DataTablePtr getPendingAlerts(const std::string& portfolio);
+    // Whole alerts rows of the waiting alerts, every kind.
+    DataTablePtr getPendingAlertRows(const std::string& portfolio);
+
+    // Evaluation: the portfolio's waiting alerts of one kind against the kind's intraday table, or
+    // of one named instrument against its end-of-day table. A rise is met by a row's high, a fall
+    // by its low, on or after the alert's date; a take profit fires at high >= its limit, a stop
+    // loss at low <= its limit. One call is one transaction: the alerts it returns are marked
+    // activated and announced together, or, when it fails, none is. An alert whose expression does
+    // not parse is skipped with a log line.
+    std::vector<FiredAlert> checkShareAlerts(const std::string& portfolio);
+    std::vector<FiredAlert> checkNcShareAlerts(const std::string& portfolio);
+    std::vector<FiredAlert> checkEtfAlerts(const std::string& portfolio);
+    std::vector<FiredAlert> checkFuturesAlerts(const std::string& portfolio);
+    std::vector<FiredAlert> checkShareEodAlerts(const std::string& portfolio, const std::string& name);
+    std::vector<FiredAlert> checkNcShareEodAlerts(const std::string& portfolio, const std::string& name);
+    std::vector<FiredAlert> checkEtfEodAlerts(const std::string& portfolio, const std::string& name);
+    std::vector<FiredAlert> checkFuturesEodAlerts(const std::string& portfolio, const std::string& name);
+
+    // The expression as a condition on quotation rows, for showing ("high >= 12.50"); "FALSE" when
+    // it does not parse. Statements bind the parsed value instead.
+    std::string alertExpressionToCondition(const std::string& expression);
+    // Whether stored quotations of the instrument dated on or after date already meet the
+    // expression (the intraday row first, then the end-of-day rows). False for another kind or an
+    // expression that does not parse.
+    bool isAlertConditionMet(const std::string& name, const std::string& ticker, const std::string& source,
+                             const std::string& expression, const std::string& date);
+
+private:
+    std::string alertPortfolioId(int line, const std::string& portfolio);
+    DataTablePtr alertList(const std::string& portfolio, const char* activated);
+    std::vector<FiredAlert> checkAlerts(int kind, bool endOfDay, const std::string& portfolio,
+                                        const std::string& instrumentName);
+
+public:
 
     // ===== Database fixes (QuotationDataServerDatabaseFixes.cpp) =====
 

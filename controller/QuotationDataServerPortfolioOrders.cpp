@@ -63,23 +63,6 @@ PortfolioOrderValues valuesOf(const Record& record)
             record.sellDialog, record.getNotes(), record.activated};
 }
 
-// The alert's actions as the alert check reads them; an instruction never opens the buy dialog.
-std::string actionList(const PortfolioOrderValues& order)
-{
-    std::string actions;
-    const auto add = [&actions](bool on, const char* word) {
-        if (!on)
-            return;
-        if (!actions.empty())
-            actions += ";";
-        actions += word;
-    };
-    add(order.infoDialog, "info_dialog");
-    add(order.sound, "sound");
-    add(order.sellDialog, "sell_dialog");
-    return actions;
-}
-
 const char* const InstrumentCondition = " WHERE idPortfolio = ? AND idShare = ? AND source = ?";
 
 struct QuotationTables
@@ -125,15 +108,13 @@ void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const Portfol
     const std::string date = dateText(order.date);
     long long alertId = -1;
     if (withAlert) {
-        const std::string expression = std::string("price ") + kind.comparison + " " + limit;
-        alertId = std::stoll(firstValue(
-            _Connection->execute(__LINE__,
-                                 "INSERT INTO alerts( idPortfolio, idShare, source, type, date, expression, action, "
-                                 "notes, is_activated ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? );",
-                                 {pid, sid, order.source, kind.alertType, date, expression, actionList(order),
-                                  order.notes, order.activated ? "TRUE" : "FALSE"}),
-            "id"));
-        write.afterCommit([this, portfolio = order.portfolio] { publishAlertsListChanged(portfolio); });
+        // Stored and announced inside this write: if the instruction cannot be stored, neither is
+        // its alert, and no one hears of it.
+        const std::string id = addAlert(order.portfolio, order.name, order.ticker, order.source, kind.alertType, date,
+                                        std::string("price ") + kind.comparison + " " + limit, order.infoDialog,
+                                        order.sound, order.sellDialog, false, order.notes, order.activated);
+        if (!id.empty())
+            alertId = std::stoll(id);
     }
     _Connection->execute(__LINE__,
                          "INSERT INTO " + table
@@ -156,20 +137,6 @@ void QuotationDataServer::addTakeProfit(std::shared_ptr<TakeProfit> takeProfit, 
     addOrder(takeProfitKind(), valuesOf(*takeProfit), withAlert, publish);
 }
 
-bool QuotationDataServer::deleteLinkedAlert(PortfolioWrite& write, const std::string& alertId)
-{
-    const std::string owner =
-        firstValue(_Connection->query(__LINE__, "SELECT idPortfolio FROM alerts WHERE id = ?;", {alertId}),
-                   "idPortfolio");
-    if (owner.empty())
-        return false; // imported instructions have none (-1)
-    const std::string ownerName = firstValue(getPortfolioById(owner), "name");
-    _Connection->query(__LINE__, "DELETE FROM alerts WHERE id = ?;", {alertId});
-    if (!ownerName.empty())
-        write.afterCommit([this, ownerName] { publishAlertsListChanged(ownerName); });
-    return true;
-}
-
 void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind,
                                        const PortfolioIds& ids, bool removeAlert, bool publish)
 {
@@ -179,8 +146,9 @@ void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrd
         // Every row's alert: an alert whose instruction is gone would still offer to sell.
         const DataTablePtr alerts = _Connection->query(
             __LINE__, "SELECT idAlert FROM " + table + InstrumentCondition + " ORDER BY id ASC;", instrument);
+        // removeAlert passes over the -1 of imported rows; its event waits for this write.
         for (int i = 0; i < alerts->size(); ++i)
-            deleteLinkedAlert(write, (*alerts->row(i))["idAlert"]);
+            removeAlert((*alerts->row(i))["idAlert"]);
     }
     _Connection->query(__LINE__, "DELETE FROM " + table + InstrumentCondition + ";", instrument);
     if (publish)

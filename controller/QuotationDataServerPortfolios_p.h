@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the QuotationDataServerPortfolio*.cpp files only.
+// Shared by the QuotationDataServerPortfolio*.cpp files and the alert files, whose writes run
+// inside the stop-loss and take-profit writes.
 
 #include "controller/QuotationDataServer.h"
 

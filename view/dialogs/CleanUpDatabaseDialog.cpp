@@ -1,0 +1,54 @@
+#include "view/dialogs/CleanUpDatabaseDialog.h"
+
+#include "utilities/ApplicationOptions.h"
+
+#include <QMessageBox>
+
+namespace Dazorez {
+
+CleanUpDatabaseDialog::CleanUpDatabaseDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    connect(refreshPushButton, &QPushButton::clicked, this, &CleanUpDatabaseDialog::loadValuesToArchive);
+    connect(filterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CleanUpDatabaseDialog::loadValuesToArchive);
+    timeLimitLineEdit->setText("7");
+    // The advert strip is not shown in this dialog; the dialog loses its height.
+    const int advertHeight = advertWidget->sizeHint().height();
+    advertWidget->hide();
+    setFixedHeight(height() - advertHeight);
+}
+
+CleanUpDatabaseDialog::~CleanUpDatabaseDialog() = default;
+
+void CleanUpDatabaseDialog::loadValuesToArchive()
+{
+    // Text that is no number reads as 0, and so does an empty field.
+    if (timeLimitLineEdit->text().toInt(nullptr, 10) > 0)
+        return;
+    QMessageBox::information(this, QString::fromUtf8("Dazorez"),
+                             QString::fromUtf8("Niepoprawny limit czasu dla którego mają być wyświetlone walory."),
+                             QMessageBox::Ok);
+}
+
+void CleanUpDatabaseDialog::saveButtonClicked()
+{
+    accept();
+}
+
+void CleanUpDatabaseDialog::showEvent(QShowEvent* event)
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    if (_AdvertUrl.isEmpty() && options->contains("dialog_ad_url"))
+        _AdvertUrl = QUrl(QString::fromStdString(options->get<std::string>("dialog_ad_url")));
+    advertisementsWebView->setUrl(_AdvertUrl);
+    QDialog::showEvent(event);
+}
+
+void CleanUpDatabaseDialog::hideEvent(QHideEvent* event)
+{
+    advertisementsWebView->setUrl(QUrl());
+    QDialog::hideEvent(event);
+}
+
+} // namespace Dazorez
