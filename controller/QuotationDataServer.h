@@ -851,7 +851,7 @@ private:
     void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.
     void addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert, bool publish);
-    void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool removeAlert,
+    void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
                       bool publish);
     // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.
     void removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio, const std::string& pid);

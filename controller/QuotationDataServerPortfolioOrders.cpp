@@ -138,11 +138,11 @@ void QuotationDataServer::addTakeProfit(std::shared_ptr<TakeProfit> takeProfit, 
 }
 
 void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind,
-                                       const PortfolioIds& ids, bool removeAlert, bool publish)
+                                       const PortfolioIds& ids, bool withAlerts, bool publish)
 {
     const std::string table = kind.table;
     const SqlParams instrument{ids.pid, ids.iid, ids.source};
-    if (removeAlert) {
+    if (withAlerts) {
         // Every row's alert: an alert whose instruction is gone would still offer to sell.
         const DataTablePtr alerts = _Connection->query(
             __LINE__, "SELECT idAlert FROM " + table + InstrumentCondition + " ORDER BY id ASC;", instrument);
