@@ -164,8 +164,9 @@ TEST_F(AlertRecordTest, GetAlertNamesItsInstrumentByKind)
 
     // A kind outside the four keeps its row with no instrument; a vanished instrument has no row.
     const std::string pid = _Server->getPortfolioId("#default");
-    _Server->query(__LINE__, "INSERT INTO alerts( idPortfolio, idShare, source, type, date, expression, action, notes ) "
-                             "VALUES( " + pid + ", 1, 'inds', 'user', '2024-03-01', 'price > 1.00', '', '' );");
+    _Server->query(__LINE__,
+                   "INSERT INTO alerts( idPortfolio, idShare, source, type, date, expression, action, notes ) "
+                   "VALUES( " + pid + ", 1, 'inds', 'user', '2024-03-01', 'price > 1.00', '', '' );");
     const DataTablePtr index = _Server->getAlert(scalar("SELECT MAX(id) FROM alerts;"));
     EXPECT_THAT(column(index, "name"), ElementsAre(""));
     EXPECT_THAT(column(index, "source"), ElementsAre("inds"));

@@ -812,8 +812,10 @@ SERVICE_ROUTES = {
 # --------------------------------------------------------------------------------------------
 
 def decode_value(raw):
-    """A query value as the program sends it: percent-escapes, then UTF-8 or else Windows-1250 bytes."""
-    data = urllib.parse.unquote_to_bytes(raw)
+    """A query value as the program sends it: percent-escapes, then UTF-8 or else Windows-1250 bytes.
+    The request line was read as Latin-1, so its characters are its bytes: bytes above 127 that the
+    program sends raw (its encoder leaves them as they are) come back unchanged."""
+    data = urllib.parse.unquote_to_bytes(raw.encode("latin-1", errors="replace"))
     try:
         return data.decode("utf-8")
     except UnicodeDecodeError:

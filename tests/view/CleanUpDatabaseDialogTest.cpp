@@ -78,6 +78,12 @@ void waitForLoad(AdvertismentWebWidget* view)
     loaded.wait(2000);
 }
 
+// The web view answers an empty address with the blank page.
+bool showsNoPage(AdvertismentWebWidget* view)
+{
+    return view->url().isEmpty() || view->url() == QUrl("about:blank");
+}
+
 } // namespace
 
 TEST_F(CleanUpDatabaseDialogTest, FormHasItsNamesSizeHeadersAndTexts)
@@ -176,7 +182,7 @@ TEST_F(CleanUpDatabaseDialogTest, AdvertAddressComesFromTheOptionOnTheFirstShowO
     if (!options->contains("dialog_ad_url")) {
         CleanUpDatabaseDialog without(&_MainWindow);
         without.show();
-        EXPECT_TRUE(without.advertisementsWebView->url().isEmpty());
+        EXPECT_TRUE(showsNoPage(without.advertisementsWebView));
     }
 
     const QUrl first = localPage(pages, "first.html");
@@ -187,7 +193,7 @@ TEST_F(CleanUpDatabaseDialogTest, AdvertAddressComesFromTheOptionOnTheFirstShowO
     EXPECT_EQ(dialog.advertisementsWebView->url(), first);
 
     dialog.hide();
-    EXPECT_TRUE(dialog.advertisementsWebView->url().isEmpty());
+    EXPECT_TRUE(showsNoPage(dialog.advertisementsWebView));
 
     options->set("dialog_ad_url", localPage(pages, "second.html").toString().toStdString());
     dialog.show();

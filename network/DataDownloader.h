@@ -1,0 +1,204 @@
+#pragma once
+
+#include "network/ServiceRequest.h"
+#include "vuz/Message.h"
+#include "vuz/Receiver.h"
+#include "vuz/Sender.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Dazorez {
+
+class ApplicationOptions;
+class DownloadInBackgroundThread;
+class EvtProgressChanged;
+class QuotationDataServer;
+class ServerManager;
+
+// The client of the Dazorez services: the transfers (GET replies read into the database, POSTs,
+// the user id), the downloads of lists, current quotations, corporate actions and database fixes,
+// and the background download tasks, which are cancelled by name through the receiver
+// "DataDownloader" (MsgCancelDownload).
+//
+// Every GET of the process goes through one request lock, held while a request is sent and its
+// reply stored, and released during the pause before a retry. Waits on the network are bounded
+// and end early when the download is cancelled or its thread is asked to stop.
+//
+// A download that fails after all its attempts is a failure: it raises to its caller (the list
+// downloads log it and record nothing). The sid and password never reach the log.
+class DataDownloader : public QObject, public Vuz::Receiver, public Vuz::Sender
+{
+    Q_OBJECT
+
+public:
+    static const char* const ReceiverName; // "DataDownloader"
+
+    // What the downloader works with; the program's object uses the singletons.
+    struct Services
+    {
+        std::shared_ptr<QuotationDataServer> database;
+        std::shared_ptr<ApplicationOptions> options;
+        std::shared_ptr<ServerManager> servers;
+    };
+
+    // Bounds of the transfers, in milliseconds.
+    struct Timing
+    {
+        int getWaitMs = 30000;    // handshake and each wait for data of a GET or the user id
+        int postWaitMs = 10000;   // the same for a POST
+        int retryPauseMs = 5000;  // between two attempts of a GET
+    };
+
+    using IdentityProvider = std::function<ServiceIdentity()>;
+    using ProgressObserver = std::function<void(const EvtProgressChanged&)>;
+    using Job = std::function<void(const std::string& taskName)>;
+
+    static std::shared_ptr<DataDownloader> instance();
+
+    DataDownloader();
+    explicit DataDownloader(Services services);
+    ~DataDownloader() override;
+    DataDownloader(const DataDownloader&) = delete;
+    DataDownloader& operator=(const DataDownloader&) = delete;
+
+    // Who the requests say is asking (the logged-in account). Until one is set, nobody: both
+    // values of the identification query are empty.
+    void setIdentityProvider(IdentityProvider provider);
+    void setTiming(const Timing& timing);
+    // Test seam: every progress event of the reply reader, in posting order.
+    void setProgressObserver(ProgressObserver observer);
+
+    bool listsDownloaded() const { return _ListsDownloaded.load(); }
+    void setListsDownloaded(bool value) { _ListsDownloaded.store(value); }
+    // Read and reset by the status bar.
+    float downloadedKiB() const;
+    float takeDownloadedKiB();
+    std::string lastCaption() const;
+    std::string takeLastCaption();
+
+    // ----- Transfers -----
+
+    std::string identificationQuery() const;
+    // Sends a GET of the path (with its query and the identification query) to the current
+    // server and reads the XML reply into the database, trying again up to the attempts the
+    // server list allows. True when the reply was read; false when the download was cancelled
+    // (nothing more is stored then). Raises std::runtime_error when no server is configured, on
+    // an error page, and when every attempt failed.
+    bool httpsGet(const std::string& path, const std::string& taskName);
+    // Sends the body (a GET when it is empty) with the identification query appended to the path
+    // and returns the reply's body. With processEvents the caller's event loop is served after
+    // each chunk. Raises std::runtime_error when the connection fails.
+    std::string httpsPost(const std::string& path, const std::string& body, const std::string& contentType,
+                          bool processEvents);
+    // Fetches the user's numeric id and stores it as the option user_id. True unless it raises.
+    bool getUserId(const std::string& login);
+
+    // ----- Lists, current quotations and corporate actions -----
+    // Each fetches one kind, records its caption and publishes the change; a failure is logged
+    // and swallowed. The list downloads run once per run of the program.
+
+    void downloadQuotationsChanges();
+    void downloadSharesList();
+    void downloadNewconnectSharesList();
+    void downloadIndicesList();
+    void downloadFuturesList();
+    void downloadWorldIndicesList();
+    void downloadInvestmentFundsList();
+    void downloadPensionFundsList();
+    void downloadEtfList();
+    void downloadCurrencyList();
+    void downloadAvgNbpList();
+    void downloadSubfiltersList();
+    void downloadArchivedSharesList();
+    void downloadArchivedNewconnectSharesList();
+    void downloadArchivedFuturesList();
+    void downloadArchivedEtfList();
+    void downloadSharesQuotationsSince();
+    void downloadNewconnectSharesQuotationsSince();
+    void downloadIndicesQuotationsSince();
+    void downloadFuturesQuotationsSince();
+    void downloadWorldIndicesQuotationsSince();
+    void downloadCurrencyQuotationsSince();
+    void downloadEtfQuotationsSince();
+    void downloadInvestmentFundsQuotationsSince();
+    void downloadPensionFundsQuotationsSince();
+    void downloadAvgNbpQuotationsSince();
+    void downloadSharesInSubfilter(const std::string& name, const std::string& source);
+    void downloadDividendInformationSince();
+    void downloadSplitInformationSince();
+    void downloadIssuanceInformationSince();
+    void downloadCallInformationSince();
+
+    // ----- Database fixes -----
+    // Applies the services' corrections newer than db_fix_number and the built-in one. Failures
+    // raise to the caller; the pending fixes are then kept for the next run.
+    void downloadDatabaseFixes();
+
+    // ----- Background tasks -----
+
+    std::string newTaskName();
+    // Runs the job on a thread of its own; returns the task's name, which the job receives too.
+    std::string runInBackground(Job job);
+    std::string runInBackground(void (DataDownloader::*job)(const std::string& taskName));
+    std::string runInBackground(void (DataDownloader::*job)(const std::string& argument, const std::string& taskName),
+                                const std::string& argument);
+    bool isTaskCancelled(const std::string& taskName);
+    bool isBackgroundTaskFinished(const std::string& taskName);
+    void onCancelDownload(Vuz::MessagePtr message);
+    // Run on this object's thread when a task's thread has finished: forgets the task.
+    void backgroundTaskFinished(const std::string& taskName);
+
+private:
+    struct ListDownload;
+    enum class Attempt { Stored, Cancelled, ErrorPage, Unreadable };
+
+    bool shouldStop(const std::string& taskName);
+    Attempt attemptGet(const std::string& path, const std::string& taskName, QByteArray& body,
+                       std::string& parseError);
+    bool pauseBeforeRetry(const std::string& taskName);
+    void addDownloaded(qint64 bytes);
+    void setLastCaption(const std::string& caption);
+    void logMasked(const std::string& text, bool alsoGeneralList);
+    void logDownloadError(const std::string& tag, const std::string& text);
+    void runDownload(const ListDownload& download);
+    void runDownload(const std::string& path, const std::string& caption, const std::string& tag,
+                     std::atomic<bool>* doneOnce, const std::function<void()>& publish);
+    void cancelAndJoinTasks();
+
+    Services _Services;
+    IdentityProvider _IdentityProvider;
+    ProgressObserver _ProgressObserver;
+    Timing _Timing;
+
+    std::atomic<bool> _ListsDownloaded{false};
+    mutable std::mutex _StatusMutex; // downloadedKiB and lastCaption
+    float _DownloadedKiB = 0.0f;
+    std::string _LastCaption;
+
+    std::int32_t _TaskNameCounter = 0;
+    std::mutex _TaskNameMutex;
+    std::map<std::string, std::shared_ptr<DownloadInBackgroundThread>> _TaskMap;
+    std::mutex _TaskMapMutex;
+    std::mutex _RequestMutex;
+
+    // Done-once flags of the list downloads and the quotation-changes download, set only after
+    // the download completed.
+    enum OnceDownload {
+        QuotationsChangesOnce, SharesListOnce, NewconnectSharesListOnce, IndicesListOnce, FuturesListOnce,
+        WorldIndicesListOnce, InvestmentFundsListOnce, PensionFundsListOnce, EtfListOnce, CurrencyListOnce,
+        AvgNbpListOnce, SubfiltersListOnce, ArchivedSharesListOnce, ArchivedNewconnectSharesListOnce,
+        ArchivedFuturesListOnce, ArchivedEtfListOnce, OnceDownloadCount
+    };
+    std::atomic<bool> _DoneOnce[OnceDownloadCount];
+};
+
+} // namespace Dazorez

@@ -1,0 +1,105 @@
+#include "network/ServiceRequest.h"
+
+#include "utilities/UrlEncoding.h"
+
+#include <regex>
+#include <stdexcept>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const UserAgent =
+    "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.22 (KHTML, like Gecko) Chrome/25.0.1364.172 Safari/537.22";
+
+void refuseLineBreaks(const std::string& value, const char* what)
+{
+    if (value.find_first_of("\r\n") != std::string::npos)
+        throw std::invalid_argument(std::string("line break in the request's ") + what);
+}
+
+} // namespace
+
+std::string buildHttpRequest(const std::string& path, const std::string& host, const std::string& body,
+                             const std::string& contentType)
+{
+    refuseLineBreaks(path, "path");
+    refuseLineBreaks(host, "host");
+    refuseLineBreaks(contentType, "content type");
+
+    std::string text;
+    text.reserve(400 + path.size() + body.size());
+    text += body.empty() ? "GET " : "POST ";
+    text += path;
+    text += " HTTP/1.0\r\n";
+    text += "Host: " + host + "\r\n";
+    text += std::string("User-Agent: ") + UserAgent + "\r\n";
+    text += "Accept: text/plain, application/xml, application/json\r\n";
+    text += "Accept-Language: pl, en-us;q=0.7\r\n";
+    text += "Accept-Charset: utf-8\r\n";
+    if (!contentType.empty())
+        text += "Content-Type: " + contentType + "\r\n";
+    if (!body.empty())
+        text += "Content-Length: " + int64ToString(static_cast<std::int64_t>(body.size())) + "\r\n";
+    text += "\r\n";
+    text += body;
+    return text;
+}
+
+std::string int64ToString(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string encodeQueryValue(const std::string& value)
+{
+    const std::string encoded = urlEncodeQueryValue(value);
+    std::string result;
+    result.reserve(encoded.size());
+    for (const char c : encoded) {
+        if (c == '\r')
+            result += "%0D";
+        else
+            result += c;
+    }
+    return result;
+}
+
+std::string identificationQuery(const ServiceIdentity& identity)
+{
+    return "user_login=" + encodeQueryValue(identity.login) + "&sid=" + encodeQueryValue(identity.sid);
+}
+
+std::string appendQuery(const std::string& path, const std::string& query)
+{
+    return path + (path.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
+std::string maskSecrets(const std::string& text)
+{
+    static const std::regex secret(R"((^|[?&\s])(sid|password|old_password|new_password)=[^&\s"'<>]*)");
+    return std::regex_replace(text, secret, "$1$2=***");
+}
+
+std::string serviceNameOf(const std::string& path)
+{
+    const std::string beforeQuery = path.substr(0, path.find('?'));
+    const std::size_t slash = beforeQuery.rfind('/');
+    std::string name = slash == std::string::npos ? beforeQuery : beforeQuery.substr(slash + 1);
+    name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+    return name;
+}
+
+QByteArray replyBody(const QByteArray& reply)
+{
+    const int headEnd = reply.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return QByteArray();
+    QByteArray body = reply.mid(headEnd + 4);
+    const int script = body.lastIndexOf("<script");
+    if (script >= 0)
+        body.truncate(script);
+    return body;
+}
+
+} // namespace Dazorez

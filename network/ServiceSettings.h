@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Dazorez {
+
+class ApplicationOptions;
+
+// Where the Dazorez services are: options of the settings file, so that a run or a test can point
+// the program at our own test service. With no host the program does not go to the network.
+struct ServiceSettings
+{
+    static const char* const HostsKey;  // "service_hosts": host names, separated by commas or blanks
+    static const char* const PortKey;   // "service_port": 443 when absent or not a port number
+    static const char* const CaFileKey; // "service_ca_file": PEM certificates trusted besides the system's
+
+    std::vector<std::string> hosts;
+    std::uint16_t port = 443;
+    std::string caFile;
+
+    static ServiceSettings fromOptions(const ApplicationOptions& options);
+};
+
+} // namespace Dazorez

@@ -1,0 +1,327 @@
+#include "network/XmlContentHandler.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+QT_WARNING_DISABLE_DEPRECATED
+
+namespace Dazorez {
+
+namespace {
+
+const char* const CancelledText = "Przetwarzanie przerwane";
+
+using Store = XmlContentHandler::StoreFunction;
+
+// The list stores take the item as a row of UTF-8 texts by attribute name.
+DataRow itemRow(const QXmlAttributes& attributes)
+{
+    DataRow row;
+    for (int i = 0; i < attributes.count(); ++i)
+        row[attributes.qName(i).toUtf8().toStdString()] = attributes.value(i).toUtf8().toStdString();
+    return row;
+}
+
+template <void (QuotationDataServer::*Method)(const QXmlAttributes&)>
+void byAttributes(QuotationDataServer& database, const QXmlAttributes& attributes, const XmlContentHandler&)
+{
+    (database.*Method)(attributes);
+}
+
+template <void (QuotationDataServer::*Method)(const DataRow&)>
+void byRow(QuotationDataServer& database, const QXmlAttributes& attributes, const XmlContentHandler&)
+{
+    (database.*Method)(itemRow(attributes));
+}
+
+// Fix data rewrites existing end-of-day rows of the kind the block names; other kinds are left alone.
+void fixData(QuotationDataServer& database, const QXmlAttributes& attributes, const XmlContentHandler& handler)
+{
+    const std::string& source = handler.blockSource();
+    if (source == "shrs")
+        database.updateShareEodQuotation(attributes);
+    else if (source == "ncon")
+        database.updateNcShareEodQuotation(attributes);
+    else if (source == "inds")
+        database.updateIndexEodQuotation(attributes);
+}
+
+const std::map<std::string, Store>& storeTable()
+{
+    using Q = QuotationDataServer;
+    static const std::map<std::string, Store> table = {
+        {"get_database_fix_list", &byAttributes<&Q::applyDatabaseFix>},
+        {"get_database_fix_data", &fixData},
+        {"get_quotations_changes", &byAttributes<&Q::storeQuotationsChange>},
+        {"get_shares_list", &byRow<&Q::storeShareListEntry>},
+        {"get_newconnect_shares_list", &byRow<&Q::storeNcShareListEntry>},
+        {"get_indices_list", &byRow<&Q::storeIndexListEntry>},
+        {"get_futures_list", &byRow<&Q::storeFuturesListEntry>},
+        {"get_world_indices_list", &byRow<&Q::storeWorldIndexListEntry>},
+        {"get_investment_funds_list", &byRow<&Q::storeInvestmentFundListEntry>},
+        {"get_pension_funds_list", &byRow<&Q::storePensionFundListEntry>},
+        {"get_etf_list", &byRow<&Q::storeEtfListEntry>},
+        {"get_currency_list", &byRow<&Q::storeCurrencyListEntry>},
+        {"get_avg_nbp_list", &byRow<&Q::storeAvgNbpListEntry>},
+        {"get_subfilters_list", &byRow<&Q::storeSubfilterListEntry>},
+        {"get_archived_shares_list", &byRow<&Q::storeArchivedShareListEntry>},
+        {"get_archived_newconnect_shares_list", &byRow<&Q::storeArchivedNcShareListEntry>},
+        {"get_archived_futures_list", &byRow<&Q::storeArchivedFuturesListEntry>},
+        {"get_archived_etf_list", &byRow<&Q::storeArchivedEtfListEntry>},
+        {"get_shares_quotations_since", &byAttributes<&Q::storeShareIntradayQuotation>},
+        {"get_newconnect_shares_quotations_since", &byAttributes<&Q::storeNcShareIntradayQuotation>},
+        {"get_indices_quotations_since", &byAttributes<&Q::storeIndexIntradayQuotation>},
+        {"get_futures_quotations_since", &byAttributes<&Q::storeFuturesIntradayQuotation>},
+        {"get_world_indices_quotations_since", &byAttributes<&Q::storeWorldIndexIntradayQuotation>},
+        {"get_etf_quotations_since", &byAttributes<&Q::storeEtfIntradayQuotation>},
+        {"get_currency_quotations_since", &byAttributes<&Q::storeCurrencyIntradayQuotation>},
+        {"get_avg_nbp_quotations_since", &byAttributes<&Q::storeAvgNbpIntradayQuotation>},
+        {"get_investment_funds_quotations_since", &byAttributes<&Q::storeInvestmentFundIntradayQuotation>},
+        {"get_pension_funds_quotations_since", &byAttributes<&Q::storePensionFundIntradayQuotation>},
+        {"get_shares_in_subfilter", &byAttributes<&Q::storeSubfilterMember>},
+        {"get_dividend_information_since", &byAttributes<&Q::storeDividendInformation>},
+        {"get_split_information_since", &byAttributes<&Q::storeSplitInformation>},
+        {"get_issuance_information_since", &byAttributes<&Q::storeIssuanceInformation>},
+        {"get_call_information_since", &byAttributes<&Q::storeCallInformation>},
+        {"get_selected_share_eod_since", &byAttributes<&Q::storeShareEodQuotation>},
+        {"get_selected_share_eod_range", &byAttributes<&Q::storeShareEodQuotation>},
+        {"get_selected_nc_share_eod_since", &byAttributes<&Q::storeNcShareEodQuotation>},
+        {"get_selected_nc_share_eod_range", &byAttributes<&Q::storeNcShareEodQuotation>},
+        {"get_selected_index_eod_since", &byAttributes<&Q::storeIndexEodQuotation>},
+        {"get_selected_index_eod_range", &byAttributes<&Q::storeIndexEodQuotation>},
+        {"get_selected_etf_eod_since", &byAttributes<&Q::storeEtfEodQuotation>},
+        {"get_selected_etf_eod_range", &byAttributes<&Q::storeEtfEodQuotation>},
+        {"get_selected_futures_eod_since", &byAttributes<&Q::storeFuturesEodQuotation>},
+        {"get_selected_futures_eod_range", &byAttributes<&Q::storeFuturesEodQuotation>},
+    };
+    return table;
+}
+
+std::int32_t numberAttribute(const QXmlAttributes& attributes, const char* name)
+{
+    bool ok = false;
+    const int value = attributes.value(QLatin1String(name)).toInt(&ok);
+    return ok ? value : 0;
+}
+
+std::string textAttribute(const QXmlAttributes& attributes, const char* name)
+{
+    return attributes.value(QLatin1String(name)).toUtf8().toStdString();
+}
+
+// Rows between two commits: many at the start of a long reply, falling towards one around row
+// 1900, then growing again; a step of zero counts as one.
+std::int64_t progressStep(std::int32_t n, std::int32_t total)
+{
+    const double raw = (1.0 - static_cast<double>(n) / 1800.0 + 1.0 / 18.0) * 0.1 * static_cast<double>(total);
+    const std::int64_t step = std::llabs(static_cast<std::int64_t>(std::trunc(raw)));
+    return step == 0 ? 1 : step;
+}
+
+} // namespace
+
+XmlContentHandler::XmlContentHandler(std::string name, QuotationDataServer& database, StopCheck stop)
+    : _Database(database)
+    , _Stop(std::move(stop))
+    , _Name(std::move(name))
+{
+}
+
+XmlContentHandler::~XmlContentHandler() = default;
+
+bool XmlContentHandler::startElement(const QString&, const QString&, const QString& qName,
+                                     const QXmlAttributes& attributes)
+{
+    try {
+        if (qName == QLatin1String("DzItem")) {
+            storeItem(attributes);
+        } else if (qName == QLatin1String("DzData")) {
+            _FunctionName = textAttribute(attributes, "function_name");
+            _ItemNumber = numberAttribute(attributes, "item_number");
+            _Source = textAttribute(attributes, "source");
+            _Param1 = textAttribute(attributes, "param1");
+            _Param2 = textAttribute(attributes, "param2");
+            _ItemCount = 0;
+            const auto store = storeTable().find(_FunctionName);
+            _Store = store == storeTable().end() ? nullptr : store->second;
+            if (_GroupMode)
+                postProgress(_GroupItemCount, _GroupEntriesNumber, "GroupedParseXmlData");
+            else
+                postProgress(0, _ItemNumber, "ParseXmlData");
+            // The block's rows and the emptying of what they replace go into one transaction, so
+            // that a reply that breaks off early leaves the old rows in place.
+            if (_ItemNumber > 0)
+                _Database.beginTransaction();
+            prepareBlock();
+        } else if (qName == QLatin1String("DzGroupedData")) {
+            _GroupMode = true;
+            _GroupItemNumber = numberAttribute(attributes, "item_number");
+            _GroupEntriesNumber = numberAttribute(attributes, "entries_number");
+            _GroupBlocksDone = 0;
+            _GroupItemCount = 0;
+        }
+    } catch (...) {
+        _StoreFailure = std::current_exception();
+        return false;
+    }
+    return !checkCancelled();
+}
+
+bool XmlContentHandler::endElement(const QString&, const QString&, const QString& qName)
+{
+    try {
+        if (qName == QLatin1String("DzData")) {
+            if (_GroupMode)
+                postProgress(_GroupEntriesNumber, _GroupEntriesNumber, "GroupedParseXmlData");
+            else
+                postProgress(_ItemNumber, _ItemNumber, "ParseXmlData");
+            _FunctionName.clear();
+            _Store = nullptr;
+            _ItemNumber = 0;
+            _ItemCount = 0;
+            _Database.endTransaction();
+            if (_GroupMode) {
+                ++_GroupBlocksDone;
+                if (_GroupBlocksDone != _GroupItemNumber)
+                    postProgress(_GroupBlocksDone, _GroupItemNumber, "ParseXmlGroupedData");
+            }
+        } else if (qName == QLatin1String("DzGroupedData")) {
+            _GroupMode = false;
+            postProgress(_GroupItemNumber, _GroupItemNumber, "ParseXmlGroupedData");
+        }
+    } catch (...) {
+        _StoreFailure = std::current_exception();
+        return false;
+    }
+    return true;
+}
+
+void XmlContentHandler::prepareBlock()
+{
+    if (_FunctionName == "get_pension_funds_list")
+        _Database.clearPensionFunds();
+    else if (_FunctionName == "get_shares_in_subfilter")
+        _Database.clearSubfilter(_Param1, _Param2);
+    else if (_FunctionName == "get_dividend_information_since")
+        _Database.clearDividendInformation();
+    else if (_FunctionName == "get_split_information_since")
+        _Database.clearSplitInformation();
+    else if (_FunctionName == "get_issuance_information_since")
+        _Database.clearIssuanceInformation();
+    else if (_FunctionName == "get_call_information_since")
+        _Database.clearCallInformation();
+}
+
+void XmlContentHandler::storeItem(const QXmlAttributes& attributes)
+{
+    if (_Store)
+        _Store(_Database, attributes, *this);
+
+    ++_GroupItemCount;
+    ++_ItemCount;
+    const std::int32_t n = _GroupMode ? _GroupItemCount : _ItemCount;
+    const std::int32_t total = _GroupMode ? _GroupEntriesNumber : _ItemNumber;
+    if ((static_cast<std::int64_t>(n) + 1) % progressStep(n, total) == 0) {
+        _Database.endTransaction();
+        _Database.beginTransaction();
+        postProgress(n, total, _GroupMode ? "GroupedParseXmlData" : "ParseXmlData");
+    }
+}
+
+bool XmlContentHandler::checkCancelled()
+{
+    if (!_Cancelled && _Stop && _Stop()) {
+        _Cancelled = true;
+        // What is stored so far stays stored.
+        _Database.endTransaction();
+    }
+    return _Cancelled;
+}
+
+bool XmlContentHandler::wasCancelled() const
+{
+    return _Cancelled || (_Stop && _Stop());
+}
+
+QString XmlContentHandler::errorString() const
+{
+    if (wasCancelled())
+        return QString::fromUtf8(CancelledText);
+    if (!_ParseError.isEmpty())
+        return _ParseError;
+    return QXmlDefaultHandler::errorString();
+}
+
+bool XmlContentHandler::parse(const QByteArray& document)
+{
+    // Qt's stream reader drives the handler: it reads a long reply faster than the SAX reader,
+    // decodes as the declaration says, and stops at the first fault the same way. The replies
+    // use no namespaces.
+    QXmlStreamReader reader(document);
+    reader.setNamespaceProcessing(false);
+    const QString noNamespace;
+    QXmlAttributes attributes;
+    bool stopped = false;
+    while (!stopped && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            attributes.clear();
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                const QString name = attribute.qualifiedName().toString();
+                attributes.append(name, noNamespace, name, attribute.value().toString());
+            }
+            const QString element = reader.qualifiedName().toString();
+            stopped = !startElement(noNamespace, element, element, attributes);
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QString element = reader.qualifiedName().toString();
+            stopped = !endElement(noNamespace, element, element);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        _ParseError = QStringLiteral("%1 (line %2, column %3)")
+                          .arg(reader.errorString())
+                          .arg(reader.lineNumber())
+                          .arg(reader.columnNumber());
+    const bool parsed = !stopped && !reader.hasError();
+    finish(parsed);
+    rethrowStoreFailure();
+    return parsed;
+}
+
+void XmlContentHandler::finish(bool parsed)
+{
+    if (parsed)
+        _Database.endTransaction();
+    else
+        _Database.rollbackTransaction();
+}
+
+void XmlContentHandler::rethrowStoreFailure() const
+{
+    if (_StoreFailure)
+        std::rethrow_exception(_StoreFailure);
+}
+
+void XmlContentHandler::postProgress(int current, int total, const char* stepName)
+{
+    auto* event = new EvtProgressChanged(current, total, stepName);
+    Vuz::MessagePtr message = makeEvtProgressChanged(event);
+    if (_ProgressObserver)
+        _ProgressObserver(*event);
+    postEvent(std::move(message));
+}
+
+} // namespace Dazorez

@@ -1,0 +1,173 @@
+#include "DownloaderFixture.h"
+
+#include "controller/QuotationDataServer.h"
+#include "network/XmlContentHandler.h"
+#include "utilities/DzException.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+std::string shareItems(int from, int to)
+{
+    std::string items;
+    for (int i = from; i <= to; ++i)
+        items += "<DzItem name=\"SPOLKA" + std::to_string(i) + "\" ticker=\"S" + std::to_string(i) + "\"/>";
+    return items;
+}
+
+std::string sharesBlock(int itemNumber, int from, int to, bool closed = true)
+{
+    return "<DzData function_name=\"get_shares_list\" item_number=\"" + std::to_string(itemNumber) + "\">"
+           + shareItems(from, to) + (closed ? "</DzData>" : "");
+}
+
+class XmlContentHandlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_Dir.isValid());
+        Vuz::Engine::instance()->processMessages();
+        _Database = std::make_unique<QuotationDataServer>(_Dir.filePath("database.dat").toStdString(),
+                                                          QuotationDataServer::Lifetime::Scoped);
+        _Database->setPragmas();
+        _Database->createSchema();
+    }
+
+    void TearDown() override
+    {
+        _Database.reset();
+        Vuz::Engine::instance()->processMessages();
+    }
+
+    bool read(const std::string& document, XmlContentHandler::StopCheck stop = {})
+    {
+        _Handler = std::make_unique<XmlContentHandler>("7", *_Database, std::move(stop));
+        _Handler->setProgressObserver([this](const EvtProgressChanged& event) {
+            _Progress.push_back(event.getStepName() + " " + std::to_string(event.getCurrent()) + "/"
+                                + std::to_string(event.getTotal()));
+        });
+        return _Handler->parse(QByteArray::fromStdString(document));
+    }
+
+    int count(const std::string& table) { return rowCount(*_Database, table); }
+
+    QTemporaryDir _Dir;
+    std::unique_ptr<QuotationDataServer> _Database;
+    std::unique_ptr<XmlContentHandler> _Handler;
+    std::vector<std::string> _Progress;
+};
+
+TEST_F(XmlContentHandlerTest, PlainReplyCommitsAndReportsAtItsProgressPoints)
+{
+    ASSERT_TRUE(read(sharesBlock(100, 1, 100)));
+
+    std::vector<std::string> expected{"ParseXmlData 0/100"};
+    for (int n = 9; n <= 99; n += 10)
+        expected.push_back("ParseXmlData " + std::to_string(n) + "/100");
+    expected.push_back("ParseXmlData 100/100");
+    EXPECT_EQ(expected, _Progress);
+    EXPECT_EQ(100, count("shares"));
+    EXPECT_FALSE(_Database->isTransactionOpen());
+}
+
+TEST_F(XmlContentHandlerTest, GroupedReplyReportsBlocksAndRows)
+{
+    const std::string document = "<DzGroupedData item_number=\"3\" entries_number=\"6\">" + sharesBlock(2, 1, 2)
+                                 + sharesBlock(2, 3, 4) + sharesBlock(2, 5, 6) + "</DzGroupedData>";
+    ASSERT_TRUE(read(document));
+
+    // Six entries: the step is 0 (counted as 1), so every row commits and reports.
+    const std::vector<std::string> expected{
+        "GroupedParseXmlData 0/6", "GroupedParseXmlData 1/6", "GroupedParseXmlData 2/6", "GroupedParseXmlData 6/6",
+        "ParseXmlGroupedData 1/3", "GroupedParseXmlData 2/6", "GroupedParseXmlData 3/6", "GroupedParseXmlData 4/6",
+        "GroupedParseXmlData 6/6", "ParseXmlGroupedData 2/3", "GroupedParseXmlData 4/6", "GroupedParseXmlData 5/6",
+        "GroupedParseXmlData 6/6", "GroupedParseXmlData 6/6", "ParseXmlGroupedData 3/3"};
+    EXPECT_EQ(expected, _Progress);
+    EXPECT_EQ(6, count("shares"));
+}
+
+TEST_F(XmlContentHandlerTest, UnclosedBlockRollsBackItsOpenChunk)
+{
+    // Rows 1 to 9 are committed at the first progress point; 10 to 15 are in the open chunk.
+    EXPECT_FALSE(read(sharesBlock(100, 1, 15, false)));
+    EXPECT_EQ(9, count("shares"));
+    EXPECT_FALSE(_Database->isTransactionOpen());
+    EXPECT_NE("Przetwarzanie przerwane", _Handler->errorString().toStdString());
+}
+
+TEST_F(XmlContentHandlerTest, CancelKeepsTheRowsStoredSoFar)
+{
+    bool cancelled = false;
+    _Database->setPostedEventObserver([](const Vuz::Message&) {});
+    auto stop = [&cancelled] { return cancelled; };
+    _Handler.reset();
+    std::vector<std::string> seen;
+    _Handler = std::make_unique<XmlContentHandler>("7", *_Database, stop);
+    _Handler->setProgressObserver([&](const EvtProgressChanged& event) {
+        seen.push_back(std::to_string(event.getCurrent()));
+        if (event.getCurrent() == 19)
+            cancelled = true;
+    });
+    EXPECT_FALSE(_Handler->parse(QByteArray::fromStdString(sharesBlock(100, 1, 100))));
+
+    EXPECT_EQ((std::vector<std::string>{"0", "9", "19"}), seen); // nothing reported after the cancel
+    EXPECT_EQ(19, count("shares"));
+    EXPECT_FALSE(_Database->isTransactionOpen());
+    EXPECT_EQ("Przetwarzanie przerwane", _Handler->errorString().toStdString());
+}
+
+TEST_F(XmlContentHandlerTest, FailedStoreIsRaisedAfterTheReaderAndRolledBack)
+{
+    _Database->query(__LINE__, "DROP TABLE shares;");
+    EXPECT_THROW(read(sharesBlock(100, 1, 5)), DzException);
+    EXPECT_FALSE(_Database->isTransactionOpen());
+}
+
+TEST_F(XmlContentHandlerTest, PreparationEmptiesTheTableEvenWithoutRows)
+{
+    ASSERT_TRUE(read("<DzData function_name=\"get_dividend_information_since\" item_number=\"1\">"
+                     "<DzItem name=\"A\" amount=\"1.5\" in_dividend_date=\"2013-05-01\" "
+                     "dividend_pay_out_date=\"2013-06-01\" agm_date=\"2013-04-01\"/></DzData>"));
+    EXPECT_EQ(1, count("dividend_information"));
+    ASSERT_TRUE(read("<DzData function_name=\"get_dividend_information_since\" item_number=\"0\"></DzData>"));
+    EXPECT_EQ(0, count("dividend_information"));
+}
+
+TEST_F(XmlContentHandlerTest, UnknownFunctionsAndStrayItemsStoreNothing)
+{
+    ASSERT_TRUE(read("<r><DzItem name=\"X\" ticker=\"X\"/>"
+                     "<DzData function_name=\"get_everything\" item_number=\"1\"><DzItem name=\"Y\"/></DzData>"
+                     "<DzData function_name=\"GET_SHARES_LIST\" item_number=\"1\"><DzItem name=\"Z\"/></DzData></r>"));
+    EXPECT_EQ(0, count("shares"));
+    EXPECT_FALSE(_Database->isTransactionOpen());
+    // The stray row is counted against a total of 0: one commit and one report.
+    EXPECT_EQ("ParseXmlData 1/0", _Progress.at(0));
+}
+
+TEST_F(XmlContentHandlerTest, DecodesTheDocumentAsItsDeclarationSays)
+{
+    const QByteArray document =
+        QTextCodec::codecForName("Windows-1250")
+            ->fromUnicode(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"
+                                            "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                                            "<DzItem name=\"ŻÓŁW\" ticker=\"ZLW\"/></DzData>"));
+    _Handler = std::make_unique<XmlContentHandler>("7", *_Database, XmlContentHandler::StopCheck());
+    ASSERT_TRUE(_Handler->parse(document));
+    EXPECT_EQ("ŻÓŁW", (*_Database->query(__LINE__, "SELECT name FROM shares;")->row(0))["name"]);
+}
+
+} // namespace
