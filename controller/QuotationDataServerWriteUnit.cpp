@@ -1,47 +1,14 @@
-#include "controller/QuotationDataServer.h"
-
-#include "controller/SQLiteDbController.h"
+#include "controller/QuotationDataServerPortfolios_p.h"
 
 namespace Dazorez {
 
+// One all-or-nothing write: a transaction of its own, or a savepoint inside the one this thread
+// already has open (a reply being stored), so the caller's work is never committed early.
 void QuotationDataServer::runAsOneWrite(const std::function<void()>& work)
 {
-    bool insideOwnTransaction = false;
-    {
-        std::lock_guard<std::mutex> lock(_TransactionMutex);
-        insideOwnTransaction = _TransactionOpen && _TransactionOwner == std::this_thread::get_id();
-    }
-
-    if (insideOwnTransaction) {
-        // beginTransaction would commit the caller's open work first; a savepoint keeps this write
-        // all or nothing and leaves the caller's transaction to the caller.
-        _Connection->query(__LINE__, "SAVEPOINT dz_write;");
-        try {
-            work();
-        } catch (...) {
-            try {
-                _Connection->query(__LINE__, "ROLLBACK TO dz_write; RELEASE dz_write;");
-            } catch (...) {
-                // Logged by the connection; the first failure is the one the caller must see.
-            }
-            throw;
-        }
-        _Connection->query(__LINE__, "RELEASE dz_write;");
-        return;
-    }
-
-    beginTransaction();
-    try {
-        work();
-    } catch (...) {
-        try {
-            rollbackTransaction();
-        } catch (...) {
-            // Logged by the connection; the first failure is the one the caller must see.
-        }
-        throw;
-    }
-    endTransaction();
+    PortfolioWrite write(*this);
+    work();
+    write.commit();
 }
 
 } // namespace Dazorez

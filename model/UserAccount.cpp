@@ -9,4 +9,16 @@ UserAccount::UserAccount(std::string login, std::string password, bool autologin
 {
 }
 
+std::string UserAccount::getSid() const
+{
+    std::lock_guard<std::mutex> lock(_SidMutex);
+    return _Sid;
+}
+
+void UserAccount::setSid(const std::string& sid)
+{
+    std::lock_guard<std::mutex> lock(_SidMutex);
+    _Sid = sid;
+}
+
 } // namespace Dazorez

@@ -1,5 +1,7 @@
 #include "model/UserAccountsManager.h"
 
+#include <utility>
+
 #include "controller/QuotationDataServer.h"
 
 namespace Dazorez {
@@ -52,6 +54,12 @@ UserAccountPtr UserAccountsManager::getCurrentAccount() const
 {
     std::lock_guard<std::mutex> lock(_Mutex);
     return _CurrentAccount;
+}
+
+void UserAccountsManager::setCurrentAccount(UserAccountPtr account)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _CurrentAccount = std::move(account);
 }
 
 std::map<std::string, UserAccountPtr> UserAccountsManager::accounts() const

@@ -33,6 +33,8 @@ public:
     // Null when no account is stored, and when nobody is logged in.
     UserAccountPtr getDefaultAccount() const;
     UserAccountPtr getCurrentAccount() const;
+    // A successful login makes its account the current one; null logs out.
+    void setCurrentAccount(UserAccountPtr account);
     std::map<std::string, UserAccountPtr> accounts() const;
 
 private:

@@ -4,6 +4,7 @@
 #include "network/DataDownloader.h"
 
 #include "controller/QuotationDataServer.h"
+#include "model/UserAccountsManager.h"
 #include "network/DownloadInBackgroundThread.h"
 #include "network/ServerManager.h"
 #include "network/ServiceConnection.h"
@@ -37,6 +38,17 @@ const char* const CancelledText = "Przetwarzanie przerwane";
 bool isErrorPage(const QByteArray& body)
 {
     return body.contains("Service Unavailable") || body.contains("<HTML>") || body.contains("<html>");
+}
+
+// Every request names the logged-in account and its session; nobody logged in sends both empty.
+ServiceIdentity currentAccountIdentity()
+{
+    ServiceIdentity identity;
+    if (const UserAccountPtr account = UserAccountsManager::instance()->getCurrentAccount()) {
+        identity.login = account->getLogin();
+        identity.sid = account->getSid();
+    }
+    return identity;
 }
 
 } // namespace
@@ -131,7 +143,7 @@ void DataDownloader::logMasked(const std::string& text, bool alsoGeneralList)
 
 std::string DataDownloader::identificationQuery() const
 {
-    return Dazorez::identificationQuery(_IdentityProvider ? _IdentityProvider() : ServiceIdentity());
+    return Dazorez::identificationQuery(_IdentityProvider ? _IdentityProvider() : currentAccountIdentity());
 }
 
 bool DataDownloader::shouldStop(const std::string& taskName)

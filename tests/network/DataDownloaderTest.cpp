@@ -1,5 +1,7 @@
 #include "DownloaderFixture.h"
 
+#include "model/UserAccount.h"
+#include "model/UserAccountsManager.h"
 #include "utilities/ApplicationOptions.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -151,3 +153,23 @@ TEST_F(DownloaderTest, PostAndUserIdExchangeTextsWithTheService)
 }
 
 } // namespace
+
+namespace Dazorez::Testing {
+
+TEST_F(DownloaderTest, WithoutAProviderRequestsNameTheLoggedInAccountAndItsSession)
+{
+    _Downloader->setIdentityProvider(nullptr);
+    EXPECT_EQ("user_login=&sid=", _Downloader->identificationQuery());
+
+    auto account = std::make_shared<UserAccount>("jan kowalski@x.pl", "digest", false, "jan");
+    account->setSid("S1D+2");
+    UserAccountsManager::instance()->setCurrentAccount(account);
+    EXPECT_EQ("user_login=jan%20kowalski%40x.pl&sid=S1D%2B2", _Downloader->identificationQuery());
+
+    // A new login's session reaches the next request.
+    account->setSid("NEW");
+    EXPECT_EQ("user_login=jan%20kowalski%40x.pl&sid=NEW", _Downloader->identificationQuery());
+    UserAccountsManager::instance()->setCurrentAccount(nullptr);
+}
+
+} // namespace Dazorez::Testing
