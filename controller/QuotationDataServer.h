@@ -39,6 +39,10 @@ class Stock;
 class UserMarkerRecord;
 class NolSecurityInfo;
 class PortfolioOperation;
+class StopLoss;
+class TakeProfit;
+struct PortfolioOrderKind;
+struct PortfolioOrderValues;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -753,6 +757,82 @@ public:
     DataTablePtr getSplitOperations(const std::string& portfolio); // id, name, source, before, after, date
     void removeSplitOperation(const std::string& portfolio, const std::string& splitId);
 
+    // Stop losses and take profits (QuotationDataServerPortfolioOrders.cpp). One of each per
+    // instrument in a portfolio: add refuses a second. An instruction entered in a dialog has a
+    // linked alert ("sl" or "tp"), stored and removed in the same transaction as the instruction;
+    // imported ones have none (idAlert -1). Unknown instruments or portfolios change nothing.
+    void addStopLoss(std::shared_ptr<StopLoss> stopLoss, bool withAlert, bool publish);
+    void addTakeProfit(std::shared_ptr<TakeProfit> takeProfit, bool withAlert, bool publish);
+    // Every row of the instrument in the portfolio; the linked alerts stay as they are.
+    void updateStopLoss(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                        const std::string& source, float activationLimit, int amount, bool publish);
+    void updateTakeProfit(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                          const std::string& source, float activationLimit, int amount, bool publish);
+    // Every row of the instrument in the portfolio, with removeAlert their linked alerts too.
+    void removeStopLoss(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                        const std::string& source, bool removeAlert, bool publish);
+    void removeTakeProfit(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                          const std::string& source, bool removeAlert, bool publish);
+    // Clearing a portfolio's instructions (import, reset) leaves their alerts alone.
+    void removePortfolioStopLosses(const std::string& portfolio, bool publish);
+    void removePortfolioTakeProfits(const std::string& portfolio, bool publish);
+    // All columns, ordered by date, then amount descending.
+    DataTablePtr getStopLossList(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                 const std::string& source);
+    DataTablePtr getTakeProfitList(const std::string& name, const std::string& ticker, const std::string& portfolio,
+                                   const std::string& source);
+    // name, ticker, source of shares, NewConnect shares and ETFs (no futures), ordered by name.
+    DataTablePtr getStopLossInstruments(const std::string& portfolio);
+    DataTablePtr getTakeProfitInstruments(const std::string& portfolio);
+    // Whether the low (stop loss) or high (take profit) has reached the limit, taken to two
+    // decimals, in today's intraday row or an end-of-day row, on or after date (YYYY-MM-DD).
+    bool isStopLossReached(const std::string& name, const std::string& ticker, const std::string& source, float limit,
+                           const std::string& date);
+    bool isTakeProfitReached(const std::string& name, const std::string& ticker, const std::string& source,
+                             float limit, const std::string& date);
+
+    // Cash operations (QuotationDataServerPortfolioCash.cpp): "payment", "payout" and "dividend"
+    // rows of a portfolio; value is positive for every type, tax a percentage (dividends). An
+    // unknown portfolio stores nothing and lists nothing.
+    void addCashOperation(const std::string& portfolio, float value, float tax, const std::string& type,
+                          const std::string& date, const std::string& description, bool publish);
+    void removeCashOperation(const std::string& operationId, const std::string& portfolio);
+    void removePortfolioCashOperations(const std::string& portfolio);
+    DataTablePtr getCashOperations(const std::string& portfolio); // id, date, type, value, tax, description
+    DataTablePtr getCashOperationsSince(const std::string& portfolio, const std::string& date);
+    DataTablePtr getCashOperationsBetween(const std::string& portfolio, const std::string& from,
+                                          const std::string& to); // both dates included
+
+    // Cash balance (QuotationDataServerPortfolioCash.cpp), over the whole history.
+    float computeCashBalance(const std::string& portfolio, bool grossDividends);
+    float computeNetDeposits(const std::string& portfolio);
+    // The least payment before the first trade that pays for every trade in date order, sale
+    // proceeds being reused.
+    float computeMinimumDeposit(const std::string& portfolio);
+
+    // Tables of a portfolio across shares, NewConnect shares and ETFs, in date order, then name
+    // (QuotationDataServerPortfolioTables.cpp).
+    // name, ticker, price, amount, worth, commission, date, notes, source, id
+    DataTablePtr getPortfolioTransactions(const std::string& portfolio, bool nameOrder);
+    // name, ticker, activation_limit, amount, commission, date, notes, source
+    DataTablePtr getStopLossTable(const std::string& portfolio);
+    DataTablePtr getTakeProfitTable(const std::string& portfolio);
+
+    // Realised results and summaries (QuotationDataServerPortfolioResults.cpp).
+    // name, ticker, source of every share, NewConnect share and ETF the portfolio has traded.
+    DataTablePtr getDistinctTradedInstruments(const std::string& portfolio);
+    // Profit realised by the sells dated in the period (first in, first out against the whole
+    // history, net of commissions) plus the dividends received in it. No tax deducted.
+    float computeResultSince(const std::string& portfolio, const std::string& since);
+    float computeResultBetween(const std::string& portfolio, const std::string& from, const std::string& to);
+    // One row per holding: name, ticker, day_change, current_price, average_price,
+    // percentage_profit, net_profit, tax, gross_profit, curr_worth, worth, amount, commission,
+    // sell_commission, invest_time, update_date, source. Prices from the intraday quotations;
+    // commission and tax rates from the options commission, min_commission and tax.
+    DataTablePtr getPortfolioSummary(const std::string& portfolio);
+    // The same row for one share, NewConnect share or ETF; an empty table for anything else.
+    DataTablePtr getPositionSummary(const std::string& name, const std::string& portfolio, const std::string& source);
+
 private:
     // One multi-row portfolio write: a transaction, or a savepoint inside the caller's, with the
     // events held back until it is committed (QuotationDataServerPortfolioWrite.cpp).
@@ -769,6 +849,13 @@ private:
     CancelResult cancelOperation(PortfolioWrite& write, const std::string& portfolio, const std::string& operationId);
     void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
     void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
+    // Stop losses and take profits share every statement but their table, alert type and side.
+    void addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert, bool publish);
+    void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
+                      bool publish);
+    // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.
+    void removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio, const std::string& pid);
+    DataTablePtr summaryRows(const std::string& pid, const std::string& source, const std::string& instrumentId);
 
 public:
 

@@ -259,28 +259,6 @@ void QuotationDataServer::editPortfolioOperation(const std::string& operationId,
     write.commit();
 }
 
-void QuotationDataServer::removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids)
-{
-    const SqlParams instrument{ids.pid, ids.iid, ids.source};
-
-    // The stop losses' alerts go without an alerts event, as removing a stop loss always did.
-    const DataTablePtr stopLosses = _Connection->query(
-        __LINE__, std::string("SELECT idAlert FROM stop_loss_list") + HoldingCondition, instrument);
-    for (int i = 0; i < stopLosses->size(); ++i)
-        _Connection->query(__LINE__, "DELETE FROM alerts WHERE id = ?;", {(*stopLosses->row(i))["idAlert"]});
-    _Connection->query(__LINE__, std::string("DELETE FROM stop_loss_list") + HoldingCondition, instrument);
-    write.afterCommit([this, portfolio = ids.portfolio] { publishStopLossListChanged(portfolio); });
-
-    const DataTablePtr takeProfits = _Connection->query(
-        __LINE__, std::string("SELECT idAlert FROM take_profit_list") + HoldingCondition, instrument);
-    // Imported take profits have no alert (-1), which removeAlert passes over. Its event waits for
-    // this write to commit.
-    for (int i = 0; i < takeProfits->size(); ++i)
-        removeAlert((*takeProfits->row(i))["idAlert"]);
-    _Connection->query(__LINE__, std::string("DELETE FROM take_profit_list") + HoldingCondition, instrument);
-    write.afterCommit([this, portfolio = ids.portfolio] { publishTakeProfitListChanged(portfolio); });
-}
-
 QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(PortfolioWrite& write,
                                                                        const std::string& portfolio,
                                                                        const std::string& operationId)

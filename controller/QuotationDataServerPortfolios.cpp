@@ -90,9 +90,9 @@ void QuotationDataServer::removePortfolio(const std::string& portfolio)
     const std::string pid = getPortfolioId(portfolio);
     if (pid.empty())
         return; // nothing to remove; the empty id would only make the statements fail
-    // Operations, cash operations, take profits and alerts stay behind unreachable; ids are never
-    // reused (AUTOINCREMENT), so no later portfolio inherits them.
-    _Connection->query(__LINE__, "DELETE FROM stop_loss_list WHERE idPortfolio = ?;", {pid});
+    // Its instructions, alerts and cash operations go with it. The operations stay behind,
+    // unreachable; ids are never reused (AUTOINCREMENT), so no later portfolio inherits them.
+    removePortfolioDependents(write, portfolio, pid);
     _Connection->query(__LINE__, "DELETE FROM shares_in_portfolios WHERE idPortfolio = ?;", {pid});
     _Connection->query(__LINE__, "DELETE FROM portfolios WHERE id = ?;", {pid});
     write.afterCommit([this] { publishPortfoliosListChanged(); });

@@ -117,27 +117,34 @@ TEST_F(PortfolioTest, RenameChangesEveryRowWithTheOldDisplayNameAndAnnouncesIt)
     EXPECT_THAT(_Posted, ElementsAre("EvtPortfoliosListChanged", "EvtPortfoliosListChanged"));
 }
 
-TEST_F(PortfolioTest, RemovingAPortfolioDeletesHoldingsAndStopLossesOnly)
+TEST_F(PortfolioTest, RemovingAPortfolioLeavesNoInstructionAlertOrCashOperationBehind)
 {
     const std::string user = _Server->addPortfolio("Konto", "");
     const std::string pid = _Server->getPortfolioId(user);
+    const std::string other = _Server->getPortfolioId("#default");
     buy(10, 5.0f, 1.0f, "2024-01-02", user);
     _Server->query(__LINE__, "INSERT INTO cash_operations( idPortfolio, date, type, value, description ) VALUES( " + pid
                                  + ", '2024-01-01', 'payment', 100, '' );"
+                                   "INSERT INTO alerts( idPortfolio, idShare, source, type, date, expression, action, "
+                                   "notes ) VALUES( " + pid + ", 1, 'shrs', 'sl', '2024-01-03', 'price <= 4.00', '', '' ), "
+                                   "( " + pid + ", 2, 'shrs', 'user', '2024-01-03', 'price >= 9.00', '', '' ), "
+                                   "( " + other + ", 2, 'shrs', 'user', '2024-01-03', 'price >= 9.00', '', '' );"
                                    "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
-                                   "commission, date ) VALUES( " + pid + ", 1, 'shrs', 4, 10, 1, '2024-01-03' );"
+                                   "commission, date, idAlert ) VALUES( " + pid + ", 1, 'shrs', 4, 10, 1, '2024-01-03', 1 );"
                                    "INSERT INTO take_profit_list( idPortfolio, idShare, source, activation_limit, amount, "
                                    "commission, date ) VALUES( " + pid + ", 1, 'shrs', 9, 10, 1, '2024-01-03' );");
     recordEvents();
     _Server->removePortfolio(user);
 
     EXPECT_EQ(_Server->getPortfolioId(user), "");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM shares_in_portfolios WHERE idPortfolio = " + pid + ";"), "0");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stop_loss_list WHERE idPortfolio = " + pid + ";"), "0");
+    for (const char* table : {"shares_in_portfolios", "stop_loss_list", "take_profit_list", "cash_operations", "alerts"}) {
+        EXPECT_EQ(scalar(std::string("SELECT COUNT(*) FROM ") + table + " WHERE idPortfolio = " + pid + ";"), "0")
+            << table;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM alerts;"), "1");
+    // The operations stay, out of reach: the id is never given to another portfolio.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM portfolios_operations WHERE idPortfolio = " + pid + ";"), "1");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cash_operations WHERE idPortfolio = " + pid + ";"), "1");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM take_profit_list WHERE idPortfolio = " + pid + ";"), "1");
-    EXPECT_THAT(_Posted, ElementsAre("EvtPortfoliosListChanged"));
+    EXPECT_THAT(_Posted, ElementsAre("EvtAlertsListChanged(" + user + ")", "EvtPortfoliosListChanged"));
 }
 
 TEST_F(PortfolioTest, ManagerKeepsEveryPortfolioByNameAndDisplayName)
@@ -630,8 +637,9 @@ TEST_F(PortfolioTest, CancellingTheLastBuyRemovesStopLossAndTakeProfitWithTheirA
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stop_loss_list;"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM take_profit_list;"), "0");
     EXPECT_EQ(scalar("SELECT group_concat(id) FROM alerts;"), "13");
-    EXPECT_THAT(_Posted, ElementsAre("EvtStopLossListChanged(#default)", "EvtAlertsListChanged(#default)",
-                                     "EvtTakeProfitListChanged(#default)", "EvtPortfolioContentChanged(#default)"));
+    EXPECT_THAT(_Posted, ElementsAre("EvtAlertsListChanged(#default)", "EvtStopLossListChanged(#default)",
+                                     "EvtAlertsListChanged(#default)", "EvtTakeProfitListChanged(#default)",
+                                     "EvtPortfolioContentChanged(#default)"));
 }
 
 TEST_F(PortfolioTest, ClearingRemovesOperationsAndHoldingsOnly)

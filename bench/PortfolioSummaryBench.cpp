@@ -1,0 +1,242 @@
+// Summary of a portfolio of 50 shares with 1,000 and 10,000 operations spread over them (each
+// database generated once per run into a temporary folder), beside a bare prepared sqlite3 SELECT
+// of the same operation rows into the same kind of table. The summary reads each instrument's
+// operations once and matches them in one pass, so its cost follows the operation count: prints
+// the cost at both sizes, their ratio and the ratio to the bare reads; exits with 1 when the
+// cost per operation grows by more than half from 1,000 to 10,000 operations.
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataTable.h"
+#include "utilities/ApplicationOptions.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+constexpr int kInstruments = 50;
+const char* const kOperationsSelect = "SELECT * FROM portfolios_operations WHERE idShare = ? AND idPortfolio = ? "
+                                      "AND source = ? ORDER BY date ASC, id ASC;";
+
+// One database per operation count, built once: the program's schema, then the shares, their
+// intraday quotations, the operations (two buys of 10 for each sell of 5, so every holding stays
+// open) and the holdings they give, through prepared inserts in one transaction.
+class BenchDatabase
+{
+public:
+    static BenchDatabase& get(int operations)
+    {
+        static std::map<int, std::unique_ptr<BenchDatabase>> databases;
+        std::unique_ptr<BenchDatabase>& database = databases[operations];
+        if (!database)
+            database.reset(new BenchDatabase(operations));
+        return *database;
+    }
+    const std::string& path() const { return _Path; }
+    const std::string& portfolioId() const { return _PortfolioId; }
+
+private:
+    explicit BenchDatabase(int operations)
+    {
+        _Path = _Dir.filePath("database.dat").toStdString();
+        {
+            QuotationDataServer server(_Path, QuotationDataServer::Lifetime::Scoped);
+            server.setPragmas();
+            server.createSchema();
+            _PortfolioId = server.getPortfolioId("#default");
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(_Path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN;", nullptr, nullptr, nullptr);
+        for (int i = 1; i <= kInstruments; ++i) {
+            const std::string id = std::to_string(i);
+            sqlite3_exec(db,
+                         ("INSERT INTO shares( id, name, ticker ) VALUES( " + id + ", 'SHARE" + id + "', 'T" + id
+                          + "' ); INSERT INTO shares_intraday_quotations( idShare, current_price, percentage_change, "
+                            "low, high, date, time ) VALUES( "
+                          + id + ", 12.5, 1.0, 12, 13, '2024-03-05', '12:00:00' );")
+                             .c_str(),
+                         nullptr, nullptr, nullptr);
+        }
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, notes, "
+                           "date, source ) VALUES( ?, ?, ?, ?, ?, '', ?, 'shrs' );",
+                           -1, &insert, nullptr);
+        std::vector<int> held(kInstruments + 1, 0);
+        boost::gregorian::date day(2000, 1, 3);
+        for (int k = 0; k < operations; ++k) {
+            const int instrument = k % kInstruments + 1;
+            const int step = k / kInstruments;
+            const int amount = step % 3 == 2 ? -5 : 10;
+            held[instrument] += amount;
+            if (instrument == 1)
+                day += boost::gregorian::days(1);
+            sqlite3_bind_text(insert, 1, _PortfolioId.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 2, instrument);
+            sqlite3_bind_double(insert, 3, 10.0 + step % 7);
+            sqlite3_bind_int(insert, 4, amount);
+            sqlite3_bind_double(insert, 5, 5.0);
+            sqlite3_bind_text(insert, 6, boost::gregorian::to_iso_extended_string(day).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        for (int i = 1; i <= kInstruments; ++i) {
+            sqlite3_exec(db,
+                         ("INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, average_price, commission, "
+                          "first_operation, source ) VALUES( " + _PortfolioId + ", " + std::to_string(i) + ", "
+                          + std::to_string(held[i]) + ", 11.0, 5.0, '2000-01-04', 'shrs' );")
+                             .c_str(),
+                         nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    QTemporaryDir _Dir;
+    std::string _Path;
+    std::string _PortfolioId;
+};
+
+// The options object opens ./data/settings.dat of the folder current at its first use.
+void setUpOptions()
+{
+    static QTemporaryDir folder;
+    QDir(folder.path()).mkpath("data");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    QDir::setCurrent(previous);
+    options->set("commission", "0.39");
+    options->set("min_commission", "5");
+    options->set("tax", "19");
+}
+
+// Every instrument's operation rows into a DataTable, the way the connection builds it, with
+// nothing else: what the summary cannot do without.
+void BM_BareOperationsSelect(benchmark::State& state)
+{
+    const BenchDatabase& database = BenchDatabase::get(static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.path().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, kOperationsSelect, -1, &select, nullptr);
+    const int columns = sqlite3_column_count(select);
+    std::vector<std::string> names;
+    for (int i = 0; i < columns; ++i)
+        names.emplace_back(sqlite3_column_name(select, i));
+    for (auto _ : state) {
+        int rows = 0;
+        for (int instrument = 1; instrument <= kInstruments; ++instrument) {
+            auto table = std::make_shared<DataTable>();
+            sqlite3_bind_int(select, 1, instrument);
+            sqlite3_bind_text(select, 2, database.portfolioId().c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(select, 3, "shrs", -1, SQLITE_STATIC);
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                DataRow& row = *table->addRow();
+                for (int i = 0; i < columns; ++i) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, i));
+                    row[names[i]].assign(text ? text : "NULL");
+                }
+            }
+            sqlite3_reset(select);
+            rows += table->size();
+            benchmark::DoNotOptimize(table);
+        }
+        if (rows != state.range(0))
+            state.SkipWithError("rows lost");
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+void BM_PortfolioSummary(benchmark::State& state)
+{
+    const BenchDatabase& database = BenchDatabase::get(static_cast<int>(state.range(0)));
+    QuotationDataServer server(database.path(), QuotationDataServer::Lifetime::Scoped);
+    server.setPragmas();
+    for (auto _ : state) {
+        const DataTablePtr summary = server.getPortfolioSummary("#default");
+        if (summary->size() != kInstruments)
+            state.SkipWithError("positions lost");
+        benchmark::DoNotOptimize(summary);
+    }
+}
+
+BENCHMARK(BM_BareOperationsSelect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortfolioSummary)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+class TimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Milliseconds whatever the unit shown.
+    static double multiplier(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1.0;
+        default: return 1e3;
+        }
+    }
+    double time(const std::string& name) const
+    {
+        const auto it = times.find(name);
+        return it == times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    setUpOptions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double bareSmall = reporter.time("BM_BareOperationsSelect/1000");
+    const double bareLarge = reporter.time("BM_BareOperationsSelect/10000");
+    const double small = reporter.time("BM_PortfolioSummary/1000");
+    const double large = reporter.time("BM_PortfolioSummary/10000");
+    if (bareSmall <= 0 || bareLarge <= 0 || small <= 0 || large <= 0)
+        return 0; // a filtered run: nothing to compare
+
+    const double growth = large / small;
+    const bool linear = growth / 10.0 < 1.5;
+    std::printf("\nSummary of %d positions\n", kInstruments);
+    std::printf("  %-40s %10s %10s\n", "", "1,000 ops", "10,000 ops");
+    std::printf("  %-40s %8.3fms %8.3fms\n", "bare prepared SELECT of the operations", bareSmall, bareLarge);
+    std::printf("  %-40s %8.3fms %8.3fms\n", "getPortfolioSummary", small, large);
+    std::printf("  %-40s %9.2fx %9.2fx\n", "summary / bare select", small / bareSmall, large / bareLarge);
+    std::printf("  %-40s %9.2fx (linear: 10x; limit 15x) %s\n", "cost at 10,000 / cost at 1,000", growth,
+                linear ? "ok" : "OVER");
+    return linear ? 0 : 1;
+}

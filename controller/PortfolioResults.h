@@ -1,0 +1,53 @@
+#pragma once
+
+#include "controller/PortfolioMatching.h"
+#include "model/DataTable.h"
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace Dazorez {
+namespace PortfolioResults {
+
+// The money figures behind the portfolio views, computed from the rows of the operation and
+// cash queries (texts, ordered by date then id). No database access here. Every running sum is
+// a single-precision float, rounded at each step, as the views have always shown them.
+
+// Cash available: buys cost amount × price + commission, sells bring amount × price less
+// commission, payouts take, payments and dividends (net of their tax unless grossDividends) give.
+float cashBalance(const DataTable& operations, const DataTable& cash, bool grossDividends);
+// Payments less payouts.
+float netDeposits(const DataTable& cash);
+// The sum of what a pool fed only by sale proceeds lacked at each trade, in order; a sale pays
+// its commission before its proceeds come in.
+float minimumDeposit(const DataTable& operations);
+
+// Profit realised by the sells of one instrument's operation rows whose date `counts`, each
+// matched first in, first out against the buys before it: proceeds less the purchase value, the
+// buys' share of commissions and the sell's own commission. Rows before the period still open
+// and close parcels. Each step is added to `sum`, which is returned.
+float realisedResult(const DataTable& rows, const std::function<bool(const boost::gregorian::date&)>& counts,
+                     float sum = 0.0f);
+// sum plus the values of the "dividend" rows.
+float dividends(const DataTable& cash, float sum = 0.0f);
+
+// The options of a summary: commission as a fraction, the least commission of a sale, tax as a
+// fraction.
+struct SummaryRates
+{
+    float commissionRate;
+    float minCommission;
+    float taxRate;
+};
+
+// Fills a holding's summary row (the placeholder columns of the summary statement) from the
+// parcels still open. Without a current price, or for an archived instrument, the quotation
+// and profit columns are left empty.
+void completeSummaryRow(DataRow& row, const std::deque<PortfolioMatching::PurchaseParcel>& parcels,
+                        const SummaryRates& rates);
+
+} // namespace PortfolioResults
+} // namespace Dazorez

@@ -1,0 +1,375 @@
+#include "controller/QuotationDataServerPortfolios_p.h"
+
+#include "controller/SQLiteDbController.h"
+#include "model/StopLoss.h"
+#include "model/TakeProfit.h"
+#include "utilities/LogManager.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+namespace Dazorez {
+
+using namespace PortfolioDetail;
+
+// Stop losses and take profits are twins: the same columns, the same statements, a linked alert
+// each. They differ in the table, the alert's type, the side of the limit and the event.
+struct PortfolioOrderKind
+{
+    const char* table;
+    const char* alertType;
+    const char* comparison;  // of the alert's expression: price <= limit, price >= limit
+    const char* priceColumn; // the quotation column that reaches the limit
+    void (QuotationDataServer::*publish)(const std::string&);
+};
+
+struct PortfolioOrderValues
+{
+    std::string portfolio;
+    std::string name;
+    std::string ticker;
+    float activationLimit;
+    int amount;
+    float commission;
+    boost::gregorian::date date;
+    std::string source;
+    bool infoDialog;
+    bool sound;
+    bool sellDialog;
+    std::string notes;
+    bool activated;
+};
+
+namespace {
+
+const PortfolioOrderKind& stopLossKind()
+{
+    static const PortfolioOrderKind kind{"stop_loss_list", "sl", "<=", "low",
+                                                     &QuotationDataServer::publishStopLossListChanged};
+    return kind;
+}
+
+const PortfolioOrderKind& takeProfitKind()
+{
+    static const PortfolioOrderKind kind{"take_profit_list", "tp", ">=", "high",
+                                                     &QuotationDataServer::publishTakeProfitListChanged};
+    return kind;
+}
+
+template <class Record>
+PortfolioOrderValues valuesOf(const Record& record)
+{
+    return {record.portfolio,  record.name,       record.ticker,     record.activationLimit, record.amount,
+            record.commission, record.date,       record.source,     record.infoDialog,      record.sound,
+            record.sellDialog, record.getNotes(), record.activated};
+}
+
+const char* const InstrumentCondition = " WHERE idPortfolio = ? AND idShare = ? AND source = ?";
+
+struct QuotationTables
+{
+    const char* source;
+    const char* intraday;
+    const char* eod;
+    const char* idColumn;
+};
+
+const QuotationTables QuotationTablesByKind[] = {
+    {"shrs", "shares_intraday_quotations", "shares_eod_quotations", "idShare"},
+    {"ncon", "newconnect_intraday_quotations", "newconnect_eod_quotations", "idNCShare"},
+    {"etf", "etf_intraday_quotations", "etf_eod_quotations", "idEtf"},
+    {"futr", "futures_intraday_quotations", "futures_eod_quotations", "idFuture"},
+};
+
+} // namespace
+
+// ---- Adding, updating, removing ----
+
+void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert,
+                                   bool publish)
+{
+    PortfolioWrite write(*this);
+    const std::string sid = getInstrumentId(order.name, order.ticker, order.source, true);
+    const std::string pid = getPortfolioId(order.portfolio);
+    if (sid.empty() || pid.empty()) {
+        LogManager::instance()->log(std::string("Portfolio: no ") + kind.table + " row for " + order.name + " in "
+                                    + order.portfolio + ": instrument or portfolio not found.");
+        write.commit();
+        return;
+    }
+    const std::string table = kind.table;
+    if (_Connection->query(__LINE__, "SELECT id FROM " + table + InstrumentCondition + ";", {pid, sid, order.source})
+            ->size()
+        > 0) {
+        write.commit(); // one instruction of each kind per instrument and portfolio
+        return;
+    }
+
+    const std::string limit = money2(order.activationLimit);
+    const std::string date = dateText(order.date);
+    long long alertId = -1;
+    if (withAlert) {
+        // Stored and announced inside this write: if the instruction cannot be stored, neither is
+        // its alert, and no one hears of it.
+        const std::string id = addAlert(order.portfolio, order.name, order.ticker, order.source, kind.alertType, date,
+                                        std::string("price ") + kind.comparison + " " + limit, order.infoDialog,
+                                        order.sound, order.sellDialog, false, order.notes, order.activated);
+        if (!id.empty())
+            alertId = std::stoll(id);
+    }
+    _Connection->execute(__LINE__,
+                         "INSERT INTO " + table
+                             + "( idPortfolio, idShare, activation_limit, amount, commission, date, notes, source, "
+                               "idAlert ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ? );",
+                         {pid, sid, limit, order.amount, money2(order.commission), date, order.notes, order.source,
+                          alertId});
+    if (publish)
+        write.afterCommit([this, &kind, portfolio = order.portfolio] { (this->*kind.publish)(portfolio); });
+    write.commit();
+}
+
+void QuotationDataServer::addStopLoss(std::shared_ptr<StopLoss> stopLoss, bool withAlert, bool publish)
+{
+    addOrder(stopLossKind(), valuesOf(*stopLoss), withAlert, publish);
+}
+
+void QuotationDataServer::addTakeProfit(std::shared_ptr<TakeProfit> takeProfit, bool withAlert, bool publish)
+{
+    addOrder(takeProfitKind(), valuesOf(*takeProfit), withAlert, publish);
+}
+
+void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind,
+                                       const PortfolioIds& ids, bool withAlerts, bool publish)
+{
+    const std::string table = kind.table;
+    const SqlParams instrument{ids.pid, ids.iid, ids.source};
+    if (withAlerts) {
+        // Every row's alert: an alert whose instruction is gone would still offer to sell.
+        const DataTablePtr alerts = _Connection->query(
+            __LINE__, "SELECT idAlert FROM " + table + InstrumentCondition + " ORDER BY id ASC;", instrument);
+        // removeAlert passes over the -1 of imported rows; its event waits for this write.
+        for (int i = 0; i < alerts->size(); ++i)
+            removeAlert((*alerts->row(i))["idAlert"]);
+    }
+    _Connection->query(__LINE__, "DELETE FROM " + table + InstrumentCondition + ";", instrument);
+    if (publish)
+        write.afterCommit([this, &kind, portfolio = ids.portfolio] { (this->*kind.publish)(portfolio); });
+}
+
+void QuotationDataServer::removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids)
+{
+    removeOrders(write, stopLossKind(), ids, true, true);
+    removeOrders(write, takeProfitKind(), ids, true, true);
+}
+
+void QuotationDataServer::removeStopLoss(const std::string& name, const std::string& ticker,
+                                         const std::string& portfolio, const std::string& source, bool removeAlert,
+                                         bool publish)
+{
+    PortfolioWrite write(*this);
+    const PortfolioIds ids{portfolio, getPortfolioId(portfolio), getInstrumentId(name, ticker, source, true), source};
+    if (!ids.pid.empty() && !ids.iid.empty())
+        removeOrders(write, stopLossKind(), ids, removeAlert, publish);
+    write.commit();
+}
+
+void QuotationDataServer::removeTakeProfit(const std::string& name, const std::string& ticker,
+                                           const std::string& portfolio, const std::string& source, bool removeAlert,
+                                           bool publish)
+{
+    PortfolioWrite write(*this);
+    const PortfolioIds ids{portfolio, getPortfolioId(portfolio), getInstrumentId(name, ticker, source, true), source};
+    if (!ids.pid.empty() && !ids.iid.empty())
+        removeOrders(write, takeProfitKind(), ids, removeAlert, publish);
+    write.commit();
+}
+
+namespace {
+
+void updateOrders(SQLiteDbController& connection, const char* table, const std::string& sid, const std::string& pid,
+                  const std::string& source, float activationLimit, int amount)
+{
+    connection.query(__LINE__,
+                     std::string("UPDATE ") + table
+                         + " SET activation_limit = ?, amount = ? "
+                           "WHERE idShare = ? AND source = ? AND idPortfolio = ?;",
+                     {money2(activationLimit), amount, sid, source, pid});
+}
+
+} // namespace
+
+void QuotationDataServer::updateStopLoss(const std::string& name, const std::string& ticker,
+                                         const std::string& portfolio, const std::string& source,
+                                         float activationLimit, int amount, bool publish)
+{
+    const std::string sid = instrumentId(*this, name, ticker, source);
+    const std::string pid = getPortfolioId(portfolio);
+    if (sid.empty() || pid.empty())
+        return;
+    updateOrders(*_Connection, "stop_loss_list", sid, pid, source, activationLimit, amount);
+    if (publish)
+        publishStopLossListChanged(portfolio);
+}
+
+void QuotationDataServer::updateTakeProfit(const std::string& name, const std::string& ticker,
+                                           const std::string& portfolio, const std::string& source,
+                                           float activationLimit, int amount, bool publish)
+{
+    const std::string sid = instrumentId(*this, name, ticker, source);
+    const std::string pid = getPortfolioId(portfolio);
+    if (sid.empty() || pid.empty())
+        return;
+    updateOrders(*_Connection, "take_profit_list", sid, pid, source, activationLimit, amount);
+    if (publish)
+        publishTakeProfitListChanged(portfolio);
+}
+
+void QuotationDataServer::removePortfolioStopLosses(const std::string& portfolio, bool publish)
+{
+    const std::string pid = getPortfolioId(portfolio);
+    if (!pid.empty())
+        _Connection->query(__LINE__, "DELETE FROM stop_loss_list WHERE idPortfolio = ?;", {pid});
+    if (publish)
+        publishStopLossListChanged(portfolio);
+}
+
+void QuotationDataServer::removePortfolioTakeProfits(const std::string& portfolio, bool publish)
+{
+    const std::string pid = getPortfolioId(portfolio);
+    if (!pid.empty())
+        _Connection->query(__LINE__, "DELETE FROM take_profit_list WHERE idPortfolio = ?;", {pid});
+    if (publish)
+        publishTakeProfitListChanged(portfolio);
+}
+
+void QuotationDataServer::removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio,
+                                                    const std::string& pid)
+{
+    // Every alert of the portfolio goes, linked to an instruction or not: nothing may be left that
+    // fires for, or offers to sell from, a portfolio that no longer exists.
+    if (_Connection->query(__LINE__, "SELECT id FROM alerts WHERE idPortfolio = ? LIMIT 1;", {pid})->size() > 0) {
+        _Connection->query(__LINE__, "DELETE FROM alerts WHERE idPortfolio = ?;", {pid});
+        write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });
+    }
+    _Connection->query(__LINE__, "DELETE FROM stop_loss_list WHERE idPortfolio = ?;", {pid});
+    _Connection->query(__LINE__, "DELETE FROM take_profit_list WHERE idPortfolio = ?;", {pid});
+    _Connection->query(__LINE__, "DELETE FROM cash_operations WHERE idPortfolio = ?;", {pid});
+}
+
+// ---- Lists ----
+
+DataTablePtr QuotationDataServer::getStopLossList(const std::string& name, const std::string& ticker,
+                                                  const std::string& portfolio, const std::string& source)
+{
+    const std::string sid = instrumentId(*this, name, ticker, source);
+    const std::string pid = getPortfolioId(portfolio);
+    if (sid.empty() || pid.empty())
+        return std::make_shared<DataTable>();
+    return _Connection->query(__LINE__,
+                              "SELECT * FROM stop_loss_list WHERE idShare = ? AND idPortfolio = ? AND source = ? "
+                              "ORDER BY date ASC, amount DESC;",
+                              {sid, pid, source});
+}
+
+DataTablePtr QuotationDataServer::getTakeProfitList(const std::string& name, const std::string& ticker,
+                                                    const std::string& portfolio, const std::string& source)
+{
+    const std::string sid = getInstrumentId(name, ticker, source, true);
+    const std::string pid = getPortfolioId(portfolio);
+    if (sid.empty() || pid.empty())
+        return std::make_shared<DataTable>();
+    return _Connection->query(__LINE__,
+                              "SELECT * FROM take_profit_list WHERE idShare = ? AND idPortfolio = ? AND source = ? "
+                              "ORDER BY date ASC, amount DESC;",
+                              {sid, pid, source});
+}
+
+namespace {
+
+// name, ticker, source of the rows of an instruction table, shares, NewConnect shares and ETFs
+// merged by name; futures are not listed.
+DataTablePtr orderInstruments(SQLiteDbController& connection, const char* table, const std::string& pid)
+{
+    struct Kind
+    {
+        const char* instruments;
+        const char* columns;
+        const char* source;
+    };
+    static const Kind kinds[] = {
+        {"shares", "name, ticker, source", "shrs"},
+        {"newconnect_shares", "name, ticker, source", "ncon"},
+        {"etf", "name, '' AS ticker, source", "etf"},
+    };
+    std::vector<DataTablePtr> lists;
+    for (const Kind& kind : kinds) {
+        lists.push_back(connection.query(__LINE__,
+                                         std::string("SELECT ") + kind.columns + " FROM " + table + " as sl LEFT JOIN "
+                                             + kind.instruments
+                                             + " as s ON sl.idShare = s.id WHERE idPortfolio = ? AND source = ? "
+                                               "ORDER BY name ASC;",
+                                         {pid, kind.source}));
+    }
+    return mergeByName(lists);
+}
+
+} // namespace
+
+DataTablePtr QuotationDataServer::getStopLossInstruments(const std::string& portfolio)
+{
+    const std::string pid = getPortfolioId(portfolio);
+    if (pid.empty())
+        return std::make_shared<DataTable>();
+    return orderInstruments(*_Connection, "stop_loss_list", pid);
+}
+
+DataTablePtr QuotationDataServer::getTakeProfitInstruments(const std::string& portfolio)
+{
+    const std::string pid = getPortfolioId(portfolio);
+    if (pid.empty())
+        return std::make_shared<DataTable>();
+    return orderInstruments(*_Connection, "take_profit_list", pid);
+}
+
+// ---- Has the limit been reached ----
+
+namespace {
+
+bool limitReached(QuotationDataServer& server, SQLiteDbController& connection,
+                  const PortfolioOrderKind& kind, const std::string& name, const std::string& ticker,
+                  const std::string& source, float limit, const std::string& date)
+{
+    const QuotationTables* tables = nullptr;
+    for (const QuotationTables& kind : QuotationTablesByKind) {
+        if (source == kind.source)
+            tables = &kind;
+    }
+    if (!tables)
+        return false;
+    const std::string id = instrumentId(server, name, ticker, source);
+    if (id.empty())
+        return false;
+    // The limit as the instruction stores it, to two decimals.
+    const double twoDecimals = std::stod(money2(limit));
+    const std::string condition = std::string(" WHERE ") + tables->idColumn + " = ? AND date >= ? AND "
+                                  + kind.priceColumn + " " + kind.comparison + " ? LIMIT 1;";
+    const SqlParams params{id, date, twoDecimals};
+    if (connection.query(__LINE__, std::string("SELECT id FROM ") + tables->intraday + condition, params)->size() > 0)
+        return true;
+    return connection.query(__LINE__, std::string("SELECT id FROM ") + tables->eod + condition, params)->size() > 0;
+}
+
+} // namespace
+
+bool QuotationDataServer::isStopLossReached(const std::string& name, const std::string& ticker,
+                                            const std::string& source, float limit, const std::string& date)
+{
+    return limitReached(*this, *_Connection, stopLossKind(), name, ticker, source, limit, date);
+}
+
+bool QuotationDataServer::isTakeProfitReached(const std::string& name, const std::string& ticker,
+                                              const std::string& source, float limit, const std::string& date)
+{
+    return limitReached(*this, *_Connection, takeProfitKind(), name, ticker, source, limit, date);
+}
+
+} // namespace Dazorez

@@ -1,0 +1,194 @@
+#include "controller/QuotationDataServerPortfolios_p.h"
+
+#include "controller/PortfolioMatching.h"
+#include "controller/PortfolioResults.h"
+#include "controller/SQLiteDbController.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/Clock.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/lexical_cast.hpp>
+
+namespace Dazorez {
+
+// ---- Realised results ----
+
+DataTablePtr QuotationDataServer::getDistinctTradedInstruments(const std::string& portfolio)
+{
+    const std::string pid = getPortfolioId(portfolio);
+    if (pid.empty())
+        return std::make_shared<DataTable>();
+    struct Kind
+    {
+        const char* instruments;
+        const char* ticker;
+        const char* source;
+    };
+    // Futures never enter the results.
+    static const Kind kinds[] = {
+        {"shares", "ticker", "shrs"},
+        {"newconnect_shares", "ticker", "ncon"},
+        {"etf", "'' AS ticker", "etf"},
+    };
+    std::vector<DataTablePtr> lists;
+    for (const Kind& kind : kinds) {
+        lists.push_back(_Connection->query(__LINE__,
+                                           std::string("SELECT DISTINCT name, ") + kind.ticker
+                                               + ", source FROM portfolios_operations as op LEFT JOIN "
+                                               + kind.instruments
+                                               + " as s ON op.idShare = s.id WHERE idPortfolio = ? AND source = ? "
+                                                 "ORDER BY name ASC;",
+                                           {pid, kind.source}));
+    }
+    return PortfolioDetail::mergeByName(lists);
+}
+
+namespace {
+
+// Every instrument's sells matched against its whole history, so that a sell in the period is
+// valued at the parcels it really sold, wherever they were bought.
+float realisedOverInstruments(QuotationDataServer& server, const std::string& portfolio, const DataTable& instruments,
+                              const std::function<bool(const boost::gregorian::date&)>& counts)
+{
+    float result = 0.0f;
+    for (int i = 0; i < instruments.size(); ++i) {
+        const DataRow& instrument = *instruments.row(i);
+        result = PortfolioResults::realisedResult(
+            *server.getShareOperations(instrument["name"], instrument["ticker"], portfolio, instrument["source"]),
+            counts, result);
+    }
+    return result;
+}
+
+} // namespace
+
+float QuotationDataServer::computeResultSince(const std::string& portfolio, const std::string& since)
+{
+    const DataTablePtr instruments = getDistinctTradedInstruments(portfolio);
+    const boost::gregorian::date start = boost::gregorian::from_simple_string(since);
+    const float realised = realisedOverInstruments(*this, portfolio, *instruments,
+                                                   [start](const boost::gregorian::date& day) { return day >= start; });
+    return PortfolioResults::dividends(*getCashOperationsSince(portfolio, since), realised);
+}
+
+float QuotationDataServer::computeResultBetween(const std::string& portfolio, const std::string& from,
+                                                const std::string& to)
+{
+    const DataTablePtr instruments = getDistinctTradedInstruments(portfolio);
+    const boost::gregorian::date first = boost::gregorian::from_simple_string(from);
+    const boost::gregorian::date last = boost::gregorian::from_simple_string(to);
+    const float realised =
+        realisedOverInstruments(*this, portfolio, *instruments, [first, last](const boost::gregorian::date& day) {
+            return day >= first && day <= last;
+        });
+    return PortfolioResults::dividends(*getCashOperationsBetween(portfolio, from, to), realised);
+}
+
+// ---- Portfolio and position summary ----
+
+namespace {
+
+struct SummaryKind
+{
+    const char* source;
+    const char* instruments;
+    const char* ticker;
+    const char* intraday;
+    const char* intradayId;
+};
+
+const SummaryKind SummaryKinds[] = {
+    {"shrs", "shares", "s.ticker", "shares_intraday_quotations", "idShare"},
+    {"ncon", "newconnect_shares", "s.ticker", "newconnect_intraday_quotations", "idNCShare"},
+    {"etf", "etf", "''", "etf_intraday_quotations", "idEtf"},
+    {"futr", "futures", "''", "futures_intraday_quotations", "idFuture"},
+};
+
+const SummaryKind* summaryKind(const std::string& source)
+{
+    for (const SummaryKind& kind : SummaryKinds) {
+        if (source == kind.source)
+            return &kind;
+    }
+    return nullptr;
+}
+
+PortfolioResults::SummaryRates summaryRates()
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    const auto option = [&options](const char* key) {
+        return boost::lexical_cast<float>(options->get<std::string>(key));
+    };
+    return {option("commission") / 100.0f, option("min_commission"), option("tax") / 100.0f};
+}
+
+} // namespace
+
+// The holdings of one kind, each with its intraday quotation when there is one. Every kind is
+// joined on the holding's own instrument id, so a holding without a quotation keeps its row.
+DataTablePtr QuotationDataServer::summaryRows(const std::string& pid, const std::string& source,
+                                              const std::string& instrumentId)
+{
+    const SummaryKind& kind = *summaryKind(source);
+    std::string sql =
+        std::string("SELECT s.name AS name, ") + kind.ticker
+        + " AS ticker, i.percentage_change AS day_change, i.current_price AS current_price, "
+          "sp.average_price AS average_price, 'tmpcolumn' AS percentage_profit, 'tmpcolumn' AS net_profit, "
+          "'tmpcolumn' AS tax, 'tmpcolumn' AS gross_profit, 'tmpcolumn' AS curr_worth, 'tmpcolumn' AS worth, "
+          "sp.amount AS amount, sp.commission AS commission, 'tmpcolumn' AS sell_commission, "
+          "(julianday(?) - julianday(sp.first_operation)) AS invest_time, "
+          "(i.date || ' ' || substr(i.time, 1, 5)) AS update_date, s.is_archived AS is_archived, "
+          "sp.idShare AS idShare FROM shares_in_portfolios AS sp JOIN "
+        + kind.instruments + " AS s ON s.id = sp.idShare LEFT JOIN " + kind.intraday + " AS i ON i." + kind.intradayId
+        + " = sp.idShare WHERE sp.source = ? AND sp.idPortfolio = ?";
+    // The database's 'now' would bypass the program's clock.
+    SqlParams params{boost::posix_time::to_iso_extended_string(Clock::universalTime()), source, pid};
+    if (!instrumentId.empty()) {
+        sql += " AND sp.idShare = ?";
+        params.push_back(instrumentId);
+    }
+    const DataTablePtr rows = _Connection->query(__LINE__, sql + " ORDER BY s.name ASC;", params);
+
+    if (rows->size() == 0)
+        return rows;
+    const PortfolioResults::SummaryRates rates = summaryRates();
+    for (int i = 0; i < rows->size(); ++i) {
+        DataRow& row = *rows->row(i);
+        const PortfolioIds ids{std::string(), pid, row["idShare"], source};
+        PortfolioResults::completeSummaryRow(row, PortfolioMatching::valuingMatch(*operationsOf(ids)), rates);
+        row.removeColumn("is_archived");
+        row.removeColumn("idShare");
+        row["source"] = source;
+    }
+    return rows;
+}
+
+DataTablePtr QuotationDataServer::getPortfolioSummary(const std::string& portfolio)
+{
+    const std::string pid = getPortfolioId(portfolio);
+    if (pid.empty())
+        return std::make_shared<DataTable>();
+    std::vector<DataTablePtr> lists;
+    for (const SummaryKind& kind : SummaryKinds)
+        lists.push_back(summaryRows(pid, kind.source, std::string()));
+    return PortfolioDetail::mergeByName(lists);
+}
+
+DataTablePtr QuotationDataServer::getPositionSummary(const std::string& name, const std::string& portfolio,
+                                                     const std::string& source)
+{
+    std::string id;
+    if (source == "shrs")
+        id = getShareIdByName(name, true);
+    else if (source == "ncon")
+        id = getNcShareIdByName(name, true);
+    else if (source == "etf")
+        id = getEtfId(name);
+    const std::string pid = getPortfolioId(portfolio);
+    if (id.empty() || pid.empty())
+        return std::make_shared<DataTable>(); // futures and unknown names or portfolios
+    return summaryRows(pid, source, id);
+}
+
+} // namespace Dazorez
