@@ -22,6 +22,7 @@ SERVICE_PID=""
 cleanup() {
   if [ -n "$SERVICE_PID" ]; then
     kill "$SERVICE_PID" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$SERVICE_PID" 2>/dev/null || break; sleep 0.1; done
     sqlite3 "$SETTINGS" "DELETE FROM options WHERE name IN ('service_hosts', 'service_port', 'service_ca_file');" || true
     rm -f "$MARK"
   fi
