@@ -2,10 +2,10 @@
 
 #include "controller/QuotationDataServer.h"
 #include "model/PortfolioManager.h"
+#include "model/UserAccountsManager.h"
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
 #include "network/UpdateThread.h"
-#include "model/UserAccountsManager.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ProxySettings.h"
 
