@@ -39,10 +39,10 @@ class Stock;
 class UserMarkerRecord;
 class NolSecurityInfo;
 class PortfolioOperation;
+class PortfolioOrder;
 class StopLoss;
 class TakeProfit;
 struct PortfolioOrderKind;
-struct PortfolioOrderValues;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -850,7 +850,7 @@ private:
     void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
     void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.
-    void addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert, bool publish);
+    void addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert, bool publish);
     void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
                       bool publish);
     // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.

@@ -22,23 +22,6 @@ struct PortfolioOrderKind
     void (QuotationDataServer::*publish)(const std::string&);
 };
 
-struct PortfolioOrderValues
-{
-    std::string portfolio;
-    std::string name;
-    std::string ticker;
-    float activationLimit;
-    int amount;
-    float commission;
-    boost::gregorian::date date;
-    std::string source;
-    bool infoDialog;
-    bool sound;
-    bool sellDialog;
-    std::string notes;
-    bool activated;
-};
-
 namespace {
 
 const PortfolioOrderKind& stopLossKind()
@@ -53,14 +36,6 @@ const PortfolioOrderKind& takeProfitKind()
     static const PortfolioOrderKind kind{"take_profit_list", "tp", ">=", "high",
                                                      &QuotationDataServer::publishTakeProfitListChanged};
     return kind;
-}
-
-template <class Record>
-PortfolioOrderValues valuesOf(const Record& record)
-{
-    return {record.portfolio,  record.name,       record.ticker,     record.activationLimit, record.amount,
-            record.commission, record.date,       record.source,     record.infoDialog,      record.sound,
-            record.sellDialog, record.getNotes(), record.activated};
 }
 
 const char* const InstrumentCondition = " WHERE idPortfolio = ? AND idShare = ? AND source = ?";
@@ -84,7 +59,7 @@ const QuotationTables QuotationTablesByKind[] = {
 
 // ---- Adding, updating, removing ----
 
-void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert,
+void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert,
                                    bool publish)
 {
     PortfolioWrite write(*this);
@@ -129,12 +104,12 @@ void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const Portfol
 
 void QuotationDataServer::addStopLoss(std::shared_ptr<StopLoss> stopLoss, bool withAlert, bool publish)
 {
-    addOrder(stopLossKind(), valuesOf(*stopLoss), withAlert, publish);
+    addOrder(stopLossKind(), *stopLoss, withAlert, publish);
 }
 
 void QuotationDataServer::addTakeProfit(std::shared_ptr<TakeProfit> takeProfit, bool withAlert, bool publish)
 {
-    addOrder(takeProfitKind(), valuesOf(*takeProfit), withAlert, publish);
+    addOrder(takeProfitKind(), *takeProfit, withAlert, publish);
 }
 
 void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind,
