@@ -853,6 +853,8 @@ private:
     void addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert, bool publish);
     void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
                       bool publish);
+    void removeOrder(const PortfolioOrderKind& kind, const std::string& name, const std::string& ticker,
+                     const std::string& portfolio, const std::string& source, bool removeAlert, bool publish);
     // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.
     void removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio, const std::string& pid);
     DataTablePtr summaryRows(const std::string& pid, const std::string& source, const std::string& instrumentId);
