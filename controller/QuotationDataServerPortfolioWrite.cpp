@@ -114,57 +114,24 @@ std::string dateText(const boost::gregorian::date& date)
 
 namespace {
 
-std::string idWhere(QuotationDataServer& server, const std::string& table, const std::string& condition)
+bool isPortfolioKind(const std::string& source)
 {
-    return firstValue(server.query(__LINE__, "SELECT id FROM " + table + " WHERE " + condition + ";"), "id");
+    return source == "shrs" || source == "ncon" || source == "etf" || source == "futr";
 }
 
 } // namespace
 
+// getInstrumentId and getInstrumentName also answer for indices and, by id, follow the rename
+// list for other codes; a portfolio holds none of those, so these stop at its four kinds.
 std::string instrumentId(QuotationDataServer& server, const std::string& name, const std::string& ticker,
                          const std::string& source)
 {
-    const std::string byName = "name = " + SQLiteDbController::quote(name);
-    const std::string byTicker = ticker.empty() ? std::string() : " AND ticker = " + SQLiteDbController::quote(ticker);
-    if (source == "shrs")
-        return idWhere(server, "shares", byName + byTicker);
-    if (source == "ncon")
-        return idWhere(server, "newconnect_shares", byName + byTicker);
-    if (source == "etf")
-        return idWhere(server, "etf", byName);
-    if (source == "futr")
-        return idWhere(server, "futures", byName);
-    return std::string();
-}
-
-void instrumentById(QuotationDataServer& server, const std::string& id, const std::string& source, std::string* name,
-                    std::string* ticker)
-{
-    name->clear();
-    ticker->clear();
-    const char* table = source == "shrs" ? "shares"
-                        : source == "ncon" ? "newconnect_shares"
-                        : source == "etf"  ? "etf"
-                        : source == "futr" ? "futures"
-                                           : nullptr;
-    if (!table)
-        return;
-    const bool hasTicker = source == "shrs" || source == "ncon";
-    const DataTablePtr rows = server.query(__LINE__, std::string("SELECT ") + (hasTicker ? "name, ticker" : "name")
-                                                         + " FROM " + table + " WHERE id = "
-                                                         + SQLiteDbController::quote(id) + ";");
-    if (rows->size() == 0)
-        return;
-    *name = (*rows->row(0))["name"];
-    if (hasTicker)
-        *ticker = (*rows->row(0))["ticker"];
+    return isPortfolioKind(source) ? server.getInstrumentId(name, ticker, source, true) : std::string();
 }
 
 std::string instrumentName(QuotationDataServer& server, const std::string& id, const std::string& source)
 {
-    std::string name, ticker;
-    instrumentById(server, id, source, &name, &ticker);
-    return name;
+    return isPortfolioKind(source) ? server.getInstrumentName(id, source) : std::string();
 }
 
 DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)

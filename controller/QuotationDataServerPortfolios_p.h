@@ -63,12 +63,10 @@ std::string money2(double value);
 std::string money8(double value);
 std::string dateText(const boost::gregorian::date& date);
 
-// Instrument look-ups by kind (shrs, ncon, etf, futr; archived instruments included).
+// The data server's look-ups limited to the kinds a portfolio holds (shrs, ncon, etf, futr;
+// archived instruments included); any other kind finds nothing.
 std::string instrumentId(QuotationDataServer& server, const std::string& name, const std::string& ticker,
                          const std::string& source);
-// Name and ticker of an instrument id of that kind; both empty when there is none.
-void instrumentById(QuotationDataServer& server, const std::string& id, const std::string& source, std::string* name,
-                    std::string* ticker);
 std::string instrumentName(QuotationDataServer& server, const std::string& id, const std::string& source);
 
 // The holding that the operation rows give: one row (idPortfolio, idShare, amount,
