@@ -428,6 +428,10 @@ private:
     // calling thread has one open already (a reply being stored), in a savepoint inside it, so
     // the caller's transaction goes on (QuotationDataServerWriteUnit.cpp).
     void runAsOneWrite(const std::function<void()>& work);
+    // A membership of the set with that name, for an instrument already looked up: added once, in
+    // one write (true when a row went in), or removed (true when set and instrument exist).
+    bool addSetMember(const std::string& setName, const std::string& instrumentId, const std::string& source);
+    bool removeSetMember(const std::string& setName, const std::string& instrumentId, const std::string& source);
     void deleteUserMarkerRows(const std::string& markerId);
 
 public:
