@@ -251,35 +251,14 @@ DataTablePtr orderList(SQLiteDbController& connection, const PortfolioOrderKind&
                             {sid, pid, source});
 }
 
-// name, ticker, source of the rows of an instruction table, shares, NewConnect shares and ETFs
-// merged by name; futures are not listed.
+// Futures are not listed.
 DataTablePtr orderInstruments(QuotationDataServer& server, SQLiteDbController& connection,
-                              const PortfolioOrderKind& order, const std::string& portfolio)
+                              const PortfolioOrderKind& kind, const std::string& portfolio)
 {
     const std::string pid = server.getPortfolioId(portfolio);
     if (pid.empty())
         return std::make_shared<DataTable>();
-    struct Kind
-    {
-        const char* instruments;
-        const char* columns;
-        const char* source;
-    };
-    static const Kind kinds[] = {
-        {"shares", "name, ticker, source", "shrs"},
-        {"newconnect_shares", "name, ticker, source", "ncon"},
-        {"etf", "name, '' AS ticker, source", "etf"},
-    };
-    std::vector<DataTablePtr> lists;
-    for (const Kind& kind : kinds) {
-        lists.push_back(connection.query(__LINE__,
-                                         std::string("SELECT ") + kind.columns + " FROM " + order.table
-                                             + " as sl LEFT JOIN " + kind.instruments
-                                             + " as s ON sl.idShare = s.id WHERE idPortfolio = ? AND source = ? "
-                                               "ORDER BY name ASC;",
-                                         {pid, kind.source}));
-    }
-    return mergeByName(lists);
+    return instrumentsOf(connection, "SELECT", kind.table, pid, KindsWithoutFutures);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ std::string instrumentName(QuotationDataServer& server, const std::string& id, c
     return isPortfolioKind(source) ? server.getInstrumentName(id, source) : std::string();
 }
 
-DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
+DataTablePtr mergeOrdered(const std::vector<DataTablePtr>& lists, bool (*before)(const DataRow&, const DataRow&))
 {
     DataTablePtr result = std::make_shared<DataTable>();
     std::vector<int> cursor(lists.size(), 0);
@@ -143,14 +143,64 @@ DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
         for (size_t i = 0; i < lists.size(); ++i) {
             if (cursor[i] >= lists[i]->size())
                 continue;
-            // std::string compares bytes as unsigned, as the database sorted each list.
-            if (chosen < 0 || (*lists[i]->row(cursor[i]))["name"] < (*lists[chosen]->row(cursor[chosen]))["name"])
+            if (chosen < 0 || before(*lists[i]->row(cursor[i]), *lists[chosen]->row(cursor[chosen])))
                 chosen = static_cast<int>(i);
         }
         if (chosen < 0)
             return result;
         *result->addRow() = *lists[chosen]->row(cursor[chosen]++);
     }
+}
+
+namespace {
+
+// std::string compares bytes as unsigned, as the database sorted each list.
+bool nameBefore(const DataRow& a, const DataRow& b)
+{
+    return a["name"] < b["name"];
+}
+
+bool dateAndNameBefore(const DataRow& a, const DataRow& b)
+{
+    return a["date"] < b["date"] || (a["date"] == b["date"] && a["name"] < b["name"]);
+}
+
+} // namespace
+
+DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
+{
+    return mergeOrdered(lists, &nameBefore);
+}
+
+DataTablePtr mergeByDateAndName(const std::vector<DataTablePtr>& lists)
+{
+    return mergeOrdered(lists, &dateAndNameBefore);
+}
+
+const HeldKind HeldKinds[4] = {
+    {"shrs", "shares", "ticker"},
+    {"ncon", "newconnect_shares", "ticker"},
+    {"etf", "etf", "'' AS ticker"},
+    {"futr", "futures", "'' AS ticker"},
+};
+
+std::vector<DataTablePtr> perKindLists(SQLiteDbController& connection, int kindCount, const std::string& pid,
+                                       const std::function<std::string(const HeldKind&)>& statement)
+{
+    std::vector<DataTablePtr> lists;
+    for (int i = 0; i < kindCount; ++i)
+        lists.push_back(connection.query(__LINE__, statement(HeldKinds[i]), {pid, HeldKinds[i].source}));
+    return lists;
+}
+
+DataTablePtr instrumentsOf(SQLiteDbController& connection, const char* select, const char* table,
+                           const std::string& pid, int kindCount)
+{
+    return mergeByName(perKindLists(connection, kindCount, pid, [&](const HeldKind& kind) {
+        return std::string(select) + " name, " + kind.ticker + ", source FROM " + table + " AS r LEFT JOIN "
+               + kind.instruments
+               + " AS s ON r.idShare = s.id WHERE idPortfolio = ? AND source = ? ORDER BY name ASC;";
+    }));
 }
 
 } // namespace PortfolioDetail
