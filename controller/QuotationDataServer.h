@@ -39,10 +39,10 @@ class Stock;
 class UserMarkerRecord;
 class NolSecurityInfo;
 class PortfolioOperation;
+class PortfolioOrder;
 class StopLoss;
 class TakeProfit;
 struct PortfolioOrderKind;
-struct PortfolioOrderValues;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -428,6 +428,10 @@ private:
     // calling thread has one open already (a reply being stored), in a savepoint inside it, so
     // the caller's transaction goes on (QuotationDataServerWriteUnit.cpp).
     void runAsOneWrite(const std::function<void()>& work);
+    // A membership of the set with that name, for an instrument already looked up: added once, in
+    // one write (true when a row went in), or removed (true when set and instrument exist).
+    bool addSetMember(const std::string& setName, const std::string& instrumentId, const std::string& source);
+    bool removeSetMember(const std::string& setName, const std::string& instrumentId, const std::string& source);
     void deleteUserMarkerRows(const std::string& markerId);
 
 public:
@@ -850,9 +854,11 @@ private:
     void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
     void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.
-    void addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert, bool publish);
+    void addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert, bool publish);
     void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
                       bool publish);
+    void removeOrder(const PortfolioOrderKind& kind, const std::string& name, const std::string& ticker,
+                     const std::string& portfolio, const std::string& source, bool removeAlert, bool publish);
     // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.
     void removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio, const std::string& pid);
     DataTablePtr summaryRows(const std::string& pid, const std::string& source, const std::string& instrumentId);
