@@ -32,7 +32,8 @@ const char* const UnknownErrorEntry = "Unexceptet exception networkThread";
 // How much nicer than the rest of the program the thread runs: the lowest of the normal
 // priorities; the idle class is left to the update thread.
 const int NiceIncrement = 10;
-const int TerminateWaitMs = 5000;
+// Leaves time for the rest of terminate() within its five seconds.
+const int TerminateWaitMs = 4500;
 
 bool optionIsOn(const ApplicationOptions& options, const char* key)
 {
@@ -64,7 +65,7 @@ void lowerThisThreadsPriority()
     errno = 0;
     const int current = getpriority(PRIO_PROCESS, thread);
     if ((current == -1 && errno != 0) || setpriority(PRIO_PROCESS, thread, std::min(19, current + NiceIncrement)) != 0)
-        LogManager::instance()->log("updateThread priority error");
+        LogManager::instance()->log("networkThread priority error");
 }
 
 } // namespace

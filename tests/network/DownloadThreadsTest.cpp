@@ -1,5 +1,6 @@
 #include "DownloaderFixture.h"
 
+#include "controller/Request.h"
 #include "controller/TaskDispatcher.h"
 #include "model/InformationSet.h"
 #include "model/StockList.h"
@@ -85,8 +86,9 @@ protected:
         _Downloader->downloadSharesList();
         _List = std::make_unique<StockList>(_Database.get());
         _List->onShareListChanged(nullptr);
-        const DataRow& first = *_Database->getShareList(false)->row(0);
-        _Stock = _List->getStock(first["name"], first["ticker"], "shrs");
+        const DataTablePtr shares = _Database->getShareList(false);
+        ASSERT_GT(shares->size(), 0);
+        _Stock = _List->getStock((*shares->row(0))["name"], (*shares->row(0))["ticker"], "shrs");
         ASSERT_TRUE(_Stock && _Stock->getData());
         _Stock->getData()->setDatabase(_Database.get());
         auto account = std::make_shared<UserAccount>(_Identity.login, "digest", false, "nick");
