@@ -1,6 +1,6 @@
-// The short-lived download threads: the start-up download, the manual refresh and one
-// instrument's end-of-day data. None is ever killed: each is asked to stop and looks at that
-// between steps, and the downloader's transfers end at their next chunk.
+// The short-lived worker threads: the start-up download, the manual refresh, one instrument's
+// end-of-day data and news, and the import of user data. None is ever killed: each is asked to
+// stop and looks at that between steps, and the downloader's transfers end at their next chunk.
 
 #include "network/DownloadThreads.h"
 
