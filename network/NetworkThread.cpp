@@ -154,6 +154,9 @@ void NetworkThread::Loop::runInitialBatch()
             if (stopping())
                 return;
             (d.*download)();
+            // A download cut short by the stop returns quietly; it is no success.
+            if (stopping())
+                return;
             status.setStatus(ApplicationStatus::Succeeded);
         }
     };
@@ -200,11 +203,13 @@ void NetworkThread::Loop::runDueSteps()
         if (day != boost::date_time::Saturday && day != boost::date_time::Sunday && time > hours(8)
             && time < hours(18)) {
             d.downloadIntradayQuotations();
+            if (stopping())
+                return;
             status.setStatus(ApplicationStatus::Succeeded);
         }
+        d.downloadWorldIndicesAndCurrencyQuotations();
         if (stopping())
             return;
-        d.downloadWorldIndicesAndCurrencyQuotations();
         status.setStatus(ApplicationStatus::Succeeded);
         _IntradayCounter = 0;
     }
@@ -218,6 +223,8 @@ void NetworkThread::Loop::runDueSteps()
             if (stopping())
                 return;
             d.downloadFundsQuotations();
+            if (stopping())
+                return;
             status.setStatus(ApplicationStatus::Succeeded);
         }
         _EveningCounter = 0;

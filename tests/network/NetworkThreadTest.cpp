@@ -258,11 +258,11 @@ TEST_F(NetworkThreadTest, TerminateInTheMiddleOfASlowReplyReturnsPromptlyKeepsOn
 
 TEST_F(NetworkThreadTest, TheHourRepeatedWhenSummerTimeEndsDoesNotHoldTheRefreshBack)
 {
-    // Warsaw goes from 01:59 back to 01:00 at midnight UTC on 2013-10-27, a Sunday.
-    FixedClockScope clock(time_from_string("2013-10-26 23:59:00"));
+    // Warsaw goes from 02:59 back to 02:00 at 01:00 UTC on 2013-10-27, a Sunday.
+    FixedClockScope clock(time_from_string("2013-10-27 00:59:00"));
     NetworkThread thread(_Downloader.get());
     thread.beginCycles();
-    Clock::setUniversalTime(time_from_string("2013-10-27 00:00:30"));
+    Clock::setUniversalTime(time_from_string("2013-10-27 01:00:30"));
     thread.runCycle();
     Clock::advance(boost::posix_time::seconds(61));
     thread.runCycle();
