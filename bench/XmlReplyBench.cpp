@@ -7,7 +7,7 @@
 // Times on a shared machine wander; instructions do not. "--once=<shares>x<days>" fetches a reply
 // of that size, runs the bare insert and the reading once each into fresh databases and exits, for
 // counting under callgrind (the two counted calls are kept out of line):
-//   valgrind --tool=callgrind --toggle-collect='*bareInsertOnce*' --toggle-collect='*readReplyOnce*' \
+//   valgrind --tool=callgrind --toggle-collect='*bareInsertOnce*' --toggle-collect='*readReplyOnce*'
 //       bench_XmlReplyBench --once=20x500
 //   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'bareInsertOnce|readReplyOnce'
 

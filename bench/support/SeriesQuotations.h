@@ -17,7 +17,7 @@ class SeriesQuotations : public Dazorez::QuotationData
 {
 public:
     explicit SeriesQuotations(int bars)
-        : QuotationData(Dazorez::DataTablePtr(), "BENCH", "BNC", "shrs")
+        : QuotationData(DataTablePtr(), "BENCH", "BNC", "shrs")
         , _Open(std::make_shared<Dazorez::DataSource>(bars))
         , _High(std::make_shared<Dazorez::DataSource>(bars))
         , _Low(std::make_shared<Dazorez::DataSource>(bars))
