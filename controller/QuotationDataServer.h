@@ -32,6 +32,7 @@ class QXmlAttributes;
 namespace Dazorez {
 
 class SQLiteDbController;
+class QuotationRecord;
 class ApplicationOptions;
 class QuotationData;
 class Information;
@@ -469,6 +470,15 @@ public:
     void updateShareEodQuotation(const QXmlAttributes& attributes);
     void updateNcShareEodQuotation(const QXmlAttributes& attributes);
     void updateIndexEodQuotation(const QXmlAttributes& attributes);
+    // The same, for the reply reader, which hands over its items without copying them out first.
+    void storeShareEodQuotation(const QuotationRecord& record);
+    void storeNcShareEodQuotation(const QuotationRecord& record);
+    void storeIndexEodQuotation(const QuotationRecord& record);
+    void storeEtfEodQuotation(const QuotationRecord& record);
+    void storeFuturesEodQuotation(const QuotationRecord& record);
+    void updateShareEodQuotation(const QuotationRecord& record);
+    void updateNcShareEodQuotation(const QuotationRecord& record);
+    void updateIndexEodQuotation(const QuotationRecord& record);
     // Source "shrs", "ncon", "inds", "etf" or "futr"; other codes delete nothing. An instrument
     // that is not found fails as a rejected statement does (DzException).
     void deleteEodQuotations(const std::string& name, const std::string& ticker, const std::string& source);
@@ -975,7 +985,7 @@ private:
     // The failure of a statement whose instrument id is missing, as the database would report it.
     [[noreturn]] void failMissingInstrument(int line, const std::string& statement);
     void storeIntradayRecord(int kind, const QXmlAttributes& attributes);
-    void storeEodRecord(int kind, const QXmlAttributes& attributes, bool correction);
+    void storeEodRecord(int kind, const QuotationRecord& record, bool correction);
     std::string eodInstrumentId(int kind, const std::string& name, const std::string& ticker);
     // What the end-of-day stores learnt about an instrument inside the current transaction: its
     // id (empty when unknown) and the newest date text among its rows, so that a reply's new
