@@ -5,6 +5,7 @@
 #include "model/UserAccountsManager.h"
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
+#include "network/NetworkThread.h"
 #include "network/UpdateThread.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ProxySettings.h"
@@ -24,16 +25,6 @@ public:
 
 private:
     Holder _Holder;
-};
-
-// NETWORK THREAD PLUG-IN POINT. Stands in for network/NetworkThread until it is part of the
-// program: it starts no thread. When it lands, include "network/NetworkThread.h", delete this
-// class and make createNetworkThread() return std::make_unique<HeldThread<NetworkThread>>().
-class PendingNetworkThread
-{
-public:
-    void start() {}
-    void terminate() {}
 };
 
 } // namespace
@@ -97,7 +88,7 @@ std::unique_ptr<InitialServerConnectionThread> ProgramStartupServices::createIni
 
 std::unique_ptr<StartupThread> ProgramStartupServices::createNetworkThread()
 {
-    return std::make_unique<HeldThread<PendingNetworkThread>>();
+    return std::make_unique<HeldThread<NetworkThread>>();
 }
 
 std::unique_ptr<StartupThread> ProgramStartupServices::createUpdateThread()
