@@ -50,24 +50,6 @@ protected:
                 && r.body.contains(QByteArray::fromStdString("\"stockName\": \"" + name + "\""));
         return n;
     }
-    static bool eventually(const std::function<bool()>& condition, int timeoutMs = 30000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
-    int requestsTo(const char* file)
-    {
-        int n = 0;
-        for (const RecordedRequest& r : serviceRequests())
-            n += r.path == QByteArray::fromStdString(apiPath(file)) ? 1 : 0;
-        return n;
-    }
 };
 
 // The first share of the list, with its news set writing to the test's database, as the

@@ -90,25 +90,6 @@ protected:
         }
         return files;
     }
-    int requestsTo(const std::string& file) const
-    {
-        int n = 0;
-        for (const RecordedRequest& r : serviceRequests())
-            n += r.path == QByteArray::fromStdString(apiPath(file)) ? 1 : 0;
-        return n;
-    }
-    // Polls until the condition holds or the time is up.
-    static bool eventually(const std::function<bool()>& condition, int timeoutMs = 30000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
     std::unique_ptr<NetworkThread> fastThread()
     {
         auto thread = std::make_unique<NetworkThread>(_Downloader.get());
