@@ -4,9 +4,11 @@
 #include "app/SplashScreen.h"
 #include "app/StartupGuards.h"
 #include "app/StartupServices.h"
+#include "network/DownloadThreads.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/LogManager.h"
+#include "view/dialogs/ProgressDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +47,11 @@ StartupRoutine::StartupRoutine(StartupServices& services, SingleInstance& single
 {
 }
 
-StartupRoutine::~StartupRoutine() = default;
+StartupRoutine::~StartupRoutine()
+{
+    stopInitialDownload();
+    stopThreads();
+}
 
 int StartupRoutine::run()
 {
@@ -58,12 +64,14 @@ int StartupRoutine::run()
 
     try {
         runStageOne();
-        // Nothing follows the first stage yet: the start-up ends here.
-        closeSplashScreen();
-        return Finished;
+        // The first-start, account and main-window stages come here once those parts exist.
+        return runStageFour();
     } catch (...) {
         reportUnhandledException(std::current_exception());
-        // The process ends with the routine, so the splash screen must not stay up in front of it.
+        // The process ends with the routine: no thread may outlive it, and the splash screen
+        // must not stay up in front of it.
+        stopInitialDownload();
+        stopThreads();
         closeSplashScreen();
         return StartupFailed;
     }
@@ -121,6 +129,87 @@ void StartupRoutine::runStageOne()
     _Services.applyProxySettings();
 
     QApplication::setStyle(createProgramStyle());
+}
+
+int StartupRoutine::runStageFour()
+{
+    // The main window's lists, end-of-day data and statistics are initialised between these two
+    // lines, and its first idle pass follows them, once the main window exists.
+    log("=== START DATA INITIALIZATION ===");
+    log("=== END DATA INITIALIZATION ===");
+    showSplashMessage(QStringLiteral("Pobieranie danych..."));
+    log("DONE");
+
+    // Unguarded: without the option (the first-start wizard stores it) the start-up ends here.
+    if (_Services.refreshQuotation() != "automatically")
+        runInitialDownload();
+
+    log("Start logic");
+    showSplashMessage(QStringLiteral("Tworzenie wątków..."));
+
+    log("Init network");
+    _NetworkThread = _Services.createNetworkThread();
+    _NetworkThread->start();
+
+    log("Init update mgr");
+    _UpdateThread = _Services.createUpdateThread();
+    _UpdateThread->start();
+
+    showSplashMessage(QStringLiteral("Uruchamianie okana aplikacji..."));
+    // The splash screen finishes on the main window once there is one to show.
+    closeSplashScreen();
+    log("DONE");
+
+    int result = Finished;
+    if (_Services.hasCurrentAccount()) {
+        log("Start main loop");
+        result = QApplication::exec();
+    }
+
+    stopThreads();
+    return result;
+}
+
+void StartupRoutine::runInitialDownload()
+{
+    log("Start initial data downloading");
+    auto dialog = std::make_unique<ProgressDialog>();
+    _InitialDownload = _Services.createInitialDownloadThread();
+    _InitialDownload->setProgressDialog(dialog->progress());
+    _InitialDownload->start(QThread::LowPriority);
+    dialog->raise();
+    // Returns when the download is done, or when the user closes the dialog (Escape, the close
+    // button); then the download is asked to stop, so that the start-up never goes on beside
+    // a download of its own.
+    dialog->exec();
+    stopInitialDownload();
+    log("End initial data downloading");
+}
+
+void StartupRoutine::stopInitialDownload()
+{
+    if (!_InitialDownload)
+        return;
+    _InitialDownload->setProgressDialog(nullptr);
+    // A download that has set its done flag is only returning; the request changes nothing then.
+    _InitialDownload->requestInterruption();
+    // The thread may still ask the user something (its boxes are shown on this thread), so the
+    // wait keeps serving events.
+    while (!_InitialDownload->wait(20))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    _InitialDownload.reset();
+}
+
+void StartupRoutine::stopThreads()
+{
+    if (_NetworkThread) {
+        _NetworkThread->terminate();
+        _NetworkThread.reset();
+    }
+    if (_UpdateThread) {
+        _UpdateThread->terminate();
+        _UpdateThread.reset();
+    }
 }
 
 void StartupRoutine::showSplashMessage(const QString& message)

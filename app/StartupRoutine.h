@@ -8,9 +8,11 @@
 
 namespace Dazorez {
 
+class InitialServerConnectionThread;
 class SingleInstance;
 class SplashScreen;
 class StartupServices;
+class StartupThread;
 
 // The program's start-up, from the single-instance check to the end of the run; its result is
 // the process's exit code. Runs once, on the GUI thread, inside any QApplication.
@@ -21,6 +23,7 @@ class StartupServices;
 class StartupRoutine
 {
 public:
+    // When the event loop runs, its own result is the exit code instead of Finished.
     enum ExitCode { Finished = 0, AnotherCopyRunning = 1, StartupFailed = 2 };
 
     // programDirectory becomes the working directory: log.txt and data/ are found there.
@@ -40,6 +43,12 @@ public:
 
 private:
     void runStageOne();
+    // From the data initialisation to the shutdown; returns the exit code.
+    int runStageFour();
+    void runInitialDownload();
+    void stopInitialDownload();
+    // The network thread first, then the update thread.
+    void stopThreads();
     void showSplashMessage(const QString& message);
     void closeSplashScreen();
 
@@ -49,6 +58,9 @@ private:
     QFont _Font;
     QTranslator _Translator;
     std::unique_ptr<SplashScreen> _Splash;
+    std::unique_ptr<InitialServerConnectionThread> _InitialDownload;
+    std::unique_ptr<StartupThread> _NetworkThread;
+    std::unique_ptr<StartupThread> _UpdateThread;
 };
 
 } // namespace Dazorez

@@ -4,16 +4,15 @@
 // the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
 // Prints both times and the ratio; exits with 1 when the store is more than 3x the bare insert.
 
+#include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QTemporaryDir>
 #include <QXmlAttributes>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,38 +133,29 @@ void BM_BarePreparedInsert(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         freshDatabase(dir).reset();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(dir.filePath("database.dat").toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;", nullptr, nullptr, nullptr);
+        auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
+        DzBench::setEodPragmas(*db);
         state.ResumeTiming();
 
-        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
-                           "VALUES( ?, ?, ?, ?, ?, ?, ? );",
-                           -1, &insert, nullptr);
-        auto text = [insert](int position, const std::string& value) {
-            sqlite3_bind_text(insert, position, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-        };
-        for (const Bar& b : bars()) {
-            sqlite3_bind_int64(insert, 1, b.instrument + 1);
-            text(2, p.dates[b.session]);
-            text(3, p.prices[b.price]);
-            text(4, p.prices[(b.price + 3) % 997]);
-            text(5, p.prices[(b.price + 994) % 997]);
-            text(6, p.prices[(b.price + 1) % 997]);
-            text(7, p.volumes[b.price]);
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(insert);
+        db->exec("BEGIN TRANSACTION;");
+        {
+            DzBench::BareStatement insert(*db, DzBench::shareEodInsert());
+            for (const Bar& b : bars()) {
+                insert.bind(1, b.instrument + 1)
+                    .bind(2, p.dates[b.session])
+                    .bind(3, p.prices[b.price])
+                    .bind(4, p.prices[(b.price + 3) % 997])
+                    .bind(5, p.prices[(b.price + 994) % 997])
+                    .bind(6, p.prices[(b.price + 1) % 997])
+                    .bind(7, p.volumes[b.price]);
+                if (!insert.step())
+                    state.SkipWithError(db->error());
+            }
         }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "END TRANSACTION;", nullptr, nullptr, nullptr);
+        db->exec("END TRANSACTION;");
 
         state.PauseTiming();
-        sqlite3_close(db);
+        db.reset();
         state.ResumeTiming();
     }
 }
@@ -196,42 +186,23 @@ void BM_StoreShareEodQuotation(benchmark::State& state)
 BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreShareEodQuotation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const std::string name = run.benchmark_name();
-                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     records(); // built before timing
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
 
-    const auto bare = reporter.times.find("BM_BarePreparedInsert");
-    const auto store = reporter.times.find("BM_StoreShareEodQuotation");
-    if (bare == reporter.times.end() || store == reporter.times.end())
+    const double bare = reporter.time("BM_BarePreparedInsert");
+    const double store = reporter.time("BM_StoreShareEodQuotation");
+    if (bare <= 0 || store <= 0)
         return 0;
-    const double ratio = store->second / bare->second;
+    const double ratio = store / bare;
     std::printf("\n%d end-of-day records of %d shares in one transaction\n", kRecords, kInstruments);
-    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare->second);
-    std::printf("  %-28s %10.1f ms\n", "storeShareEodQuotation", store->second);
+    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
+    std::printf("  %-28s %10.1f ms\n", "storeShareEodQuotation", store);
     std::printf("  ratio %.2fx (limit 3x)\n", ratio);
     return ratio <= 3.0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 // The instructions collected divided by the bars, at 5,000 and at 100,000, is the fairest
 // measure of linear cost.
 
+#include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"
 #include "model/indicators/Indicator.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -35,55 +35,7 @@ const int kSmall = 5000;
 const int kMiddle = 20000;
 const int kLarge = 100000;
 
-// Quotations held directly in float series, so that 100,000 bars need no text table.
-class SeriesQuotations : public QuotationData
-{
-public:
-    explicit SeriesQuotations(int bars)
-        : QuotationData(DataTablePtr(), "BENCH", "BNC", "shrs")
-        , _Open(std::make_shared<DataSource>(bars))
-        , _High(std::make_shared<DataSource>(bars))
-        , _Low(std::make_shared<DataSource>(bars))
-        , _Close(std::make_shared<DataSource>(bars))
-        , _Volume(std::make_shared<DataSource>(bars))
-    {
-        std::mt19937 random(42);
-        std::uniform_real_distribution<float> step(-1.0f, 1.0f);
-        float price = 100.0f;
-        for (int i = 0; i < bars; ++i) {
-            const float open = price;
-            price = std::max(1.0f, price + step(random));
-            _Open->at(i) = open;
-            _Close->at(i) = price;
-            _High->at(i) = std::max(open, price) + 0.5f;
-            _Low->at(i) = std::min(open, price) - 0.5f;
-            _Volume->at(i) = 10000.0f + 1000.0f * step(random);
-        }
-    }
-    int size() const override { return _Close->size(); }
-    DataSourcePtr getOpenSeries() const override { return _Open; }
-    DataSourcePtr getHighSeries() const override { return _High; }
-    DataSourcePtr getLowSeries() const override { return _Low; }
-    DataSourcePtr getCloseSeries() const override { return _Close; }
-    DataSourcePtr getVolumeSeries() const override { return _Volume; }
-    float open(int i) const override { return _Open->at(i); }
-    float high(int i) const override { return _High->at(i); }
-    float low(int i) const override { return _Low->at(i); }
-    float close(int i) const override { return _Close->at(i); }
-    float volume(int i) const override { return _Volume->at(i); }
-
-private:
-    DataSourcePtr _Open, _High, _Low, _Close, _Volume;
-};
-
-QuotationDataPtr quotations(int bars)
-{
-    static std::map<int, QuotationDataPtr> cache;
-    QuotationDataPtr& data = cache[bars];
-    if (!data)
-        data = std::make_shared<SeriesQuotations>(bars);
-    return data;
-}
+using DzBench::quotations;
 
 float lastValue(const IndicatorPtr& indicator)
 {

@@ -3,6 +3,7 @@
 // bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay within 1.3.
 // A bare float-array moving average is the baseline for the cost of the indicator layer itself.
 
+#include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"
 #include "model/indicators/operators/AbsIndicator.h"
@@ -40,7 +41,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -52,46 +52,6 @@ const int kSmall = 10000;
 const int kLarge = 1000000;
 const float kPeriod = 14;
 
-// Quotations held directly in float series, so that a million bars need no text table.
-class SeriesQuotations : public QuotationData
-{
-public:
-    explicit SeriesQuotations(int bars)
-        : QuotationData(DataTablePtr(), "BENCH", "BNC", "shrs")
-        , _Open(std::make_shared<DataSource>(bars))
-        , _High(std::make_shared<DataSource>(bars))
-        , _Low(std::make_shared<DataSource>(bars))
-        , _Close(std::make_shared<DataSource>(bars))
-        , _Volume(std::make_shared<DataSource>(bars))
-    {
-        std::mt19937 random(42);
-        std::uniform_real_distribution<float> step(-1.0f, 1.0f);
-        float price = 100.0f;
-        for (int i = 0; i < bars; ++i) {
-            const float open = price;
-            price = std::max(1.0f, price + step(random));
-            _Open->at(i) = open;
-            _Close->at(i) = price;
-            _High->at(i) = std::max(open, price) + 0.5f;
-            _Low->at(i) = std::min(open, price) - 0.5f;
-            _Volume->at(i) = 10000.0f + 1000.0f * step(random);
-        }
-    }
-    int size() const override { return _Close->size(); }
-    DataSourcePtr getOpenSeries() const override { return _Open; }
-    DataSourcePtr getHighSeries() const override { return _High; }
-    DataSourcePtr getLowSeries() const override { return _Low; }
-    DataSourcePtr getCloseSeries() const override { return _Close; }
-    DataSourcePtr getVolumeSeries() const override { return _Volume; }
-    float open(int i) const override { return _Open->at(i); }
-    float high(int i) const override { return _High->at(i); }
-    float low(int i) const override { return _Low->at(i); }
-    float close(int i) const override { return _Close->at(i); }
-    float volume(int i) const override { return _Volume->at(i); }
-
-private:
-    DataSourcePtr _Open, _High, _Low, _Close, _Volume;
-};
 
 class CloseChange : public CustomFunction
 {
@@ -101,15 +61,7 @@ public:
         return data->close(index) - data->close(index - 1);
     }
 };
-
-QuotationDataPtr quotations(int bars)
-{
-    static std::map<int, QuotationDataPtr> cache;
-    QuotationDataPtr& data = cache[bars];
-    if (!data)
-        data = std::make_shared<SeriesQuotations>(bars);
-    return data;
-}
+using DzBench::quotations;
 
 typedef std::function<IndicatorPtr(const QuotationDataPtr&)> Maker;
 

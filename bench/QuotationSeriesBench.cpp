@@ -5,6 +5,7 @@
 // first load is over 2x the bare select, a cached load is 1% of a first load or more, or the
 // compression time per bar grows by more than half from 1,250 to 5,000 bars.
 
+#include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/QuotationData.h"
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,10 +114,9 @@ std::unique_ptr<QuotationDataServer> openServer()
 // The rows of one share into a DataTable, the way the connection builds it, with nothing else.
 void BM_BarePreparedSelect(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(BenchDatabase::get().path().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, kSeriesSelect, -1, &select, nullptr);
+    DzBench::BareDatabase db(BenchDatabase::get().path());
+    DzBench::BareStatement statement(db, kSeriesSelect);
+    sqlite3_stmt* select = statement.handle();
     const int columns = sqlite3_column_count(select);
     std::vector<std::string> names;
     for (int i = 0; i < columns; ++i)
@@ -143,8 +142,6 @@ void BM_BarePreparedSelect(benchmark::State& state)
             state.SkipWithError("rows lost");
         benchmark::DoNotOptimize(table);
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
 }
 
 // Every iteration asks for a share not asked for before on that server.
@@ -195,49 +192,14 @@ BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                std::string name = run.benchmark_name();
-                name = name.substr(0, name.find("/min_time"));
-                times[name] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Milliseconds whatever the unit shown.
-    static double multiplier(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kNanosecond: return 1e-6;
-        case benchmark::kMicrosecond: return 1e-3;
-        case benchmark::kMillisecond: return 1.0;
-        default: return 1e3;
-        }
-    }
-    double time(const std::string& name) const
-    {
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const double bare = reporter.time("BM_BarePreparedSelect");
     const double first = reporter.time("BM_FirstLoad");

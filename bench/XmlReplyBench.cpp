@@ -3,14 +3,21 @@
 // bare prepared sqlite3 insert of the same rows into the same schema. The reply is fetched once,
 // before timing: what is measured is the XML reading and the stores, not the network.
 // Prints both times and the ratio; exits with 1 when reading the reply is more than 3x the insert.
+//
+// Times on a shared machine wander; instructions do not. "--once=<shares>x<days>" fetches a reply
+// of that size, runs the bare insert and the reading once each into fresh databases and exits, for
+// counting under callgrind (the two counted calls are kept out of line):
+//   valgrind --tool=callgrind --toggle-collect='*bareInsertOnce*' --toggle-collect='*readReplyOnce*'
+//       bench_XmlReplyBench --once=20x500
+//   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'bareInsertOnce|readReplyOnce'
 
+#include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
 #include "network/ServiceRequest.h"
 #include "network/XmlContentHandler.h"
 #include "support/TestService.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -45,11 +52,11 @@ Reply& reply()
 }
 
 // The replies of the service, and the rows of the end-of-day one with the ids the list gives.
-bool fetchReplies()
+bool fetchReplies(int shares, int days)
 {
     Testing::TestService::Options options;
-    options.eodDays = 2500;
-    options.shares = 100;
+    options.eodDays = days;
+    options.shares = shares;
     Testing::TestService service(options);
     if (!service.start()) {
         reply().error = service.errorString().toStdString();
@@ -59,11 +66,12 @@ bool fetchReplies()
 
     std::map<std::string, int> ids; // "name_ticker" -> id in list order, as the store assigns them
     std::string list;
-    QXmlStreamReader shares(reply().sharesList);
-    while (!shares.atEnd()) {
-        if (shares.readNext() == QXmlStreamReader::StartElement && shares.name() == QLatin1String("DzItem")) {
-            const std::string key = shares.attributes().value("name").toString().toStdString() + "_"
-                                    + shares.attributes().value("ticker").toString().toStdString();
+    QXmlStreamReader sharesReader(reply().sharesList);
+    while (!sharesReader.atEnd()) {
+        if (sharesReader.readNext() == QXmlStreamReader::StartElement &&
+            sharesReader.name() == QLatin1String("DzItem")) {
+            const std::string key = sharesReader.attributes().value("name").toString().toStdString() + "_" +
+                                    sharesReader.attributes().value("ticker").toString().toStdString();
             ids.emplace(key, static_cast<int>(ids.size()) + 1);
             list += key + ";";
         }
@@ -97,44 +105,63 @@ std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
     return server;
 }
 
+// The same database, for the bare connection.
+std::unique_ptr<DzBench::BareDatabase> freshBareDatabase(const QTemporaryDir& dir)
+{
+    freshDatabase(dir).reset();
+    auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
+    DzBench::setEodPragmas(*db);
+    return db;
+}
+
+// Both counted calls report a failure as text; nullptr when all went well.
+__attribute__((noinline)) const char* bareInsertOnce(DzBench::BareDatabase& db)
+{
+    const char* failure = nullptr;
+    db.exec("BEGIN TRANSACTION;");
+    {
+        DzBench::BareStatement insert(db, DzBench::shareEodInsert());
+        for (const Row& row : reply().rows) {
+            insert.bind(1, row.shareId)
+                .bind(2, row.date)
+                .bind(3, row.open)
+                .bind(4, row.high)
+                .bind(5, row.low)
+                .bind(6, row.close)
+                .bind(7, row.volume);
+            if (!insert.step())
+                failure = db.error();
+        }
+    }
+    db.exec("END TRANSACTION;");
+    return failure;
+}
+
+__attribute__((noinline)) const char* readReplyOnce(QuotationDataServer& server)
+{
+    XmlContentHandler handler("bench", server, {});
+    return handler.parse(reply().eod) ? nullptr : "reply not read";
+}
+
+bool allRowsStored(QuotationDataServer& server)
+{
+    return server.query(__LINE__, "SELECT COUNT(*) AS n FROM shares_eod_quotations;")->row(0)->get("n") ==
+           std::to_string(reply().rows.size());
+}
+
 void BM_BarePreparedInsert(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        freshDatabase(dir).reset();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(dir.filePath("database.dat").toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;", nullptr, nullptr, nullptr);
+        std::unique_ptr<DzBench::BareDatabase> db = freshBareDatabase(dir);
         state.ResumeTiming();
 
-        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
-                           "VALUES( ?, ?, ?, ?, ?, ?, ? );",
-                           -1, &insert, nullptr);
-        auto text = [insert](int position, const std::string& value) {
-            sqlite3_bind_text(insert, position, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-        };
-        for (const Row& row : reply().rows) {
-            sqlite3_bind_int64(insert, 1, row.shareId);
-            text(2, row.date);
-            text(3, row.open);
-            text(4, row.high);
-            text(5, row.low);
-            text(6, row.close);
-            text(7, row.volume);
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "END TRANSACTION;", nullptr, nullptr, nullptr);
+        if (const char* failure = bareInsertOnce(*db))
+            state.SkipWithError(failure);
 
         state.PauseTiming();
-        sqlite3_close(db);
+        db.reset();
         state.ResumeTiming();
     }
 }
@@ -147,13 +174,11 @@ void BM_ReadReplyIntoDatabase(benchmark::State& state)
         std::unique_ptr<QuotationDataServer> server = freshDatabase(dir);
         state.ResumeTiming();
 
-        XmlContentHandler handler("bench", *server, {});
-        if (!handler.parse(reply().eod))
-            state.SkipWithError("reply not read");
+        if (const char* failure = readReplyOnce(*server))
+            state.SkipWithError(failure);
 
         state.PauseTiming();
-        if (server->query(__LINE__, "SELECT COUNT(*) AS n FROM shares_eod_quotations;")->row(0)->get("n")
-            != std::to_string(reply().rows.size()))
+        if (!allRowsStored(*server))
             state.SkipWithError("rows lost");
         server.reset();
         state.ResumeTiming();
@@ -163,47 +188,59 @@ void BM_ReadReplyIntoDatabase(benchmark::State& state)
 BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadReplyIntoDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter
+// "--once=<shares>x<days>": each counted call once, then exit.
+int runOnce(const std::string& size)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const std::string name = run.benchmark_name();
-                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+    const std::size_t x = size.find('x');
+    const int shares = x == std::string::npos ? 0 : std::atoi(size.substr(0, x).c_str());
+    const int days = x == std::string::npos ? 0 : std::atoi(size.substr(x + 1).c_str());
+    if (shares < 1 || days < 1) {
+        std::fprintf(stderr, "usage: --once=<shares>x<days>\n");
+        return 2;
     }
-    std::map<std::string, double> times;
-};
+    if (!fetchReplies(shares, days)) {
+        std::fprintf(stderr, "no reply from the test service: %s\n", reply().error.c_str());
+        return 1;
+    }
+    QTemporaryDir bareDir;
+    std::unique_ptr<DzBench::BareDatabase> bare = freshBareDatabase(bareDir);
+    const char* bareFailure = bareInsertOnce(*bare);
+    bare.reset();
+
+    QTemporaryDir readDir;
+    std::unique_ptr<QuotationDataServer> server = freshDatabase(readDir);
+    const char* readFailure = readReplyOnce(*server);
+    const bool stored = allRowsStored(*server);
+    std::printf("%zu end-of-day rows: bare insert %s, reply %s\n", reply().rows.size(), bareFailure ? bareFailure : "ok",
+                readFailure ? readFailure : (stored ? "ok" : "rows lost"));
+    return bareFailure || readFailure || !stored ? 1 : 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!fetchReplies()) {
+    if (argc == 2 && std::string(argv[1]).rfind("--once=", 0) == 0)
+        return runOnce(std::string(argv[1]).substr(7));
+
+    if (!fetchReplies(100, 2500)) {
         std::fprintf(stderr, "no reply from the test service: %s\n", reply().error.c_str());
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
 
-    const auto bare = reporter.times.find("BM_BarePreparedInsert");
-    const auto read = reporter.times.find("BM_ReadReplyIntoDatabase");
-    if (bare == reporter.times.end() || read == reporter.times.end())
+    const double bare = reporter.time("BM_BarePreparedInsert");
+    const double read = reporter.time("BM_ReadReplyIntoDatabase");
+    if (bare <= 0 || read <= 0)
         return 0;
-    const double ratio = read->second / bare->second;
+    const double ratio = read / bare;
     std::printf("\nreply of %zu end-of-day rows (%d bytes) read into the database\n", reply().rows.size(),
                 reply().eod.size());
-    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare->second);
-    std::printf("  %-28s %10.1f ms\n", "XmlContentHandler", read->second);
+    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
+    std::printf("  %-28s %10.1f ms\n", "XmlContentHandler", read);
     std::printf("  ratio %.2fx (limit 3x)\n", ratio);
     return ratio <= 3.0 ? 0 : 1;
 }

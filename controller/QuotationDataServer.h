@@ -32,6 +32,7 @@ class QXmlAttributes;
 namespace Dazorez {
 
 class SQLiteDbController;
+class QuotationRecord;
 class ApplicationOptions;
 class QuotationData;
 class Information;
@@ -39,10 +40,10 @@ class Stock;
 class UserMarkerRecord;
 class NolSecurityInfo;
 class PortfolioOperation;
+class PortfolioOrder;
 class StopLoss;
 class TakeProfit;
 struct PortfolioOrderKind;
-struct PortfolioOrderValues;
 class DividendInformationUpdateListener;
 class SplitInformationUpdateListener;
 class IssuanceInformationUpdateListener;
@@ -428,6 +429,10 @@ private:
     // calling thread has one open already (a reply being stored), in a savepoint inside it, so
     // the caller's transaction goes on (QuotationDataServerWriteUnit.cpp).
     void runAsOneWrite(const std::function<void()>& work);
+    // A membership of the set with that name, for an instrument already looked up: added once, in
+    // one write (true when a row went in), or removed (true when set and instrument exist).
+    bool addSetMember(const std::string& setName, const std::string& instrumentId, const std::string& source);
+    bool removeSetMember(const std::string& setName, const std::string& instrumentId, const std::string& source);
     void deleteUserMarkerRows(const std::string& markerId);
 
 public:
@@ -465,6 +470,15 @@ public:
     void updateShareEodQuotation(const QXmlAttributes& attributes);
     void updateNcShareEodQuotation(const QXmlAttributes& attributes);
     void updateIndexEodQuotation(const QXmlAttributes& attributes);
+    // The same, for the reply reader, which hands over its items without copying them out first.
+    void storeShareEodQuotation(const QuotationRecord& record);
+    void storeNcShareEodQuotation(const QuotationRecord& record);
+    void storeIndexEodQuotation(const QuotationRecord& record);
+    void storeEtfEodQuotation(const QuotationRecord& record);
+    void storeFuturesEodQuotation(const QuotationRecord& record);
+    void updateShareEodQuotation(const QuotationRecord& record);
+    void updateNcShareEodQuotation(const QuotationRecord& record);
+    void updateIndexEodQuotation(const QuotationRecord& record);
     // Source "shrs", "ncon", "inds", "etf" or "futr"; other codes delete nothing. An instrument
     // that is not found fails as a rejected statement does (DzException).
     void deleteEodQuotations(const std::string& name, const std::string& ticker, const std::string& source);
@@ -850,9 +864,11 @@ private:
     void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
     void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.
-    void addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert, bool publish);
+    void addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert, bool publish);
     void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
                       bool publish);
+    void removeOrder(const PortfolioOrderKind& kind, const std::string& name, const std::string& ticker,
+                     const std::string& portfolio, const std::string& source, bool removeAlert, bool publish);
     // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.
     void removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio, const std::string& pid);
     DataTablePtr summaryRows(const std::string& pid, const std::string& source, const std::string& instrumentId);
@@ -969,7 +985,7 @@ private:
     // The failure of a statement whose instrument id is missing, as the database would report it.
     [[noreturn]] void failMissingInstrument(int line, const std::string& statement);
     void storeIntradayRecord(int kind, const QXmlAttributes& attributes);
-    void storeEodRecord(int kind, const QXmlAttributes& attributes, bool correction);
+    void storeEodRecord(int kind, const QuotationRecord& record, bool correction);
     std::string eodInstrumentId(int kind, const std::string& name, const std::string& ticker);
     // What the end-of-day stores learnt about an instrument inside the current transaction: its
     // id (empty when unknown) and the newest date text among its rows, so that a reply's new

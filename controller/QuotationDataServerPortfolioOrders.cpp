@@ -22,45 +22,20 @@ struct PortfolioOrderKind
     void (QuotationDataServer::*publish)(const std::string&);
 };
 
-struct PortfolioOrderValues
-{
-    std::string portfolio;
-    std::string name;
-    std::string ticker;
-    float activationLimit;
-    int amount;
-    float commission;
-    boost::gregorian::date date;
-    std::string source;
-    bool infoDialog;
-    bool sound;
-    bool sellDialog;
-    std::string notes;
-    bool activated;
-};
-
 namespace {
 
 const PortfolioOrderKind& stopLossKind()
 {
     static const PortfolioOrderKind kind{"stop_loss_list", "sl", "<=", "low",
-                                                     &QuotationDataServer::publishStopLossListChanged};
+                                         &QuotationDataServer::publishStopLossListChanged};
     return kind;
 }
 
 const PortfolioOrderKind& takeProfitKind()
 {
     static const PortfolioOrderKind kind{"take_profit_list", "tp", ">=", "high",
-                                                     &QuotationDataServer::publishTakeProfitListChanged};
+                                         &QuotationDataServer::publishTakeProfitListChanged};
     return kind;
-}
-
-template <class Record>
-PortfolioOrderValues valuesOf(const Record& record)
-{
-    return {record.portfolio,  record.name,       record.ticker,     record.activationLimit, record.amount,
-            record.commission, record.date,       record.source,     record.infoDialog,      record.sound,
-            record.sellDialog, record.getNotes(), record.activated};
 }
 
 const char* const InstrumentCondition = " WHERE idPortfolio = ? AND idShare = ? AND source = ?";
@@ -84,7 +59,7 @@ const QuotationTables QuotationTablesByKind[] = {
 
 // ---- Adding, updating, removing ----
 
-void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrderValues& order, bool withAlert,
+void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert,
                                    bool publish)
 {
     PortfolioWrite write(*this);
@@ -129,12 +104,12 @@ void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const Portfol
 
 void QuotationDataServer::addStopLoss(std::shared_ptr<StopLoss> stopLoss, bool withAlert, bool publish)
 {
-    addOrder(stopLossKind(), valuesOf(*stopLoss), withAlert, publish);
+    addOrder(stopLossKind(), *stopLoss, withAlert, publish);
 }
 
 void QuotationDataServer::addTakeProfit(std::shared_ptr<TakeProfit> takeProfit, bool withAlert, bool publish)
 {
-    addOrder(takeProfitKind(), valuesOf(*takeProfit), withAlert, publish);
+    addOrder(takeProfitKind(), *takeProfit, withAlert, publish);
 }
 
 void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind,
@@ -161,38 +136,60 @@ void QuotationDataServer::removeInstrumentOrders(PortfolioWrite& write, const Po
     removeOrders(write, takeProfitKind(), ids, true, true);
 }
 
-void QuotationDataServer::removeStopLoss(const std::string& name, const std::string& ticker,
-                                         const std::string& portfolio, const std::string& source, bool removeAlert,
-                                         bool publish)
+void QuotationDataServer::removeOrder(const PortfolioOrderKind& kind, const std::string& name,
+                                      const std::string& ticker, const std::string& portfolio,
+                                      const std::string& source, bool removeAlert, bool publish)
 {
     PortfolioWrite write(*this);
     const PortfolioIds ids{portfolio, getPortfolioId(portfolio), getInstrumentId(name, ticker, source, true), source};
     if (!ids.pid.empty() && !ids.iid.empty())
-        removeOrders(write, stopLossKind(), ids, removeAlert, publish);
+        removeOrders(write, kind, ids, removeAlert, publish);
     write.commit();
+}
+
+void QuotationDataServer::removeStopLoss(const std::string& name, const std::string& ticker,
+                                         const std::string& portfolio, const std::string& source, bool removeAlert,
+                                         bool publish)
+{
+    removeOrder(stopLossKind(), name, ticker, portfolio, source, removeAlert, publish);
 }
 
 void QuotationDataServer::removeTakeProfit(const std::string& name, const std::string& ticker,
                                            const std::string& portfolio, const std::string& source, bool removeAlert,
                                            bool publish)
 {
-    PortfolioWrite write(*this);
-    const PortfolioIds ids{portfolio, getPortfolioId(portfolio), getInstrumentId(name, ticker, source, true), source};
-    if (!ids.pid.empty() && !ids.iid.empty())
-        removeOrders(write, takeProfitKind(), ids, removeAlert, publish);
-    write.commit();
+    removeOrder(takeProfitKind(), name, ticker, portfolio, source, removeAlert, publish);
 }
 
 namespace {
 
-void updateOrders(SQLiteDbController& connection, const char* table, const std::string& sid, const std::string& pid,
-                  const std::string& source, float activationLimit, int amount)
+// Every row of the instrument in the portfolio; the linked alerts keep their own values.
+void updateOrders(QuotationDataServer& server, SQLiteDbController& connection, const PortfolioOrderKind& kind,
+                  const std::string& name, const std::string& ticker, const std::string& portfolio,
+                  const std::string& source, float activationLimit, int amount, bool publish)
 {
+    const std::string sid = instrumentId(server, name, ticker, source);
+    const std::string pid = server.getPortfolioId(portfolio);
+    if (sid.empty() || pid.empty())
+        return;
     connection.query(__LINE__,
-                     std::string("UPDATE ") + table
+                     std::string("UPDATE ") + kind.table
                          + " SET activation_limit = ?, amount = ? "
                            "WHERE idShare = ? AND source = ? AND idPortfolio = ?;",
                      {money2(activationLimit), amount, sid, source, pid});
+    if (publish)
+        (server.*kind.publish)(portfolio);
+}
+
+// The linked alerts stay.
+void removePortfolioOrders(QuotationDataServer& server, SQLiteDbController& connection,
+                           const PortfolioOrderKind& kind, const std::string& portfolio, bool publish)
+{
+    const std::string pid = server.getPortfolioId(portfolio);
+    if (!pid.empty())
+        connection.query(__LINE__, std::string("DELETE FROM ") + kind.table + " WHERE idPortfolio = ?;", {pid});
+    if (publish)
+        (server.*kind.publish)(portfolio);
 }
 
 } // namespace
@@ -201,44 +198,26 @@ void QuotationDataServer::updateStopLoss(const std::string& name, const std::str
                                          const std::string& portfolio, const std::string& source,
                                          float activationLimit, int amount, bool publish)
 {
-    const std::string sid = instrumentId(*this, name, ticker, source);
-    const std::string pid = getPortfolioId(portfolio);
-    if (sid.empty() || pid.empty())
-        return;
-    updateOrders(*_Connection, "stop_loss_list", sid, pid, source, activationLimit, amount);
-    if (publish)
-        publishStopLossListChanged(portfolio);
+    updateOrders(*this, *_Connection, stopLossKind(), name, ticker, portfolio, source, activationLimit, amount,
+                 publish);
 }
 
 void QuotationDataServer::updateTakeProfit(const std::string& name, const std::string& ticker,
                                            const std::string& portfolio, const std::string& source,
                                            float activationLimit, int amount, bool publish)
 {
-    const std::string sid = instrumentId(*this, name, ticker, source);
-    const std::string pid = getPortfolioId(portfolio);
-    if (sid.empty() || pid.empty())
-        return;
-    updateOrders(*_Connection, "take_profit_list", sid, pid, source, activationLimit, amount);
-    if (publish)
-        publishTakeProfitListChanged(portfolio);
+    updateOrders(*this, *_Connection, takeProfitKind(), name, ticker, portfolio, source, activationLimit, amount,
+                 publish);
 }
 
 void QuotationDataServer::removePortfolioStopLosses(const std::string& portfolio, bool publish)
 {
-    const std::string pid = getPortfolioId(portfolio);
-    if (!pid.empty())
-        _Connection->query(__LINE__, "DELETE FROM stop_loss_list WHERE idPortfolio = ?;", {pid});
-    if (publish)
-        publishStopLossListChanged(portfolio);
+    removePortfolioOrders(*this, *_Connection, stopLossKind(), portfolio, publish);
 }
 
 void QuotationDataServer::removePortfolioTakeProfits(const std::string& portfolio, bool publish)
 {
-    const std::string pid = getPortfolioId(portfolio);
-    if (!pid.empty())
-        _Connection->query(__LINE__, "DELETE FROM take_profit_list WHERE idPortfolio = ?;", {pid});
-    if (publish)
-        publishTakeProfitListChanged(portfolio);
+    removePortfolioOrders(*this, *_Connection, takeProfitKind(), portfolio, publish);
 }
 
 void QuotationDataServer::removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio,
@@ -257,77 +236,57 @@ void QuotationDataServer::removePortfolioDependents(PortfolioWrite& write, const
 
 // ---- Lists ----
 
+namespace {
+
+// Rows ordered by date, then by amount, largest first.
+DataTablePtr orderList(SQLiteDbController& connection, const PortfolioOrderKind& kind, const std::string& sid,
+                       const std::string& pid, const std::string& source)
+{
+    if (sid.empty() || pid.empty())
+        return std::make_shared<DataTable>();
+    return connection.query(__LINE__,
+                            std::string("SELECT * FROM ") + kind.table
+                                + " WHERE idShare = ? AND idPortfolio = ? AND source = ? "
+                                  "ORDER BY date ASC, amount DESC;",
+                            {sid, pid, source});
+}
+
+// Futures are not listed.
+DataTablePtr orderInstruments(QuotationDataServer& server, SQLiteDbController& connection,
+                              const PortfolioOrderKind& kind, const std::string& portfolio)
+{
+    const std::string pid = server.getPortfolioId(portfolio);
+    if (pid.empty())
+        return std::make_shared<DataTable>();
+    return instrumentsOf(connection, "SELECT", kind.table, pid, KindsWithoutFutures);
+}
+
+} // namespace
+
+// The two lists find the instrument differently: the take-profit list through getInstrumentId,
+// which also follows other kinds, the stop-loss list among the four portfolio kinds only.
 DataTablePtr QuotationDataServer::getStopLossList(const std::string& name, const std::string& ticker,
                                                   const std::string& portfolio, const std::string& source)
 {
-    const std::string sid = instrumentId(*this, name, ticker, source);
-    const std::string pid = getPortfolioId(portfolio);
-    if (sid.empty() || pid.empty())
-        return std::make_shared<DataTable>();
-    return _Connection->query(__LINE__,
-                              "SELECT * FROM stop_loss_list WHERE idShare = ? AND idPortfolio = ? AND source = ? "
-                              "ORDER BY date ASC, amount DESC;",
-                              {sid, pid, source});
+    return orderList(*_Connection, stopLossKind(), instrumentId(*this, name, ticker, source),
+                     getPortfolioId(portfolio), source);
 }
 
 DataTablePtr QuotationDataServer::getTakeProfitList(const std::string& name, const std::string& ticker,
                                                     const std::string& portfolio, const std::string& source)
 {
-    const std::string sid = getInstrumentId(name, ticker, source, true);
-    const std::string pid = getPortfolioId(portfolio);
-    if (sid.empty() || pid.empty())
-        return std::make_shared<DataTable>();
-    return _Connection->query(__LINE__,
-                              "SELECT * FROM take_profit_list WHERE idShare = ? AND idPortfolio = ? AND source = ? "
-                              "ORDER BY date ASC, amount DESC;",
-                              {sid, pid, source});
+    return orderList(*_Connection, takeProfitKind(), getInstrumentId(name, ticker, source, true),
+                     getPortfolioId(portfolio), source);
 }
-
-namespace {
-
-// name, ticker, source of the rows of an instruction table, shares, NewConnect shares and ETFs
-// merged by name; futures are not listed.
-DataTablePtr orderInstruments(SQLiteDbController& connection, const char* table, const std::string& pid)
-{
-    struct Kind
-    {
-        const char* instruments;
-        const char* columns;
-        const char* source;
-    };
-    static const Kind kinds[] = {
-        {"shares", "name, ticker, source", "shrs"},
-        {"newconnect_shares", "name, ticker, source", "ncon"},
-        {"etf", "name, '' AS ticker, source", "etf"},
-    };
-    std::vector<DataTablePtr> lists;
-    for (const Kind& kind : kinds) {
-        lists.push_back(connection.query(__LINE__,
-                                         std::string("SELECT ") + kind.columns + " FROM " + table + " as sl LEFT JOIN "
-                                             + kind.instruments
-                                             + " as s ON sl.idShare = s.id WHERE idPortfolio = ? AND source = ? "
-                                               "ORDER BY name ASC;",
-                                         {pid, kind.source}));
-    }
-    return mergeByName(lists);
-}
-
-} // namespace
 
 DataTablePtr QuotationDataServer::getStopLossInstruments(const std::string& portfolio)
 {
-    const std::string pid = getPortfolioId(portfolio);
-    if (pid.empty())
-        return std::make_shared<DataTable>();
-    return orderInstruments(*_Connection, "stop_loss_list", pid);
+    return orderInstruments(*this, *_Connection, stopLossKind(), portfolio);
 }
 
 DataTablePtr QuotationDataServer::getTakeProfitInstruments(const std::string& portfolio)
 {
-    const std::string pid = getPortfolioId(portfolio);
-    if (pid.empty())
-        return std::make_shared<DataTable>();
-    return orderInstruments(*_Connection, "take_profit_list", pid);
+    return orderInstruments(*this, *_Connection, takeProfitKind(), portfolio);
 }
 
 // ---- Has the limit been reached ----

@@ -126,50 +126,17 @@ bool QuotationDataServer::isInPortfolio(const std::string& portfolio, const std:
            > 0;
 }
 
-namespace {
-
-struct KindList
-{
-    const char* table;
-    const char* columns;
-    const char* source;
-};
-
-const KindList Kinds[] = {
-    {"shares", "name, ticker, source", "shrs"},
-    {"newconnect_shares", "name, ticker, source", "ncon"},
-    {"etf", "name, '' AS ticker, source", "etf"},
-    {"futures", "name, '' AS ticker, source", "futr"},
-};
-
-} // namespace
-
-// One query per kind, each ordered by name by the database, merged into one list.
-static DataTablePtr instrumentsOf(SQLiteDbController& connection, const char* fromTable, const std::string& pid,
-                                  int kindCount)
-{
-    std::vector<DataTablePtr> lists;
-    for (int i = 0; i < kindCount; ++i) {
-        const KindList& kind = Kinds[i];
-        lists.push_back(connection.query(__LINE__,
-                                         std::string("SELECT ") + kind.columns + " FROM " + fromTable
-                                             + " as op LEFT JOIN " + kind.table
-                                             + " as s ON op.idShare = s.id WHERE idPortfolio = ? AND source = ? "
-                                               "ORDER BY name ASC;",
-                                         {pid, kind.source}));
-    }
-    return PortfolioDetail::mergeByName(lists);
-}
-
 DataTablePtr QuotationDataServer::getPortfolioInstruments(const std::string& portfolio)
 {
-    return instrumentsOf(*_Connection, "shares_in_portfolios", getPortfolioId(portfolio), 4);
+    return PortfolioDetail::instrumentsOf(*_Connection, "SELECT", "shares_in_portfolios", getPortfolioId(portfolio),
+                                          PortfolioDetail::AllHeldKinds);
 }
 
 DataTablePtr QuotationDataServer::getTradedInstruments(const std::string& portfolio)
 {
     // Futures are not among the traded instruments.
-    return instrumentsOf(*_Connection, "portfolios_operations", getPortfolioId(portfolio), 3);
+    return PortfolioDetail::instrumentsOf(*_Connection, "SELECT", "portfolios_operations", getPortfolioId(portfolio),
+                                          PortfolioDetail::KindsWithoutFutures);
 }
 
 float QuotationDataServer::getSellOperationResult(const std::string& operationId)

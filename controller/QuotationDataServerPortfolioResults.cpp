@@ -19,29 +19,9 @@ DataTablePtr QuotationDataServer::getDistinctTradedInstruments(const std::string
     const std::string pid = getPortfolioId(portfolio);
     if (pid.empty())
         return std::make_shared<DataTable>();
-    struct Kind
-    {
-        const char* instruments;
-        const char* ticker;
-        const char* source;
-    };
     // Futures never enter the results.
-    static const Kind kinds[] = {
-        {"shares", "ticker", "shrs"},
-        {"newconnect_shares", "ticker", "ncon"},
-        {"etf", "'' AS ticker", "etf"},
-    };
-    std::vector<DataTablePtr> lists;
-    for (const Kind& kind : kinds) {
-        lists.push_back(_Connection->query(__LINE__,
-                                           std::string("SELECT DISTINCT name, ") + kind.ticker
-                                               + ", source FROM portfolios_operations as op LEFT JOIN "
-                                               + kind.instruments
-                                               + " as s ON op.idShare = s.id WHERE idPortfolio = ? AND source = ? "
-                                                 "ORDER BY name ASC;",
-                                           {pid, kind.source}));
-    }
-    return PortfolioDetail::mergeByName(lists);
+    return PortfolioDetail::instrumentsOf(*_Connection, "SELECT DISTINCT", "portfolios_operations", pid,
+                                          PortfolioDetail::KindsWithoutFutures);
 }
 
 namespace {

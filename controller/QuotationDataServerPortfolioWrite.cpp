@@ -114,60 +114,27 @@ std::string dateText(const boost::gregorian::date& date)
 
 namespace {
 
-std::string idWhere(QuotationDataServer& server, const std::string& table, const std::string& condition)
+bool isPortfolioKind(const std::string& source)
 {
-    return firstValue(server.query(__LINE__, "SELECT id FROM " + table + " WHERE " + condition + ";"), "id");
+    return source == "shrs" || source == "ncon" || source == "etf" || source == "futr";
 }
 
 } // namespace
 
+// getInstrumentId and getInstrumentName also answer for indices and, by id, follow the rename
+// list for other codes; a portfolio holds none of those, so these stop at its four kinds.
 std::string instrumentId(QuotationDataServer& server, const std::string& name, const std::string& ticker,
                          const std::string& source)
 {
-    const std::string byName = "name = " + SQLiteDbController::quote(name);
-    const std::string byTicker = ticker.empty() ? std::string() : " AND ticker = " + SQLiteDbController::quote(ticker);
-    if (source == "shrs")
-        return idWhere(server, "shares", byName + byTicker);
-    if (source == "ncon")
-        return idWhere(server, "newconnect_shares", byName + byTicker);
-    if (source == "etf")
-        return idWhere(server, "etf", byName);
-    if (source == "futr")
-        return idWhere(server, "futures", byName);
-    return std::string();
-}
-
-void instrumentById(QuotationDataServer& server, const std::string& id, const std::string& source, std::string* name,
-                    std::string* ticker)
-{
-    name->clear();
-    ticker->clear();
-    const char* table = source == "shrs" ? "shares"
-                        : source == "ncon" ? "newconnect_shares"
-                        : source == "etf"  ? "etf"
-                        : source == "futr" ? "futures"
-                                           : nullptr;
-    if (!table)
-        return;
-    const bool hasTicker = source == "shrs" || source == "ncon";
-    const DataTablePtr rows = server.query(__LINE__, std::string("SELECT ") + (hasTicker ? "name, ticker" : "name")
-                                                         + " FROM " + table + " WHERE id = "
-                                                         + SQLiteDbController::quote(id) + ";");
-    if (rows->size() == 0)
-        return;
-    *name = (*rows->row(0))["name"];
-    if (hasTicker)
-        *ticker = (*rows->row(0))["ticker"];
+    return isPortfolioKind(source) ? server.getInstrumentId(name, ticker, source, true) : std::string();
 }
 
 std::string instrumentName(QuotationDataServer& server, const std::string& id, const std::string& source)
 {
-    std::string name, ticker;
-    instrumentById(server, id, source, &name, &ticker);
-    return name;
+    return isPortfolioKind(source) ? server.getInstrumentName(id, source) : std::string();
 }
 
-DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
+DataTablePtr mergeOrdered(const std::vector<DataTablePtr>& lists, bool (*before)(const DataRow&, const DataRow&))
 {
     DataTablePtr result = std::make_shared<DataTable>();
     std::vector<int> cursor(lists.size(), 0);
@@ -176,14 +143,64 @@ DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
         for (size_t i = 0; i < lists.size(); ++i) {
             if (cursor[i] >= lists[i]->size())
                 continue;
-            // std::string compares bytes as unsigned, as the database sorted each list.
-            if (chosen < 0 || (*lists[i]->row(cursor[i]))["name"] < (*lists[chosen]->row(cursor[chosen]))["name"])
+            if (chosen < 0 || before(*lists[i]->row(cursor[i]), *lists[chosen]->row(cursor[chosen])))
                 chosen = static_cast<int>(i);
         }
         if (chosen < 0)
             return result;
         *result->addRow() = *lists[chosen]->row(cursor[chosen]++);
     }
+}
+
+namespace {
+
+// std::string compares bytes as unsigned, as the database sorted each list.
+bool nameBefore(const DataRow& a, const DataRow& b)
+{
+    return a["name"] < b["name"];
+}
+
+bool dateAndNameBefore(const DataRow& a, const DataRow& b)
+{
+    return a["date"] < b["date"] || (a["date"] == b["date"] && a["name"] < b["name"]);
+}
+
+} // namespace
+
+DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
+{
+    return mergeOrdered(lists, &nameBefore);
+}
+
+DataTablePtr mergeByDateAndName(const std::vector<DataTablePtr>& lists)
+{
+    return mergeOrdered(lists, &dateAndNameBefore);
+}
+
+const HeldKind HeldKinds[4] = {
+    {"shrs", "shares", "ticker"},
+    {"ncon", "newconnect_shares", "ticker"},
+    {"etf", "etf", "'' AS ticker"},
+    {"futr", "futures", "'' AS ticker"},
+};
+
+std::vector<DataTablePtr> perKindLists(SQLiteDbController& connection, int kindCount, const std::string& pid,
+                                       const std::function<std::string(const HeldKind&)>& statement)
+{
+    std::vector<DataTablePtr> lists;
+    for (int i = 0; i < kindCount; ++i)
+        lists.push_back(connection.query(__LINE__, statement(HeldKinds[i]), {pid, HeldKinds[i].source}));
+    return lists;
+}
+
+DataTablePtr instrumentsOf(SQLiteDbController& connection, const char* select, const char* table,
+                           const std::string& pid, int kindCount)
+{
+    return mergeByName(perKindLists(connection, kindCount, pid, [&](const HeldKind& kind) {
+        return std::string(select) + " name, " + kind.ticker + ", source FROM " + table + " AS r LEFT JOIN "
+               + kind.instruments
+               + " AS s ON r.idShare = s.id WHERE idPortfolio = ? AND source = ? ORDER BY name ASC;";
+    }));
 }
 
 } // namespace PortfolioDetail

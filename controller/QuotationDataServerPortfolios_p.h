@@ -13,6 +13,8 @@
 
 namespace Dazorez {
 
+class SQLiteDbController;
+
 // The ids an operation on one instrument in one portfolio works with.
 struct QuotationDataServer::PortfolioIds
 {
@@ -63,21 +65,43 @@ std::string money2(double value);
 std::string money8(double value);
 std::string dateText(const boost::gregorian::date& date);
 
-// Instrument look-ups by kind (shrs, ncon, etf, futr; archived instruments included).
+// The data server's look-ups limited to the kinds a portfolio holds (shrs, ncon, etf, futr;
+// archived instruments included); any other kind finds nothing.
 std::string instrumentId(QuotationDataServer& server, const std::string& name, const std::string& ticker,
                          const std::string& source);
-// Name and ticker of an instrument id of that kind; both empty when there is none.
-void instrumentById(QuotationDataServer& server, const std::string& id, const std::string& source, std::string* name,
-                    std::string* ticker);
 std::string instrumentName(QuotationDataServer& server, const std::string& id, const std::string& source);
 
 // The holding that the operation rows give: one row (idPortfolio, idShare, amount,
 // average_price and commission in "%.8f", first_operation), or no row for no operations.
 DataTablePtr holdingTable(const DataTable& rows);
 
-// Rows of several name-ordered lists merged into one list ordered by name (byte order); equal
-// names in the order of the lists.
+// Rows of several lists, each already in the order that before gives, merged into one list in
+// that order; rows neither of which comes before the other keep the order of the lists.
+DataTablePtr mergeOrdered(const std::vector<DataTablePtr>& lists, bool (*before)(const DataRow&, const DataRow&));
+// By name, or by date and then name; byte order, as the database sorted each list.
 DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists);
+DataTablePtr mergeByDateAndName(const std::vector<DataTablePtr>& lists);
+
+// The kinds a portfolio holds, in the order their lists are merged. ticker is what a statement
+// selects for the ticker column: the instrument's own, or an empty one for kinds without.
+struct HeldKind
+{
+    const char* source;
+    const char* instruments;
+    const char* ticker;
+};
+extern const HeldKind HeldKinds[4];
+const int AllHeldKinds = 4;
+const int KindsWithoutFutures = 3; // futures come last
+
+// One list per kind, the first kindCount of HeldKinds: statement(kind) run with the parameters
+// (pid, the kind's code).
+std::vector<DataTablePtr> perKindLists(SQLiteDbController& connection, int kindCount, const std::string& pid,
+                                       const std::function<std::string(const HeldKind&)>& statement);
+// name, ticker, source of the rows of table (alias r) in one portfolio, joined to their
+// instruments, merged by name. select is "SELECT" or "SELECT DISTINCT".
+DataTablePtr instrumentsOf(SQLiteDbController& connection, const char* select, const char* table,
+                           const std::string& pid, int kindCount);
 
 } // namespace PortfolioDetail
 } // namespace Dazorez

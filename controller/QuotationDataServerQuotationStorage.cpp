@@ -254,7 +254,7 @@ void QuotationDataServer::storeIntradayRecord(int kind, const QXmlAttributes& at
         if (!recordReplacesRow(recordDate, recordTime, row["date"], row["time"], k.withTime))
             return;
         values.push_back(idParameter(row["id"]));
-        _Connection->query(__LINE__, k.update, values);
+        _Connection->executeNoResult(__LINE__, k.update, values);
         return;
     }
 
@@ -262,7 +262,7 @@ void QuotationDataServer::storeIntradayRecord(int kind, const QXmlAttributes& at
     if (instrument->size() == 0)
         return;
     values.insert(values.begin(), idParameter((*instrument->row(0))["id"]));
-    _Connection->query(__LINE__, k.insert, values);
+    _Connection->executeNoResult(__LINE__, k.insert, values);
 }
 
 void QuotationDataServer::storeShareIntradayQuotation(const QXmlAttributes& attributes)
@@ -338,10 +338,9 @@ void QuotationDataServer::clearIntradayQuotations(const QXmlAttributes& attribut
 
 // ----- End of day -----
 
-void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attributes, bool correction)
+void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record, bool correction)
 {
     const EodKind& k = eodKinds()[static_cast<std::size_t>(kind)];
-    const QuotationRecord record(attributes);
 
     static const char* const barFields[] = {"open", "high", "low", "close", "volume", "openint"};
     const std::size_t fieldCount = k.openint ? 6 : 5;
@@ -358,15 +357,16 @@ void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attribu
     EodStoreEntry* newer = nullptr; // the entry whose newest date this item's insert moves on
     if (transactionOwnedByThisThread()) {
         std::string cacheKey(1, static_cast<char>('0' + kind));
-        for (const auto& key : k.keys) {
-            const std::string value = record.text(key.second.c_str());
-            cacheKey += std::to_string(value.size()) + ':' + value;
+        std::string keyValues[2]; // an instrument is found by one or two columns
+        for (std::size_t i = 0; i < k.keys.size(); ++i) {
+            keyValues[i] = record.text(k.keys[i].second.c_str());
+            cacheKey += std::to_string(keyValues[i].size());
+            cacheKey += ':';
+            cacheKey += keyValues[i];
         }
         auto entry = _EodStoreCache.find(cacheKey);
         if (entry == _EodStoreCache.end()) {
-            SqlParams keys;
-            for (const auto& key : k.keys)
-                keys.emplace_back(record.text(key.second.c_str()));
+            const SqlParams keys(keyValues, keyValues + k.keys.size());
             const DataTablePtr instrument = _Connection->query(__LINE__, k.instrumentLookup, keys);
             EodStoreEntry learnt;
             if (instrument->size() > 0) {
@@ -387,12 +387,13 @@ void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attribu
         // A date text that the column keeps as text (one that reads as a number is stored as a
         // number) equals only a stored text, so a date after the newest stored text has no row.
         const bool textDate = !isNumberText(date);
-        if (known.newestKnown && textDate && (!known.hasTextDate || date > known.newestTextDate)) {
+        const bool afterNewest = textDate && (!known.hasTextDate || date > known.newestTextDate);
+        if (known.newestKnown && afterNewest) {
             dateHasRow = false;
         } else {
             dateHasRow = _Connection->query(__LINE__, k.rowLookup, {id, date})->size() > 0;
         }
-        if (textDate && (!known.hasTextDate || date > known.newestTextDate))
+        if (afterNewest)
             newer = &known;
     } else {
         SqlParams lookup;
@@ -413,11 +414,11 @@ void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attribu
     if (!dateHasRow) {
         if (correction)
             return;
-        values.push_back(id);
+        values.push_back(std::move(id));
         values.emplace_back(std::move(date));
         for (std::size_t i = 0; i < fieldCount; ++i)
             values.emplace_back(std::move(bar[i]));
-        _Connection->query(__LINE__, k.insert, values);
+        _Connection->executeNoResult(__LINE__, k.insert, values);
         if (newer) {
             newer->hasTextDate = true;
             newer->newestTextDate = values[1].text();
@@ -430,49 +431,89 @@ void QuotationDataServer::storeEodRecord(int kind, const QXmlAttributes& attribu
             return;
         values.emplace_back(std::move(bar[i]));
     }
-    values.push_back(id);
+    values.push_back(std::move(id));
     values.emplace_back(std::move(date));
-    _Connection->query(__LINE__, k.update, values);
+    _Connection->executeNoResult(__LINE__, k.update, values);
 }
 
 void QuotationDataServer::storeShareEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(ShareEod, attributes, false);
+    storeEodRecord(ShareEod, QuotationRecord(attributes), false);
 }
 
 void QuotationDataServer::storeNcShareEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(NcShareEod, attributes, false);
+    storeEodRecord(NcShareEod, QuotationRecord(attributes), false);
 }
 
 void QuotationDataServer::storeIndexEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(IndexEod, attributes, false);
+    storeEodRecord(IndexEod, QuotationRecord(attributes), false);
 }
 
 void QuotationDataServer::storeEtfEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(EtfEod, attributes, false);
+    storeEodRecord(EtfEod, QuotationRecord(attributes), false);
 }
 
 void QuotationDataServer::storeFuturesEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(FuturesEod, attributes, false);
+    storeEodRecord(FuturesEod, QuotationRecord(attributes), false);
 }
 
 void QuotationDataServer::updateShareEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(ShareEodCorrection, attributes, true);
+    storeEodRecord(ShareEodCorrection, QuotationRecord(attributes), true);
 }
 
 void QuotationDataServer::updateNcShareEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(NcShareEodCorrection, attributes, true);
+    storeEodRecord(NcShareEodCorrection, QuotationRecord(attributes), true);
 }
 
 void QuotationDataServer::updateIndexEodQuotation(const QXmlAttributes& attributes)
 {
-    storeEodRecord(IndexEodCorrection, attributes, true);
+    storeEodRecord(IndexEodCorrection, QuotationRecord(attributes), true);
+}
+
+void QuotationDataServer::storeShareEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(ShareEod, record, false);
+}
+
+void QuotationDataServer::storeNcShareEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(NcShareEod, record, false);
+}
+
+void QuotationDataServer::storeIndexEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(IndexEod, record, false);
+}
+
+void QuotationDataServer::storeEtfEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(EtfEod, record, false);
+}
+
+void QuotationDataServer::storeFuturesEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(FuturesEod, record, false);
+}
+
+void QuotationDataServer::updateShareEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(ShareEodCorrection, record, true);
+}
+
+void QuotationDataServer::updateNcShareEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(NcShareEodCorrection, record, true);
+}
+
+void QuotationDataServer::updateIndexEodQuotation(const QuotationRecord& record)
+{
+    storeEodRecord(IndexEodCorrection, record, true);
 }
 
 void QuotationDataServer::deleteEodQuotations(const std::string& name, const std::string& ticker,
@@ -515,7 +556,7 @@ void insertInformation(SQLiteDbController& connection, int line, const QXmlAttri
             return;
         values.emplace_back(std::move(value));
     }
-    connection.query(line, statement, values);
+    connection.executeNoResult(line, statement, values);
 }
 
 } // namespace

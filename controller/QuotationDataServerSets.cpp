@@ -164,32 +164,39 @@ void deleteMembership(SQLiteDbController& connection, const std::string& setId, 
 
 } // namespace
 
+bool QuotationDataServer::addSetMember(const std::string& setName, const std::string& instrumentId,
+                                       const std::string& source)
+{
+    const std::string setId = findSetId(setName);
+    if (setId.empty() || instrumentId.empty())
+        return false;
+    bool inserted = false;
+    runAsOneWrite([&] { inserted = insertMembershipOnce(*_Connection, setId, instrumentId, source); });
+    return inserted;
+}
+
+bool QuotationDataServer::removeSetMember(const std::string& setName, const std::string& instrumentId,
+                                          const std::string& source)
+{
+    const std::string setId = findSetId(setName);
+    if (setId.empty() || instrumentId.empty())
+        return false;
+    deleteMembership(*_Connection, setId, instrumentId, source);
+    return true;
+}
+
 void QuotationDataServer::addToSet(const std::string& setName, const std::string& name, const std::string& ticker,
                                    const std::string& source, bool notify)
 {
-    const std::string setId = findSetId(setName);
-    if (setId.empty())
-        return;
-    const std::string instrumentId = getInstrumentId(name, ticker, source, true);
-    if (instrumentId.empty())
-        return;
-    bool inserted = false;
-    runAsOneWrite([&] { inserted = insertMembershipOnce(*_Connection, setId, instrumentId, source); });
-    if (inserted && notify)
+    if (addSetMember(setName, getInstrumentId(name, ticker, source, true), source) && notify)
         publishSetContentChanged(setName);
 }
 
 void QuotationDataServer::removeFromSet(const std::string& setName, const std::string& name,
                                         const std::string& ticker, const std::string& source)
 {
-    const std::string setId = findSetId(setName);
-    if (setId.empty())
-        return;
-    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
-    if (instrumentId.empty())
-        return;
-    deleteMembership(*_Connection, setId, instrumentId, source);
-    publishSetContentChanged(setName);
+    if (removeSetMember(setName, instrumentIdByKind(*this, name, ticker, source), source))
+        publishSetContentChanged(setName);
 }
 
 void QuotationDataServer::moveToSet(const std::string& fromSetName, const std::string& toSetName,
@@ -223,25 +230,15 @@ bool QuotationDataServer::isInSet(const std::string& setName, const std::string&
 void QuotationDataServer::addToWatchList(const std::string& name, const std::string& ticker,
                                          const std::string& source)
 {
-    const std::string setId = findSetId(WatchListName);
-    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
-    if (setId.empty() || instrumentId.empty())
-        return;
-    bool inserted = false;
-    runAsOneWrite([&] { inserted = insertMembershipOnce(*_Connection, setId, instrumentId, source); });
-    if (inserted)
+    if (addSetMember(WatchListName, instrumentIdByKind(*this, name, ticker, source), source))
         publishWatchListChanged();
 }
 
 void QuotationDataServer::removeFromWatchList(const std::string& name, const std::string& ticker,
                                               const std::string& source)
 {
-    const std::string setId = findSetId(WatchListName);
-    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
-    if (setId.empty() || instrumentId.empty())
-        return;
-    deleteMembership(*_Connection, setId, instrumentId, source);
-    publishWatchListChanged();
+    if (removeSetMember(WatchListName, instrumentIdByKind(*this, name, ticker, source), source))
+        publishWatchListChanged();
 }
 
 bool QuotationDataServer::isInWatchList(const std::string& name, const std::string& ticker,
@@ -253,25 +250,15 @@ bool QuotationDataServer::isInWatchList(const std::string& name, const std::stri
 void QuotationDataServer::addToFastOrders(const std::string& name, const std::string& ticker,
                                           const std::string& source)
 {
-    const std::string setId = findSetId(FastOrdersName);
-    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
-    if (setId.empty() || instrumentId.empty())
-        return;
-    bool inserted = false;
-    runAsOneWrite([&] { inserted = insertMembershipOnce(*_Connection, setId, instrumentId, source); });
-    if (inserted)
+    if (addSetMember(FastOrdersName, instrumentIdByKind(*this, name, ticker, source), source))
         publishFastOrdersSetChanged();
 }
 
 void QuotationDataServer::removeFromFastOrders(const std::string& name, const std::string& ticker,
                                                const std::string& source)
 {
-    const std::string setId = findSetId(FastOrdersName);
-    const std::string instrumentId = instrumentIdByKind(*this, name, ticker, source);
-    if (setId.empty() || instrumentId.empty())
-        return;
-    deleteMembership(*_Connection, setId, instrumentId, source);
-    publishFastOrdersSetChanged();
+    if (removeSetMember(FastOrdersName, instrumentIdByKind(*this, name, ticker, source), source))
+        publishFastOrdersSetChanged();
 }
 
 DataTablePtr QuotationDataServer::getSetContent(const std::string& setName)

@@ -6,24 +6,59 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QXmlAttributes>
+#include <QXmlStreamAttributes>
 
 #include <cctype>
+#include <cstring>
 
 namespace Dazorez {
 
+namespace {
+
+// Reply values are short and nearly always ASCII: copied straight, they fit the string's own
+// buffer and cost no allocation, where the UTF-8 detour costs two per value.
+std::string utf8(const QChar* text, int size)
+{
+    const auto* chars = reinterpret_cast<const char16_t*>(text);
+    char16_t all = 0;
+    for (int i = 0; i < size; ++i)
+        all |= chars[i];
+    if (all >= 0x80)
+        return QString(text, size).toUtf8().toStdString();
+    std::string out(static_cast<std::size_t>(size), '\0');
+    for (int i = 0; i < size; ++i)
+        out[static_cast<std::size_t>(i)] = static_cast<char>(chars[i]);
+    return out;
+}
+
+bool sameName(const QStringRef& name, const char* ascii, int asciiSize)
+{
+    if (name.size() != asciiSize)
+        return false;
+    const QChar* chars = name.unicode();
+    for (int i = 0; i < asciiSize; ++i) {
+        if (chars[i].unicode() != static_cast<unsigned char>(ascii[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string QuotationRecord::text(const char* name) const
 {
-    // Reply values are short and nearly always ASCII: copied straight, they fit the string's own
-    // buffer and cost no allocation, where the UTF-8 detour costs two per value.
-    const QString value = _Attributes.value(QLatin1String(name));
-    std::string out;
-    out.reserve(static_cast<std::size_t>(value.size()));
-    for (const QChar c : value) {
-        if (c.unicode() >= 0x80)
-            return value.toUtf8().toStdString();
-        out.push_back(static_cast<char>(c.unicode()));
+    if (_StreamAttributes) {
+        const int nameSize = static_cast<int>(std::strlen(name));
+        for (const QXmlStreamAttribute& attribute : *_StreamAttributes) {
+            if (sameName(attribute.qualifiedName(), name, nameSize)) {
+                const QStringRef value = attribute.value();
+                return utf8(value.unicode(), value.size());
+            }
+        }
+        return std::string();
     }
-    return out;
+    const QString value = _Attributes->value(QLatin1String(name));
+    return utf8(value.unicode(), value.size());
 }
 
 bool isNumberText(const std::string& text)

@@ -7,16 +7,20 @@
 #include <string>
 
 class QXmlAttributes;
+class QXmlStreamAttributes;
 
 namespace Dazorez {
 
 // One item of a service reply as the quotation stores read it: values by attribute name as
-// UTF-8 text, an absent attribute as the empty text.
+// UTF-8 text, an absent attribute as the empty text. It reads either the attribute set of a SAX
+// element or, without copying them out first, the attributes of the stream reader's element.
 class QuotationRecord
 {
 public:
-    explicit QuotationRecord(const QXmlAttributes& attributes) : _Attributes(attributes) {}
+    explicit QuotationRecord(const QXmlAttributes& attributes) : _Attributes(&attributes) {}
+    explicit QuotationRecord(const QXmlStreamAttributes& attributes) : _StreamAttributes(&attributes) {}
 
+    // The name is plain ASCII.
     std::string text(const char* name) const;
 
     // A numeric field of a record must be a plain decimal number (sign, digits, point, exponent;
@@ -26,7 +30,8 @@ public:
     bool numberOrRefuse(const char* operation, const char* field, const std::string& value, bool allowEmpty) const;
 
 private:
-    const QXmlAttributes& _Attributes;
+    const QXmlAttributes* _Attributes = nullptr;
+    const QXmlStreamAttributes* _StreamAttributes = nullptr;
 };
 
 bool isNumberText(const std::string& text);

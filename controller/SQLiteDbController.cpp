@@ -113,8 +113,10 @@ int bindValue(sqlite3_stmt* statement, int position, const SqlValue& value)
     case SqlValue::Real:
         return sqlite3_bind_double(statement, position, value.real());
     case SqlValue::Text:
+        // Not copied: the values outlive the steps of the call that binds them, and the bindings
+        // are cleared before the statement is kept for the next call or finalized.
         return sqlite3_bind_text64(statement, position, value.text().data(), value.text().size(),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+                                   SQLITE_STATIC, SQLITE_UTF8);
     case SqlValue::Null:
         break;
     }
@@ -148,36 +150,53 @@ bool namesSecret(const std::string& sql)
 } // namespace
 
 // Prepared statements of the parameter forms, kept by text. Used only under the connection lock.
+// A statement stays in the map while it runs, marked busy, so that the many runs of one text (the
+// rows of a reply) cost one look-up each and no allocation; a text run again while its statement
+// is busy (a nested call) gets a statement of its own.
 class SQLiteDbController::StatementCache
 {
 public:
+    struct Entry {
+        sqlite3_stmt* statement = nullptr;
+        bool busy = false;
+    };
+
     ~StatementCache() { clear(); }
-    sqlite3_stmt* take(const std::string& sql)
+    // The idle statement of the text, now busy; nullptr when there is none.
+    Entry* take(const std::string& sql)
     {
         const auto it = _Statements.find(sql);
-        if (it == _Statements.end())
+        if (it == _Statements.end() || it->second.busy)
             return nullptr;
-        sqlite3_stmt* statement = it->second;
-        _Statements.erase(it);
-        return statement;
+        it->second.busy = true;
+        return &it->second;
     }
-    void giveBack(const std::string& sql, sqlite3_stmt* statement)
+    // Keeps a newly prepared statement, busy; nullptr when it is not kept (the cache is full or
+    // the text already has one), and then the caller finalizes it.
+    Entry* keep(const std::string& sql, sqlite3_stmt* statement)
     {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        if (_Statements.size() >= kLimit || !_Statements.emplace(sql, statement).second)
-            sqlite3_finalize(statement);
+        if (_Statements.size() >= kLimit)
+            return nullptr;
+        const auto inserted = _Statements.emplace(sql, Entry{statement, true});
+        return inserted.second ? &inserted.first->second : nullptr;
+    }
+    static void giveBack(Entry* entry)
+    {
+        sqlite3_reset(entry->statement);
+        sqlite3_clear_bindings(entry->statement);
+        entry->busy = false;
     }
     void clear()
     {
         for (auto& entry : _Statements)
-            sqlite3_finalize(entry.second);
+            sqlite3_finalize(entry.second.statement);
         _Statements.clear();
     }
 
 private:
     static constexpr std::size_t kLimit = 128;
-    std::unordered_map<std::string, sqlite3_stmt*> _Statements;
+    // Node-based: an entry stays where it is while others are added.
+    std::unordered_map<std::string, Entry> _Statements;
 };
 
 SQLiteDbController::SQLiteDbController(const std::string& filePath)
@@ -249,6 +268,11 @@ DataTablePtr SQLiteDbController::execute(int line, const std::string& sql, const
     return table;
 }
 
+void SQLiteDbController::executeNoResult(int line, const std::string& sql, const SqlParams& params)
+{
+    run(line, sql, params, nullptr, nullptr);
+}
+
 DataTablePtr SQLiteDbController::query(int line, const std::string& sql, const SqlParams& params)
 {
     auto table = std::make_shared<DataTable>();
@@ -286,11 +310,11 @@ void SQLiteDbController::run(int line, const std::string& sql, const SqlParams& 
     while (p < end) {
         sqlite3_stmt* statement = nullptr;
         const char* tail = end;
-        bool reusable = false;
+        StatementCache::Entry* cached = nullptr;
         if (p == begin && !params.empty())
-            statement = _Cache->take(sql);
-        if (statement) {
-            reusable = true;
+            cached = _Cache->take(sql);
+        if (cached) {
+            statement = cached->statement;
         } else {
             if (sqlite3_prepare_v2(_Db, p, static_cast<int>(end - p), &statement, &tail) != SQLITE_OK)
                 fail(line, sql, sqlite3_errmsg(_Db));
@@ -298,21 +322,21 @@ void SQLiteDbController::run(int line, const std::string& sql, const SqlParams& 
                 p = tail;
                 continue;
             }
-            reusable = p == begin && !params.empty() && onlySeparatorsLeft(tail, end);
+            if (p == begin && !params.empty() && onlySeparatorsLeft(tail, end))
+                cached = _Cache->keep(sql, statement);
         }
-        // Back to the cache when it may be reused, finalized otherwise, also when a step throws.
+        // Back to the cache when it is kept there, finalized otherwise, also when a step throws.
         struct Holder {
             sqlite3_stmt* statement;
-            StatementCache* cache;
-            const std::string& sql;
+            StatementCache::Entry* cached;
             ~Holder()
             {
-                if (cache)
-                    cache->giveBack(sql, statement);
+                if (cached)
+                    StatementCache::giveBack(cached);
                 else
                     sqlite3_finalize(statement);
             }
-        } holder{statement, reusable ? _Cache.get() : nullptr, sql};
+        } holder{statement, cached};
 
         const int count = sqlite3_bind_parameter_count(statement);
         const bool last = onlySeparatorsLeft(tail, end);

@@ -41,6 +41,10 @@ public:
     DataTablePtr execute(int line, const std::string& sql);
     DataTablePtr execute(int line, const std::string& sql, const SqlParams& params);
 
+    // Runs the text as query() does and keeps nothing of it: for the writes of a long reply,
+    // which need neither the rows nor the inserted id.
+    void executeNoResult(int line, const std::string& sql, const SqlParams& params);
+
     // Runs the text (several statements separated by ";" run in turn) and returns every row.
     // With parameters, the "?" of all the statements take the values in order.
     DataTablePtr query(int line, const std::string& sql);

@@ -86,7 +86,7 @@ StockPtr StockList::getStock(const std::string& name, const std::string& ticker,
     return found == list->second.end() ? StockPtr() : found->second;
 }
 
-void StockList::requestUpdate()
+std::shared_ptr<Request> StockList::requestUpdate()
 {
     throw std::runtime_error("Not implemented: model/StockList.cpp");
 }

@@ -45,7 +45,7 @@ public:
     StockPtr getStock(const std::string& name, const std::string& ticker, const std::string& source) const;
 
     // The list is filled from the database only; nothing fetches it.
-    void requestUpdate() override;
+    std::shared_ptr<Request> requestUpdate() override;
 
 private:
     // Name and ticker stay two parts, so ("AB", "C") and ("A", "BC") are two stocks.

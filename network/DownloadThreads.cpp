@@ -1,10 +1,14 @@
-// The short-lived download threads: the start-up download, the manual refresh and one
-// instrument's end-of-day data. None is ever killed: each is asked to stop and looks at that
-// between steps, and the downloader's transfers end at their next chunk.
+// The short-lived worker threads: the start-up download, the manual refresh, one instrument's
+// end-of-day data and news, and the import of user data. None is ever killed: each is asked to
+// stop and looks at that between steps, and the downloader's transfers end at their next chunk.
 
 #include "network/DownloadThreads.h"
 
+#include "controller/Request.h"
+#include "model/InformationSet.h"
+#include "model/StockList.h"
 #include "network/DataDownloader.h"
+#include "network/JsonRpcRequest.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
@@ -15,6 +19,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <new>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -42,7 +50,8 @@ bool hasSession(DataDownloader& downloader)
 
 std::string withType(const std::string& prefix, const std::exception& e)
 {
-    const std::string what = e.what();
+    // Running out of memory reads alike whatever the library's text for it.
+    const std::string what = dynamic_cast<const std::bad_alloc*>(&e) ? "bad allocation" : e.what();
     if (what == "bad allocation")
         return prefix + what;
     return prefix + what + " Type: " + exceptionTypeName(e);
@@ -264,12 +273,38 @@ void DownloadSelectedEodThread::setParameters(const std::string& nameValue, cons
     downloadNews = news;
 }
 
+void DownloadSelectedEodThread::requestNews()
+{
+    const StockPtr stock =
+        _StockLookup ? _StockLookup(name, ticker, source) : StockList::instance()->getStock(name, ticker, source);
+    const std::shared_ptr<InformationSet> news = stock ? stock->getData() : std::shared_ptr<InformationSet>();
+    if (!news)
+        return;
+    if (news->getCount() == 0)
+        news->loadFromDatabase();
+    _NewsTask = news->requestUpdate();
+    if (!_NewsTask)
+        return;
+    // The request goes out through this thread's downloader (the program's one unless a test gave
+    // another), like the end-of-day requests.
+    if (auto* rpc = dynamic_cast<JsonRpcRequest*>(_NewsTask.get())) {
+        DataDownloader* downloader = orDefault(_Downloader);
+        rpc->setTransport([downloader](const std::string& path, const std::string& body) {
+            return downloader->httpsPost(path, body, "application/json", false);
+        });
+    }
+    _NewsTask->dispatch();
+}
+
 void DownloadSelectedEodThread::run()
 {
     _StopRequested = false;
+    _NewsTask.reset();
     DataDownloader& downloader = *orDefault(_Downloader);
     try {
         fetchUserIdIfMissing(downloader);
+        if (downloadNews)
+            requestNews();
         if (downloadEod && hasSession(downloader)) {
             if (stopping())
                 return;
@@ -280,6 +315,13 @@ void DownloadSelectedEodThread::run()
         }
         if (stopping())
             return;
+        // Looked at while waiting too, so that a stop never waits for the news reply.
+        if (_NewsTask) {
+            while (!_NewsTask->waitUntilFinished(std::chrono::milliseconds(50))) {
+                if (stopping())
+                    return;
+            }
+        }
         ApplicationStatus::instance()->setStatus(ApplicationStatus::Succeeded);
     } catch (const std::exception& e) {
         ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
@@ -289,6 +331,38 @@ void DownloadSelectedEodThread::run()
         ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
         reportError("Nieznany błąd podczas pobierania danych dla " + name + ". Spróbuj ponownie.");
         ApplicationStatus::instance()->setStatus(ApplicationStatus::Succeeded);
+    }
+}
+
+ImportDataThread::ImportDataThread(Import import, QObject* parent)
+    : QThread(parent)
+    , _Import(std::move(import))
+{
+}
+
+void ImportDataThread::setParameters(const QString* text, bool workspace, bool chartObjects, bool sets,
+                                     bool transactions, bool stopLosses, bool takeProfits, bool cashOperations,
+                                     bool userAlerts, bool stopLossAlerts, bool takeProfitAlerts, bool userNotes)
+{
+    _Text = text;
+    const bool flags[11] = {workspace, chartObjects, sets, transactions, stopLosses, takeProfits, cashOperations,
+                            userAlerts, stopLossAlerts, takeProfitAlerts, userNotes};
+    std::copy(std::begin(flags), std::end(flags), std::begin(_Flags));
+}
+
+void ImportDataThread::run()
+{
+    const QString empty;
+    const QString& text = _Text ? *_Text : empty;
+    try {
+        if (!_Import)
+            throw std::runtime_error("No import is set");
+        _Import(text, _Flags[0], _Flags[1], _Flags[2], _Flags[3], _Flags[4], _Flags[5], _Flags[6], _Flags[7],
+                _Flags[8], _Flags[9], _Flags[10]);
+    } catch (const std::exception& e) {
+        reportError(withType("Błąd podczas importu danych. Spróbuj ponownie.\n\n", e));
+    } catch (...) {
+        reportError("Nieznany błąd podczas importu danych. Spróbuj ponownie.");
     }
 }
 

@@ -3,7 +3,10 @@
 #include "network/BackgroundDownloadThread.h"
 #include "vuz/Sender.h"
 
+#include <QString>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +14,8 @@
 namespace Dazorez {
 
 class DataDownloader;
+class Request;
+class Stock;
 
 // What the start-up download reports to its progress dialog. The thread writes, the dialog's idle
 // pass reads: every field is behind one lock.
@@ -77,7 +82,37 @@ private:
     int _Kinds = 0;
 };
 
-// The end-of-day data of one instrument: since its newest bar, then its history before the oldest.
+// One import of exported user data. The import itself is handed in (the program's is the data
+// controller's); the thread reports its failure to the user and to the log.
+class ImportDataThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    // The text and the eleven section flags: workspace, chart objects, sets, transactions, stop
+    // losses, take profits, cash operations, user alerts, stop-loss alerts, take-profit alerts,
+    // user notes.
+    using Import = std::function<void(const QString& text, bool workspace, bool chartObjects, bool sets,
+                                      bool transactions, bool stopLosses, bool takeProfits, bool cashOperations,
+                                      bool userAlerts, bool stopLossAlerts, bool takeProfitAlerts, bool userNotes)>;
+
+    explicit ImportDataThread(Import import, QObject* parent = nullptr);
+    // The text is not copied: it must outlive the run.
+    void setParameters(const QString* text, bool workspace, bool chartObjects, bool sets, bool transactions,
+                       bool stopLosses, bool takeProfits, bool cashOperations, bool userAlerts, bool stopLossAlerts,
+                       bool takeProfitAlerts, bool userNotes);
+
+protected:
+    void run() override;
+
+private:
+    Import _Import;
+    const QString* _Text = nullptr;
+    bool _Flags[11] = {};
+};
+
+// The end-of-day data of one instrument: since its newest bar, then its history before the oldest;
+// with its news when asked (a request of the worker pool, waited for at the end).
 class DownloadSelectedEodThread : public BackgroundDownloadThread
 {
     Q_OBJECT
@@ -89,6 +124,12 @@ public:
     // Lets the request in progress finish; nothing after it runs. The transfer itself is cut
     // short too when the thread is also asked to stop by requestInterruption().
     void requestStop() { _StopRequested = true; }
+    // Test seams: where the instrument is looked up (default: the program's share list), and the
+    // news request of the last run.
+    using StockLookup = std::function<std::shared_ptr<Stock>(const std::string& name, const std::string& ticker,
+                                                             const std::string& source)>;
+    void setStockLookup(StockLookup lookup) { _StockLookup = std::move(lookup); }
+    std::shared_ptr<Request> newsTask() const { return _NewsTask; }
 
     std::string name;
     std::string ticker;
@@ -103,8 +144,12 @@ protected:
 private:
     bool stopping() const { return _StopRequested || isInterruptionRequested(); }
 
+    void requestNews();
+
     DataDownloader* _Downloader;
+    StockLookup _StockLookup;
     std::atomic<bool> _StopRequested{false};
+    std::shared_ptr<Request> _NewsTask;
 };
 
 } // namespace Dazorez

@@ -1,6 +1,7 @@
 #include "network/XmlContentHandler.h"
 
 #include "controller/QuotationDataServer.h"
+#include "controller/QuotationRecord.h"
 #include "model/DataRow.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -20,37 +21,101 @@ const char* const CancelledText = "Przetwarzanie przerwane";
 
 using Store = XmlContentHandler::StoreFunction;
 
-// The list stores take the item as a row of UTF-8 texts by attribute name.
-DataRow itemRow(const QXmlAttributes& attributes)
+// The SAX attribute set of a stream reader's element. The items of a reply repeat the same
+// attribute names: the name texts of the previous element are shared again instead of copied out
+// of the document for every item.
+class AttributeCopy
 {
-    DataRow row;
-    for (int i = 0; i < attributes.count(); ++i)
-        row[attributes.qName(i).toUtf8().toStdString()] = attributes.value(i).toUtf8().toStdString();
-    return row;
+public:
+    const QXmlAttributes& from(const QXmlStreamAttributes& read)
+    {
+        _Attributes.clear();
+        if (_Names.size() < read.size())
+            _Names.resize(read.size());
+        for (int i = 0; i < read.size(); ++i) {
+            QString& name = _Names[i];
+            const QStringRef readName = read[i].qualifiedName();
+            if (name != readName)
+                name = readName.toString();
+            _Attributes.append(name, _NoNamespace, name, read[i].value().toString());
+        }
+        return _Attributes;
+    }
+
+private:
+    const QString _NoNamespace;
+    QXmlAttributes _Attributes;
+    QVector<QString> _Names;
+};
+
+std::string utf8(const QStringRef& text)
+{
+    return text.toUtf8().toStdString();
 }
 
-template <void (QuotationDataServer::*Method)(const QXmlAttributes&)>
-void byAttributes(QuotationDataServer& database, const QXmlAttributes& attributes, const XmlContentHandler&)
+} // namespace
+
+// One DzItem as the reader has it. The end-of-day stores read it as it stands in the stream;
+// the SAX attribute set that the other stores take is built only for them.
+class ReplyItem
 {
-    (database.*Method)(attributes);
+public:
+    explicit ReplyItem(const QXmlAttributes& attributes) : _Attributes(&attributes) {}
+    ReplyItem(const QXmlStreamAttributes& attributes, AttributeCopy& copy) : _Stream(&attributes), _Copy(&copy) {}
+
+    const QXmlAttributes& attributes() const { return _Attributes ? *_Attributes : _Copy->from(*_Stream); }
+    QuotationRecord record() const { return _Stream ? QuotationRecord(*_Stream) : QuotationRecord(*_Attributes); }
+
+    // The list stores take the item as a row of UTF-8 texts by attribute name.
+    DataRow row() const
+    {
+        DataRow row;
+        if (_Stream) {
+            for (const QXmlStreamAttribute& attribute : *_Stream)
+                row[utf8(attribute.qualifiedName())] = utf8(attribute.value());
+        } else {
+            for (int i = 0; i < _Attributes->count(); ++i)
+                row[_Attributes->qName(i).toUtf8().toStdString()] = _Attributes->value(i).toUtf8().toStdString();
+        }
+        return row;
+    }
+
+private:
+    const QXmlAttributes* _Attributes = nullptr;
+    const QXmlStreamAttributes* _Stream = nullptr;
+    AttributeCopy* _Copy = nullptr;
+};
+
+namespace {
+
+template <void (QuotationDataServer::*Method)(const QXmlAttributes&)>
+void byAttributes(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
+{
+    (database.*Method)(item.attributes());
 }
 
 template <void (QuotationDataServer::*Method)(const DataRow&)>
-void byRow(QuotationDataServer& database, const QXmlAttributes& attributes, const XmlContentHandler&)
+void byRow(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
 {
-    (database.*Method)(itemRow(attributes));
+    (database.*Method)(item.row());
+}
+
+template <void (QuotationDataServer::*Method)(const QuotationRecord&)>
+void byRecord(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
+{
+    (database.*Method)(item.record());
 }
 
 // Fix data rewrites existing end-of-day rows of the kind the block names; other kinds are left alone.
-void fixData(QuotationDataServer& database, const QXmlAttributes& attributes, const XmlContentHandler& handler)
+void fixData(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler& handler)
 {
     const std::string& source = handler.blockSource();
     if (source == "shrs")
-        database.updateShareEodQuotation(attributes);
+        database.updateShareEodQuotation(item.record());
     else if (source == "ncon")
-        database.updateNcShareEodQuotation(attributes);
+        database.updateNcShareEodQuotation(item.record());
     else if (source == "inds")
-        database.updateIndexEodQuotation(attributes);
+        database.updateIndexEodQuotation(item.record());
 }
 
 const std::map<std::string, Store>& storeTable()
@@ -90,16 +155,16 @@ const std::map<std::string, Store>& storeTable()
         {"get_split_information_since", &byAttributes<&Q::storeSplitInformation>},
         {"get_issuance_information_since", &byAttributes<&Q::storeIssuanceInformation>},
         {"get_call_information_since", &byAttributes<&Q::storeCallInformation>},
-        {"get_selected_share_eod_since", &byAttributes<&Q::storeShareEodQuotation>},
-        {"get_selected_share_eod_range", &byAttributes<&Q::storeShareEodQuotation>},
-        {"get_selected_nc_share_eod_since", &byAttributes<&Q::storeNcShareEodQuotation>},
-        {"get_selected_nc_share_eod_range", &byAttributes<&Q::storeNcShareEodQuotation>},
-        {"get_selected_index_eod_since", &byAttributes<&Q::storeIndexEodQuotation>},
-        {"get_selected_index_eod_range", &byAttributes<&Q::storeIndexEodQuotation>},
-        {"get_selected_etf_eod_since", &byAttributes<&Q::storeEtfEodQuotation>},
-        {"get_selected_etf_eod_range", &byAttributes<&Q::storeEtfEodQuotation>},
-        {"get_selected_futures_eod_since", &byAttributes<&Q::storeFuturesEodQuotation>},
-        {"get_selected_futures_eod_range", &byAttributes<&Q::storeFuturesEodQuotation>},
+        {"get_selected_share_eod_since", &byRecord<&Q::storeShareEodQuotation>},
+        {"get_selected_share_eod_range", &byRecord<&Q::storeShareEodQuotation>},
+        {"get_selected_nc_share_eod_since", &byRecord<&Q::storeNcShareEodQuotation>},
+        {"get_selected_nc_share_eod_range", &byRecord<&Q::storeNcShareEodQuotation>},
+        {"get_selected_index_eod_since", &byRecord<&Q::storeIndexEodQuotation>},
+        {"get_selected_index_eod_range", &byRecord<&Q::storeIndexEodQuotation>},
+        {"get_selected_etf_eod_since", &byRecord<&Q::storeEtfEodQuotation>},
+        {"get_selected_etf_eod_range", &byRecord<&Q::storeEtfEodQuotation>},
+        {"get_selected_futures_eod_since", &byRecord<&Q::storeFuturesEodQuotation>},
+        {"get_selected_futures_eod_range", &byRecord<&Q::storeFuturesEodQuotation>},
     };
     return table;
 }
@@ -141,7 +206,7 @@ bool XmlContentHandler::startElement(const QString&, const QString&, const QStri
 {
     try {
         if (qName == QLatin1String("DzItem")) {
-            storeItem(attributes);
+            return itemElement(ReplyItem(attributes));
         } else if (qName == QLatin1String("DzData")) {
             _FunctionName = textAttribute(attributes, "function_name");
             _ItemNumber = numberAttribute(attributes, "item_number");
@@ -219,10 +284,21 @@ void XmlContentHandler::prepareBlock()
         _Database.clearCallInformation();
 }
 
-void XmlContentHandler::storeItem(const QXmlAttributes& attributes)
+bool XmlContentHandler::itemElement(const ReplyItem& item)
+{
+    try {
+        storeItem(item);
+    } catch (...) {
+        _StoreFailure = std::current_exception();
+        return false;
+    }
+    return !checkCancelled();
+}
+
+void XmlContentHandler::storeItem(const ReplyItem& item)
 {
     if (_Store)
-        _Store(_Database, attributes, *this);
+        _Store(_Database, item, *this);
 
     ++_GroupItemCount;
     ++_ItemCount;
@@ -267,35 +343,32 @@ bool XmlContentHandler::parse(const QByteArray& document)
     QXmlStreamReader reader(document);
     reader.setNamespaceProcessing(false);
     const QString noNamespace;
-    QXmlAttributes attributes;
-    // The items of a reply repeat the same element and attribute names: the texts of the previous
-    // element are shared again instead of copied out of the document for every item.
+    AttributeCopy copy;
+    // The element name is shared like the attribute names (AttributeCopy).
     QString element;
-    QVector<QString> names;
-    auto shared = [](QString& kept, const QStringRef& name) -> const QString& {
-        if (kept != name)
-            kept = name.toString();
-        return kept;
+    auto shared = [&element](const QStringRef& name) -> const QString& {
+        if (element != name)
+            element = name.toString();
+        return element;
     };
     bool stopped = false;
     while (!stopped && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            attributes.clear();
+            const QStringRef name = reader.qualifiedName();
             const QXmlStreamAttributes read = reader.attributes();
-            if (names.size() < read.size())
-                names.resize(read.size());
-            for (int i = 0; i < read.size(); ++i) {
-                const QString& name = shared(names[i], read[i].qualifiedName());
-                attributes.append(name, noNamespace, name, read[i].value().toString());
-            }
-            shared(element, reader.qualifiedName());
-            stopped = !startElement(noNamespace, element, element, attributes);
+            // The rows, nearly the whole reply, go to their stores as the reader has them.
+            if (name == QLatin1String("DzItem"))
+                stopped = !itemElement(ReplyItem(read, copy));
+            else
+                stopped = !startElement(noNamespace, shared(name), element, copy.from(read));
             break;
         }
         case QXmlStreamReader::EndElement: {
-            shared(element, reader.qualifiedName());
-            stopped = !endElement(noNamespace, element, element);
+            // A row's end means nothing to the handler.
+            const QStringRef name = reader.qualifiedName();
+            if (name != QLatin1String("DzItem"))
+                stopped = !endElement(noNamespace, shared(name), element);
             break;
         }
         default:

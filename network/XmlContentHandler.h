@@ -13,6 +13,7 @@ namespace Dazorez {
 
 class EvtProgressChanged;
 class QuotationDataServer;
+class ReplyItem;
 
 // Qt 5.15 marks its SAX classes deprecated; they are what the service replies are read with.
 QT_WARNING_PUSH
@@ -58,12 +59,15 @@ public:
     const std::string& name() const { return _Name; }
 
     // The store for one row of a block; chosen once per block by its function name.
-    using StoreFunction = void (*)(QuotationDataServer&, const QXmlAttributes&, const XmlContentHandler&);
+    using StoreFunction = void (*)(QuotationDataServer&, const ReplyItem&, const XmlContentHandler&);
     const std::string& blockSource() const { return _Source; }
 
 private:
     bool checkCancelled();
-    void storeItem(const QXmlAttributes& attributes);
+    // A DzItem, from startElement or straight from the stream reader: stored, counted, checked
+    // for a cancel.
+    bool itemElement(const ReplyItem& item);
+    void storeItem(const ReplyItem& item);
     void prepareBlock();
     void postProgress(int current, int total, const char* stepName);
 

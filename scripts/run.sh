@@ -1,12 +1,59 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and starts it (under Xvfb when there is no display).
+#
+# Unless the settings already name a service host of the user's own, our test service
+# (tests/service/) is started beside the program on 127.0.0.1 and the settings point the program
+# at it, so that the first download talks to a real server; the service stops when the program
+# has ended. The program's exit code is this script's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 DZ_TARGET=dazorez bash scripts/build.sh
 BUILD_DIR=${DZ_BUILD_DIR:-build}
 PROGRAM="$BUILD_DIR/bin/dazorez"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$PROGRAM" "$@"
+SETTINGS="$BUILD_DIR/bin/data/settings.dat"
+SERVICE_DIR="$BUILD_DIR/test-service"
+# Holds the host this script wrote into the settings, so that a later run tells it from the user's.
+MARK="$SERVICE_DIR/settings-written-by-run"
+
+option() { sqlite3 "$SETTINGS" "SELECT value FROM options WHERE name = '$1';"; }
+
+SERVICE_PID=""
+cleanup() {
+  if [ -n "$SERVICE_PID" ]; then
+    kill "$SERVICE_PID" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$SERVICE_PID" 2>/dev/null || break; sleep 0.1; done
+    sqlite3 "$SETTINGS" "DELETE FROM options WHERE name IN ('service_hosts', 'service_port', 'service_ca_file');" || true
+    rm -f "$MARK"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+HOSTS=$(option service_hosts)
+if [ -z "$HOSTS" ] || { [ -f "$MARK" ] && [ "$HOSTS" = "$(cat "$MARK")" ]; }; then
+  INFO=$(DZ_BUILD_DIR="$BUILD_DIR" bash scripts/start-test-service.sh)
+  SERVICE_PID=$(sed -n 's/^pid //p' <<<"$INFO")
+  PORT=$(sed -n 's/^port //p' <<<"$INFO")
+  CA=$(sed -n 's/^ca //p' <<<"$INFO")
+  echo "Test service on 127.0.0.1:$PORT (stopped when the program ends)."
+  mkdir -p "$SERVICE_DIR"
+  echo "127.0.0.1" > "$MARK"
+  CA=$(realpath "$CA")
+  CA=${CA//\'/\'\'}  # a quote in the folder's path stays part of the text
+  sqlite3 "$SETTINGS" "INSERT OR REPLACE INTO options(name, value) VALUES
+    ('service_hosts', '127.0.0.1'), ('service_port', '${PORT//[^0-9]/}'), ('service_ca_file', '$CA');"
 fi
-exec "$PROGRAM" "$@"
+
+# The first-start wizard stores how quotations are refreshed, and the start-up stops without it.
+# Until the wizard is part of the program, a settings file without the option gets "manually",
+# which makes the start-up run its first download.
+sqlite3 "$SETTINGS" "INSERT OR IGNORE INTO options(name, value) VALUES ('refresh_quotation', 'manually');"
+
+STATUS=0
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$PROGRAM" "$@" || STATUS=$?
+else
+  "$PROGRAM" "$@" || STATUS=$?
+fi
+exit "$STATUS"

@@ -1,6 +1,19 @@
 #include "model/indicators/WindowExtremeIndicator.h"
 
+#include "model/QuotationData.h"
+
 namespace Dazorez {
+
+namespace {
+
+DataSourcePtr seriesOf(const QuotationDataPtr& data, DataSourcePtr (QuotationData::*series)() const,
+                       const char* sourceFile)
+{
+    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", sourceFile);
+    return ((*data).*series)();
+}
+
+} // namespace
 
 WindowExtremeIndicator::WindowExtremeIndicator(DataSourcePtr data, const IndicatorParam& period,
                                                const IndicatorParam& shift, Kernel kernel, const char* sourceFile)
@@ -11,6 +24,13 @@ WindowExtremeIndicator::WindowExtremeIndicator(DataSourcePtr data, const Indicat
     addParam(period);
     addParam(shift);
     calculate(false);
+}
+
+WindowExtremeIndicator::WindowExtremeIndicator(const QuotationDataPtr& data, SeriesGetter series,
+                                               const IndicatorParam& period, const IndicatorParam& shift,
+                                               Kernel kernel, const char* sourceFile)
+    : WindowExtremeIndicator(seriesOf(data, series, sourceFile), period, shift, kernel, sourceFile)
+{
 }
 
 void WindowExtremeIndicator::calculate(bool recalculate)

@@ -14,8 +14,13 @@ public:
 protected:
     typedef float (*Kernel)(const DataSourcePtr& source, int count, int start);
 
+    typedef DataSourcePtr (QuotationData::*SeriesGetter)() const;
+
     WindowExtremeIndicator(DataSourcePtr data, const IndicatorParam& period, const IndicatorParam& shift,
                            Kernel kernel, const char* sourceFile);
+    // Over one series of the quotations; a missing QuotationData is reported as a missing source.
+    WindowExtremeIndicator(const QuotationDataPtr& data, SeriesGetter series, const IndicatorParam& period,
+                           const IndicatorParam& shift, Kernel kernel, const char* sourceFile);
 
 private:
     void compute();

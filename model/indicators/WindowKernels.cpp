@@ -77,41 +77,40 @@ float windowSumDown(const DataSourcePtr& source, int count, int start)
     return sum;
 }
 
-float windowStdDev(const DataSourcePtr& source, float mean, int count, int start)
+namespace {
+
+// The sum of deviation(value - mean) over the window, in index order; false, with no sum, when
+// every value equals the first. Equal values do not spread, whatever the float sum made of their
+// mean (a flat 0.01 has a mean a hair off 0.01, which would turn the oscillators built on the
+// spread into +-1).
+template <class Deviation>
+bool spreadSum(const DataSource& s, float mean, int count, int start, Deviation deviation, float* sum)
 {
-    if (count <= 0)
-        return 0.0f;
-    const DataSource& s = *source;
     const float first = value(s, start);
     bool flat = true;
-    float sum = 0.0f;
+    *sum = 0.0f;
     for (int i = start; i < start + count; ++i) {
         const float v = value(s, i);
         flat = flat && v == first;
-        const float d = v - mean;
-        sum += d * d;
+        *sum += deviation(v - mean);
     }
-    // Equal values do not spread, whatever the float sum made of their mean (a flat 0.01 has
-    // a mean a hair off 0.01, which would turn the oscillators built on this into +-1).
-    if (flat)
+    return !flat;
+}
+
+} // namespace
+
+float windowStdDev(const DataSourcePtr& source, float mean, int count, int start)
+{
+    float sum;
+    if (count <= 0 || !spreadSum(*source, mean, count, start, [](float d) { return d * d; }, &sum))
         return 0.0f;
     return std::sqrt(sum / count);
 }
 
 float windowMeanDeviation(const DataSourcePtr& source, float mean, int count, int start)
 {
-    if (count <= 0)
-        return 0.0f;
-    const DataSource& s = *source;
-    const float first = value(s, start);
-    bool flat = true;
-    float sum = 0.0f;
-    for (int i = start; i < start + count; ++i) {
-        const float v = value(s, i);
-        flat = flat && v == first;
-        sum += std::fabs(v - mean);
-    }
-    if (flat)
+    float sum;
+    if (count <= 0 || !spreadSum(*source, mean, count, start, [](float d) { return std::fabs(d); }, &sum))
         return 0.0f;
     return sum / count;
 }

@@ -45,17 +45,19 @@ std::set<std::string> tableNames(const std::string& databasePath)
 
 } // namespace
 
-TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndLogsStageOne)
+TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndRunsTheWholeStartUp)
 {
     TempDir dir;
     const QString program = QString::fromStdString(dir.file("program"));
     ASSERT_TRUE(QDir().mkpath(program + "/data"));
     ASSERT_TRUE(QFile::copy(QString(builtProgramDir) + "/dazorez", program + "/dazorez")) << "build dazorez first";
     ASSERT_TRUE(copyTree(QString(builtProgramDir) + "/data/images", program + "/data/images"));
-    // The settings file as the build lays it out: the options table and nothing in it.
+    // The settings file as the build lays it out, with the refresh setting that the first-start
+    // wizard stores (automatic: no first download, so nothing goes to the network).
     {
         SQLiteDbController settings(dir.file("program/data/settings.dat"));
         settings.query(__LINE__, "CREATE TABLE options (name TEXT NOT NULL UNIQUE, value TEXT);");
+        settings.query(__LINE__, "INSERT INTO options (name, value) VALUES ('refresh_quotation', 'automatically');");
     }
     ASSERT_FALSE(QFile::exists(program + "/data/database.dat"));
 
@@ -73,12 +75,16 @@ TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndLogsStageOn
     EXPECT_EQ(QProcess::NormalExit, process.exitStatus());
     EXPECT_EQ(0, process.exitCode()) << process.readAllStandardError().toStdString();
 
-    const std::string log = readFile(dir.file("program/log.txt"));
+    // The update thread reports, at its own moment, that no update host is set.
+    const std::string log = std::regex_replace(readFile(dir.file("program/log.txt")),
+                                               std::regex(".*Automatic update off.*\n"), "");
     const std::string stamp = R"(\d\d:\d\d:\d\d \d{4}-\d\d-\d\d    )";
     std::string expected;
     for (const char* caption : {"Application start", "Loading Qt plugins", "DONE", "Database configuration",
                                 "Loading language", "Database structure update", "Loding settings",
-                                "Loding user accounts", "Loding portfolios", "Set proxy settings"})
+                                "Loding user accounts", "Loding portfolios", "Set proxy settings",
+                                "=== START DATA INITIALIZATION ===", "=== END DATA INITIALIZATION ===", "DONE",
+                                "Start logic", "Init network", "Init update mgr", "DONE"})
         expected += stamp + caption + "\n";
     EXPECT_TRUE(std::regex_match(log, std::regex(expected))) << log;
 
@@ -102,6 +108,6 @@ TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndLogsStageOn
     EXPECT_EQ("11", stored["font_size"]);
     EXPECT_EQ("0.39", stored["commission"]);
     EXPECT_EQ("19", stored["tax"]);
-    EXPECT_EQ(12u, stored.size());
-    EXPECT_EQ(0u, stored.count("refresh_quotation"));
+    EXPECT_EQ(13u, stored.size());
+    EXPECT_EQ("automatically", stored["refresh_quotation"]);
 }

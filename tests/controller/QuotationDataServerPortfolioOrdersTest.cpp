@@ -164,6 +164,64 @@ TEST_F(PortfolioOrdersTest, UpdateChangesEveryRowButNotTheAlertAndListsComeByDat
     EXPECT_THAT(_Posted, ElementsAre("EvtStopLossListChanged(#default)"));
 }
 
+TEST_F(PortfolioOrdersTest, EachKindUpdatesAndClearsOnlyItsOwnTableAndAnnouncesItsOwnList)
+{
+    const std::string pid = _Server->getPortfolioId("#default");
+    recordEvents();
+    for (const bool stopLoss : {true, false}) {
+        SCOPED_TRACE(stopLoss ? "stop loss" : "take profit");
+        const std::string own = stopLoss ? "stop_loss_list" : "take_profit_list";
+        const std::string other = stopLoss ? "take_profit_list" : "stop_loss_list";
+        const std::string event = stopLoss ? "EvtStopLossListChanged(#default)" : "EvtTakeProfitListChanged(#default)";
+        for (const std::string& table : {own, other}) {
+            _Server->query(__LINE__, "INSERT INTO " + table + "( idPortfolio, idShare, source, activation_limit, "
+                                     "amount, commission, date, idAlert ) VALUES( " + pid
+                                         + ", 1, 'shrs', 4, 10, 1, '2024-01-02', 5 );");
+        }
+        _Server->query(__LINE__, "INSERT INTO alerts( id, idPortfolio, idShare, source, type, date, expression, "
+                                 "action, notes ) VALUES( 5, " + pid + ", 1, 'shrs', 'sl', '2024-01-02', "
+                                 "'price <= 4.00', 'sound', '' );");
+        _Posted.clear();
+
+        if (stopLoss)
+            _Server->updateStopLoss("KGHM", "KGH", "#default", "shrs", 2.0f, 3, true);
+        else
+            _Server->updateTakeProfit("KGHM", "KGH", "#default", "shrs", 2.0f, 3, true);
+        EXPECT_EQ(scalar("SELECT amount FROM " + own + ";"), "3");
+        EXPECT_EQ(scalar("SELECT amount FROM " + other + ";"), "10");
+
+        if (stopLoss)
+            _Server->removePortfolioStopLosses("#default", true);
+        else
+            _Server->removePortfolioTakeProfits("#default", true);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + own + ";"), "0");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + other + ";"), "1");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM alerts;"), "1"); // clearing a portfolio leaves the alerts
+        EXPECT_THAT(_Posted, ElementsAre(event, event));
+
+        _Server->query(__LINE__, "DELETE FROM " + other + "; DELETE FROM alerts;");
+    }
+}
+
+TEST_F(PortfolioOrdersTest, OnlyTheTakeProfitListFindsAnInstrumentOutsideThePortfolioKinds)
+{
+    const std::string pid = _Server->getPortfolioId("#default");
+    _Server->query(__LINE__, "INSERT INTO indices( name ) VALUES( 'WIG20' );");
+    const std::string index = _Server->getIndexId("WIG20");
+    for (const char* table : {"stop_loss_list", "take_profit_list"}) {
+        _Server->query(__LINE__, std::string("INSERT INTO ") + table + "( idPortfolio, idShare, source, "
+                                 "activation_limit, amount, commission, date ) VALUES( " + pid + ", " + index
+                                     + ", 'inds', 4, 10, 1, '2024-01-02' );");
+    }
+    EXPECT_EQ(_Server->getTakeProfitList("WIG20", "", "#default", "inds")->size(), 1);
+    EXPECT_EQ(_Server->getStopLossList("WIG20", "", "#default", "inds")->size(), 0);
+    _Server->updateStopLoss("WIG20", "", "#default", "inds", 1.0f, 1, false);
+    _Server->updateTakeProfit("WIG20", "", "#default", "inds", 1.0f, 1, false);
+    EXPECT_EQ(scalar("SELECT group_concat(amount) FROM (SELECT amount FROM stop_loss_list UNION ALL "
+                     "SELECT amount FROM take_profit_list);"),
+              "10,10");
+}
+
 TEST_F(PortfolioOrdersTest, InstrumentsWithAnInstructionAreMergedByNameWithoutFutures)
 {
     _Server->query(__LINE__, "INSERT INTO etf( name ) VALUES( 'KGHM' );");

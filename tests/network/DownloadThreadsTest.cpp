@@ -1,6 +1,13 @@
 #include "DownloaderFixture.h"
 
+#include "controller/Request.h"
+#include "controller/TaskDispatcher.h"
+#include "model/InformationSet.h"
+#include "model/StockList.h"
+#include "model/UserAccount.h"
+#include "model/UserAccountsManager.h"
 #include "network/DownloadThreads.h"
+#include "network/ServerManager.h"
 #include "support/MessageBoxRecorder.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
@@ -11,9 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
+#include <new>
+#include <stdexcept>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -28,13 +41,59 @@ protected:
         DownloaderTest::SetUp();
         processOptions().set("user_id", std::string("7"));
     }
-    int requestsTo(const char* file)
+    int newsRequestsFor(const std::string& name)
     {
         int n = 0;
         for (const RecordedRequest& r : serviceRequests())
-            n += r.path == QByteArray::fromStdString(apiPath(file)) ? 1 : 0;
+            n += r.path == QByteArray::fromStdString(ServerManager::getApiPath()) && r.method == "POST"
+                && r.body.contains("\"getInformationSet\"")
+                && r.body.contains(QByteArray::fromStdString("\"stockName\": \"" + name + "\""));
         return n;
     }
+};
+
+// The first share of the list, with its news set writing to the test's database, as the
+// program's share list would hand it out; and a logged-in account for the news requests.
+class NewsTest : public DownloadThreadsTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloadThreadsTest::SetUp();
+        static const bool workersStarted = [] {
+            TaskDispatcher::instance()->startWorkers(1);
+            return true;
+        }();
+        (void)workersStarted;
+        _Downloader->downloadSharesList();
+        _List = std::make_unique<StockList>(_Database.get());
+        _List->onShareListChanged(nullptr);
+        const DataTablePtr shares = _Database->getShareList(false);
+        ASSERT_GT(shares->size(), 0);
+        _Stock = _List->getStock((*shares->row(0))["name"], (*shares->row(0))["ticker"], "shrs");
+        ASSERT_TRUE(_Stock && _Stock->getData());
+        _Stock->getData()->setDatabase(_Database.get());
+        auto account = std::make_shared<UserAccount>(_Identity.login, "digest", false, "nick");
+        account->setSid(_Identity.sid);
+        UserAccountsManager::instance()->setCurrentAccount(account);
+        _Service->clearRequests();
+    }
+    void TearDown() override
+    {
+        UserAccountsManager::instance()->setCurrentAccount(nullptr);
+        DownloadThreadsTest::TearDown();
+    }
+    void prepare(DownloadSelectedEodThread& thread, bool downloadEod)
+    {
+        StockList* list = _List.get();
+        thread.setStockLookup([list](const std::string& name, const std::string& ticker, const std::string& source) {
+            return list->getStock(name, ticker, source);
+        });
+        thread.setParameters(_Stock->getName(), _Stock->getTicker(), "shrs", false, downloadEod, true);
+    }
+
+    std::unique_ptr<StockList> _List;
+    StockPtr _Stock;
 };
 
 } // namespace
@@ -124,4 +183,110 @@ TEST_F(DownloadThreadsTest, SelectedEodThreadDownloadsOneInstrumentAndHonoursIts
     EXPECT_GT(_Database->getEodIndexQuotationCount(index, false), 0);
     EXPECT_EQ(requestsTo("get_selected_index_eod_since.php"), 1);
     EXPECT_EQ(requestsTo("get_selected_index_eod_range.php"), 1);
+}
+
+TEST_F(NewsTest, SelectedEodThreadFetchesTheNewsThroughTheWorkerPoolAndAsksLaterOnlyForNewerItems)
+{
+    DownloadSelectedEodThread thread(_Downloader.get());
+    prepare(thread, false);
+    thread.start();
+    ASSERT_TRUE(thread.wait(60000));
+    ASSERT_TRUE(thread.newsTask() && thread.newsTask()->isFinished());
+    EXPECT_EQ(newsRequestsFor(_Stock->getName()), 1);
+    const int stored = count("informations");
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(_Stock->getData()->getCount(), stored);
+    EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
+
+    // A set that lost its items fills itself from the database first, then asks from its newest.
+    const std::string newest = _Stock->getData()->getLastDate();
+    _Stock->setData();
+    _Stock->getData()->setDatabase(_Database.get());
+    _Service->clearRequests();
+    thread.start();
+    ASSERT_TRUE(thread.wait(60000));
+    const std::vector<RecordedRequest> requests = serviceRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].body.contains(QByteArray::fromStdString("\"start\": \"" + newest + "\"")))
+        << requests[0].body.toStdString();
+    EXPECT_EQ(count("informations"), stored);
+}
+
+TEST_F(NewsTest, SelectedEodThreadStoppedAfterTheEndOfDayDownloadDoesNotWaitForTheNews)
+{
+    _Service->setFailure(QString::fromStdString(ServerManager::getApiPath()), TestService::Slow, -1, 4000);
+    _Service->setFailure(QString::fromStdString(apiPath("get_selected_share_eod_range.php")), TestService::Stall, -1,
+                         1000);
+    ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
+    DownloadSelectedEodThread thread(_Downloader.get());
+    prepare(thread, true);
+    thread.start();
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_selected_share_eod_range.php") > 0; }));
+    thread.requestStop();
+    ASSERT_TRUE(thread.wait(3000));
+    ASSERT_TRUE(thread.newsTask());
+    EXPECT_FALSE(thread.newsTask()->isFinished()); // the news reply is still on its way
+    EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);
+    EXPECT_TRUE(thread.newsTask()->waitUntilFinished(std::chrono::milliseconds(15000)));
+}
+
+TEST_F(DownloadThreadsTest, ImportAndSelectedEodThreadsReportTheirFailures)
+{
+    struct Case
+    {
+        std::function<void()> fail;
+        std::string importMessage;
+        std::string eodMessage;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::runtime_error("Zły plik"); },
+         "Błąd podczas importu danych. Spróbuj ponownie.\n\nZły plik Type: std::runtime_error",
+         "Błąd podczas pobierania KGHM. Spróbuj ponownie.\n\nZły plik Type: std::runtime_error"},
+        {[] { throw std::bad_alloc(); }, "Błąd podczas importu danych. Spróbuj ponownie.\n\nbad allocation",
+         "Błąd podczas pobierania KGHM. Spróbuj ponownie.\n\nbad allocation"},
+        {[] { throw std::runtime_error("bad allocation"); },
+         "Błąd podczas importu danych. Spróbuj ponownie.\n\nbad allocation",
+         "Błąd podczas pobierania KGHM. Spróbuj ponownie.\n\nbad allocation"},
+        {[] { throw 42; }, "Nieznany błąd podczas importu danych. Spróbuj ponownie.",
+         "Nieznany błąd podczas pobierania danych dla KGHM. Spróbuj ponownie."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.importMessage);
+        ScopedMessageBoxRecorder boxes;
+        _Log.reset();
+        _Log = std::make_unique<LogFileCapture>();
+
+        const QString text = QStringLiteral("<Dazorez/>");
+        std::vector<bool> flagsSeen;
+        ImportDataThread import([&](const QString& seen, bool a, bool b, bool c3, bool d, bool e, bool f, bool g,
+                                    bool h, bool i, bool j, bool k) {
+            EXPECT_EQ(seen, text);
+            flagsSeen = {a, b, c3, d, e, f, g, h, i, j, k};
+            c.fail();
+        });
+        import.setParameters(&text, true, false, true, false, false, true, false, false, false, false, true);
+        import.start();
+        ASSERT_TRUE(import.wait(10000));
+        EXPECT_EQ(flagsSeen, (std::vector<bool>{true, false, true, false, false, true, false, false, false, false, true}));
+
+        DownloadSelectedEodThread eod(_Downloader.get());
+        eod.setStockLookup([&c](const std::string&, const std::string&, const std::string&) -> StockPtr {
+            c.fail();
+            return nullptr;
+        });
+        eod.setParameters("KGHM", "KGH", "shrs", false, false, true);
+        eod.start();
+        ASSERT_TRUE(eod.wait(10000));
+        // After the box, the run ends like a completed one.
+        EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
+
+        const std::vector<SystemMessageBoxContent> shown = boxes->boxes();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].text, c.importMessage);
+        EXPECT_EQ(shown[0].icon, SystemMessageBoxContent::Icon::Error);
+        EXPECT_EQ(shown[1].text, c.eodMessage);
+        const std::vector<std::string> lines = _Log->lines();
+        for (const std::string& message : {c.importMessage, c.eodMessage})
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), message.substr(0, message.find('\n'))), 1) << message;
+    }
 }

@@ -7,6 +7,8 @@
 #include "vuz/Message.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -114,6 +116,27 @@ std::vector<RecordedRequest> DownloaderTest::serviceRequests() const
 {
     const QList<RecordedRequest> recorded = _Service->requests();
     return std::vector<RecordedRequest>(recorded.begin(), recorded.end());
+}
+
+int DownloaderTest::requestsTo(const std::string& file) const
+{
+    const QByteArray path = QByteArray::fromStdString(apiPath(file));
+    int n = 0;
+    for (const RecordedRequest& r : serviceRequests())
+        n += r.path == path ? 1 : 0;
+    return n;
+}
+
+bool DownloaderTest::eventually(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 } // namespace Dazorez::Testing

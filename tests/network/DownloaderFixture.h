@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ protected:
     std::string apiPath(const std::string& file) const;
     int count(const std::string& table) { return rowCount(*_Database, table); }
     std::vector<RecordedRequest> serviceRequests() const;
+    // How many requests of the service's file (for example "get_shares_list.php") it received.
+    int requestsTo(const std::string& file) const;
+    // Polls until the condition holds or the time is up.
+    static bool eventually(const std::function<bool()>& condition, int timeoutMs = 30000);
     static TestService& service() { return *_Service; }
 
     static std::unique_ptr<TestService> _Service;

@@ -2,6 +2,7 @@
 
 #include "controller/QuotationDataServer.h"
 #include "network/XmlContentHandler.h"
+#include "support/LogFileCapture.h"
 #include "utilities/DzException.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
@@ -32,6 +33,28 @@ std::string sharesBlock(int itemNumber, int from, int to, bool closed = true)
 {
     return "<DzData function_name=\"get_shares_list\" item_number=\"" + std::to_string(itemNumber) + "\">"
            + shareItems(from, to) + (closed ? "</DzData>" : "");
+}
+
+std::string eodItem(const std::string& ticker, const std::string& date, const std::string& close)
+{
+    const std::string name = ticker == "ZLW" ? "&#379;&#211;&#321;W &amp; S-KA" : "A&quot;B";
+    return "<DzItem name=\"" + name + "\" ticker=\"" + ticker + "\" date=\"" + date
+           + "\" open=\"1\" high=\"2\" low=\"0.5\" close=\"" + close + "\" volume=\"100\"/>";
+}
+
+std::string eodBlock(int itemNumber, const std::string& items, bool closed = true)
+{
+    return "<DzData function_name=\"get_selected_share_eod_since\" item_number=\"" + std::to_string(itemNumber)
+           + "\">" + items + (closed ? "</DzData>" : "");
+}
+
+std::string eodDays(int from, int to)
+{
+    std::string items;
+    for (int day = from; day <= to; ++day)
+        items += eodItem("ZLW", "2013-05-" + std::string(day < 10 ? "0" : "") + std::to_string(day),
+                         std::to_string(day) + ".5");
+    return items;
 }
 
 class XmlContentHandlerTest : public ::testing::Test
@@ -168,6 +191,49 @@ TEST_F(XmlContentHandlerTest, DecodesTheDocumentAsItsDeclarationSays)
     _Handler = std::make_unique<XmlContentHandler>("7", *_Database, XmlContentHandler::StopCheck());
     ASSERT_TRUE(_Handler->parse(document));
     EXPECT_EQ("ŻÓŁW", (*_Database->query(__LINE__, "SELECT name FROM shares;")->row(0))["name"]);
+}
+
+// End-of-day rows are read from the stream as they stand: entities decoded, UTF-8 names, a
+// non-numeric field refused with a log line, and an earlier date of the same reply overwritten.
+TEST_F(XmlContentHandlerTest, EodRowsAreStoredStraightFromTheReply)
+{
+    ASSERT_TRUE(read("<DzData function_name=\"get_shares_list\" item_number=\"2\">"
+                     "<DzItem name=\"&#379;&#211;&#321;W &amp; S-KA\" ticker=\"ZLW\"/>"
+                     "<DzItem name=\"A&quot;B\" ticker=\"AB\"/></DzData>"));
+    LogFileCapture log;
+    // One chunk: the overwrite finds the row of an earlier date within the same transaction.
+    ASSERT_TRUE(read(eodBlock(100, eodItem("ZLW", "2013-05-16", "10.5") + eodItem("ZLW", "2013-05-17", "11.5")
+                                     + eodItem("AB", "2013-05-17", "1,5") + eodItem("ZLW", "2013-05-16", "12.5"))));
+
+    const DataTablePtr rows = _Database->query(
+        __LINE__, "SELECT s.name AS name, q.date AS date, q.close AS close FROM shares_eod_quotations AS q "
+                  "JOIN shares AS s ON s.id = q.idShare ORDER BY q.date;");
+    ASSERT_EQ(2, rows->size());
+    EXPECT_EQ("ŻÓŁW & S-KA", (*rows->row(0))["name"]);
+    EXPECT_EQ("2013-05-16", (*rows->row(0))["date"]);
+    EXPECT_EQ("12.5", (*rows->row(0))["close"]);
+    EXPECT_EQ("11.5", (*rows->row(1))["close"]);
+    std::vector<std::string> refused;
+    for (const std::string& line : log.lines())
+        if (line.find("Record refused") != std::string::npos)
+            refused.push_back(line);
+    ASSERT_EQ(1u, refused.size());
+    EXPECT_NE(std::string::npos, refused[0].find("(storeShareEodQuotation): field 'close' is not a number: '1,5'"));
+}
+
+// What a broken reply rolled back is not remembered: the same rows read again go in once each.
+TEST_F(XmlContentHandlerTest, EodRowsOfARolledBackChunkAreStoredOnceWhenReadAgain)
+{
+    ASSERT_TRUE(read("<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                     "<DzItem name=\"&#379;&#211;&#321;W &amp; S-KA\" ticker=\"ZLW\"/></DzData>"));
+    // Days 1 to 9 are committed at the first progress point; 10 to 15 are rolled back.
+    EXPECT_FALSE(read(eodBlock(100, eodDays(1, 15), false)));
+    EXPECT_EQ(9, count("shares_eod_quotations"));
+
+    ASSERT_TRUE(read(eodBlock(100, eodDays(1, 15))));
+    EXPECT_EQ(15, count("shares_eod_quotations"));
+    EXPECT_EQ("15.5", (*_Database->query(__LINE__, "SELECT close FROM shares_eod_quotations WHERE date = '2013-05-15';")
+                          ->row(0))["close"]);
 }
 
 } // namespace

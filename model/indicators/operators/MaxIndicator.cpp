@@ -6,22 +6,16 @@
 namespace Dazorez {
 
 namespace {
-
-DataSourcePtr highSeriesOf(const QuotationDataPtr& data)
-{
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/operators/MaxIndicator");
-    return data->getHighSeries();
-}
-
+const char* const SourceFile = "model/indicators/operators/MaxIndicator";
 } // namespace
 
 MaxIndicator::MaxIndicator(DataSourcePtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(std::move(data), period, shift, &windowMax, "model/indicators/operators/MaxIndicator")
+    : WindowExtremeIndicator(std::move(data), period, shift, &windowMax, SourceFile)
 {
 }
 
 MaxIndicator::MaxIndicator(QuotationDataPtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(highSeriesOf(data), period, shift, &windowMax, "model/indicators/operators/MaxIndicator")
+    : WindowExtremeIndicator(data, &QuotationData::getHighSeries, period, shift, &windowMax, SourceFile)
 {
 }
 

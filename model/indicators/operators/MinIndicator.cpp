@@ -6,22 +6,16 @@
 namespace Dazorez {
 
 namespace {
-
-DataSourcePtr lowSeriesOf(const QuotationDataPtr& data)
-{
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/operators/MinIndicator");
-    return data->getLowSeries();
-}
-
+const char* const SourceFile = "model/indicators/operators/MinIndicator";
 } // namespace
 
 MinIndicator::MinIndicator(DataSourcePtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(std::move(data), period, shift, &windowMin, "model/indicators/operators/MinIndicator")
+    : WindowExtremeIndicator(std::move(data), period, shift, &windowMin, SourceFile)
 {
 }
 
 MinIndicator::MinIndicator(QuotationDataPtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(lowSeriesOf(data), period, shift, &windowMin, "model/indicators/operators/MinIndicator")
+    : WindowExtremeIndicator(data, &QuotationData::getLowSeries, period, shift, &windowMin, SourceFile)
 {
 }
 

@@ -11,29 +11,15 @@ const float kConstantSpan = 0.60215056f;
 } // namespace
 
 AmaIndicator::AmaIndicator(DataSourcePtr data, const IndicatorParam& period)
+    : ChainedIndicator(std::move(data), period, "model/indicators/primitives/AmaIndicator")
 {
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/primitives/AmaIndicator");
-    _SourceData = data;
-    addSourceParams(data);
-    addParam(period);
     calculate(false);
 }
 
-void AmaIndicator::calculate(bool recalculate)
+void AmaIndicator::computeValues(DataSource& out, int count, float)
 {
-    if (updateChained(recalculate))
-        compute();
-}
-
-void AmaIndicator::compute()
-{
-    const int p = lastParamCount();
+    const int p = count;
     const int sourceSize = _SourceData->size();
-    const int n = windowCount(sourceSize, p);
-    DataSource& out = *_IndicatorData;
-    out.setSize(n);
-    if (n == 0)
-        return;
     const DataSource& source = *_SourceData;
     out.at(0) = source.at(p - 1);
     for (int t = p; t < sourceSize; ++t) {

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "model/indicators/Indicator.h"
+#include "model/indicators/ChainedIndicator.h"
 
 namespace Dazorez {
 
 // Adaptive moving average: fast while the series goes back and forth, slow while it trends.
-class AmaIndicator : public Indicator
+class AmaIndicator : public ChainedIndicator
 {
 public:
     AmaIndicator(DataSourcePtr data, const IndicatorParam& period);
-    void calculate(bool recalculate) override;
 
 private:
-    void compute();
+    void computeValues(DataSource& out, int count, float value) override;
 };
 
 std::shared_ptr<AmaIndicator> makeAmaIndicator(DataSourcePtr data, const IndicatorParam& period);

@@ -7,42 +7,36 @@
 
 namespace Dazorez {
 
-EmaIndicator::EmaIndicator(DataSourcePtr data, const IndicatorParam& period)
+namespace {
+
+const char* const SourceFile = "model/indicators/primitives/EmaIndicator";
+
+DataSourcePtr closeSeriesOf(const QuotationDataPtr& data)
 {
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/primitives/EmaIndicator");
-    _SourceData = data;
-    addSourceParams(data);
-    addParam(period);
+    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", SourceFile);
+    return data->getCloseSeries();
+}
+
+} // namespace
+
+EmaIndicator::EmaIndicator(DataSourcePtr data, const IndicatorParam& period)
+    : ChainedIndicator(std::move(data), period, SourceFile)
+{
     calculate(false);
 }
 
 EmaIndicator::EmaIndicator(QuotationDataPtr data, const IndicatorParam& period)
+    : ChainedIndicator(closeSeriesOf(data), period, SourceFile)
 {
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/primitives/EmaIndicator");
-    _SourceData = data->getCloseSeries();
-    DZ_INDICATOR_ASSERT(_SourceData && "DataSource cannot be empty", "model/indicators/primitives/EmaIndicator");
-    addParam(period);
     calculate(false);
 }
 
-void EmaIndicator::calculate(bool recalculate)
+void EmaIndicator::computeValues(DataSource& out, int count, float value)
 {
-    if (updateChained(recalculate))
-        compute();
-}
-
-void EmaIndicator::compute()
-{
-    const int p = lastParamCount();
+    const int p = count;
     const int sourceSize = _SourceData->size();
-    const int n = windowCount(sourceSize, p);
-    DataSource& out = *_IndicatorData;
-    out.setSize(n);
-    if (n == 0)
-        return;
     // The weights come from the parameter itself, not the truncated period: 10.5 gives 2/11.5.
-    const float v = _Params.at(_Params.size() - 1).value();
-    const float w = v + 1.0f;
+    const float w = value + 1.0f;
     const float alpha = 2.0f / w;
     const float beta = 1.0f - alpha;
     out.at(0) = windowMean(_SourceData, p, 0);

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "model/indicators/Indicator.h"
+#include "model/indicators/ChainedIndicator.h"
 
 namespace Dazorez {
 
 // Exponential moving average seeded with the simple average of the first window.
-class EmaIndicator : public Indicator
+class EmaIndicator : public ChainedIndicator
 {
 public:
     EmaIndicator(DataSourcePtr data, const IndicatorParam& period);
     // Over the close series.
     EmaIndicator(QuotationDataPtr data, const IndicatorParam& period);
-    void calculate(bool recalculate) override;
 
 private:
-    void compute();
+    void computeValues(DataSource& out, int count, float value) override;
 };
 
 std::shared_ptr<EmaIndicator> makeEmaIndicator(DataSourcePtr data, const IndicatorParam& period);

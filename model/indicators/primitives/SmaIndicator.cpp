@@ -5,28 +5,16 @@
 namespace Dazorez {
 
 SmaIndicator::SmaIndicator(DataSourcePtr data, const IndicatorParam& period)
+    : ChainedIndicator(std::move(data), period, "model/indicators/primitives/SmaIndicator")
 {
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/primitives/SmaIndicator");
-    _SourceData = data;
-    addSourceParams(data);
-    addParam(period);
     calculate(false);
 }
 
-void SmaIndicator::calculate(bool recalculate)
+void SmaIndicator::computeValues(DataSource& out, int count, float)
 {
-    if (updateChained(recalculate))
-        compute();
-}
-
-void SmaIndicator::compute()
-{
-    const int p = lastParamCount();
-    const int n = windowCount(_SourceData->size(), p);
-    DataSource& out = *_IndicatorData;
-    out.setSize(n);
+    const int n = out.size();
     for (int i = 0; i < n; ++i)
-        out.at(i) = windowMean(_SourceData, p, i);
+        out.at(i) = windowMean(_SourceData, count, i);
 }
 
 std::shared_ptr<SmaIndicator> makeSmaIndicator(DataSourcePtr data, const IndicatorParam& period)

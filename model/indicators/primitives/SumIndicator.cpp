@@ -5,28 +5,16 @@
 namespace Dazorez {
 
 SumIndicator::SumIndicator(DataSourcePtr data, const IndicatorParam& period)
+    : ChainedIndicator(std::move(data), period, "model/indicators/primitives/SumIndicator")
 {
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/primitives/SumIndicator");
-    _SourceData = data;
-    addSourceParams(data);
-    addParam(period);
     calculate(false);
 }
 
-void SumIndicator::calculate(bool recalculate)
+void SumIndicator::computeValues(DataSource& out, int count, float)
 {
-    if (updateChained(recalculate))
-        compute();
-}
-
-void SumIndicator::compute()
-{
-    const int p = lastParamCount();
-    const int n = windowCount(_SourceData->size(), p);
-    DataSource& out = *_IndicatorData;
-    out.setSize(n);
+    const int n = out.size();
     for (int i = 0; i < n; ++i)
-        out.at(i) = windowSum(_SourceData, p, i);
+        out.at(i) = windowSum(_SourceData, count, i);
 }
 
 std::shared_ptr<SumIndicator> makeSumIndicator(DataSourcePtr data, const IndicatorParam& period)

@@ -5,32 +5,17 @@
 namespace Dazorez {
 
 WEmaIndicator::WEmaIndicator(DataSourcePtr data, const IndicatorParam& period)
+    : ChainedIndicator(std::move(data), period, "model/indicators/primitives/WEmaIndicator")
 {
-    DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/primitives/WEmaIndicator");
-    _SourceData = data;
-    addSourceParams(data);
-    addParam(period);
     calculate(false);
 }
 
-void WEmaIndicator::calculate(bool recalculate)
+void WEmaIndicator::computeValues(DataSource& out, int count, float value)
 {
-    if (updateChained(recalculate))
-        compute();
-}
-
-void WEmaIndicator::compute()
-{
-    const int p = lastParamCount();
+    const int p = count;
     const int sourceSize = _SourceData->size();
-    const int n = windowCount(sourceSize, p);
-    DataSource& out = *_IndicatorData;
-    out.setSize(n);
-    if (n == 0)
-        return;
-    const float v = _Params.at(_Params.size() - 1).value();
-    const float r = (v - 1.0f) / v;
-    const float w = 1.0f / v;
+    const float r = (value - 1.0f) / value;
+    const float w = 1.0f / value;
     out.at(0) = windowMean(_SourceData, p, 0);
     const DataSource& source = *_SourceData;
     for (int k = 1; p + k - 1 < sourceSize; ++k) {

@@ -1,12 +1,12 @@
-#include "model/StopLoss.h"
+#include "model/PortfolioOrder.h"
 
 #include <utility>
 
 namespace Dazorez {
 
-StopLoss::StopLoss(std::string portfolio, std::string name, std::string ticker, float activationLimit, int amount,
-                   float commission, boost::gregorian::date date, std::string source, bool infoDialog, bool sound,
-                   bool sellDialog, std::string notes, bool activated)
+PortfolioOrder::PortfolioOrder(std::string portfolio, std::string name, std::string ticker, float activationLimit,
+                               int amount, float commission, boost::gregorian::date date, std::string source,
+                               bool infoDialog, bool sound, bool sellDialog, std::string notes, bool activated)
     : portfolio(std::move(portfolio))
     , name(std::move(name))
     , ticker(std::move(ticker))

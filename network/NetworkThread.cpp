@@ -1,0 +1,415 @@
+#include "network/NetworkThread.h"
+
+#include "controller/QuotationDataServer.h"
+#include "network/DataDownloader.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "utilities/LogManager.h"
+#include "utilities/WarsawTime.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <QThread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const UnknownErrorEntry = "Unexceptet exception networkThread";
+// How much nicer than the rest of the program the thread runs: the lowest of the normal
+// priorities; the idle class is left to the update thread.
+const int NiceIncrement = 10;
+// Leaves time for the rest of terminate() within its five seconds.
+const int TerminateWaitMs = 4500;
+
+bool optionIsOn(const ApplicationOptions& options, const char* key)
+{
+    // The first-start wizard stores the switches; a missing or unreadable one counts as off.
+    if (!options.contains(key))
+        return false;
+    try {
+        return options.get<bool>(key);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool automaticRefreshChosen(const ApplicationOptions& options)
+{
+    if (!options.contains("refresh_quotation"))
+        return false;
+    try {
+        return options.get<std::string>("refresh_quotation") == "automatically";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void lowerThisThreadsPriority()
+{
+    // On Linux the nice value is per thread; a refusal only leaves the thread as it was.
+    const id_t thread = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, thread);
+    if ((current == -1 && errno != 0) || setpriority(PRIO_PROCESS, thread, std::min(19, current + NiceIncrement)) != 0)
+        LogManager::instance()->log("networkThread priority error");
+}
+
+} // namespace
+
+// Everything the running loop touches. The thread shares it, so that a thread that did not end
+// in time never reaches into a destroyed NetworkThread.
+class NetworkThread::Loop : public Vuz::Sender
+{
+public:
+    explicit Loop(DataDownloader* downloader)
+        : _Downloader(downloader)
+    {
+    }
+
+    // A loop for a new thread, with this one's settings and memory of the offline question.
+    std::shared_ptr<Loop> successor() const
+    {
+        auto next = std::make_shared<Loop>(_Downloader);
+        next->cyclePause = cyclePause;
+        next->pollPause = pollPause;
+        next->_OfflineQuestionAsked = _OfflineQuestionAsked.load();
+        return next;
+    }
+
+    void run();
+    void requestStop();
+    void clearStop() { _Stop = false; }
+    bool stopping() const { return _Stop.load(); }
+
+    void beginCycles();
+    // One cycle's steps and, unless a step failed, the count of the seconds that passed.
+    // With sleep, the cycle's pause comes between the two, as in the thread.
+    void cycle(bool sleep);
+
+    std::chrono::milliseconds cyclePause{5000};
+    std::chrono::milliseconds pollPause{1000};
+
+private:
+    DataDownloader& downloader() const { return _Downloader ? *_Downloader : *DataDownloader::instance(); }
+    bool loggedIn() const { return !downloader().identity().sid.empty(); }
+    // False when the stop came during the sleep.
+    bool sleepFor(std::chrono::milliseconds time);
+    void runInitialBatch();
+    void runDueSteps();
+    void countElapsed();
+    void outerFailure(const std::exception* error);
+
+    DataDownloader* _Downloader;
+    std::atomic<bool> _Stop{false};
+    std::mutex _Mutex;
+    std::condition_variable _Wake;
+
+    // State of one run of the loop.
+    bool _AutomaticRefresh = false;
+    long _IntradayCounter = 0;
+    long _EveningCounter = 0;
+    long _CorporateActionsCounter = 0;
+    boost::posix_time::ptime _PreviousCycle;
+    int _ConsecutiveFailures = 0;
+    // The offline question is asked once per program run, whatever the answer.
+    std::atomic<bool> _OfflineQuestionAsked{false};
+};
+
+void NetworkThread::Loop::requestStop()
+{
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        _Stop = true;
+    }
+    _Wake.notify_all();
+}
+
+bool NetworkThread::Loop::sleepFor(std::chrono::milliseconds time)
+{
+    std::unique_lock<std::mutex> lock(_Mutex);
+    return !_Wake.wait_for(lock, time, [this] { return _Stop.load(); });
+}
+
+void NetworkThread::Loop::runInitialBatch()
+{
+    DataDownloader& d = downloader();
+    ApplicationStatus& status = *ApplicationStatus::instance();
+    using Download = void (DataDownloader::*)();
+    const auto runAll = [&](std::initializer_list<Download> downloads) {
+        for (Download download : downloads) {
+            if (stopping())
+                return;
+            (d.*download)();
+            // A download cut short by the stop returns quietly; it is no success.
+            if (stopping())
+                return;
+            status.setStatus(ApplicationStatus::Succeeded);
+        }
+    };
+    runAll({&DataDownloader::downloadDatabaseFixes, &DataDownloader::downloadQuotationsChanges});
+    if (_AutomaticRefresh) {
+        runAll({&DataDownloader::downloadSharesList, &DataDownloader::downloadNewconnectSharesList,
+                &DataDownloader::downloadIndicesList, &DataDownloader::downloadFuturesList,
+                &DataDownloader::downloadWorldIndicesList, &DataDownloader::downloadEtfList,
+                &DataDownloader::downloadCurrencyList, &DataDownloader::downloadSubfiltersList,
+                &DataDownloader::downloadArchivedSharesList, &DataDownloader::downloadArchivedNewconnectSharesList,
+                &DataDownloader::downloadArchivedFuturesList, &DataDownloader::downloadArchivedEtfList,
+                &DataDownloader::downloadIntradayQuotations,
+                &DataDownloader::downloadWorldIndicesAndCurrencyQuotations});
+    }
+    runAll({&DataDownloader::downloadAvgNbpList, &DataDownloader::downloadPensionFundsList,
+            &DataDownloader::downloadInvestmentFundsList, &DataDownloader::downloadFundsQuotations,
+            &DataDownloader::downloadCorporateActionsInformation, &DataDownloader::downloadAvgNbpQuotationsSince,
+            &DataDownloader::downloadSharesInAllSubfilters});
+}
+
+void NetworkThread::Loop::beginCycles()
+{
+    _AutomaticRefresh = automaticRefreshChosen(*ApplicationOptions::instance());
+    _IntradayCounter = 0;
+    _EveningCounter = 0;
+    _CorporateActionsCounter = 0;
+    _ConsecutiveFailures = 0;
+    _PreviousCycle = warsawNow();
+}
+
+void NetworkThread::Loop::runDueSteps()
+{
+    using boost::posix_time::hours;
+    using boost::posix_time::minutes;
+    if (!loggedIn())
+        return;
+    DataDownloader& d = downloader();
+    ApplicationStatus& status = *ApplicationStatus::instance();
+
+    if (_AutomaticRefresh && _IntradayCounter > readRefreshInterval()) {
+        const boost::posix_time::ptime now = warsawNow();
+        const boost::date_time::weekdays day = now.date().day_of_week().as_enum();
+        const boost::posix_time::time_duration time = now.time_of_day();
+        if (day != boost::date_time::Saturday && day != boost::date_time::Sunday && time > hours(8)
+            && time < hours(18)) {
+            d.downloadIntradayQuotations();
+            if (stopping())
+                return;
+            status.setStatus(ApplicationStatus::Succeeded);
+        }
+        d.downloadWorldIndicesAndCurrencyQuotations();
+        if (stopping())
+            return;
+        status.setStatus(ApplicationStatus::Succeeded);
+        _IntradayCounter = 0;
+    }
+    if (stopping())
+        return;
+
+    if (_EveningCounter > 3600) {
+        const boost::posix_time::time_duration time = warsawNow().time_of_day();
+        if (time > hours(17) + minutes(50) && time < hours(21)) {
+            d.downloadAvgNbpQuotationsSince();
+            if (stopping())
+                return;
+            d.downloadFundsQuotations();
+            if (stopping())
+                return;
+            status.setStatus(ApplicationStatus::Succeeded);
+        }
+        _EveningCounter = 0;
+    }
+    if (stopping())
+        return;
+
+    if (_CorporateActionsCounter > 43200) {
+        d.downloadCorporateActionsInformation();
+        _CorporateActionsCounter = 0;
+    }
+}
+
+void NetworkThread::Loop::countElapsed()
+{
+    const boost::posix_time::ptime now = warsawNow();
+    // Warsaw time goes back an hour when summer time ends; that hour is not taken off the
+    // counters, or the refresh would stop for an hour.
+    const long elapsed = std::max<long>(0, static_cast<long>((now - _PreviousCycle).total_seconds()));
+    _IntradayCounter += elapsed;
+    _EveningCounter += elapsed;
+    _CorporateActionsCounter += elapsed;
+    _PreviousCycle = now;
+}
+
+void NetworkThread::Loop::cycle(bool sleep)
+{
+    bool failed = true;
+    try {
+        runDueSteps();
+        failed = false;
+    } catch (const std::exception& error) {
+        ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
+        LogManager::instance()->addEntry(error.what(), LogManager::GeneralEntry);
+    } catch (...) {
+        ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
+        LogManager::instance()->addEntry(UnknownErrorEntry, LogManager::GeneralEntry);
+    }
+    if (sleep && !sleepFor(cyclePause))
+        return;
+    // A failed step is tried again in the next cycle: its counter keeps its value, and the time
+    // of the failed cycle counts with the next one.
+    if (!failed)
+        countElapsed();
+}
+
+void NetworkThread::Loop::outerFailure(const std::exception* error)
+{
+    ApplicationStatus::instance()->setStatus(ApplicationStatus::Failed);
+    LogManager::instance()->addEntry(error ? error->what() : UnknownErrorEntry, LogManager::GeneralEntry);
+    if (!error || stopping())
+        return;
+    ++_ConsecutiveFailures;
+    if (_ConsecutiveFailures >= 3 && !_OfflineQuestionAsked) {
+        _OfflineQuestionAsked = true;
+        if (SystemMessageBox::instance()->question(SystemMessageBox::NoInternetConnection))
+            postEvent(Vuz::MessagePtr(new EvtEnableOfflineMode()));
+    }
+}
+
+void NetworkThread::Loop::run()
+{
+    ApplicationOptions& options = *ApplicationOptions::instance();
+    options.threadStartHook();
+    if (!_Downloader)
+        QuotationDataServer::instance()->setPragmas();
+    bool initialBatchDone = false;
+    _ConsecutiveFailures = 0;
+
+    while (!stopping()) {
+        // The main window's first idle pass stores is_initialized.
+        if (!options.contains("is_initialized") || optionIsOn(options, "offline_mode")) {
+            sleepFor(pollPause);
+            continue;
+        }
+        _AutomaticRefresh = automaticRefreshChosen(options);
+        try {
+            if (!options.contains("user_id"))
+                downloader().getUserId(std::string());
+            if (stopping())
+                return;
+            if (loggedIn() && !initialBatchDone) {
+                runInitialBatch();
+                // A batch cut short by the stop is not done; the thread ends anyway.
+                if (stopping())
+                    return;
+                initialBatchDone = true;
+            }
+        } catch (const std::exception& error) {
+            outerFailure(&error);
+            sleepFor(cyclePause);
+            continue;
+        } catch (...) {
+            outerFailure(nullptr);
+            sleepFor(cyclePause);
+            continue;
+        }
+
+        beginCycles();
+        while (!stopping()) {
+            if (optionIsOn(options, "offline_mode")) {
+                // The counters stand still and the previous cycle's time stays, so the whole
+                // offline period counts once the program is back online.
+                sleepFor(pollPause);
+                continue;
+            }
+            cycle(true);
+        }
+    }
+}
+
+NetworkThread::NetworkThread()
+    : NetworkThread(nullptr)
+{
+}
+
+NetworkThread::NetworkThread(DataDownloader* downloader)
+    : _Loop(std::make_shared<Loop>(downloader))
+{
+}
+
+NetworkThread::~NetworkThread()
+{
+    terminate();
+}
+
+void NetworkThread::start()
+{
+    if (_Thread)
+        return;
+    _Loop->clearStop();
+    std::shared_ptr<Loop> loop = _Loop;
+    _Thread.reset(QThread::create([loop] {
+        lowerThisThreadsPriority();
+        loop->run();
+    }));
+    _Thread->start();
+}
+
+void NetworkThread::terminate()
+{
+    if (!_Thread)
+        return;
+    _Loop->requestStop();
+    // The downloader ends a transfer in progress at its next chunk when its thread is asked to stop.
+    _Thread->requestInterruption();
+    if (!_Thread->wait(TerminateWaitMs)) {
+        // Something outside the loop's reach holds it (a question box waiting for the user, say).
+        // It ends on its own once that returns; the thread object then deletes itself, and the
+        // loop's state lives as long as the thread.
+        LogManager::instance()->log("Terminating networkThread error");
+        QThread* thread = _Thread.release();
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        if (thread->isFinished())
+            thread->deleteLater();
+        // Whatever runs next on this object starts from a loop of its own.
+        _Loop = _Loop->successor();
+    }
+    _Thread.reset();
+}
+
+bool NetworkThread::isRunning() const
+{
+    return _Thread && _Thread->isRunning();
+}
+
+int NetworkThread::readRefreshInterval()
+{
+    return ApplicationOptions::instance()->get<int>("data_refresh_time");
+}
+
+void NetworkThread::setPauses(std::chrono::milliseconds cyclePause, std::chrono::milliseconds pollPause)
+{
+    _Loop->cyclePause = cyclePause;
+    _Loop->pollPause = pollPause;
+}
+
+void NetworkThread::beginCycles()
+{
+    _Loop->beginCycles();
+}
+
+void NetworkThread::runCycle()
+{
+    _Loop->cycle(false);
+}
+
+} // namespace Dazorez

@@ -1,0 +1,253 @@
+#include "DownloaderFixture.h"
+
+#include "network/NetworkThread.h"
+#include "support/MessageBoxRecorder.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "utilities/Clock.h"
+#include "vuz/Engine.h"
+#include "vuz/Receiver.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+using boost::posix_time::ptime;
+using boost::posix_time::time_from_string;
+
+namespace {
+
+// The service files of each group of the schedule.
+const std::set<std::string> Intraday = {"get_indices_quotations_since.php", "get_shares_quotations_since.php",
+                                        "get_newconnect_shares_quotations_since.php",
+                                        "get_futures_quotations_since.php", "get_etf_quotations_since.php"};
+const std::set<std::string> World = {"get_world_indices_quotations_since.php", "get_currency_quotations_since.php"};
+const std::set<std::string> Evening = {"get_avg_nbp_quotations_since.php", "get_investment_funds_quotations_since.php",
+                                       "get_pension_funds_quotations_since.php"};
+const std::set<std::string> CorporateActions = {"get_dividend_information_since.php", "get_split_information_since.php",
+                                                "get_issuance_information_since.php", "get_call_information_since.php"};
+
+std::set<std::string> joined(std::initializer_list<std::set<std::string>> groups)
+{
+    std::set<std::string> all;
+    for (const auto& group : groups)
+        all.insert(group.begin(), group.end());
+    return all;
+}
+
+// Warsaw is two hours ahead of UTC in May.
+ptime utcOfWarsaw(const std::string& warsaw)
+{
+    return time_from_string(warsaw) - boost::posix_time::hours(2);
+}
+
+class OfflineModeListener : public Vuz::Receiver
+{
+public:
+    OfflineModeListener()
+    {
+        setName("OfflineModeListener");
+        Vuz::Engine::instance()->registerReceiver(this);
+        setHandler(Vuz::messageTypeId<EvtEnableOfflineMode>(), this, &OfflineModeListener::onEvent);
+        Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtEnableOfflineMode>(), this);
+    }
+    int received = 0;
+
+private:
+    void onEvent(Vuz::MessagePtr) { ++received; }
+};
+
+class NetworkThreadTest : public DownloaderTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloaderTest::SetUp();
+        ApplicationOptions& options = processOptions();
+        options.set("user_id", "7");
+        options.set("offline_mode", "0");
+        options.set("refresh_quotation", "automatically");
+        options.set("data_refresh_time", "60");
+    }
+
+    std::set<std::string> requestedFiles() const
+    {
+        std::set<std::string> files;
+        for (const RecordedRequest& r : serviceRequests()) {
+            const std::string path = r.path.toStdString();
+            files.insert(path.substr(path.rfind('/') + 1));
+        }
+        return files;
+    }
+    std::unique_ptr<NetworkThread> fastThread()
+    {
+        auto thread = std::make_unique<NetworkThread>(_Downloader.get());
+        thread->setPauses(std::chrono::milliseconds(20), std::chrono::milliseconds(10));
+        return thread;
+    }
+};
+
+} // namespace
+
+TEST_F(NetworkThreadTest, WaitsForTheProgramToBeSetUpAndOnlineThenRunsTheBatchWithoutListsWhenRefreshIsManual)
+{
+    ApplicationOptions& options = processOptions();
+    if (options.contains("is_initialized"))
+        GTEST_SKIP() << "the program was set up by an earlier test of this process";
+    options.set("refresh_quotation", "manually");
+    std::unique_ptr<NetworkThread> thread = fastThread();
+    thread->start();
+    QThread::msleep(300);
+    EXPECT_TRUE(serviceRequests().empty());
+
+    options.set("offline_mode", "1");
+    options.set("is_initialized", "1");
+    QThread::msleep(300);
+    EXPECT_TRUE(serviceRequests().empty());
+
+    options.set("offline_mode", "0");
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_avg_nbp_quotations_since.php") > 0; }));
+    thread->terminate();
+    const std::set<std::string> files = requestedFiles();
+    for (const char* expected : {"get_database_fix_list.php", "get_quotations_changes.php", "get_avg_nbp_list.php",
+                                 "get_pension_funds_list.php", "get_investment_funds_list.php",
+                                 "get_investment_funds_quotations_since.php", "get_dividend_information_since.php"})
+        EXPECT_EQ(files.count(expected), 1u) << expected;
+    for (const char* skipped : {"get_shares_list.php", "get_subfilters_list.php", "get_shares_quotations_since.php",
+                                "get_world_indices_quotations_since.php"})
+        EXPECT_EQ(files.count(skipped), 0u) << skipped;
+    // The batch ran once: the cycles that followed fetched nothing within the first minute.
+    EXPECT_EQ(requestsTo("get_database_fix_list.php"), 1);
+}
+
+TEST_F(NetworkThreadTest, FetchesWhatIsDueByWarsawTimeAndWeekday)
+{
+    struct Case
+    {
+        const char* warsaw;
+        std::set<std::string> expected;
+        const char* refresh = "automatically";
+        long gapSeconds = 7200; // since the cycle loop was entered
+    };
+    // 2013-05-15 is a Wednesday, 2013-05-18 a Saturday.
+    const std::vector<Case> cases = {
+        {"2013-05-15 07:59:00", World},
+        {"2013-05-15 08:00:00", World},
+        {"2013-05-15 08:00:01", joined({Intraday, World})},
+        {"2013-05-15 17:50:00", joined({Intraday, World})},
+        {"2013-05-15 17:51:00", joined({Intraday, World, Evening})},
+        {"2013-05-15 17:59:00", joined({Intraday, World, Evening})},
+        {"2013-05-15 18:00:00", joined({World, Evening})},
+        {"2013-05-15 21:00:00", World},
+        {"2013-05-18 07:59:00", World},
+        {"2013-05-18 08:00:01", World},
+        {"2013-05-18 17:51:00", joined({World, Evening})},
+        {"2013-05-18 17:59:00", joined({World, Evening})},
+        {"2013-05-18 18:00:00", joined({World, Evening})},
+        {"2013-05-18 21:00:00", World},
+        {"2013-05-15 12:00:00", joined({Intraday, World, CorporateActions}), "automatically", 43201},
+        {"2013-05-15 17:51:00", Evening, "manually"},
+        {"2013-05-15 17:51:00", Evening, "automatically ", 43200},
+    };
+    NetworkThread thread(_Downloader.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.warsaw) + " " + c.refresh);
+        processOptions().set("refresh_quotation", c.refresh);
+        const ptime at = utcOfWarsaw(c.warsaw);
+        FixedClockScope clock(at - boost::posix_time::seconds(c.gapSeconds));
+        thread.beginCycles();
+        Clock::setUniversalTime(at);
+        _Service->clearRequests();
+        thread.runCycle(); // nothing is due when the loop is entered, however long the wait after
+        EXPECT_TRUE(requestedFiles().empty());
+        thread.runCycle();
+        EXPECT_EQ(requestedFiles(), c.expected);
+    }
+}
+
+TEST_F(NetworkThreadTest, ALoggedOutUserGetsNothingButEveryStepIsDueAtTheFirstCycleAfterLoggingIn)
+{
+    const ptime at = utcOfWarsaw("2013-05-15 17:51:00");
+    FixedClockScope clock(at - boost::posix_time::hours(13));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    Clock::setUniversalTime(at);
+    _Identity.sid.clear();
+    thread.runCycle();
+    thread.runCycle();
+    EXPECT_TRUE(serviceRequests().empty());
+    _Identity.sid = "S3CR3TSID";
+    thread.runCycle();
+    EXPECT_EQ(requestedFiles(), joined({Intraday, World, Evening, CorporateActions}));
+}
+
+TEST_F(NetworkThreadTest, OffersOfflineModeOnceAfterThreeFailuresAndPostsTheEventOnYes)
+{
+    ScopedMessageBoxRecorder boxes;
+    boxes->setDefaultAnswer(true);
+    OfflineModeListener listener;
+    processOptions().set("is_initialized", "1");
+    _Service->setFailure(QString::fromStdString(apiPath("get_database_fix_list.php")), TestService::ErrorPage);
+    std::unique_ptr<NetworkThread> thread = fastThread();
+    thread->start();
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_database_fix_list.php") >= 5; }));
+    thread->terminate();
+    Vuz::Engine::instance()->processMessages();
+
+    const std::vector<SystemMessageBoxContent> shown = boxes->boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, SystemMessageBox::questionContent(SystemMessageBox::NoInternetConnection).text);
+    EXPECT_EQ(listener.received, 1);
+    EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);
+    // A failed batch starts over from its first step: nothing after the fixes went out.
+    EXPECT_EQ(requestsTo("get_quotations_changes.php"), 0);
+}
+
+TEST_F(NetworkThreadTest, TerminateInTheMiddleOfASlowReplyReturnsPromptlyKeepsOnlyCommittedDataAndMayBeRepeated)
+{
+    processOptions().set("is_initialized", "1");
+    _Service->setFailure(QString::fromStdString(apiPath("get_shares_list.php")), TestService::Stall, -1, 20000);
+    std::unique_ptr<NetworkThread> thread = fastThread();
+    thread->start();
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_shares_list.php") > 0; }));
+    QThread::msleep(300);
+
+    QElapsedTimer clock;
+    clock.start();
+    thread->terminate();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(thread->isRunning());
+    EXPECT_EQ(count("shares"), 0);
+    EXPECT_EQ(requestsTo("get_newconnect_shares_list.php"), 0);
+
+    clock.restart();
+    thread->terminate();
+    thread.reset(); // the destructor after terminate
+    EXPECT_LT(clock.elapsed(), 100);
+}
+
+TEST_F(NetworkThreadTest, TheHourRepeatedWhenSummerTimeEndsDoesNotHoldTheRefreshBack)
+{
+    // Warsaw goes from 02:59 back to 02:00 at 01:00 UTC on 2013-10-27, a Sunday.
+    FixedClockScope clock(time_from_string("2013-10-27 00:59:00"));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    Clock::setUniversalTime(time_from_string("2013-10-27 01:00:30"));
+    thread.runCycle();
+    Clock::advance(boost::posix_time::seconds(61));
+    thread.runCycle();
+    EXPECT_TRUE(serviceRequests().empty());
+    thread.runCycle();
+    EXPECT_EQ(requestedFiles(), World);
+}
