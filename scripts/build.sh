@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the program, its tests and benchmarks into build/ (or $DZ_BUILD_DIR).
-# Arguments go to the CMake configure step; DZ_TARGET builds one target only.
+# Arguments go to the CMake configure step; DZ_TARGET builds one target only, DZ_JOBS sets the number of
+# parallel jobs and DZ_BUILD_TYPE the build type (RelWithDebInfo; Check is the test command's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DZ_BUILD_DIR:-build}
