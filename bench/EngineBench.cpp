@@ -50,8 +50,9 @@ void queueMessages(long n)
         engine->postMessage(Vuz::makeMessage<MsgTick>(), "BenchSink");
 }
 
-// All queued messages in one pass, no budget.
-void BM_EngineMessages(benchmark::State& state)
+// Every queued item in one pass, no budget; `fill` queues n of them outside the timing.
+template <typename Fill>
+void timeOnePass(benchmark::State& state, Fill fill, bool checkDelivery)
 {
     const long n = state.range(0);
     Vuz::Engine* engine = Vuz::Engine::instance();
@@ -59,14 +60,20 @@ void BM_EngineMessages(benchmark::State& state)
     sink();
     for (auto _ : state) {
         state.PauseTiming();
-        queueMessages(n);
+        fill(n);
         sink().delivered = 0;
         state.ResumeTiming();
         engine->processMessages();
-        if (sink().delivered != n)
+        if (checkDelivery && sink().delivered != n)
             state.SkipWithError("not everything was delivered");
     }
     state.counters["messages"] = double(n);
+}
+
+// All queued messages in one pass, no budget.
+void BM_EngineMessages(benchmark::State& state)
+{
+    timeOnePass(state, queueMessages, true);
 }
 
 // With the program's 100 ms budget shrunk to 5 ms, so that the queue is cut and put back
@@ -98,19 +105,14 @@ void BM_EngineMessagesBudgeted(benchmark::State& state)
 // Distinct event objects, one listener.
 void BM_EngineEvents(benchmark::State& state)
 {
-    const long n = state.range(0);
-    Vuz::Engine* engine = Vuz::Engine::instance();
-    engine->setTimeBudget(-1);
-    sink();
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (long i = 0; i < n; ++i)
-            engine->postEvent(Vuz::makeMessage<EvtTick>());
-        sink().delivered = 0;
-        state.ResumeTiming();
-        engine->processMessages();
-    }
-    state.counters["messages"] = double(n);
+    timeOnePass(
+        state,
+        [](long n) {
+            Vuz::Engine* engine = Vuz::Engine::instance();
+            for (long i = 0; i < n; ++i)
+                engine->postEvent(Vuz::makeMessage<EvtTick>());
+        },
+        false);
 }
 
 // The same hand-over without an engine: a queue of pairs and a handler found by name.

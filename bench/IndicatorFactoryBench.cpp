@@ -13,6 +13,7 @@
 // The instructions collected divided by the bars, at 5,000 and at 100,000, is the fairest
 // measure of linear cost.
 
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"
@@ -106,31 +107,6 @@ __attribute__((noinline)) float computeAllIndicatorsOnce(const QuotationDataPtr&
     return sum;
 }
 
-// Collects the best time per bar of every run for the closing table.
-class PerBarReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const std::string name = run.benchmark_name();
-            const std::size_t slash = name.find('/');
-            const int bars = std::stoi(name.substr(slash + 1));
-            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            // Processor time: on a shared machine the wall clock measures the other jobs too,
-            // and other work only ever adds time, so the best repetition counts.
-            const double nanoseconds = seconds * 1e9 / bars;
-            auto& best = perBar[name.substr(0, slash)];
-            if (!best.count(bars) || nanoseconds < best[bars])
-                best[bars] = nanoseconds;
-        }
-    }
-    std::map<std::string, std::map<int, double>> perBar;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,7 +132,8 @@ int main(int argc, char** argv)
             ->MinTime(0.05)
             ->Repetitions(3);
     benchmark::Initialize(&argc, argv);
-    PerBarReporter reporter;
+    // Processor time: on a shared machine the wall clock measures the other jobs too.
+    DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double bare = reporter.perBar["Bare"][kLarge];

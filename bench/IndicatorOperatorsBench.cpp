@@ -3,6 +3,7 @@
 // bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay within 1.3.
 // A bare float-array moving average is the baseline for the cost of the indicator layer itself.
 
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"
@@ -167,31 +168,6 @@ void runBareSma(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * bars);
 }
 
-// Collects the time per bar of every run for the closing table.
-class PerBarReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const std::string name = run.benchmark_name();
-            // "Name/bars" followed by options such as "/min_time:0.200".
-            const std::size_t slash = name.find('/');
-            const int bars = std::stoi(name.substr(slash + 1));
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            // The best of the repetitions: other work on a shared machine only ever adds time.
-            const double nanoseconds = seconds * 1e9 / bars;
-            auto& best = perBar[name.substr(0, slash)];
-            if (!best.count(bars) || nanoseconds < best[bars])
-                best[bars] = nanoseconds;
-        }
-    }
-    std::map<std::string, std::map<int, double>> perBar;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,7 +181,7 @@ int main(int argc, char** argv)
             ->MinTime(0.1)
             ->Repetitions(3);
     benchmark::Initialize(&argc, argv);
-    PerBarReporter reporter;
+    DzBench::PerBarReporter reporter(DzBench::PerBarReporter::WallTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double bare = reporter.perBar["BareSma"][kLarge];

@@ -101,7 +101,10 @@ void BM_BarePreparedStatement(benchmark::State& state)
     }
 }
 
-void BM_ConnectionPreparedStatement(benchmark::State& state)
+// A fresh database a run, built outside the timing: `insert` writes every row inside one
+// transaction, then all of them are read back.
+template <typename Insert>
+void timeConnectionRun(benchmark::State& state, Insert insert)
 {
     const std::vector<Quote>& data = quotes();
     for (auto _ : state) {
@@ -112,11 +115,7 @@ void BM_ConnectionPreparedStatement(benchmark::State& state)
         state.ResumeTiming();
 
         db->query(__LINE__, "BEGIN;");
-        {
-            SQLiteStatement insert(*db, __LINE__, kInsert);
-            for (const Quote& q : data)
-                insert.bind(1, q.date).bind(2, q.close).bind(3, q.volume).run();
-        }
+        insert(*db, data);
         db->query(__LINE__, "COMMIT;");
         DataTablePtr table = db->query(__LINE__, kSelect);
         if (table->size() != kRows)
@@ -128,28 +127,21 @@ void BM_ConnectionPreparedStatement(benchmark::State& state)
     }
 }
 
+void BM_ConnectionPreparedStatement(benchmark::State& state)
+{
+    timeConnectionRun(state, [](SQLiteDbController& db, const std::vector<Quote>& data) {
+        SQLiteStatement insert(db, __LINE__, kInsert);
+        for (const Quote& q : data)
+            insert.bind(1, q.date).bind(2, q.close).bind(3, q.volume).run();
+    });
+}
+
 void BM_ConnectionBoundExecute(benchmark::State& state)
 {
-    const std::vector<Quote>& data = quotes();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = std::make_unique<SQLiteDbController>(dir.filePath("bench.dat").toStdString());
-        db->query(__LINE__, kCreate);
-        state.ResumeTiming();
-
-        db->query(__LINE__, "BEGIN;");
+    timeConnectionRun(state, [](SQLiteDbController& db, const std::vector<Quote>& data) {
         for (const Quote& q : data)
-            db->execute(__LINE__, kInsert, {q.date, q.close, q.volume});
-        db->query(__LINE__, "COMMIT;");
-        DataTablePtr table = db->query(__LINE__, kSelect);
-        if (table->size() != kRows)
-            state.SkipWithError("rows lost");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+            db.execute(__LINE__, kInsert, {q.date, q.close, q.volume});
+    });
 }
 
 BENCHMARK(BM_BarePreparedStatement)->Unit(benchmark::kMillisecond)->MinTime(2.0);

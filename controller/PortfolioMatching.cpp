@@ -19,6 +19,13 @@ float moneyOf(const DataRow& row, const char* column)
     return boost::lexical_cast<float>(row[column]);
 }
 
+Trade tradeOf(const DataRow& row)
+{
+    const int amount = amountOf(row);
+    const float price = moneyOf(row, "price");
+    return {amount, price, moneyOf(row, "commission")};
+}
+
 double safeDivide(double numerator, double denominator, const char* what)
 {
     if (denominator == 0.0) {
@@ -150,9 +157,7 @@ std::deque<PurchaseParcel> valuingMatch(const DataTable& rows)
     std::deque<PurchaseParcel> parcels;
     for (int i = 0; i < rows.size(); ++i) {
         const DataRow& row = *rows.row(i);
-        const int amount = amountOf(row);
-        const float price = moneyOf(row, "price");
-        const float commission = moneyOf(row, "commission");
+        const auto [amount, price, commission] = tradeOf(row);
         if (amount >= 1)
             parcels.push_back({amount, price, commission});
         else if (amount < 0)
@@ -198,9 +203,7 @@ Holding recomputeHolding(const DataTable& rows)
     Holding holding;
     for (int i = 0; i < rows.size(); ++i) {
         const DataRow& row = *rows.row(i);
-        const int amount = amountOf(row);
-        const float price = moneyOf(row, "price");
-        const float commission = moneyOf(row, "commission");
+        const auto [amount, price, commission] = tradeOf(row);
         if (amount > 0) {
             const long double value =
                 static_cast<long double>(amount) * price + static_cast<long double>(holding.amount) * holding.averagePrice;

@@ -23,6 +23,14 @@ namespace PortfolioMatching {
 // Strict conversions of the stored texts; a text that does not convert throws bad_lexical_cast.
 int amountOf(const DataRow& row);
 float moneyOf(const DataRow& row, const char* column);
+// An operation row's amount, price and commission, converted in that order.
+struct Trade
+{
+    int amount;
+    float price;
+    float commission;
+};
+Trade tradeOf(const DataRow& row);
 
 // Counting match: which buys (by row index) still hold units.
 struct CountedParcel

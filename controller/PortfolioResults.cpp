@@ -10,8 +10,8 @@ namespace Dazorez {
 namespace PortfolioResults {
 
 using PortfolioMatching::PurchaseParcel;
-using PortfolioMatching::amountOf;
 using PortfolioMatching::moneyOf;
+using PortfolioMatching::tradeOf;
 
 namespace {
 
@@ -40,9 +40,7 @@ float cashBalance(const DataTable& operations, const DataTable& cash, bool gross
     float balance = 0.0f;
     for (int i = 0; i < operations.size(); ++i) {
         const DataRow& row = *operations.row(i);
-        const int amount = amountOf(row);
-        const float price = moneyOf(row, "price");
-        const float commission = moneyOf(row, "commission");
+        const auto [amount, price, commission] = tradeOf(row);
         if (amount > 0)
             add(balance, -(static_cast<double>(amount) * price + commission));
         else
@@ -92,9 +90,7 @@ float minimumDeposit(const DataTable& operations)
     };
     for (int i = 0; i < operations.size(); ++i) {
         const DataRow& row = *operations.row(i);
-        const int amount = amountOf(row);
-        const float price = moneyOf(row, "price");
-        const float commission = moneyOf(row, "commission");
+        const auto [amount, price, commission] = tradeOf(row);
         if (amount > 0) {
             pay(static_cast<float>(static_cast<double>(amount) * price + commission));
         } else {
@@ -112,9 +108,7 @@ float realisedResult(const DataTable& rows, const std::function<bool(const boost
     std::deque<PurchaseParcel> parcels;
     for (int i = 0; i < rows.size(); ++i) {
         const DataRow& row = *rows.row(i);
-        const int amount = amountOf(row);
-        const float price = moneyOf(row, "price");
-        const float commission = moneyOf(row, "commission");
+        const auto [amount, price, commission] = tradeOf(row);
         if (amount > 0) {
             parcels.push_back({amount, price, commission});
             continue;

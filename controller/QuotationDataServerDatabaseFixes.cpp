@@ -40,6 +40,20 @@ const EodTable* eodTableOf(const std::string& source)
     return nullptr;
 }
 
+// The instrument of the kind by name, archived ones included; empty when there is none.
+std::string instrumentIdOf(QuotationDataServer& server, const std::string& source, const std::string& name)
+{
+    if (source == "shrs")
+        return server.getShareIdByName(name, true);
+    if (source == "ncon")
+        return server.getNcShareIdByName(name, true);
+    if (source == "inds")
+        return server.getIndexId(name);
+    if (source == "etf")
+        return server.getEtfId(name);
+    return server.getFutureId(name, true);
+}
+
 std::string attribute(const QXmlAttributes& item, const char* name)
 {
     return item.value(QString::fromLatin1(name)).toUtf8().toStdString();
@@ -208,17 +222,7 @@ void QuotationDataServer::removeInstrumentEodEntries(const QXmlAttributes& item)
             throw std::runtime_error("Database fix: no end-of-day quotations of kind '" + source + "'");
         return;
     }
-    std::string id;
-    if (source == "shrs")
-        id = getShareIdByName(name, true);
-    else if (source == "ncon")
-        id = getNcShareIdByName(name, true);
-    else if (source == "inds")
-        id = getIndexId(name);
-    else if (source == "etf")
-        id = getEtfId(name);
-    else
-        id = getFutureId(name, true);
+    const std::string id = instrumentIdOf(*this, source, name);
     if (id.empty())
         return;
 
@@ -253,15 +257,9 @@ void QuotationDataServer::updateEodEntry(const QXmlAttributes& item)
 {
     const std::string source = attribute(item, "source");
     const std::string name = attribute(item, "name");
-    std::string id;
-    if (source == "shrs")
-        id = getShareIdByName(name, true);
-    else if (source == "ncon")
-        id = getNcShareIdByName(name, true);
-    else if (source == "inds")
-        id = getIndexId(name);
-    else
+    if (source != "shrs" && source != "ncon" && source != "inds")
         throw std::runtime_error("Database fix: end-of-day rows of kind '" + source + "' cannot be corrected");
+    const std::string id = instrumentIdOf(*this, source, name);
     if (id.empty())
         throw std::runtime_error("Database fix: no instrument '" + name + "' of kind '" + source + "'");
 

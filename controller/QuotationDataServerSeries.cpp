@@ -65,6 +65,25 @@ long long readId(const std::string& id)
     return boost::lexical_cast<long long>(id);
 }
 
+// A query's first row through the const view: the writable access would add a missing column.
+const DataRow& firstRow(const DataTablePtr& table)
+{
+    return *static_cast<const DataTable&>(*table).row(0);
+}
+
+const std::string& firstCell(const DataTablePtr& table, const char* column)
+{
+    return cell(firstRow(table), column);
+}
+
+// The end-of-day bars stored for the instrument, today's bar not counted.
+int storedBarCount(SQLiteDbController& connection, int line, const EodKind& k, long long id)
+{
+    const DataTablePtr count = connection.query(
+        line, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;", {id});
+    return boost::lexical_cast<int>(firstCell(count, "count"));
+}
+
 // The bar of the current session: the intraday row's texts under the series' column names.
 void appendTodayBar(DataTable& table, const DataRow& intraday, bool openint)
 {
@@ -186,7 +205,7 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     // Shares and NewConnect shares are told apart by name and ticker, on a repeated request as
     // on the first: two shares may bear one name.
     const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
-    const DataRow& found = *static_cast<const DataTable&>(*instrument).row(0);
+    const DataRow& found = firstRow(instrument);
     const std::string id = cell(found, "id");
     const bool archived = cell(found, "is_archived") == "TRUE";
 
@@ -195,10 +214,7 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
 
     const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker || ticker == cache.ticker);
     if (cached) {
-        const DataTablePtr count = _Connection->query(
-            __LINE__, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;",
-            {readId(id)});
-        int bars = boost::lexical_cast<int>(cell(*static_cast<const DataTable&>(*count).row(0), "count"));
+        int bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
         if (barDue)
             ++bars;
         if (cache.table->size() == bars)
@@ -210,7 +226,7 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
         std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC;",
         {readId(id)});
     if (barDue)
-        appendTodayBar(*table, *static_cast<const DataTable&>(*intraday).row(0), k.hasOpenint);
+        appendTodayBar(*table, firstRow(intraday), k.hasOpenint);
     // The name is recorded only together with a loaded table, so it never stands beside a table
     // of another instrument.
     cache.name = name;
@@ -253,7 +269,7 @@ DataTablePtr QuotationDataServer::eodSeriesWhere(int kind, const std::string& na
 {
     const EodKind& k = kKinds[kind];
     const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
-    const DataRow& found = *static_cast<const DataTable&>(*instrument).row(0);
+    const DataRow& found = firstRow(instrument);
     const std::string id = cell(found, "id");
     const bool archived = cell(found, "is_archived") == "TRUE";
 
@@ -265,7 +281,7 @@ DataTablePtr QuotationDataServer::eodSeriesWhere(int kind, const std::string& na
                                                 + k.idColumn + " = ? AND " + condition + " ORDER BY date ASC;",
                                             {readId(id)});
     if (barDue)
-        appendTodayBar(*table, *static_cast<const DataTable&>(*intraday).row(0), k.hasOpenint);
+        appendTodayBar(*table, firstRow(intraday), k.hasOpenint);
     return table;
 }
 
@@ -304,11 +320,8 @@ int QuotationDataServer::eodBarCount(int kind, const std::string& name, const st
         if (instrument->size() == 0)
             throw std::runtime_error(kUnknownInstrument);
     }
-    const std::string id = cell(*static_cast<const DataTable&>(*instrument).row(0), "id");
-    const DataTablePtr count = _Connection->query(
-        __LINE__, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;",
-        {readId(id)});
-    int bars = boost::lexical_cast<int>(cell(*static_cast<const DataTable&>(*count).row(0), "count"));
+    const std::string id = firstCell(instrument, "id");
+    int bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
     if (withIntraday && bars != 0 && todayBarDue(kind, id, nullptr))
         ++bars;
     return bars;
@@ -350,7 +363,7 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
         return;
     const EodKind& k = kKinds[kind];
     const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
-    const std::string id = cell(*static_cast<const DataTable&>(*instrument).row(0), "id");
+    const std::string id = firstCell(instrument, "id");
     const std::string since = cell(*static_cast<const DataTable&>(*seriesTable).row(seriesTable->size() - 1), "date");
 
     const DataTablePtr intradayRows = _Connection->query(
@@ -361,7 +374,7 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
     if (eodBarCount(kind, name, ticker, true) == eodBarCount(kind, name, ticker, false))
         return; // the session's end-of-day row is stored already, or there is no history
 
-    const DataRow& intraday = *static_cast<const DataTable&>(*intradayRows).row(0);
+    const DataRow& intraday = firstRow(intradayRows);
     DataRow& bar = *seriesTable->row(seriesTable->size() - 1);
 
     if (!isCompressed(interval)) {
@@ -697,9 +710,7 @@ std::string QuotationDataServer::dateOfBarIndex(const std::string& id, const std
         __LINE__, std::string("SELECT id FROM ") + k.instrumentTable + " WHERE id = ?;", {instrumentId});
     if (instrument->size() == 0)
         return std::string();
-    const DataTablePtr count = _Connection->query(
-        __LINE__, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;", {instrumentId});
-    const int bars = boost::lexical_cast<int>(cell(*static_cast<const DataTable&>(*count).row(0), "count"));
+    const int bars = storedBarCount(*_Connection, __LINE__, k, instrumentId);
 
     if (index < bars) {
         // SQLite reads a negative offset as 0: the oldest bar.
@@ -707,7 +718,7 @@ std::string QuotationDataServer::dateOfBarIndex(const std::string& id, const std
             __LINE__,
             std::string("SELECT date FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC LIMIT ?, 1;",
             {instrumentId, index});
-        return row->size() > 0 ? cell(*static_cast<const DataTable&>(*row).row(0), "date") : std::string();
+        return row->size() > 0 ? firstCell(row, "date") : std::string();
     }
 
     const DataTablePtr newest = _Connection->query(
@@ -716,7 +727,7 @@ std::string QuotationDataServer::dateOfBarIndex(const std::string& id, const std
         {instrumentId});
     if (newest->size() == 0)
         return std::string();
-    boost::gregorian::date day = readDate(cell(*static_cast<const DataTable&>(*newest).row(0), "date"));
+    boost::gregorian::date day = readDate(firstCell(newest, "date"));
     for (int weekdays = index - bars + 1; weekdays > 0;) {
         day += boost::gregorian::days(1);
         if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)

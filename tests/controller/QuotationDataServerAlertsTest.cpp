@@ -12,14 +12,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> column(const DataTablePtr& table, const char* name)
-{
-    std::vector<std::string> values;
-    for (int i = 0; i < table->size(); ++i)
-        values.push_back((*table->row(i))[name]);
-    return values;
-}
-
 // Shares KGHM (id 1) and PKNORLEN (id 2), NewConnect ATOMAN, ETF ETFW20L, futures FW20M24.
 class AlertRecordTest : public PortfolioTest
 {

@@ -19,22 +19,16 @@ namespace {
 
 using boost::posix_time::time_from_string;
 
-class BrokerQuotationsTest : public QuotationDataServerTest
+class BrokerQuotationsTest : public QuotationDataServerDbTest
 {
 protected:
     void SetUp() override
     {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
+        QuotationDataServerDbTest::SetUp();
         _Db->exec("INSERT INTO shares(name, ticker, is_archived) VALUES('KGHM', 'KGH', 'FALSE'), "
                   "('OLDSHARE', 'OLD', 'TRUE');");
         _Db->exec("INSERT INTO newconnect_shares(name, ticker) VALUES('NCSHARE', 'NCS');");
         recordEvents();
-    }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
     }
     void deliver(const NolSecurityInfo& info)
     {
@@ -51,8 +45,6 @@ protected:
         return _Db->rows("SELECT idShare, current_price, net_change, percentage_change, volume, turnover, open, high, "
                          "low, date, time FROM shares_intraday_quotations;");
     }
-
-    std::unique_ptr<RawDatabase> _Db;
 };
 
 struct SnapshotCase {

@@ -96,6 +96,14 @@ std::string describeEvent(const Vuz::Message& event)
     return event.getTypeName() + "(" + payload + ")";
 }
 
+std::vector<std::string> column(const DataTablePtr& table, const std::string& name)
+{
+    std::vector<std::string> values;
+    for (int i = 0; i < table->size(); ++i)
+        values.push_back((*table->row(i))[name]);
+    return values;
+}
+
 void QuotationDataServerTest::SetUp()
 {
     ASSERT_TRUE(_Dir.isValid());
@@ -120,6 +128,18 @@ std::string QuotationDataServerTest::databasePath() const
 void QuotationDataServerTest::recordEvents()
 {
     _Server->setPostedEventObserver([this](const Vuz::Message& event) { _Posted.push_back(describeEvent(event)); });
+}
+
+void QuotationDataServerDbTest::SetUp()
+{
+    QuotationDataServerTest::SetUp();
+    _Db = std::make_unique<RawDatabase>(databasePath());
+}
+
+void QuotationDataServerDbTest::TearDown()
+{
+    _Db.reset();
+    QuotationDataServerTest::TearDown();
 }
 
 } // namespace Testing

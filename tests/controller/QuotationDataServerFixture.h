@@ -38,6 +38,9 @@ private:
 // class and payload in one comparable text.
 std::string describeEvent(const Vuz::Message& event);
 
+// One column of a table, top to bottom.
+std::vector<std::string> column(const DataTablePtr& table, const std::string& name);
+
 // A data server of its own on a fresh database.dat in a temporary folder, with the program's
 // pragmas and a new schema.
 class QuotationDataServerTest : public ::testing::Test
@@ -53,6 +56,17 @@ protected:
     QTemporaryDir _Dir;
     std::unique_ptr<QuotationDataServer> _Server;
     std::vector<std::string> _Posted;
+};
+
+// The same, with a second connection to the database file for seeding and checking rows behind
+// the server's back.
+class QuotationDataServerDbTest : public QuotationDataServerTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<RawDatabase> _Db;
 };
 
 } // namespace Testing

@@ -18,14 +18,6 @@ namespace {
 // Polish letters in UTF-8.
 const std::string Awkward = "Zakłady \"Śnieżka\" l'Oréal; DROP TABLE shares; --";
 
-std::vector<std::string> column(const DataTablePtr& table, const char* name)
-{
-    std::vector<std::string> values;
-    for (int i = 0; i < table->size(); ++i)
-        values.push_back((*table->row(i))[name]);
-    return values;
-}
-
 class InstrumentsTest : public QuotationDataServerTest
 {
 protected:

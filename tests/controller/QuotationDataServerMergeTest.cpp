@@ -174,13 +174,12 @@ std::string quoted(const std::string& text)
 
 // A database in which every instrument of the test is referred to from every table that can
 // refer to an instrument of its kind, found by walking the schema.
-class MergeTest : public QuotationDataServerTest
+class MergeTest : public QuotationDataServerDbTest
 {
 protected:
     void SetUp() override
     {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
+        QuotationDataServerDbTest::SetUp();
         _Db->exec("BEGIN;");
         _Db->exec("INSERT INTO shares( name, ticker ) VALUES( 'ALFA', 'ALF' ), ( 'BETA', 'BET' );"
                   "INSERT INTO newconnect_shares( name, ticker ) VALUES( 'NCA', 'NCA' ), ( 'NCB', 'NCB' );"
@@ -221,7 +220,6 @@ protected:
         return all;
     }
 
-    std::unique_ptr<RawDatabase> _Db;
     std::unique_ptr<Schema> _Schema;
 
 private:

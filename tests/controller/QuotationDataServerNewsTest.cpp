@@ -13,22 +13,15 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class QuotationDataServerNewsTest : public QuotationDataServerTest
+class QuotationDataServerNewsTest : public QuotationDataServerDbTest
 {
 protected:
     void SetUp() override
     {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
+        QuotationDataServerDbTest::SetUp();
         _Kghm = std::make_shared<Stock>(addInstrument(*_Server, "shrs", "KGHM", "KGH"), "KGHM", "KGH", "shrs");
         _Atomik = std::make_shared<Stock>(addInstrument(*_Server, "ncon", "ATOMIK", "ATO"), "ATOMIK", "ATO", "ncon");
     }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
-    }
-
     static InformationPtr item(const StockPtr& stock, int id, const std::string& type,
                                const std::string& title = "Raport bieżący")
     {
@@ -47,7 +40,6 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<RawDatabase> _Db;
     StockPtr _Kghm;
     StockPtr _Atomik;
 };

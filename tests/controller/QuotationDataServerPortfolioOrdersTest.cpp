@@ -20,14 +20,6 @@ boost::gregorian::date day(const char* text)
     return boost::gregorian::from_simple_string(text);
 }
 
-std::vector<std::string> column(const DataTablePtr& table, const char* name)
-{
-    std::vector<std::string> values;
-    for (int i = 0; i < table->size(); ++i)
-        values.push_back((*table->row(i))[name]);
-    return values;
-}
-
 class PortfolioOrdersTest : public PortfolioTest
 {
 protected:

@@ -14,14 +14,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> column(const DataTablePtr& table, const char* name)
-{
-    std::vector<std::string> values;
-    for (int i = 0; i < table->size(); ++i)
-        values.push_back((*table->row(i))[name]);
-    return values;
-}
-
 std::vector<std::string> boxTexts(const MessageBoxRecorder& recorder)
 {
     std::vector<std::string> texts;

@@ -28,13 +28,12 @@ std::vector<std::string> flatten(const DataTablePtr& table, const std::vector<st
     return out;
 }
 
-class QuotationDatesTest : public QuotationDataServerTest
+class QuotationDatesTest : public QuotationDataServerDbTest
 {
 protected:
     void SetUp() override
     {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
+        QuotationDataServerDbTest::SetUp();
         // Three shares: two end on 2012-05-03, the archived one on 2012-04-30; one has no rows.
         _Db->exec("INSERT INTO shares(name, ticker, is_archived) VALUES('KGHM', 'KGH', 'FALSE'), "
                   "('PKO', 'PKO', 'FALSE'), ('OLD', 'OLD', 'TRUE'), ('EMPTY', 'EMP', 'FALSE');");
@@ -46,12 +45,6 @@ protected:
         _Db->exec("INSERT INTO futures(name, type, is_archived) VALUES('FW20M12', 'W20', 'TRUE');");
         _Db->exec("INSERT INTO futures_eod_quotations(idFuture, date, close) VALUES(1, '2012-05-03', 2410);");
     }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
-    }
-    std::unique_ptr<RawDatabase> _Db;
 };
 
 TEST_F(QuotationDatesTest, WholeTablesOnEmptyAndFilledTables)

@@ -14,22 +14,10 @@ namespace Dazorez {
 namespace Testing {
 namespace {
 
-class QuotationStorageTest : public QuotationDataServerTest
+class QuotationStorageTest : public QuotationDataServerDbTest
 {
 protected:
-    void SetUp() override
-    {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
-    }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
-    }
     RawDatabase& db() { return *_Db; }
-
-    std::unique_ptr<RawDatabase> _Db;
 };
 
 // ----- Date and time comparisons -----

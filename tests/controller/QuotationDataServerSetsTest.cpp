@@ -14,37 +14,16 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class QuotationDataServerSetsTest : public QuotationDataServerTest
+class QuotationDataServerSetsTest : public QuotationDataServerDbTest
 {
 protected:
-    void SetUp() override
-    {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
-    }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
-    }
-
     std::vector<std::string> members(const std::string& setName)
     {
         return _Db->rows("SELECT sis.idShare, sis.source FROM shares_in_set AS sis JOIN shares_set AS s "
                          "ON sis.idSharesSet = s.id WHERE s.name = "
                          + SQLiteDbController::quote(setName) + " ORDER BY sis.id;");
     }
-
-    std::unique_ptr<RawDatabase> _Db;
 };
-
-std::vector<std::string> column(const DataTablePtr& table, const std::string& name)
-{
-    std::vector<std::string> values;
-    for (int i = 0; i < table->size(); ++i)
-        values.push_back((*table->row(i))[name]);
-    return values;
-}
 
 TEST_F(QuotationDataServerSetsTest, CreateSetNamesItAfterTheHighestIdAndAnnouncesTheList)
 {

@@ -25,20 +25,9 @@ QXmlAttributes item(const std::string& subfilter, const std::string& source, con
 }
 QT_WARNING_POP
 
-class QuotationDataServerSubfiltersTest : public QuotationDataServerTest
+class QuotationDataServerSubfiltersTest : public QuotationDataServerDbTest
 {
 protected:
-    void SetUp() override
-    {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
-    }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
-    }
-
     std::string addSubfilter(const std::string& name, const std::string& source)
     {
         _Db->exec("INSERT INTO subfilters( name, source ) VALUES( " + SQLiteDbController::quote(name) + ", "
@@ -66,8 +55,6 @@ protected:
         }
         return rows;
     }
-
-    std::unique_ptr<RawDatabase> _Db;
 };
 
 TEST_F(QuotationDataServerSubfiltersTest, AReplyReplacesTheMembersAndTheyReadBackByName)

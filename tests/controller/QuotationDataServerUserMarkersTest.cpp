@@ -15,22 +15,15 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class QuotationDataServerUserMarkersTest : public QuotationDataServerTest
+class QuotationDataServerUserMarkersTest : public QuotationDataServerDbTest
 {
 protected:
     void SetUp() override
     {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
+        QuotationDataServerDbTest::SetUp();
         _ShareId = addInstrument(*_Server, "shrs", "KGHM", "KGH");
         addInstrument(*_Server, "inds", "WIG20");
     }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
-    }
-
     // A trend line on KGHM from 4.5 on 2014-03-03 to 4.567 on 2014-03-07.
     static UserMarkerRecord trendLine(int interval = -1)
     {
@@ -56,7 +49,6 @@ protected:
     }
     std::string count(const std::string& table) { return _Db->scalar("SELECT COUNT(*) FROM " + table + ";"); }
 
-    std::unique_ptr<RawDatabase> _Db;
     std::string _ShareId;
 };
 

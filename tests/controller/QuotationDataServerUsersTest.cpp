@@ -18,20 +18,9 @@ namespace {
 
 const char* const Digest = "0cc175b9c0f1b6a831c399e269772661";
 
-class QuotationDataServerUsersTest : public QuotationDataServerTest
+class QuotationDataServerUsersTest : public QuotationDataServerDbTest
 {
 protected:
-    void SetUp() override
-    {
-        QuotationDataServerTest::SetUp();
-        _Db = std::make_unique<RawDatabase>(databasePath());
-    }
-    void TearDown() override
-    {
-        _Db.reset();
-        QuotationDataServerTest::TearDown();
-    }
-
     std::vector<std::string> users()
     {
         const DataTablePtr table = _Server->getUsers();
@@ -42,8 +31,6 @@ protected:
         }
         return rows;
     }
-
-    std::unique_ptr<RawDatabase> _Db;
 };
 
 TEST_F(QuotationDataServerUsersTest, ANewDefaultAccountTakesTheMarkFromEveryOtherAndIsListedFirst)

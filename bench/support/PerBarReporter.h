@@ -1,0 +1,49 @@
+#pragma once
+
+// The reporter of the indicator benchmarks, which register each case as "Name/bars" and compare
+// the time per bar across series lengths. Header only (see BenchSupport.h).
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace DzBench {
+
+// Shows the runs as the console reporter does and keeps the best time per bar, in nanoseconds,
+// of each name and bar count. The best of the repetitions: other work on a shared machine only
+// ever adds time.
+class PerBarReporter : public benchmark::ConsoleReporter
+{
+public:
+    enum Measure { ProcessorTime, WallTime };
+
+    explicit PerBarReporter(Measure measure) : _Measure(measure) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const std::string name = run.benchmark_name();
+            // "Name/bars" followed by options such as "/min_time:0.200".
+            const std::size_t slash = name.find('/');
+            const int bars = std::stoi(name.substr(slash + 1));
+            const double time = _Measure == ProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double nanoseconds = seconds * 1e9 / bars;
+            auto& best = perBar[name.substr(0, slash)];
+            if (!best.count(bars) || nanoseconds < best[bars])
+                best[bars] = nanoseconds;
+        }
+    }
+
+    std::map<std::string, std::map<int, double>> perBar;
+
+private:
+    Measure _Measure;
+};
+
+} // namespace DzBench
