@@ -127,6 +127,9 @@ bool InitialServerConnectionThread::attempt(const std::string& suffix)
     DataDownloader& downloader = *_Downloader;
     setProgress(0, "Podłączanie do serwera...", suffix);
     fetchUserIdIfMissing(downloader);
+    // A transfer cut short by the stop returns quietly: it is no success.
+    if (isInterruptionRequested())
+        return false;
     setProgress(4, nullptr, suffix);
     if (!hasSession(downloader))
         return true;
@@ -159,6 +162,8 @@ bool InitialServerConnectionThread::attempt(const std::string& suffix)
         setProgress(step.progress, step.caption, suffix);
         (downloader.*step.download)();
     }
+    if (isInterruptionRequested())
+        return false;
     setProgress(95, nullptr, suffix);
     return true;
 }

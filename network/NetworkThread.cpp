@@ -289,8 +289,17 @@ void NetworkThread::Loop::run()
 {
     ApplicationOptions& options = *ApplicationOptions::instance();
     options.threadStartHook();
-    if (!_Downloader)
-        QuotationDataServer::instance()->setPragmas();
+    if (!_Downloader) {
+        // An exception leaving the thread would end the process. The start-up has prepared the
+        // database already; the failure is logged and the loop goes on.
+        try {
+            QuotationDataServer::instance()->setPragmas();
+        } catch (const std::exception& error) {
+            outerFailure(&error);
+        } catch (...) {
+            outerFailure(nullptr);
+        }
+    }
     bool initialBatchDone = false;
     _ConsecutiveFailures = 0;
 

@@ -172,6 +172,20 @@ TEST_F(DownloadThreadsTest, StoppedInTheMiddleOfALargeReplyEndsPromptlyKeepingOn
     EXPECT_EQ(requestsTo("get_indices_quotations_since.php"), 0);
 }
 
+// The transfer cut by the stop returns quietly; in the last step nothing follows to notice it.
+TEST_F(DownloadThreadsTest, InitialDownloadStoppedInItsLastStepIsNoSuccess)
+{
+    _Service->setFailure(QStringLiteral("/dazorez/service/api/get_world_indices_quotations_since.php"),
+                         TestService::Stall, -1, 20000);
+    ApplicationStatus::instance()->setStatus(ApplicationStatus::NotYetKnown);
+    InitialServerConnectionThread thread(_Downloader.get());
+    thread.start();
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_world_indices_quotations_since.php") > 0; }));
+    thread.requestInterruption();
+    ASSERT_TRUE(thread.wait(5000));
+    EXPECT_NE(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
+}
+
 TEST_F(DownloadThreadsTest, SelectedEodThreadDownloadsOneInstrumentAndHonoursItsStop)
 {
     _Downloader->downloadIndicesList();

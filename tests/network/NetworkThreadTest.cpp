@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <functional>
@@ -250,4 +252,27 @@ TEST_F(NetworkThreadTest, TheHourRepeatedWhenSummerTimeEndsDoesNotHoldTheRefresh
     EXPECT_TRUE(serviceRequests().empty());
     thread.runCycle();
     EXPECT_EQ(requestedFiles(), World);
+}
+
+// The program's own thread prepares the program's database first; a database that cannot be
+// opened must not take the process down from the thread.
+TEST_F(NetworkThreadTest, TheProgramsThreadOutlivesADatabaseThatCannotBeOpened)
+{
+    const QString path = QString::fromUtf8(QuotationDataServer::DefaultDatabasePath);
+    if (QFileInfo::exists(path))
+        GTEST_SKIP() << "the program's database was opened by an earlier test of this process";
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
+    processOptions().set("offline_mode", "1"); // no download may reach the program's servers
+    {
+        NetworkThread thread;
+        thread.start();
+        QThread::msleep(200);
+        EXPECT_TRUE(thread.isRunning());
+        QElapsedTimer clock;
+        clock.start();
+        thread.terminate();
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+    EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);
+    QDir().rmdir(path);
 }
