@@ -1,12 +1,8 @@
 #include "model/indicators/complex/NegDIIndicator.h"
 
 #include "model/QuotationData.h"
-#include "model/indicators/complex/ATRIndicator.h"
-#include "model/indicators/operators/DivideIndicator.h"
-#include "model/indicators/operators/MultiplyIndicator.h"
-#include "model/indicators/primitives/ConstIndicator.h"
+#include "model/indicators/complex/DirectionalIndex.h"
 #include "model/indicators/primitives/NegDMIndicator.h"
-#include "model/indicators/primitives/WEmaIndicator.h"
 
 namespace Dazorez {
 
@@ -15,10 +11,7 @@ NegDIIndicator::NegDIIndicator(QuotationDataPtr data, const IndicatorParam& peri
 {
     DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/complex/NegDIIndicator");
     _SourceData = data->getCloseSeries();
-    auto averageTrueRange = makeATRIndicator(data, placeholder(0));
-    auto movement = makeWEmaIndicator(makeNegDMIndicator(data), placeholder(0));
-    // A bar range of 0 over the whole window gives 0, not a division by zero.
-    _IndicatorData = makeMultiplyIndicator(makeConstIndicator(data, 100.0f), makeDivideIndicator(movement, averageTrueRange));
+    _IndicatorData = makeDirectionalIndex(data, makeNegDMIndicator(data), placeholder(0));
     calculate(false);
 }
 
