@@ -49,13 +49,7 @@ bool optionIsOn(const ApplicationOptions& options, const char* key)
 
 bool automaticRefreshChosen(const ApplicationOptions& options)
 {
-    if (!options.contains("refresh_quotation"))
-        return false;
-    try {
-        return options.get<std::string>("refresh_quotation") == "automatically";
-    } catch (const std::exception&) {
-        return false;
-    }
+    return options.textOrEmpty("refresh_quotation") == "automatically";
 }
 
 void lowerThisThreadsPriority()

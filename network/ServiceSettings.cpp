@@ -10,26 +10,11 @@ const char* const ServiceSettings::HostsKey = "service_hosts";
 const char* const ServiceSettings::PortKey = "service_port";
 const char* const ServiceSettings::CaFileKey = "service_ca_file";
 
-namespace {
-
-std::string optionText(const ApplicationOptions& options, const char* key)
-{
-    if (!options.contains(key))
-        return std::string();
-    try {
-        return options.get<std::string>(key);
-    } catch (const std::exception&) {
-        return std::string(); // present but empty
-    }
-}
-
-} // namespace
-
 ServiceSettings ServiceSettings::fromOptions(const ApplicationOptions& options)
 {
     ServiceSettings settings;
 
-    std::string hosts = optionText(options, HostsKey);
+    std::string hosts = options.textOrEmpty(HostsKey);
     for (char& c : hosts) {
         if (c == ',' || c == ';')
             c = ' ';
@@ -38,15 +23,18 @@ ServiceSettings ServiceSettings::fromOptions(const ApplicationOptions& options)
     for (std::string host; words >> host;)
         settings.hosts.push_back(host);
 
-    const std::string port = optionText(options, PortKey);
-    if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos && port.size() <= 5) {
-        const int value = std::stoi(port);
-        if (value > 0 && value <= 65535)
-            settings.port = static_cast<std::uint16_t>(value);
-    }
+    settings.port = portOr(options.textOrEmpty(PortKey), settings.port);
 
-    settings.caFile = optionText(options, CaFileKey);
+    settings.caFile = options.textOrEmpty(CaFileKey);
     return settings;
+}
+
+std::uint16_t ServiceSettings::portOr(const std::string& text, std::uint16_t fallback)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    const int value = std::stoi(text);
+    return value > 0 && value <= 65535 ? static_cast<std::uint16_t>(value) : fallback;
 }
 
 } // namespace Dazorez

@@ -21,6 +21,8 @@ struct ServiceSettings
     std::string caFile;
 
     static ServiceSettings fromOptions(const ApplicationOptions& options);
+    // The port a text names (decimal digits only, 1 to 65535); otherwise the fallback.
+    static std::uint16_t portOr(const std::string& text, std::uint16_t fallback);
 };
 
 } // namespace Dazorez

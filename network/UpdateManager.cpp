@@ -36,17 +36,6 @@ const char* const ListPath = "/service/auto-update/standard/update.php";
 const char* const DownloadBase = "/service/auto-update/standard/";
 const char* const CompanyFolder = "Velmora Development/Dazorez Varezavu Edition/";
 
-std::string optionText(const ApplicationOptions& options, const char* key)
-{
-    if (!options.contains(key))
-        return std::string();
-    try {
-        return options.get<std::string>(key);
-    } catch (const std::exception&) {
-        return std::string();
-    }
-}
-
 [[noreturn]] void fail(const QString& text)
 {
     throw std::runtime_error(text.toStdString());
@@ -82,14 +71,9 @@ bool readInteger(const std::string& text, long long& value)
 UpdateSettings UpdateSettings::fromOptions(const ApplicationOptions& options)
 {
     UpdateSettings settings;
-    settings.host = optionText(options, HostKey);
-    const std::string port = optionText(options, PortKey);
-    if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos && port.size() <= 5) {
-        const int value = std::stoi(port);
-        if (value > 0 && value <= 65535)
-            settings.port = static_cast<std::uint16_t>(value);
-    }
-    settings.caFile = optionText(options, ServiceSettings::CaFileKey);
+    settings.host = options.textOrEmpty(HostKey);
+    settings.port = ServiceSettings::portOr(options.textOrEmpty(PortKey), settings.port);
+    settings.caFile = options.textOrEmpty(ServiceSettings::CaFileKey);
     return settings;
 }
 

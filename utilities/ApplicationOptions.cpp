@@ -125,6 +125,13 @@ std::string ApplicationOptions::valueForGetter(const std::string& key) const
     return it->second;
 }
 
+std::string ApplicationOptions::textOrEmpty(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    const auto it = _Options.find(key);
+    return it == _Options.end() ? std::string() : it->second;
+}
+
 template <class T>
 T ApplicationOptions::get(const std::string& key) const
 {

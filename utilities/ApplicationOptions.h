@@ -35,6 +35,9 @@ public:
     // does not convert (no trimming), throws std::runtime_error.
     template <class T>
     T get(const std::string& key) const;
+    // The option's text as stored; empty when the option is missing. For callers to which a
+    // missing option and an empty one mean the same.
+    std::string textOrEmpty(const std::string& key) const;
 
     // The settings file's structure needs no update; kept as the start-up's step.
     void upgradeSchema();
