@@ -4,6 +4,7 @@
 
 #include "controller/QuotationDataServer.h"
 
+#include "controller/QuotationDateStatements.h"
 #include "controller/QuotationRecord.h"
 #include "controller/SQLiteDbController.h"
 #include "utilities/DzException.h"
@@ -51,6 +52,67 @@ std::string firstValueOr(const DataTablePtr& table, const char* column, const st
 }
 
 } // namespace
+
+namespace QuotationDateStatements {
+
+// The newest date of every instrument that has end-of-day rows, one row (id, date) each, asked
+// through the (instrument id, date) index: the ids are walked by skipping from one to the next in
+// the index, and each one's newest date is the last entry under its id. Grouping over the whole
+// table would read every row of the history under the connection's lock instead.
+std::string newestPerInstrument(const char* table, const char* idColumn)
+{
+    const std::string t = table;
+    const std::string id = idColumn;
+    return "WITH RECURSIVE ids(id) AS (SELECT (SELECT MIN(" + id + ") FROM " + t + ") "
+           "UNION ALL SELECT (SELECT " + id + " FROM " + t + " WHERE " + id + " > ids.id ORDER BY " + id + " LIMIT 1) "
+           "FROM ids WHERE ids.id IS NOT NULL), "
+           "newest(id, date) AS (SELECT ids.id, (SELECT date FROM " + t + " WHERE " + id + " = ids.id ORDER BY date "
+           "DESC LIMIT 1) FROM ids WHERE ids.id IS NOT NULL) ";
+}
+
+std::string latestEodDateStatement(const char* table, const char* idColumn)
+{
+    return newestPerInstrument(table, idColumn) + "SELECT date FROM newest ORDER BY date DESC LIMIT 1;";
+}
+
+// The newest date and how many rows carry it; on an empty table (or one without any date) the
+// date is NULL and the count 0.
+std::string lastSessionStatement(const char* table, const char* idColumn)
+{
+    const std::string t = table;
+    const std::string id = idColumn;
+    return newestPerInstrument(table, idColumn)
+           + ", latest(date) AS (SELECT date FROM newest ORDER BY date DESC LIMIT 1) "
+             "SELECT (SELECT date FROM latest) AS date, COALESCE((SELECT SUM((SELECT COUNT(*) FROM " + t + " WHERE " + t
+           + "." + id + " = newest.id AND " + t + ".date = latest.date)) FROM newest, latest WHERE newest.date = "
+             "latest.date), 0) AS count;";
+}
+
+// Every instrument of the kind with its newest date, each asked through the (id, date) index.
+std::string lastDatesStatement(const char* columns, const char* instrumentTable, const char* alias,
+                               const char* eodTable, const char* idColumn, bool filter)
+{
+    std::string sql = std::string("SELECT (SELECT date FROM ") + eodTable + " WHERE " + eodTable + "." + idColumn
+                      + " = " + alias + ".id ORDER BY date DESC LIMIT 1) AS date, " + columns + " FROM "
+                      + instrumentTable + " AS " + alias;
+    if (filter)
+        sql += std::string(" WHERE ") + alias + ".is_archived = 'FALSE'";
+    return sql + " ORDER BY date DESC";
+}
+
+// Counted over the instruments that have end-of-day rows, whether or not their instrument row
+// still exists; with the filter only those whose row says they are not archived.
+std::string countsStatement(const char* eodTable, const char* idColumn, const char* instrumentTable, bool filter)
+{
+    std::string sql = newestPerInstrument(eodTable, idColumn) + "SELECT COUNT(*), date FROM newest";
+    if (instrumentTable && filter)
+        sql += std::string(" JOIN ") + instrumentTable + " AS s ON newest.id = s.id WHERE s.is_archived = 'FALSE'";
+    return sql + " GROUP BY date ORDER BY date DESC";
+}
+
+} // namespace QuotationDateStatements
+
+using namespace QuotationDateStatements;
 
 // ----- Instrument ids -----
 
@@ -121,59 +183,45 @@ DataTablePtr QuotationDataServer::eodDateRow(int line, int kind, const std::stri
 
 // ----- Newest dates of whole tables -----
 
-namespace {
-
-std::string latestEodDateStatement(const char* table)
-{
-    return std::string("SELECT date FROM ") + table + " ORDER BY date DESC LIMIT 1;";
-}
-
-std::string lastSessionStatement(const char* table)
-{
-    return std::string("SELECT date, COUNT() as count FROM ") + table + " WHERE date >= (SELECT date FROM " + table +
-           " ORDER BY date DESC LIMIT 1) LIMIT 1;";
-}
-
-} // namespace
 
 std::string QuotationDataServer::getLatestShareEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("shares_eod_quotations")), "date", "");
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("shares_eod_quotations", "idShare")), "date", "");
 }
 
 std::string QuotationDataServer::getLatestIndexEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("indices_eod_quotations")), "date", "");
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("indices_eod_quotations", "idIndex")), "date", "");
 }
 
 std::string QuotationDataServer::getLatestNcShareEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("newconnect_eod_quotations")), "date", "");
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("newconnect_eod_quotations", "idNCShare")), "date", "");
 }
 
 std::string QuotationDataServer::getLatestEtfEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("etf_eod_quotations")), "date", "");
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("etf_eod_quotations", "idEtf")), "date", "");
 }
 
 std::string QuotationDataServer::getLatestFuturesEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("futures_eod_quotations")), "date", "");
+    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("futures_eod_quotations", "idFuture")), "date", "");
 }
 
 DataTablePtr QuotationDataServer::getLastShareEodSession()
 {
-    return _Connection->query(__LINE__, lastSessionStatement("shares_eod_quotations"));
+    return _Connection->query(__LINE__, lastSessionStatement("shares_eod_quotations", "idShare"));
 }
 
 DataTablePtr QuotationDataServer::getLastIndexEodSession()
 {
-    return _Connection->query(__LINE__, lastSessionStatement("indices_eod_quotations"));
+    return _Connection->query(__LINE__, lastSessionStatement("indices_eod_quotations", "idIndex"));
 }
 
 DataTablePtr QuotationDataServer::getLastNcShareEodSession()
 {
-    return _Connection->query(__LINE__, lastSessionStatement("newconnect_eod_quotations"));
+    return _Connection->query(__LINE__, lastSessionStatement("newconnect_eod_quotations", "idNCShare"));
 }
 
 namespace {
@@ -292,47 +340,24 @@ DataTablePtr withHistoryStart(DataTablePtr table)
     return table;
 }
 
-std::string lastDatesStatement(const char* columns, const char* instrumentTable, const char* alias,
-                               const char* eodTable, const char* idColumn, const char* eodAlias, bool filter)
-{
-    std::string sql = std::string("SELECT date, ") + columns + " FROM " + instrumentTable + " AS " + alias +
-                      " LEFT JOIN (SELECT MAX(date) AS date, " + idColumn + " FROM " + eodTable + " GROUP BY " +
-                      idColumn + ") AS " + eodAlias + " ON " + eodAlias + "." + idColumn + " = " + alias + ".id";
-    if (filter)
-        sql += std::string(" WHERE ") + alias + ".is_archived = 'FALSE'";
-    return sql + " ORDER BY date DESC";
-}
-
-std::string countsStatement(const char* eodTable, const char* idColumn, const char* instrumentTable, bool filter)
-{
-    std::string sql = std::string("SELECT COUNT(*), date FROM (SELECT MAX(date) AS date, ") + idColumn + " FROM " +
-                      eodTable + " GROUP BY " + idColumn + ") AS seq";
-    if (instrumentTable) {
-        sql += std::string(" LEFT JOIN ") + instrumentTable + " AS s ON seq." + idColumn + " = s.id";
-        if (filter)
-            sql += " WHERE s.is_archived = 'FALSE'";
-    }
-    return sql + " GROUP BY date ORDER BY date DESC";
-}
-
 } // namespace
 
 DataTablePtr QuotationDataServer::getIndexLastEodDates()
 {
     return withHistoryStart(_Connection->query(
-        __LINE__, lastDatesStatement("name", "indices", "i", "indices_eod_quotations", "idIndex", "ieq", false)));
+        __LINE__, lastDatesStatement("name", "indices", "i", "indices_eod_quotations", "idIndex", false)));
 }
 
 DataTablePtr QuotationDataServer::getEtfLastEodDates()
 {
     return withHistoryStart(
-        _Connection->query(__LINE__, lastDatesStatement("name", "etf", "e", "etf_eod_quotations", "idEtf", "eeq", false)));
+        _Connection->query(__LINE__, lastDatesStatement("name", "etf", "e", "etf_eod_quotations", "idEtf", false)));
 }
 
 DataTablePtr QuotationDataServer::getShareLastEodDates(bool includeArchived)
 {
     return withHistoryStart(_Connection->query(
-        __LINE__, lastDatesStatement("name, ticker", "shares", "s", "shares_eod_quotations", "idShare", "seq",
+        __LINE__, lastDatesStatement("name, ticker", "shares", "s", "shares_eod_quotations", "idShare",
                                      !includeArchived)));
 }
 
@@ -340,13 +365,13 @@ DataTablePtr QuotationDataServer::getNcShareLastEodDates(bool includeArchived)
 {
     return withHistoryStart(_Connection->query(
         __LINE__, lastDatesStatement("name, ticker", "newconnect_shares", "s", "newconnect_eod_quotations",
-                                     "idNcShare", "seq", !includeArchived)));
+                                     "idNcShare", !includeArchived)));
 }
 
 DataTablePtr QuotationDataServer::getFutureLastEodDates(bool includeArchived)
 {
     return withHistoryStart(_Connection->query(
-        __LINE__, lastDatesStatement("name", "futures", "f", "futures_eod_quotations", "idFuture", "feq",
+        __LINE__, lastDatesStatement("name", "futures", "f", "futures_eod_quotations", "idFuture",
                                      !includeArchived)));
 }
 

@@ -77,29 +77,35 @@ std::vector<Table> buildTables()
                                           "dest_name VARCHAR(32), dest_ticker VARCHAR(4), dest_source VARCHAR(4)"),
                  {}, {}});
 
-    // Intraday quotations: one row per instrument.
+    // Intraday quotations: one row per instrument, found by its instrument id at every refresh;
+    // automatic indexes are off, so without an index each look-up would scan the table.
     t.push_back({"shares_intraday_quotations",
                  create("shares_intraday_quotations", std::string(Id) + ", idShare INTEGER NOT NULL, " + sharesIntraday),
-                 {}, {}});
+                 {"CREATE INDEX IDX_SHARES_INTRADAY_QUOTATIONS_ID ON shares_intraday_quotations( idShare );"},
+                 {}});
     t.push_back({"newconnect_intraday_quotations",
                  create("newconnect_intraday_quotations",
                         std::string(Id) + ", idNCShare INTEGER NOT NULL, " + sharesIntraday),
-                 {}, {}});
+                 {"CREATE INDEX IDX_NEWCONNECT_INTRADAY_QUOTATIONS_ID ON newconnect_intraday_quotations( idNCShare );"},
+                 {}});
     t.push_back({"indices_intraday_quotations",
                  create("indices_intraday_quotations",
                         std::string(Id) + ", idIndex INTEGER NOT NULL, " + intradayPrices
                             + "open FLOAT NULL, high FLOAT NULL, low FLOAT NULL, date DATE NULL, time TIME NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_INDICES_INTRADAY_QUOTATIONS_ID ON indices_intraday_quotations( idIndex );"},
+                 {}});
     t.push_back({"futures_intraday_quotations",
                  create("futures_intraday_quotations",
                         std::string(Id) + ", idFuture INTEGER NOT NULL, maturity_date DATE NULL, " + intradayPrices
                             + "open FLOAT NULL, high FLOAT NULL, low FLOAT NULL, date DATE NULL, time TIME NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_FUTURES_INTRADAY_QUOTATIONS_ID ON futures_intraday_quotations( idFuture );"},
+                 {}});
     t.push_back({"etf_intraday_quotations",
                  create("etf_intraday_quotations",
                         std::string(Id) + ", idEtf INTEGER NOT NULL, " + intradayPrices
                             + "open FLOAT NULL, high FLOAT NULL, low FLOAT NULL, date DATE NULL, time TIME NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_ETF_INTRADAY_QUOTATIONS_ID ON etf_intraday_quotations( idEtf );"},
+                 {}});
     t.push_back({"world_indices_intraday_quotations",
                  create("world_indices_intraday_quotations",
                         "id INTEGER PRIMARY KEY NOT NULL, idIndex INTEGER UNIQUE NOT NULL, current_price REAL NULL, "
@@ -111,12 +117,14 @@ std::vector<Table> buildTables()
                         std::string(Id) + ", idCurrency INTEGER NOT NULL, bid_price FLOAT NULL, "
                                           "bid_percentage_change FLOAT NULL, ask_price FLOAT NULL, "
                                           "ask_percentage_change FLOAT NULL, date DATE NULL, time TIME NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_CURRENCY_INTRADAY_QUOTATIONS_ID ON currency_intraday_quotations( idCurrency );"},
+                 {}});
     t.push_back({"avg_nbp_intraday_quotations",
                  create("avg_nbp_intraday_quotations",
                         std::string(Id) + ", idAvgNbp INTEGER NOT NULL, current_price FLOAT NULL, "
                                           "percentage_change FLOAT NULL, date DATE NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_AVG_NBP_INTRADAY_QUOTATIONS_ID ON avg_nbp_intraday_quotations( idAvgNbp );"},
+                 {}});
     t.push_back({"investment_funds_intraday_quotations",
                  create("investment_funds_intraday_quotations",
                         std::string(Id) + ", idFund INTEGER NOT NULL, current_price FLOAT NULL, "
@@ -124,7 +132,8 @@ std::vector<Table> buildTables()
                                           "percentage_change_1m FLOAT NULL, percentage_change_3m FLOAT NULL, "
                                           "percentage_change_12m FLOAT NULL, percentage_change_24m FLOAT NULL, "
                                           "date DATE NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_INVESTMENT_FUNDS_INTRADAY_QUOTATIONS_ID ON investment_funds_intraday_quotations( idFund );"},
+                 {}});
     t.push_back({"pension_funds_intraday_quotations",
                  create("pension_funds_intraday_quotations",
                         std::string(Id) + ", idFund INTEGER NOT NULL, current_price FLOAT NULL, "
@@ -132,10 +141,12 @@ std::vector<Table> buildTables()
                                           "percentage_change_1m FLOAT NULL, percentage_change_3m FLOAT NULL, "
                                           "percentage_change_12m FLOAT NULL, percentage_change_beginning FLOAT NULL, "
                                           "date DATE NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_PENSION_FUNDS_INTRADAY_QUOTATIONS_ID ON pension_funds_intraday_quotations( idFund );"},
+                 {}});
 
-    // End-of-day quotations. The three big shipped tables are read per instrument in date order,
-    // and automatic indexes are off, so each carries an index for that read.
+    // End-of-day quotations: read per instrument in date order, and the newest date of every
+    // instrument is asked per instrument at every refresh; automatic indexes are off, so each
+    // table carries an index for those reads.
     t.push_back({"shares_eod_quotations",
                  create("shares_eod_quotations", std::string(Id) + ", idShare INTEGER NOT NULL, " + eodBars),
                  {"CREATE INDEX IDX_SHARES_EOD_QUOTATIONS_ID_DATE ON shares_eod_quotations( idShare, date );"},
@@ -149,13 +160,16 @@ std::vector<Table> buildTables()
                  {"CREATE INDEX IDX_INDICES_EOD_QUOTATIONS_ID_DATE ON indices_eod_quotations( idIndex, date );"},
                  {}});
     t.push_back({"etf_eod_quotations",
-                 create("etf_eod_quotations", std::string(Id) + ", idEtf INTEGER NOT NULL, " + eodBars), {}, {}});
+                 create("etf_eod_quotations", std::string(Id) + ", idEtf INTEGER NOT NULL, " + eodBars),
+                 {"CREATE INDEX IDX_ETF_EOD_QUOTATIONS_ID_DATE ON etf_eod_quotations( idEtf, date );"},
+                 {}});
     t.push_back({"futures_eod_quotations",
                  create("futures_eod_quotations",
                         std::string(Id) + ", idFuture INTEGER NOT NULL, date DATE NULL, current_price FLOAT NULL, "
                                           "open FLOAT NULL, high FLOAT NULL, low FLOAT NULL, close FLOAT NULL, "
                                           "volume INTEGER NULL, openint INTEGER NULL"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_FUTURES_EOD_QUOTATIONS_ID_DATE ON futures_eod_quotations( idFuture, date );"},
+                 {}});
     t.push_back({"quotations_changes",
                  create("quotations_changes",
                         "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, idShare INTEGER NOT NULL, source VARCHAR(4), "
@@ -209,7 +223,8 @@ std::vector<Table> buildTables()
                         std::string(Id) + ", idPortfolio INTEGER NOT NULL, idShare INTEGER NOT NULL, price FLOAT, "
                                           "amount INTEGER, commission FLOAT, notes VARCHAR(256) DEFAULT '', "
                                           "date DATETIME, source VARCHAR(4)"),
-                 {}, {}});
+                 {"CREATE INDEX IDX_PORTFOLIOS_OPERATIONS_PORTFOLIO_ID_DATE ON portfolios_operations( idPortfolio, idShare, date );"},
+                 {}});
     t.push_back({"shares_in_portfolios",
                  create("shares_in_portfolios",
                         std::string(Id) + ", idPortfolio INTEGER NOT NULL, idShare INTEGER NOT NULL, amount INTEGER, "
