@@ -682,6 +682,15 @@ public:
     // reads or prepares a series that came from them holds it too while doing so.
     std::unique_lock<std::recursive_mutex> lockQuotationSeries();
 
+    // The cached series of all kinds hold at most this many bytes (the option
+    // "series_cache_size", in megabytes, for the program's server; 256 MB otherwise), the least
+    // recently used instruments being dropped first. Series that a caller still holds are not
+    // dropped, so the cache may stay above the budget while they are held.
+    void setSeriesCacheBudget(std::size_t bytes);
+    std::size_t seriesCacheBudget();
+    // The bytes the cached series hold now.
+    std::size_t seriesCacheBytes();
+
     // The date of bar index barIndex of an instrument's daily series (id as in user_markers),
     // or a weekday past the newest stored day for an index beyond it; empty when there is none.
     std::string dateOfBarIndex(const std::string& id, const std::string& barIndex, const std::string& source);
@@ -1037,8 +1046,16 @@ private:
         std::string ticker;
         DataTablePtr table;
     };
-    typedef std::map<std::pair<std::string, std::string>, std::map<int, std::shared_ptr<QuotationData>>>
-        QuotationDataCache;
+    // An instrument's cached series by interval, when it was used last (a tick of
+    // _SeriesUseClock) and the bytes its series hold.
+    struct QuotationDataEntry {
+        std::map<int, std::shared_ptr<QuotationData>> series;
+        unsigned long long lastUse = 0;
+        std::size_t bytes = 0;
+    };
+    typedef std::map<std::pair<std::string, std::string>, QuotationDataEntry> QuotationDataCache;
+    QuotationDataCache* const* quotationDataCaches();
+    void trimQuotationDataCaches();
     DataTablePtr eodSeries(int kind, const std::string& name, const std::string& ticker, bool withIntraday);
     DataTablePtr eodSeriesWhere(int kind, const std::string& name, const std::string& ticker, bool withIntraday,
                                 const std::string& condition);
@@ -1061,6 +1078,10 @@ private:
     QuotationDataCache _NcShareQuotationDataCache;
     QuotationDataCache _EtfQuotationDataCache;
     QuotationDataCache _FutureQuotationDataCache;
+    QuotationDataCache* _QuotationDataCacheList[5] = {};
+    unsigned long long _SeriesUseClock = 0;
+    std::size_t _SeriesCacheBudget = 0;
+    bool _SeriesCacheBudgetSet = false;
     std::recursive_mutex _SeriesMutex;
 };
 

@@ -2,12 +2,15 @@
 
 #include "controller/SQLiteDbController.h"
 #include "model/QuotationData.h"
+#include "utilities/ApplicationOptions.h"
 #include "utilities/Assertion.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <stdexcept>
 
 // End-of-day series of one instrument, today's bar from the intraday row, weekly and monthly
@@ -85,17 +88,22 @@ int storedBarCount(SQLiteDbController& connection, int line, const EodKind& k, l
 }
 
 // The bar of the current session: the intraday row's texts under the series' column names.
+// Written through set(): the series' table may be compact, whose rows take values that way.
+void writeTodayBar(DataRow& bar, const DataRow& intraday, bool openint)
+{
+    bar.set("date", cell(intraday, "date"));
+    bar.set("open", cell(intraday, "open"));
+    bar.set("low", cell(intraday, "low"));
+    bar.set("high", cell(intraday, "high"));
+    bar.set("close", cell(intraday, "current_price"));
+    bar.set("volume", cell(intraday, "volume"));
+    if (openint)
+        bar.set("openint", cell(intraday, "openint"));
+}
+
 void appendTodayBar(DataTable& table, const DataRow& intraday, bool openint)
 {
-    DataRow& bar = *table.addRow();
-    bar["date"] = cell(intraday, "date");
-    bar["open"] = cell(intraday, "open");
-    bar["low"] = cell(intraday, "low");
-    bar["high"] = cell(intraday, "high");
-    bar["close"] = cell(intraday, "current_price");
-    bar["volume"] = cell(intraday, "volume");
-    if (openint)
-        bar["openint"] = cell(intraday, "openint");
+    writeTodayBar(*table.addRow(), intraday, openint);
 }
 
 std::string formatPrice(float value)
@@ -221,7 +229,9 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
             return cache.table;
     }
 
-    DataTablePtr table = _Connection->query(
+    // Compact: a cached series holds thousands of bars, and its prices are taken as the numbers
+    // the database holds instead of being read back from their texts.
+    DataTablePtr table = _Connection->queryCompact(
         __LINE__,
         std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC;",
         {readId(id)});
@@ -379,20 +389,13 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
 
     if (!isCompressed(interval)) {
         // Daily, or an interval that compression hands back as the daily table itself.
-        bar["date"] = cell(intraday, "date");
-        bar["open"] = cell(intraday, "open");
-        bar["low"] = cell(intraday, "low");
-        bar["high"] = cell(intraday, "high");
-        bar["close"] = cell(intraday, "current_price");
-        bar["volume"] = cell(intraday, "volume");
-        if (k.hasOpenint)
-            bar["openint"] = cell(intraday, "openint");
+        writeTodayBar(bar, intraday, k.hasOpenint);
         return;
     }
 
-    bar["open"] = cell(intraday, "open");
-    bar["date"] = cell(intraday, "date");
-    bar["close"] = cell(intraday, "current_price");
+    bar.set("open", cell(intraday, "open"));
+    bar.set("date", cell(intraday, "date"));
+    bar.set("close", cell(intraday, "current_price"));
 
     float low = 0.0f;
     float high = 0.0f;
@@ -429,7 +432,7 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
             continue; // the session's own bar in the daily series
         if (periodKey(date, interval) != key)
             break;
-        bar["open"] = cell(day, "open");
+        bar.set("open", cell(day, "open"));
         try {
             rowLow = boost::lexical_cast<float>(cell(day, "low"));
             rowHigh = boost::lexical_cast<float>(cell(day, "high"));
@@ -446,11 +449,11 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
         } catch (const std::exception&) {
         }
     }
-    bar["low"] = formatPrice(low);
-    bar["high"] = formatPrice(high);
-    bar["volume"] = std::to_string(volume);
+    bar.set("low", formatPrice(low));
+    bar.set("high", formatPrice(high));
+    bar.set("volume", std::to_string(volume));
     if (k.hasOpenint)
-        bar["openint"] = std::to_string(openInterest);
+        bar.set("openint", std::to_string(openInterest));
 }
 
 void QuotationDataServer::refreshShareTodayBar(const std::string& name, const std::string& ticker,
@@ -513,11 +516,13 @@ DataTablePtr QuotationDataServer::compressEodQuotations(DataTablePtr table, int 
     };
 
     for (int i = 0; i < rows; ++i) {
+        const int key = periodKey(readDate(cell(*source.row(i), "date")), interval);
+        if (key != previousKey && result->size() > 0)
+            completeLastBar(*source.row(i - 1));
+        // Asked for only now: the rows of a compact source share one view, which the previous
+        // row's read above has moved.
         const DataRow& day = *source.row(i);
-        const int key = periodKey(readDate(cell(day, "date")), interval);
         if (key != previousKey) {
-            if (result->size() > 0)
-                completeLastBar(*source.row(i - 1));
             DataRow& bar = *result->addRow();
             bar["open"] = cell(day, "open");
             bar["low"];
@@ -565,61 +570,180 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
 {
     std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
     const EodKind& k = kKinds[kind];
-    QuotationDataCache* caches[] = {&_ShareQuotationDataCache, &_NcShareQuotationDataCache, &_IndexQuotationDataCache,
-                                    &_EtfQuotationDataCache, &_FutureQuotationDataCache};
-    QuotationDataCache& cache = *caches[kind];
+    QuotationDataCache& cache = *quotationDataCaches()[kind];
     const std::string seriesTicker = k.hasTicker ? ticker : std::string();
     const auto key = std::make_pair(name, seriesTicker);
     auto makeSeries = [&](DataTablePtr table) {
         return std::make_shared<QuotationData>(std::move(table), name, seriesTicker, k.source);
     };
 
+    std::shared_ptr<QuotationData> result;
     const auto entry = cache.find(key);
-    if (entry != cache.end() && entry->second.count(QuotationData::Daily) && entry->second[QuotationData::Daily]) {
-        std::map<int, std::shared_ptr<QuotationData>>& series = entry->second;
+    if (entry != cache.end() && entry->second.series.count(QuotationData::Daily)
+        && entry->second.series[QuotationData::Daily]) {
+        std::map<int, std::shared_ptr<QuotationData>>& series = entry->second.series;
         const std::shared_ptr<QuotationData> daily = series[QuotationData::Daily];
         if (eodBarCount(kind, name, ticker, withIntraday) != daily->size()) {
             const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
             DZ_ASSERT(table, "data", kSource);
             daily->setDataTable(table);
-            if (interval == QuotationData::Daily)
-                return daily;
-            const DataTablePtr compressed = compressEodQuotations(table, interval);
-            const auto element = series.find(interval);
-            if (element != series.end()) {
-                element->second->setDataTable(compressed);
-                return element->second;
+            if (interval == QuotationData::Daily) {
+                result = daily;
+            } else {
+                const DataTablePtr compressed = compressEodQuotations(table, interval);
+                const auto element = series.find(interval);
+                if (element != series.end()) {
+                    element->second->setDataTable(compressed);
+                    result = element->second;
+                } else {
+                    result = series[interval] = makeSeries(compressed);
+                }
             }
-            return series[interval] = makeSeries(compressed);
-        }
-
-        // Same number of bars: only today's bar can have moved, and it moves in place.
-        if (interval == QuotationData::Daily) {
+        } else if (interval == QuotationData::Daily) {
+            // Same number of bars: only today's bar can have moved, and it moves in place.
             if (withIntraday)
                 refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(), QuotationData::Daily);
-            return daily;
+            result = daily;
+        } else {
+            const auto element = series.find(interval);
+            if (element != series.end()) {
+                if (withIntraday)
+                    refreshTodayBar(kind, name, ticker, element->second->getDataTable(), daily->getDataTable(), interval);
+                result = element->second;
+            } else {
+                if (withIntraday)
+                    refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(),
+                                    QuotationData::Daily);
+                const DataTablePtr compressed = compressEodQuotations(daily->getDataTable(), interval);
+                result = series[interval] = makeSeries(compressed);
+            }
         }
-        const auto element = series.find(interval);
-        if (element != series.end()) {
-            if (withIntraday)
-                refreshTodayBar(kind, name, ticker, element->second->getDataTable(), daily->getDataTable(), interval);
-            return element->second;
-        }
-        if (withIntraday)
-            refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(), QuotationData::Daily);
-        const DataTablePtr compressed = compressEodQuotations(daily->getDataTable(), interval);
-        return series[interval] = makeSeries(compressed);
+    } else {
+        const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
+        DZ_ASSERT(table, "data", kSource);
+        const std::shared_ptr<QuotationData> daily = makeSeries(table);
+        std::map<int, std::shared_ptr<QuotationData>>& series = cache[key].series;
+        series[QuotationData::Daily] = daily;
+        if (interval == QuotationData::Daily)
+            result = daily;
+        else
+            result = series[interval] = makeSeries(compressEodQuotations(table, interval));
     }
 
-    const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
-    DZ_ASSERT(table, "data", kSource);
-    const std::shared_ptr<QuotationData> daily = makeSeries(table);
-    std::map<int, std::shared_ptr<QuotationData>>& series = cache[key];
-    series[QuotationData::Daily] = daily;
-    if (interval == QuotationData::Daily)
-        return daily;
-    const DataTablePtr compressed = compressEodQuotations(table, interval);
-    return series[interval] = makeSeries(compressed);
+    QuotationDataEntry& used = cache[key];
+    used.lastUse = ++_SeriesUseClock;
+    used.bytes = 0;
+    for (const auto& element : used.series)
+        used.bytes += element.second->memoryBytes();
+    trimQuotationDataCaches();
+    return result;
+}
+
+QuotationDataServer::QuotationDataCache* const* QuotationDataServer::quotationDataCaches()
+{
+    // In the order of the kinds.
+    _QuotationDataCacheList[ShareKind] = &_ShareQuotationDataCache;
+    _QuotationDataCacheList[NcShareKind] = &_NcShareQuotationDataCache;
+    _QuotationDataCacheList[IndexKind] = &_IndexQuotationDataCache;
+    _QuotationDataCacheList[EtfKind] = &_EtfQuotationDataCache;
+    _QuotationDataCacheList[FutureKind] = &_FutureQuotationDataCache;
+    return _QuotationDataCacheList;
+}
+
+// ----- the memory budget of the cached series -----
+
+namespace {
+const std::size_t kDefaultSeriesCacheBudget = std::size_t(256) * 1024 * 1024;
+} // namespace
+
+void QuotationDataServer::setSeriesCacheBudget(std::size_t bytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
+    _SeriesCacheBudget = bytes;
+    _SeriesCacheBudgetSet = true;
+    trimQuotationDataCaches();
+}
+
+std::size_t QuotationDataServer::seriesCacheBudget()
+{
+    std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
+    if (!_SeriesCacheBudgetSet) {
+        _SeriesCacheBudget = kDefaultSeriesCacheBudget;
+        // The program's own server follows the option; servers of a test or a tool keep the
+        // default unless they are given a budget.
+        if (_Lifetime == Lifetime::Program) {
+            long long value = 0;
+            try {
+                const std::string megabytes = ApplicationOptions::instance()->textOrEmpty("series_cache_size");
+                if (!boost::conversion::try_lexical_convert(megabytes, value))
+                    value = 0;
+            } catch (const std::exception&) {
+                value = 0; // settings that cannot be read leave the default
+            }
+            if (value > 0)
+                _SeriesCacheBudget = static_cast<std::size_t>(value) * 1024 * 1024;
+        }
+        _SeriesCacheBudgetSet = true;
+    }
+    return _SeriesCacheBudget;
+}
+
+std::size_t QuotationDataServer::seriesCacheBytes()
+{
+    std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
+    std::size_t total = 0;
+    for (QuotationDataCache* cache : {&_ShareQuotationDataCache, &_NcShareQuotationDataCache,
+                                      &_IndexQuotationDataCache, &_EtfQuotationDataCache, &_FutureQuotationDataCache}) {
+        for (const auto& entry : *cache)
+            total += entry.second.bytes;
+    }
+    return total;
+}
+
+// Drops the least recently used instruments, with all their intervals, until the cached series
+// fit the budget. A series that someone else still holds stays: dropping it would free nothing,
+// and the next request would make a second series of the same bars beside it. The one used last
+// stays as well, whatever its size. A dropped series is simply loaded again when it is asked for.
+void QuotationDataServer::trimQuotationDataCaches()
+{
+    const std::size_t budget = seriesCacheBudget();
+    std::size_t total = seriesCacheBytes();
+    if (total <= budget)
+        return;
+    struct Candidate {
+        unsigned long long lastUse;
+        int kind;
+        QuotationDataCache::iterator entry;
+    };
+    QuotationDataCache* const* caches = quotationDataCaches();
+    std::vector<Candidate> candidates;
+    for (int kind = ShareKind; kind <= FutureKind; ++kind) {
+        for (auto it = caches[kind]->begin(); it != caches[kind]->end(); ++it) {
+            if (it->second.lastUse != _SeriesUseClock)
+                candidates.push_back({it->second.lastUse, kind, it});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.lastUse < b.lastUse; });
+    for (const Candidate& candidate : candidates) {
+        if (total <= budget)
+            break;
+        bool held = false;
+        for (const auto& element : candidate.entry->second.series)
+            held = held || element.second.use_count() > 1;
+        if (held)
+            continue;
+        // The one-entry cache of the kind lets go of the table too when it is this instrument's.
+        EodSeriesCache& last = _EodSeriesCaches[candidate.kind];
+        const auto daily = candidate.entry->second.series.find(QuotationData::Daily);
+        if (daily != candidate.entry->second.series.end() && last.table == daily->second->getDataTable()) {
+            last.table.reset();
+            last.name.clear();
+            last.ticker.clear();
+        }
+        total -= std::min(total, candidate.entry->second.bytes);
+        caches[candidate.kind]->erase(candidate.entry);
+    }
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::quotationDataWhere(int kind, const std::string& name,

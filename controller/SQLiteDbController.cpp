@@ -1,6 +1,7 @@
 #include "controller/SQLiteDbController.h"
 
 #include "controller/SQLiteDbController_p.h"
+#include "model/DataTableCompact.h"
 #include "model/DataTableMemPool.h"
 #include "utilities/DzException.h"
 #include "utilities/LogManager.h"
@@ -103,6 +104,53 @@ public:
 private:
     DataTableMemPool& _Table;
     int _RowNumber;
+};
+
+// SQLite's own text of a real, as sqlite3_column_text gives it.
+int sqliteRealText(double value, char* buffer, int size)
+{
+    sqlite3_snprintf(size, buffer, "%!.15g", value);
+    return static_cast<int>(std::strlen(buffer));
+}
+
+// Fills a compact table, made with the columns of the (first) statement. Numbers stay numbers:
+// their texts are made only when asked for.
+class CompactSink : public RowSink
+{
+public:
+    void beginStatement(sqlite3_stmt* statement) override
+    {
+        RowSink::beginStatement(statement);
+        if (!table)
+            table = std::make_shared<DataTableCompact>(_Names, &sqliteRealText);
+    }
+    const char* row(sqlite3_stmt* statement) override
+    {
+        const int count = static_cast<int>(_Names.size());
+        if (table->size() > 0 && count != table->columnCount())
+            return "statements of one compact read differ in their columns";
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_NULL:
+                table->appendText("NULL", 4);
+                break;
+            case SQLITE_INTEGER:
+                table->appendInteger(sqlite3_column_int64(statement, i));
+                break;
+            case SQLITE_FLOAT:
+                table->appendReal(sqlite3_column_double(statement, i));
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                table->appendText(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+                break;
+            }
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<DataTableCompact> table;
 };
 
 int bindValue(sqlite3_stmt* statement, int position, const SqlValue& value)
@@ -291,6 +339,15 @@ DataTablePtr SQLiteDbController::queryPooled(int line, const std::string& sql, i
     return table;
 }
 
+DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params)
+{
+    CompactSink sink;
+    run(line, sql, params, &sink, nullptr);
+    if (!sink.table)
+        return std::make_shared<DataTable>();
+    sink.table->shrink();
+    return sink.table;
+}
 
 void SQLiteDbController::run(int line, const std::string& sql, const SqlParams& params, RowSink* sink,
                              long long* lastInsertId)

@@ -56,6 +56,10 @@ public:
     DataTablePtr queryPooled(int line, const std::string& sql, int rowNumber, int columnNumber,
                              int columnSize = 16);
 
+    // The same into a DataTableCompact with the columns of the result: for long results of a few
+    // short values each, such as the bars of a series. The text must hold one statement.
+    DataTablePtr queryCompact(int line, const std::string& sql, const SqlParams& params);
+
     // The text as an SQL string literal: quotes doubled; a NUL becomes char(0) so that the
     // stored text still equals the value. For the few places that cannot bind.
     static std::string quote(const std::string& text);

@@ -58,6 +58,11 @@ const char* DataRow::get(const std::string& name)
     return (*this)[name].c_str();
 }
 
+void DataRow::set(const std::string& name, const std::string& value)
+{
+    (*this)[name] = value;
+}
+
 void DataRow::removeColumn(const std::string& name)
 {
     const auto it = _Values.find(name);

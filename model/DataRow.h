@@ -6,7 +6,8 @@
 
 // One row of a query result or of any table handed between parts of the program: text values
 // addressed by column name or by position (the order in which the columns were added).
-// The operations are virtual so that the pooled row (DataRowMemPool) can stand in for it.
+// The operations are virtual so that the pooled rows (DataRowMemPool, DataRowCompact) can stand
+// in for it.
 // The destructor is deliberately not virtual: rows are owned by value by their table.
 class DataRow
 {
@@ -25,6 +26,8 @@ public:
     virtual const char* get(int index);
     virtual const char* get(const std::string& name) const;
     virtual const char* get(const std::string& name);
+    // Writes the column's value, adding a missing column as operator[] does.
+    virtual void set(const std::string& name, const std::string& value);
     virtual void removeColumn(const std::string& name);
     virtual int columnCount() const;
     virtual std::string getColumnName(unsigned column) const;

@@ -36,7 +36,7 @@ public:
     // Writes the value into the column's cell, cut to what the cell holds (cell size - 1
     // characters and the terminator): a value never reaches past its cell.
     void set(const std::string& name, const char* value, std::size_t length);
-    void set(const std::string& name, const std::string& value);
+    void set(const std::string& name, const std::string& value) override;
 
 private:
     friend class DataTableMemPool;

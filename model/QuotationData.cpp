@@ -2,6 +2,7 @@
 
 #include "model/DataRow.h"
 #include "model/DataTable.h"
+#include "model/DataTableCompact.h"
 #include "model/indicators/DataSourceBasic.h"
 #include "utilities/Clock.h"
 #include "utilities/LogManager.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace Dazorez {
@@ -71,6 +73,7 @@ QuotationData::QuotationData(DataTablePtr table, const std::string& name, const 
     , _Source(source)
     , _Prepared(false)
 {
+    _Compact = dynamic_cast<DataTableCompact*>(_Table.get());
 }
 
 QuotationData::~QuotationData() = default;
@@ -118,7 +121,27 @@ float QuotationData::changePercent(int i) const
 
 const char* QuotationData::cell(int i, const char* column) const
 {
+    if (_Compact) {
+        const int position = _Compact->columnIndex(column);
+        return position < 0 ? "" : _Compact->text(i, position);
+    }
     return _Table->row(i)->get(std::string(column));
+}
+
+int QuotationData::compactColumn(const char* column) const
+{
+    return _Compact ? _Compact->columnIndex(column) : -1;
+}
+
+float QuotationData::strictCell(int i, int position, const char* column) const
+{
+    if (position >= 0) {
+        float value;
+        if (_Compact->number(i, position, value))
+            return value;
+        return strictFloat(_Compact->text(i, position));
+    }
+    return strictFloat(cell(i, column));
 }
 
 const char* QuotationData::dateText(unsigned i) const
@@ -157,15 +180,31 @@ void QuotationData::setDataTable(DataTablePtr table)
     if (table == _Table)
         return;
     _Table = std::move(table);
+    _Compact = dynamic_cast<DataTableCompact*>(_Table.get());
     _Prepared = false;
 }
 
 void QuotationData::prepare()
 {
-    _DateIndex.clear();
     const int rows = size();
+    std::vector<const char*> dates(static_cast<std::size_t>(rows));
+    const int dateColumn = compactColumn("date");
     for (int i = 0; i < rows; ++i)
-        _DateIndex.emplace(cell(i, "date"), i); // the first row of a date wins
+        dates[static_cast<std::size_t>(i)] = dateColumn >= 0 ? _Compact->text(i, dateColumn) : cell(i, "date");
+    _DateIndex.resize(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i)
+        _DateIndex[static_cast<std::size_t>(i)] = i;
+    // Bars come in date order, so the index is usually the rows in order; otherwise it is sorted,
+    // equal dates keeping their order so that the first row of a date is the one found.
+    bool ordered = true;
+    for (int i = 1; i < rows && ordered; ++i)
+        ordered = std::strcmp(dates[static_cast<std::size_t>(i - 1)], dates[static_cast<std::size_t>(i)]) <= 0;
+    if (!ordered) {
+        std::stable_sort(_DateIndex.begin(), _DateIndex.end(), [&dates](int a, int b) {
+            return std::strcmp(dates[static_cast<std::size_t>(a)], dates[static_cast<std::size_t>(b)]) < 0;
+        });
+    }
+    _DateIndex.shrink_to_fit();
 
     const SplitRecords records = readSplitRecords();
     _Open = priceSeries("open", records);
@@ -191,8 +230,8 @@ QuotationData::SplitRecords QuotationData::readSplitRecords() const
         const std::string type = change->get(std::string("type"));
         const std::string date = change->get(std::string("date"));
         const float value = leadingFloat(change->get(std::string("value")));
-        const auto row = _DateIndex.find(date);
-        if (row == _DateIndex.end())
+        const int row = indexOfDate(date);
+        if (row < 0)
             continue; // a change on a day without a bar is not applied at all
         // A value of 0 would make every older price infinite (a split) or zero (any other
         // change, and then every percentage change not-a-number): such a record is a mistake
@@ -204,7 +243,7 @@ QuotationData::SplitRecords QuotationData::readSplitRecords() const
             continue;
         }
         running *= factor;
-        records.emplace_back(row->second, running);
+        records.emplace_back(row, running);
     }
     std::reverse(records.begin(), records.end());
     if (!records.empty())
@@ -216,9 +255,10 @@ DataSourcePtr QuotationData::priceSeries(const char* column, const SplitRecords&
 {
     const int rows = size();
     auto series = std::make_shared<DataSource>(rows);
+    const int position = compactColumn(column);
     std::size_t current = 0;
     for (int i = 0; i < rows; ++i) {
-        const float value = strictFloat(cell(i, column));
+        const float value = strictCell(i, position, column);
         if (records.empty()) {
             series->at(i) = value;
             continue;
@@ -234,9 +274,10 @@ DataSourcePtr QuotationData::volumeSeries() const
 {
     const int rows = size();
     auto series = std::make_shared<DataSource>(rows);
+    const int position = compactColumn("volume");
     for (int i = 0; i < rows; ++i) {
         try {
-            series->at(i) = strictFloat(cell(i, "volume"));
+            series->at(i) = strictCell(i, position, "volume");
         } catch (const boost::bad_lexical_cast&) {
             series->at(i) = 0.0f;
         }
@@ -319,8 +360,31 @@ void QuotationData::extendDates(unsigned count, int interval)
 
 int QuotationData::indexOfDate(const std::string& date) const
 {
-    const auto found = _DateIndex.find(date);
-    return found == _DateIndex.end() ? -1 : found->second;
+    const auto before = [this](int row, const std::string& wanted) {
+        return wanted.compare(dateText(static_cast<unsigned>(row))) > 0;
+    };
+    const auto found = std::lower_bound(_DateIndex.begin(), _DateIndex.end(), date, before);
+    if (found == _DateIndex.end() || date != dateText(static_cast<unsigned>(*found)))
+        return -1;
+    return *found;
+}
+
+std::size_t QuotationData::memoryBytes() const
+{
+    const std::size_t rows = static_cast<std::size_t>(size());
+    std::size_t table = 0;
+    if (_Compact) {
+        table = _Compact->memoryBytes();
+    } else if (_Table) {
+        // A plain row: a map node per value (node, key and value texts) and a name per value.
+        const std::size_t columns = static_cast<std::size_t>(std::max(_Table->columnCount(), 1));
+        table = sizeof(DataTable) + rows * (sizeof(DataRow) + columns * 160);
+    }
+    std::size_t extended = 0;
+    for (const std::string& date : _ExtendedDates)
+        extended += sizeof(std::string) + date.capacity();
+    // Five float series and the date index, as prepare() makes them.
+    return sizeof(*this) + table + rows * (5 * sizeof(float) + sizeof(int)) + extended;
 }
 
 int QuotationData::indexOfExtendedDate(const std::string& date) const

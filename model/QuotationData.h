@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class DataTable;
+class DataTableCompact;
 typedef std::shared_ptr<DataTable> DataTablePtr;
 
 namespace Dazorez {
@@ -64,6 +66,9 @@ public:
     void updateLastQuotation();
     void extendDates(unsigned count, int interval);
     int indexOfDate(const std::string& date) const;
+    // Bytes the series holds, counting its float series and date index as prepared, whether or
+    // not it is prepared yet: what a cache of series counts against its budget.
+    std::size_t memoryBytes() const;
     int indexOfExtendedDate(const std::string& date) const;
 
     const std::string& name() const { return _Name; }
@@ -77,9 +82,17 @@ private:
     DataSourcePtr priceSeries(const char* column, const SplitRecords& records) const;
     DataSourcePtr volumeSeries() const;
     const char* cell(int i, const char* column) const;
+    // The cell as a strict conversion of its text reads it (throws as that does).
+    float strictCell(int i, int compactColumn, const char* column) const;
+    int compactColumn(const char* column) const;
 
     DataTablePtr _Table;
-    std::map<std::string, int> _DateIndex;
+    // The table itself when it is compact: cells are then read by position, and numbers that
+    // came from the database as numbers are taken without reading their text.
+    DataTableCompact* _Compact = nullptr;
+    // Row indices ordered by their date text (and by position among equal dates): one int per
+    // bar instead of a tree node holding a copy of the date.
+    std::vector<int> _DateIndex;
     std::vector<std::string> _ExtendedDates;
     DataSourcePtr _Open;
     DataSourcePtr _High;

@@ -38,6 +38,7 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"futures_daytrading_commission", "7"},
     {"tax", "19"},
     {"font_size", "11"},
+    {"series_cache_size", "256"},
 };
 
 std::string missingText(const std::string& key)

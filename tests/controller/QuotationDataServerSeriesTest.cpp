@@ -95,7 +95,9 @@ TEST_F(QuotationSeriesTest, TodaysBarFollowsTheIntradayRow)
         if (!c.barExpected)
             continue;
         const DataRow& bar = *table->row(2);
-        EXPECT_EQ(columnsOf(*table, 2), "date,open,low,high,close,volume");
+        // The series' table keeps the statement's columns for every row; today's bar has no ids.
+        EXPECT_EQ(columnsOf(*table, 2), "id,idShare,date,open,high,low,close,volume");
+        EXPECT_EQ((*table->row(2))["id"], "");
         EXPECT_EQ(bar["date"], c.intradayDate);
         EXPECT_EQ(bar["close"], "3.75");
         EXPECT_EQ(bar["low"], "2.5");
@@ -112,7 +114,7 @@ TEST_F(QuotationSeriesTest, KindsWithoutIntradayVolumeGiveEmptyCells)
     const DataTablePtr futures = _Server->getEodFutureQuotations("FW20M12", true);
     ASSERT_EQ(futures->size(), 2);
     EXPECT_EQ(columnsOf(*futures, 0), "id,idFuture,date,open,high,low,close,volume,openint");
-    EXPECT_EQ(columnsOf(*futures, 1), "date,open,low,high,close,volume,openint");
+    EXPECT_EQ(columnsOf(*futures, 1), "id,idFuture,date,open,high,low,close,volume,openint");
     EXPECT_EQ((*futures->row(1))["volume"], "");
     EXPECT_EQ((*futures->row(1))["openint"], "");
 

@@ -81,13 +81,13 @@ TEST_F(ApplicationOptionsTest, FirstLoadStoresTheDefaultsInOrderAndTheNextLoadSt
         {"min_commission", "5"},             {"daytrading_commission", "0.2"},
         {"min_daytrading_commission", "5"},  {"futures_commission", "9.90"},
         {"futures_daytrading_commission", "7"}, {"tax", "19"},
-        {"font_size", "11"},
+        {"font_size", "11"},                 {"series_cache_size", "256"},
     };
-    ASSERT_EQ(stored.size(), 12u);
+    ASSERT_EQ(stored.size(), 13u);
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(stored[i], expected[i]) << i;
-    EXPECT_EQ(stored[11].first, "workspace_dir");
-    const std::string workspace = stored[11].second;
+    EXPECT_EQ(stored[12].first, "workspace_dir");
+    const std::string workspace = stored[12].second;
     const std::string tail = "/Velmora Development/Dazorez Varezavu Edition/";
     ASSERT_GT(workspace.size(), tail.size());
     EXPECT_EQ(workspace.substr(workspace.size() - tail.size()), tail);
@@ -96,7 +96,7 @@ TEST_F(ApplicationOptionsTest, FirstLoadStoresTheDefaultsInOrderAndTheNextLoadSt
 
     options.reset();
     auto again = loaded();
-    EXPECT_EQ(rows().size(), 12u);
+    EXPECT_EQ(rows().size(), 13u);
     EXPECT_EQ(again->get<int>("font_size"), 11);
 }
 
@@ -112,7 +112,7 @@ TEST_F(ApplicationOptionsTest, StoredValuesWinOverDefaultsAndAnEmptyValueReadsAs
               "Application option: \"commission\" doesn't exist.");
     EXPECT_EQ(thrownText([&] { options->get<float>("commission"); }),
               "Application option: \"commission\" doesn't exist.");
-    EXPECT_EQ(rows().size(), 13u); // three stored, ten defaults added
+    EXPECT_EQ(rows().size(), 14u); // three stored, eleven defaults added
     EXPECT_TRUE(options->get<bool>("use_proxy"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(ApplicationOptionsTest, ReadingAMissingKeyThrowsAndLeavesTheStoreAsItWas)
     EXPECT_FALSE(options->contains("never_set"));
     EXPECT_EQ(thrownText([&] { options->save("never_set"); }),
               "Application option: \"never_set\" doesn't exist.");
-    EXPECT_EQ(rows().size(), 12u);
+    EXPECT_EQ(rows().size(), 13u);
 }
 
 TEST_F(ApplicationOptionsTest, SaveUpdatesAnExistingRowOrInsertsANewOneAndSetAloneStaysInMemory)
@@ -160,9 +160,9 @@ TEST_F(ApplicationOptionsTest, SaveUpdatesAnExistingRowOrInsertsANewOneAndSetAlo
     EXPECT_EQ(options->get<int>("tax"), 20);
 
     const auto stored = rows();
-    ASSERT_EQ(stored.size(), 13u);
+    ASSERT_EQ(stored.size(), 14u);
     EXPECT_EQ(stored[10], std::make_pair(std::string("font_size"), std::string("13")));
-    EXPECT_EQ(stored[12], std::make_pair(std::string("refresh_quotation"), std::string("automatically")));
+    EXPECT_EQ(stored[13], std::make_pair(std::string("refresh_quotation"), std::string("automatically")));
 
     options.reset();
     auto restarted = loaded();
@@ -184,7 +184,7 @@ TEST_F(ApplicationOptionsTest, ValuesAndKeysWithQuotesOrSemicolonsRoundTripAndTo
         options->save(kv.first);
         options->save(kv.first); // the second save takes the update path
     }
-    EXPECT_EQ(rows().size(), 12u + hostile.size());
+    EXPECT_EQ(rows().size(), 13u + hostile.size());
     options.reset();
     auto restarted = loaded();
     for (const auto& kv : hostile)

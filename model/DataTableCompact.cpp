@@ -1,0 +1,353 @@
+#include "model/DataTableCompact.h"
+
+#include "utilities/Assertion.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace {
+const char* const kSource = "model/DataTableCompact";
+} // namespace
+
+// ----- the row view -----
+
+void DataRowCompact::pointAt(DataTableCompact* table, int row)
+{
+    flush();
+    _Table = table;
+    _Row = row;
+    const std::size_t columns = table->_Names.size();
+    if (_Slots.size() != columns) {
+        _Slots.assign(columns, std::string());
+        _SlotState.assign(columns, 0);
+    } else {
+        std::fill(_SlotState.begin(), _SlotState.end(), 0);
+    }
+}
+
+void DataRowCompact::flush() const
+{
+    if (!_Table || _Row < 0)
+        return;
+    for (std::size_t column = 0; column < _SlotState.size(); ++column) {
+        if (_SlotState[column] != 2)
+            continue;
+        // Handed out for reading from now on: further writes are flushed again only when the
+        // slot is handed out for writing once more.
+        _SlotState[column] = 1;
+        const std::string& value = _Slots[column];
+        _Table->setText(_Row, static_cast<int>(column), value.data(), std::strlen(value.c_str()));
+    }
+}
+
+std::string& DataRowCompact::slot(int column, bool forWriting) const
+{
+    DZ_ASSERT(_Table && column >= 0 && column < static_cast<int>(_Slots.size()), "column < columnCount()", kSource);
+    std::string& value = _Slots[static_cast<std::size_t>(column)];
+    unsigned char& state = _SlotState[static_cast<std::size_t>(column)];
+    if (state == 0)
+        value = _Table->text(_Row, column);
+    if (forWriting)
+        state = 2;
+    else if (state == 0)
+        state = 1;
+    return value;
+}
+
+std::string& DataRowCompact::operator[](int index)
+{
+    return slot(index, true);
+}
+
+const std::string& DataRowCompact::operator[](const std::string& name) const
+{
+    static const std::string empty;
+    const int column = _Table ? _Table->columnIndex(name) : -1;
+    return column < 0 ? empty : slot(column, false);
+}
+
+std::string& DataRowCompact::operator[](const std::string& name)
+{
+    const int column = _Table ? _Table->columnIndex(name) : -1;
+    if (column < 0)
+        throw std::runtime_error("DataTableCompact: no column '" + name + "'");
+    return slot(column, true);
+}
+
+const char* DataRowCompact::get(int index)
+{
+    DZ_ASSERT(_Table && index >= 0 && index < static_cast<int>(_Slots.size()), "index < columnCount()", kSource);
+    if (_SlotState[static_cast<std::size_t>(index)] != 0)
+        return _Slots[static_cast<std::size_t>(index)].c_str();
+    return _Table->text(_Row, index);
+}
+
+const char* DataRowCompact::get(const std::string& name) const
+{
+    const int column = _Table ? _Table->columnIndex(name) : -1;
+    if (column < 0)
+        return "";
+    if (_SlotState[static_cast<std::size_t>(column)] != 0)
+        return _Slots[static_cast<std::size_t>(column)].c_str();
+    return _Table->text(_Row, column);
+}
+
+const char* DataRowCompact::get(const std::string& name)
+{
+    return static_cast<const DataRowCompact*>(this)->get(name);
+}
+
+void DataRowCompact::set(const std::string& name, const std::string& value)
+{
+    const int column = _Table ? _Table->columnIndex(name) : -1;
+    if (column < 0)
+        throw std::runtime_error("DataTableCompact: no column '" + name + "'");
+    _SlotState[static_cast<std::size_t>(column)] = 0;
+    _Table->setText(_Row, column, value.data(), std::strlen(value.c_str()));
+}
+
+void DataRowCompact::removeColumn(const std::string&)
+{
+    throw std::runtime_error("DataTableCompact: columns cannot be removed");
+}
+
+int DataRowCompact::columnCount() const
+{
+    return _Table ? _Table->columnCount() : 0;
+}
+
+std::string DataRowCompact::getColumnName(unsigned column) const
+{
+    DZ_ASSERT(_Table && column < _Slots.size(), "column < columnCount()", kSource);
+    return _Table->_Names[column];
+}
+
+// ----- the table -----
+
+namespace {
+const std::size_t kBlockSize = 4096;
+const std::uint32_t kOffsetMask = (1u << 30) - 1;
+} // namespace
+
+DataTableCompact::DataTableCompact(std::vector<std::string> columns, RealText realText)
+    : _Names(std::move(columns))
+    , _RealText(realText)
+{
+    DZ_ASSERT(!_Names.empty(), "columns", kSource);
+    DZ_ASSERT(realText, "realText", kSource);
+    _Pool.push_back('\0'); // offset 0: the empty text of every new cell
+    _LastText.assign(_Names.size(), 0);
+}
+
+DataTableCompact::~DataTableCompact() = default;
+
+DataRow* DataTableCompact::addRow()
+{
+    flushView();
+    DZ_ASSERT(_Filled == 0, "row complete", kSource);
+    _Cells.resize(_Cells.size() + _Names.size(), Text);
+    _Values.resize(_Cells.size(), 0);
+    ++_Rows;
+    _View.pointAt(this, _Rows - 1);
+    return &_View;
+}
+
+int DataTableCompact::size() const
+{
+    return _Rows;
+}
+
+int DataTableCompact::columnCount() const
+{
+    return _Rows == 0 ? 0 : static_cast<int>(_Names.size());
+}
+
+void DataTableCompact::reserve(int rows)
+{
+    if (rows > 0) {
+        _Cells.reserve(static_cast<std::size_t>(rows) * _Names.size());
+        _Values.reserve(static_cast<std::size_t>(rows) * _Names.size());
+        // The one text of a bar: its date.
+        _Pool.reserve(static_cast<std::size_t>(rows) * 11);
+    }
+}
+
+std::string DataTableCompact::getColumnName(int column) const
+{
+    if (_Rows == 0 || column < 0 || column >= static_cast<int>(_Names.size()))
+        return std::string();
+    return _Names[static_cast<std::size_t>(column)];
+}
+
+const DataRow* DataTableCompact::row(int index) const
+{
+    DZ_ASSERT(index >= 0 && index < _Rows, "index < size()", kSource);
+    _View.pointAt(const_cast<DataTableCompact*>(this), index);
+    return &_View;
+}
+
+DataRow* DataTableCompact::row(int index)
+{
+    return const_cast<DataRow*>(static_cast<const DataTableCompact*>(this)->row(index));
+}
+
+int DataTableCompact::columnIndex(const std::string& name) const
+{
+    for (std::size_t i = 0; i < _Names.size(); ++i) {
+        if (_Names[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DataTableCompact::flushView() const
+{
+    _View.flush();
+}
+
+std::uint32_t DataTableCompact::keep(const char* text, std::size_t length) const
+{
+    const std::size_t needed = length + 1;
+    if (_Blocks.empty() || _BlockUsed + needed > _BlockBytes) {
+        _BlockBytes = std::max(kBlockSize, needed);
+        _Blocks.emplace_back(new char[_BlockBytes]);
+        _BlockUsed = 0;
+    }
+    char* place = _Blocks.back().get() + _BlockUsed;
+    std::memcpy(place, text, length);
+    place[length] = '\0';
+    _BlockUsed += needed;
+    if (_Made.size() >= kOffsetMask)
+        throw std::bad_alloc();
+    _Made.push_back(place);
+    return static_cast<std::uint32_t>(_Made.size());
+}
+
+const char* DataTableCompact::text(int row, int column) const
+{
+    flushView();
+    std::uint32_t& cell = _Cells[cellIndex(row, column)];
+    const std::uint32_t kind = cell & kKindMask;
+    const std::uint32_t offset = cell & kOffsetMask;
+    if (kind == Text)
+        return _Pool.data() + offset;
+    if (offset > 0)
+        return _Made[offset - 1];
+    // A number's text is made the first time it is asked for, as SQLite writes it.
+    char buffer[64];
+    int length;
+    const std::uint64_t bits = _Values[cellIndex(row, column)];
+    if (kind == Real) {
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        length = _RealText(value, buffer, sizeof buffer);
+    } else {
+        length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(bits));
+    }
+    length = std::max(0, std::min(length, static_cast<int>(sizeof buffer) - 1));
+    cell = kind | keep(buffer, static_cast<std::size_t>(length));
+    return _Made[(cell & kOffsetMask) - 1];
+}
+
+bool DataTableCompact::number(int row, int column, float& value) const
+{
+    flushView();
+    const std::size_t index = cellIndex(row, column);
+    const std::uint32_t kind = _Cells[index] & kKindMask;
+    const std::uint64_t bits = _Values[index];
+    if (kind == Integer) {
+        value = static_cast<float>(static_cast<long long>(bits));
+        return true;
+    }
+    if (kind != Real)
+        return false;
+    double real;
+    std::memcpy(&real, &bits, sizeof real);
+    const float narrowed = static_cast<float>(real);
+    // Beyond the float's range, or below its normal numbers, the text decides as it always did.
+    if (!std::isfinite(narrowed) || (real != 0.0 && std::fabs(narrowed) < FLT_MIN))
+        return false;
+    value = narrowed;
+    return true;
+}
+
+void DataTableCompact::beginCell()
+{
+    if (_Filled == 0) {
+        _Cells.resize(_Cells.size() + _Names.size(), Text);
+        _Values.resize(_Cells.size(), 0);
+        ++_Rows;
+    }
+}
+
+void DataTableCompact::appendText(const char* text, std::size_t length)
+{
+    beginCell();
+    const std::size_t column = static_cast<std::size_t>(_Filled);
+    std::uint32_t& last = _LastText[column];
+    std::uint32_t offset = 0;
+    const char* previous = _Pool.data() + last;
+    if (length == 0) {
+        offset = 0;
+    } else if (std::strlen(previous) == length && std::memcmp(previous, text, length) == 0) {
+        offset = last;
+    } else {
+        offset = static_cast<std::uint32_t>(_Pool.size());
+        if (_Pool.size() + length + 1 > kOffsetMask)
+            throw std::bad_alloc();
+        _Pool.insert(_Pool.end(), text, text + length);
+        _Pool.push_back('\0');
+        last = offset;
+    }
+    _Cells[cellIndex(_Rows - 1, _Filled)] = Text | offset;
+    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
+}
+
+void DataTableCompact::appendReal(double value)
+{
+    beginCell();
+    const std::size_t index = cellIndex(_Rows - 1, _Filled);
+    _Cells[index] = Real;
+    std::memcpy(&_Values[index], &value, sizeof value);
+    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
+}
+
+void DataTableCompact::appendInteger(long long value)
+{
+    beginCell();
+    const std::size_t index = cellIndex(_Rows - 1, _Filled);
+    _Cells[index] = Integer;
+    _Values[index] = static_cast<std::uint64_t>(value);
+    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
+}
+
+void DataTableCompact::setText(int row, int column, const char* text, std::size_t length)
+{
+    DZ_ASSERT(row >= 0 && row < _Rows && column >= 0 && column < static_cast<int>(_Names.size()), "cell", kSource);
+    const std::size_t index = cellIndex(row, column);
+    _Cells[index] = length == 0 ? Text : MadeText | keep(text, length);
+    _Values[index] = 0;
+}
+
+void DataTableCompact::shrink()
+{
+    _Cells.shrink_to_fit();
+    _Values.shrink_to_fit();
+    _Pool.shrink_to_fit();
+}
+
+std::size_t DataTableCompact::memoryBytes() const
+{
+    std::size_t names = 0;
+    for (const std::string& name : _Names)
+        names += sizeof(std::string) + name.capacity();
+    return sizeof(*this) + names + _Cells.capacity() * sizeof(std::uint32_t)
+           + _Values.capacity() * sizeof(std::uint64_t) + _Pool.capacity()
+           + _LastText.capacity() * sizeof(std::uint32_t) + _Made.capacity() * sizeof(const char*)
+           + _Blocks.size() * kBlockSize;
+}

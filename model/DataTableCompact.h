@@ -1,0 +1,131 @@
+#pragma once
+
+#include "model/DataRow.h"
+#include "model/DataTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataTableCompact;
+
+// The view through which a DataTableCompact's rows are read and written with the ordinary DataRow
+// operations. The table owns one view and points it at the row asked for last, so a reader
+// finishes one row before it asks for the next. get() gives the cell's text as stored in the
+// table (valid until that cell is written); the operator[] forms hand out a copy of the text that
+// lives in the view, and what is written into it goes back to the table when the view moves on
+// or the table is read directly.
+class DataRowCompact : public DataRow
+{
+public:
+    DataRowCompact() = default;
+    DataRowCompact(const DataRowCompact&) = delete;
+    DataRowCompact& operator=(const DataRowCompact&) = delete;
+
+    std::string& operator[](int index) override;
+    const std::string& operator[](const std::string& name) const override;
+    // The table's columns are fixed: a name it does not have is refused.
+    std::string& operator[](const std::string& name) override;
+    const char* get(int index) override;
+    const char* get(const std::string& name) const override;
+    const char* get(const std::string& name) override;
+    void set(const std::string& name, const std::string& value) override;
+    void removeColumn(const std::string& name) override;
+    int columnCount() const override;
+    std::string getColumnName(unsigned column) const override;
+
+private:
+    friend class DataTableCompact;
+    void pointAt(DataTableCompact* table, int row);
+    // Writes the texts handed out for writing back into the table; the view keeps its row.
+    void flush() const;
+    std::string& slot(int column, bool forWriting) const;
+
+    DataTableCompact* _Table = nullptr;
+    int _Row = -1;
+    mutable std::vector<std::string> _Slots;
+    // Per column: 0 not handed out, 1 handed out for reading, 2 handed out for writing.
+    mutable std::vector<unsigned char> _SlotState;
+};
+
+// A table of many rows of a few short values with fixed columns, kept compact: a cell holds a
+// number as SQLite gave it (a real or an integer) or a text, and the text of a number is made
+// only when someone asks for it, exactly as SQLite would have written it. A series of bars is
+// thus read without formatting or parsing a single price. About 12 bytes per cell plus the texts
+// (the dates), against well over a kilobyte per row for the plain table's map. Rows are read
+// through the ordinary DataTable and DataRow operations (see DataRowCompact) or directly by
+// position with text() and number(). A text handed out stays valid until its cell is written or
+// the table is gone.
+class DataTableCompact : public DataTable
+{
+public:
+    // How the connection writes a real as text (SQLite's own conversion); returns the length.
+    typedef int (*RealText)(double value, char* buffer, int size);
+
+    DataTableCompact(std::vector<std::string> columns, RealText realText);
+    ~DataTableCompact() override;
+    DataTableCompact(const DataTableCompact&) = delete;
+    DataTableCompact& operator=(const DataTableCompact&) = delete;
+
+    // A new row of empty texts at the end.
+    DataRow* addRow() override;
+    int size() const override;
+    int columnCount() const override;
+    void reserve(int rows) override;
+    std::string getColumnName(int column) const override;
+    const DataRow* row(int index) const override;
+    DataRow* row(int index) override;
+
+    // The column's position, or -1 for a name the table does not have.
+    int columnIndex(const std::string& name) const;
+    // The text of a cell; the caller passes a row below size() and a column below columnCount().
+    const char* text(int row, int column) const;
+    // A cell that holds a number, as a float: the value a strict conversion of its text gives.
+    // False for a text cell (and for a real beyond the float's normal range), whose text must
+    // then be converted by the reader.
+    bool number(int row, int column, float& value) const;
+    // Building: the cells of a new row in column order.
+    void appendText(const char* text, std::size_t length);
+    void appendReal(double value);
+    void appendInteger(long long value);
+    // Writes a cell's text; a number it held is gone.
+    void setText(int row, int column, const char* text, std::size_t length);
+    // Gives back the room reserved for rows that never came.
+    void shrink();
+    // Bytes held by the table and its rows.
+    std::size_t memoryBytes() const;
+
+private:
+    friend class DataRowCompact;
+    // A cell's kind in its top two bits; the rest is an offset in the pool (text), or the
+    // position + 1 in _Made of the text made for it (0: none yet).
+    enum Kind : std::uint32_t { Text = 0u, Real = 1u << 30, Integer = 2u << 30, MadeText = 3u << 30 };
+    static constexpr std::uint32_t kKindMask = 3u << 30;
+
+    std::size_t cellIndex(int row, int column) const
+    {
+        return static_cast<std::size_t>(row) * _Names.size() + static_cast<std::size_t>(column);
+    }
+    void beginCell();
+    // Keeps a text where it never moves, for texts made or written after the table was built.
+    std::uint32_t keep(const char* text, std::size_t length) const;
+    void flushView() const;
+
+    std::vector<std::string> _Names;
+    RealText _RealText;
+    mutable std::vector<std::uint32_t> _Cells;
+    std::vector<std::uint64_t> _Values; // a real's bits or an integer, per cell
+    std::vector<char> _Pool;            // texts stored while the table is built
+    // Per column, the pool offset of the text last stored there: a text that repeats the row
+    // above it is stored once.
+    std::vector<std::uint32_t> _LastText;
+    mutable std::vector<const char*> _Made;
+    mutable std::vector<std::unique_ptr<char[]>> _Blocks;
+    mutable std::size_t _BlockUsed = 0;
+    mutable std::size_t _BlockBytes = 0;
+    int _Rows = 0;
+    int _Filled = 0; // cells of the row being built
+    mutable DataRowCompact _View;
+};

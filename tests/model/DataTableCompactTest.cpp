@@ -1,0 +1,115 @@
+#include "model/DataRow.h"
+#include "model/DataTableCompact.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reals written as "<value>r", so that the test sees the table asks for the text of a real only
+// through the conversion it was given.
+int realText(double value, char* buffer, int size)
+{
+    return std::snprintf(buffer, static_cast<std::size_t>(size), "%gr", value);
+}
+
+// Two bars as the loader's statement gives them: the instrument id repeats, the second bar's
+// volume is an SQL NULL and its open a text that is no number.
+std::shared_ptr<DataTableCompact> twoBars()
+{
+    auto table = std::make_shared<DataTableCompact>(
+        std::vector<std::string>{"id", "idShare", "date", "open", "close", "volume"}, &realText);
+    auto text = [&](const char* value) { table->appendText(value, std::strlen(value)); };
+    table->appendInteger(11);
+    table->appendInteger(7);
+    text("2012-05-02");
+    table->appendReal(10.5);
+    table->appendReal(10.75);
+    table->appendInteger(1200);
+    table->appendInteger(12);
+    table->appendInteger(7);
+    text("2012-05-03");
+    text("x1");
+    table->appendReal(11.0);
+    text("NULL");
+    return table;
+}
+
+TEST(DataTableCompactTest, RowsReadAsThePlainTableReadsThem)
+{
+    const auto table = twoBars();
+    ASSERT_EQ(table->size(), 2);
+    EXPECT_EQ(table->columnCount(), 6);
+    EXPECT_EQ(table->getColumnName(2), "date");
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"11", "7", "2012-05-02", "10.5r", "10.75r", "1200"},
+        {"12", "7", "2012-05-03", "x1", "11r", "NULL"},
+    };
+    const std::vector<std::string> names = {"id", "idShare", "date", "open", "close", "volume"};
+    for (int r = 0; r < 2; ++r) {
+        const DataRow& row = *static_cast<const DataTableCompact&>(*table).row(r);
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_STREQ(row.get(names[c]), expected[r][c].c_str()) << r << "," << c;
+            EXPECT_EQ(row[names[c]], expected[r][c]) << r << "," << c;
+            EXPECT_STREQ(table->text(r, c), expected[r][c].c_str()) << r << "," << c;
+        }
+        // A column the table does not have reads as the empty text, as a plain row's does.
+        EXPECT_STREQ(row.get(std::string("high")), "");
+        EXPECT_EQ(row["high"], "");
+    }
+
+    float value = 0.0f;
+    ASSERT_TRUE(table->number(0, 3, value));
+    EXPECT_EQ(value, 10.5f);
+    ASSERT_TRUE(table->number(0, 5, value));
+    EXPECT_EQ(value, 1200.0f);
+    EXPECT_FALSE(table->number(1, 3, value)) << "a text that is no number has no number";
+    EXPECT_FALSE(table->number(1, 5, value)) << "NULL has no number";
+    EXPECT_FALSE(table->number(0, 2, value));
+}
+
+TEST(DataTableCompactTest, WritesReachTheTableAndDropTheNumber)
+{
+    const auto table = twoBars();
+    DataRow& last = *table->row(1);
+    last.set("close", "11.25");
+    last["volume"] = "900"; // written back when the table is read
+    EXPECT_STREQ(table->text(1, 4), "11.25");
+    EXPECT_STREQ(table->text(1, 5), "900");
+    float value = 0.0f;
+    EXPECT_FALSE(table->number(1, 4, value)) << "a written cell is read from its text again";
+
+    // A write through operator[] followed by moving the view to another row.
+    DataRow& first = *table->row(0);
+    first["date"] = "2012-05-01";
+    table->row(1);
+    EXPECT_STREQ(table->text(0, 2), "2012-05-01");
+    // Neighbouring cells keep their values.
+    EXPECT_STREQ(table->text(0, 3), "10.5r");
+    EXPECT_STREQ(table->text(1, 2), "2012-05-03");
+    ASSERT_TRUE(table->number(0, 4, value));
+    EXPECT_EQ(value, 10.75f);
+
+    // Texts handed out stay where they are while many more are made and written.
+    const char* kept = table->text(0, 4);
+    for (int i = 0; i < 2000; ++i)
+        last.set("close", std::to_string(i) + ".5");
+    EXPECT_STREQ(kept, "10.75r");
+    EXPECT_STREQ(table->text(1, 4), "1999.5");
+
+    // A new row starts empty and takes the today's-bar values.
+    DataRow& added = *table->addRow();
+    added.set("date", "2012-05-04");
+    EXPECT_EQ(table->size(), 3);
+    EXPECT_STREQ(table->text(2, 2), "2012-05-04");
+    EXPECT_STREQ(table->text(2, 0), "");
+    EXPECT_THROW(added.set("openint", "1"), std::runtime_error);
+}
+
+} // namespace
