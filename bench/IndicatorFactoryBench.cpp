@@ -121,8 +121,9 @@ int main(int argc, char** argv)
         std::printf("%zu indicators over %d bars: %g\n", keys.size(), bars, computeAllIndicatorsOnce(data, keys));
         return 0;
     }
-    benchmark::RegisterBenchmark("Bare", runBare)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.1)->Repetitions(3);
-    benchmark::RegisterBenchmark("AllKeys", runAllKeys)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.2)->Repetitions(3);
+    const int repetitions = DzBench::repetitionsOr(argc, argv, 3);
+    benchmark::RegisterBenchmark("Bare", runBare)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.1)->Repetitions(repetitions);
+    benchmark::RegisterBenchmark("AllKeys", runAllKeys)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.2)->Repetitions(repetitions);
     const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
     for (const std::string& key : keys)
         benchmark::RegisterBenchmark(("Key:" + key).c_str(), [key](benchmark::State& state) { runKey(state, key); })
@@ -130,7 +131,7 @@ int main(int argc, char** argv)
             ->Arg(kMiddle)
             ->Arg(kLarge)
             ->MinTime(0.05)
-            ->Repetitions(3);
+            ->Repetitions(repetitions);
     benchmark::Initialize(&argc, argv);
     // Processor time: on a shared machine the wall clock measures the other jobs too.
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);

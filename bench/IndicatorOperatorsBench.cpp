@@ -172,14 +172,15 @@ void runBareSma(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("BareSma", runBareSma)->Arg(kSmall)->Arg(kLarge)->MinTime(0.1)->Repetitions(3);
+    const int repetitions = DzBench::repetitionsOr(argc, argv, 3);
+    benchmark::RegisterBenchmark("BareSma", runBareSma)->Arg(kSmall)->Arg(kLarge)->MinTime(0.1)->Repetitions(repetitions);
     const std::vector<Operator> all = operators();
     for (const Operator& op : all)
         benchmark::RegisterBenchmark(op.name.c_str(), [&op](benchmark::State& state) { runOperator(state, op); })
             ->Arg(kSmall)
             ->Arg(kLarge)
             ->MinTime(0.1)
-            ->Repetitions(3);
+            ->Repetitions(repetitions);
     benchmark::Initialize(&argc, argv);
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::WallTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);

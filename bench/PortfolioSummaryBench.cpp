@@ -5,6 +5,7 @@
 // the cost at both sizes, their ratio and the ratio to the bare reads; exits with 1 when the
 // cost per operation grows by more than half from 1,000 to 10,000 operations.
 
+#include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationOptions.h"
@@ -180,47 +181,15 @@ void BM_PortfolioSummary(benchmark::State& state)
 BENCHMARK(BM_BareOperationsSelect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortfolioSummary)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-class TimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Milliseconds whatever the unit shown.
-    static double multiplier(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kNanosecond: return 1e-6;
-        case benchmark::kMicrosecond: return 1e-3;
-        case benchmark::kMillisecond: return 1.0;
-        default: return 1e3;
-        }
-    }
-    double time(const std::string& name) const
-    {
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     setUpOptions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const double bareSmall = reporter.time("BM_BareOperationsSelect/1000");
     const double bareLarge = reporter.time("BM_BareOperationsSelect/10000");
@@ -231,7 +200,7 @@ int main(int argc, char** argv)
 
     const double growth = large / small;
     const bool linear = growth / 10.0 < 1.5;
-    std::printf("\nSummary of %d positions\n", kInstruments);
+    std::printf("\nSummary of %d positions (medians of the repetitions)\n", kInstruments);
     std::printf("  %-40s %10s %10s\n", "", "1,000 ops", "10,000 ops");
     std::printf("  %-40s %8.3fms %8.3fms\n", "bare prepared SELECT of the operations", bareSmall, bareLarge);
     std::printf("  %-40s %8.3fms %8.3fms\n", "getPortfolioSummary", small, large);

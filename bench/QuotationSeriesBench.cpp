@@ -1,9 +1,10 @@
 // Quotation series on a database of 1,000 shares x 5,000 daily bars (generated once per run into a
-// temporary file): a first load of one share's daily series through the loader, a cached load of
-// the same series, and weekly compression of 1,250 to 5,000 bars, beside a bare prepared sqlite3
-// SELECT of the same rows into the same kind of table. Prints the ratios; exits with 1 when the
-// first load is over 2x the bare select, a cached load is 1% of a first load or more, or the
-// compression time per bar grows by more than half from 1,250 to 5,000 bars.
+// temporary file): a first load of one share's daily series through the loader including
+// prepare(), a cached load of the same series, and weekly compression of 1,250 to 5,000 bars,
+// beside a bare prepared sqlite3 SELECT of the same rows into float arrays. Prints the ratios
+// from the medians of the repetitions; exits with 1 when the first load is over 2x the bare
+// select, a cached load is 1% of a first load or more, or the compression time per bar grows by
+// more than half from 1,250 to 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
@@ -111,36 +112,38 @@ std::unique_ptr<QuotationDataServer> openServer()
     return server;
 }
 
-// The rows of one share into a DataTable, the way the connection builds it, with nothing else.
+// The bars of one share as bare SQLite reads them into what a chart needs: the dates and five
+// float arrays. What the series loader is measured against.
 void BM_BarePreparedSelect(benchmark::State& state)
 {
     DzBench::BareDatabase db(BenchDatabase::get().path());
     DzBench::BareStatement statement(db, kSeriesSelect);
     sqlite3_stmt* select = statement.handle();
-    const int columns = sqlite3_column_count(select);
-    std::vector<std::string> names;
-    for (int i = 0; i < columns; ++i)
-        names.emplace_back(sqlite3_column_name(select, i));
+    std::vector<char> dates;
+    std::vector<float> open, high, low, close, volume;
     int instrument = 0;
     for (auto _ : state) {
-        auto table = std::make_shared<DataTable>();
+        dates.clear();
+        open.clear();
+        high.clear();
+        low.clear();
+        close.clear();
+        volume.clear();
         sqlite3_bind_int(select, 1, instrument % kInstruments + 1);
         ++instrument;
         while (sqlite3_step(select) == SQLITE_ROW) {
-            DataRow& row = *table->addRow();
-            for (int i = 0; i < columns; ++i) {
-                if (sqlite3_column_type(select, i) == SQLITE_NULL) {
-                    row[names[i]] = "NULL";
-                } else {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, i));
-                    row[names[i]].assign(text, static_cast<std::size_t>(sqlite3_column_bytes(select, i)));
-                }
-            }
+            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+            dates.insert(dates.end(), date, date + sqlite3_column_bytes(select, 2) + 1);
+            open.push_back(static_cast<float>(sqlite3_column_double(select, 3)));
+            high.push_back(static_cast<float>(sqlite3_column_double(select, 4)));
+            low.push_back(static_cast<float>(sqlite3_column_double(select, 5)));
+            close.push_back(static_cast<float>(sqlite3_column_double(select, 6)));
+            volume.push_back(static_cast<float>(sqlite3_column_double(select, 7)));
         }
         sqlite3_reset(select);
-        if (table->size() != kBars)
+        if (static_cast<int>(close.size()) != kBars)
             state.SkipWithError("rows lost");
-        benchmark::DoNotOptimize(table);
+        benchmark::DoNotOptimize(close.data());
     }
 }
 
@@ -160,6 +163,8 @@ void BM_FirstLoad(benchmark::State& state)
         ++instrument;
         const auto series = server->getShareQuotationData(shareName(instrument), "T" + std::to_string(instrument),
                                                           false, QuotationData::Daily);
+        // A first load is not done before the series is prepared: every reader prepares it.
+        series->prepare();
         if (series->size() != kBars)
             state.SkipWithError("rows lost");
     }
@@ -180,8 +185,13 @@ void BM_WeeklyCompression(benchmark::State& state)
     std::unique_ptr<QuotationDataServer> server = openServer();
     const DataTablePtr all = server->getEodShareQuotations(shareName(3), "T3", false);
     auto table = std::make_shared<DataTable>();
-    for (int i = 0; i < state.range(0); ++i)
-        *table->addRow() = *all->row(i);
+    const DataTable& source = *all;
+    for (int i = 0; i < state.range(0); ++i) {
+        const DataRow& from = *source.row(i);
+        DataRow& to = *table->addRow();
+        for (const char* column : {"id", "idShare", "date", "open", "high", "low", "close", "volume"})
+            to[column] = from[column];
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(QuotationDataServer::compressEodQuotations(table, QuotationData::Weekly));
     state.SetComplexityN(state.range(0));
@@ -209,17 +219,12 @@ int main(int argc, char** argv)
     if (bare <= 0 || first <= 0 || cached <= 0 || small <= 0 || large <= 0)
         return 0; // a filtered run: nothing to compare
 
-    int result = 0;
-    auto line = [&result](const char* what, double value, double limit, const char* unit) {
-        const bool ok = value < limit;
-        std::printf("  %-44s %8.3f%s (limit %.3g%s) %s\n", what, value, unit, limit, unit, ok ? "ok" : "OVER");
-        if (!ok)
-            result = 1;
-    };
+    bool ok = true;
     std::printf("\n%d shares x %d daily bars; one share's %d bars per load\n", kInstruments, kBars, kBars);
-    std::printf("  bare prepared SELECT into a DataTable      %8.3f ms\n", bare);
-    line("first load / bare select", first / bare, 2.0, "x");
-    line("cached load / first load", cached / first * 100.0, 1.0, "%");
-    line("weekly compression per bar, 5000 vs 1250", (large / 5000) / (small / 1250), 1.5, "x");
-    return result;
+    std::printf("  bare prepared SELECT into float arrays     %s\n", reporter.describe("BM_BarePreparedSelect").c_str());
+    std::printf("  first load with prepare()                  %s\n", reporter.describe("BM_FirstLoad").c_str());
+    ok &= DzBench::verdictLine("first load with prepare() / bare select", first / bare, 2.0, "x");
+    ok &= DzBench::verdictLine("cached load / first load", cached / first * 100.0, 1.0, "%");
+    ok &= DzBench::verdictLine("weekly compression per bar, 5000 vs 1250", (large / 5000) / (small / 1250), 1.5, "x");
+    return ok ? 0 : 1;
 }

@@ -8,33 +8,92 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace DzBench {
 
-// Shows the runs as the console reporter does and keeps each one's real time per iteration in
-// milliseconds, by the benchmark's name less its run options: "BM_Insert/iterations:3" is kept as
-// "BM_Insert", while an argument ("BM_Compression/1250") stays part of the name.
+// Shows the runs as the console reporter does and keeps every repetition's real time per
+// iteration in milliseconds, by the benchmark's name less its run options: "BM_Insert/iterations:3"
+// is kept as "BM_Insert", while an argument ("BM_Compression/1250") stays part of the name.
+// Ratios and verdicts are taken from the median of the repetitions, so one slow or fast sample on
+// a shared machine decides nothing. With --benchmark_report_aggregates_only the single runs never
+// reach the reporter: the median and spread are then taken from the aggregates it does receive.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                _Times[nameWithoutOptions(run.benchmark_name())] =
-                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred)
+                continue;
+            const std::string name = nameWithoutOptions(run.run_name.str());
+            const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration) {
+                _Samples[name].push_back(ms);
+            } else if (run.aggregate_name == "median") {
+                _AggregateMedian[name] = ms;
+                _AggregateRepetitions[name] = static_cast<int>(run.repetitions);
+            } else if (run.aggregate_name == "stddev") {
+                _AggregateDeviation[name] = ms;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Milliseconds per iteration; 0 for a benchmark that did not run (filtered out or failed).
+    // Median milliseconds per iteration over the repetitions; 0 for a benchmark that did not run
+    // (filtered out or failed).
     double time(const std::string& name) const
     {
-        const auto it = _Times.find(name);
-        return it == _Times.end() ? 0.0 : it->second;
+        const auto samples = _Samples.find(name);
+        if (samples != _Samples.end() && !samples->second.empty())
+            return median(samples->second);
+        const auto aggregate = _AggregateMedian.find(name);
+        return aggregate == _AggregateMedian.end() ? 0.0 : aggregate->second;
+    }
+
+    // Standard deviation of the repetitions relative to their median, in percent; 0 for one run.
+    double spread(const std::string& name) const
+    {
+        const double middle = time(name);
+        if (middle <= 0.0)
+            return 0.0;
+        const auto samples = _Samples.find(name);
+        if (samples != _Samples.end() && samples->second.size() > 1) {
+            const std::vector<double>& v = samples->second;
+            double mean = 0.0;
+            for (double x : v)
+                mean += x;
+            mean /= static_cast<double>(v.size());
+            double sum = 0.0;
+            for (double x : v)
+                sum += (x - mean) * (x - mean);
+            return std::sqrt(sum / static_cast<double>(v.size() - 1)) / middle * 100.0;
+        }
+        const auto deviation = _AggregateDeviation.find(name);
+        return deviation == _AggregateDeviation.end() ? 0.0 : deviation->second / middle * 100.0;
+    }
+
+    int repetitions(const std::string& name) const
+    {
+        const auto samples = _Samples.find(name);
+        if (samples != _Samples.end() && !samples->second.empty())
+            return static_cast<int>(samples->second.size());
+        const auto aggregate = _AggregateRepetitions.find(name);
+        return aggregate == _AggregateRepetitions.end() ? 0 : aggregate->second;
+    }
+
+    // "12.345 ms (median of 5, spread 3.1%)".
+    std::string describe(const std::string& name) const
+    {
+        char text[128];
+        std::snprintf(text, sizeof text, "%.3f ms (median of %d, spread %.1f%%)", time(name), repetitions(name),
+                      spread(name));
+        return text;
     }
 
     static std::string nameWithoutOptions(const std::string& name)
@@ -53,9 +112,28 @@ public:
         return kept;
     }
 
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    }
+
 private:
-    std::map<std::string, double> _Times;
+    std::map<std::string, std::vector<double>> _Samples;
+    std::map<std::string, double> _AggregateMedian;
+    std::map<std::string, double> _AggregateDeviation;
+    std::map<std::string, int> _AggregateRepetitions;
 };
+
+// One verdict line of a benchmark's summary: the value against its limit, "ok" below it, "OVER"
+// at or above it. Returns whether it was within.
+inline bool verdictLine(const char* what, double value, double limit, const char* unit)
+{
+    const bool ok = value < limit;
+    std::printf("  %-52s %10.3f%s (limit %.3g%s) %s\n", what, value, unit, limit, unit, ok ? "ok" : "OVER");
+    return ok;
+}
 
 // Runs the registered benchmarks through the reporter; false when the command line had an
 // argument that Google Benchmark does not know.

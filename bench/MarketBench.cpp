@@ -1,0 +1,479 @@
+// Ten years of the whole market: 1,000 shares x 2,500 sessions (2.5 million end-of-day rows)
+// stored once per run through the program's own end-of-day store, one transaction per session
+// with every share's bar of that day, as the daily updates write them; 20 more shares carry
+// 5,000 sessions for the long-series cases. Beside a bare prepared sqlite3 SELECT into float
+// arrays in the same run it measures:
+//   - the first load of a 5,000-bar series including prepare() (limit 2x the bare select),
+//   - a cached load of that series,
+//   - a pass loading and preparing all 1,000 shares (limit 3x the bare select of all their rows;
+//     the process's resident memory over the pass must stay under the cache budget + 100 MB),
+//   - the memory a cached, prepared bar costs (limit 200 bytes),
+//   - each look-up made at every refresh (limit 50 ms),
+//   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations (the cost per
+//     operation may grow by at most half).
+// Every figure and verdict comes from the median of the repetitions; exits with 1 when any limit
+// is exceeded. DZ_MARKET_DATABASE names a file to keep the database in between runs.
+
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "controller/QuotationRecord.h"
+#include "model/DataTable.h"
+#include "model/QuotationData.h"
+#include "utilities/ApplicationOptions.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamAttributes>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+constexpr int kInstruments = 1000;
+constexpr int kSessions = 2500;
+constexpr int kLongInstruments = 20;
+constexpr int kLongSessions = 5000;
+constexpr int kPositions = 500;
+constexpr long long kCacheBudget = 256LL * 1024 * 1024;
+
+const char* const kPlainSelect =
+    "SELECT date, open, high, low, close, volume FROM shares_eod_quotations WHERE idShare = ? ORDER BY date ASC;";
+
+std::string shareName(int i) { return "SHARE" + std::to_string(i); }
+std::string shareTicker(int i) { return "S" + std::to_string(i); }
+std::string longName(int i) { return "LONG" + std::to_string(i); }
+std::string longTicker(int i) { return "L" + std::to_string(i); }
+
+long long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+long long heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+std::vector<std::string> sessionDates(int count)
+{
+    std::vector<std::string> dates;
+    boost::gregorian::date day(2006, 1, 2);
+    while (static_cast<int>(dates.size()) < count) {
+        if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)
+            dates.push_back(boost::gregorian::to_iso_extended_string(day));
+        day += boost::gregorian::days(1);
+    }
+    return dates;
+}
+
+std::string price(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// The database, built once per run (or kept in DZ_MARKET_DATABASE): the program's schema, the
+// shares, then session after session every share's bar through storeShareEodQuotation, then
+// the portfolios of the summary case.
+class MarketDatabase
+{
+public:
+    static MarketDatabase& get()
+    {
+        static MarketDatabase database;
+        return database;
+    }
+    const std::string& path() const { return _Path; }
+
+private:
+    MarketDatabase()
+    {
+        const char* kept = std::getenv("DZ_MARKET_DATABASE");
+        _Path = kept ? std::string(kept) : _Dir.filePath("database.dat").toStdString();
+        if (kept && QFile::exists(QString::fromStdString(_Path))) {
+            // An older file gets the current structure, as the program's start-up gives it.
+            QuotationDataServer server(_Path, QuotationDataServer::Lifetime::Scoped);
+            server.setPragmas();
+            server.upgradeSchema();
+            return;
+        }
+        std::fprintf(stderr, "building %d x %d + %d x %d end-of-day rows in %s\n", kInstruments, kSessions,
+                     kLongInstruments, kLongSessions, _Path.c_str());
+        QuotationDataServer server(_Path, QuotationDataServer::Lifetime::Scoped);
+        server.setPragmas();
+        server.createSchema();
+        server.beginTransaction();
+        for (int i = 1; i <= kInstruments; ++i)
+            server.query(__LINE__, "INSERT INTO shares(name, ticker) VALUES('" + shareName(i) + "', '" + shareTicker(i)
+                                       + "');");
+        for (int i = 1; i <= kLongInstruments; ++i)
+            server.query(__LINE__, "INSERT INTO shares(name, ticker) VALUES('" + longName(i) + "', '" + longTicker(i)
+                                       + "');");
+        server.endTransaction();
+
+        const std::vector<std::string> dates = sessionDates(kLongSessions);
+        const int firstMarketSession = kLongSessions - kSessions;
+        for (int session = 0; session < kLongSessions; ++session) {
+            server.beginTransaction();
+            auto store = [&](const std::string& name, const std::string& ticker, int seed) {
+                const double close = 10.0 + ((seed * 31 + session * 7) % 997) * 0.37;
+                QXmlStreamAttributes a;
+                a.append("name", QString::fromStdString(name));
+                a.append("ticker", QString::fromStdString(ticker));
+                a.append("date", QString::fromStdString(dates[session]));
+                a.append("open", QString::fromStdString(price(close - 0.05)));
+                a.append("high", QString::fromStdString(price(close + 0.1)));
+                a.append("low", QString::fromStdString(price(close - 0.1)));
+                a.append("close", QString::fromStdString(price(close)));
+                a.append("volume", QString::number(1000 + (seed * 13 + session) % 100000));
+                server.storeShareEodQuotation(QuotationRecord(a));
+            };
+            if (session >= firstMarketSession) {
+                for (int i = 1; i <= kInstruments; ++i)
+                    store(shareName(i), shareTicker(i), i);
+            }
+            for (int i = 1; i <= kLongInstruments; ++i)
+                store(longName(i), longTicker(i), kInstruments + i);
+            server.endTransaction();
+        }
+
+        // Two portfolios of 500 positions: 5 and 20 operations per position (two buys of 10 for
+        // each sell of 5, so every position stays open), and today's price of each share.
+        server.beginTransaction();
+        for (int i = 1; i <= kPositions; ++i)
+            server.query(__LINE__, "INSERT INTO shares_intraday_quotations( idShare, current_price, percentage_change, "
+                                   "low, high, date, time ) VALUES( " + std::to_string(i)
+                                       + ", 12.5, 1.0, 12, 13, '2016-03-05', '12:00:00' );");
+        for (const int perPosition : {5, 20}) {
+            const std::string name = "ops" + std::to_string(perPosition);
+            server.query(__LINE__, "INSERT INTO portfolios( name, display_name, owner ) VALUES( '" + name + "', '"
+                                       + name + "', -1 );");
+            const std::string pid = server.getPortfolioId(name);
+            for (int i = 1; i <= kPositions; ++i) {
+                int held = 0;
+                for (int k = 0; k < perPosition; ++k) {
+                    const int amount = k % 3 == 2 ? -5 : 10;
+                    held += amount;
+                    server.query(__LINE__, "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
+                                           "commission, notes, date, source ) VALUES( " + pid + ", "
+                                               + std::to_string(i) + ", " + price(10.0 + k % 7) + ", "
+                                               + std::to_string(amount) + ", 5.0, '', '" + dates[k * 100] + "', 'shrs' );");
+                }
+                server.query(__LINE__, "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, average_price, "
+                                       "commission, first_operation, source ) VALUES( " + pid + ", " + std::to_string(i)
+                                           + ", " + std::to_string(held) + ", 11.0, 5.0, '" + dates[0] + "', 'shrs' );");
+            }
+        }
+        server.endTransaction();
+    }
+
+    QTemporaryDir _Dir;
+    std::string _Path;
+};
+
+std::unique_ptr<QuotationDataServer> openServer()
+{
+    auto server = std::make_unique<QuotationDataServer>(MarketDatabase::get().path(), QuotationDataServer::Lifetime::Scoped);
+    server->setPragmas();
+    return server;
+}
+
+// The bars of one share as bare SQLite gives them: the date text and five float arrays.
+struct PlainSeries {
+    std::vector<char> dates;
+    std::vector<float> open, high, low, close, volume;
+
+    int read(sqlite3_stmt* select, int instrument)
+    {
+        dates.clear();
+        open.clear();
+        high.clear();
+        low.clear();
+        close.clear();
+        volume.clear();
+        sqlite3_bind_int(select, 1, instrument);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            dates.insert(dates.end(), date, date + sqlite3_column_bytes(select, 0) + 1);
+            open.push_back(static_cast<float>(sqlite3_column_double(select, 1)));
+            high.push_back(static_cast<float>(sqlite3_column_double(select, 2)));
+            low.push_back(static_cast<float>(sqlite3_column_double(select, 3)));
+            close.push_back(static_cast<float>(sqlite3_column_double(select, 4)));
+            volume.push_back(static_cast<float>(sqlite3_column_double(select, 5)));
+        }
+        sqlite3_reset(select);
+        return static_cast<int>(close.size());
+    }
+};
+
+// ----- one long series -----
+
+void BM_PlainSelectLongSeries(benchmark::State& state)
+{
+    DzBench::BareDatabase db(MarketDatabase::get().path());
+    DzBench::BareStatement statement(db, kPlainSelect);
+    PlainSeries series;
+    int next = 0;
+    for (auto _ : state) {
+        const int instrument = kInstruments + 1 + next++ % kLongInstruments;
+        if (series.read(statement.handle(), instrument) != kLongSessions)
+            state.SkipWithError("rows lost");
+        benchmark::DoNotOptimize(series.close.data());
+    }
+}
+
+// Each iteration asks a server for a series it has not loaded before, and prepares it.
+void BM_SeriesFirstLoad(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    int next = 0;
+    for (auto _ : state) {
+        if (next == kLongInstruments) {
+            state.PauseTiming();
+            server.reset(); // one server at a time: each registers itself by name
+            server = openServer();
+            next = 0;
+            state.ResumeTiming();
+        }
+        ++next;
+        const QuotationDataPtr series =
+            server->getShareQuotationData(longName(next), longTicker(next), false, QuotationData::Daily);
+        series->prepare();
+        if (series->size() != kLongSessions)
+            state.SkipWithError("rows lost");
+        benchmark::DoNotOptimize(series->close(kLongSessions - 1));
+    }
+}
+
+void BM_SeriesCachedLoad(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    server->getShareQuotationData(longName(1), longTicker(1), false, QuotationData::Daily)->prepare();
+    for (auto _ : state) {
+        const QuotationDataPtr series = server->getShareQuotationData(longName(1), longTicker(1), false, QuotationData::Daily);
+        if (!series->isPrepared())
+            series->prepare();
+        benchmark::DoNotOptimize(series->close(kLongSessions - 1));
+    }
+}
+
+// ----- the whole market -----
+
+void BM_PlainSelectMarket(benchmark::State& state)
+{
+    DzBench::BareDatabase db(MarketDatabase::get().path());
+    DzBench::BareStatement statement(db, kPlainSelect);
+    PlainSeries series;
+    for (auto _ : state) {
+        long long rows = 0;
+        for (int i = 1; i <= kInstruments; ++i)
+            rows += series.read(statement.handle(), i);
+        if (rows != static_cast<long long>(kInstruments) * kSessions)
+            state.SkipWithError("rows lost");
+    }
+}
+
+// Every share loaded and prepared once, as a search or an alert pass reads them; the resident
+// memory is sampled after each share.
+long long gPassPeak = 0;
+
+void BM_MarketPass(benchmark::State& state)
+{
+    long long& peak = gPassPeak;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QuotationDataServer> server = openServer();
+        malloc_trim(0);
+        const long long before = residentBytes();
+        state.ResumeTiming();
+        for (int i = 1; i <= kInstruments; ++i) {
+            const QuotationDataPtr series =
+                server->getShareQuotationData(shareName(i), shareTicker(i), false, QuotationData::Daily);
+            series->prepare();
+            if (series->size() != kSessions)
+                state.SkipWithError("rows lost");
+            benchmark::DoNotOptimize(series->close(kSessions - 1));
+            if (i % 50 == 0)
+                peak = std::max(peak, residentBytes() - before);
+        }
+        state.PauseTiming();
+        server.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+}
+
+// Heap bytes per bar of prepared series held in the cache: 100 shares, 250,000 bars.
+double gBytesPerBar = 0.0;
+
+void BM_CachedBytesPerBar(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<QuotationDataServer> server = openServer();
+        server->getShareQuotationData(shareName(1), shareTicker(1), false, QuotationData::Daily)->prepare();
+        malloc_trim(0);
+        const long long before = heapBytes();
+        for (int i = 2; i <= 101; ++i)
+            server->getShareQuotationData(shareName(i), shareTicker(i), false, QuotationData::Daily)->prepare();
+        gBytesPerBar = static_cast<double>(heapBytes() - before) / (100.0 * kSessions);
+    }
+    state.counters["bytes_per_bar"] = gBytesPerBar;
+}
+
+// ----- look-ups of every refresh -----
+
+void BM_ShareLastEodDates(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    for (auto _ : state) {
+        if (server->getShareLastEodDates(false)->size() != kInstruments + kLongInstruments)
+            state.SkipWithError("rows lost");
+    }
+}
+
+void BM_ShareCountsByLastEodDate(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    for (auto _ : state) {
+        if (server->getShareCountsByLastEodDate(false)->size() != 1)
+            state.SkipWithError("wrong count");
+    }
+}
+
+void BM_LatestShareEodDate(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(server->getLatestShareEodDate());
+}
+
+void BM_LastShareEodSession(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(server->getLastShareEodSession());
+}
+
+void BM_ShareLastEodDateOfOne(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(server->getShareLastEodDate(shareName(500), shareTicker(500)));
+}
+
+// ----- portfolio summary -----
+
+void setUpOptions()
+{
+    static QTemporaryDir folder;
+    QDir(folder.path()).mkpath("data");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    QDir::setCurrent(previous);
+    options->set("commission", "0.39");
+    options->set("min_commission", "5");
+    options->set("tax", "19");
+}
+
+void BM_PortfolioSummary(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    const std::string portfolio = "ops" + std::to_string(state.range(0));
+    for (auto _ : state) {
+        if (server->getPortfolioSummary(portfolio)->size() != kPositions)
+            state.SkipWithError("positions lost");
+    }
+}
+
+BENCHMARK(BM_PlainSelectLongSeries)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SeriesFirstLoad)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SeriesCachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_PlainSelectMarket)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MarketPass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CachedBytesPerBar)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShareLastEodDates)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_ShareCountsByLastEodDate)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_LatestShareEodDate)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_LastShareEodSession)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_ShareLastEodDateOfOne)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_PortfolioSummary)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    setUpOptions();
+    MarketDatabase::get(); // built before any timing
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
+
+    bool ok = true;
+    std::printf("\n%d shares x %d sessions (+ %d x %d); every figure the median of its repetitions\n", kInstruments,
+                kSessions, kLongInstruments, kLongSessions);
+    const double plainLong = reporter.time("BM_PlainSelectLongSeries");
+    const double first = reporter.time("BM_SeriesFirstLoad");
+    const double cached = reporter.time("BM_SeriesCachedLoad");
+    if (plainLong > 0 && first > 0) {
+        std::printf("  plain SELECT of %d bars into float arrays   %s\n", kLongSessions,
+                    reporter.describe("BM_PlainSelectLongSeries").c_str());
+        std::printf("  first load + prepare()                      %s\n", reporter.describe("BM_SeriesFirstLoad").c_str());
+        ok &= DzBench::verdictLine("first load with prepare() / plain SELECT", first / plainLong, 2.0, "x");
+    }
+    if (cached > 0)
+        std::printf("  cached load                                 %s\n", reporter.describe("BM_SeriesCachedLoad").c_str());
+
+    const double plainMarket = reporter.time("BM_PlainSelectMarket");
+    const double pass = reporter.time("BM_MarketPass");
+    if (plainMarket > 0 && pass > 0) {
+        std::printf("  plain SELECT of every share's rows          %s\n", reporter.describe("BM_PlainSelectMarket").c_str());
+        std::printf("  pass over every share, load + prepare()     %s\n", reporter.describe("BM_MarketPass").c_str());
+        ok &= DzBench::verdictLine("pass over every share / plain SELECT", pass / plainMarket, 3.0, "x");
+    }
+    if (pass > 0)
+        ok &= DzBench::verdictLine("resident memory added by the pass (peak)", gPassPeak / (1024.0 * 1024.0),
+                                   static_cast<double>(kCacheBudget / (1024 * 1024) + 100), " MB");
+    if (gBytesPerBar > 0)
+        ok &= DzBench::verdictLine("heap bytes per cached, prepared bar", gBytesPerBar, 200.0, " B");
+
+    for (const char* name : {"BM_ShareLastEodDates", "BM_ShareCountsByLastEodDate", "BM_LatestShareEodDate",
+                             "BM_LastShareEodSession", "BM_ShareLastEodDateOfOne"}) {
+        const double t = reporter.time(name);
+        if (t > 0)
+            ok &= DzBench::verdictLine(name, t, 50.0, " ms");
+    }
+
+    const double small = reporter.time("BM_PortfolioSummary/5");
+    const double large = reporter.time("BM_PortfolioSummary/20");
+    if (small > 0 && large > 0) {
+        std::printf("  summary of %d positions, 2,500 operations   %s\n", kPositions,
+                    reporter.describe("BM_PortfolioSummary/5").c_str());
+        std::printf("  summary of %d positions, 10,000 operations  %s\n", kPositions,
+                    reporter.describe("BM_PortfolioSummary/20").c_str());
+        ok &= DzBench::verdictLine("summary cost per operation, 10,000 vs 2,500", (large / 4) / small, 1.5, "x");
+    }
+    return ok ? 0 : 1;
+}
