@@ -199,41 +199,16 @@ std::unique_ptr<QuotationDataServer> openServer()
     return server;
 }
 
-// The bars of one share as bare SQLite gives them: the date text and five float arrays.
-struct PlainSeries {
-    std::vector<char> dates;
-    std::vector<float> open, high, low, close, volume;
-
-    int read(sqlite3_stmt* select, int instrument)
-    {
-        dates.clear();
-        open.clear();
-        high.clear();
-        low.clear();
-        close.clear();
-        volume.clear();
-        sqlite3_bind_int(select, 1, instrument);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-            dates.insert(dates.end(), date, date + sqlite3_column_bytes(select, 0) + 1);
-            open.push_back(static_cast<float>(sqlite3_column_double(select, 1)));
-            high.push_back(static_cast<float>(sqlite3_column_double(select, 2)));
-            low.push_back(static_cast<float>(sqlite3_column_double(select, 3)));
-            close.push_back(static_cast<float>(sqlite3_column_double(select, 4)));
-            volume.push_back(static_cast<float>(sqlite3_column_double(select, 5)));
-        }
-        sqlite3_reset(select);
-        return static_cast<int>(close.size());
-    }
-};
-
 // ----- one long series -----
 
 void BM_PlainSelectLongSeries(benchmark::State& state)
 {
     DzBench::BareDatabase db(MarketDatabase::get().path());
+    DzBench::setEodPragmas(db); // the page cache of the program's connection
     DzBench::BareStatement statement(db, kPlainSelect);
-    PlainSeries series;
+    DzBench::PlainSeries series;
+    for (int i = 1; i <= kLongInstruments; ++i) // the page cache filled, as the program's is
+        series.read(statement.handle(), kInstruments + i);
     int next = 0;
     for (auto _ : state) {
         const int instrument = kInstruments + 1 + next++ % kLongInstruments;
@@ -243,16 +218,27 @@ void BM_PlainSelectLongSeries(benchmark::State& state)
     }
 }
 
+// The pages of the shares read next in the connection's page cache, as they are in the bare
+// select's connection after its first run: loads are measured against the same warm cache, and
+// the memory of a pass does not count the page cache filling.
+std::unique_ptr<QuotationDataServer> openWarmServer(bool longShares = true)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    server->query(__LINE__, std::string("SELECT SUM(close), COUNT(date) FROM shares_eod_quotations WHERE idShare ")
+                                + (longShares ? "> " : "<= ") + std::to_string(kInstruments) + ";");
+    return server;
+}
+
 // Each iteration asks a server for a series it has not loaded before, and prepares it.
 void BM_SeriesFirstLoad(benchmark::State& state)
 {
-    std::unique_ptr<QuotationDataServer> server = openServer();
+    std::unique_ptr<QuotationDataServer> server = openWarmServer();
     int next = 0;
     for (auto _ : state) {
         if (next == kLongInstruments) {
             state.PauseTiming();
             server.reset(); // one server at a time: each registers itself by name
-            server = openServer();
+            server = openWarmServer();
             next = 0;
             state.ResumeTiming();
         }
@@ -283,8 +269,11 @@ void BM_SeriesCachedLoad(benchmark::State& state)
 void BM_PlainSelectMarket(benchmark::State& state)
 {
     DzBench::BareDatabase db(MarketDatabase::get().path());
+    DzBench::setEodPragmas(db);
     DzBench::BareStatement statement(db, kPlainSelect);
-    PlainSeries series;
+    DzBench::PlainSeries series;
+    for (int i = 1; i <= kInstruments; ++i) // the page cache filled, as the program's is
+        series.read(statement.handle(), i);
     for (auto _ : state) {
         long long rows = 0;
         for (int i = 1; i <= kInstruments; ++i)
@@ -303,7 +292,7 @@ void BM_MarketPass(benchmark::State& state)
     long long& peak = gPassPeak;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<QuotationDataServer> server = openServer();
+        std::unique_ptr<QuotationDataServer> server = openWarmServer(false);
         malloc_trim(0);
         const long long before = residentBytes();
         state.ResumeTiming();
@@ -330,7 +319,7 @@ double gBytesPerBar = 0.0;
 void BM_CachedBytesPerBar(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::unique_ptr<QuotationDataServer> server = openServer();
+        std::unique_ptr<QuotationDataServer> server = openWarmServer(false);
         server->getShareQuotationData(shareName(1), shareTicker(1), false, QuotationData::Daily)->prepare();
         malloc_trim(0);
         const long long before = heapBytes();
@@ -384,19 +373,6 @@ void BM_ShareLastEodDateOfOne(benchmark::State& state)
 
 // ----- portfolio summary -----
 
-void setUpOptions()
-{
-    static QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    QDir::setCurrent(previous);
-    options->set("commission", "0.39");
-    options->set("min_commission", "5");
-    options->set("tax", "19");
-}
-
 void BM_PortfolioSummary(benchmark::State& state)
 {
     std::unique_ptr<QuotationDataServer> server = openServer();
@@ -425,7 +401,7 @@ BENCHMARK(BM_PortfolioSummary)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    setUpOptions();
+    DzBench::setUpSummaryOptions();
     MarketDatabase::get(); // built before any timing
     DzBench::RatioReporter reporter;
     if (!DzBench::runBenchmarks(argc, argv, reporter))

@@ -113,20 +113,6 @@ private:
     std::string _PortfolioId;
 };
 
-// The options object opens ./data/settings.dat of the folder current at its first use.
-void setUpOptions()
-{
-    static QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    QDir::setCurrent(previous);
-    options->set("commission", "0.39");
-    options->set("min_commission", "5");
-    options->set("tax", "19");
-}
-
 // Every instrument's operation rows into a DataTable, the way the connection builds it, with
 // nothing else: what the summary cannot do without.
 void BM_BareOperationsSelect(benchmark::State& state)
@@ -186,7 +172,7 @@ BENCHMARK(BM_PortfolioSummary)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    setUpOptions();
+    DzBench::setUpSummaryOptions();
     DzBench::RatioReporter reporter;
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;

@@ -117,33 +117,16 @@ std::unique_ptr<QuotationDataServer> openServer()
 void BM_BarePreparedSelect(benchmark::State& state)
 {
     DzBench::BareDatabase db(BenchDatabase::get().path());
+    DzBench::setEodPragmas(db); // the page cache of the program's connection
     DzBench::BareStatement statement(db, kSeriesSelect);
-    sqlite3_stmt* select = statement.handle();
-    std::vector<char> dates;
-    std::vector<float> open, high, low, close, volume;
+    DzBench::PlainSeries series;
     int instrument = 0;
     for (auto _ : state) {
-        dates.clear();
-        open.clear();
-        high.clear();
-        low.clear();
-        close.clear();
-        volume.clear();
-        sqlite3_bind_int(select, 1, instrument % kInstruments + 1);
+        const int rows = series.read(statement.handle(), instrument % kInstruments + 1, 2);
         ++instrument;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-            dates.insert(dates.end(), date, date + sqlite3_column_bytes(select, 2) + 1);
-            open.push_back(static_cast<float>(sqlite3_column_double(select, 3)));
-            high.push_back(static_cast<float>(sqlite3_column_double(select, 4)));
-            low.push_back(static_cast<float>(sqlite3_column_double(select, 5)));
-            close.push_back(static_cast<float>(sqlite3_column_double(select, 6)));
-            volume.push_back(static_cast<float>(sqlite3_column_double(select, 7)));
-        }
-        sqlite3_reset(select);
-        if (static_cast<int>(close.size()) != kBars)
+        if (rows != kBars)
             state.SkipWithError("rows lost");
-        benchmark::DoNotOptimize(close.data());
+        benchmark::DoNotOptimize(series.close.data());
     }
 }
 

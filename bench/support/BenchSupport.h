@@ -5,13 +5,19 @@
 // statement that the baselines are written with. Header only: bench/*.cpp become executables of
 // their own, and this folder is not globbed.
 
+#include "utilities/ApplicationOptions.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +222,52 @@ public:
 private:
     sqlite3_stmt* _Statement = nullptr;
 };
+
+// The bars of one instrument as bare SQLite reads them into what a chart needs: the date texts
+// and five float arrays. The statement gives date, open, high, low, close and volume as six
+// consecutive columns from firstColumn on, and takes the instrument id as its one parameter.
+struct PlainSeries {
+    std::vector<char> dates;
+    std::vector<float> open, high, low, close, volume;
+
+    int read(sqlite3_stmt* select, int instrument, int firstColumn = 0)
+    {
+        dates.clear();
+        open.clear();
+        high.clear();
+        low.clear();
+        close.clear();
+        volume.clear();
+        sqlite3_bind_int(select, 1, instrument);
+        const int c = firstColumn;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+            dates.insert(dates.end(), date, date + sqlite3_column_bytes(select, c) + 1);
+            open.push_back(static_cast<float>(sqlite3_column_double(select, c + 1)));
+            high.push_back(static_cast<float>(sqlite3_column_double(select, c + 2)));
+            low.push_back(static_cast<float>(sqlite3_column_double(select, c + 3)));
+            close.push_back(static_cast<float>(sqlite3_column_double(select, c + 4)));
+            volume.push_back(static_cast<float>(sqlite3_column_double(select, c + 5)));
+        }
+        sqlite3_reset(select);
+        return static_cast<int>(close.size());
+    }
+};
+
+// The settings a portfolio summary reads. The options object opens ./data/settings.dat of the
+// folder current at its first use, so that is a temporary folder of the run's own.
+inline void setUpSummaryOptions()
+{
+    static QTemporaryDir folder;
+    QDir(folder.path()).mkpath("data");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const std::shared_ptr<Dazorez::ApplicationOptions> options = Dazorez::ApplicationOptions::instance();
+    QDir::setCurrent(previous);
+    options->set("commission", "0.39");
+    options->set("min_commission", "5");
+    options->set("tax", "19");
+}
 
 // The end-of-day insert of the bare baselines, as the program's schema names the columns.
 inline const char* shareEodInsert()
