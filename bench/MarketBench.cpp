@@ -11,8 +11,8 @@
 //   - each look-up made at every refresh (limit 50 ms),
 //   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations (the cost per
 //     operation may grow by at most half).
-// Every figure and verdict comes from the median of the repetitions; exits with 1 when any limit
-// is exceeded. DZ_MARKET_DATABASE names a file to keep the database in between runs.
+// Every figure and verdict comes from the median processor time of the repetitions; exits with 1
+// when any limit is exceeded. DZ_MARKET_DATABASE names a file to keep the database in between runs.
 
 #include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
@@ -403,7 +403,9 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     DzBench::setUpSummaryOptions();
     MarketDatabase::get(); // built before any timing
-    DzBench::RatioReporter reporter;
+    // Every case runs on one thread: processor time, so that the other jobs of a shared machine
+    // do not count.
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 

@@ -32,13 +32,20 @@ namespace DzBench {
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    enum Measure { WallTime, ProcessorTime };
+
+    // Processor time suits single-threaded work on a shared machine, where the wall clock
+    // measures the other jobs too.
+    explicit RatioReporter(Measure measure = WallTime) : _Measure(measure) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
             const std::string name = nameWithoutOptions(run.run_name.str());
-            const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double time = _Measure == ProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            const double ms = time * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Iteration) {
                 _Samples[name].push_back(ms);
             } else if (run.aggregate_name == "median") {
@@ -126,6 +133,7 @@ public:
     }
 
 private:
+    Measure _Measure;
     std::map<std::string, std::vector<double>> _Samples;
     std::map<std::string, double> _AggregateMedian;
     std::map<std::string, double> _AggregateDeviation;

@@ -108,6 +108,7 @@ TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndRunsTheWhol
     EXPECT_EQ("11", stored["font_size"]);
     EXPECT_EQ("0.39", stored["commission"]);
     EXPECT_EQ("19", stored["tax"]);
-    EXPECT_EQ(13u, stored.size());
+    EXPECT_EQ("256", stored["series_cache_size"]);
+    EXPECT_EQ(14u, stored.size());
     EXPECT_EQ("automatically", stored["refresh_quotation"]);
 }
