@@ -32,8 +32,9 @@ void DataRowCompact::pointAt(DataTableCompact* table, int row)
 
 void DataRowCompact::flush() const
 {
-    if (!_Table || _Row < 0)
+    if (!_Pending || !_Table || _Row < 0)
         return;
+    _Pending = false;
     for (std::size_t column = 0; column < _SlotState.size(); ++column) {
         if (_SlotState[column] != 2)
             continue;
@@ -52,8 +53,10 @@ std::string& DataRowCompact::slot(int column, bool forWriting) const
     unsigned char& state = _SlotState[static_cast<std::size_t>(column)];
     if (state == 0)
         value = _Table->text(_Row, column);
-    if (forWriting)
+    if (forWriting) {
         state = 2;
+        _Pending = true;
+    }
     else if (state == 0)
         state = 1;
     return value;

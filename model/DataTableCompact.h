@@ -48,6 +48,8 @@ private:
     mutable std::vector<std::string> _Slots;
     // Per column: 0 not handed out, 1 handed out for reading, 2 handed out for writing.
     mutable std::vector<unsigned char> _SlotState;
+    // Some slot is handed out for writing: every direct read of the table flushes first.
+    mutable bool _Pending = false;
 };
 
 // A table of many rows of a few short values with fixed columns, kept compact: a cell holds a
