@@ -6,8 +6,9 @@
 
 namespace Dazorez {
 
-void applySecureTls(QSslConfiguration& config, const std::string& caFile)
+QSslConfiguration secureTlsConfiguration(const std::string& caFile)
 {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setProtocol(QSsl::TlsV1_2OrLater);
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!caFile.empty()) {
@@ -15,12 +16,6 @@ void applySecureTls(QSslConfiguration& config, const std::string& caFile)
         trusted += QSslCertificate::fromPath(QString::fromUtf8(caFile.c_str()), QSsl::Pem);
         config.setCaCertificates(trusted);
     }
-}
-
-QSslConfiguration secureTlsConfiguration(const std::string& caFile)
-{
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    applySecureTls(config, caFile);
     return config;
 }
 

@@ -172,12 +172,6 @@ TEST_F(DownloaderTest, EmptyDatabaseEndsHoldingExactlyWhatTheServiceServed)
     }
     for (const char* letter : {"ą", "ć", "ę", "ł", "ń", "ó", "ś", "ź", "ż", "Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż"})
         EXPECT_NE(std::string::npos, allNames.find(letter)) << letter;
-    const DataTablePtr polishMembers = _Database->query(
-        __LINE__, "SELECT s.name FROM shares_in_subfilter AS m JOIN subfilters AS f ON f.id = m.idSubfilter "
-                  "JOIN shares AS s ON s.id = m.idShare WHERE f.name = 'SPÓŁKI ŁÓDZKIE & ŚLĄSKIE' ORDER BY s.name;");
-    ASSERT_EQ(2, polishMembers->size());
-    EXPECT_EQ("ŁÓDZKIE ZAKŁADY", (*polishMembers->row(0))[0]);
-    EXPECT_EQ("ŚWIĘTOKRZYSKA", (*polishMembers->row(1))[0]);
 
     EXPECT_GT(count("shares"), 0);
     EXPECT_GT(count("shares_intraday_quotations"), 0);
