@@ -1064,7 +1064,8 @@ def parse_args(argv):
     p.add_argument("--eod-days", type=int, default=750, help="trading days of history per instrument")
     p.add_argument("--shares", type=int, default=len(SHARE_NAMES), help="number of active shares")
     p.add_argument("--xml-encoding", choices=("mixed", "utf-8", "windows-1250"), default="mixed",
-                   help="encoding of the XML replies (declared in the document)")
+                   help="encoding of the XML replies; mixed: Windows-1250 for the share, subfilter, fix and "
+                        "end-of-day replies, undeclared Windows-1250 for the NewConnect list, UTF-8 for the rest")
     p.add_argument("--login-servers", type=int, default=2, help="servers listed in a login reply")
     p.add_argument("--update-version", default="0.9.5.1", help="program version the update list offers")
     p.add_argument("--record", help="also append every service request to this file (JSON lines)")
