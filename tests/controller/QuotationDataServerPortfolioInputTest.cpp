@@ -38,6 +38,8 @@ protected:
         pknSell = sell(Most, 1.0f, 0.0f, "2024-01-03", "#default", "PKNORLEN", "PKN");
         pknBuy = buy(Most, 1.0f, 0.0f, "2024-01-04", "#default", "PKNORLEN", "PKN");
         _Server->addCashOperation("#default", 1000.0f, 0.0f, "payment", "2024-01-02", "wpłata", false);
+        ASSERT_EQ(_Server->addPortfolio("Druga", "second"), "second");
+        buy(Most, 2.0f, 0.0f, "2024-01-05", "second", "PKNORLEN", "PKN");
         _Server->addTakeProfit(std::make_shared<TakeProfit>("#default", "KGHM", "KGH", 15.0f, 60, 5.0f,
                                                             boost::gregorian::date(2024, 2, 2), "shrs", true, false,
                                                             false, "", false),
@@ -216,6 +218,9 @@ TEST_F(PortfolioInputTest, RefusesInputThatWouldCorruptHoldingsOrBalancesAndWrit
         {"cancelling the sale between two buys of the most units",
          [pknSale](QuotationDataServer& server) { server.cancelPortfolioOperation("#default", pknSale, true); },
          "Nie można anulować tej operacji: " + std::string(TwiceTheMost) + ". Operacja nie może zostać anulowana."},
+        {"moving the most units to a portfolio that holds them already",
+         [](QuotationDataServer& server) { server.moveShareToPortfolio("#default", "second", "PKNORLEN", "PKN", "shrs"); },
+         "Nie można przenieść spółki \"PKNORLEN\" do portfela \"second\": " + std::string(TwiceTheMost) + "."},
         // Stop losses and take profits.
         {"stop loss of 0 units", addStopLoss(stopLoss(8.0f, 0, 5.0f)),
          order("stop loss", std::string("liczba akcji 0") + Amounts)},
