@@ -1,0 +1,47 @@
+#pragma once
+
+#include <qwt_plot_item.h>
+
+#include <QColor>
+#include <QRectF>
+
+#include <memory>
+
+namespace Dazorez {
+namespace Charts {
+
+class QwtData;
+
+// What the price, band and histogram items share: their own copy of the data, a colour, the
+// base line and the flag that the newest bar is the running session's provisional quotation.
+class ChartItem : public QwtPlotItem
+{
+public:
+    explicit ChartItem(const QwtText& title);
+    ~ChartItem() override;
+
+    int rtti() const override;
+
+    // Keeps a copy of the data; a range wrapper's copy starts without a window, which the chart
+    // sets afterwards on data().
+    void setData(const QwtData& data);
+    QwtData* data() const;
+    // No repaint of its own: the chart replots once it has set everything.
+    void setSessionQuotation(bool session);
+    bool sessionQuotation() const;
+
+protected:
+    void setColorValue(const QColor& colour);
+    const QColor& colorValue() const;
+    double baseLine() const;
+    // The item's rectangle in plot coordinates widened to contain the base line 0: (0, 0, 0, 0)
+    // without data, (1, 1, −2, −2) for empty data.
+    QRectF widenedToBaseLine(const QRectF& rect) const;
+
+private:
+    struct PrivateData;
+    std::unique_ptr<PrivateData> d;
+};
+
+} // namespace Charts
+} // namespace Dazorez
