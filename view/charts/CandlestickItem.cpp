@@ -105,8 +105,10 @@ void CandlestickItem::draw(QPainter* painter, const QwtScaleMap& xMap, const Qwt
 void CandlestickItem::drawCandle(QPainter* painter, int x, int yO, int yH, int yL, int yC, int w,
                                  bool translucent) const
 {
-    painter->save();
+    // Only the translucent candle changes the painter; the opaque ones, thousands per paint,
+    // skip saving and restoring it.
     if (translucent) {
+        painter->save();
         painter->setPen(QPen(withAlpha(painter->pen().color(), 0.4), 1));
         if (painter->brush().style() != Qt::NoBrush)
             painter->setBrush(QBrush(withAlpha(painter->brush().color(), 0.4)));
@@ -117,8 +119,8 @@ void CandlestickItem::drawCandle(QPainter* painter, int x, int yO, int yH, int y
     painter->drawLine(x, yH, x, top);
     painter->drawLine(x, yL, x, bottom);
     painter->drawRect(x - h, top, 2 * h, std::abs(yC - yO));
-    painter->setBrush(Qt::NoBrush);
-    painter->restore();
+    if (translucent)
+        painter->restore();
 }
 
 void CandlestickItem::drawUpArrow(QPainter* painter, int x, int y, int w) const

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QRectF>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace Dazorez {
@@ -37,6 +39,20 @@ protected:
     // The item's rectangle in plot coordinates widened to contain the base line 0: (0, 0, 0, 0)
     // without data, (1, 1, −2, −2) for empty data.
     QRectF widenedToBaseLine(const QRectF& rect) const;
+    // Over points 0 … n − 1 (n > 0): x from the smallest to the largest x(i), y from the
+    // smallest low(i) to the largest high(i).
+    template <class X, class Low, class High>
+    static QRectF scannedRect(size_t n, X x, Low low, High high)
+    {
+        double minX = x(0), maxX = minX, minY = low(0), maxY = high(0);
+        for (size_t i = 1; i < n; ++i) {
+            minX = std::min(minX, x(i));
+            maxX = std::max(maxX, x(i));
+            minY = std::min(minY, low(i));
+            maxY = std::max(maxY, high(i));
+        }
+        return QRectF(minX, minY, maxX - minX, maxY - minY);
+    }
 
 private:
     struct PrivateData;

@@ -62,15 +62,12 @@ void HistogramItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSc
 
 void HistogramItem::drawBar(QPainter* painter, const QRect& rect, bool translucent) const
 {
-    painter->save();
+    // fillRect leaves the painter's state as it was: nothing to save and restore per bar.
     QColor fill = painter->pen().color();
     if (translucent)
         fill.setAlphaF(0.4);
     const QRect r = rect.normalized();
-    painter->setBrush(QBrush(fill));
-    painter->setPen(Qt::NoPen);
     painter->fillRect(QRect(r.left(), r.top(), std::max(r.width(), 1), r.height()), fill);
-    painter->restore();
 }
 
 QRectF HistogramItem::boundingRect() const

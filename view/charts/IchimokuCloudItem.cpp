@@ -7,9 +7,7 @@
 #include <qwt_text.h>
 
 #include <QPainter>
-#include <QPolygon>
 
-#include <algorithm>
 
 namespace Dazorez {
 namespace Charts {
@@ -59,13 +57,11 @@ void IchimokuCloudItem::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
 void IchimokuCloudItem::drawSegment(QPainter* painter, int x1, int yb1, int ya1, int x2, int yb2, int ya2,
                                     bool translucent) const
 {
-    painter->save();
     QColor fill = painter->pen().color();
     if (translucent)
         fill.setAlphaF(fill.alphaF() * 0.7);
-    painter->setBrush(QBrush(fill));
-    painter->setPen(Qt::NoPen);
-    painter->drawPolygon(QPolygon({QPoint(x1, yb1), QPoint(x1, ya1), QPoint(x2, ya2), QPoint(x2, yb2)}));
+    fillBandSegment(painter, fill, QPoint(x1, yb1), QPoint(x1, ya1), QPoint(x2, ya2), QPoint(x2, yb2));
+    painter->save();
     // The span lines stand out a little stronger than the fill.
     painter->setPen(QPen(withAlpha(colorValue(), colorValue().alphaF() * 1.5), 1));
     painter->drawLine(x1, ya1, x2, ya2);
@@ -80,14 +76,9 @@ QRectF IchimokuCloudItem::boundingRect() const
     const QwtDoubleData* spans = dynamic_cast<const QwtDoubleData*>(data());
     if (!spans || spans->size() == 0)
         return widenedToBaseLine(QRectF());
-    double minX = spans->x(0), maxX = minX, low = spans->value1(0), high = spans->value2(0);
-    for (size_t i = 1; i < spans->size(); ++i) {
-        minX = std::min(minX, spans->x(i));
-        maxX = std::max(maxX, spans->x(i));
-        low = std::min(low, spans->value1(i));
-        high = std::max(high, spans->value2(i));
-    }
-    return widenedToBaseLine(QRectF(minX, low, maxX - minX, high - low));
+    return widenedToBaseLine(scannedRect(
+        spans->size(), [spans](size_t i) { return spans->x(i); }, [spans](size_t i) { return spans->value1(i); },
+        [spans](size_t i) { return spans->value2(i); }));
 }
 
 } // namespace Charts

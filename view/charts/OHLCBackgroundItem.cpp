@@ -7,7 +7,6 @@
 #include <qwt_text.h>
 
 #include <QPainter>
-#include <QPolygon>
 
 namespace Dazorez {
 namespace Charts {
@@ -46,15 +45,10 @@ void OHLCBackgroundItem::draw(QPainter* painter, const QwtScaleMap& xMap, const 
 void OHLCBackgroundItem::drawSegment(QPainter* painter, int x1, int yH1, int yL1, int x2, int yH2, int yL2,
                                      bool translucent) const
 {
-    painter->save();
     QColor fill = painter->pen().color();
     if (translucent)
         fill.setAlphaF(0.7);
-    painter->setBrush(QBrush(fill));
-    painter->setPen(Qt::NoPen);
-    painter->drawPolygon(QPolygon({QPoint(x1, yH1), QPoint(x1, yL1), QPoint(x2, yL2), QPoint(x2, yH2)}));
-    painter->setBrush(Qt::NoBrush);
-    painter->restore();
+    fillBandSegment(painter, fill, QPoint(x1, yH1), QPoint(x1, yL1), QPoint(x2, yL2), QPoint(x2, yH2));
 }
 
 } // namespace Charts

@@ -41,8 +41,8 @@ void OHLCItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMa
 
 void OHLCItem::drawBar(QPainter* painter, int x, int yO, int yH, int yL, int yC, int w, bool translucent) const
 {
-    painter->save();
     if (translucent) {
+        painter->save();
         painter->setPen(QPen(withAlpha(painter->pen().color(), 0.3), 1));
         painter->setBrush(QBrush(withAlpha(painter->brush().color(), 0.3)));
     }
@@ -50,8 +50,8 @@ void OHLCItem::drawBar(QPainter* painter, int x, int yO, int yH, int yL, int yC,
     const int h = static_cast<int>(w * 0.33);
     painter->drawLine(x - h, yO, x, yO);
     painter->drawLine(x + h, yC, x, yC);
-    painter->setBrush(Qt::NoBrush);
-    painter->restore();
+    if (translucent)
+        painter->restore();
 }
 
 } // namespace Charts

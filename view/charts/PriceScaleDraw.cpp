@@ -6,7 +6,6 @@
 #include <qwt_text.h>
 
 #include <QFontMetrics>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -74,17 +73,8 @@ void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
         b -= overBottom;
     b = std::max(b, 0);
 
-    painter->save();
-    painter->setPen(_Marker->linePen());
-    painter->setBrush(QBrush(Qt::white));
-    QFont bold = painter->font();
-    bold.setWeight(75);
-    painter->setFont(bold);
-    // The outline's outer pixels are the corners (6, b) and (viewport width − 2, b + boxHeight − 1).
     const int right = viewport.right() - viewport.left() - 1;
-    painter->drawRect(QRect(6, b, right - 6, boxHeight - 1));
-    painter->drawText(QPoint(8, b + 13), text);
-    painter->restore();
+    drawCursorBox(painter, _Marker->linePen(), QPoint(6, b), QPoint(right, b + boxHeight - 1), QPoint(8, b + 13), text);
 }
 
 } // namespace Charts

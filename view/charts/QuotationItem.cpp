@@ -2,8 +2,6 @@
 
 #include "model/gui/QwtQuotationData.h"
 
-#include <algorithm>
-
 namespace Dazorez {
 namespace Charts {
 
@@ -23,14 +21,9 @@ QRectF QuotationItem::boundingRect() const
     const QwtQuotationData* bars = quotations();
     if (!bars || bars->size() == 0)
         return widenedToBaseLine(QRectF());
-    double minX = bars->x(0), maxX = minX, low = bars->low(0), high = bars->high(0);
-    for (size_t i = 1; i < bars->size(); ++i) {
-        minX = std::min(minX, bars->x(i));
-        maxX = std::max(maxX, bars->x(i));
-        low = std::min(low, bars->low(i));
-        high = std::max(high, bars->high(i));
-    }
-    return widenedToBaseLine(QRectF(minX, low, maxX - minX, high - low));
+    return widenedToBaseLine(scannedRect(
+        bars->size(), [bars](size_t i) { return bars->x(i); }, [bars](size_t i) { return bars->low(i); },
+        [bars](size_t i) { return bars->high(i); }));
 }
 
 } // namespace Charts

@@ -8,7 +8,6 @@
 #include <qwt_text.h>
 
 #include <QFontMetrics>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -49,13 +48,6 @@ void TimeScaleDraw::draw(QPainter* painter, const QPalette& palette) const
     if (text.isEmpty())
         return;
 
-    painter->save();
-    painter->setPen(_Marker->linePen());
-    painter->setBrush(QBrush(Qt::white));
-    QFont bold = painter->font();
-    bold.setWeight(75);
-    painter->setFont(bold);
-
     const int x = pixel(scaleMap(), _Marker->xValue());
     const QFontMetrics metrics{QFont()};
     const int w = metrics.horizontalAdvance(text);
@@ -68,10 +60,8 @@ void TimeScaleDraw::draw(QPainter* painter, const QPalette& palette) const
         b -= overRight;
     b = std::max(b, 9);
 
-    // The outline's outer pixels are the corners (b − 8, 10) and (b + boxWidth − 9, h + 14).
-    painter->drawRect(QRect(b - 8, 10, boxWidth - 1, h + 4));
-    painter->drawText(QPoint(b - 5, 25), text);
-    painter->restore();
+    drawCursorBox(painter, _Marker->linePen(), QPoint(b - 8, 10), QPoint(b + boxWidth - 9, h + 14), QPoint(b - 5, 25),
+                  text);
 }
 
 void TimeScaleDraw::getBorderDistHint(const QFont& font, int& start, int& end) const

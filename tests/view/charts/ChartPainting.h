@@ -62,5 +62,20 @@ inline QColor overWhite(int red, int green, int blue, double alpha)
     return QColor(mix(red), mix(green), mix(blue));
 }
 
+// The smallest rectangle holding every pixel of the colour red (antialiased text included);
+// empty when there is none.
+inline QRect redArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 60 && c.blue() < 60)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
 } // namespace test
 } // namespace Dazorez

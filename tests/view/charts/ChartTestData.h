@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/candlesticks_patterns/Pattern.h"
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"
 
@@ -28,6 +29,22 @@ public:
 
 private:
     int _Offset;
+};
+
+// A pattern of the given bar count and kind (CandlesticksPatterns::Pattern::Bullish or Bearish).
+class FixedPattern : public CandlesticksPatterns::Pattern
+{
+public:
+    FixedPattern(int bars, int kind)
+        : _Bars(bars)
+        , _Kind(kind)
+    {
+    }
+    int barCount() const override { return _Bars; }
+    int kind() const override { return _Kind; }
+
+private:
+    int _Bars, _Kind;
 };
 
 std::shared_ptr<OffsetSeries> series(const std::vector<float>& values, int offset = 0);

@@ -1,11 +1,11 @@
+#include "ChartPainting.h"
 #include "ChartTestData.h"
-#include "support/TempDir.h"
+#include "support/OptionsFolder.h"
 
 #include "controller/candlesticks_patterns/Pattern.h"
 #include "model/gui/QwtDataRangeWrapper.h"
 #include "model/gui/QwtDoubleDataRangeWrapper.h"
 #include "model/gui/QwtQuotationDataRangeWrapper.h"
-#include "utilities/ApplicationOptions.h"
 #include "view/charts/CandlestickItem.h"
 #include "view/charts/HistogramItem.h"
 #include "view/charts/IchimokuCloudItem.h"
@@ -21,7 +21,6 @@
 #include <qwt_scale_widget.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -38,21 +37,6 @@ using Dazorez::IndicatorSearch::QueryMatch;
 
 namespace {
 
-class WindowPattern : public Pattern
-{
-public:
-    WindowPattern(int bars, int kind)
-        : _Bars(bars)
-        , _Kind(kind)
-    {
-    }
-    int barCount() const override { return _Bars; }
-    int kind() const override { return _Kind; }
-
-private:
-    int _Bars, _Kind;
-};
-
 // A price plot and a histogram plot below it, as a chart window lays them out, over 60 bars
 // whose newest is a session quotation.
 struct ChartWindow
@@ -68,8 +52,8 @@ struct ChartWindow
         }
         data = quotations(bars);
         auto matches = std::make_shared<MatchResult>();
-        matches->add(QueryMatch{20, 22, std::make_shared<WindowPattern>(2, Pattern::Bullish)});
-        matches->add(QueryMatch{36, 37, std::make_shared<WindowPattern>(1, Pattern::Bearish)});
+        matches->add(QueryMatch{20, 22, std::make_shared<FixedPattern>(2, Pattern::Bullish)});
+        matches->add(QueryMatch{36, 37, std::make_shared<FixedPattern>(1, Pattern::Bearish)});
 
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(&prices, 3);
@@ -110,7 +94,7 @@ struct ChartWindow
         close.setSessionQuotation(true);
 
         cursor.setLineStyle(QwtPlotMarker::Cross);
-        cursor.setLinePen(QPen(QColor(220, 0, 0), 1));
+        cursor.setLinePen(QPen(Qt::red, 1));
         cursor.setValue(30, 50);
         cursor.setAxes(QwtPlot::xBottom, QwtPlot::yRight);
         cursor.attach(&prices);
@@ -155,31 +139,11 @@ struct ChartWindow
     HistogramItem histogram;
 };
 
-// The columns (bottom axis) or rows (right axis) of the axis widget drawn in the cursor's colour.
-QRect cursorBox(QWidget* axis)
-{
-    const QImage image = axis->grab().toImage();
-    QRect area;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 180 && c.green() < 60 && c.blue() < 60)
-                area |= QRect(x, y, 1, 1);
-        }
-    }
-    return area;
-}
-
 } // namespace
 
 TEST(ChartWindowTest, CursorIsBoxedOnBothAxesOfAPlotWithEveryItem)
 {
-    static TempDir folder;
-    QDir(QString::fromStdString(folder.path())).mkpath("data");
-    {
-        ScopedCurrentDir inFolder(folder.path());
-        ApplicationOptions::instance();
-    }
+    openOptionsInTemporaryFolder();
     ChartWindow chart;
     chart.window.show();
     chart.prices.replot();
@@ -190,8 +154,8 @@ TEST(ChartWindowTest, CursorIsBoxedOnBothAxesOfAPlotWithEveryItem)
     QwtScaleWidget* right = chart.prices.axisWidget(QwtPlot::yRight);
     const int cursorX = qRound(chart.timeDraw->scaleMap().transform(30));
     const int cursorY = qRound(chart.priceDraw->scaleMap().transform(50));
-    const QRect dateBox = cursorBox(bottom);
-    const QRect priceBox = cursorBox(right);
+    const QRect dateBox = redArea(bottom->grab().toImage());
+    const QRect priceBox = redArea(right->grab().toImage());
     EXPECT_LT(dateBox.left(), cursorX);
     EXPECT_GT(dateBox.right(), cursorX);
     EXPECT_EQ(dateBox.top(), 10);
@@ -199,7 +163,7 @@ TEST(ChartWindowTest, CursorIsBoxedOnBothAxesOfAPlotWithEveryItem)
     EXPECT_GT(priceBox.bottom(), cursorY);
     EXPECT_EQ(priceBox.left(), 6);
     // The volume plot's bottom axis hides its dates, and with them the box.
-    EXPECT_TRUE(cursorBox(chart.volumes.axisWidget(QwtPlot::xBottom)).isNull());
+    EXPECT_TRUE(redArea(chart.volumes.axisWidget(QwtPlot::xBottom)->grab().toImage()).isNull());
 
     const QString shot = QString(DZ_TEST_BINARY_DIR) + "/chart-window.png";
     EXPECT_TRUE(chart.window.grab().save(shot));

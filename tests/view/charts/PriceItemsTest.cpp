@@ -1,19 +1,16 @@
 #include "ChartPainting.h"
 #include "ChartTestData.h"
-#include "support/TempDir.h"
+#include "support/OptionsFolder.h"
 
 #include "controller/candlesticks_patterns/Pattern.h"
 #include "model/gui/QwtDataRangeWrapper.h"
 #include "model/gui/QwtDoubleDataRangeWrapper.h"
 #include "model/gui/QwtQuotationDataRangeWrapper.h"
-#include "utilities/ApplicationOptions.h"
 #include "view/charts/CandlestickItem.h"
 #include "view/charts/HistogramItem.h"
 #include "view/charts/IchimokuCloudItem.h"
 #include "view/charts/OHLCBackgroundItem.h"
 #include "view/charts/OHLCItem.h"
-
-#include <QDir>
 
 #include <vector>
 
@@ -31,11 +28,8 @@ class PriceItemsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        // The band items read the options, which open ./data/settings.dat on first use.
-        static TempDir folder;
-        QDir(QString::fromStdString(folder.path())).mkpath("data");
-        ScopedCurrentDir inFolder(folder.path());
-        ApplicationOptions::instance();
+        // The band items read the options.
+        openOptionsInTemporaryFolder();
     }
 
     // Prices 0 … 100 on pixel rows 200 … 0: a price p lies on row 200 − 2p.
@@ -49,21 +43,6 @@ std::shared_ptr<QuotationData> fourBars()
 {
     return quotations({{50, 70, 30, 60}, {60, 70, 30, 40}, {50, 60, 40, 50}, {55, 60, 30, 45}});
 }
-
-class FixedPattern : public Pattern
-{
-public:
-    FixedPattern(int bars, int kind)
-        : _Bars(bars)
-        , _Kind(kind)
-    {
-    }
-    int barCount() const override { return _Bars; }
-    int kind() const override { return _Kind; }
-
-private:
-    int _Bars, _Kind;
-};
 
 struct CandleCall
 {

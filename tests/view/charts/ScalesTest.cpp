@@ -31,20 +31,6 @@ QList<double> majorTicks(const QwtScaleDiv& div)
     return div.ticks(QwtScaleDiv::MajorTick);
 }
 
-// The smallest rectangle holding every pixel of the colour red; empty when there is none.
-QRect redArea(const QImage& image)
-{
-    QRect area;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
-                area |= QRect(x, y, 1, 1);
-        }
-    }
-    return area;
-}
-
 // Restores the default locale a test changed.
 struct LocaleScope
 {
