@@ -39,6 +39,17 @@ protected:
     // The item's rectangle in plot coordinates widened to contain the base line 0: (0, 0, 0, 0)
     // without data, (1, 1, −2, −2) for empty data.
     QRectF widenedToBaseLine(const QRectF& rect) const;
+    // Calls draw(k, translucent) for the parts (bars or segments) 0 … count − 1 in order. With
+    // the newest part apart, that one comes last and translucent.
+    template <class Draw>
+    static void drawInSessionOrder(size_t count, bool newestApart, Draw draw)
+    {
+        const size_t n = newestApart ? count - 1 : count;
+        for (size_t k = 0; k < n; ++k)
+            draw(k, false);
+        if (newestApart)
+            draw(n, true);
+    }
     // Over points 0 … n − 1 (n > 0): x from the smallest to the largest x(i), y from the
     // smallest low(i) to the largest high(i).
     template <class X, class Low, class High>

@@ -31,7 +31,6 @@ void HistogramItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSc
         return;
     const size_t size = values->size();
     const bool sessionApart = sessionQuotation() && values->isLast(static_cast<int>(values->x(size - 1)));
-    const size_t n = sessionApart ? size - 1 : size;
     const int y0 = pixel(yMap, baseLine());
     const double q = barSpacing(xMap) * 0.25;
 
@@ -53,10 +52,7 @@ void HistogramItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSc
         }
         drawBar(painter, QRect(QPoint(left, y0), QPoint(right - 1, yv - 1)), translucent);
     };
-    for (size_t i = 0; i < n; ++i)
-        barAt(i, false);
-    if (sessionApart)
-        barAt(n, true);
+    drawInSessionOrder(size, sessionApart, barAt);
     painter->restore();
 }
 

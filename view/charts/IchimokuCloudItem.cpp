@@ -35,7 +35,6 @@ void IchimokuCloudItem::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
         return;
     const size_t size = spans->size();
     const bool sessionApart = sessionQuotation() && spans->isLast(static_cast<int>(spans->x(size - 1)));
-    const size_t n = sessionApart ? size - 2 : size - 1;
     auto segmentAt = [&](size_t k, bool translucent) {
         const int ya1 = pixel(yMap, spans->value1(k));
         const int ya2 = pixel(yMap, spans->value1(k + 1));
@@ -47,10 +46,7 @@ void IchimokuCloudItem::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
     };
 
     painter->save();
-    for (size_t k = 0; k < n; ++k)
-        segmentAt(k, false);
-    if (sessionApart)
-        segmentAt(n, true);
+    drawInSessionOrder(size - 1, sessionApart, segmentAt);
     painter->restore();
 }
 

@@ -24,9 +24,6 @@ void OHLCBackgroundItem::draw(QPainter* painter, const QwtScaleMap& xMap, const 
     const QwtQuotationData* bars = quotations();
     if (!bars || bars->size() < 2)
         return;
-    const size_t segments = bars->size() - 1;
-    const bool sessionApart = sessionBarApart(*bars);
-    const size_t n = sessionApart ? segments - 1 : segments;
     auto segmentAt = [&](size_t k, bool translucent) {
         drawSegment(painter, pixel(xMap, bars->x(k)), pixel(yMap, bars->high(k)), pixel(yMap, bars->low(k)),
                     pixel(xMap, bars->x(k + 1)), pixel(yMap, bars->high(k + 1)), pixel(yMap, bars->low(k + 1)),
@@ -35,10 +32,7 @@ void OHLCBackgroundItem::draw(QPainter* painter, const QwtScaleMap& xMap, const 
 
     painter->save();
     painter->setPen(colorValue());
-    for (size_t k = 0; k < n; ++k)
-        segmentAt(k, false);
-    if (sessionApart)
-        segmentAt(n, true);
+    drawInSessionOrder(bars->size() - 1, sessionBarApart(*bars), segmentAt);
     painter->restore();
 }
 

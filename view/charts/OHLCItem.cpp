@@ -21,8 +21,6 @@ void OHLCItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMa
     const QwtQuotationData* bars = quotations();
     if (!bars || bars->size() == 0)
         return;
-    const bool sessionApart = sessionBarApart(*bars);
-    const size_t n = sessionApart ? bars->size() - 1 : bars->size();
     const int w = barSpacing(xMap);
     auto barAt = [&](size_t i, bool translucent) {
         drawBar(painter, pixel(xMap, bars->x(i)), pixel(yMap, bars->open(i)), pixel(yMap, bars->high(i)),
@@ -32,10 +30,7 @@ void OHLCItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMa
     painter->save();
     painter->setBrush(QBrush(Qt::black));
     painter->setPen(QPen(Qt::black, 1));
-    for (size_t i = 0; i < n; ++i)
-        barAt(i, false);
-    if (sessionApart)
-        barAt(n, true);
+    drawInSessionOrder(bars->size(), sessionBarApart(*bars), barAt);
     painter->restore();
 }
 

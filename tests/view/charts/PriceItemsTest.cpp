@@ -121,8 +121,9 @@ TEST_F(PriceItemsTest, SessionCandleIsTranslucentOnlyWhenTheWindowReachesIt)
         const QImage& image = canvas.finished();
         // The upper wick of the last drawn bar, just below its high (60 for bars 2 and 3).
         EXPECT_TRUE(pixelIs(image, c.lastX, 82, c.lastWick));
-        if (c.lastX == 80 && c.session) // its filled body takes the alpha too
+        if (c.lastX == 80 && c.session) { // its filled body takes the alpha too
             EXPECT_TRUE(pixelIs(image, 77, 100, Grey40));
+        }
         EXPECT_TRUE(pixelIs(image, 40, 70, Qt::black)); // an older bar stays opaque
     }
 }
