@@ -7,6 +7,7 @@
 #include "utilities/Md5.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
@@ -130,7 +131,7 @@ AccountExchange::AccountExchange(std::shared_ptr<ServerManager> servers, int wai
 {
 }
 
-std::string AccountExchange::get(const std::string& pathAndQuery) const
+std::string AccountExchange::get(const std::string& pathAndQuery, bool serveEvents) const
 {
     const std::string host = _Servers->getHost();
     if (host.empty())
@@ -139,7 +140,8 @@ std::string AccountExchange::get(const std::string& pathAndQuery) const
     connection.open(host, _WaitMs, {});
     connection.send(buildHttpRequest(pathAndQuery, host, std::string(), std::string()), _WaitMs);
     QByteArray reply;
-    connection.receive(reply, _WaitMs, {}, {});
+    const std::function<void()> processEvents = [] { QCoreApplication::processEvents(); };
+    connection.receive(reply, _WaitMs, {}, serveEvents ? processEvents : std::function<void()>());
     connection.close();
     if (reply.indexOf("\r\n\r\n") < 0)
         throw IncompleteReplyError(IncompleteReplyText);
@@ -200,6 +202,12 @@ bool question(const std::string& text)
 {
     return SystemMessageBox::show(
         accountBox(text, SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNo));
+}
+
+bool informationQuestion(const std::string& text)
+{
+    return SystemMessageBox::show(
+        accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo));
 }
 
 bool criticalWithNetworkSettings(const std::string& text)

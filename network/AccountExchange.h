@@ -54,7 +54,8 @@ public:
     // The reply body. Throws std::runtime_error when no service host is configured, when the
     // connection or the handshake fails; IncompleteReplyError when the reply holds no complete
     // head (nothing received, or no blank line ending the head): a cut reply is never an answer.
-    std::string get(const std::string& pathAndQuery) const;
+    // With serveEvents the GUI thread's pending events are processed after each piece of the reply.
+    std::string get(const std::string& pathAndQuery, bool serveEvents = false) const;
 
     // The account's nick: the second line after "OK"; empty for any other answer. A failed
     // exchange is shown in a box ("Błąd podczas pobierania pseudonimu: ...") and gives empty.
@@ -80,8 +81,9 @@ private:
 namespace AccountBoxes {
 void information(const std::string& text);
 void critical(const std::string& text);
-// Yes and No, No the default; true for Yes.
+// Yes and No, No the default; true for Yes. The second form shows the information icon.
 bool question(const std::string& text);
+bool informationQuestion(const std::string& text);
 // OK and "Ustawienia sieciowe..."; true when the settings button was pressed.
 bool criticalWithNetworkSettings(const std::string& text);
 } // namespace AccountBoxes

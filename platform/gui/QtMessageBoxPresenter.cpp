@@ -1,6 +1,7 @@
 #include "platform/gui/QtMessageBoxPresenter.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
