@@ -33,6 +33,11 @@ void AccountInformationDialog::loginClicked()
         else
             errorLoginLabel->setText(QString::fromUtf8("Niepoprawny login lub hasło."));
         errorLoginLabel->show();
+        // The size is fixed for a small Windows font; a wider system font needs a taller form for
+        // the error line, or the fields would be squeezed.
+        const int needed = sizeHint().height();
+        if (needed > height())
+            setFixedHeight(needed);
         return;
     }
 

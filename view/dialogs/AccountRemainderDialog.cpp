@@ -4,12 +4,21 @@
 #include "view/dialogs/AccountDialogHooks.h"
 #include "view/dialogs/AccountInformationDialog.h"
 
+#include <QLayout>
+
+#include <algorithm>
+
 namespace Dazorez {
 
 AccountRemainderDialog::AccountRemainderDialog(QWidget* parent)
     : QDialog(parent)
 {
     setupUi(this);
+    // The designed height holds the texts in a small Windows font; a wider system font wraps them
+    // into more lines, and the form grows so that none is cut.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), std::min(needed, maximumHeight()));
     connect(laterPushButton, &QPushButton::clicked, this, &AccountRemainderDialog::skipClicked);
     connect(iHaveAccountPushButton, &QPushButton::clicked, this, &AccountRemainderDialog::iHaveAccountPushed);
     connect(createAccountPushButton, &QPushButton::clicked, this, &AccountRemainderDialog::createAccountPushed);

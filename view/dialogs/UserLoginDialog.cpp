@@ -11,6 +11,7 @@
 #include "vuz/events/NameEvents.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -48,6 +49,8 @@ UserLoginDialog::UserLoginDialog(QWidget* parent)
 
     logoLabel->setPixmap(QPixmap(QStringLiteral("data/images/dz_standard_logo.png")));
     cancelPushButton->setText(QString::fromUtf8("Zamknij program"));
+    _LinkFont = createAccountPushButton->font();
+    _LinkFont.setBold(true);
 
     connect(cancelPushButton, &QPushButton::clicked, this, &UserLoginDialog::cancelLoginClicked);
     connect(loginPushButton, &QPushButton::clicked, this, &UserLoginDialog::loginClicked);
@@ -162,6 +165,7 @@ void UserLoginDialog::showLoginError(const std::string& error)
     }
     errorLoginLabel->show();
     placeCentred(_CompactHeight + extra, height());
+    fitLinkTexts();
 }
 
 void UserLoginDialog::cancelLoginClicked()
@@ -181,6 +185,30 @@ void UserLoginDialog::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
+}
+
+void UserLoginDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitLinkTexts();
+}
+
+void UserLoginDialog::fitLinkTexts()
+{
+    // The form is as narrow as it was designed for a small Windows font; where the system font is
+    // wider, the link buttons' texts are made smaller until they fit instead of being cut.
+    if (!isVisible())
+        return;
+    widget_3->layout()->activate();
+    for (QPushButton* button : {createAccountPushButton, forgetPasswordPushButton, resendActivationEmailPushButton}) {
+        if (button->isHidden())
+            continue;
+        QFont font = _LinkFont;
+        const int room = button->width() - 8;
+        while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        button->setFont(font);
+    }
 }
 
 void UserLoginDialog::createAccountClicked()

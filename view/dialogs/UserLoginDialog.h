@@ -5,6 +5,7 @@
 #include "vuz/Sender.h"
 
 #include <QDialog>
+#include <QFont>
 
 #include <string>
 
@@ -43,6 +44,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void offerAccount(const UserAccountSPtr& account);
@@ -50,8 +52,10 @@ private:
     // Centred on the first screen, as wide as it is, the given height.
     void placeCentred(int height, int centringHeight);
     std::string typedLogin() const;
+    void fitLinkTexts();
 
     int _CompactHeight = 0;
+    QFont _LinkFont;
 };
 
 } // namespace Dazorez
