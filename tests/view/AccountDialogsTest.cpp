@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QNetworkProxy>
 #include <QTimer>
 
@@ -187,7 +188,10 @@ TEST_F(AccountDialogsTest, ReminderForm)
 {
     AccountRemainderDialog reminder(nullptr);
     EXPECT_EQ(QString::fromUtf8("Konto Dazorez"), reminder.windowTitle());
-    EXPECT_EQ(QSize(457, 411), reminder.size());
+    // Designed 457 x 411; taller where the system font wraps the texts into more lines.
+    EXPECT_EQ(457, reminder.width());
+    EXPECT_GE(reminder.height(), 411);
+    EXPECT_GE(reminder.height(), reminder.layout()->totalHeightForWidth(457));
     EXPECT_EQ(QSize(295, 193), reminder.minimumSize());
     EXPECT_EQ(QSize(600, 1000), reminder.maximumSize());
     EXPECT_EQ(QString::fromUtf8("  Mam już konto Dazorez >>  "), reminder.iHaveAccountPushButton->text());
