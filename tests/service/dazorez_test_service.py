@@ -20,6 +20,12 @@ control paths live under /__test/ and are never recorded:
   /__test/fail/clear                  clear every failure switch
   /__test/account?login=L&password=P&nick=N[&active=0]
                                       add an account (clear-text password); replies its sid
+  /__test/account/reply?path=P&(body=B|preset=M)[&count=N]
+                                      make account path P answer with body B, or its normal reply
+                                      changed by preset M: crlf, script, html, no_head, nothing
+  /__test/account/new_active?active=0 accounts created from now on are not activated
+  /__test/account/sids                the sids the logins issued
+  /__test/account/clear               clear the account switches
 
 Python 3 standard library only.
 """
