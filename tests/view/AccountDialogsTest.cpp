@@ -30,8 +30,6 @@
 #include <QNetworkProxy>
 #include <QTimer>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 using namespace Dazorez;
@@ -71,12 +69,8 @@ protected:
     {
         // The options and the logo are read from ./data; the folder is the working one for the suite.
         static TempDir folder;
+        createSettingsFile(folder.path());
         QDir().mkpath(QString::fromStdString(folder.file("data/images")));
-        sqlite3* db = nullptr;
-        sqlite3_open(folder.file("data/settings.dat").c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS options (name TEXT NOT NULL UNIQUE, value TEXT);", nullptr,
-                     nullptr, nullptr);
-        sqlite3_close(db);
         QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/dz_standard_logo.png"),
                     QString::fromStdString(folder.file("data/images/dz_standard_logo.png")));
         _PreviousDir = QDir::currentPath();
