@@ -49,6 +49,18 @@ SystemMessageBoxContent accountBox(const std::string& text, SystemMessageBoxCont
     return box;
 }
 
+// Characters that Windows-1250 lacks become "?" (Qt's codec); the service could not read them
+// either.
+std::string accountBytes(const std::string& utf8)
+{
+    return windows1250().fromUnicode(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))).toStdString();
+}
+
+std::string accountText(const std::string& bytes)
+{
+    return windows1250().toUnicode(bytes.data(), static_cast<int>(bytes.size())).toUtf8().toStdString();
+}
+
 std::string firstLine(const std::string& body)
 {
     return body.substr(0, body.find('\n'));
@@ -56,24 +68,14 @@ std::string firstLine(const std::string& body)
 
 } // namespace
 
-std::string toWindows1250(const std::string& utf8)
-{
-    return windows1250().fromUnicode(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))).toStdString();
-}
-
-std::string fromWindows1250(const std::string& bytes)
-{
-    return windows1250().toUnicode(bytes.data(), static_cast<int>(bytes.size())).toUtf8().toStdString();
-}
-
 std::string accountPasswordDigest(const std::string& password)
 {
-    return md5String(toWindows1250(password));
+    return md5String(accountBytes(password));
 }
 
 std::string encodeAccountLogin(const std::string& login)
 {
-    return encodeQueryValue(toWindows1250(login));
+    return encodeQueryValue(accountBytes(login));
 }
 
 std::vector<std::string> replyLines(const std::string& body)
@@ -154,7 +156,7 @@ std::string AccountExchange::getNick(const std::string& login, const std::string
         const std::vector<std::string> lines = replyLines(
             get(std::string(AccountPath) + "get_nick.php?user_login=" + encodeAccountLogin(login) + "&password=" + digest));
         if (lines.size() >= 2 && lines[0] == "OK")
-            return fromWindows1250(lines[1]);
+            return accountText(lines[1]);
     } catch (const std::exception& e) {
         AccountBoxes::critical(std::string("Błąd podczas pobierania pseudonimu: ") + e.what());
     }

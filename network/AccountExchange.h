@@ -11,9 +11,7 @@ namespace Dazorez {
 class ServerManager;
 
 // The account service reads logins, nicks and the bytes a password digest is taken over in
-// Windows-1250; inside the program they are UTF-8. Characters that Windows-1250 lacks become "?".
-std::string toWindows1250(const std::string& utf8);
-std::string fromWindows1250(const std::string& bytes);
+// Windows-1250; inside the program they are UTF-8. The conversion is this file's own, in one place.
 // The digest the account service logs in with: MD5 of the password's Windows-1250 bytes, as 32
 // lower-case hexadecimal characters. Unsalted because the service checks exactly this value.
 std::string accountPasswordDigest(const std::string& password);

@@ -136,7 +136,10 @@ TEST_F(AccountRequestsTest, PolishLoginAndPasswordTravelAsWindows1250Bytes)
     login("łoś@x.pl", "zażółć");
     const std::vector<QByteArray> sent = accountRequests(*_Service, AccountPaths::Login);
     ASSERT_EQ(1u, sent.size());
-    EXPECT_TRUE(sent[0].contains("?user_login=\xb3o\x9c%40x.pl&password=9cea8c9328255b093805b4313d1c543d&"))
+    // Raw or percent-escaped, the bytes are those of Windows-1250 (B3 for "ł", 9C for "ś").
+    const QByteArray query = sent[0].mid(sent[0].indexOf('?') + 1, sent[0].indexOf(" HTTP/1.0") - sent[0].indexOf('?') - 1);
+    EXPECT_EQ(QByteArray("user_login=\xb3o\x9c@x.pl&password=9cea8c9328255b093805b4313d1c543d&ver=Dazorez Varezavu Edition"),
+              QByteArray::fromPercentEncoding(query))
         << sent[0].toStdString();
 }
 
