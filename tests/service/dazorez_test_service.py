@@ -20,6 +20,12 @@ control paths live under /__test/ and are never recorded:
   /__test/fail/clear                  clear every failure switch
   /__test/account?login=L&password=P&nick=N[&active=0]
                                       add an account (clear-text password); replies its sid
+  /__test/account/reply?path=P&(body=B|preset=M)[&count=N]
+                                      make account path P answer with body B, or its normal reply
+                                      changed by preset M: crlf, script, html, no_head, nothing
+  /__test/account/new_active?active=0 accounts created from now on are not activated
+  /__test/account/sids                the sids the logins issued
+  /__test/account/clear               clear the account switches
 
 Python 3 standard library only.
 """
@@ -470,7 +476,9 @@ class Service:
 
     def add_account(self, login, password, nick, active=True):
         with self.lock:
-            return self._store_account(login, hashlib.md5(password.encode("utf-8")).hexdigest(), nick, active)
+            # The program takes the digest over the password's Windows-1250 bytes.
+            digest = hashlib.md5(password.encode("cp1250", errors="replace")).hexdigest()
+            return self._store_account(login, digest, nick, active)
 
     def _store_account(self, login, digest, nick, active):
         """Adds or replaces an account (lock held); its sid follows from the seed and the login."""
@@ -629,7 +637,9 @@ class Service:
             return Reply("NO USER\n")
         if account["digest"] != q.get("password", ""):
             return Reply("AUTHORIZATION FAILED\n")
-        return Reply("OK\n%s\n" % account["nick"])
+        # The nick travels in Windows-1250, as the program reads it.
+        return Reply(b"OK\n" + account["nick"].encode("cp1250", errors="replace") + b"\n",
+                     "text/plain; charset=windows-1250")
 
     def get_uid(self, method, q, body):
         account = self._account(q.get("user_login", ""))
@@ -828,6 +838,125 @@ SERVICE_ROUTES = {
 
 
 # --------------------------------------------------------------------------------------------
+# Account paths: the sids issued, and switches that make one account
+# path answer with a chosen body
+# --------------------------------------------------------------------------------------------
+
+ACCOUNT = SERVICE + "user_account/"
+ACCOUNT_CONTROL = "/__test/account/"
+ACCOUNT_PRESETS = ("crlf", "script", "html", "no_head", "nothing")
+
+
+class RawReply(Reply):
+    """Bytes sent exactly as they are: no head is added."""
+
+    def __init__(self, raw):
+        Reply.__init__(self, raw)
+        self.raw = raw
+
+
+def account_state(service):
+    with service.lock:
+        if not hasattr(service, "account_switches"):
+            service.account_switches = {}   # path -> [preset or None, body bytes, remaining count or None]
+            service.issued_sids = []
+            service.new_accounts_active = True
+        return service
+
+
+def take_account_switch(service, path):
+    account_state(service)
+    with service.lock:
+        switch = service.account_switches.get(path)
+        if switch is None:
+            return None
+        preset, body, count = switch
+        if count is not None:
+            if count <= 1:
+                del service.account_switches[path]
+            else:
+                switch[2] = count - 1
+        return preset, body
+
+
+def echoed_request(path, q):
+    """The request line as an error page of a web server echoes it (secrets included)."""
+    return "GET %s?%s HTTP/1.0" % (path, "&".join("%s=%s" % (k, v) for k, v in q.items()))
+
+
+def switched_reply(path, q, reply, switch):
+    preset, body = switch
+    if preset is None:
+        return Reply(body)
+    if preset == "crlf":
+        return Reply(reply.body.replace(b"\n", b"\r\n"), reply.content_type)
+    if preset == "script":
+        return Reply(reply.body + b'<script type="text/javascript">var a = "NO";</script>\n', reply.content_type)
+    if preset == "html":
+        return Reply("<html><head><title>500 Internal Server Error</title></head><body><h1>Internal Server Error"
+                     "</h1><p>%s</p></body></html>\n" % echoed_request(path, q), "text/html", "500 Internal Server Error")
+    if preset == "no_head":
+        return RawReply(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n" + reply.body)
+    return RawReply(b"")  # nothing
+
+
+def account_route(path, handler):
+    def route(service, method, q, body):
+        switch = take_account_switch(service, path)
+        reply = handler(service, method, q, body)
+        if switch is not None:
+            return switched_reply(path, q, reply, switch)
+        if path == ACCOUNT + "user_login.php" and reply.body.startswith(b"LOGIN OK\n"):
+            with service.lock:
+                service.issued_sids.append(reply.body.split(b"\n")[1].decode("ascii"))
+        if path == ACCOUNT + "create_account.php" and reply.body.startswith(b"OK") and \
+                not service.new_accounts_active:
+            with service.lock:
+                service.accounts[q.get("user_login", "")]["active"] = False
+        return reply
+    return route
+
+
+def account_control(service, path, q):
+    account_state(service)
+
+    def text(body, status="200 OK"):
+        return Reply(body, "text/plain; charset=UTF-8", status)
+
+    if path == ACCOUNT_CONTROL + "reply":
+        target, preset = q.get("path", ""), q.get("preset")
+        if not target.startswith(SERVICE) or (preset is not None and preset not in ACCOUNT_PRESETS):
+            return text("bad path or preset; presets: %s\n" % ", ".join(ACCOUNT_PRESETS), "400 Bad Request")
+        try:
+            count = int(q["count"]) if q.get("count") else None
+        except ValueError:
+            return text("bad count\n", "400 Bad Request")
+        with service.lock:
+            service.account_switches[target] = [preset, q.get("body", "").encode("utf-8"), count]
+        return text("OK\n")
+    if path == ACCOUNT_CONTROL + "clear":
+        with service.lock:
+            service.account_switches.clear()
+            service.new_accounts_active = True
+        return text("OK\n")
+    if path == ACCOUNT_CONTROL + "sids":
+        with service.lock:
+            return text("".join(sid + "\n" for sid in service.issued_sids))
+    if path == ACCOUNT_CONTROL + "new_active":
+        with service.lock:
+            service.new_accounts_active = q.get("active", "1") != "0"
+        return text("OK\n")
+    return text("unknown control path\n", "404 Not Found")
+
+
+for _path in ("user_login.php", "get_nick.php", "reset_password.php", "resend_activation_email.php",
+              "is_nick_avaliable.php", "create_account.php", "change_password.php"):
+    SERVICE_ROUTES[ACCOUNT + _path] = account_route(ACCOUNT + _path, SERVICE_ROUTES[ACCOUNT + _path])
+for _path in (SERVICE + "get_uid/", API + "get_messages.php"):
+    SERVICE_ROUTES[_path] = account_route(_path, SERVICE_ROUTES[_path])
+
+
+# --------------------------------------------------------------------------------------------
 # HTTP over TLS
 # --------------------------------------------------------------------------------------------
 
@@ -961,7 +1090,8 @@ def head_bytes(reply, length=None):
 
 
 def send(conn, reply):
-    conn.sendall(head_bytes(reply) + reply.body)
+    raw = getattr(reply, "raw", None)  # an account switch's reply sent byte for byte, head or not
+    conn.sendall(raw if raw is not None else head_bytes(reply) + reply.body)
 
 
 def middle(body):
@@ -1042,6 +1172,8 @@ def control(service, path, q):
             return text("login missing\n", "400 Bad Request")
         sid = service.add_account(q["login"], q.get("password", ""), q.get("nick", ""), q.get("active", "1") != "0")
         return text(sid + "\n")
+    if path.startswith(ACCOUNT_CONTROL):
+        return account_control(service, path, q)
     return text("unknown control path\n", "404 Not Found")
 
 
