@@ -5,6 +5,7 @@
 #include "network/ServiceRequest.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/Md5.h"
+#include "utilities/Windows1250.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,12 +23,6 @@ namespace {
 const char* const NoHostText = "Nie skonfigurowano serwera usług Dazorez (opcja service_hosts).";
 const char* const IncompleteReplyText = "Odpowiedź serwera jest niepełna.";
 const char* const AccountPath = "/dazorez/service/user_account/";
-
-QTextCodec& windows1250()
-{
-    static QTextCodec* const codec = QTextCodec::codecForName("Windows-1250");
-    return *codec;
-}
 
 std::mutex openerMutex;
 
@@ -49,16 +44,11 @@ SystemMessageBoxContent accountBox(const std::string& text, SystemMessageBoxCont
     return box;
 }
 
-// Characters that Windows-1250 lacks become "?" (Qt's codec); the service could not read them
-// either.
-std::string accountBytes(const std::string& utf8)
-{
-    return windows1250().fromUnicode(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))).toStdString();
-}
-
+// The service answers nicks in Windows-1250.
 std::string accountText(const std::string& bytes)
 {
-    return windows1250().toUnicode(bytes.data(), static_cast<int>(bytes.size())).toUtf8().toStdString();
+    static QTextCodec* const windows1250 = QTextCodec::codecForName("Windows-1250");
+    return windows1250->toUnicode(bytes.data(), static_cast<int>(bytes.size())).toUtf8().toStdString();
 }
 
 std::string firstLine(const std::string& body)
@@ -70,12 +60,19 @@ std::string firstLine(const std::string& body)
 
 std::string accountPasswordDigest(const std::string& password)
 {
-    return md5String(accountBytes(password));
+    // The service digests the password's Windows-1250 bytes. A password that code page cannot hold
+    // is digested over its UTF-8 bytes, the same way every time and without a log line: it is
+    // a secret, so it is never named in a refusal.
+    try {
+        return md5String(toWindows1250(password));
+    } catch (const Windows1250Error&) {
+        return md5String(password);
+    }
 }
 
 std::string encodeAccountLogin(const std::string& login)
 {
-    return encodeQueryValue(accountBytes(login));
+    return encodeQueryValue(login);
 }
 
 std::vector<std::string> replyLines(const std::string& body)

@@ -960,25 +960,27 @@ for _path in (SERVICE + "get_uid/", API + "get_messages.php"):
 # HTTP over TLS
 # --------------------------------------------------------------------------------------------
 
-def decode_value(raw):
+def decode_value(raw, codec="cp1250"):
     """A query value as the services read it: percent-escapes, then Windows-1250 bytes, with no
     guessing: UTF-8 sent by mistake comes out as other letters (or U+FFFD for bytes the code page
     leaves undefined) and finds nothing. The request line was read as Latin-1, so its characters
     are its bytes. (No path of the services reads one of the texts they hold in UTF-8 from a query.)"""
     data = urllib.parse.unquote_to_bytes(raw.encode("latin-1", errors="replace"))
-    return data.decode("cp1250", errors="replace")
+    return data.decode(codec, errors="replace")
 
 
 def parse_target(target):
     """Path and query of a request target. The user-data export puts a second '?' before the
     identification query, so both '?' and '&' separate pairs; the first value of a key wins."""
     path, _, query = target.partition("?")
+    # The tests' own control paths speak UTF-8, as the tests hold their texts.
+    codec = "utf-8" if path.startswith("/__test") else "cp1250"
     values = {}
     for pair in query.replace("?", "&").split("&"):
         if not pair:
             continue
         key, _, value = pair.partition("=")
-        values.setdefault(decode_value(key), decode_value(value))
+        values.setdefault(decode_value(key, codec), decode_value(value, codec))
     return decode_value(path), values
 
 
