@@ -1,6 +1,7 @@
 #include "model/indicators/complex/RSIIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 #include "model/indicators/primitives/EmaIndicator.h"
 
 #include <algorithm>
@@ -64,17 +65,20 @@ void RSIIndicator::calculate(bool recalculate)
 
 void RSIIndicator::compute()
 {
-    const EmaIndicator& up = *_UpAverage;
-    const EmaIndicator& down = *_DownAverage;
-    const int n = std::min(std::max(up.size(), 0), down.size());
+    const int n = std::min(std::max(_UpAverage->size(), 0), _DownAverage->size());
     DataSource& out = *_IndicatorData;
     out.setSize(n);
     if (n < 1)
         return;
+    const SeriesValues ups(*_UpAverage);
+    const SeriesValues downs(*_DownAverage);
+    const float* up = ups.window(0, n);
+    const float* down = downs.window(0, n);
+    float* result = outputValues(out, n);
     // Without a loss (or a gain) in the first average there is no ratio yet: 100 stands.
-    out.at(0) = up.at(0) == 0.0f || down.at(0) == 0.0f ? 100.0f : rsiStep(up.at(0), down.at(0), 100.0f);
+    result[0] = up[0] == 0.0f || down[0] == 0.0f ? 100.0f : rsiStep(up[0], down[0], 100.0f);
     for (int i = 1; i < n; ++i)
-        out.at(i) = rsiStep(up.at(i), down.at(i), out.at(i - 1));
+        result[i] = rsiStep(up[i], down[i], result[i - 1]);
 }
 
 IndicatorPtr makeRSIIndicator(QuotationDataPtr data, const IndicatorParam& period)

@@ -39,11 +39,14 @@ void EmaIndicator::computeValues(DataSource& out, int count, float value)
     const float w = value + 1.0f;
     const float alpha = 2.0f / w;
     const float beta = 1.0f - alpha;
-    out.at(0) = windowMean(_SourceData, p, 0);
-    const DataSource& source = *_SourceData;
-    for (int k = 1; p + k - 1 < sourceSize; ++k) {
-        const float blended = weightedSum(source.at(p + k - 1), out.at(k - 1), alpha, beta);
-        out.at(k) = std::isnan(blended) ? 0.0f : blended;
+    const int n = sourceSize - p + 1;
+    const SeriesValues values(_SourceData);
+    const float* source = values.window(0, sourceSize);
+    float* result = outputValues(out, n);
+    windowMeans(source, p, 1, result);
+    for (int k = 1; k < n; ++k) {
+        const float blended = weightedSum(source[p + k - 1], result[k - 1], alpha, beta);
+        result[k] = std::isnan(blended) ? 0.0f : blended;
     }
 }
 

@@ -6,10 +6,10 @@
 
 namespace Dazorez {
 
-float negDMAt(const QuotationDataPtr& data, int bar)
+float negDMAt(const BarPrices& data, int bar)
 {
-    const float up = data->high(bar) - data->high(bar - 1);
-    const float down = data->low(bar - 1) - data->low(bar);
+    const float up = data.high(bar) - data.high(bar - 1);
+    const float down = data.low(bar - 1) - data.low(bar);
     return (down > 0.0f && down > up) ? down : 0.0f;
 }
 

@@ -6,10 +6,10 @@
 
 namespace Dazorez {
 
-float posDMAt(const QuotationDataPtr& data, int bar)
+float posDMAt(const BarPrices& data, int bar)
 {
-    const float up = data->high(bar) - data->high(bar - 1);
-    const float down = data->low(bar - 1) - data->low(bar);
+    const float up = data.high(bar) - data.high(bar - 1);
+    const float down = data.low(bar - 1) - data.low(bar);
     return (up > 0.0f && up > down) ? up : 0.0f;
 }
 

@@ -16,13 +16,16 @@ void WEmaIndicator::computeValues(DataSource& out, int count, float value)
     const int sourceSize = _SourceData->size();
     const float r = (value - 1.0f) / value;
     const float w = 1.0f / value;
-    out.at(0) = windowMean(_SourceData, p, 0);
-    const DataSource& source = *_SourceData;
-    for (int k = 1; p + k - 1 < sourceSize; ++k) {
+    const int n = sourceSize - p + 1;
+    const SeriesValues values(_SourceData);
+    const float* source = values.window(0, sourceSize);
+    float* result = outputValues(out, n);
+    windowMeans(source, p, 1, result);
+    for (int k = 1; k < n; ++k) {
         // The carried part stays in double precision until the sum is rounded.
-        const float fresh = source.at(p + k - 1) * w;
-        const double carried = static_cast<double>(out.at(k - 1)) * r;
-        out.at(k) = static_cast<float>(fresh + carried);
+        const float fresh = source[p + k - 1] * w;
+        const double carried = static_cast<double>(result[k - 1]) * r;
+        result[k] = static_cast<float>(fresh + carried);
     }
 }
 
