@@ -9,6 +9,9 @@
 // same run; the ratio of the two is printed (aim: SMA, EMA, ATR and Bollinger within 1.5).
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
+// "--keep-freed-memory" keeps the memory of freed series in the process: every created series is
+// otherwise fresh memory from the system, whose first writes (page faults, costly in a virtual
+// machine) can outweigh the computation itself. Both figures are worth knowing.
 
 #include "bench/support/PerBarReporter.h"
 #include "bench/support/SeriesQuotations.h"
@@ -51,6 +54,7 @@
 #include "model/indicators/primitives/WEmaIndicator.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -375,9 +379,15 @@ int printDigests()
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--digest") == 0)
             return printDigests();
+        if (std::strcmp(argv[i], "--keep-freed-memory") == 0) {
+            mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+            std::printf("freed memory stays in the process\n");
+        }
+    }
     const std::vector<Key> keyList = keys();
     for (const Key& key : keyList) {
         benchmark::RegisterBenchmark(("Key " + key.name).c_str(), [&key](benchmark::State& state) { runKey(state, key); })

@@ -8,16 +8,56 @@
 
 namespace Dazorez {
 
+namespace {
+
+float riseOf(float before, float now)
+{
+    const float change = now - before;
+    return change > 0.0f ? change : 0.0f;
+}
+
+float fallOf(float before, float now)
+{
+    const float change = before - now;
+    return change > 0.0f ? change : 0.0f;
+}
+
+// The steps from the close before each bar to the bar's close, read as one array when every
+// close they need is there; otherwise bar by bar, where a missing close breaks the contract.
+template <class Step>
+void closeSteps(const CustomFunction& function, const QuotationDataPtr& data, int first, int count, float* out, Step step)
+{
+    const DataSourcePtr closes = data ? data->getCloseSeries() : DataSourcePtr();
+    if (!closes || first < 1 || count < 0 || closes->size() - count < first) {
+        function.CustomFunction::values(data, first, count, out);
+        return;
+    }
+    const SeriesValues values(*closes);
+    const float* close = values.window(first - 1, count + 1);
+    for (int i = 0; i < count; ++i)
+        out[i] = step(close[i], close[i + 1]);
+}
+
+} // namespace
+
 float UpwardCustom::operator()(const QuotationDataPtr& data, int index) const
 {
-    const float change = data->close(index) - data->close(index - 1);
-    return change > 0.0f ? change : 0.0f;
+    return riseOf(data->close(index - 1), data->close(index));
+}
+
+void UpwardCustom::values(const QuotationDataPtr& data, int first, int count, float* out) const
+{
+    closeSteps(*this, data, first, count, out, &riseOf);
 }
 
 float DownwardCustom::operator()(const QuotationDataPtr& data, int index) const
 {
-    const float change = data->close(index - 1) - data->close(index);
-    return change > 0.0f ? change : 0.0f;
+    return fallOf(data->close(index - 1), data->close(index));
+}
+
+void DownwardCustom::values(const QuotationDataPtr& data, int first, int count, float* out) const
+{
+    closeSteps(*this, data, first, count, out, &fallOf);
 }
 
 float rsiStep(float up, float down, float previous)
