@@ -5,21 +5,33 @@
 #include "model/indicators/primitives/EmaIndicator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Dazorez {
 
 namespace {
 
+// change when it is above 0, else +0 (also for not-a-number). A mask over the bits instead of a
+// choice: rises and falls alternate at random, so a branch would be mispredicted half the time.
+float positivePart(float change)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &change, sizeof bits);
+    bits &= 0u - static_cast<std::uint32_t>(change > 0.0f);
+    float result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
 float riseOf(float before, float now)
 {
-    const float change = now - before;
-    return change > 0.0f ? change : 0.0f;
+    return positivePart(now - before);
 }
 
 float fallOf(float before, float now)
 {
-    const float change = before - now;
-    return change > 0.0f ? change : 0.0f;
+    return positivePart(before - now);
 }
 
 // The steps from the close before each bar to the bar's close, read as one array when every
@@ -47,7 +59,7 @@ float UpwardCustom::operator()(const QuotationDataPtr& data, int index) const
 
 void UpwardCustom::values(const QuotationDataPtr& data, int first, int count, float* out) const
 {
-    closeSteps(*this, data, first, count, out, &riseOf);
+    closeSteps(*this, data, first, count, out, [](float before, float now) { return riseOf(before, now); });
 }
 
 float DownwardCustom::operator()(const QuotationDataPtr& data, int index) const
@@ -57,7 +69,7 @@ float DownwardCustom::operator()(const QuotationDataPtr& data, int index) const
 
 void DownwardCustom::values(const QuotationDataPtr& data, int first, int count, float* out) const
 {
-    closeSteps(*this, data, first, count, out, &fallOf);
+    closeSteps(*this, data, first, count, out, [](float before, float now) { return fallOf(before, now); });
 }
 
 float rsiStep(float up, float down, float previous)
