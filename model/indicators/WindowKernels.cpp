@@ -54,33 +54,23 @@ struct PlainTerm
     float operator()(int, float v) const { return v; }
 };
 
-struct RisesOf
+// The sums of the rises (sign 1) or of the falls (sign -1) of each window of count steps.
+void stepSums(const float* values, int count, int n, float* out, float sign)
 {
-    float operator()(const float* values, int count) const
-    {
-        float sum = 0.0f;
-        for (int i = 0; i < count; ++i) {
-            const float step = values[i + 1] - values[i];
-            if (step > 0.0f)
-                sum += step;
-        }
-        return sum;
+    if (n <= 0)
+        return;
+    if (count <= 0) {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0f;
+        return;
     }
-};
-
-struct FallsOf
-{
-    float operator()(const float* values, int count) const
-    {
-        float sum = 0.0f;
-        for (int i = 0; i < count; ++i) {
-            const float step = values[i + 1] - values[i];
-            if (step < 0.0f)
-                sum += -step;
-        }
-        return sum;
-    }
-};
+    // Each step once, counted by every window that holds it. Adding the +0 of a step that does not
+    // count leaves a sum of positive steps (never -0) exactly as skipping it would.
+    std::vector<float> steps(n + count - 1);
+    for (int j = 0; j < n + count - 1; ++j)
+        steps[j] = positivePart(sign * (values[j + 1] - values[j]));
+    laneSums(steps.data(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+}
 
 float minimumOf(const float* values, int count)
 {
@@ -189,14 +179,12 @@ void windowMaxima(const float* values, int count, int n, float* out)
 
 void windowSumsUp(const float* values, int count, int n, float* out)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = RisesOf()(values + i, count);
+    stepSums(values, count, n, out, 1.0f);
 }
 
 void windowSumsDown(const float* values, int count, int n, float* out)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = FallsOf()(values + i, count);
+    stepSums(values, count, n, out, -1.0f);
 }
 
 void windowStdDevs(const float* values, const float* means, int count, int n, float* out)
@@ -251,14 +239,18 @@ float windowSumUp(const DataSourcePtr& source, int count, int start)
 {
     if (count <= 0)
         return 0.0f;
-    return RisesOf()(WindowOf(*source, start, count + 1).values(), count);
+    float sum;
+    windowSumsUp(WindowOf(*source, start, count + 1).values(), count, 1, &sum);
+    return sum;
 }
 
 float windowSumDown(const DataSourcePtr& source, int count, int start)
 {
     if (count <= 0)
         return 0.0f;
-    return FallsOf()(WindowOf(*source, start, count + 1).values(), count);
+    float sum;
+    windowSumsDown(WindowOf(*source, start, count + 1).values(), count, 1, &sum);
+    return sum;
 }
 
 float windowStdDev(const DataSourcePtr& source, float mean, int count, int start)

@@ -2,6 +2,8 @@
 
 #include "model/indicators/DataSourceBasic.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Dazorez {
@@ -24,6 +26,18 @@ float windowStdDev(const DataSourcePtr& source, float mean, int count, int start
 float windowMeanDeviation(const DataSourcePtr& source, float mean, int count, int start);
 // Net move over the last period steps divided by the path length; 0 for a flat stretch.
 float efficiencyRatio(const DataSourcePtr& source, int period, int index);
+// x when it is above 0, else +0 (also for not-a-number), by a mask over the bits rather than a
+// choice: rises and falls alternate at random, so a branch would be mispredicted half the time.
+inline float positivePart(float x)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits &= 0u - static_cast<std::uint32_t>(x > 0.0f);
+    float result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
 // x·wx + y·wy, rounded to float once.
 inline float weightedSum(float x, float y, float wx, float wy)
 {

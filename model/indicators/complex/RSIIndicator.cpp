@@ -5,24 +5,10 @@
 #include "model/indicators/primitives/EmaIndicator.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace Dazorez {
 
 namespace {
-
-// change when it is above 0, else +0 (also for not-a-number). A mask over the bits instead of a
-// choice: rises and falls alternate at random, so a branch would be mispredicted half the time.
-float positivePart(float change)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &change, sizeof bits);
-    bits &= 0u - static_cast<std::uint32_t>(change > 0.0f);
-    float result;
-    std::memcpy(&result, &bits, sizeof result);
-    return result;
-}
 
 float riseOf(float before, float now)
 {
