@@ -3,6 +3,7 @@
 #include "model/indicators/Indicator.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Dazorez {
 
@@ -13,10 +14,10 @@ SeriesValues::SeriesValues(const DataSource& source)
     _Values = storedValues(source, 0, _Size);
     if (_Values)
         return;
-    _Copy.resize(_Size);
+    _Copy.reset(new float[_Size > 0 ? _Size : 1]);
     for (int i = 0; i < _Size; ++i)
         _Copy[i] = source.at(i);
-    _Values = _Copy.data();
+    _Values = _Copy.get();
 }
 
 namespace {
@@ -66,10 +67,10 @@ void stepSums(const float* values, int count, int n, float* out, float sign)
     }
     // Each step once, counted by every window that holds it. Adding the +0 of a step that does not
     // count leaves a sum of positive steps (never -0) exactly as skipping it would.
-    std::vector<float> steps(n + count - 1);
+    const std::unique_ptr<float[]> steps(new float[n + count - 1]);
     for (int j = 0; j < n + count - 1; ++j)
         steps[j] = positivePart(sign * (values[j + 1] - values[j]));
-    laneSums(steps.data(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+    laneSums(steps.get(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
 }
 
 float minimumOf(const float* values, int count)

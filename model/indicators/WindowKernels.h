@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace Dazorez {
 
@@ -71,7 +71,8 @@ public:
 private:
     const float* _Values;
     int _Size;
-    std::vector<float> _Copy;
+    // Written in full before it is read, so never cleared first.
+    std::unique_ptr<float[]> _Copy;
 };
 
 // The same kernels over arrays, for n windows of count values, window i starting at values[i]
