@@ -26,16 +26,22 @@ float windowStdDev(const DataSourcePtr& source, float mean, int count, int start
 float windowMeanDeviation(const DataSourcePtr& source, float mean, int count, int start);
 // Net move over the last period steps divided by the path length; 0 for a flat stretch.
 float efficiencyRatio(const DataSourcePtr& source, int period, int index);
-// x when it is above 0, else +0 (also for not-a-number), by a mask over the bits rather than a
-// choice: rises and falls alternate at random, so a branch would be mispredicted half the time.
-inline float positivePart(float x)
+// x when keep holds, else +0, by a mask over the bits rather than a choice: conditions on price
+// moves (a rise or a fall) change at random, so a branch would be mispredicted half the time.
+inline float keptIf(bool keep, float x)
 {
     std::uint32_t bits;
     std::memcpy(&bits, &x, sizeof bits);
-    bits &= 0u - static_cast<std::uint32_t>(x > 0.0f);
+    bits &= 0u - static_cast<std::uint32_t>(keep);
     float result;
     std::memcpy(&result, &bits, sizeof result);
     return result;
+}
+
+// x when it is above 0, else +0 (also for not-a-number).
+inline float positivePart(float x)
+{
+    return keptIf(x > 0.0f, x);
 }
 
 // x·wx + y·wy, rounded to float once.

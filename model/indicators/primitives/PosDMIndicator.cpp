@@ -1,6 +1,7 @@
 #include "model/indicators/primitives/PosDMIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ float posDMAt(const BarPrices& data, int bar)
 {
     const float up = data.high(bar) - data.high(bar - 1);
     const float down = data.low(bar - 1) - data.low(bar);
-    return (up > 0.0f && up > down) ? up : 0.0f;
+    return keptIf((up > 0.0f) & (up > down), up);
 }
 
 PosDMIndicator::PosDMIndicator(QuotationDataPtr data)
