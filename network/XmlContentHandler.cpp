@@ -3,6 +3,7 @@
 #include "controller/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "model/DataRow.h"
+#include "network/ServiceRequest.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include <QXmlStreamReader>
@@ -338,9 +339,9 @@ QString XmlContentHandler::errorString() const
 bool XmlContentHandler::parse(const QByteArray& document)
 {
     // Qt's stream reader drives the handler: it reads a long reply faster than the SAX reader,
-    // decodes as the declaration says, and stops at the first fault the same way. The replies
-    // use no namespaces.
-    QXmlStreamReader reader(document);
+    // decodes as the declaration says (Windows-1250 when there is none), and stops at the first
+    // fault the same way. The replies use no namespaces.
+    QXmlStreamReader reader(declaringWindows1250IfUndeclared(document));
     reader.setNamespaceProcessing(false);
     const QString noNamespace;
     AttributeCopy copy;
