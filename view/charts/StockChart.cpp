@@ -13,6 +13,7 @@
 #include "view/ChartScrollBars.h"
 #include "view/charts/CandlestickItem.h"
 #include "view/charts/ChartOptions.h"
+#include "view/charts/ChartParts.h"
 #include "view/charts/IchimokuCloudItem.h"
 #include "view/charts/LineItem.h"
 #include "view/charts/LogScale.h"
@@ -51,8 +52,6 @@ namespace Charts {
 
 namespace {
 
-// Where a marker waits while there is no cursor.
-constexpr double OffScreen = 2147483647.0;
 // The row of value labels hangs this far below the canvas top.
 constexpr int ValueLabelTop = 16;
 
@@ -84,20 +83,12 @@ double cursorPrice(double y)
 StockChart::StockChart(QWidget* parent)
     : QwtPlot(parent)
 {
-    setAttribute(Qt::WA_MouseTracking);
+    setUpCanvas(this);
     auto* plotCanvas = qobject_cast<QwtPlotCanvas*>(canvas());
     plotCanvas->installEventFilter(this);
     plotCanvas->setFocusPolicy(Qt::StrongFocus);
-    plotCanvas->setLineWidth(0);
     plotCanvas->setFocusIndicator(QwtPlotCanvas::ItemFocusIndicator);
     plotCanvas->setFocus(Qt::OtherFocusReason);
-    plotCanvas->setMouseTracking(true);
-    const QPixmap cursorImage("data/images/cursors/cursor.png");
-    if (!cursorImage.isNull())
-        plotCanvas->setCursor(QCursor(cursorImage, cursorImage.width() / 2, cursorImage.height() / 2));
-
-    setCanvasBackground(QColor(255, 255, 255));
-    setAutoReplot(false);
 
     enableAxis(QwtPlot::yLeft, false);
     enableAxis(QwtPlot::yRight, true);
@@ -119,33 +110,14 @@ StockChart::StockChart(QWidget* parent)
 
     const bool antialiased = antialiasingEnabled();
 
-    _Picker = new PlotPicker(QwtPlot::xBottom, QwtPlot::yRight, QwtPicker::NoRubberBand, QwtPicker::AlwaysOn,
-                             canvas());
-    _Picker->setStateMachine(new QwtPickerClickPointMachine);
-    _Picker->setTrackerPen(QPen(Qt::black));
-
-    _CursorMarker = new QwtPlotMarker;
-    _CursorMarker->setValue(OffScreen, OffScreen);
-    _CursorMarker->setLineStyle(QwtPlotMarker::VLine);
-    _CursorMarker->setLinePen(QPen(Qt::gray));
-    _CursorMarker->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
-    _CursorMarker->attach(this);
-    _InfoMarker = new QwtPlotMarker;
-    _InfoMarker->setLineStyle(QwtPlotMarker::NoLine);
+    _Picker = makePicker(this);
+    _CursorMarker = makeCursorMarker(this);
+    _InfoMarker = makeLabelMarker(this);
     _InfoMarker->setLinePen(QPen(Qt::gray));
-    _InfoMarker->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
-    _InfoMarker->setLabelAlignment(Qt::AlignRight | Qt::AlignBottom);
-    _InfoMarker->attach(this);
     _TimeScaleDraw->setMarker(_CursorMarker);
     priceDraw->setMarker(_CursorMarker);
 
-    _Grid = new QwtPlotGrid;
-    _Grid->enableXMin(true);
-    _Grid->setMajorPen(QPen(Qt::lightGray, 0, Qt::DotLine));
-    _Grid->setMinorPen(QPen(Qt::lightGray, 0, Qt::DotLine));
-    _Grid->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
-    _Grid->setItemAttribute(QwtPlotItem::AutoScale, false);
-    _Grid->attach(this);
+    _Grid = makeGrid(this);
 
     auto attach = [this](QwtPlotItem* item, bool visible) {
         item->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
@@ -559,19 +531,10 @@ void StockChart::updateVisibleWindow(double& visibleMin, double& visibleMax)
 
     _CloseLine->setPen(QPen(QBrush(Qt::black), visibleMax - visibleMin > 100 ? 1 : 2, Qt::SolidLine));
 
-    int major = 8, minor = 1;
-    double step = visibleMax - visibleMin < 5 ? 1 : 0;
-    switch (range) {
-    case 5: major = 5; minor = 1; step = 1; break;
-    case 10: major = 5; minor = 2; step = 2; break;
-    case 20: major = 5; minor = 3; step = 4; break;
-    case 65: major = 6; minor = 2; step = 10; break;
-    case 130: major = 6; minor = 5; step = 20; break;
-    default: break;
-    }
-    setAxisMaxMajor(QwtPlot::xBottom, major);
-    setAxisMaxMinor(QwtPlot::xBottom, minor);
-    setAxisScale(QwtPlot::xBottom, visibleMin, visibleMax + margin, step);
+    const TimeDivisions divisions = timeDivisions(range, visibleMax - visibleMin, false);
+    setAxisMaxMajor(QwtPlot::xBottom, divisions.major);
+    setAxisMaxMinor(QwtPlot::xBottom, divisions.minor);
+    setAxisScale(QwtPlot::xBottom, visibleMin, visibleMax + margin, divisions.step);
 }
 
 void StockChart::autoscalePrice()
@@ -918,14 +881,7 @@ void StockChart::showCursor()
 
 void StockChart::addValueLabel(QwtPlotItem* item, std::string name)
 {
-    auto makeLabel = [this]() {
-        auto label = std::make_shared<QwtPlotMarker>();
-        label->setLineStyle(QwtPlotMarker::NoLine);
-        label->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
-        label->setLabelAlignment(Qt::AlignRight | Qt::AlignBottom);
-        label->attach(this);
-        return label;
-    };
+    auto makeLabel = [this]() { return std::shared_ptr<QwtPlotMarker>(makeLabelMarker(this)); };
     if (auto* line = dynamic_cast<LineItem*>(item)) {
         std::shared_ptr<DataSource> series;
         if (auto* data = dynamic_cast<QwtDataRangeWrapper*>(line->data()))
