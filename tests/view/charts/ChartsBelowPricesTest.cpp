@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QLocale>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -392,6 +394,83 @@ TEST_F(IndicatorChartTest, EightWiredChartsMoveTogetherWithoutEcho)
     EXPECT_EQ(min, 20);
     EXPECT_EQ(indicators[0]->cursorMarker()->xValue(), 90);
     EXPECT_EQ(indicators[0]->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 20);
+}
+
+} // namespace
+
+namespace {
+
+// The technical-analysis charts in one window: candles on the logarithmic axis, the volumes,
+// MACD and RSI, the cursor on a bar. Saves the window for a look and checks that the cursor's
+// read-out and the axis boxes were drawn.
+TEST_F(IndicatorChartTest, WindowWithCursorOnABar)
+{
+    PolishLocale polish;
+    const std::string id = chartQuotations().addInstrument("shrs", "WINDOW SHARE", "WIN");
+    chartDatabase().beginTransaction();
+    for (int i = 0; i < 150; ++i) {
+        const double mid = 40 + 12 * std::sin(i / 9.0) + i * 0.1;
+        const double open = mid + ((i % 3) - 1) * 0.8;
+        const double close = mid + ((i % 4) - 1.5) * 0.7;
+        const QString date = QDate(2012, 1, 2).addDays(i + 2 * (i / 5)).toString("yyyy-MM-dd");
+        chartQuotations().addBar("shrs", id, date.toStdString(), open, std::max(open, close) + 1.2,
+                                 std::min(open, close) - 1.2, close, std::to_string(20000 + (i * 7919) % 50000));
+    }
+    chartDatabase().endTransaction();
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* prices = new StockChart;
+    auto* volumes = new VolumeChart;
+    auto* macd = new IndicatorChart;
+    auto* rsi = new IndicatorChart;
+    layout->addWidget(prices, 4);
+    layout->addWidget(volumes, 1);
+    layout->addWidget(macd, 1);
+    layout->addWidget(rsi, 1);
+    window.resize(1000, 800);
+    std::vector<MouseMovedNotifier*> notifiers{prices, volumes, macd, rsi};
+    std::vector<MouseMovedListener*> listeners{prices, volumes, macd, rsi};
+    for (size_t n = 0; n < 4; ++n)
+        for (size_t l = 0; l < 4; ++l)
+            if (n != l)
+                notifiers[n]->addMouseMovedListener(listeners[l]);
+    volumes->setStockChart(prices);
+    macd->setStockChart(prices);
+    rsi->setStockChart(prices);
+    macd->setIndicator("MACD");
+    rsi->setIndicator("RSI");
+
+    prices->setPlotType(1);
+    prices->setShareData("WINDOW SHARE", "WIN");
+    volumes->setShareData("WINDOW SHARE", "WIN");
+    macd->setShareData("WINDOW SHARE", "WIN");
+    rsi->setShareData("WINDOW SHARE", "WIN");
+    window.show();
+    QApplication::processEvents();
+    prices->setXAxisRange(65, true);
+    double min = 0, max = 0;
+    prices->getVisibleInterval(min, max);
+    for (IndicatorChart* chart : {macd, rsi})
+        chart->setXAxisRange(65, min, max);
+    volumes->setXAxisRange(65, min, max);
+    for (QwtPlot* plot : std::initializer_list<QwtPlot*>{prices, volumes, macd, rsi})
+        plot->replot();
+    prices->updateCursor(prices->picker()->transform(QPointF(130, 45)));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(prices->infoMarker()->label().text().startsWith("2012-"));
+    EXPECT_EQ(macd->cursorMarker()->xValue(), 130);
+    const QString shot = QString(DZ_TEST_BINARY_DIR) + "/technical-analysis-charts.png";
+    EXPECT_TRUE(window.grab().save(shot));
+
+    // The no-data label in the same window.
+    chartQuotations().addInstrument("shrs", "WINDOW EMPTY", "WEM");
+    prices->setShareData("WINDOW EMPTY", "WEM");
+    prices->replot();
+    QApplication::processEvents();
+    EXPECT_FALSE(prices->noDataLabel()->isHidden());
+    EXPECT_TRUE(window.grab().save(QString(DZ_TEST_BINARY_DIR) + "/technical-analysis-no-data.png"));
 }
 
 } // namespace
