@@ -29,5 +29,32 @@ struct ChartInstrument
     bool hasSessionQuotation() const { return endOfDayBars(false) < endOfDayBars(true); }
 };
 
+// The data setters that the charts under the price chart share: each names the instrument and
+// loads it through load().
+class InstrumentSetters
+{
+public:
+    virtual ~InstrumentSetters() = default;
+
+    void setShareData(std::string name, std::string ticker) { load(ChartInstrument::Share, name, ticker); }
+    void setIndexData(std::string name) { load(ChartInstrument::Index, name, std::string()); }
+    void setNewConnectData(std::string name, std::string ticker) { load(ChartInstrument::NewConnect, name, ticker); }
+    void setEtfData(std::string name) { load(ChartInstrument::Etf, name, std::string()); }
+    void setFuturesData(std::string name) { load(ChartInstrument::Future, name, std::string()); }
+    // Reloads the instrument shown in another interval.
+    void changeInterval(int interval)
+    {
+        _Interval = interval;
+        if (_Instrument.kind != ChartInstrument::None)
+            load(_Instrument.kind, _Instrument.name, _Instrument.ticker);
+    }
+
+protected:
+    virtual void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker) = 0;
+
+    ChartInstrument _Instrument;
+    int _Interval = -1;
+};
+
 } // namespace Charts
 } // namespace Dazorez

@@ -9,6 +9,7 @@
 #include <qwt_plot_marker.h>
 
 #include <QCursor>
+#include <QEvent>
 #include <QPixmap>
 
 namespace Dazorez {
@@ -67,6 +68,17 @@ PlotPicker* makePicker(QwtPlot* plot)
     picker->setStateMachine(new QwtPickerClickPointMachine);
     picker->setTrackerPen(QPen(Qt::black));
     return picker;
+}
+
+void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e)
+{
+    if (e->type() == QEvent::Enter) {
+        cursor->setLineStyle(QwtPlotMarker::Cross);
+        plot->replot();
+    } else if (e->type() == QEvent::Leave) {
+        cursor->setLineStyle(QwtPlotMarker::VLine);
+        plot->replot();
+    }
 }
 
 TimeDivisions timeDivisions(int range, double visibleWidth, bool belowPrices)

@@ -3,6 +3,7 @@
 class QwtPlot;
 class QwtPlotGrid;
 class QwtPlotMarker;
+class QEvent;
 
 namespace Dazorez {
 namespace Charts {
@@ -25,6 +26,11 @@ QwtPlotMarker* makeLabelMarker(QwtPlot* plot);
 QwtPlotGrid* makeGrid(QwtPlot* plot);
 // The canvas picker on the bottom and right axes: points, no rubber band, tracker always on.
 PlotPicker* makePicker(QwtPlot* plot);
+
+// The cursor is a cross while the mouse is over the chart and a vertical line while it is over
+// another one; the chart replots on each change. Returns nothing: the plot's own handling
+// follows in every case.
+void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e);
 
 // Time-axis divisions for a range setting. The price chart has no row for 260 bars and allows
 // 8 major ticks otherwise, the charts below it 10.

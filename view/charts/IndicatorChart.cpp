@@ -136,43 +136,11 @@ void IndicatorChart::setIndicator(std::string key)
     updateIndicator(data, _IncludeQuotation && _Instrument.hasSessionQuotation());
 }
 
-void IndicatorChart::setShareData(std::string name, std::string ticker)
-{
-    load(ChartInstrument::Share, name, ticker);
-}
-
-void IndicatorChart::setIndexData(std::string name)
-{
-    load(ChartInstrument::Index, name, std::string());
-}
-
-void IndicatorChart::setNewConnectData(std::string name, std::string ticker)
-{
-    load(ChartInstrument::NewConnect, name, ticker);
-}
-
-void IndicatorChart::setEtfData(std::string name)
-{
-    load(ChartInstrument::Etf, name, std::string());
-}
-
-void IndicatorChart::setFuturesData(std::string name)
-{
-    load(ChartInstrument::Future, name, std::string());
-}
-
 void IndicatorChart::load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker)
 {
     _Instrument = ChartInstrument{kind, name, ticker};
     std::shared_ptr<QuotationData> data = _Instrument.loadSeries(_IncludeQuotation, _Interval);
     updateIndicator(data, _IncludeQuotation && _Instrument.hasSessionQuotation());
-}
-
-void IndicatorChart::changeInterval(int interval)
-{
-    _Interval = interval;
-    if (_Instrument.kind != ChartInstrument::None)
-        load(_Instrument.kind, _Instrument.name, _Instrument.ticker);
 }
 
 void IndicatorChart::updateIndicator(std::shared_ptr<QuotationData> data, bool session)
@@ -346,13 +314,7 @@ void IndicatorChart::mouseMoved(double x, double /*y*/)
 
 bool IndicatorChart::event(QEvent* e)
 {
-    if (e->type() == QEvent::Enter) {
-        _CursorMarker->setLineStyle(QwtPlotMarker::Cross);
-        replot();
-    } else if (e->type() == QEvent::Leave) {
-        _CursorMarker->setLineStyle(QwtPlotMarker::VLine);
-        replot();
-    }
+    followMouseCrossing(this, _CursorMarker, e);
     return QwtPlot::event(e);
 }
 

@@ -24,20 +24,15 @@ class TimeScaleDraw;
 
 // One indicator under the price chart with its signals, histogram and levels, following the
 // price chart's visible bars and cursor.
-class IndicatorChart : public QwtPlot, public MouseMovedListener, public MouseMovedNotifier
+class IndicatorChart : public QwtPlot, public MouseMovedListener, public MouseMovedNotifier,
+    public InstrumentSetters
 {
 public:
     explicit IndicatorChart(QWidget* parent = nullptr);
     ~IndicatorChart() override;
 
     void setIndicator(std::string key);
-    void setShareData(std::string name, std::string ticker);
-    void setIndexData(std::string name);
-    void setNewConnectData(std::string name, std::string ticker);
-    void setEtfData(std::string name);
-    void setFuturesData(std::string name);
     void updateIndicator(std::shared_ptr<QuotationData> data, bool session);
-    void changeInterval(int interval);
 
     // A value below 1 is only stored: no indicator counts bars with it.
     void setParam1(int value, bool replot, bool rescale);
@@ -70,7 +65,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker);
+    void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker) override;
     void makePlot();
     int precision() const;
     void setParam(int index, int& member, int value, bool replot, bool rescale);
@@ -93,10 +88,8 @@ private:
     int _Param3 = 0;
     double _VisibleMin = 0;
     double _VisibleMax = 27;
-    int _Interval = -1;
     bool _IncludeQuotation = false;
     StockChart* _StockChart = nullptr;
-    ChartInstrument _Instrument;
     bool _RightMargin = false;
 };
 

@@ -925,13 +925,7 @@ void StockChart::updateValueLabels(int bar)
 
 bool StockChart::event(QEvent* e)
 {
-    if (e->type() == QEvent::Enter) {
-        _CursorMarker->setLineStyle(QwtPlotMarker::Cross);
-        replot();
-    } else if (e->type() == QEvent::Leave) {
-        _CursorMarker->setLineStyle(QwtPlotMarker::VLine);
-        replot();
-    }
+    followMouseCrossing(this, _CursorMarker, e);
     return QwtPlot::event(e);
 }
 

@@ -80,31 +80,6 @@ VolumeChart::VolumeChart(QWidget* parent)
 
 VolumeChart::~VolumeChart() = default;
 
-void VolumeChart::setShareData(std::string name, std::string ticker)
-{
-    load(ChartInstrument::Share, name, ticker);
-}
-
-void VolumeChart::setIndexData(std::string name)
-{
-    load(ChartInstrument::Index, name, std::string());
-}
-
-void VolumeChart::setNewConnectData(std::string name, std::string ticker)
-{
-    load(ChartInstrument::NewConnect, name, ticker);
-}
-
-void VolumeChart::setEtfData(std::string name)
-{
-    load(ChartInstrument::Etf, name, std::string());
-}
-
-void VolumeChart::setFuturesData(std::string name)
-{
-    load(ChartInstrument::Future, name, std::string());
-}
-
 void VolumeChart::load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker)
 {
     _Instrument = ChartInstrument{kind, name, ticker};
@@ -116,13 +91,6 @@ void VolumeChart::load(ChartInstrument::Kind kind, const std::string& name, cons
     _Histogram->setSessionQuotation(eodBars < _Instrument.endOfDayBars(true) && _IncludeQuotation);
     _SmaLine->setData(QwtDataRangeWrapper(makeSmaIndicator(_QuotationData->getVolumeSeries(), IndicatorParam(10))));
     _SmaLine->setSessionQuotation(eodBars < _QuotationData->size());
-}
-
-void VolumeChart::changeInterval(int interval)
-{
-    _Interval = interval;
-    if (_Instrument.kind != ChartInstrument::None)
-        load(_Instrument.kind, _Instrument.name, _Instrument.ticker);
 }
 
 void VolumeChart::setXAxisRange(int range, double xMin, double xMax)
@@ -246,13 +214,7 @@ void VolumeChart::mouseMoved(double x, double /*y*/)
 
 bool VolumeChart::event(QEvent* e)
 {
-    if (e->type() == QEvent::Enter) {
-        _CursorMarker->setLineStyle(QwtPlotMarker::Cross);
-        replot();
-    } else if (e->type() == QEvent::Leave) {
-        _CursorMarker->setLineStyle(QwtPlotMarker::VLine);
-        replot();
-    }
+    followMouseCrossing(this, _CursorMarker, e);
     return QwtPlot::event(e);
 }
 

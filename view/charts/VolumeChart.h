@@ -25,18 +25,13 @@ class TimeScaleDraw;
 
 // The volumes under the price chart with their 10-bar average, following the price chart's
 // visible bars and cursor.
-class VolumeChart : public QwtPlot, public MouseMovedListener, public MouseMovedNotifier
+class VolumeChart : public QwtPlot, public MouseMovedListener, public MouseMovedNotifier,
+    public InstrumentSetters
 {
 public:
     explicit VolumeChart(QWidget* parent = nullptr);
     ~VolumeChart() override;
 
-    void setShareData(std::string name, std::string ticker);
-    void setIndexData(std::string name);
-    void setNewConnectData(std::string name, std::string ticker);
-    void setEtfData(std::string name);
-    void setFuturesData(std::string name);
-    void changeInterval(int interval);
 
     // Shows the bars xMin … xMax (the price chart's visible interval). No replot.
     void setXAxisRange(int range, double xMin, double xMax);
@@ -60,7 +55,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker);
+    void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker) override;
     void fillLabels(int bar);
     void placeLabels();
 
@@ -76,10 +71,8 @@ private:
     // Nothing is shown before the first range: the first cursor move applies the price chart's.
     double _VisibleMin = -1;
     double _VisibleMax = -1;
-    int _Interval = -1;
     bool _IncludeQuotation = false;
     StockChart* _StockChart = nullptr;
-    ChartInstrument _Instrument;
     std::shared_ptr<QuotationData> _QuotationData;
     bool _RightMargin = false;
 };

@@ -33,21 +33,6 @@ using namespace Dazorez::test;
 
 namespace {
 
-struct DatabaseFirst
-{
-    DatabaseFirst() { chartDatabase(); }
-};
-
-class PolishLocale
-{
-public:
-    PolishLocale() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
-    ~PolishLocale() { QLocale::setDefault(_Saved); }
-
-private:
-    QLocale _Saved;
-};
-
 // A share of count weekday bars from 2012-01-02 whose volume of bar i is 100 + 10 i and whose
 // close is 10 + i.
 std::string shareWithVolumes(const std::string& name, int count)

@@ -36,13 +36,6 @@ namespace {
 
 // A price chart that records the calls of the operations that the drawings, overlays and marks
 // bring, and counts its replots.
-// The options and the database are opened in a folder of the tests' own before the chart reads
-// its options.
-struct DatabaseFirst
-{
-    DatabaseFirst() { chartDatabase(); }
-};
-
 class RecordingChart : private DatabaseFirst, public StockChart
 {
 public:
@@ -513,18 +506,9 @@ TEST(StockChartCursor, CursorPriceIsRoundedToHundredths)
         EXPECT_DOUBLE_EQ(cursorPrice(c.first), c.second) << c.first;
 }
 
-class PolishLocale : public ::testing::Test
+class StockChartReadOut : public ::testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        _Saved = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    }
-    void TearDown() override { QLocale::setDefault(_Saved); }
-
-private:
-    QLocale _Saved;
+    PolishLocale _Polish;
 };
 
 class RecordingListener : public MouseMovedListener
@@ -533,8 +517,6 @@ public:
     void mouseMoved(double x, double y) override { moves.emplace_back(x, y); }
     std::vector<std::pair<double, double>> moves;
 };
-
-using StockChartReadOut = PolishLocale;
 
 TEST_F(StockChartReadOut, ReadOutOfTheBarUnderTheCursor)
 {
