@@ -114,6 +114,8 @@ void BM_CursorOverEightCharts(benchmark::State& state)
     for (auto _ : state) {
         charts->prices.updateCursor(flip ? a : b);
         flip = !flip;
+        // The replots only ask for paint events: the painting itself runs here.
+        QApplication::processEvents();
     }
 }
 
@@ -138,8 +140,11 @@ void BM_EightBarePlots(benchmark::State& state)
     window.show();
     QApplication::processEvents();
     for (auto _ : state)
+    {
         for (QwtPlot* plot : plots)
             plot->replot();
+        QApplication::processEvents();
+    }
 }
 
 void BM_SetXAxisRange(benchmark::State& state)
