@@ -19,6 +19,7 @@
 #include <qwt_plot_marker.h>
 #include <qwt_scale_div.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
@@ -58,6 +59,17 @@ public:
     {
         _Ema1Line->setData(QwtDataRangeWrapper(series(values, offset)));
         _Ema1Line->setVisible(true);
+    }
+
+    // Three overlay lines with value labels; the second hidden.
+    void addThreeLabelledLines()
+    {
+        LineItem* lines[] = {_Ema1Line, _Ema2Line, _Ema3Line};
+        for (int i = 0; i < 3; ++i) {
+            lines[i]->setData(QwtDataRangeWrapper(series({1.5f, 2.25f + i, 3.125f}, 10)));
+            lines[i]->setVisible(i != 1);
+            addValueLabel(lines[i], "EMA" + std::to_string(i + 1) + ":");
+        }
     }
 
     int replots = 0;
@@ -594,6 +606,42 @@ TEST_F(StockChartReadOut, CursorMovesNotifyAndFollowWithoutEcho)
     EXPECT_TRUE(chart.cursorMarker()->isVisible());
     EXPECT_TRUE(chart.infoMarker()->isVisible());
     EXPECT_TRUE(chart.picker()->isEnabled());
+}
+
+TEST_F(StockChartReadOut, ValueLabelsStandInARowBelowTheCanvasTop)
+{
+    RecordingChart chart;
+    chart.setPortfolioValueData(flatQuotations(40), false);
+    chart.setLinearScale();
+    chart.setXAxisRange(-1, true);
+    chart.addThreeLabelledLines();
+    const auto& labels = chart.valueLabels();
+    ASSERT_EQ(labels.size(), 3u);
+
+    chart.mouseMoved(11, 0); // the series' second value: 2,250 / 4,250
+    EXPECT_EQ(labels[0].label->label().text(), "EMA1: 2,250");
+    EXPECT_EQ(labels[2].label->label().text(), "EMA3: 4,250");
+    EXPECT_EQ(labels[0].label->label().color(), QColor(0, 160, 0));
+    EXPECT_FALSE(labels[1].label->isVisible()) << "a hidden line's label is hidden";
+    const QPoint first = chart.picker()->transform(labels[0].label->value());
+    const QPoint third = chart.picker()->transform(labels[2].label->value());
+    const int width = QFontMetrics(QFont()).horizontalAdvance("EMA1: 2,250");
+    EXPECT_NEAR(first.x(), 3, 1);
+    EXPECT_NEAR(first.y(), 16, 1);
+    // The hidden label takes no place: the third stands 6 pixels after the first.
+    EXPECT_NEAR(third.x(), 3 + width + 6, 1);
+    EXPECT_NEAR(third.y(), 16, 1);
+
+    chart.mouseMoved(10, 0); // the series' first value is not shown
+    EXPECT_EQ(labels[0].label->label().text(), "");
+    chart.mouseMoved(13, 0); // past the last value
+    EXPECT_EQ(labels[2].label->label().text(), "");
+
+    chart.hideCursor();
+    EXPECT_FALSE(labels[0].label->isVisible());
+    chart.showCursor();
+    EXPECT_TRUE(labels[0].label->isVisible());
+    EXPECT_FALSE(labels[1].label->isVisible());
 }
 
 } // namespace
