@@ -19,6 +19,9 @@ public:
     ~PlotPicker() override;
 
     void setQuotationData(std::shared_ptr<QuotationData> data);
+    // The charts turn canvas pixels into plot coordinates with it.
+    using QwtPlotPicker::invTransform;
+    using QwtPlotPicker::transform;
 
 protected:
     QwtText trackerTextF(const QPointF& point) const override;

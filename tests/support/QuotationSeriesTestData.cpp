@@ -1,4 +1,4 @@
-#include "QuotationSeriesTestData.h"
+#include "support/QuotationSeriesTestData.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 

@@ -1,0 +1,194 @@
+// The cost of one cursor move over the technical-analysis charts. A price chart, a volume chart
+// and six indicator charts, wired as the main window wires them, show 250 bars each; one move
+// of the price chart's cursor redraws all eight. The baseline replots eight bare plots with one
+// curve of the same 250 points each; the charts should cost at most three times that.
+// setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars: the window is
+// a view, so both should cost the same.
+
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "view/charts/IndicatorChart.h"
+#include "view/charts/PlotPicker.h"
+#include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+using namespace Dazorez::Charts;
+
+namespace {
+
+const int kVisible = 250;
+
+void addShare(QuotationDataServer& db, const std::string& name, int bars)
+{
+    db.beginTransaction();
+    const std::string id = (*db.execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES ('" + name
+                                                      + "', 'BNC', 'FALSE');")
+                                 ->row(0))["id"];
+    const QDate first(1980, 1, 1);
+    for (int i = 0; i < bars; ++i) {
+        const double close = 50 + 20 * std::sin(i / 40.0) + (i % 7) * 0.3;
+        char row[256];
+        std::snprintf(row, sizeof row, "(%s, '%s', %.2f, %.2f, %.2f, %.2f, %d)", id.c_str(),
+                      first.addDays(i).toString("yyyy-MM-dd").toStdString().c_str(), close - 0.4, close + 1,
+                      close - 1, close, 10000 + (i * 7919) % 50000);
+        db.execute(__LINE__, std::string("INSERT INTO shares_eod_quotations (idShare, date, open, high, low, close, "
+                                         "volume) VALUES ")
+                                 + row + ";");
+    }
+    db.endTransaction();
+}
+
+struct WiredCharts
+{
+    WiredCharts()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&prices, 3);
+        layout->addWidget(&volumes, 1);
+        const char* keys[] = {"MACD", "RSI", "ROC", "CCI", "ATR", "OBV"};
+        for (const char* key : keys) {
+            indicators.push_back(std::make_unique<IndicatorChart>());
+            indicators.back()->setIndicator(key);
+            layout->addWidget(indicators.back().get(), 1);
+        }
+        std::vector<MouseMovedNotifier*> notifiers{&prices, &volumes};
+        std::vector<MouseMovedListener*> listeners{&prices, &volumes};
+        for (auto& chart : indicators) {
+            notifiers.push_back(chart.get());
+            listeners.push_back(chart.get());
+            chart->setStockChart(&prices);
+        }
+        volumes.setStockChart(&prices);
+        for (size_t n = 0; n < notifiers.size(); ++n)
+            for (size_t l = 0; l < listeners.size(); ++l)
+                if (n != l)
+                    notifiers[n]->addMouseMovedListener(listeners[l]);
+        window.resize(1000, 1000);
+        window.show();
+
+        prices.setShareData("BENCH 1000", "BNC");
+        volumes.setShareData("BENCH 1000", "BNC");
+        for (auto& chart : indicators)
+            chart->setShareData("BENCH 1000", "BNC");
+        prices.setXAxisRange(kVisible, true);
+        double min = 0, max = 0;
+        prices.getVisibleInterval(min, max);
+        volumes.setXAxisRange(kVisible, min, max);
+        for (auto& chart : indicators)
+            chart->setXAxisRange(kVisible, min, max);
+        prices.replot();
+        QApplication::processEvents();
+    }
+
+    QWidget window;
+    StockChart prices;
+    VolumeChart volumes;
+    std::vector<std::unique_ptr<IndicatorChart>> indicators;
+};
+
+WiredCharts* charts = nullptr;
+
+void BM_CursorOverEightCharts(benchmark::State& state)
+{
+    const QPoint a = charts->prices.picker()->transform(QPointF(900, 50));
+    const QPoint b = charts->prices.picker()->transform(QPointF(920, 50));
+    bool flip = false;
+    for (auto _ : state) {
+        charts->prices.updateCursor(flip ? a : b);
+        flip = !flip;
+        // The replots only ask for paint events: the painting itself runs here.
+        QApplication::processEvents();
+    }
+}
+
+void BM_EightBarePlots(benchmark::State& state)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    std::vector<QwtPlot*> plots;
+    QVector<QPointF> points;
+    for (int i = 0; i < kVisible; ++i)
+        points.append(QPointF(i, 50 + 20 * std::sin(i / 40.0)));
+    for (int p = 0; p < 8; ++p) {
+        auto* plot = new QwtPlot;
+        plot->setAutoReplot(false);
+        auto* curve = new QwtPlotCurve;
+        curve->setSamples(points);
+        curve->attach(plot);
+        layout->addWidget(plot, p == 0 ? 3 : 1);
+        plots.push_back(plot);
+    }
+    window.resize(1000, 1000);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+    {
+        for (QwtPlot* plot : plots)
+            plot->replot();
+        QApplication::processEvents();
+    }
+}
+
+void BM_SetXAxisRange(benchmark::State& state)
+{
+    StockChart chart;
+    chart.resize(800, 400);
+    chart.setShareData(state.range(0) == 1000 ? "BENCH 1000" : "BENCH 100000", "BNC");
+    for (auto _ : state)
+        chart.setXAxisRange(kVisible, false);
+}
+
+BENCHMARK(BM_CursorOverEightCharts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EightBarePlots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetXAxisRange)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("data");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QuotationDataServer& db = *QuotationDataServer::instance();
+    db.createSchema();
+    addShare(db, "BENCH 1000", 1000);
+    addShare(db, "BENCH 100000", 100000);
+
+    WiredCharts wired;
+    charts = &wired;
+    DzBench::RatioReporter reporter;
+    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
+    QDir::setCurrent(previous);
+    if (!ran)
+        return 1;
+    const auto ratio = [&](const char* item, const char* bare) {
+        const double base = reporter.time(bare);
+        return base > 0 ? reporter.time(item) / base : 0.0;
+    };
+    std::printf("\ncursor move over eight charts / eight bare plots replotted: %6.2f (within 3)\n",
+                ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"));
+    std::printf("range of 250 bars on 100,000 bars / on 1,000 bars:          %6.2f (about 1)\n",
+                ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"));
+    return 0;
+}

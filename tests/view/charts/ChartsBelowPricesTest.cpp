@@ -1,0 +1,461 @@
+#include "ChartDatabase.h"
+
+#include "model/gui/QwtData.h"
+#include "model/indicators/Indicator.h"
+#include "controller/QuotationDataServer.h"
+#include "model/indicators/IndicatorFactory.h"
+#include "model/indicators/IndicatorParam.h"
+#include "view/charts/HistogramItem.h"
+#include "view/charts/IndicatorChart.h"
+#include "view/charts/IndicatorPlot.h"
+#include "view/charts/LineItem.h"
+#include "view/charts/PlotPicker.h"
+#include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
+
+#include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Dazorez;
+using namespace Dazorez::Charts;
+using namespace Dazorez::test;
+
+namespace {
+
+// A share of count weekday bars from 2012-01-02 whose volume of bar i is 100 + 10 i and whose
+// close is 10 + i.
+std::string shareWithVolumes(const std::string& name, int count)
+{
+    chartDatabase().beginTransaction();
+    const std::string id = chartQuotations().addInstrument("shrs", name, name.substr(0, 3));
+    for (int i = 0; i < count; ++i) {
+        const double close = 10 + i;
+        const QString date = QDate(2012, 1, 2).addDays(i + 2 * (i / 5)).toString("yyyy-MM-dd");
+        chartQuotations().addBar("shrs", id, date.toStdString(), close - 0.5, close + 1, close - 1, close,
+                                 std::to_string(100 + 10 * i));
+    }
+    chartDatabase().endTransaction();
+    return name.substr(0, 3);
+}
+
+QString text(const QwtPlotMarker* marker)
+{
+    return marker->label().text();
+}
+
+void moveOver(QWidget* widget, const QPoint& pixel)
+{
+    QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// ----- volume chart -----
+
+class VolumeChartTest : public ::testing::Test, private DatabaseFirst
+{
+};
+
+TEST_F(VolumeChartTest, WindowAxisAndReadOut)
+{
+    PolishLocale polish;
+    const std::string ticker = shareWithVolumes("VOLUME ONE", 30);
+    VolumeChart chart;
+    chart.resize(600, 200);
+    chart.setShareData("VOLUME ONE", ticker);
+    chart.setXAxisRange(10, 10, 20);
+
+    // One bar left of the window's first bar; the volumes run to the newest bar.
+    EXPECT_EQ(chart.histogram()->data()->x(0), 9);
+    // From the smallest visible volume (bar 10: 200) to the largest (bar 20: 300); the average
+    // from bar 9 on reaches lower: (100 + … + 190) / 10 = 145.
+    const QwtScaleDiv& y = chart.axisScaleDiv(QwtPlot::yRight);
+    EXPECT_FLOAT_EQ(y.lowerBound(), 145);
+    EXPECT_FLOAT_EQ(y.upperBound(), 300);
+
+    struct Case
+    {
+        double bar;
+        const char* volume;
+        const char* sma;
+    };
+    const Case cases[] = {
+        {10, "Wolumen: 200", "SMA[10]: 155,00"},
+        {9, "", ""}, // the window's first point
+        {29, "Wolumen: 390", "SMA[10]: 345,00"},
+        {30, "", ""}, // past the newest bar
+        {18, "Wolumen: 280", "SMA[10]: 235,00"},
+    };
+    for (const Case& c : cases) {
+        chart.mouseMoved(c.bar, 0);
+        EXPECT_EQ(text(chart.volumeLabel()), c.volume) << c.bar;
+        EXPECT_EQ(text(chart.smaLabel()), c.sma) << c.bar;
+    }
+    EXPECT_EQ(chart.volumeLabel()->label().color(), QColor(Qt::blue));
+    chart.mouseMoved(18, 0);
+    EXPECT_EQ(chart.smaLabel()->label().color(), QColor(Qt::red));
+}
+
+TEST_F(VolumeChartTest, DivisionsByRange)
+{
+    shareWithVolumes("VOLUME DIVISIONS", 400);
+    struct Case
+    {
+        int range;
+        int major, minor;
+        double step;
+    };
+    const Case cases[] = {{5, 5, 1, 1}, {20, 5, 3, 4}, {65, 6, 2, 10}, {130, 6, 5, 20}, {260, 6, 2, 40}, {300, 10, 1, 0}};
+    VolumeChart chart;
+    chart.resize(600, 200);
+    chart.setShareData("VOLUME DIVISIONS", "VOL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        chart.setXAxisRange(c.range, 399 - c.range, 399);
+        EXPECT_EQ(chart.axisMaxMajor(QwtPlot::xBottom), c.major);
+        EXPECT_EQ(chart.axisMaxMinor(QwtPlot::xBottom), c.minor);
+        const QList<double> ticks = chart.axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+        ASSERT_GE(ticks.size(), 2);
+        if (c.step > 0)
+            EXPECT_EQ(ticks[1] - ticks[0], c.step);
+    }
+    // The right margin: 20 % of the visible width after the newest bar, no extra bar.
+    chart.setRightMargin(true);
+    chart.setXAxisRange(99, 300, 399);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399 + 19);
+    chart.setXAxisRange(99, 5, 5); // one bar: only stored
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399 + 19);
+}
+
+TEST_F(VolumeChartTest, CursorSweepOverYoungInstruments)
+{
+    PolishLocale polish;
+    for (int bars : {0, 1, 10, 11, 12}) {
+        SCOPED_TRACE(bars);
+        const std::string name = "VOLUME YOUNG " + std::to_string(bars);
+        const std::string ticker = shareWithVolumes(name, bars);
+        VolumeChart chart;
+        chart.resize(400, 200);
+        chart.setShareData(name, ticker);
+        chart.setXAxisRange(28, 0, std::max(0, bars - 1));
+        for (int x = 0; x < 400; x += 23)
+            moveOver(&chart, QPoint(x, 100));
+        for (int bar = -2; bar <= bars + 2; ++bar)
+            chart.mouseMoved(bar, 0);
+        // SMA(10) has its first value on bar 9 and shows values from bar 10 on.
+        chart.mouseMoved(10, 0);
+        EXPECT_EQ(text(chart.smaLabel()).isEmpty(), bars <= 10);
+        if (bars == 12)
+            EXPECT_EQ(text(chart.smaLabel()), "SMA[10]: 155,00");
+    }
+}
+
+// ----- indicator chart -----
+
+class IndicatorChartTest : public ::testing::Test, private DatabaseFirst
+{
+};
+
+TEST_F(IndicatorChartTest, ParametersKeysAndDefaults)
+{
+    const std::string ticker = shareWithVolumes("INDICATOR PARAMS", 60);
+    IndicatorChart chart;
+    chart.resize(600, 200);
+    chart.setIndicator("RSI"); // no instrument yet: only the key
+    EXPECT_EQ(chart.indicatorPlot(), nullptr);
+    chart.setShareData("INDICATOR PARAMS", ticker);
+    ASSERT_NE(chart.indicatorPlot(), nullptr);
+    // References built straight from the factory over the same series.
+    const auto data = chartDatabase().getShareQuotationData("INDICATOR PARAMS", ticker, false, -1);
+    const std::shared_ptr<IndicatorFactory> factory = IndicatorFactory::instance();
+    const IndicatorPtr rsi14 = factory->createIndicator("RSI", data);
+    const IndicatorPtr rsi7 = factory->createIndicator("RSI", data);
+    rsi7->setParam(0, IndicatorParam(7.0f));
+    auto same = [](const IndicatorPtr& a, const IndicatorPtr& b) {
+        return a->size() == b->size() && a->offset() == b->offset() && a->at(a->size() - 1) == b->at(b->size() - 1);
+    };
+    ASSERT_NE(rsi14->size(), rsi7->size());
+
+    const IndicatorPtr rsi = chart.indicatorPlot()->getIndicator();
+    EXPECT_EQ(chart.getParam(0), 14) << "the registered default, not 0";
+    EXPECT_TRUE(same(rsi, rsi14));
+
+    IndicatorPlot* plot = chart.indicatorPlot();
+    chart.setIndicator("RSI"); // the same key: nothing
+    EXPECT_EQ(chart.indicatorPlot(), plot);
+
+    chart.setParam2(5, true, true); // RSI has one parameter: only stored
+    EXPECT_EQ(chart.getParam(1), 5);
+    EXPECT_TRUE(same(rsi, rsi14));
+
+    chart.setParam1(0, false, true); // a period of 0 never reaches the indicator
+    EXPECT_EQ(chart.getParam(0), 0);
+    EXPECT_TRUE(same(rsi, rsi14));
+    EXPECT_EQ(factory->getParamValue("RSI", 0), 14.0f);
+    chart.setShareData("INDICATOR PARAMS", ticker); // recomputed: 0 still held back
+    EXPECT_TRUE(same(chart.indicatorPlot()->getIndicator(), rsi14));
+
+    chart.setParam1(7, false, true);
+    EXPECT_TRUE(same(chart.indicatorPlot()->getIndicator(), rsi7));
+    EXPECT_EQ(factory->getParamValue("RSI", 0), 7.0f);
+    EXPECT_EQ(chart.getParam(7), 7) << "an unknown index gives the first parameter";
+    EXPECT_EQ(chart.getParamNumber(), 1);
+    IndicatorFactory::instance()->setParamValue("RSI", 0, 14.0f);
+}
+
+TEST_F(IndicatorChartTest, DivisionsMarginAndFixedRange)
+{
+    const std::string ticker = shareWithVolumes("INDICATOR AXES", 200);
+    IndicatorChart chart;
+    chart.resize(600, 200);
+    chart.setShareData("INDICATOR AXES", ticker);
+    chart.setIndicator("%R");
+    chart.setXAxisRange(65, 100, 164);
+    const QwtScaleDiv& x = chart.axisScaleDiv(QwtPlot::xBottom);
+    EXPECT_EQ(x.lowerBound(), 100);
+    EXPECT_EQ(x.upperBound(), 164);
+    const QList<double> ticks = x.ticks(QwtScaleDiv::MajorTick);
+    ASSERT_GE(ticks.size(), 2);
+    EXPECT_EQ(ticks[1] - ticks[0], 10);
+    chart.setRightMargin(true);
+    chart.setXAxisRange(65, 100, 164);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 176);
+
+    // %R is fixed at 0 … 100 with levels at 80 and 20.
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yRight).lowerBound(), 0);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yRight).upperBound(), 100);
+    ASSERT_NE(chart.indicatorPlot()->overboughtMarker(), nullptr);
+    EXPECT_EQ(chart.indicatorPlot()->overboughtMarker()->yValue(), 80);
+    EXPECT_EQ(chart.indicatorPlot()->oversoldMarker()->yValue(), 20);
+    EXPECT_EQ(chart.indicatorPlot()->oversoldMarker()->linePen().color(), QColor(Qt::black));
+    EXPECT_EQ(chart.indicatorPlot()->oversoldMarker()->lineStyle(), QwtPlotMarker::HLine);
+}
+
+TEST_F(IndicatorChartTest, ReadOutOfSignalsAndHistogram)
+{
+    PolishLocale polish;
+    const std::string ticker = shareWithVolumes("INDICATOR MACD", 80);
+    IndicatorChart chart;
+    chart.resize(600, 200);
+    chart.setShareData("INDICATOR MACD", ticker);
+    chart.setIndicator("MACD");
+    chart.setXAxisRange(-1, 0, 79);
+    const std::shared_ptr<Indicator> macd = chart.indicatorPlot()->getIndicator();
+    const DataSourcePtr signal = macd->getSignalData();
+    const DataSourcePtr histogram = macd->getHistogramData();
+    ASSERT_TRUE(signal && histogram);
+    auto format = [](float v) { return QLocale().toString(v, 'f', 3); };
+
+    // On the signal's first bar its label is empty; one bar later it shows the value.
+    chart.mouseMoved(signal->offset(), 0);
+    EXPECT_EQ(text(chart.signalLabel()), "");
+    const int bar = signal->offset() + 1;
+    chart.mouseMoved(bar, 0);
+    EXPECT_EQ(text(chart.signalLabel()), QString::fromUtf8("Sygnał: ") + format(signal->at(1)));
+    EXPECT_EQ(chart.signalLabel()->label().color(), QColor(Qt::red));
+    EXPECT_EQ(text(chart.histogramLabel()),
+              "Histogram: " + format(histogram->at(bar - histogram->offset())));
+    EXPECT_EQ(chart.histogramLabel()->label().color(), QColor(140, 165, 180).darker(200));
+    EXPECT_EQ(text(chart.indicatorLabel()), "MACD: " + format(macd->at(bar - macd->offset())));
+    EXPECT_EQ(chart.indicatorLabel()->label().color(), QColor(Qt::blue));
+    EXPECT_EQ(text(chart.signal2Label()), "") << "MACD has no second signal";
+
+    chart.mouseMoved(macd->offset(), 0);
+    EXPECT_EQ(text(chart.indicatorLabel()), "MACD") << "the first value is not shown";
+}
+
+TEST_F(IndicatorChartTest, EveryRegisteredKeyOverYoungAndLongSeries)
+{
+    for (int bars : {0, 1, 2, 300}) {
+        const std::string name = "INDICATOR KEYS " + std::to_string(bars);
+        const std::string ticker = shareWithVolumes(name, bars);
+        IndicatorChart chart;
+        chart.resize(400, 150);
+        chart.setShareData(name, ticker);
+        for (const std::string& key : IndicatorFactory::instance()->getIndicatorList()) {
+            SCOPED_TRACE(key + " over " + std::to_string(bars));
+            chart.setIndicator(key);
+            ASSERT_NE(chart.indicatorPlot(), nullptr);
+            chart.setXAxisRange(28, std::max(0, bars - 29), std::max(0, bars - 1));
+            for (int x = 0; x < 400; x += 41)
+                moveOver(&chart, QPoint(x, 70));
+            for (int bar = -1; bar <= bars + 1; bar += std::max(1, bars / 20))
+                chart.mouseMoved(bar, 0);
+            EXPECT_TRUE(text(chart.indicatorLabel()).startsWith(QString::fromStdString(key)));
+            const double low = chart.axisScaleDiv(QwtPlot::yRight).lowerBound();
+            const double high = chart.axisScaleDiv(QwtPlot::yRight).upperBound();
+            if (bars == 0) {
+                // No values: 0 … 100 unless the indicator fixes its own range.
+                EXPECT_LE(low, high);
+            }
+        }
+    }
+}
+
+// ----- eight wired charts -----
+
+class Listener : public MouseMovedListener
+{
+public:
+    void mouseMoved(double x, double y) override { moves.emplace_back(x, y); }
+    std::vector<std::pair<double, double>> moves;
+};
+
+TEST_F(IndicatorChartTest, EightWiredChartsMoveTogetherWithoutEcho)
+{
+    const std::string ticker = shareWithVolumes("WIRED", 120);
+    StockChart prices;
+    VolumeChart volumes;
+    std::vector<std::unique_ptr<IndicatorChart>> indicators;
+    const char* keys[] = {"MACD", "RSI", "ROC", "CCI", "ATR", "OBV"};
+    for (const char* key : keys) {
+        indicators.push_back(std::make_unique<IndicatorChart>());
+        indicators.back()->setIndicator(key);
+    }
+    prices.resize(700, 300);
+    volumes.resize(700, 120);
+    for (auto& chart : indicators)
+        chart->resize(700, 120);
+
+    // As the main window wires them: every chart hears every other, then the main window.
+    std::vector<MouseMovedNotifier*> notifiers{&prices, &volumes};
+    std::vector<MouseMovedListener*> listeners{&prices, &volumes};
+    for (auto& chart : indicators) {
+        notifiers.push_back(chart.get());
+        listeners.push_back(chart.get());
+        chart->setStockChart(&prices);
+    }
+    volumes.setStockChart(&prices);
+    for (size_t n = 0; n < notifiers.size(); ++n)
+        for (size_t l = 0; l < listeners.size(); ++l)
+            if (n != l)
+                notifiers[n]->addMouseMovedListener(listeners[l]);
+    Listener mainWindow;
+    for (MouseMovedNotifier* notifier : notifiers)
+        notifier->addMouseMovedListener(&mainWindow);
+
+    prices.setShareData("WIRED", ticker);
+    volumes.setShareData("WIRED", ticker);
+    for (auto& chart : indicators)
+        chart->setShareData("WIRED", ticker);
+    prices.setXAxisRange(60, true);
+    double min = 0, max = 0;
+    prices.getVisibleInterval(min, max);
+    volumes.setXAxisRange(60, min, max);
+    for (auto& chart : indicators)
+        chart->setXAxisRange(60, min, max);
+    prices.replot();
+
+    prices.updateCursor(prices.picker()->transform(QPointF(100, 50)));
+    ASSERT_EQ(mainWindow.moves.size(), 1u);
+    EXPECT_EQ(mainWindow.moves[0].first, 100);
+    EXPECT_EQ(volumes.cursorMarker()->xValue(), 100);
+    for (auto& chart : indicators)
+        EXPECT_EQ(chart->cursorMarker()->xValue(), 100);
+
+    // A move over an indicator chart reaches the price chart and the main window once.
+    indicators[2]->replot();
+    moveOver(indicators[2].get(), indicators[2]->picker()->transform(QPointF(90, 0)));
+    ASSERT_EQ(mainWindow.moves.size(), 2u);
+    EXPECT_EQ(mainWindow.moves[1].first, 90);
+    EXPECT_EQ(prices.cursorMarker()->xValue(), 90);
+    EXPECT_EQ(volumes.cursorMarker()->xValue(), 90);
+
+    // After the price chart scrolled, the next move brings the others to its window and
+    // leaves their cursors where they were.
+    prices.xAxisScrollChanged(20);
+    ASSERT_EQ(mainWindow.moves.size(), 3u) << "a scroll passes the cursor on";
+    prices.getVisibleInterval(min, max);
+    EXPECT_EQ(min, 20);
+    EXPECT_EQ(indicators[0]->cursorMarker()->xValue(), 90);
+    EXPECT_EQ(indicators[0]->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 20);
+}
+
+} // namespace
+
+namespace {
+
+// The technical-analysis charts in one window: candles on the logarithmic axis, the volumes,
+// MACD and RSI, the cursor on a bar. Saves the window for a look and checks that the cursor's
+// read-out and the axis boxes were drawn.
+TEST_F(IndicatorChartTest, WindowWithCursorOnABar)
+{
+    PolishLocale polish;
+    const std::string id = chartQuotations().addInstrument("shrs", "WINDOW SHARE", "WIN");
+    chartDatabase().beginTransaction();
+    for (int i = 0; i < 150; ++i) {
+        const double mid = 40 + 12 * std::sin(i / 9.0) + i * 0.1;
+        const double open = mid + ((i % 3) - 1) * 0.8;
+        const double close = mid + ((i % 4) - 1.5) * 0.7;
+        const QString date = QDate(2012, 1, 2).addDays(i + 2 * (i / 5)).toString("yyyy-MM-dd");
+        chartQuotations().addBar("shrs", id, date.toStdString(), open, std::max(open, close) + 1.2,
+                                 std::min(open, close) - 1.2, close, std::to_string(20000 + (i * 7919) % 50000));
+    }
+    chartDatabase().endTransaction();
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* prices = new StockChart;
+    auto* volumes = new VolumeChart;
+    auto* macd = new IndicatorChart;
+    auto* rsi = new IndicatorChart;
+    layout->addWidget(prices, 4);
+    layout->addWidget(volumes, 1);
+    layout->addWidget(macd, 1);
+    layout->addWidget(rsi, 1);
+    window.resize(1000, 800);
+    std::vector<MouseMovedNotifier*> notifiers{prices, volumes, macd, rsi};
+    std::vector<MouseMovedListener*> listeners{prices, volumes, macd, rsi};
+    for (size_t n = 0; n < 4; ++n)
+        for (size_t l = 0; l < 4; ++l)
+            if (n != l)
+                notifiers[n]->addMouseMovedListener(listeners[l]);
+    volumes->setStockChart(prices);
+    macd->setStockChart(prices);
+    rsi->setStockChart(prices);
+    macd->setIndicator("MACD");
+    rsi->setIndicator("RSI");
+
+    prices->setPlotType(1);
+    prices->setShareData("WINDOW SHARE", "WIN");
+    volumes->setShareData("WINDOW SHARE", "WIN");
+    macd->setShareData("WINDOW SHARE", "WIN");
+    rsi->setShareData("WINDOW SHARE", "WIN");
+    window.show();
+    QApplication::processEvents();
+    prices->setXAxisRange(65, true);
+    double min = 0, max = 0;
+    prices->getVisibleInterval(min, max);
+    for (IndicatorChart* chart : {macd, rsi})
+        chart->setXAxisRange(65, min, max);
+    volumes->setXAxisRange(65, min, max);
+    for (QwtPlot* plot : std::initializer_list<QwtPlot*>{prices, volumes, macd, rsi})
+        plot->replot();
+    prices->updateCursor(prices->picker()->transform(QPointF(130, 45)));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(prices->infoMarker()->label().text().startsWith("2012-"));
+    EXPECT_EQ(macd->cursorMarker()->xValue(), 130);
+    const QString shot = QString(DZ_TEST_BINARY_DIR) + "/technical-analysis-charts.png";
+    EXPECT_TRUE(window.grab().save(shot));
+
+    // The no-data label in the same window.
+    chartQuotations().addInstrument("shrs", "WINDOW EMPTY", "WEM");
+    prices->setShareData("WINDOW EMPTY", "WEM");
+    prices->replot();
+    QApplication::processEvents();
+    EXPECT_FALSE(prices->noDataLabel()->isHidden());
+    EXPECT_TRUE(window.grab().save(QString(DZ_TEST_BINARY_DIR) + "/technical-analysis-no-data.png"));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "view/charts/ChartParts.h"
+
+#include "view/charts/PlotPicker.h"
+
+#include <qwt_picker_machine.h>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_marker.h>
+
+#include <QCursor>
+#include <QEvent>
+#include <QPixmap>
+
+namespace Dazorez {
+namespace Charts {
+
+void setUpCanvas(QwtPlot* plot)
+{
+    auto* canvas = qobject_cast<QwtPlotCanvas*>(plot->canvas());
+    canvas->setLineWidth(0);
+    canvas->setMouseTracking(true);
+    plot->setAttribute(Qt::WA_MouseTracking);
+    const QPixmap cursorImage("data/images/cursors/cursor.png");
+    if (!cursorImage.isNull())
+        canvas->setCursor(QCursor(cursorImage, cursorImage.width() / 2, cursorImage.height() / 2));
+    plot->setCanvasBackground(QColor(255, 255, 255));
+    plot->setAutoReplot(false);
+}
+
+QwtPlotMarker* makeCursorMarker(QwtPlot* plot)
+{
+    auto* marker = new QwtPlotMarker;
+    marker->setValue(OffScreen, OffScreen);
+    marker->setLineStyle(QwtPlotMarker::VLine);
+    marker->setLinePen(QPen(Qt::gray));
+    marker->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+    marker->attach(plot);
+    return marker;
+}
+
+QwtPlotMarker* makeLabelMarker(QwtPlot* plot)
+{
+    auto* marker = new QwtPlotMarker;
+    marker->setLineStyle(QwtPlotMarker::NoLine);
+    marker->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+    marker->setLabelAlignment(Qt::AlignRight | Qt::AlignBottom);
+    marker->attach(plot);
+    return marker;
+}
+
+QwtPlotGrid* makeGrid(QwtPlot* plot)
+{
+    auto* grid = new QwtPlotGrid;
+    grid->enableXMin(true);
+    grid->setMajorPen(QPen(Qt::lightGray, 0, Qt::DotLine));
+    grid->setMinorPen(QPen(Qt::lightGray, 0, Qt::DotLine));
+    grid->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+    grid->setItemAttribute(QwtPlotItem::AutoScale, false);
+    grid->attach(plot);
+    return grid;
+}
+
+PlotPicker* makePicker(QwtPlot* plot)
+{
+    auto* picker = new PlotPicker(QwtPlot::xBottom, QwtPlot::yRight, QwtPicker::NoRubberBand, QwtPicker::AlwaysOn,
+                                  plot->canvas());
+    picker->setStateMachine(new QwtPickerClickPointMachine);
+    picker->setTrackerPen(QPen(Qt::black));
+    return picker;
+}
+
+void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e)
+{
+    if (e->type() == QEvent::Enter) {
+        cursor->setLineStyle(QwtPlotMarker::Cross);
+        plot->replot();
+    } else if (e->type() == QEvent::Leave) {
+        cursor->setLineStyle(QwtPlotMarker::VLine);
+        plot->replot();
+    }
+}
+
+TimeDivisions timeDivisions(int range, double visibleWidth, bool belowPrices)
+{
+    switch (range) {
+    case 5: return {5, 1, 1};
+    case 10: return {5, 2, 2};
+    case 20: return {5, 3, 4};
+    case 65: return {6, 2, 10};
+    case 130: return {6, 5, 20};
+    case 260:
+        if (belowPrices)
+            return {6, 2, 40};
+        break;
+    default: break;
+    }
+    return {belowPrices ? 10 : 8, 1, visibleWidth < 5 ? 1.0 : 0.0};
+}
+
+} // namespace Charts
+} // namespace Dazorez

@@ -1,0 +1,46 @@
+#pragma once
+
+class QwtPlot;
+class QwtPlotGrid;
+class QwtPlotMarker;
+class QEvent;
+
+namespace Dazorez {
+namespace Charts {
+
+class PlotPicker;
+
+// What the price, volume and indicator charts set up alike.
+
+// Where a marker waits while there is no cursor.
+constexpr double OffScreen = 2147483647.0;
+
+// Canvas without frame, white, with the charts' own cursor image; mouse tracking on; no
+// automatic replot.
+void setUpCanvas(QwtPlot* plot);
+// The grey vertical line of the cursor, off screen, attached.
+QwtPlotMarker* makeCursorMarker(QwtPlot* plot);
+// A marker without line that carries a text right of and below its point, attached.
+QwtPlotMarker* makeLabelMarker(QwtPlot* plot);
+// Dotted light grey lines at the major ticks and the minor time ticks, attached.
+QwtPlotGrid* makeGrid(QwtPlot* plot);
+// The canvas picker on the bottom and right axes: points, no rubber band, tracker always on.
+PlotPicker* makePicker(QwtPlot* plot);
+
+// The cursor is a cross while the mouse is over the chart and a vertical line while it is over
+// another one; the chart replots on each change. Returns nothing: the plot's own handling
+// follows in every case.
+void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e);
+
+// Time-axis divisions for a range setting. The price chart has no row for 260 bars and allows
+// 8 major ticks otherwise, the charts below it 10.
+struct TimeDivisions
+{
+    int major;
+    int minor;
+    double step;
+};
+TimeDivisions timeDivisions(int range, double visibleWidth, bool belowPrices);
+
+} // namespace Charts
+} // namespace Dazorez

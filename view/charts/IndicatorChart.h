@@ -1,0 +1,97 @@
+#pragma once
+
+#include "view/charts/ChartInstrument.h"
+#include "view/charts/MouseMoved.h"
+
+#include <qwt_plot.h>
+
+#include <memory>
+#include <string>
+
+class QwtPlotGrid;
+class QwtPlotMarker;
+
+namespace Dazorez {
+
+class QuotationData;
+
+namespace Charts {
+
+class IndicatorPlot;
+class PlotPicker;
+class StockChart;
+class TimeScaleDraw;
+
+// One indicator under the price chart with its signals, histogram and levels, following the
+// price chart's visible bars and cursor.
+class IndicatorChart : public QwtPlot, public MouseMovedListener, public MouseMovedNotifier,
+    public InstrumentSetters
+{
+public:
+    explicit IndicatorChart(QWidget* parent = nullptr);
+    ~IndicatorChart() override;
+
+    void setIndicator(std::string key);
+    void updateIndicator(std::shared_ptr<QuotationData> data, bool session);
+
+    // A value below 1 is only stored: no indicator counts bars with it.
+    void setParam1(int value, bool replot, bool rescale);
+    void setParam2(int value, bool replot, bool rescale);
+    void setParam3(int value, bool replot, bool rescale);
+    int getParam(int i) const;
+    int getParamNumber() const;
+    const std::string& getIndicatorName() const { return _IndicatorName; }
+
+    // Shows the bars xMin … xMax (the price chart's visible interval). No replot.
+    void setXAxisRange(int range, double xMin, double xMax);
+    void setIncludeQuotation(bool include) { _IncludeQuotation = include; }
+    void setRightMargin(bool margin) { _RightMargin = margin; }
+    void setStockChart(StockChart* chart) { _StockChart = chart; }
+
+    void hideCursor();
+    void showCursor();
+    void mouseMoved(double x, double y) override;
+
+    IndicatorPlot* indicatorPlot() const { return _IndicatorPlot.get(); }
+    const QwtPlotMarker* cursorMarker() const { return _CursorMarker; }
+    const QwtPlotMarker* indicatorLabel() const { return _IndicatorLabel; }
+    const QwtPlotMarker* signalLabel() const { return _SignalLabel; }
+    const QwtPlotMarker* signal2Label() const { return _Signal2Label; }
+    const QwtPlotMarker* histogramLabel() const { return _HistogramLabel; }
+    PlotPicker* picker() const { return _Picker; }
+
+protected:
+    bool event(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker) override;
+    void makePlot();
+    int precision() const;
+    void setParam(int index, int& member, int value, bool replot, bool rescale);
+    void fillLabels(int bar);
+    void placeLabels();
+
+    std::unique_ptr<IndicatorPlot> _IndicatorPlot;
+    QwtPlotGrid* _Grid = nullptr;
+    int _XAxisRange = 28;
+    TimeScaleDraw* _TimeScaleDraw = nullptr;
+    PlotPicker* _Picker = nullptr;
+    QwtPlotMarker* _CursorMarker = nullptr;
+    QwtPlotMarker* _IndicatorLabel = nullptr;
+    QwtPlotMarker* _SignalLabel = nullptr;
+    QwtPlotMarker* _Signal2Label = nullptr;
+    QwtPlotMarker* _HistogramLabel = nullptr;
+    std::string _IndicatorName;
+    int _Param1 = 0;
+    int _Param2 = 0;
+    int _Param3 = 0;
+    double _VisibleMin = 0;
+    double _VisibleMax = 27;
+    bool _IncludeQuotation = false;
+    StockChart* _StockChart = nullptr;
+    bool _RightMargin = false;
+};
+
+} // namespace Charts
+} // namespace Dazorez
