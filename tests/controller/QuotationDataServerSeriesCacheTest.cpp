@@ -1,5 +1,5 @@
 #include "QuotationDataServerFixture.h"
-#include "QuotationSeriesTestData.h"
+#include "support/QuotationSeriesTestData.h"
 
 #include "model/DataRow.h"
 #include "model/DataTable.h"
