@@ -953,9 +953,10 @@ public:
 
     // Applies one item of a fix list in a transaction of its own (the reader's open transaction is
     // committed first and opened again afterwards), then records its id in db_fix_number, only
-    // once the fix is committed. A failure is logged, rolls the fix back and leaves the number.
-    // An unknown fix_type changes nothing.
-    void applyDatabaseFix(const QXmlAttributes& item);
+    // once the fix is committed. A failure is logged, rolls the fix back, leaves the number and
+    // returns false: the fixes after it must wait, or the number would pass over the failed one.
+    // An unknown fix_type changes nothing (true).
+    bool applyDatabaseFix(const QXmlAttributes& item);
     void addDatabaseFix(const QXmlAttributes& item);
     std::vector<DatabaseFix> databaseFixes() const;
     void clearDatabaseFixes();

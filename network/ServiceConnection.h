@@ -35,6 +35,9 @@ public:
     // The stop check runs before each chunk is taken; false when it stopped the reading.
     // afterChunk (may be empty) runs after each chunk.
     bool receive(QByteArray& reply, int waitMs, const StopCheck& stop, const std::function<void()>& afterChunk);
+    // The same, handing each chunk to takeChunk as it arrives instead of keeping it; takeChunk
+    // returns false to end the reading early, and receive then returns true.
+    bool receive(const std::function<bool(const QByteArray&)>& takeChunk, int waitMs, const StopCheck& stop);
     void close();
 
     // How long one slice of a wait lasts.
