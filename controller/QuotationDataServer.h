@@ -7,6 +7,7 @@
 #include "vuz/StaticReceiver.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,6 +88,10 @@ public:
     void endTransaction();
     void rollbackTransaction();
     bool isTransactionOpen() const;
+    // Gives the connection's cached pages back once they take more than the budget: a long
+    // download writes far more pages than it reads again, and the cache would otherwise grow with
+    // every page written, up to its size limit.
+    void trimCache(std::int64_t budgetBytes);
 
     bool tableExists(const std::string& tableName);
     bool columnExists(const std::string& tableName, const std::string& columnName);

@@ -18,6 +18,9 @@ namespace Dazorez {
 namespace {
 
 const char* const CancelledText = "Przetwarzanie przerwane";
+// What the database's page cache may hold after a commit of a reply's rows: the pages just
+// written are not read again, and a long reply would otherwise fill the whole cache.
+constexpr std::int64_t CacheBudgetBytes = 64LL * 1024 * 1024;
 
 using Store = XmlContentHandler::StoreFunction;
 
@@ -321,8 +324,10 @@ bool XmlContentHandler::endElement(const QString&, const QString&, const QString
             _Store = nullptr;
             _ItemNumber = 0;
             _ItemCount = 0;
-            if (!_WholeReplyOnly)
+            if (!_WholeReplyOnly) {
                 _Database.endTransaction();
+                _Database.trimCache(CacheBudgetBytes);
+            }
             if (_GroupMode) {
                 ++_GroupBlocksDone;
                 if (_GroupBlocksDone != _GroupItemNumber)
@@ -369,6 +374,7 @@ void XmlContentHandler::storeItem(const ReplyItem& item)
     if ((static_cast<std::int64_t>(n) + 1) % progressStep(n, total) == 0) {
         if (!_WholeReplyOnly) {
             _Database.endTransaction();
+            _Database.trimCache(CacheBudgetBytes);
             _Database.beginTransaction();
         }
         postProgress(n, total, _GroupMode ? "GroupedParseXmlData" : "ParseXmlData");
