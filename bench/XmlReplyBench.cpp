@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -306,6 +308,10 @@ int runDownload(const std::string& size)
             "/dazorez/service/api/get_grouped_share_eod_since.php?date=1989-01-01&shares_list=" + encodeQueryValue(list), "");
         downloadCpu = processCpuSeconds() - cpuBefore;
         peak = peakMemoryMiB();
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("  after the download: heap in use %.0f MiB of %.0f MiB taken, SQLite %.0f MiB (its peak %.0f MiB)\n",
+                    heap.uordblks / 1048576.0, (heap.arena + heap.hblkhd) / 1048576.0,
+                    sqlite3_memory_used() / 1048576.0, sqlite3_memory_highwater(0) / 1048576.0);
     } // one data server at a time: the download's goes before the bare file's schema is made
 
     // The stored rows, read bare from the file and inserted bare into a new file of the same schema.
