@@ -96,13 +96,16 @@ bool ServiceConnection::receive(QByteArray& reply, int waitMs, const StopCheck& 
 bool ServiceConnection::receive(const std::function<bool(const QByteArray&)>& takeChunk, int waitMs,
                                 const StopCheck& stop)
 {
+    // A reader slower than the network leaves the rest in the system's buffers, where flow control
+    // holds the sender back, instead of in ours.
+    _Socket->setReadBufferSize(ChunkBytes);
     QElapsedTimer quiet; // time since the last chunk
     quiet.start();
     for (;;) {
         if (_Socket->bytesAvailable() > 0) {
             if (stopped(stop))
                 return false;
-            if (!takeChunk(_Socket->readAll()))
+            if (!takeChunk(_Socket->read(ChunkBytes)))
                 return true;
             quiet.restart();
             continue;

@@ -42,6 +42,8 @@ public:
 
     // How long one slice of a wait lasts.
     static constexpr int SliceMs = 50;
+    // The most that is taken from the socket, or buffered by it, at a time.
+    static constexpr qint64 ChunkBytes = 256 * 1024;
 
 private:
     std::unique_ptr<QSslSocket> _Socket;
