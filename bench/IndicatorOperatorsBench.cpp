@@ -2,11 +2,27 @@
 // bar must not grow with the series (no quadratic step, no allocation per bar): the time per
 // bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay within 1.3.
 // A bare float-array moving average is the baseline for the cost of the indicator layer itself.
+//
+// Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
+// EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
+// written by hand over float arrays that sums and multiplies in the same order, measured in the
+// same run; the ratio of the two is printed (aim: SMA, EMA, ATR and Bollinger within 1.5).
+// "--digest" prints a hash of every output of every key and of these instead of timing them:
+// equal digests before and after a change of the kernels mean bit-identical values.
+// "--keep-freed-memory" keeps the memory of freed series in the process: every created series is
+// otherwise fresh memory from the system, whose first writes (page faults, costly in a virtual
+// machine) can outweigh the computation itself. Both figures are worth knowing.
 
 #include "bench/support/PerBarReporter.h"
 #include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"
+#include "model/indicators/IndicatorFactory.h"
+#include "model/indicators/complex/ATRIndicator.h"
+#include "model/indicators/complex/BollingerLowerBandIndicator.h"
+#include "model/indicators/complex/BollingerUpperBandIndicator.h"
+#include "model/indicators/complex/MacdIndicator.h"
+#include "model/indicators/complex/RSIIndicator.h"
 #include "model/indicators/operators/AbsIndicator.h"
 #include "model/indicators/operators/AddIndicator.h"
 #include "model/indicators/operators/DivideIndicator.h"
@@ -38,8 +54,12 @@
 #include "model/indicators/primitives/WEmaIndicator.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -168,10 +188,218 @@ void runBareSma(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * bars);
 }
 
+const int kKeyBars = 100000;
+
+// What a chart creates for each key; creation computes every part.
+struct Key
+{
+    std::string name;
+    std::function<std::vector<IndicatorPtr>(const QuotationDataPtr&)> create;
+    // The hand-written loop with the same order of operations, or none.
+    std::function<void(const QuotationDataPtr&, std::vector<float>& out)> bare;
+};
+
+const float* arrayOf(const DataSourcePtr& series)
+{
+    return &series->at(0);
+}
+
+void bareSma(const float* values, int bars, int period, float* out)
+{
+    for (int i = 0; i + period <= bars; ++i) {
+        float sum = 0.0f;
+        for (int k = 0; k < period; ++k)
+            sum += values[i + k];
+        out[i] = sum / period;
+    }
+}
+
+void bareEma(const float* values, int bars, float period, float* out)
+{
+    const int p = static_cast<int>(period);
+    const float alpha = 2.0f / (period + 1.0f);
+    const float beta = 1.0f - alpha;
+    bareSma(values, p, p, out);
+    for (int k = 1; p + k - 1 < bars; ++k) {
+        const float blended =
+            static_cast<float>(static_cast<double>(values[p + k - 1]) * alpha + static_cast<double>(out[k - 1]) * beta);
+        out[k] = std::isnan(blended) ? 0.0f : blended;
+    }
+}
+
+void bareAtr(const float* high, const float* low, const float* close, int bars, float period, float* ranges, float* out)
+{
+    for (int bar = 1; bar < bars; ++bar) {
+        const float previousClose = close[bar - 1];
+        const float a = high[bar] - previousClose;
+        const float b = previousClose - low[bar];
+        const float c = high[bar] - low[bar];
+        const float m = b > a ? b : a;
+        ranges[bar - 1] = m > c ? m : c;
+    }
+    const int p = static_cast<int>(period);
+    const float r = (period - 1.0f) / period;
+    const float w = 1.0f / period;
+    bareSma(ranges, p, p, out);
+    for (int k = 1; p + k - 1 < bars - 1; ++k) {
+        const float fresh = ranges[p + k - 1] * w;
+        const double carried = static_cast<double>(out[k - 1]) * r;
+        out[k] = static_cast<float>(fresh + carried);
+    }
+}
+
+// Both bands: the average and the population deviation of each window, summed in index order.
+void bareBollinger(const float* values, int bars, int period, float* upper, float* lower)
+{
+    for (int i = 0; i + period <= bars; ++i) {
+        float sum = 0.0f;
+        for (int k = 0; k < period; ++k)
+            sum += values[i + k];
+        const float mean = sum / period;
+        float squares = 0.0f;
+        bool flat = true;
+        for (int k = 0; k < period; ++k) {
+            const float d = values[i + k] - mean;
+            flat = flat && values[i + k] == values[i];
+            squares += d * d;
+        }
+        const float sd = flat ? 0.0f : std::sqrt(squares / period);
+        upper[i] = mean + (sd + sd);
+        lower[i] = mean - (sd + sd);
+    }
+}
+
+std::vector<Key> keys()
+{
+    auto close = [](const QuotationDataPtr& q) { return q->getCloseSeries(); };
+    return {
+        {"SMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeSmaIndicator(close(q), 20)}; },
+         [](const QuotationDataPtr& q, std::vector<float>& out) { bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); }},
+        {"EMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
+         [](const QuotationDataPtr& q, std::vector<float>& out) { bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); }},
+        {"RSI(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; }, nullptr},
+        {"MACD(12,26,9)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; }, nullptr},
+        {"Bollinger(20,2)", [=](const QuotationDataPtr& q) {
+             return std::vector<IndicatorPtr>{makeBollingerUpperBandIndicator(close(q), 20), makeBollingerLowerBandIndicator(close(q), 20)};
+         },
+         [](const QuotationDataPtr& q, std::vector<float>& out) {
+             const int bars = q->size();
+             bareBollinger(arrayOf(q->getCloseSeries()), bars, 20, out.data(), out.data() + bars);
+         }},
+        {"ATR(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeATRIndicator(q, 14)}; },
+         [](const QuotationDataPtr& q, std::vector<float>& out) {
+             const int bars = q->size();
+             bareAtr(arrayOf(q->getHighSeries()), arrayOf(q->getLowSeries()), arrayOf(q->getCloseSeries()), bars, 14,
+                     out.data() + bars, out.data());
+         }},
+    };
+}
+
+void runKey(benchmark::State& state, const Key& key)
+{
+    const int bars = static_cast<int>(state.range(0));
+    const QuotationDataPtr data = quotations(bars);
+    for (auto _ : state) {
+        const std::vector<IndicatorPtr> parts = key.create(data);
+        benchmark::DoNotOptimize(parts.back()->at(parts.back()->size() - 1));
+    }
+    state.SetItemsProcessed(state.iterations() * bars);
+}
+
+void runBareKey(benchmark::State& state, const Key& key)
+{
+    const int bars = static_cast<int>(state.range(0));
+    const QuotationDataPtr data = quotations(bars);
+    std::vector<float> out(2 * bars);
+    for (auto _ : state) {
+        key.bare(data, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * bars);
+}
+
+// FNV-1a over the bits of every value, with the offset and the size of each series.
+class Digest
+{
+public:
+    void add(std::uint32_t word)
+    {
+        for (int b = 0; b < 4; ++b) {
+            _Hash ^= (word >> (8 * b)) & 0xff;
+            _Hash *= 1099511628211ULL;
+        }
+    }
+    void add(const DataSourcePtr& series)
+    {
+        if (!series) {
+            add(0xffffffffu);
+            return;
+        }
+        add(static_cast<std::uint32_t>(series->offset()));
+        add(static_cast<std::uint32_t>(series->size()));
+        for (int i = 0; i < series->size(); ++i) {
+            std::uint32_t bits;
+            const float value = series->at(i);
+            std::memcpy(&bits, &value, sizeof bits);
+            add(bits);
+        }
+    }
+    std::uint64_t value() const { return _Hash; }
+
+private:
+    std::uint64_t _Hash = 14695981039346656037ULL;
+};
+
+int printDigests()
+{
+    const QuotationDataPtr data = quotations(kKeyBars);
+    auto digestOf = [](const std::vector<IndicatorPtr>& parts) {
+        Digest digest;
+        for (const IndicatorPtr& part : parts) {
+            digest.add(part);
+            digest.add(part->getSignalData());
+            digest.add(part->getSignal2Data());
+            digest.add(part->getHistogramData());
+        }
+        return digest.value();
+    };
+    for (const Key& key : keys())
+        std::printf("%-20s %016llx\n", key.name.c_str(), static_cast<unsigned long long>(digestOf(key.create(data))));
+    for (const Operator& op : operators())
+        std::printf("%-20s %016llx\n", op.name.c_str(), static_cast<unsigned long long>(digestOf({op.make(data)})));
+    const auto factory = IndicatorFactory::instance();
+    for (const std::string& key : factory->getIndicatorList())
+        std::printf("%-20s %016llx\n", key.c_str(),
+                    static_cast<unsigned long long>(digestOf({factory->createIndicator(key, data)})));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--digest") == 0)
+            return printDigests();
+        if (std::strcmp(argv[i], "--keep-freed-memory") == 0) {
+            mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+            std::printf("freed memory stays in the process\n");
+        }
+    }
+    const std::vector<Key> keyList = keys();
+    for (const Key& key : keyList) {
+        benchmark::RegisterBenchmark(("Key " + key.name).c_str(), [&key](benchmark::State& state) { runKey(state, key); })
+            ->Arg(kKeyBars)
+            ->MinTime(0.1)
+            ->Repetitions(3);
+        if (key.bare)
+            benchmark::RegisterBenchmark(("Bare " + key.name).c_str(), [&key](benchmark::State& state) { runBareKey(state, key); })
+                ->Arg(kKeyBars)
+                ->MinTime(0.1)
+                ->Repetitions(3);
+    }
     benchmark::RegisterBenchmark("BareSma", runBareSma)->Arg(kSmall)->Arg(kLarge)->MinTime(0.1)->Repetitions(3);
     const std::vector<Operator> all = operators();
     for (const Operator& op : all)
@@ -181,7 +409,8 @@ int main(int argc, char** argv)
             ->MinTime(0.1)
             ->Repetitions(3);
     benchmark::Initialize(&argc, argv);
-    DzBench::PerBarReporter reporter(DzBench::PerBarReporter::WallTime);
+    // Processor time: on a shared machine the wall time counts the other programs too.
+    DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double bare = reporter.perBar["BareSma"][kLarge];
@@ -198,5 +427,20 @@ int main(int argc, char** argv)
                     bare > 0 ? large->second / bare : 0.0, ratio <= 1.3 ? "" : "  OVER 1.3");
     }
     std::printf("%s\n", withinLimit ? "every ratio within 1.3" : "some ratio over 1.3");
+
+    std::printf("\n%-20s %14s %14s %10s\n", "key, 100,000 bars", "ns/bar", "bare ns/bar", "ratio");
+    for (const Key& key : keyList) {
+        const auto kernel = reporter.perBar.find("Key " + key.name);
+        if (kernel == reporter.perBar.end() || !kernel->second.count(kKeyBars))
+            continue;
+        const double time = kernel->second.at(kKeyBars);
+        const auto bareRun = reporter.perBar.find("Bare " + key.name);
+        if (bareRun == reporter.perBar.end() || !bareRun->second.count(kKeyBars)) {
+            std::printf("%-20s %14.3f %14s %10s\n", key.name.c_str(), time, "-", "-");
+            continue;
+        }
+        const double bareTime = bareRun->second.at(kKeyBars);
+        std::printf("%-20s %14.3f %14.3f %10.2f\n", key.name.c_str(), time, bareTime, time / bareTime);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Dazorez {
@@ -17,6 +18,11 @@ int amountOf(const DataRow& row)
 float moneyOf(const DataRow& row, const char* column)
 {
     return boost::lexical_cast<float>(row[column]);
+}
+
+double storedMoneyOf(const DataRow& row, const char* column)
+{
+    return boost::lexical_cast<double>(row[column]);
 }
 
 Trade tradeOf(const DataRow& row)
@@ -138,8 +144,7 @@ int consume(std::deque<PurchaseParcel>& parcels, int units)
     while (units > 0 && !parcels.empty()) {
         PurchaseParcel& front = parcels.front();
         if (units < front.amount) {
-            front.commission = static_cast<float>(front.commission
-                                                  - static_cast<double>(units) / front.amount * front.commission);
+            front.commission -= static_cast<double>(units) / front.amount * front.commission;
             front.amount -= units;
             units = 0;
         } else {
@@ -157,7 +162,9 @@ std::deque<PurchaseParcel> valuingMatch(const DataTable& rows)
     std::deque<PurchaseParcel> parcels;
     for (int i = 0; i < rows.size(); ++i) {
         const DataRow& row = *rows.row(i);
-        const auto [amount, price, commission] = tradeOf(row);
+        const int amount = amountOf(row);
+        const double price = storedMoneyOf(row, "price");
+        const double commission = storedMoneyOf(row, "commission");
         if (amount >= 1)
             parcels.push_back({amount, price, commission});
         else if (amount < 0)
@@ -166,36 +173,64 @@ std::deque<PurchaseParcel> valuingMatch(const DataTable& rows)
     return parcels;
 }
 
-std::pair<float, float> saleProfit(std::deque<PurchaseParcel> parcels, int amount, float price,
-                                   bool includeSellCommission, float rate, float minCommission)
+double realiseSale(std::deque<PurchaseParcel>& parcels, int units, double price, double commission)
 {
-    float sellCommission = static_cast<float>(amount * price * rate);
+    double result = 0.0;
+    bool commissionCharged = false;
+    while (units > 0 && !parcels.empty()) {
+        PurchaseParcel& front = parcels.front();
+        if (units > front.amount) {
+            result += static_cast<double>(front.amount) * price
+                      - (static_cast<double>(front.amount) * front.price + front.commission);
+            units -= front.amount;
+            parcels.pop_front();
+        } else {
+            const double share = static_cast<double>(units) / front.amount * front.commission;
+            result += static_cast<double>(units) * price - (share + static_cast<double>(units) * front.price + commission);
+            commissionCharged = true;
+            front.commission -= share;
+            front.amount -= units;
+            units = 0;
+            if (front.amount == 0)
+                parcels.pop_front();
+        }
+    }
+    // A sale recorded beyond what was bought: the units without a purchase add nothing, but the
+    // commission was paid all the same.
+    if (!commissionCharged)
+        result -= commission;
+    return result;
+}
+
+std::pair<double, double> saleProfit(std::deque<PurchaseParcel> parcels, int amount, double price,
+                                     bool includeSellCommission, double rate, double minCommission)
+{
+    double sellCommission = static_cast<double>(amount) * price * rate;
     if (minCommission > sellCommission)
         sellCommission = minCommission;
 
-    float profit = 0.0f;
-    float cost = 0.0f;
+    double profit = 0.0;
+    double cost = 0.0;
     int left = amount;
     while (left > 0 && !parcels.empty()) {
         const PurchaseParcel& front = parcels.front();
         if (left > front.amount) {
-            cost = static_cast<float>(cost + front.amount * front.price);
-            profit = static_cast<float>(profit + front.amount * price
-                                        - (front.amount * front.price + front.commission));
+            cost += static_cast<double>(front.amount) * front.price;
+            profit += static_cast<double>(front.amount) * price
+                      - (static_cast<double>(front.amount) * front.price + front.commission);
             left -= front.amount;
             parcels.pop_front();
         } else {
-            cost = static_cast<float>(cost + left * front.price);
-            profit = static_cast<float>(profit + left * price
-                                        - (static_cast<float>(left) / front.amount * front.commission
-                                           + left * front.price));
+            cost += static_cast<double>(left) * front.price;
+            profit += static_cast<double>(left) * price
+                      - (static_cast<double>(left) / front.amount * front.commission
+                         + static_cast<double>(left) * front.price);
             if (includeSellCommission)
-                profit = static_cast<float>(profit - sellCommission);
+                profit -= sellCommission;
             break;
         }
     }
-    const float percentage = static_cast<float>(safeDivide(profit, cost, "sale profit percentage") * 100.0);
-    return {profit, percentage};
+    return {profit, safeDivide(profit, cost, "sale profit percentage") * 100.0};
 }
 
 Holding recomputeHolding(const DataTable& rows)
@@ -246,14 +281,14 @@ std::vector<CountedParcel> heldParcels(const DataTable& rows)
     return std::vector<CountedParcel>(queue.begin(), queue.end());
 }
 
-int unitsAfterSplit(int held, int type, int ratio)
+long long unitsAfterSplit(int held, int type, int ratio)
 {
     if (type == 2)
-        return held * ratio;
-    return static_cast<int>(std::floor(safeDivide(held, ratio, "reverse split") + 0.5));
+        return static_cast<long long>(held) * ratio;
+    return static_cast<long long>(std::floor(safeDivide(held, ratio, "reverse split") + 0.5));
 }
 
-float sellResult(const DataTable& rows, const std::string& sellId)
+double sellResult(const DataTable& rows, const std::string& sellId)
 {
     int sell = -1;
     for (int i = 0; i < rows.size() && sell < 0; ++i) {
@@ -261,15 +296,15 @@ float sellResult(const DataTable& rows, const std::string& sellId)
             sell = i;
     }
     if (sell < 0)
-        return 0.0f;
+        return 0.0;
     const DataRow& sold = *rows.row(sell);
     const int soldAmount = amountOf(sold);
     if (soldAmount >= 0)
-        return 0.0f;
+        return 0.0;
 
     // Replay only since the position was last empty before the sell.
     int start = 0;
-    int units = 0;
+    long long units = 0;
     for (int i = 0; i < sell; ++i) {
         units += amountOf(*rows.row(i));
         if (units == 0)
@@ -280,35 +315,22 @@ float sellResult(const DataTable& rows, const std::string& sellId)
         const DataRow& row = *rows.row(i);
         const int amount = amountOf(row);
         if (amount > 0)
-            parcels.push_back({amount, moneyOf(row, "price"), moneyOf(row, "commission")});
+            parcels.push_back({amount, storedMoneyOf(row, "price"), storedMoneyOf(row, "commission")});
         else
             consume(parcels, -amount);
     }
+    return realiseSale(parcels, -soldAmount, storedMoneyOf(sold, "price"), storedMoneyOf(sold, "commission"));
+}
 
-    const float price = moneyOf(sold, "price");
-    const float commission = moneyOf(sold, "commission");
-    float result = 0.0f;
-    int left = -soldAmount;
-    bool commissionCounted = false;
-    while (left > 0 && !parcels.empty()) {
-        const PurchaseParcel& front = parcels.front();
-        if (left > front.amount) {
-            result = static_cast<float>(result + front.amount * price - (front.amount * front.price + front.commission));
-            left -= front.amount;
-            parcels.pop_front();
-        } else {
-            result = static_cast<float>(result + left * price
-                                        - (left * front.price + static_cast<float>(left) / front.amount * front.commission
-                                           + commission));
-            commissionCounted = true;
-            left = 0;
-        }
+long long mostHeld(const std::vector<int>& amounts)
+{
+    long long units = 0;
+    long long most = 0;
+    for (int amount : amounts) {
+        units += amount;
+        most = std::max(most, units);
     }
-    // A sell recorded beyond what was bought: the units without a purchase add nothing, but the
-    // commission was paid all the same.
-    if (!commissionCounted)
-        result = static_cast<float>(result - commission);
-    return result;
+    return most;
 }
 
 bool neverNegative(const std::vector<int>& amounts)

@@ -101,14 +101,15 @@ float minimumDeposit(const DataTable& operations)
     return deposit;
 }
 
-float realisedResult(const DataTable& rows, const std::function<bool(const boost::gregorian::date&)>& counts,
-                     float sum)
+double realisedResult(const DataTable& rows, const std::function<bool(const boost::gregorian::date&)>& counts,
+                      double sum)
 {
-    float result = sum;
     std::deque<PurchaseParcel> parcels;
     for (int i = 0; i < rows.size(); ++i) {
         const DataRow& row = *rows.row(i);
-        const auto [amount, price, commission] = tradeOf(row);
+        const int amount = PortfolioMatching::amountOf(row);
+        const double price = PortfolioMatching::storedMoneyOf(row, "price");
+        const double commission = PortfolioMatching::storedMoneyOf(row, "commission");
         if (amount > 0) {
             parcels.push_back({amount, price, commission});
             continue;
@@ -118,43 +119,19 @@ float realisedResult(const DataTable& rows, const std::function<bool(const boost
         const bool counted = counts(boost::gregorian::from_simple_string(row["date"]));
         // The sell is valued against its own parcels only: what they do not cover is not
         // carried over to a later sell, whose price and date it does not have.
-        int pending = -amount;
-        bool commissionCharged = false;
-        while (pending > 0 && !parcels.empty()) {
-            PurchaseParcel& front = parcels.front();
-            double step;
-            if (pending > front.amount) {
-                step = static_cast<double>(front.amount) * price
-                       - (static_cast<double>(front.amount) * front.price + front.commission);
-                pending -= front.amount;
-                parcels.pop_front();
-            } else {
-                const double share = static_cast<double>(pending) / front.amount * front.commission;
-                step = static_cast<double>(pending) * price
-                       - (share + static_cast<double>(pending) * front.price + commission);
-                commissionCharged = true;
-                front.commission = static_cast<float>(front.commission - share);
-                front.amount -= pending;
-                pending = 0;
-                if (front.amount == 0)
-                    parcels.pop_front();
-            }
-            if (counted)
-                add(result, step);
-        }
-        // A sell recorded beyond what was bought still paid its commission.
-        if (counted && !commissionCharged)
-            add(result, -commission);
+        const double result = PortfolioMatching::realiseSale(parcels, -amount, price, commission);
+        if (counted)
+            sum += result;
     }
-    return result;
+    return sum;
 }
 
-float dividends(const DataTable& cash, float sum)
+double dividends(const DataTable& cash, double sum)
 {
     for (int i = 0; i < cash.size(); ++i) {
         const DataRow& row = *cash.row(i);
         if (row["type"] == "dividend")
-            add(sum, moneyOf(row, "value"));
+            sum += PortfolioMatching::storedMoneyOf(row, "value");
     }
     return sum;
 }

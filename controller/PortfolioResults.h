@@ -13,8 +13,10 @@ namespace Dazorez {
 namespace PortfolioResults {
 
 // The money figures behind the portfolio views, computed from the rows of the operation and
-// cash queries (texts, ordered by date then id). No database access here. Every running sum is
-// a single-precision float, rounded at each step, as the views have always shown them.
+// cash queries (texts, ordered by date then id). No database access here. The balances and the
+// summary keep their running sums in single precision, rounded at each step, as the views have
+// always shown them; the realised results are computed in double from the stored texts, so that
+// the results of single sales add up to the result of their period.
 
 // Cash available: buys cost amount × price + commission, sells bring amount × price less
 // commission, payouts take, payments and dividends (net of their tax unless grossDividends) give.
@@ -29,10 +31,10 @@ float minimumDeposit(const DataTable& operations);
 // matched first in, first out against the buys before it: proceeds less the purchase value, the
 // buys' share of commissions and the sell's own commission. Rows before the period still open
 // and close parcels. Each step is added to `sum`, which is returned.
-float realisedResult(const DataTable& rows, const std::function<bool(const boost::gregorian::date&)>& counts,
-                     float sum = 0.0f);
+double realisedResult(const DataTable& rows, const std::function<bool(const boost::gregorian::date&)>& counts,
+                      double sum = 0.0);
 // sum plus the values of the "dividend" rows.
-float dividends(const DataTable& cash, float sum = 0.0f);
+double dividends(const DataTable& cash, double sum = 0.0);
 
 // The options of a summary: commission as a fraction, the least commission of a sale, tax as a
 // fraction.

@@ -735,7 +735,7 @@ public:
     // Columns name, ticker, source; ordered by name, shares before NewConnect, ETF and futures.
     DataTablePtr getPortfolioInstruments(const std::string& portfolio);
     DataTablePtr getTradedInstruments(const std::string& portfolio); // one row per operation
-    float getSellOperationResult(const std::string& operationId);
+    double getSellOperationResult(const std::string& operationId);
     DataTablePtr getBossaTransactionPortfolio(const std::string& orderId);
     void addBossaTransactionPortfolio(const std::string& orderId, const std::string& operationId);
 
@@ -747,7 +747,8 @@ public:
     DataTablePtr getClosedOperations(const std::string& name, const std::string& ticker, const std::string& portfolio,
                                      const std::string& source);
     // (profit, percentage); the commission rates come from the options commission and min_commission.
-    std::pair<float, float> computeSaleProfit(const std::string& portfolio, const std::string& name,
+    // The price is taken as a sale stores it, to the grosz.
+    std::pair<double, double> computeSaleProfit(const std::string& portfolio, const std::string& name,
                                               const std::string& ticker, const std::string& source, int amount,
                                               float price, bool includeSellCommission);
 
@@ -763,7 +764,9 @@ public:
     // Storing and changing operations (QuotationDataServerPortfolioOperations.cpp). A buy or sell
     // returns the new row's id; a split, a refused or unknown operation the empty text. A sell of
     // more than is held is refused, and so is an edit or a cancellation after which the units held
-    // would turn negative.
+    // would turn negative or exceed 2147483647, an amount below 1, a price or commission that is
+    // not a number from 0 to 10^12, an unset date and a split ratio below 1: each with a message
+    // box and a log line, nothing written.
     std::string addPortfolioOperation(std::shared_ptr<PortfolioOperation> op, bool publish);
     void editPortfolioOperation(const std::string& operationId, std::shared_ptr<PortfolioOperation> op, bool publish);
     void cancelPortfolioOperation(const std::string& portfolio, const std::string& operationId, bool publish);
@@ -812,7 +815,9 @@ public:
 
     // Cash operations (QuotationDataServerPortfolioCash.cpp): "payment", "payout" and "dividend"
     // rows of a portfolio; value is positive for every type, tax a percentage (dividends). An
-    // unknown portfolio stores nothing and lists nothing.
+    // unknown portfolio stores nothing and lists nothing; another type, a date not written
+    // YYYY-MM-DD, a value below 0.01 or above 10^12 and a tax outside 0 to 100 are refused with a
+    // message box.
     void addCashOperation(const std::string& portfolio, float value, float tax, const std::string& type,
                           const std::string& date, const std::string& description, bool publish);
     void removeCashOperation(const std::string& operationId, const std::string& portfolio);
@@ -842,8 +847,8 @@ public:
     DataTablePtr getDistinctTradedInstruments(const std::string& portfolio);
     // Profit realised by the sells dated in the period (first in, first out against the whole
     // history, net of commissions) plus the dividends received in it. No tax deducted.
-    float computeResultSince(const std::string& portfolio, const std::string& since);
-    float computeResultBetween(const std::string& portfolio, const std::string& from, const std::string& to);
+    double computeResultSince(const std::string& portfolio, const std::string& since);
+    double computeResultBetween(const std::string& portfolio, const std::string& from, const std::string& to);
     // One row per holding: name, ticker, day_change, current_price, average_price,
     // percentage_profit, net_profit, tax, gross_profit, curr_worth, worth, amount, commission,
     // sell_commission, invest_time, update_date, source. Prices from the intraday quotations;
@@ -857,17 +862,21 @@ private:
     // events held back until it is committed (QuotationDataServerPortfolioWrite.cpp).
     class PortfolioWrite;
     struct PortfolioIds;
-    enum class StoreResult { Stored, UnknownInstrument, UnknownPortfolio, Oversold };
-    enum class CancelResult { Cancelled, NotFound, WouldTurnNegative };
+    enum class StoreResult { Stored, UnknownInstrument, UnknownPortfolio, Oversold, TooMany };
+    enum class CancelResult { Cancelled, NotFound, WouldTurnNegative, TooMany };
     PortfolioIds portfolioIds(const std::string& portfolio, const std::string& name, const std::string& ticker,
                               const std::string& source);
     DataTablePtr operationsOf(const PortfolioIds& ids, const std::string& endDate = std::string());
     bool holdingExists(const PortfolioIds& ids);
     int recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals);
-    StoreResult storeBuyOrSell(const PortfolioOperation& op, std::string* newId, int* held);
-    CancelResult cancelOperation(PortfolioWrite& write, const std::string& portfolio, const std::string& operationId);
+    // units: the units held for Oversold, the most units the holding would reach for TooMany.
+    StoreResult storeBuyOrSell(const PortfolioOperation& op, std::string* newId, long long* units);
+    CancelResult cancelOperation(PortfolioWrite& write, const std::string& portfolio, const std::string& operationId,
+                                 long long* mostHeld = nullptr);
     void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
     void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
+    // Why the split cannot be stored (PortfolioDetail's check plus the units it would give), or empty.
+    std::string splitRefusal(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.
     void addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert, bool publish);
     void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,

@@ -2,6 +2,7 @@
 
 #include "controller/PortfolioResults.h"
 #include "controller/SQLiteDbController.h"
+#include "platform/SystemMessageBox.h"
 #include "utilities/LogManager.h"
 
 namespace Dazorez {
@@ -24,6 +25,13 @@ void QuotationDataServer::addCashOperation(const std::string& portfolio, float v
     const std::string pid = getPortfolioId(portfolio);
     if (pid.empty()) {
         LogManager::instance()->log("Portfolio: no cash operation stored, portfolio " + portfolio + " not found.");
+        return;
+    }
+    const std::string fault = PortfolioDetail::cashFault(value, tax, type, date);
+    if (!fault.empty()) {
+        SystemMessageBox::instance()->critical(PortfolioDetail::logRefusal(
+            "Nie można zapisać operacji finansowej w portfelu \"" + getPortfolioDisplayName(portfolio) + "\": " + fault
+            + ". Operacja nie została zapisana."));
         return;
     }
     _Connection->execute(__LINE__,

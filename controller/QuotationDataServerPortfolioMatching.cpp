@@ -5,6 +5,10 @@
 #include "utilities/ApplicationOptions.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/lexical_cast.hpp>
+
+#include <algorithm>
+#include <limits>
 
 namespace Dazorez {
 
@@ -31,15 +35,20 @@ DataTablePtr QuotationDataServer::getClosedOperations(const std::string& name, c
     return closedOperations(*getShareOperations(name, ticker, portfolio, source));
 }
 
-std::pair<float, float> QuotationDataServer::computeSaleProfit(const std::string& portfolio, const std::string& name,
-                                                               const std::string& ticker, const std::string& source,
-                                                               int amount, float price, bool includeSellCommission)
+std::pair<double, double> QuotationDataServer::computeSaleProfit(const std::string& portfolio, const std::string& name,
+                                                                 const std::string& ticker, const std::string& source,
+                                                                 int amount, float price, bool includeSellCommission)
 {
     const std::deque<PurchaseParcel> parcels = valuingMatch(*getShareOperations(name, ticker, portfolio, source));
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const float rate = options->get<float>("commission") / 100.0f;
-    const float minCommission = options->get<float>("min_commission");
-    return saleProfit(parcels, amount, price, includeSellCommission, rate, minCommission);
+    const auto option = [&options](const char* key) {
+        return boost::lexical_cast<double>(options->get<std::string>(key));
+    };
+    // The sale would be stored to the grosz; the preview values that price, not the float's
+    // binary neighbour of it.
+    const double storedPrice = boost::lexical_cast<double>(PortfolioDetail::money2(price));
+    return saleProfit(parcels, amount, storedPrice, includeSellCommission, option("commission") / 100.0,
+                      option("min_commission"));
 }
 
 DataTablePtr PortfolioDetail::holdingTable(const DataTable& rows)
@@ -92,10 +101,11 @@ int QuotationDataServer::getAmountAfterOperation(std::shared_ptr<PortfolioOperat
     case PortfolioOperation::Resplit: {
         const DataTablePtr rows = getShareOperationsBetween(op->portfolio, op->name, op->ticker, op->source,
                                                             std::string(), date);
-        int units = 0;
+        long long units = 0;
         for (const CountedParcel& parcel : heldParcels(*rows))
             units += unitsAfterSplit(parcel.remaining, op->type, op->ratio);
-        return units;
+        // Storing refuses a split beyond the largest holding; the dialog's preview shows that limit.
+        return static_cast<int>(std::min<long long>(units, std::numeric_limits<int>::max()));
     }
     case PortfolioOperation::Buy:
     case PortfolioOperation::Sell: {

@@ -28,6 +28,12 @@ std::string inQuotes(const std::string& text)
     return "\"" + text + "\"";
 }
 
+std::string editRefusalText(const std::string& name, const std::string& reason)
+{
+    return "Nie można zmienić operacji na akcjach spółki " + inQuotes(name) + ": " + reason
+           + ". Operacja nie może być edytowana.";
+}
+
 // The amounts of the rows in the order the operation queries give (date, then id), after the
 // row with that id is replaced by (date, amount), or left out when remove is set; a row that is
 // not there yet is added with an id above all others.
@@ -119,7 +125,7 @@ int QuotationDataServer::recomputeHolding(const PortfolioIds& ids, bool rowExist
 }
 
 QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const PortfolioOperation& op, std::string* newId,
-                                                                     int* held)
+                                                                     long long* units)
 {
     const PortfolioIds ids = portfolioIds(op.portfolio, op.name, op.ticker, op.source);
     if (ids.iid.empty())
@@ -132,13 +138,17 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
     const std::string date = dateText(op.date);
     const DataTablePtr holding = _Connection->query(
         __LINE__, std::string("SELECT * FROM shares_in_portfolios") + HoldingCondition, {ids.pid, ids.iid, ids.source});
-    *held = holding->size() ? std::stoi((*holding->row(0))["amount"]) : 0;
+    *units = holding->size() ? std::stoll((*holding->row(0))["amount"]) : 0;
+    const std::vector<int> amounts = amountsAfterChange(*operationsOf(ids), std::string(), date, amount, false);
     // No sale of units that are not there: not more than the holding, and not so early that a
     // later sale would be left uncovered.
-    if (sell
-        && (holding->size() == 0
-            || !PortfolioMatching::neverNegative(amountsAfterChange(*operationsOf(ids), std::string(), date, amount, false))))
+    if (sell && (holding->size() == 0 || !PortfolioMatching::neverNegative(amounts)))
         return StoreResult::Oversold;
+    const long long most = PortfolioMatching::mostHeld(amounts);
+    if (!unitsFault(most).empty()) {
+        *units = most;
+        return StoreResult::TooMany;
+    }
 
     *newId = firstValue(_Connection->execute(__LINE__,
                                              "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
@@ -180,25 +190,45 @@ std::string QuotationDataServer::addPortfolioOperation(std::shared_ptr<Portfolio
         return result;
     }
 
+    const auto refuse = [&write, &op](const std::string& reason) {
+        write.afterCommit([text = logRefusal(refusedOperationText(*op, reason))] { showCritical(text); });
+        write.commit();
+    };
     switch (op->type) {
     case PortfolioOperation::Buy:
     case PortfolioOperation::Sell: {
-        int held = 0;
-        if (storeBuyOrSell(*op, &result, &held) == StoreResult::Oversold) {
-            write.afterCommit([name = op->name, amount = op->amount, held] {
+        const std::string fault = tradeFault(*op);
+        if (!fault.empty()) {
+            refuse(fault);
+            return result;
+        }
+        long long units = 0;
+        const StoreResult stored = storeBuyOrSell(*op, &result, &units);
+        if (stored == StoreResult::Oversold) {
+            write.afterCommit([name = op->name, amount = op->amount, units] {
                 showCritical("Nie można sprzedać " + std::to_string(amount) + " akcji spółki " + inQuotes(name)
-                             + ": w portfelu jest ich " + std::to_string(held)
+                             + ": w portfelu jest ich " + std::to_string(units)
                              + ". Operacja nie została zapisana.");
             });
             write.commit();
             return result;
         }
+        if (stored == StoreResult::TooMany) {
+            refuse(unitsFault(units));
+            return result;
+        }
         break;
     }
     case PortfolioOperation::Split:
-    case PortfolioOperation::Resplit:
+    case PortfolioOperation::Resplit: {
+        const std::string fault = splitRefusal(ids, *op);
+        if (!fault.empty()) {
+            refuse(fault);
+            return result;
+        }
         storeSplit(ids, *op);
         break;
+    }
     default:
         break;
     }
@@ -226,6 +256,13 @@ void QuotationDataServer::editPortfolioOperation(const std::string& operationId,
         return;
     }
 
+    const std::string fault = tradeFault(*op);
+    if (!fault.empty()) {
+        write.afterCommit([text = logRefusal(editRefusalText(op->name, fault))] { showCritical(text); });
+        write.commit();
+        return;
+    }
+
     const int amount = op->type == PortfolioOperation::Buy ? op->amount : -op->amount;
     const std::string date = dateText(op->date);
     const DataTablePtr rows = operationsOf(ids);
@@ -240,11 +277,18 @@ void QuotationDataServer::editPortfolioOperation(const std::string& operationId,
         write.commit();
         return;
     }
-    if (!PortfolioMatching::neverNegative(amountsAfterChange(*rows, operationId, date, amount, false))) {
+    const std::vector<int> amounts = amountsAfterChange(*rows, operationId, date, amount, false);
+    if (!PortfolioMatching::neverNegative(amounts)) {
         write.afterCommit([name = op->name] {
             showCritical("Po tej zmianie liczba akcji spółki " + inQuotes(name)
                          + " w portfelu byłaby ujemna. Operacja nie może być edytowana.");
         });
+        write.commit();
+        return;
+    }
+    const std::string tooMany = unitsFault(PortfolioMatching::mostHeld(amounts));
+    if (!tooMany.empty()) {
+        write.afterCommit([text = logRefusal(editRefusalText(op->name, tooMany))] { showCritical(text); });
         write.commit();
         return;
     }
@@ -261,7 +305,8 @@ void QuotationDataServer::editPortfolioOperation(const std::string& operationId,
 
 QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(PortfolioWrite& write,
                                                                        const std::string& portfolio,
-                                                                       const std::string& operationId)
+                                                                       const std::string& operationId,
+                                                                       long long* mostHeld)
 {
     const std::string pid = getPortfolioId(portfolio);
     const DataTablePtr operation = _Connection->query(
@@ -270,8 +315,16 @@ QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(Portfolio
         return CancelResult::NotFound;
     const PortfolioIds ids{portfolio, pid, (*operation->row(0))["idShare"], (*operation->row(0))["source"]};
 
-    if (!PortfolioMatching::neverNegative(amountsAfterChange(*operationsOf(ids), operationId, std::string(), 0, true)))
+    const std::vector<int> amounts = amountsAfterChange(*operationsOf(ids), operationId, std::string(), 0, true);
+    if (!PortfolioMatching::neverNegative(amounts))
         return CancelResult::WouldTurnNegative;
+    // Cancelling a sale can leave more units than a holding may have.
+    const long long most = PortfolioMatching::mostHeld(amounts);
+    if (!unitsFault(most).empty()) {
+        if (mostHeld)
+            *mostHeld = most;
+        return CancelResult::TooMany;
+    }
 
     _Connection->query(__LINE__, "DELETE FROM portfolios_operations WHERE idPortfolio = ? AND id = ?;",
                        {pid, operationId});
@@ -289,12 +342,16 @@ void QuotationDataServer::cancelPortfolioOperation(const std::string& portfolio,
                                                    bool publish)
 {
     PortfolioWrite write(*this);
-    const CancelResult result = cancelOperation(write, portfolio, operationId);
+    long long mostHeld = 0;
+    const CancelResult result = cancelOperation(write, portfolio, operationId, &mostHeld);
     if (result == CancelResult::WouldTurnNegative) {
         write.afterCommit([] {
             showCritical("Po anulowaniu tej operacji liczba akcji w portfelu byłaby ujemna. "
                          "Operacja nie może zostać anulowana.");
         });
+    } else if (result == CancelResult::TooMany) {
+        write.afterCommit([text = logRefusal("Nie można anulować tej operacji: " + unitsFault(mostHeld)
+                                             + ". Operacja nie może zostać anulowana.")] { showCritical(text); });
     } else if (result == CancelResult::Cancelled && publish) {
         write.afterCommit([this, portfolio] { publishPortfolioContentChanged(portfolio); });
     }
@@ -316,7 +373,7 @@ void QuotationDataServer::removePortfolioOperations(const std::string& portfolio
 void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to, std::string name, std::string ticker,
                                                std::string source)
 {
-    bool refused = false;
+    std::string refusal;
     {
         PortfolioWrite write(*this);
         const PortfolioIds fromIds = portfolioIds(from, name, ticker, source);
@@ -327,7 +384,7 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
         }
 
         const DataTablePtr rows = operationsOf(fromIds);
-        for (int i = 0; i < rows->size() && !refused; ++i) {
+        for (int i = 0; i < rows->size() && refusal.empty(); ++i) {
             const DataRow& row = *rows->row(i);
             const int amount = PortfolioMatching::amountOf(row);
             // A parcel closed by a reverse split (amount 0) travels as what it is, not as a sale.
@@ -336,9 +393,14 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
                                           PortfolioMatching::moneyOf(row, "commission"), row["notes"],
                                           boost::gregorian::from_simple_string(row["date"]), source);
             std::string newId;
-            int held = 0;
-            if (storeBuyOrSell(copy, &newId, &held) != StoreResult::Stored) {
-                refused = true;
+            long long units = 0;
+            const StoreResult stored = storeBuyOrSell(copy, &newId, &units);
+            if (stored != StoreResult::Stored) {
+                refusal = stored == StoreResult::TooMany
+                              ? logRefusal("Nie można przenieść spółki " + inQuotes(name) + " do portfela "
+                                           + inQuotes(to) + ": " + unitsFault(units) + ".")
+                              : "Nie można przenieść spółki " + inQuotes(name) + " do portfela " + inQuotes(to)
+                                    + ": jej operacje sprzedają więcej akcji, niż zostało kupionych.";
                 break;
             }
             // Every split record of the operation goes with it.
@@ -353,7 +415,7 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
                                      {newId, split["before"], split["after"], split["date"]});
             }
         }
-        if (!refused) {
+        if (refusal.empty()) {
             const SqlParams move{toIds.pid, fromIds.pid, fromIds.iid, source};
             const char* const where = " WHERE idPortfolio = ? AND idShare = ? AND source = ?;";
             _Connection->query(__LINE__, std::string("UPDATE take_profit_list SET idPortfolio = ?") + where, move);
@@ -374,9 +436,8 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
             write.commit();
         }
     }
-    if (refused)
-        showCritical("Nie można przenieść spółki " + inQuotes(name) + " do portfela " + inQuotes(to)
-                     + ": jej operacje sprzedają więcej akcji, niż zostało kupionych.");
+    if (!refusal.empty())
+        showCritical(refusal);
 }
 
 } // namespace Dazorez

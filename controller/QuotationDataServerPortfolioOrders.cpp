@@ -3,6 +3,7 @@
 #include "controller/SQLiteDbController.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
+#include "platform/SystemMessageBox.h"
 #include "utilities/LogManager.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -15,6 +16,7 @@ using namespace PortfolioDetail;
 // each. They differ in the table, the alert's type, the side of the limit and the event.
 struct PortfolioOrderKind
 {
+    const char* title; // as the refusals name it
     const char* table;
     const char* alertType;
     const char* comparison;  // of the alert's expression: price <= limit, price >= limit
@@ -26,19 +28,28 @@ namespace {
 
 const PortfolioOrderKind& stopLossKind()
 {
-    static const PortfolioOrderKind kind{"stop_loss_list", "sl", "<=", "low",
+    static const PortfolioOrderKind kind{"stop loss", "stop_loss_list", "sl", "<=", "low",
                                          &QuotationDataServer::publishStopLossListChanged};
     return kind;
 }
 
 const PortfolioOrderKind& takeProfitKind()
 {
-    static const PortfolioOrderKind kind{"take_profit_list", "tp", ">=", "high",
+    static const PortfolioOrderKind kind{"take profit", "take_profit_list", "tp", ">=", "high",
                                          &QuotationDataServer::publishTakeProfitListChanged};
     return kind;
 }
 
 const char* const InstrumentCondition = " WHERE idPortfolio = ? AND idShare = ? AND source = ?";
+
+const char* const ActivationPrice = "cena aktywacji";
+
+// Logs the refusal and gives the text of its message box.
+std::string orderRefusal(const PortfolioOrderKind& kind, const std::string& name, const std::string& reason)
+{
+    return logRefusal(std::string("Nie można zapisać zlecenia ") + kind.title + " dla spółki \"" + name + "\": "
+                      + reason + ". Zlecenie nie zostało zapisane.");
+}
 
 struct QuotationTables
 {
@@ -68,6 +79,13 @@ void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const Portfol
     if (sid.empty() || pid.empty()) {
         LogManager::instance()->log(std::string("Portfolio: no ") + kind.table + " row for " + order.name + " in "
                                     + order.portfolio + ": instrument or portfolio not found.");
+        write.commit();
+        return;
+    }
+    const std::string fault =
+        tradeFault(order.date, order.amount, order.activationLimit, order.commission, ActivationPrice);
+    if (!fault.empty()) {
+        write.afterCommit([text = orderRefusal(kind, order.name, fault)] { SystemMessageBox::instance()->critical(text); });
         write.commit();
         return;
     }
@@ -172,6 +190,13 @@ void updateOrders(QuotationDataServer& server, SQLiteDbController& connection, c
     const std::string pid = server.getPortfolioId(portfolio);
     if (sid.empty() || pid.empty())
         return;
+    std::string fault = amountFault(amount);
+    if (fault.empty())
+        fault = priceFault(activationLimit, ActivationPrice);
+    if (!fault.empty()) {
+        SystemMessageBox::instance()->critical(orderRefusal(kind, name, fault));
+        return;
+    }
     connection.query(__LINE__,
                      std::string("UPDATE ") + kind.table
                          + " SET activation_limit = ?, amount = ? "

@@ -139,14 +139,14 @@ DataTablePtr QuotationDataServer::getTradedInstruments(const std::string& portfo
                                           PortfolioDetail::KindsWithoutFutures);
 }
 
-float QuotationDataServer::getSellOperationResult(const std::string& operationId)
+double QuotationDataServer::getSellOperationResult(const std::string& operationId)
 {
     const DataTablePtr operation = getPortfolioOperation(operationId);
     if (operation->size() == 0)
-        return 0.0f;
+        return 0.0;
     const DataRow& sell = *operation->row(0);
     if (PortfolioMatching::amountOf(sell) > 0)
-        return 0.0f;
+        return 0.0;
     const DataTablePtr rows = _Connection->query(
         __LINE__,
         std::string("SELECT * FROM portfolios_operations WHERE idShare = ? AND idPortfolio = ? AND source = ?")

@@ -28,10 +28,10 @@ namespace {
 
 // Every instrument's sells matched against its whole history, so that a sell in the period is
 // valued at the parcels it really sold, wherever they were bought.
-float realisedOverInstruments(QuotationDataServer& server, const std::string& portfolio, const DataTable& instruments,
-                              const std::function<bool(const boost::gregorian::date&)>& counts)
+double realisedOverInstruments(QuotationDataServer& server, const std::string& portfolio, const DataTable& instruments,
+                               const std::function<bool(const boost::gregorian::date&)>& counts)
 {
-    float result = 0.0f;
+    double result = 0.0;
     for (int i = 0; i < instruments.size(); ++i) {
         const DataRow& instrument = *instruments.row(i);
         result = PortfolioResults::realisedResult(
@@ -43,22 +43,22 @@ float realisedOverInstruments(QuotationDataServer& server, const std::string& po
 
 } // namespace
 
-float QuotationDataServer::computeResultSince(const std::string& portfolio, const std::string& since)
+double QuotationDataServer::computeResultSince(const std::string& portfolio, const std::string& since)
 {
     const DataTablePtr instruments = getDistinctTradedInstruments(portfolio);
     const boost::gregorian::date start = boost::gregorian::from_simple_string(since);
-    const float realised = realisedOverInstruments(*this, portfolio, *instruments,
+    const double realised = realisedOverInstruments(*this, portfolio, *instruments,
                                                    [start](const boost::gregorian::date& day) { return day >= start; });
     return PortfolioResults::dividends(*getCashOperationsSince(portfolio, since), realised);
 }
 
-float QuotationDataServer::computeResultBetween(const std::string& portfolio, const std::string& from,
+double QuotationDataServer::computeResultBetween(const std::string& portfolio, const std::string& from,
                                                 const std::string& to)
 {
     const DataTablePtr instruments = getDistinctTradedInstruments(portfolio);
     const boost::gregorian::date first = boost::gregorian::from_simple_string(from);
     const boost::gregorian::date last = boost::gregorian::from_simple_string(to);
-    const float realised =
+    const double realised =
         realisedOverInstruments(*this, portfolio, *instruments, [first, last](const boost::gregorian::date& day) {
             return day >= first && day <= last;
         });

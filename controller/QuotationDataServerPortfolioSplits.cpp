@@ -4,7 +4,8 @@
 #include "controller/SQLiteDbController.h"
 #include "model/PortfolioOperation.h"
 #include "platform/SystemMessageBox.h"
-#include "utilities/LogManager.h"
+
+#include <algorithm>
 
 namespace Dazorez {
 
@@ -22,22 +23,31 @@ bool isSplit(int type)
     return type == PortfolioOperation::Split || type == PortfolioOperation::Resplit;
 }
 
-bool validRatio(const PortfolioOperation& op)
-{
-    if (op.ratio >= 1)
-        return true;
-    // A factor of 0 would turn every parcel into nothing.
-    LogManager::instance()->log("Portfolio: split of " + op.name + " with ratio " + std::to_string(op.ratio)
-                                + " not stored.");
-    return false;
-}
-
 } // namespace
+
+std::string QuotationDataServer::splitRefusal(const PortfolioIds& ids, const PortfolioOperation& op)
+{
+    const std::string fault = splitFault(op);
+    if (!fault.empty())
+        return fault;
+    const std::string splitDate = dateText(op.date);
+    long long units = 0;
+    for (const PortfolioMatching::CountedParcel& parcel : PortfolioMatching::heldParcels(*operationsOf(ids, splitDate)))
+        units += PortfolioMatching::unitsAfterSplit(parcel.remaining, op.type, op.ratio);
+    // Operations dated after the split build on the converted holding.
+    long long most = units;
+    const DataTablePtr rows = operationsOf(ids);
+    for (int i = 0; i < rows->size(); ++i) {
+        if ((*rows->row(i))["date"] > splitDate) {
+            units += PortfolioMatching::amountOf(*rows->row(i));
+            most = std::max(most, units);
+        }
+    }
+    return unitsFault(most);
+}
 
 void QuotationDataServer::storeSplit(const PortfolioIds& ids, const PortfolioOperation& op)
 {
-    if (!validRatio(op))
-        return;
     const DataTablePtr holding = _Connection->query(
         __LINE__, "SELECT * FROM shares_in_portfolios WHERE idPortfolio = ? AND idShare = ? AND source = ?;",
         {ids.pid, ids.iid, ids.source});
@@ -74,7 +84,15 @@ std::string QuotationDataServer::divideOperationForSplit(std::shared_ptr<Portfol
         write.commit();
         return std::string();
     }
-    if (!isSplit(op->type) || !validRatio(*op)) {
+    if (!isSplit(op->type)) {
+        write.commit();
+        return std::string();
+    }
+    const std::string fault = splitRefusal(ids, *op);
+    if (!fault.empty()) {
+        write.afterCommit([text = logRefusal(refusedOperationText(*op, fault))] {
+            SystemMessageBox::instance()->critical(text);
+        });
         write.commit();
         return std::string();
     }
@@ -86,7 +104,8 @@ std::string QuotationDataServer::divideOperationForSplit(std::shared_ptr<Portfol
         const DataRow& buy = *rows->row(parcel.row);
         const int stored = PortfolioMatching::amountOf(buy);
         const int held = parcel.remaining;
-        const int converted = PortfolioMatching::unitsAfterSplit(held, op->type, op->ratio);
+        // Within MostUnits: splitRefusal let the split through.
+        const int converted = static_cast<int>(PortfolioMatching::unitsAfterSplit(held, op->type, op->ratio));
         // A parcel that a reverse split rounds to nothing is closed at price 0.
         const float price = static_cast<float>(PortfolioMatching::safeDivide(
             static_cast<double>(held) * PortfolioMatching::moneyOf(buy, "price"), converted, "split price"));

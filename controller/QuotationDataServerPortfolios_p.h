@@ -13,6 +13,7 @@
 
 namespace Dazorez {
 
+class PortfolioOperation;
 class SQLiteDbController;
 
 // The ids an operation on one instrument in one portfolio works with.
@@ -102,6 +103,37 @@ std::vector<DataTablePtr> perKindLists(SQLiteDbController& connection, int kindC
 // instruments, merged by name. select is "SELECT" or "SELECT DISTINCT".
 DataTablePtr instrumentsOf(SQLiteDbController& connection, const char* select, const char* table,
                            const std::string& pid, int kindCount);
+
+// ---- Checks of what the dialogs, imports and broker bookkeeping hand over ----
+// Each gives the reason for refusing, a Polish phrase that names the field and the value (and
+// the allowed range), or the empty text when the input can be stored. Nothing that a check
+// refuses may reach the database: one bad row turns a holding, a balance or every result that
+// sums over it into nonsense.
+
+// The most units of one instrument a portfolio may hold: amounts are stored and summed in 32 bits.
+const long long MostUnits = 2147483647;
+// The largest price, commission or cash value taken; beyond it single-precision sums give infinity.
+const double MostMoney = 1e12;
+
+// Date, amount, price and commission of a buy or a sell, or of a stop loss or take profit, whose
+// price is named by priceName.
+std::string tradeFault(const PortfolioOperation& op);
+std::string tradeFault(const boost::gregorian::date& date, int amount, float price, float commission,
+                       const char* priceName);
+std::string amountFault(int amount);
+std::string priceFault(float price, const char* priceName);
+// The largest holding a change would give, or the empty text when it stays within MostUnits.
+std::string unitsFault(long long mostHeld);
+// The ratio and date of a split or reverse split.
+std::string splitFault(const PortfolioOperation& op);
+// Value, tax rate, type and date of a cash operation.
+std::string cashFault(float value, float tax, const std::string& type, const std::string& date);
+
+// "Nie można zapisać kupna akcji spółki "X": <reason>. Operacja nie została zapisana." and the
+// like for the other operations.
+std::string refusedOperationText(const PortfolioOperation& op, const std::string& reason);
+// Logs the refusal (one line) and gives the text back for the message box.
+std::string logRefusal(const std::string& text);
 
 } // namespace PortfolioDetail
 } // namespace Dazorez

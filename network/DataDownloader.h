@@ -225,8 +225,8 @@ private:
     void logMasked(const std::string& text, bool alsoGeneralList);
     void logDownloadError(const std::string& tag, const std::string& text);
     void runDownload(const ListDownload& download);
-    void runDownload(const std::string& path, const std::string& caption, const std::string& tag,
-                     std::atomic<bool>* doneOnce, const std::function<void()>& publish);
+    void runDownload(const std::function<std::string()>& makePath, const std::string& caption,
+                     const std::string& tag, std::atomic<bool>* doneOnce, const std::function<void()>& publish);
     void cancelAndJoinTasks();
     enum class EodRequest { Since, Range };
     void downloadSelectedEod(EodRequest request, const std::string& name, const std::string& ticker,

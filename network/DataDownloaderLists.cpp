@@ -32,19 +32,21 @@ void DataDownloader::logDownloadError(const std::string& tag, const std::string&
 
 void DataDownloader::runDownload(const ListDownload& download)
 {
-    std::string path = std::string(ApiPath) + download.file;
-    path = appendQuery(path, identificationQuery());
     QuotationDataServer& database = *_Services.database;
-    runDownload(path, download.caption, download.tag, download.once >= 0 ? &_DoneOnce[download.once] : nullptr,
+    runDownload([this, &download] { return appendQuery(std::string(ApiPath) + download.file, identificationQuery()); },
+                download.caption, download.tag, download.once >= 0 ? &_DoneOnce[download.once] : nullptr,
                 [&database, &download] { (database.*download.publish)(); });
 }
 
-void DataDownloader::runDownload(const std::string& path, const std::string& caption, const std::string& tag,
-                                 std::atomic<bool>* doneOnce, const std::function<void()>& publish)
+void DataDownloader::runDownload(const std::function<std::string()>& makePath, const std::string& caption,
+                                 const std::string& tag, std::atomic<bool>* doneOnce,
+                                 const std::function<void()>& publish)
 {
     if (doneOnce && doneOnce->load())
         return;
     try {
+        // Built here, so that a value the services' encoding cannot hold fails this download only.
+        const std::string path = makePath();
         // A cancelled or stopped download completed nothing: no caption, no event, no flag.
         if (!httpsGet(path, std::string()))
             return;
@@ -150,9 +152,11 @@ DZ_SINCE_DOWNLOAD(downloadCallInformationSince, "get_call_information_since.php"
 void DataDownloader::downloadSharesInSubfilter(const std::string& name, const std::string& source)
 {
     // The name and source are encoded, so that a name with a space or "&" arrives whole.
-    const std::string path = appendQuery(std::string(ApiPath) + "get_shares_in_subfilter.php?name="
-                                             + encodeQueryValue(name) + "&source=" + encodeQueryValue(source),
-                                         identificationQuery());
+    const auto path = [this, &name, &source] {
+        return appendQuery(std::string(ApiPath) + "get_shares_in_subfilter.php?name=" + encodeQueryValue(name)
+                               + "&source=" + encodeQueryValue(source),
+                           identificationQuery());
+    };
     QuotationDataServer& database = *_Services.database;
     runDownload(path, "SUBFILTER " + name, "download subfilters", nullptr,
                 [&database, &name, &source] { database.publishSubfilterContentChanged(name, source); });

@@ -16,12 +16,14 @@ namespace Dazorez {
 
 namespace {
 
-// JSON string contents, as the services expect them: the quotation mark and the reverse solidus
-// escaped, control bytes as \u00XX, every other byte (UTF-8 included) as it is.
-void appendEscaped(std::string& out, const std::string& text)
+// JSON string contents, as the services expect them: the text in the bytes they hold it in, the
+// quotation mark and the reverse solidus escaped, control bytes as \u00XX, every other byte as it
+// is.
+void appendEscaped(std::string& out, const std::string& text,
+                   ServiceCharset charset = ServiceCharset::Windows1250)
 {
     static const char hex[] = "0123456789abcdef";
-    for (const char c : text) {
+    for (const char c : serviceBytes(text, charset)) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -77,13 +79,13 @@ void JsonRpcRequest::setMethod(const std::string& name)
     _Method = name;
 }
 
-void JsonRpcRequest::addParam(const std::string& name, const std::string& value)
+void JsonRpcRequest::addParam(const std::string& name, const std::string& value, ServiceCharset charset)
 {
     auto position = _Params.find(name);
     if (position == _Params.end())
-        position = _Params.emplace(name, value).first;
+        position = _Params.emplace(name, Param{value, charset}).first;
     else
-        position->second = value;
+        position->second = Param{value, charset};
     _ParamOrder.push_back(position);
 }
 
@@ -115,7 +117,7 @@ std::string JsonRpcRequest::buildBody() const
         body += '"';
         appendEscaped(body, position->first);
         body += "\": \"";
-        appendEscaped(body, position->second);
+        appendEscaped(body, position->second.value, position->second.charset);
         body += '"';
     }
     body += "}, \"id\": ";

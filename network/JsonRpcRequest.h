@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/Request.h"
+#include "network/ServiceRequest.h"
 #include "vuz/Sender.h"
 
 #include <json/value.h>
@@ -33,8 +34,11 @@ public:
 
     std::uint64_t getId() const { return _Id; }
     void setMethod(const std::string& name);
-    // A repeated name replaces the value and is written again at the place of this call.
-    void addParam(const std::string& name, const std::string& value);
+    // A repeated name replaces the value and is written again at the place of this call. The
+    // value goes out in the bytes the services hold it in (Windows-1250 unless it is one of their
+    // UTF-8 texts).
+    void addParam(const std::string& name, const std::string& value,
+                  ServiceCharset charset = ServiceCharset::Windows1250);
     void addCallback(Callback callback);
     Json::Value getResult() const;
 
@@ -42,6 +46,8 @@ public:
     void setTransport(Transport transport);
 
     void run() override;
+    // The body as sent: one line of JSON in the services' bytes. Raises Windows1250Error (after
+    // logging it) for a text the services' encoding cannot hold; nothing is sent then.
     std::string buildBody() const;
     std::string post(const std::string& path, const std::string& body) const;
     void dispatchReply();
@@ -51,8 +57,13 @@ private:
 
     const std::uint64_t _Id;
     std::string _Method;
-    std::map<std::string, std::string> _Params;
-    std::vector<std::map<std::string, std::string>::const_iterator> _ParamOrder;
+    struct Param
+    {
+        std::string value;
+        ServiceCharset charset;
+    };
+    std::map<std::string, Param> _Params;
+    std::vector<std::map<std::string, Param>::const_iterator> _ParamOrder;
     Json::Value _Result;
     Transport _Transport;
 };

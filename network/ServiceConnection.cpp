@@ -1,8 +1,8 @@
 #include "network/ServiceConnection.h"
 
+#include "network/TlsConfiguration.h"
+
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
 
@@ -30,15 +30,7 @@ ServiceConnection::ServiceConnection(std::uint16_t port, const std::string& caFi
     : _Socket(new QSslSocket())
     , _Port(port)
 {
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setProtocol(QSsl::TlsV1_2OrLater);
-    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!caFile.empty()) {
-        QList<QSslCertificate> trusted = config.caCertificates();
-        trusted += QSslCertificate::fromPath(QString::fromUtf8(caFile.c_str()), QSsl::Pem);
-        config.setCaCertificates(trusted);
-    }
-    _Socket->setSslConfiguration(config);
+    _Socket->setSslConfiguration(secureTlsConfiguration(caFile));
 }
 
 ServiceConnection::~ServiceConnection()

@@ -1,7 +1,10 @@
 #include "network/ServiceRequest.h"
 
+#include "utilities/LogManager.h"
 #include "utilities/UrlEncoding.h"
+#include "utilities/Windows1250.h"
 
+#include <cctype>
 #include <regex>
 #include <stdexcept>
 
@@ -51,16 +54,33 @@ std::string int64ToString(std::int64_t value)
     return std::to_string(value);
 }
 
-std::string encodeQueryValue(const std::string& value)
+std::string serviceBytes(const std::string& text, ServiceCharset charset)
 {
-    const std::string encoded = urlEncodeQueryValue(value);
+    if (charset == ServiceCharset::Utf8)
+        return text;
+    try {
+        return toWindows1250(text);
+    } catch (const Windows1250Error& e) {
+        LogManager::instance()->log(std::string("!!!ERROR: Nie wysłano żądania do serwera: ") + e.what());
+        throw;
+    }
+}
+
+std::string encodeQueryValue(const std::string& value, ServiceCharset charset)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    const std::string encoded = urlEncodeQueryValue(serviceBytes(value, charset));
     std::string result;
     result.reserve(encoded.size());
     for (const char c : encoded) {
-        if (c == '\r')
-            result += "%0D";
-        else
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\r' || byte >= 0x80) {
+            result += '%';
+            result += hexDigits[byte >> 4];
+            result += hexDigits[byte & 0x0F];
+        } else {
             result += c;
+        }
     }
     return result;
 }
@@ -100,6 +120,34 @@ QByteArray replyBody(const QByteArray& reply)
     if (script >= 0)
         body.truncate(script);
     return body;
+}
+
+QByteArray declaringWindows1250IfUndeclared(const QByteArray& document)
+{
+    static const QByteArray declaration("<?xml version=\"1.0\" encoding=\"windows-1250\"?>");
+    const bool byteOrderMark = document.startsWith("\xEF\xBB\xBF") || document.startsWith("\xFF\xFE")
+                               || document.startsWith("\xFE\xFF");
+    if (byteOrderMark)
+        return document;
+    if (!document.startsWith("<?xml") || document.size() < 6 || !std::isspace(static_cast<unsigned char>(document[5])))
+        return declaration + '\n' + document;
+    const int end = document.indexOf("?>");
+    if (end < 0 || document.left(end).contains("encoding"))
+        return document; // declared, or not a declaration the reader would accept anyway
+    // The encoding goes right after the version, before a standalone declaration.
+    const int version = document.indexOf("version", 5);
+    const int open = version < 0 || version > end ? -1 : document.indexOf('=', version);
+    int quote = open < 0 ? -1 : open + 1;
+    while (quote >= 0 && quote < end && std::isspace(static_cast<unsigned char>(document[quote])))
+        ++quote;
+    if (quote < 0 || quote >= end || (document[quote] != '"' && document[quote] != '\''))
+        return document;
+    const int close = document.indexOf(document[quote], quote + 1);
+    if (close < 0 || close >= end)
+        return document;
+    QByteArray fixed = document;
+    fixed.insert(close + 1, " encoding=\"windows-1250\"");
+    return fixed;
 }
 
 } // namespace Dazorez

@@ -24,9 +24,21 @@ std::string buildHttpRequest(const std::string& path, const std::string& host, c
 
 std::string int64ToString(std::int64_t value);
 
-// A value for a request's query: the services' percent-encoding (urlEncodeQueryValue) with CR
-// encoded too, so that no value can end a request line.
-std::string encodeQueryValue(const std::string& value);
+// How the services hold a text we send them: nearly everything in Windows-1250; the names, types
+// and db ids of investment funds, the names of pension funds and the company names and notes of
+// corporate-action information in UTF-8.
+enum class ServiceCharset { Windows1250, Utf8 };
+
+// The bytes of a text as the services hold it (the program holds every text in UTF-8). A text
+// that Windows-1250 cannot hold is refused: logged with the value and raised as
+// Windows1250Error, so that the request is not sent at all.
+std::string serviceBytes(const std::string& text, ServiceCharset charset = ServiceCharset::Windows1250);
+
+// A value for a request's query: its bytes as the services hold it (serviceBytes), then the
+// services' percent-encoding (urlEncodeQueryValue) with CR and every byte above 127 encoded too,
+// so that no value can end a request line and the line stays plain ASCII: "ŁÓDZKIE ZAKŁADY" goes
+// out as "%A3%D3DZKIE%20ZAK%A3ADY", which a server turns back into the Windows-1250 bytes.
+std::string encodeQueryValue(const std::string& value, ServiceCharset charset = ServiceCharset::Windows1250);
 
 // "user_login=<login>&sid=<sid>", both encoded; empty values keep their keys.
 std::string identificationQuery(const ServiceIdentity& identity);
@@ -45,5 +57,10 @@ std::string serviceNameOf(const std::string& path);
 // The body of a reply: everything after the head (the first CR LF CR LF), then cut at the last
 // "<script" when there is one. A reply without a complete head has no body.
 QByteArray replyBody(const QByteArray& reply);
+
+// The services write their XML in Windows-1250 and may leave the declaration out: a document
+// that declares no encoding (and starts with no byte-order mark) is given a Windows-1250
+// declaration, so that the reader does not take it for UTF-8. Others come back unchanged.
+QByteArray declaringWindows1250IfUndeclared(const QByteArray& document);
 
 } // namespace Dazorez

@@ -1,6 +1,7 @@
 #include "network/UpdateManager.h"
 
 #include "network/ServiceSettings.h"
+#include "network/TlsConfiguration.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
 #include "utilities/Md5.h"
@@ -195,14 +196,7 @@ QByteArray UpdateManager::fetch(const QUrl& url, int timeoutMs, const QString& t
 {
     checkStopped();
     QNetworkRequest request(url);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!_Settings.caFile.empty()) {
-        QList<QSslCertificate> trusted = ssl.caCertificates();
-        trusted += QSslCertificate::fromPath(QString::fromStdString(_Settings.caFile));
-        ssl.setCaCertificates(trusted);
-    }
-    request.setSslConfiguration(ssl);
+    request.setSslConfiguration(secureTlsConfiguration(_Settings.caFile));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::unique_ptr<QSaveFile> file;

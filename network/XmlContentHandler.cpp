@@ -1,8 +1,10 @@
 #include "network/XmlContentHandler.h"
 
+
 #include "controller/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "model/DataRow.h"
+#include "network/ServiceRequest.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include <QXmlStreamReader>
@@ -239,6 +241,29 @@ bool landsWhole(const std::string& functionName)
 } // namespace
 
 // The stream reader of a reply fed in pieces, and what it shares from one element to the next.
+namespace {
+
+// Whether the first bytes of a document are enough to tell if it declares its encoding: a
+// byte-order mark, anything but a declaration, or a declaration up to its closing "?>".
+bool headIsDecidable(const QByteArray& head)
+{
+    static const QByteArray opening("<?xml");
+    static const QByteArray marks[] = {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")};
+    for (const QByteArray& mark : marks) {
+        if (head.startsWith(mark))
+            return true;
+        if (mark.startsWith(head))
+            return false; // could still become a byte-order mark
+    }
+    if (!opening.startsWith(head.left(opening.size())))
+        return true; // no declaration
+    if (head.size() <= opening.size())
+        return false; // the character after "<?xml" tells a declaration from another instruction
+    return head.contains("?>") || head.size() > 4096;
+}
+
+} // namespace
+
 struct XmlContentHandler::Stream
 {
     QXmlStreamReader reader;
@@ -248,6 +273,9 @@ struct XmlContentHandler::Stream
     const QString noNamespace;
     int depth = 0;
     bool documentEnded = false;
+    // The first bytes, until they show whether the document declares its encoding.
+    QByteArray head;
+    bool headDone = false;
 
     const QString& shared(const QStringRef& name)
     {
@@ -419,9 +447,20 @@ bool XmlContentHandler::feed(const QByteArray& piece)
     if (_Stopped || _Stream->documentEnded)
         return !_Stopped;
     // Qt's stream reader drives the handler: it reads a long reply faster than the SAX reader,
-    // takes the data piece by piece, decodes as the declaration says, and stops at the first
-    // fault the same way.
-    _Stream->reader.addData(piece);
+    // takes the data piece by piece, decodes as the declaration says (Windows-1250 when there is
+    // none), and stops at the first fault the same way. The head is held back until it shows
+    // whether the document declares its encoding.
+    Stream& stream = *_Stream;
+    if (!stream.headDone) {
+        stream.head += piece;
+        if (!headIsDecidable(stream.head))
+            return true;
+        stream.headDone = true;
+        stream.reader.addData(declaringWindows1250IfUndeclared(stream.head));
+        stream.head.clear();
+    } else {
+        stream.reader.addData(piece);
+    }
     readAvailable();
     return !_Stopped;
 }
@@ -472,6 +511,13 @@ void XmlContentHandler::readAvailable()
 bool XmlContentHandler::end()
 {
     const QXmlStreamReader& reader = _Stream->reader;
+    if (!_Stream->headDone) {
+        // A document shorter than its declaration's test: hand over what came.
+        _Stream->headDone = true;
+        if (!_Stream->head.isEmpty())
+            _Stream->reader.addData(declaringWindows1250IfUndeclared(_Stream->head));
+        _Stream->head.clear();
+    }
     // Without a single piece the reader has not yet seen that nothing came.
     if (!_Stopped && !_Stream->documentEnded)
         readAvailable();

@@ -108,6 +108,11 @@ void SystemMessageBox::critical(std::string text)
     present(criticalContent(std::move(text)));
 }
 
+bool SystemMessageBox::show(const SystemMessageBoxContent& box)
+{
+    return present(box);
+}
+
 std::shared_ptr<SystemMessageBoxPresenter> SystemMessageBox::setPresenter(
     std::shared_ptr<SystemMessageBoxPresenter> presenter)
 {

@@ -8,13 +8,19 @@ namespace Dazorez {
 // What one system box shows. The presenter decides how (a Qt box, standard error, a test recorder).
 struct SystemMessageBoxContent
 {
-    enum class Icon { Question, Error };
+    enum class Icon { Question, Error, Information };
     enum class Buttons { YesNo, Ok };
 
     std::string title;
     std::string text;
     Icon icon = Icon::Question;
     Buttons buttons = Buttons::Ok;
+    // A second button beside OK (for example one that opens a settings dialog); when it is
+    // pressed, the presenter answers true as for Yes.
+    std::string actionButton;
+    // A box of a dialog of the program: modal over the program's windows, No the default answer
+    // of a question. A system box (false) blocks only its caller and belongs to no window.
+    bool ofProgramWindow = false;
 };
 
 // Shows a box, blocks the calling thread until it is closed and tells whether Yes was pressed.
@@ -52,6 +58,9 @@ public:
     static SystemMessageBoxContent questionContent(int kind);
     static SystemMessageBoxContent informationContent();
     static SystemMessageBoxContent criticalContent(std::string text);
+
+    // Any box, through the presenter in force: true for Yes or the action button.
+    static bool show(const SystemMessageBoxContent& box);
 
     // Replaces the presenter for every later box and returns the previous one.
     static std::shared_ptr<SystemMessageBoxPresenter> setPresenter(std::shared_ptr<SystemMessageBoxPresenter> presenter);

@@ -38,8 +38,12 @@ void BarByBarIndicator::compute()
     const int n = std::max(_SourceData->size() - _FirstBar, 0);
     DataSource& out = *_IndicatorData;
     out.setSize(n);
+    if (n < 1)
+        return;
+    const BarPrices prices(*_QuotationData, n + _FirstBar);
+    float* result = outputValues(out, n);
     for (int i = 0; i < n; ++i)
-        out.at(i) = _Function(_QuotationData, i + _FirstBar);
+        result[i] = _Function(prices, i + _FirstBar);
 }
 
 } // namespace Dazorez

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/indicators/BarPrices.h"
 #include "model/indicators/Indicator.h"
 
 namespace Dazorez {
@@ -15,7 +16,7 @@ public:
     void calculate(bool recalculate) override;
 
 protected:
-    typedef float (*BarFunction)(const QuotationDataPtr& data, int bar);
+    typedef float (*BarFunction)(const BarPrices& data, int bar);
     typedef DataSourcePtr (QuotationData::*SeriesGetter)() const;
 
     BarByBarIndicator(QuotationDataPtr data, SeriesGetter series, BarFunction function, int firstBar,

@@ -40,11 +40,16 @@ void BollingerBandIndicator::compute()
     const int n = std::min(windowCount(_SourceData->size(), p), _Average->size());
     DataSource& out = *_IndicatorData;
     out.setSize(n);
-    const SmaIndicator& average = *_Average;
+    if (n < 1)
+        return;
+    const SeriesValues source(_SourceData);
+    const SeriesValues averages(*_Average);
+    const float* means = averages.window(0, n);
+    float* result = outputValues(out, n);
+    windowStdDevs(source.window(0, n + p - 1), means, p, n, result);
     for (int i = 0; i < n; ++i) {
-        const float m = average.at(i);
-        const float sd = windowStdDev(_SourceData, m, p, i);
-        out.at(i) = _Band(m, sd + sd);
+        const float sd = result[i];
+        result[i] = _Band(means[i], sd + sd);
     }
 }
 

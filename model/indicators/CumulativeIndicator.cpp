@@ -39,9 +39,11 @@ void CumulativeIndicator::compute()
     out.setSize(n);
     if (n < 1)
         return;
-    out.at(0) = _Seed;
+    const BarPrices prices(*_QuotationData, n);
+    float* result = outputValues(out, n);
+    result[0] = _Seed;
     for (int i = 1; i < n; ++i)
-        out.at(i) = _Step(_QuotationData, i, out.at(i - 1));
+        result[i] = _Step(prices, i, result[i - 1]);
 }
 
 } // namespace Dazorez

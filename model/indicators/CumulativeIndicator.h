@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/indicators/BarPrices.h"
 #include "model/indicators/Indicator.h"
 
 namespace Dazorez {
@@ -15,7 +16,7 @@ public:
     void compute();
 
 protected:
-    typedef float (*Step)(const QuotationDataPtr& data, int bar, float previous);
+    typedef float (*Step)(const BarPrices& data, int bar, float previous);
 
     // Computes nothing yet: a class with parameters adds them first, then calls calculate.
     CumulativeIndicator(QuotationDataPtr data, float seed, Step step, const char* sourceFile);

@@ -62,6 +62,11 @@ public:
     virtual int size() const { return _Size; }
     virtual int capacity() const { return _Capacity; }
 
+    // The array behind at() of a plain series, for loops that read or write a whole range after
+    // checking it once (storedValues in Indicator.h). An indicator keeps its values elsewhere.
+    const T* storage() const { return _Values.get(); }
+    T* storage() { return _Values.get(); }
+
     DataSourceBasic(const DataSourceBasic&) = delete;
     DataSourceBasic& operator=(const DataSourceBasic&) = delete;
 

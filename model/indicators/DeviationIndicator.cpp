@@ -1,5 +1,7 @@
 #include "model/indicators/DeviationIndicator.h"
 
+#include "model/indicators/WindowKernels.h"
+
 namespace Dazorez {
 
 DeviationIndicator::DeviationIndicator(DataSourcePtr data1, DataSourcePtr data2, const IndicatorParam& period,
@@ -33,9 +35,11 @@ void DeviationIndicator::compute()
     const int n = windowCount(_SourceData->size(), p);
     DataSource& out = *_IndicatorData;
     out.setSize(n);
-    const DataSource& means = *_SourceData2;
-    for (int i = 0; i < n; ++i)
-        out.at(i) = _Kernel(_SourceData, means.at(i), p, i);
+    if (n > 0) {
+        const SeriesValues source(_SourceData);
+        const SeriesValues means(_SourceData2);
+        _Kernel(source.window(0, n + p - 1), means.window(0, n), p, n, outputValues(out, n));
+    }
 }
 
 } // namespace Dazorez

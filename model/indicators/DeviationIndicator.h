@@ -15,7 +15,7 @@ public:
     void compute();
 
 protected:
-    typedef float (*Kernel)(const DataSourcePtr& source, float mean, int count, int start);
+    typedef void (*Kernel)(const float* values, const float* means, int count, int n, float* out);
 
     DeviationIndicator(DataSourcePtr data1, DataSourcePtr data2, const IndicatorParam& period, Kernel kernel,
                        const char* sourceFile);

@@ -84,6 +84,32 @@ void Indicator::calculate(bool recalculate)
             histogram->calculate(true);
 }
 
+const float* Indicator::storedValues(int first, int count) const
+{
+    // at() forwards to the output unchanged, so its values lie where the output keeps them.
+    if (!_IndicatorData)
+        return nullptr;
+    return Dazorez::storedValues(*_IndicatorData, first, count);
+}
+
+const float* storedValues(const DataSource& source, int first, int count)
+{
+    if (first < 0 || count < 0 || first > source.size() - count)
+        return nullptr;
+    if (const Indicator* indicator = dynamic_cast<const Indicator*>(&source))
+        return indicator->storedValues(first, count);
+    // A plain series answers at() from its own array (no series class outside the indicators
+    // overrides it).
+    return source.storage() + first;
+}
+
+float* outputValues(DataSource& output, int count)
+{
+    DZ_INDICATOR_ASSERT(!dynamic_cast<Indicator*>(&output) && count >= 0 && count <= output.size() && "Bad output range",
+                        "model/indicators/Indicator");
+    return output.storage();
+}
+
 int Indicator::toCount(float value)
 {
     const float limit = static_cast<float>(1 << 30);

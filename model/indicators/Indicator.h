@@ -31,6 +31,10 @@ public:
     virtual bool hasHistogram() const;
     // false: bring up to date (new storage or a changed parameter); true: recompute anyway.
     virtual void calculate(bool recalculate);
+    // Values first to first + count - 1 as one array, when they lie side by side in storage
+    // this indicator reads through (its output, or the series a view forwards to); null when
+    // they do not (a constant) or the range is not within the values.
+    virtual const float* storedValues(int first, int count) const;
 
     const IndicatorParam& getParam(int paramIdx) const
     {
@@ -88,5 +92,11 @@ protected:
 };
 
 typedef std::shared_ptr<Indicator> IndicatorPtr;
+
+// Values first to first + count - 1 of any series as one array, or null: the kernels read a
+// whole window (or a whole series) after one range check instead of a checked call per value.
+const float* storedValues(const DataSource& source, int first, int count);
+// The count first values of an output series that an indicator allocated itself, to be written.
+float* outputValues(DataSource& output, int count);
 
 } // namespace Dazorez

@@ -28,10 +28,10 @@ void MultiSourceIndicator::calculate(bool recalculate)
     bool compute = ensureStorage(capacity, false);
 
     int first = 0;
+    bool changed = false;
     for (const DataSourcePtr* source : {&_Source1, &_Source2, &_Source3}) {
         Indicator* indicator = asIndicator(*source);
         const int count = paramSizeOf(indicator);
-        bool changed = false;
         for (int j = 0; j < count; ++j) {
             const int g = first + j;
             const float value = _Params.at(g).value();
@@ -42,11 +42,17 @@ void MultiSourceIndicator::calculate(bool recalculate)
             if (_ParamChange == ParamChange::ForwardToSource)
                 indicator->setParam(j, _Params.at(g));
         }
-        if (changed && _ParamChange == ParamChange::RefreshSource)
-            indicator->calculate(false);
-        compute = compute || changed;
         first += count;
     }
+    if (changed && _ParamChange == ParamChange::RefreshSource) {
+        // Every source, not only those whose entries moved: sources built over a shared
+        // sub-indicator (|+DI - -DI| beside +DI + -DI) are stale as soon as it changed, and a
+        // source that is current computes nothing.
+        for (const DataSourcePtr* source : {&_Source1, &_Source2, &_Source3})
+            if (Indicator* indicator = asIndicator(*source))
+                indicator->calculate(false);
+    }
+    compute = compute || changed;
     if (compute) {
         // A recomputed source may have taken larger storage.
         int grown = std::max(_Source1->capacity(), _Source2->capacity());

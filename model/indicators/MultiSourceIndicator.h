@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/indicators/Indicator.h"
+#include "model/indicators/WindowKernels.h"
 
 namespace Dazorez {
 
@@ -47,18 +48,21 @@ void MultiSourceIndicator::combine(Op op)
     const int n = combinedSize();
     DataSource& out = *_IndicatorData;
     out.setSize(n);
-    const DataSource& s1 = *_Source1;
-    const DataSource& s2 = *_Source2;
-    const int skip1 = s1.size() - n;
-    const int skip2 = s2.size() - n;
+    if (n < 1)
+        return;
+    const SeriesValues s1(*_Source1);
+    const SeriesValues s2(*_Source2);
+    const float* a = s1.window(s1.size() - n, n);
+    const float* b = s2.window(s2.size() - n, n);
+    float* result = outputValues(out, n);
     if (_Source3) {
-        const DataSource& s3 = *_Source3;
-        const int skip3 = s3.size() - n;
+        const SeriesValues s3(*_Source3);
+        const float* c = s3.window(s3.size() - n, n);
         for (int i = 0; i < n; ++i)
-            out.at(i) = op(s1.at(skip1 + i), s2.at(skip2 + i), s3.at(skip3 + i));
+            result[i] = op(a[i], b[i], c[i]);
     } else {
         for (int i = 0; i < n; ++i)
-            out.at(i) = op(s1.at(skip1 + i), s2.at(skip2 + i), 0.0f);
+            result[i] = op(a[i], b[i], 0.0f);
     }
 }
 

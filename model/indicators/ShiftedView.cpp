@@ -53,6 +53,13 @@ float& ShiftedView::at(int arg)
     return _SourceData->at(arg + leadingSkip());
 }
 
+const float* ShiftedView::storedValues(int first, int count) const
+{
+    if (first < 0 || count < 0 || first > size() - count)
+        return nullptr;
+    return Dazorez::storedValues(*_SourceData, first + leadingSkip(), count);
+}
+
 void ShiftedView::setParam(int paramIdx, const IndicatorParam& param)
 {
     Indicator::setParam(paramIdx, param);

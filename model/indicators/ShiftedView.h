@@ -14,6 +14,8 @@ public:
     float& at(int arg) override;
     int offset() const override;
     int size() const override;
+    // The source's values moved by the leading skip, so they lie side by side as the source's.
+    const float* storedValues(int first, int count) const override;
     // Entries after the shift belong to the source, so a change is passed on to it.
     void setParam(int paramIdx, const IndicatorParam& param) override;
     // Every read goes to the source: nothing to compute.

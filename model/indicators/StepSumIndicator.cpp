@@ -1,6 +1,7 @@
 #include "model/indicators/StepSumIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 
 namespace Dazorez {
 
@@ -28,8 +29,10 @@ void StepSumIndicator::compute()
     const int n = windowCount(_SourceData->size() - 1, p);
     DataSource& out = *_IndicatorData;
     out.setSize(n);
-    for (int i = 0; i < n; ++i)
-        out.at(i) = _Kernel(_SourceData, p, i);
+    if (n > 0) {
+        const SeriesValues closes(_SourceData);
+        _Kernel(closes.window(0, n + p), p, n, outputValues(out, n));
+    }
 }
 
 } // namespace Dazorez

@@ -12,7 +12,7 @@ public:
     void compute();
 
 protected:
-    typedef float (*Kernel)(const DataSourcePtr& source, int count, int start);
+    typedef void (*Kernel)(const float* values, int count, int n, float* out);
 
     StepSumIndicator(const QuotationDataPtr& data, const IndicatorParam& period, Kernel kernel, const char* sourceFile);
 

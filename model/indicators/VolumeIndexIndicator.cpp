@@ -45,12 +45,12 @@ void VolumeIndexIndicator::calculate(bool recalculate)
     }
 }
 
-float volumeIndexStep(const QuotationDataPtr& data, int i, float previous)
+float volumeIndexStep(const BarPrices& data, int i, float previous)
 {
-    const float before = data->close(i - 1);
+    const float before = data.close(i - 1);
     if (before == 0.0f)
         return previous;
-    return previous + ((data->close(i) - before) / before) * (previous / 100.0f);
+    return previous + ((data.close(i) - before) / before) * (previous / 100.0f);
 }
 
 } // namespace Dazorez

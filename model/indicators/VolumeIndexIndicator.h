@@ -21,6 +21,6 @@ private:
 };
 
 // The index moved by the relative change of the close times one hundredth of its last value.
-float volumeIndexStep(const QuotationDataPtr& data, int i, float previous);
+float volumeIndexStep(const BarPrices& data, int i, float previous);
 
 } // namespace Dazorez

@@ -1,6 +1,7 @@
 #include "model/indicators/WindowExtremeIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 
 namespace Dazorez {
 
@@ -52,8 +53,10 @@ void WindowExtremeIndicator::compute()
     const int n = (p < 1 || s < 0) ? 0 : windowCount(_SourceData->size() - s, p);
     DataSource& out = *_IndicatorData;
     out.setSize(n);
-    for (int i = 0; i < n; ++i)
-        out.at(i) = _Kernel(_SourceData, p, i);
+    if (n > 0) {
+        const SeriesValues source(_SourceData);
+        _Kernel(source.window(0, n + p - 1), p, n, outputValues(out, n));
+    }
 }
 
 } // namespace Dazorez

@@ -12,7 +12,7 @@ public:
     void calculate(bool recalculate) override;
 
 protected:
-    typedef float (*Kernel)(const DataSourcePtr& source, int count, int start);
+    typedef void (*Kernel)(const float* values, int count, int n, float* out);
 
     typedef DataSourcePtr (QuotationData::*SeriesGetter)() const;
 

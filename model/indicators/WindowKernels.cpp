@@ -1,24 +1,221 @@
 #include "model/indicators/WindowKernels.h"
 
+#include "model/indicators/Indicator.h"
+
 #include <cmath>
+#include <vector>
 
 namespace Dazorez {
 
+SeriesValues::SeriesValues(const DataSource& source)
+    : _Values(nullptr)
+    , _Size(source.size() > 0 ? source.size() : 0)
+{
+    _Values = storedValues(source, 0, _Size);
+    if (_Values)
+        return;
+    _Copy.reset(new float[_Size > 0 ? _Size : 1]);
+    for (int i = 0; i < _Size; ++i)
+        _Copy[i] = source.at(i);
+    _Values = _Copy.get();
+}
+
 namespace {
 
-inline float value(const DataSource& source, int i)
+// Windows are summed kLanes at a time: each lane keeps its own window's sum, in that window's
+// index order, so the lanes do not wait on each other's additions (one window after another,
+// every addition waits on the previous one).
+const int kLanes = 8;
+
+// out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n.
+template <class Term, class Finish>
+void laneSums(const float* values, int count, int n, float* out, Term term, Finish finish)
 {
-    return source.at(i);
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        float sum[kLanes] = {};
+        for (int k = 0; k < count; ++k) {
+            const float* row = values + i + k;
+            for (int j = 0; j < kLanes; ++j)
+                sum[j] += term(i + j, row[j]);
+        }
+        for (int j = 0; j < kLanes; ++j)
+            out[i + j] = finish(i + j, sum[j]);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k)
+            sum += term(i, values[i + k]);
+        out[i] = finish(i, sum);
+    }
 }
+
+struct PlainTerm
+{
+    float operator()(int, float v) const { return v; }
+};
+
+// The sums of the rises (sign 1) or of the falls (sign -1) of each window of count steps.
+void stepSums(const float* values, int count, int n, float* out, float sign)
+{
+    if (n <= 0)
+        return;
+    if (count <= 0) {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0f;
+        return;
+    }
+    // Each step once, counted by every window that holds it. Adding the +0 of a step that does not
+    // count leaves a sum of positive steps (never -0) exactly as skipping it would.
+    const std::unique_ptr<float[]> steps(new float[n + count - 1]);
+    for (int j = 0; j < n + count - 1; ++j)
+        steps[j] = positivePart(sign * (values[j + 1] - values[j]));
+    laneSums(steps.get(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+}
+
+float minimumOf(const float* values, int count)
+{
+    float result = values[0];
+    for (int i = 1; i < count; ++i)
+        if (values[i] < result)
+            result = values[i];
+    return result;
+}
+
+float maximumOf(const float* values, int count)
+{
+    float result = values[0];
+    for (int i = 1; i < count; ++i)
+        if (values[i] > result)
+            result = values[i];
+    return result;
+}
+
+// Equal values do not spread, whatever the float sum made of their mean (a flat 0.01 has a mean
+// a hair off 0.01, which would turn the oscillators built on the spread into +-1).
+bool flatWindow(const float* values, int count)
+{
+    for (int i = 1; i < count; ++i)
+        if (!(values[i] == values[0]))
+            return false;
+    // A not-a-number first value equals nothing, not even itself.
+    return count < 1 || values[0] == values[0];
+}
+
+template <class Deviation>
+void spreads(const float* values, const float* means, int count, int n, float* out, Deviation deviation, bool root)
+{
+    if (count <= 0) {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0f;
+        return;
+    }
+    laneSums(values, count, n, out, [&](int i, float v) { return deviation(v - means[i]); },
+             [&](int i, float sum) {
+                 if (flatWindow(values + i, count))
+                     return 0.0f;
+                 return root ? std::sqrt(sum / count) : sum / count;
+             });
+}
+
+struct Squared
+{
+    float operator()(float d) const { return d * d; }
+};
+
+struct Magnitude
+{
+    float operator()(float d) const { return std::fabs(d); }
+};
+
+// One window of a series as an array, read in place or, for a series that does not keep its
+// values side by side, through at(): the kernels below then see the same floats either way.
+class WindowOf
+{
+public:
+    WindowOf(const DataSource& source, int start, int count)
+        : _Values(storedValues(source, start, count))
+    {
+        if (_Values)
+            return;
+        for (int i = 0; i < count; ++i)
+            _Copy.push_back(source.at(start + i));
+        _Values = _Copy.data();
+    }
+    const float* values() const { return _Values; }
+
+private:
+    const float* _Values;
+    std::vector<float> _Copy;
+};
 
 } // namespace
 
+void windowSums(const float* values, int count, int n, float* out)
+{
+    laneSums(values, count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+}
+
+void windowMeans(const float* values, int count, int n, float* out)
+{
+    if (count <= 0) {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0f;
+        return;
+    }
+    laneSums(values, count, n, out, PlainTerm(), [count](int, float sum) { return sum / count; });
+}
+
+void windowMinima(const float* values, int count, int n, float* out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = minimumOf(values + i, count);
+}
+
+void windowMaxima(const float* values, int count, int n, float* out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = maximumOf(values + i, count);
+}
+
+void windowSumsUp(const float* values, int count, int n, float* out)
+{
+    stepSums(values, count, n, out, 1.0f);
+}
+
+void windowSumsDown(const float* values, int count, int n, float* out)
+{
+    stepSums(values, count, n, out, -1.0f);
+}
+
+void windowStdDevs(const float* values, const float* means, int count, int n, float* out)
+{
+    spreads(values, means, count, n, out, Squared(), true);
+}
+
+void windowMeanDeviations(const float* values, const float* means, int count, int n, float* out)
+{
+    spreads(values, means, count, n, out, Magnitude(), false);
+}
+
+float efficiencyRatio(const float* values, int period, int index)
+{
+    if (period <= 0)
+        return 0.0f;
+    float path = 0.0f;
+    for (int i = 0; i < period; ++i)
+        path += std::fabs(values[index - i] - values[index - i - 1]);
+    if (path == 0.0f)
+        return 0.0f;
+    return std::fabs(values[index] - values[index - period]) / path;
+}
+
 float windowSum(const DataSourcePtr& source, int count, int start)
 {
-    const DataSource& s = *source;
-    float sum = 0.0f;
-    for (int i = start; i < start + count; ++i)
-        sum += value(s, i);
+    if (count <= 0)
+        return 0.0f;
+    float sum;
+    windowSums(WindowOf(*source, start, count).values(), count, 1, &sum);
     return sum;
 }
 
@@ -31,106 +228,56 @@ float windowMean(const DataSourcePtr& source, int count, int start)
 
 float windowMin(const DataSourcePtr& source, int count, int start)
 {
-    const DataSource& s = *source;
-    float result = value(s, start);
-    for (int i = start + 1; i < start + count; ++i) {
-        const float v = value(s, i);
-        if (v < result)
-            result = v;
-    }
-    return result;
+    return minimumOf(WindowOf(*source, start, count > 1 ? count : 1).values(), count);
 }
 
 float windowMax(const DataSourcePtr& source, int count, int start)
 {
-    const DataSource& s = *source;
-    float result = value(s, start);
-    for (int i = start + 1; i < start + count; ++i) {
-        const float v = value(s, i);
-        if (v > result)
-            result = v;
-    }
-    return result;
+    return maximumOf(WindowOf(*source, start, count > 1 ? count : 1).values(), count);
 }
 
 float windowSumUp(const DataSourcePtr& source, int count, int start)
 {
-    const DataSource& s = *source;
-    float sum = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        const float step = value(s, start + i + 1) - value(s, start + i);
-        if (step > 0.0f)
-            sum += step;
-    }
+    if (count <= 0)
+        return 0.0f;
+    float sum;
+    windowSumsUp(WindowOf(*source, start, count + 1).values(), count, 1, &sum);
     return sum;
 }
 
 float windowSumDown(const DataSourcePtr& source, int count, int start)
 {
-    const DataSource& s = *source;
-    float sum = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        const float step = value(s, start + i + 1) - value(s, start + i);
-        if (step < 0.0f)
-            sum += -step;
-    }
+    if (count <= 0)
+        return 0.0f;
+    float sum;
+    windowSumsDown(WindowOf(*source, start, count + 1).values(), count, 1, &sum);
     return sum;
 }
 
-namespace {
-
-// The sum of deviation(value - mean) over the window, in index order; false, with no sum, when
-// every value equals the first. Equal values do not spread, whatever the float sum made of their
-// mean (a flat 0.01 has a mean a hair off 0.01, which would turn the oscillators built on the
-// spread into +-1).
-template <class Deviation>
-bool spreadSum(const DataSource& s, float mean, int count, int start, Deviation deviation, float* sum)
-{
-    const float first = value(s, start);
-    bool flat = true;
-    *sum = 0.0f;
-    for (int i = start; i < start + count; ++i) {
-        const float v = value(s, i);
-        flat = flat && v == first;
-        *sum += deviation(v - mean);
-    }
-    return !flat;
-}
-
-} // namespace
-
 float windowStdDev(const DataSourcePtr& source, float mean, int count, int start)
 {
-    float sum;
-    if (count <= 0 || !spreadSum(*source, mean, count, start, [](float d) { return d * d; }, &sum))
+    if (count <= 0)
         return 0.0f;
-    return std::sqrt(sum / count);
+    float result;
+    windowStdDevs(WindowOf(*source, start, count).values(), &mean, count, 1, &result);
+    return result;
 }
 
 float windowMeanDeviation(const DataSourcePtr& source, float mean, int count, int start)
 {
-    float sum;
-    if (count <= 0 || !spreadSum(*source, mean, count, start, [](float d) { return std::fabs(d); }, &sum))
+    if (count <= 0)
         return 0.0f;
-    return sum / count;
+    float result;
+    windowMeanDeviations(WindowOf(*source, start, count).values(), &mean, count, 1, &result);
+    return result;
 }
 
 float efficiencyRatio(const DataSourcePtr& source, int period, int index)
 {
     if (period <= 0)
         return 0.0f;
-    const DataSource& s = *source;
-    float path = 0.0f;
-    for (int i = 0; i < period; ++i)
-        path += std::fabs(value(s, index - i) - value(s, index - i - 1));
-    if (path == 0.0f)
-        return 0.0f;
-    return std::fabs(value(s, index) - value(s, index - period)) / path;
-}
-
-float weightedSum(float x, float y, float wx, float wy)
-{
-    return static_cast<float>(static_cast<double>(x) * wx + static_cast<double>(y) * wy);
+    const WindowOf window(*source, index - period, period + 1);
+    return efficiencyRatio(window.values(), period, period);
 }
 
 } // namespace Dazorez

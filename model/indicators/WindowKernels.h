@@ -2,6 +2,10 @@
 
 #include "model/indicators/DataSourceBasic.h"
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
 namespace Dazorez {
 
 // Window arithmetic shared by the primitive indicators. Every call sums its window afresh in
@@ -22,7 +26,73 @@ float windowStdDev(const DataSourcePtr& source, float mean, int count, int start
 float windowMeanDeviation(const DataSourcePtr& source, float mean, int count, int start);
 // Net move over the last period steps divided by the path length; 0 for a flat stretch.
 float efficiencyRatio(const DataSourcePtr& source, int period, int index);
+// x when keep holds, else +0, by a mask over the bits rather than a choice: conditions on price
+// moves (a rise or a fall) change at random, so a branch would be mispredicted half the time.
+inline float keptIf(bool keep, float x)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits &= 0u - static_cast<std::uint32_t>(keep);
+    float result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
+// x when it is above 0, else +0 (also for not-a-number).
+inline float positivePart(float x)
+{
+    return keptIf(x > 0.0f, x);
+}
+
 // x·wx + y·wy, rounded to float once.
-float weightedSum(float x, float y, float wx, float wy);
+inline float weightedSum(float x, float y, float wx, float wy)
+{
+    return static_cast<float>(static_cast<double>(x) * wx + static_cast<double>(y) * wy);
+}
+
+// The values of a series as one array, so that a loop over them makes no call per value: in
+// place when the series keeps them side by side (a price series, an indicator's output),
+// otherwise copied once. The range of each window or loop is checked once, by window().
+class SeriesValues
+{
+public:
+    explicit SeriesValues(const DataSource& source);
+    explicit SeriesValues(const DataSourcePtr& source)
+        : SeriesValues(*source)
+    {
+    }
+
+    int size() const { return _Size; }
+    // Values start to start + count - 1.
+    const float* window(int start, int count) const
+    {
+        DZ_INDICATOR_ASSERT(start >= 0 && count >= 0 && start <= _Size - count && "Argument out of range",
+                            "model/indicators/WindowKernels");
+        return _Values + start;
+    }
+
+    SeriesValues(const SeriesValues&) = delete;
+    SeriesValues& operator=(const SeriesValues&) = delete;
+
+private:
+    const float* _Values;
+    int _Size;
+    // Written in full before it is read, so never cleared first.
+    std::unique_ptr<float[]> _Copy;
+};
+
+// The same kernels over arrays, for n windows of count values, window i starting at values[i]
+// and its result going to out[i]. Each window is still summed on its own in index order; the
+// windows are only interleaved, so the results are those of the kernels above, bit for bit.
+void windowSums(const float* values, int count, int n, float* out);
+void windowMeans(const float* values, int count, int n, float* out);
+void windowMinima(const float* values, int count, int n, float* out);
+void windowMaxima(const float* values, int count, int n, float* out);
+void windowSumsUp(const float* values, int count, int n, float* out);
+void windowSumsDown(const float* values, int count, int n, float* out);
+// Window i around means[i].
+void windowStdDevs(const float* values, const float* means, int count, int n, float* out);
+void windowMeanDeviations(const float* values, const float* means, int count, int n, float* out);
+float efficiencyRatio(const float* values, int period, int index);
 
 } // namespace Dazorez

@@ -1,5 +1,7 @@
 #include "platform/gui/QtMessageBoxPresenter.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -28,11 +30,52 @@ bool QtMessageBoxPresenter::present(const SystemMessageBoxContent& box)
     return answer;
 }
 
-bool QtMessageBoxPresenter::showOnGuiThread(const SystemMessageBoxContent& box)
+namespace {
+
+QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
+{
+    switch (icon) {
+    case SystemMessageBoxContent::Icon::Error:
+        return QMessageBox::Critical;
+    case SystemMessageBoxContent::Icon::Information:
+        return QMessageBox::Information;
+    case SystemMessageBoxContent::Icon::Question:
+        break;
+    }
+    return QMessageBox::Question;
+}
+
+// A box of one of the program's dialogs: modal over the dialog that asked, as the dialog's own
+// boxes are.
+bool showOverProgramWindow(const SystemMessageBoxContent& box)
 {
     const bool yesNo = box.buttons == SystemMessageBoxContent::Buttons::YesNo;
-    QMessageBox message(box.icon == SystemMessageBoxContent::Icon::Error ? QMessageBox::Critical
-                                                                          : QMessageBox::Question,
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
+                        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    message.setTextFormat(Qt::PlainText);
+    if (yesNo)
+        message.setDefaultButton(QMessageBox::No);
+    QAbstractButton* action = nullptr;
+    if (!box.actionButton.empty())
+        action = message.addButton(QString::fromStdString(box.actionButton), QMessageBox::ActionRole);
+    message.setWindowModality(Qt::ApplicationModal);
+    message.exec();
+    if (action && message.clickedButton() == action)
+        return true;
+    return yesNo && message.standardButton(message.clickedButton()) == QMessageBox::Yes;
+}
+
+} // namespace
+
+bool QtMessageBoxPresenter::showOnGuiThread(const SystemMessageBoxContent& box)
+{
+    if (box.ofProgramWindow)
+        return showOverProgramWindow(box);
+    const bool yesNo = box.buttons == SystemMessageBoxContent::Buttons::YesNo;
+    QMessageBox message(iconOf(box.icon),
                         QString::fromStdString(box.title), QString::fromStdString(box.text),
                         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, nullptr,
                         Qt::Dialog | Qt::WindowStaysOnTopHint);

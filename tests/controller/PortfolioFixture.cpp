@@ -81,5 +81,10 @@ std::string PortfolioTest::scalar(const std::string& statement)
     return rows->size() ? (*rows->row(0))[0] : std::string();
 }
 
+std::string dayText(int day)
+{
+    return boost::gregorian::to_iso_extended_string(boost::gregorian::date(2020, 1, 1) + boost::gregorian::days(day));
+}
+
 } // namespace Testing
 } // namespace Dazorez

@@ -4,6 +4,9 @@
 
 #include "model/PortfolioOperation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,56 @@ protected:
                                         const std::string& ticker = "KGH");
     std::string scalar(const std::string& statement);
 };
+
+// A straightforward first-in-first-out book, in double precision: each unit carries its own
+// share of the buy commission.
+struct ReferenceBook
+{
+    struct Lot
+    {
+        int units;
+        double price;
+        double commissionPerUnit;
+    };
+    std::deque<Lot> lots;
+
+    int held() const
+    {
+        int units = 0;
+        for (const Lot& lot : lots)
+            units += lot.units;
+        return units;
+    }
+    void buy(int units, double price, double commission) { lots.push_back({units, price, commission / units}); }
+    // The realised profit of the sale, net of buy and sell commissions.
+    double sell(int units, double price, double commission)
+    {
+        double profit = -commission;
+        while (units > 0) {
+            Lot& lot = lots.front();
+            const int taken = std::min(units, lot.units);
+            profit += taken * (price - lot.price - lot.commissionPerUnit);
+            lot.units -= taken;
+            units -= taken;
+            if (lot.units == 0)
+                lots.pop_front();
+        }
+        return profit;
+    }
+    void split(int type, int ratio)
+    {
+        std::deque<Lot> converted;
+        for (const Lot& lot : lots) {
+            const int units = type == 2 ? lot.units * ratio : static_cast<int>(std::floor(lot.units / double(ratio) + 0.5));
+            if (units > 0)
+                converted.push_back({units, lot.price, lot.commissionPerUnit});
+        }
+        lots.swap(converted);
+    }
+};
+
+// 2020-01-01 plus day days, as the database stores dates.
+std::string dayText(int day);
 
 } // namespace Testing
 } // namespace Dazorez

@@ -111,7 +111,7 @@ TEST(PortfolioMatchingTest, SaleProfitFromTheOpenParcels)
         EXPECT_NEAR(percentage, c.percentage, 1e-4) << c.amount;
     }
     LogFileCapture log;
-    EXPECT_EQ(saleProfit({}, 10, 16.0f, true, 0.005f, 5.0f), std::make_pair(0.0f, 0.0f));
+    EXPECT_EQ(saleProfit({}, 10, 16.0, true, 0.005, 5.0), std::make_pair(0.0, 0.0));
     EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("division by zero")));
 }
 
@@ -167,62 +167,6 @@ TEST(PortfolioMatchingTest, UnitsAfterSplitRoundEachParcelHalvesUp)
 }
 
 // ---- Property tests over random histories ----
-
-namespace {
-
-// A straightforward first-in-first-out book, in double precision: each unit carries its own
-// share of the buy commission.
-struct ReferenceBook
-{
-    struct Lot
-    {
-        int units;
-        double price;
-        double commissionPerUnit;
-    };
-    std::deque<Lot> lots;
-
-    int held() const
-    {
-        int units = 0;
-        for (const Lot& lot : lots)
-            units += lot.units;
-        return units;
-    }
-    void buy(int units, double price, double commission) { lots.push_back({units, price, commission / units}); }
-    // The realised profit of the sale, net of buy and sell commissions.
-    double sell(int units, double price, double commission)
-    {
-        double profit = -commission;
-        while (units > 0) {
-            Lot& lot = lots.front();
-            const int taken = std::min(units, lot.units);
-            profit += taken * (price - lot.price - lot.commissionPerUnit);
-            lot.units -= taken;
-            units -= taken;
-            if (lot.units == 0)
-                lots.pop_front();
-        }
-        return profit;
-    }
-    void split(int type, int ratio)
-    {
-        std::deque<Lot> converted;
-        for (const Lot& lot : lots) {
-            const int units = type == 2 ? lot.units * ratio : static_cast<int>(std::floor(lot.units / double(ratio) + 0.5));
-            if (units > 0)
-                converted.push_back({units, lot.price, lot.commissionPerUnit});
-        }
-        lots.swap(converted);
-    }
-};
-
-std::string dayText(int day)
-{
-    return boost::gregorian::to_iso_extended_string(boost::gregorian::date(2020, 1, 1) + boost::gregorian::days(day));
-}
-
-} // namespace
 
 TEST_F(PortfolioTest, RandomHistoriesKeepTheHoldingAndTheRealisedProfitOfFirstInFirstOut)
 {

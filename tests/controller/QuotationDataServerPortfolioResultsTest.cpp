@@ -9,6 +9,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <random>
+
 #include <gmock/gmock.h>
 
 using namespace Dazorez;
@@ -163,6 +166,86 @@ TEST_F(PortfolioResultsTest, ASellIsValuedAtTheParcelsItSoldWhereverThePeriodBeg
     EXPECT_NEAR(_Server->computeResultBetween("#default", "2012-01-01", "2012-12-31"), year, 1e-3);
     EXPECT_NEAR(_Server->computeResultSince("#default", "2012-01-01"), year, 1e-3);
     EXPECT_NEAR(_Server->computeResultSince("#default", "2012-03-01"), 997.5f + 91.2f, 1e-3);
+}
+
+// Prices up to 5,000 PLN and sales of up to 20,000 units, where single precision is off by more
+// than a grosz. Every figure is checked against a first-in-first-out book kept here in double
+// from the entered grosze, and the results of single sales must add up to their period's.
+TEST_F(PortfolioResultsTest, SaleResultsAddUpToThePeriodResultToTheGrosz)
+{
+    const double Grosz = 0.005;
+    const std::pair<const char*, const char*> instruments[] = {{"KGHM", "KGH"}, {"PKNORLEN", "PKN"}};
+    for (unsigned seed : {21u, 22u, 23u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        _Server->removePortfolioOperations("#default");
+        std::mt19937 random(seed);
+        auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        ReferenceBook books[2];
+        struct Sale
+        {
+            std::string id;
+            std::string date;
+            double expected;
+        };
+        std::vector<Sale> sales;
+        int day = 0;
+        for (int step = 0; step < 300; ++step) {
+            day += uniform(0, 7);
+            const int which = uniform(0, 1);
+            const auto [name, ticker] = instruments[which];
+            ReferenceBook& book = books[which];
+            const int grosze = uniform(1, 500000);
+            const int commissionGrosze = uniform(0, 50000);
+            const double price = grosze / 100.0;
+            const double commission = commissionGrosze / 100.0;
+            const int held = book.held();
+            if (held > 0 && uniform(0, 9) < 4) {
+                const int units = uniform(1, held);
+                // The preview of the sale, with the commission the options give (0.39 %, at least 5).
+                ReferenceBook preview = book;
+                const double previewCommission = std::max(units * price * 0.0039, 5.0);
+                const double previewExpected = preview.sell(units, price, previewCommission);
+                EXPECT_NEAR(_Server->computeSaleProfit("#default", name, ticker, "shrs", units,
+                                                       static_cast<float>(price), true)
+                                .first,
+                            previewExpected, Grosz);
+
+                const std::string id = sell(units, static_cast<float>(price), static_cast<float>(commission),
+                                            dayText(day), "#default", name, ticker);
+                ASSERT_FALSE(id.empty());
+                sales.push_back({id, dayText(day), book.sell(units, price, commission)});
+            } else {
+                const int units = uniform(1, 20000);
+                ASSERT_FALSE(buy(units, static_cast<float>(price), static_cast<float>(commission), dayText(day),
+                                 "#default", name, ticker)
+                                 .empty());
+                book.buy(units, price, commission);
+            }
+        }
+
+        for (const Sale& sale : sales)
+            EXPECT_NEAR(_Server->getSellOperationResult(sale.id), sale.expected, Grosz) << sale.id;
+        // Whole years, a quarter, a single month, the whole history.
+        const std::pair<std::string, std::string> spans[] = {{"2020-01-01", "2020-12-31"},
+                                                             {"2021-01-01", "2021-12-31"},
+                                                             {"2022-01-01", "2022-12-31"},
+                                                             {"2020-04-01", "2020-06-30"},
+                                                             {"2021-02-01", "2021-02-28"},
+                                                             {"1970-01-01", "2099-12-31"}};
+        for (const auto& [from, to] : spans) {
+            double perSale = 0.0;
+            double expected = 0.0;
+            for (const Sale& sale : sales) {
+                if (sale.date >= from && sale.date <= to) {
+                    perSale += _Server->getSellOperationResult(sale.id);
+                    expected += sale.expected;
+                }
+            }
+            const double period = _Server->computeResultBetween("#default", from, to);
+            EXPECT_NEAR(period, perSale, Grosz) << from << " " << to;
+            EXPECT_NEAR(period, expected, Grosz) << from << " " << to;
+        }
+    }
 }
 
 TEST_F(PortfolioResultsTest, TradedInstrumentsAreListedOnceEachByNameSharesFirst)

@@ -538,6 +538,7 @@ TEST_F(PortfolioTest, ReverseSplitRoundsEachParcelOnItsOwn)
 TEST_F(PortfolioTest, SplitWithoutAFactorStoresNothing)
 {
     buy(10, 5.0f, 0.0f, "2024-01-02");
+    ScopedMessageBoxRecorder boxes; // the refusal's text is checked with the other refused input
     _Server->addPortfolioOperation(split(3, 0, "2024-01-04"), false);
     EXPECT_EQ(holding().amount, 10);
     EXPECT_EQ(operations(), std::vector<std::string>{"10|5.0|0.0|2024-01-02"});

@@ -12,6 +12,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/Clock.h"
+#include "utilities/Windows1250.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -47,7 +48,7 @@ protected:
         for (const RecordedRequest& r : serviceRequests())
             n += r.path == QByteArray::fromStdString(ServerManager::getApiPath()) && r.method == "POST"
                 && r.body.contains("\"getInformationSet\"")
-                && r.body.contains(QByteArray::fromStdString("\"stockName\": \"" + name + "\""));
+                && r.body.contains(QByteArray::fromStdString("\"stockName\": \"" + toWindows1250(name) + "\""));
         return n;
     }
 };

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <sqlite3.h>
 
 namespace Dazorez::Testing {
 
@@ -20,12 +19,7 @@ ApplicationOptions& processOptions()
 {
     static std::shared_ptr<ApplicationOptions> options = [] {
         static TempDir folder;
-        QDir().mkpath(QString::fromStdString(folder.file("data")));
-        sqlite3* db = nullptr;
-        sqlite3_open(folder.file("data/settings.dat").c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS options (name TEXT NOT NULL UNIQUE, value TEXT);", nullptr,
-                     nullptr, nullptr);
-        sqlite3_close(db);
+        createSettingsFile(folder.path());
         QDir::setCurrent(QString::fromStdString(folder.path()));
         std::shared_ptr<ApplicationOptions> created = ApplicationOptions::instance();
         created->load();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -21,7 +22,12 @@ std::vector<Item> servedItems(const TestService& service, const std::string& pat
 {
     const QByteArray body = TestService::bodyOf(service.get(QByteArray::fromStdString(pathAndQuery)));
     std::vector<Item> items;
-    QXmlStreamReader reader(body);
+    // A document without a declaration is in the services' own Windows-1250.
+    QXmlStreamReader reader;
+    if (body.startsWith("<?xml"))
+        reader.addData(body);
+    else
+        reader.addData(QTextCodec::codecForName("Windows-1250")->toUnicode(body));
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("DzItem")) {
             Item item;
@@ -140,6 +146,33 @@ TEST_F(DownloaderTest, EmptyDatabaseEndsHoldingExactlyWhatTheServiceServed)
     for (const Expectation& e : expected) {
         EXPECT_EQ(static_cast<int>(e.rows), count(e.table)) << e.table;
     }
+    // Every name is stored as served: the lists hold every Polish letter in both cases, in
+    // Windows-1250 documents with and without a declaration and in UTF-8 ones.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> lists = {
+        {"shares", {"get_shares_list.php", "get_archived_shares_list.php"}},
+        {"newconnect_shares", {"get_newconnect_shares_list.php", "get_archived_newconnect_shares_list.php"}},
+        {"investment_funds", {"get_investment_funds_list.php"}},
+        {"pension_funds", {"get_pension_funds_list.php"}},
+        {"subfilters", {"get_subfilters_list.php"}},
+    };
+    std::string allNames;
+    for (const auto& [table, files] : lists) {
+        std::multiset<std::string> servedNames;
+        for (const std::string& file : files) {
+            for (const Item& item : served(file))
+                servedNames.insert(item.at("name"));
+        }
+        std::multiset<std::string> storedNames;
+        const DataTablePtr rows = _Database->query(__LINE__, std::string("SELECT name FROM ") + table + ";");
+        for (int i = 0; i < rows->size(); ++i)
+            storedNames.insert((*rows->row(i))[0]);
+        EXPECT_EQ(servedNames, storedNames) << table;
+        for (const std::string& name : storedNames)
+            allNames += name;
+    }
+    for (const char* letter : {"ą", "ć", "ę", "ł", "ń", "ó", "ś", "ź", "ż", "Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż"})
+        EXPECT_NE(std::string::npos, allNames.find(letter)) << letter;
+
     EXPECT_GT(count("shares"), 0);
     EXPECT_GT(count("shares_intraday_quotations"), 0);
     EXPECT_GT(count("shares_in_subfilter"), 0);

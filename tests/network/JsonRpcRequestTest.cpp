@@ -1,6 +1,7 @@
 #include "DownloaderFixture.h"
 
 #include "network/JsonRpcRequest.h"
+#include "utilities/Windows1250.h"
 #include "vuz/Engine.h"
 #include "vuz/Receiver.h"
 #include "vuz/events/ServiceEvents.h"
@@ -64,9 +65,9 @@ TEST(JsonRpcRequestBody, IsByteExactForSeveralParameterSets)
         // A repeated name is written at both places, both times with the later value.
         {"m", {{"b", "1"}, {"a", "2"}, {"b", "3"}}, R"("m", "params": {"b": "3", "a": "2", "b": "3"}, "id": )"},
         // Numbers stay strings; quotes and reverse solidi are escaped, control bytes as \u00XX,
-        // UTF-8 goes through untouched.
+        // Polish letters go out in their Windows-1250 bytes (Ó is D3).
         {"getInformationSet", {{"stockName", "DOM & \"OGRÓD\""}, {"start", "15"}, {"x", "a\\b\n\x01"}},
-         "\"getInformationSet\", \"params\": {\"stockName\": \"DOM & \\\"OGRÓD\\\"\", \"start\": \"15\", "
+         "\"getInformationSet\", \"params\": {\"stockName\": \"DOM & \\\"OGR\xD3" "D\\\"\", \"start\": \"15\", "
          "\"x\": \"a\\\\b\\u000a\\u0001\"}, \"id\": "},
     };
     for (const Case& c : cases) {
@@ -78,13 +79,14 @@ TEST(JsonRpcRequestBody, IsByteExactForSeveralParameterSets)
         EXPECT_EQ("{\"jsonrpc\": \"2.0\", \"method\": " + c.expectedMiddle + std::to_string(request.getId()) + "}", body);
         const Json::Value parsed = parseJson(body);
         EXPECT_EQ(request.getId(), parsed["id"].asUInt64());
-        // jsoncpp reads every value back as the string that was added last under its name.
+        // jsoncpp reads every value back as the string that was added last under its name, in
+        // the bytes it was sent in.
         std::map<std::string, std::string> last;
         for (const auto& [name, value] : c.params)
             last[name] = value;
         for (const auto& [name, value] : last) {
             ASSERT_TRUE(parsed["params"][name].isString()) << name;
-            EXPECT_EQ(value, parsed["params"][name].asString());
+            EXPECT_EQ(toWindows1250(value), parsed["params"][name].asString());
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTextCodec>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -210,8 +211,13 @@ TEST_F(TestServiceTest, FailureSwitchesBreakTheReplyAsAsked)
 
 TEST_F(TestServiceTest, GroupedEndOfDayReplyAnnouncesItsBlocksAndRows)
 {
-    // Names travel percent-encoded, so a name holding '&', '"' or a blank arrives whole.
-    const QByteArray list = QUrl::toPercentEncoding(QString::fromUtf8("DOM & \"OGRÓD\"_DOG;ŻYWIEC ZDRÓJ_ZYW;NIEZNANA_XXX;"));
+    // Names travel percent-encoded in Windows-1250, so a name holding '&', '"' or a blank arrives
+    // whole; the same names in UTF-8 are other names to the service.
+    const QString names = QString::fromUtf8("DOM & \"OGRÓD\"_DOG;ŻYWIEC ZDRÓJ_ZYW;NIEZNANA_XXX;");
+    const Exchange inUtf8 = get("/dazorez/service/api/get_grouped_share_eod_since.php?date=2013-05-01&shares_list="
+                                + QUrl::toPercentEncoding(names) + "&user_login=&sid=");
+    EXPECT_EQ(0, readDzDocument(TestService::bodyOf(inUtf8.reply)).groupBlocks);
+    const QByteArray list = QTextCodec::codecForName("Windows-1250")->fromUnicode(names).toPercentEncoding();
     const Exchange result = get("/dazorez/service/api/get_grouped_share_eod_since.php?date=2013-05-01&shares_list="
                                 + list + "&user_login=&sid=");
     const DzDocument doc = readDzDocument(TestService::bodyOf(result.reply));

@@ -222,9 +222,16 @@ TEST_F(UpdateTest, ThreadWithoutHostDoesNothingAndStopWakesEveryWait)
 
     // A failed list request ends the pass; the day's pause then ends at once on terminate.
     ASSERT_TRUE(service().setFailure("/service/auto-update/standard/update.php", TestService::ErrorPage));
+    const size_t linesBefore = _Log->lines().size();
     UpdateThread thread(_Settings, [] { return true; });
     thread.start();
-    QThread::msleep(500);
+    // Wait for the failed pass to be logged, so that the thread is in its pause, not in the
+    // request, however slowly a loaded machine runs it.
+    QElapsedTimer passClock;
+    passClock.start();
+    while (_Log->lines().size() == linesBefore && passClock.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_GT(_Log->lines().size(), linesBefore);
     QElapsedTimer clock;
     clock.start();
     thread.terminate();

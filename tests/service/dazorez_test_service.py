@@ -20,6 +20,12 @@ control paths live under /__test/ and are never recorded:
   /__test/fail/clear                  clear every failure switch
   /__test/account?login=L&password=P&nick=N[&active=0]
                                       add an account (clear-text password); replies its sid
+  /__test/account/reply?path=P&(body=B|preset=M)[&count=N]
+                                      make account path P answer with body B, or its normal reply
+                                      changed by preset M: crlf, script, html, no_head, nothing
+  /__test/account/new_active?active=0 accounts created from now on are not activated
+  /__test/account/sids                the sids the logins issued
+  /__test/account/clear               clear the account switches
 
 Python 3 standard library only.
 """
@@ -57,18 +63,18 @@ FAIL_MODES = ("error_page", "bad_xml", "truncated", "drop", "slow", "stall", "em
 SHARE_NAMES = [
     ("ŁÓDZKIE ZAKŁADY", "LZK"), ("ŻYWIEC ZDRÓJ", "ZYW"), ("ŚWIĘTOKRZYSKA", "SWK"),
     ('DOM & "OGRÓD"', "DOG"), ("L'ORANŻ", "LOR"), ("GÓRNIK POLSKA", "GRN"),
-    ("BUDOMEX", "BDX"), ("ENERGA-PÓŁNOC", "ENP"), ("MAZOWSZE BANK", "MZB"),
+    ("BUDOMEX", "BDX"), ("ENERGA-PÓŁNOC", "ENP"), ("ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "ZGJ"),
     ("PŁOCK PALIWA", "PLP"), ("KRAKOWSKI MŁYN", "KRM"), ("WĘGLOKOKS", "WGK"),
     ("SZCZECIN STOCZNIA", "SZS"), ("POZNAŃ TELEKOM", "PZT"), ("GDAŃSK PORT", "GDP"),
     ("TORUŃ PIERNIK", "TRP"), ("OPOLE CEMENT", "OPC"), ("RZESZÓW LOT", "RZL"),
     ("ELBLĄG MASZYNY", "ELM"), ("KIELCE HANDEL", "KLH"), ("LUBLIN FARMA", "LBF"),
     ("BIAŁYSTOK MEBLE", "BSM"), ("ZIELONA GÓRA WINO", "ZGW"), ("KATOWICE STAL", "KTS"),
     ("WROCŁAW SOFT", "WRS"), ("OLSZTYN MLEKO", "OLM"), ("GNIEZNO MEDIA", "GNM"),
-    ("SOPOT HOTELE", "SPH"), ("TARNÓW CHEMIA", "TRC"), ("ZAMOŚĆ ROLNIK", "ZMR"),
+    ("MAZOWSZE BANK", "MZB"), ("TARNÓW CHEMIA", "TRC"), ("ZAMOŚĆ ROLNIK", "ZMR"),
 ]
 NC_SHARE_NAMES = [
     ("NOWA ŁĄKA", "NLK"), ("START-UP ŚLĄSK", "SUS"), ("GRYF & SYN", "GRS"),
-    ("MIKROŻAGIEL", "MZG"), ("INNOWACJE PÓŁNOC", "INP"), ("BIOTECH WARMIA", "BTW"),
+    ("MIKROŻAGIEL", "MZG"), ("INNOWACJE PÓŁNOC", "INP"), ("zażółć gęślą jaźń", "zgj"),
     ("APLIKACJE 24", "A24"), ("ZIELONA ENERGIA", "ZEN"), ("DRONY KRAKÓW", "DRK"),
     ("GRY ŁÓDŹ", "GRL"),
 ]
@@ -144,6 +150,7 @@ class MarketData:
             ("WIG BANKI", "shrs", picks(5)),
             ("RESPECT", "shrs", picks(8)),
             ("NC5", "ncon", [s for s in self.nc_shares if not s.archived][:5]),
+            ("SPÓŁKI ŁÓDZKIE & ŚLĄSKIE", "shrs", [s for s in active if s.name.startswith(("Ł", "Ś"))]),
         ]
 
     # -- calendar and bars ---------------------------------------------------------------------
@@ -370,6 +377,8 @@ class MarketData:
             return source, []
         rows = []
         for inst in self.eod_instruments(source):
+            if params.get("name") and params["name"] != inst.name:
+                continue  # a fix that names its instrument rewrites only that one's bars
             for attrs in self.eod_items(inst, params.get("start_date") or None, params.get("end_date") or None):
                 d = dict(attrs)
                 rows.append([("ticker", inst.ticker if source != "inds" else inst.name)]
@@ -469,7 +478,9 @@ class Service:
 
     def add_account(self, login, password, nick, active=True):
         with self.lock:
-            return self._store_account(login, hashlib.md5(password.encode("utf-8")).hexdigest(), nick, active)
+            # The program takes the digest over the password's Windows-1250 bytes.
+            digest = hashlib.md5(password.encode("cp1250", errors="replace")).hexdigest()
+            return self._store_account(login, digest, nick, active)
 
     def _store_account(self, login, digest, nick, active):
         """Adds or replaces an account (lock held); its sid follows from the seed and the login."""
@@ -479,19 +490,27 @@ class Service:
         self.accounts[login] = account
         return sid
 
-    def xml(self, text):
+    def xml(self, text, path=""):
+        """An XML reply. By default (--xml-encoding mixed) the share and end-of-day replies are
+        Windows-1250 with their declaration, the NewConnect list Windows-1250 without any (as the
+        services may send it), the rest UTF-8."""
         encoding = self.args.xml_encoding
-        head = '<?xml version="1.0" encoding="%s"?>\n' % ("UTF-8" if encoding == "utf-8" else "windows-1250")
+        if encoding == "mixed":
+            encoding = ("undeclared" if path in UNDECLARED_WINDOWS_1250
+                        else "windows-1250" if path in WINDOWS_1250_REPLIES or "_eod_" in path else "utf-8")
         codec = "utf-8" if encoding == "utf-8" else "cp1250"
+        head = ("" if encoding == "undeclared"
+                else '<?xml version="1.0" encoding="%s"?>\n' % ("UTF-8" if encoding == "utf-8" else "windows-1250"))
         return Reply((head + text + "\n").encode(codec, errors="xmlcharrefreplace"),
-                     "text/xml; charset=%s" % ("UTF-8" if encoding == "utf-8" else "windows-1250"))
+                     "text/xml" if encoding == "undeclared"
+                     else "text/xml; charset=%s" % ("UTF-8" if encoding == "utf-8" else "windows-1250"))
 
     # -- dispatch ------------------------------------------------------------------------------
 
     def handle(self, method, path, query, body):
         if path in SIMPLE_LISTS:
             function, getter = SIMPLE_LISTS[path]
-            return self.xml(dz_block(function, getter(self.data)))
+            return self.xml(dz_block(function, getter(self.data)), path)
         if path in INTRADAY:
             function, kind = INTRADAY[path]
             # Pension funds have no source code of their own.
@@ -521,7 +540,7 @@ class Service:
         else:
             inst = self.data.find(kind, name=q.get("ticker", ""))
         items = self.data.eod_lines(inst, first=q.get("date") or None) if inst else []
-        return self.xml(dz_block("get_selected_%s_eod_since" % word, items, source=kind))
+        return self.xml(dz_block("get_selected_%s_eod_since" % word, items, source=kind), "_eod_")
 
     def eod_range(self, kind, word, q):
         if kind in ("shrs", "ncon"):
@@ -529,7 +548,7 @@ class Service:
         else:
             inst = self.data.find(kind, name=q.get("ticker", ""))
         items = self.data.eod_lines(inst, q.get("start_date") or None, q.get("end_date") or None) if inst else []
-        return self.xml(dz_block("get_selected_%s_eod_range" % word, items, source=kind))
+        return self.xml(dz_block("get_selected_%s_eod_range" % word, items, source=kind), "_eod_")
 
     def eod_grouped(self, kind, word, q):
         blocks, entries = [], 0
@@ -547,7 +566,7 @@ class Service:
             entries += len(items)
             blocks.append(dz_block("get_selected_%s_eod_since" % word, items, source=kind))
         return self.xml('<DzGroupedData item_number="%d" entries_number="%d">\n%s\n</DzGroupedData>'
-                        % (len(blocks), entries, "\n".join(blocks)))
+                        % (len(blocks), entries, "\n".join(blocks)), "_eod_")
 
     # -- lists that need the query -------------------------------------------------------------
 
@@ -555,7 +574,8 @@ class Service:
         name, source = q.get("name", ""), q.get("source", "")
         members = next((m for n, s, m in self.data.subfilters if n == name and s == source), [])
         items = [[("subf_name", name), ("source", source), ("name", m.name)] for m in members]
-        return self.xml(dz_block("get_shares_in_subfilter", items, source=source, param1=name, param2=source))
+        return self.xml(dz_block("get_shares_in_subfilter", items, source=source, param1=name, param2=source),
+                        API + "get_shares_in_subfilter.php")
 
     def fix_list(self, method, q, body):
         try:
@@ -563,11 +583,11 @@ class Service:
         except ValueError:
             after = 0
         items = [f for f in self.data.database_fixes() if int(f[0][1]) > after]
-        return self.xml(dz_block("get_database_fix_list", items))
+        return self.xml(dz_block("get_database_fix_list", items), API + "get_database_fix_list.php")
 
     def fix_data(self, method, q, body):
         source, rows = self.data.fix_data(q)
-        return self.xml(dz_block("get_database_fix_data", rows, source=source))
+        return self.xml(dz_block("get_database_fix_data", rows, source=source), API + "get_database_fix_data.php")
 
     # -- JSON-RPC ------------------------------------------------------------------------------
 
@@ -575,8 +595,9 @@ class Service:
         def reply(payload):
             return Reply(json.dumps(payload, ensure_ascii=False), "application/json; charset=UTF-8")
         try:
-            call = json.loads(body.decode("utf-8"))
-        except (ValueError, UnicodeDecodeError):
+            # The services read the body in Windows-1250, the encoding the program holds its texts in.
+            call = json.loads(body.decode("cp1250", errors="replace"))
+        except ValueError:
             return reply({"jsonrpc": "2.0", "error": {"code": -32700, "message": "Parse error"}, "id": None})
         call_id = call.get("id") if isinstance(call, dict) else None
         if not isinstance(call, dict) or call.get("jsonrpc") != "2.0" or not isinstance(call.get("params"), dict):
@@ -618,7 +639,9 @@ class Service:
             return Reply("NO USER\n")
         if account["digest"] != q.get("password", ""):
             return Reply("AUTHORIZATION FAILED\n")
-        return Reply("OK\n%s\n" % account["nick"])
+        # The nick travels in Windows-1250, as the program reads it.
+        return Reply(b"OK\n" + account["nick"].encode("cp1250", errors="replace") + b"\n",
+                     "text/plain; charset=windows-1250")
 
     def get_uid(self, method, q, body):
         account = self._account(q.get("user_login", ""))
@@ -744,6 +767,13 @@ class Service:
         return Reply(entry[2], "application/octet-stream")
 
 
+# Replies in Windows-1250 with its declaration, and the one sent without a declaration (the services
+# may leave it out; their documents are Windows-1250 then). The end-of-day replies are Windows-1250 too.
+WINDOWS_1250_REPLIES = {API + "get_shares_list.php", API + "get_archived_shares_list.php",
+                        API + "get_subfilters_list.php", API + "get_shares_in_subfilter.php",
+                        API + "get_database_fix_list.php", API + "get_database_fix_data.php"}
+UNDECLARED_WINDOWS_1250 = {API + "get_newconnect_shares_list.php"}
+
 SIMPLE_LISTS = {
     API + "get_shares_list.php": ("get_shares_list", lambda d: [
         [("name", s.name), ("ticker", s.ticker)] for s in d.shares if not s.archived]),
@@ -810,30 +840,149 @@ SERVICE_ROUTES = {
 
 
 # --------------------------------------------------------------------------------------------
+# Account paths: the sids issued, and switches that make one account
+# path answer with a chosen body
+# --------------------------------------------------------------------------------------------
+
+ACCOUNT = SERVICE + "user_account/"
+ACCOUNT_CONTROL = "/__test/account/"
+ACCOUNT_PRESETS = ("crlf", "script", "html", "no_head", "nothing")
+
+
+class RawReply(Reply):
+    """Bytes sent exactly as they are: no head is added."""
+
+    def __init__(self, raw):
+        Reply.__init__(self, raw)
+        self.raw = raw
+
+
+def account_state(service):
+    with service.lock:
+        if not hasattr(service, "account_switches"):
+            service.account_switches = {}   # path -> [preset or None, body bytes, remaining count or None]
+            service.issued_sids = []
+            service.new_accounts_active = True
+        return service
+
+
+def take_account_switch(service, path):
+    account_state(service)
+    with service.lock:
+        switch = service.account_switches.get(path)
+        if switch is None:
+            return None
+        preset, body, count = switch
+        if count is not None:
+            if count <= 1:
+                del service.account_switches[path]
+            else:
+                switch[2] = count - 1
+        return preset, body
+
+
+def echoed_request(path, q):
+    """The request line as an error page of a web server echoes it (secrets included)."""
+    return "GET %s?%s HTTP/1.0" % (path, "&".join("%s=%s" % (k, v) for k, v in q.items()))
+
+
+def switched_reply(path, q, reply, switch):
+    preset, body = switch
+    if preset is None:
+        return Reply(body)
+    if preset == "crlf":
+        return Reply(reply.body.replace(b"\n", b"\r\n"), reply.content_type)
+    if preset == "script":
+        return Reply(reply.body + b'<script type="text/javascript">var a = "NO";</script>\n', reply.content_type)
+    if preset == "html":
+        return Reply("<html><head><title>500 Internal Server Error</title></head><body><h1>Internal Server Error"
+                     "</h1><p>%s</p></body></html>\n" % echoed_request(path, q), "text/html", "500 Internal Server Error")
+    if preset == "no_head":
+        return RawReply(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n" + reply.body)
+    return RawReply(b"")  # nothing
+
+
+def account_route(path, handler):
+    def route(service, method, q, body):
+        switch = take_account_switch(service, path)
+        reply = handler(service, method, q, body)
+        if switch is not None:
+            return switched_reply(path, q, reply, switch)
+        if path == ACCOUNT + "user_login.php" and reply.body.startswith(b"LOGIN OK\n"):
+            with service.lock:
+                service.issued_sids.append(reply.body.split(b"\n")[1].decode("ascii"))
+        if path == ACCOUNT + "create_account.php" and reply.body.startswith(b"OK") and \
+                not service.new_accounts_active:
+            with service.lock:
+                service.accounts[q.get("user_login", "")]["active"] = False
+        return reply
+    return route
+
+
+def account_control(service, path, q):
+    account_state(service)
+
+    def text(body, status="200 OK"):
+        return Reply(body, "text/plain; charset=UTF-8", status)
+
+    if path == ACCOUNT_CONTROL + "reply":
+        target, preset = q.get("path", ""), q.get("preset")
+        if not target.startswith(SERVICE) or (preset is not None and preset not in ACCOUNT_PRESETS):
+            return text("bad path or preset; presets: %s\n" % ", ".join(ACCOUNT_PRESETS), "400 Bad Request")
+        try:
+            count = int(q["count"]) if q.get("count") else None
+        except ValueError:
+            return text("bad count\n", "400 Bad Request")
+        with service.lock:
+            service.account_switches[target] = [preset, q.get("body", "").encode("utf-8"), count]
+        return text("OK\n")
+    if path == ACCOUNT_CONTROL + "clear":
+        with service.lock:
+            service.account_switches.clear()
+            service.new_accounts_active = True
+        return text("OK\n")
+    if path == ACCOUNT_CONTROL + "sids":
+        with service.lock:
+            return text("".join(sid + "\n" for sid in service.issued_sids))
+    if path == ACCOUNT_CONTROL + "new_active":
+        with service.lock:
+            service.new_accounts_active = q.get("active", "1") != "0"
+        return text("OK\n")
+    return text("unknown control path\n", "404 Not Found")
+
+
+for _path in ("user_login.php", "get_nick.php", "reset_password.php", "resend_activation_email.php",
+              "is_nick_avaliable.php", "create_account.php", "change_password.php"):
+    SERVICE_ROUTES[ACCOUNT + _path] = account_route(ACCOUNT + _path, SERVICE_ROUTES[ACCOUNT + _path])
+for _path in (SERVICE + "get_uid/", API + "get_messages.php"):
+    SERVICE_ROUTES[_path] = account_route(_path, SERVICE_ROUTES[_path])
+
+
+# --------------------------------------------------------------------------------------------
 # HTTP over TLS
 # --------------------------------------------------------------------------------------------
 
-def decode_value(raw):
-    """A query value as the program sends it: percent-escapes, then UTF-8 or else Windows-1250 bytes.
-    The request line was read as Latin-1, so its characters are its bytes: bytes above 127 that the
-    program sends raw (its encoder leaves them as they are) come back unchanged."""
+def decode_value(raw, codec="cp1250"):
+    """A query value as the services read it: percent-escapes, then Windows-1250 bytes, with no
+    guessing: UTF-8 sent by mistake comes out as other letters (or U+FFFD for bytes the code page
+    leaves undefined) and finds nothing. The request line was read as Latin-1, so its characters
+    are its bytes. (No path of the services reads one of the texts they hold in UTF-8 from a query.)"""
     data = urllib.parse.unquote_to_bytes(raw.encode("latin-1", errors="replace"))
-    try:
-        return data.decode("utf-8")
-    except UnicodeDecodeError:
-        return data.decode("cp1250", errors="replace")
+    return data.decode(codec, errors="replace")
 
 
 def parse_target(target):
     """Path and query of a request target. The user-data export puts a second '?' before the
     identification query, so both '?' and '&' separate pairs; the first value of a key wins."""
     path, _, query = target.partition("?")
+    # The tests' own control paths speak UTF-8, as the tests hold their texts.
+    codec = "utf-8" if path.startswith("/__test") else "cp1250"
     values = {}
     for pair in query.replace("?", "&").split("&"):
         if not pair:
             continue
         key, _, value = pair.partition("=")
-        values.setdefault(decode_value(key), decode_value(value))
+        values.setdefault(decode_value(key, codec), decode_value(value, codec))
     return decode_value(path), values
 
 
@@ -947,7 +1096,8 @@ def head_bytes(reply, length=None):
 def send(conn, reply):
     # In pieces: the socket's timeout bounds each sendall as a whole, and a client that reads a long
     # reply while it stores it takes longer than that for all of it.
-    data = memoryview(head_bytes(reply) + reply.body)
+    raw = getattr(reply, "raw", None)  # an account switch's reply sent byte for byte, head or not
+    data = memoryview(raw if raw is not None else head_bytes(reply) + reply.body)
     for at in range(0, len(data), SEND_PIECE):
         conn.sendall(data[at:at + SEND_PIECE])
 
@@ -1030,6 +1180,8 @@ def control(service, path, q):
             return text("login missing\n", "400 Bad Request")
         sid = service.add_account(q["login"], q.get("password", ""), q.get("nick", ""), q.get("active", "1") != "0")
         return text(sid + "\n")
+    if path.startswith(ACCOUNT_CONTROL):
+        return account_control(service, path, q)
     return text("unknown control path\n", "404 Not Found")
 
 
@@ -1051,8 +1203,9 @@ def parse_args(argv):
                    help="newest trading day served (YYYY-MM-DD); default: the last weekday up to today")
     p.add_argument("--eod-days", type=int, default=750, help="trading days of history per instrument")
     p.add_argument("--shares", type=int, default=len(SHARE_NAMES), help="number of active shares")
-    p.add_argument("--xml-encoding", choices=("utf-8", "windows-1250"), default="utf-8",
-                   help="encoding of the XML replies (declared in the document)")
+    p.add_argument("--xml-encoding", choices=("mixed", "utf-8", "windows-1250"), default="mixed",
+                   help="encoding of the XML replies; mixed: Windows-1250 for the share, subfilter, fix and "
+                        "end-of-day replies, undeclared Windows-1250 for the NewConnect list, UTF-8 for the rest")
     p.add_argument("--login-servers", type=int, default=2, help="servers listed in a login reply")
     p.add_argument("--update-version", default="0.9.5.1", help="program version the update list offers")
     p.add_argument("--record", help="also append every service request to this file (JSON lines)")

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -39,6 +41,16 @@ void writeFile(const std::string& path, const std::string& content)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+void createSettingsFile(const std::string& folder)
+{
+    QDir(QString::fromStdString(folder)).mkpath("data");
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + "/data/settings.dat").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS options (name TEXT NOT NULL UNIQUE, value TEXT);", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
 }
 
 } // namespace Dazorez::Testing

@@ -37,4 +37,8 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 
+// Makes folder/data with a settings file holding the empty options table the program's options
+// read and write.
+void createSettingsFile(const std::string& folder);
+
 } // namespace Dazorez::Testing

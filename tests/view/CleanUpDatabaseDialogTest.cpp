@@ -2,6 +2,7 @@
 #include "view/AdvertismentWebWidget.h"
 #include "view/dialogs/CleanUpDatabaseDialog.h"
 
+#include "support/OptionsFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +57,7 @@ protected:
     static void SetUpTestSuite()
     {
         // The options open ./data/settings.dat on first use; give them a folder of their own.
-        static TempDir folder;
-        QDir(QString::fromStdString(folder.path())).mkpath("data");
-        ScopedCurrentDir inFolder(folder.path());
-        ApplicationOptions::instance();
+        openOptionsInTemporaryFolder();
     }
 
     QWidget _MainWindow;

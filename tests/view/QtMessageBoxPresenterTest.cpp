@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <atomic>
@@ -124,5 +126,65 @@ TEST(QtMessageBoxPresenter, AnotherThreadHandsTheBoxToTheGuiThreadAndWaits)
         ASSERT_TRUE(answerer.answered());
         EXPECT_EQ("Dazorez Update", answerer.seen().title);
         EXPECT_EQ(yes ? 1 : 0, answer.load());
+    }
+}
+
+// The boxes of the program's dialogs: modal over the dialog that asks, No the default of a
+// question, and an extra button that answers like Yes.
+TEST(QtMessageBoxPresenter, DialogBoxIsModalOverTheDialogWithNoAsDefaultAndAnActionButton)
+{
+    QDialog owner;
+    owner.setModal(true);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+
+    SystemMessageBoxContent question;
+    question.title = "Dazorez";
+    question.text = "Czy na pewno?";
+    question.icon = SystemMessageBoxContent::Icon::Information;
+    question.buttons = SystemMessageBoxContent::Buttons::YesNo;
+    question.ofProgramWindow = true;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QTimer::singleShot(50, [&defaultButton] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        defaultButton = box->standardButton(box->defaultButton());
+        box->defaultButton()->click();
+    });
+    EXPECT_FALSE(QtMessageBoxPresenter().present(question));
+    EXPECT_EQ(QMessageBox::No, defaultButton);
+
+    SystemMessageBoxContent critical = question;
+    critical.icon = SystemMessageBoxContent::Icon::Error;
+    critical.buttons = SystemMessageBoxContent::Buttons::Ok;
+    critical.actionButton = "Ustawienia sieciowe...";
+    for (const bool pressAction : {true, false}) {
+        QString actionText;
+        QWidget* parent = nullptr;
+        bool modal = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            parent = box->parentWidget();
+            modal = box->isModal();
+            icon = box->icon();
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::ActionRole)
+                    actionText = button->text();
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                const bool isAction = box->buttonRole(button) == QMessageBox::ActionRole;
+                if (isAction == pressAction) {
+                    button->click();
+                    break;
+                }
+            }
+        });
+        EXPECT_EQ(pressAction, QtMessageBoxPresenter().present(critical));
+        EXPECT_EQ(QStringLiteral("Ustawienia sieciowe..."), actionText);
+        EXPECT_EQ(&owner, parent);
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(QMessageBox::Critical, icon);
     }
 }

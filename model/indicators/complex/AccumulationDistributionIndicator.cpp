@@ -4,18 +4,18 @@
 
 namespace Dazorez {
 
-float adStep(const QuotationDataPtr& data, int i, float previous)
+float adStep(const BarPrices& data, int i, float previous)
 {
-    const float close = data->close(i);
-    const float high = data->high(i);
-    const float low = data->low(i);
+    const float close = data.close(i);
+    const float high = data.high(i);
+    const float low = data.low(i);
     const float numerator = (close - low) - (high - close);
     float term = 0.0f;
     if (numerator != 0.0f) {
         const float range = high - low;
         // A bar without range adds nothing.
         if (range != 0.0f)
-            term = static_cast<float>(numerator / range) * data->volume(i);
+            term = static_cast<float>(numerator / range) * data.volume(i);
     }
     return term + previous;
 }

@@ -11,7 +11,7 @@ public:
     explicit AccumulationDistributionIndicator(QuotationDataPtr data);
 };
 
-float adStep(const QuotationDataPtr& data, int i, float previous);
+float adStep(const BarPrices& data, int i, float previous);
 
 std::shared_ptr<AccumulationDistributionIndicator> makeAccumulationDistributionIndicator(QuotationDataPtr data);
 

@@ -4,9 +4,9 @@
 
 namespace Dazorez {
 
-float nviStep(const QuotationDataPtr& data, int i, float previous)
+float nviStep(const BarPrices& data, int i, float previous)
 {
-    if (data->volume(i) < data->volume(i - 1))
+    if (data.volume(i) < data.volume(i - 1))
         return volumeIndexStep(data, i, previous);
     return previous;
 }

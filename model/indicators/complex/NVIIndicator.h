@@ -11,7 +11,7 @@ public:
     NVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod, const IndicatorParam& signal2Period);
 };
 
-float nviStep(const QuotationDataPtr& data, int i, float previous);
+float nviStep(const BarPrices& data, int i, float previous);
 
 std::shared_ptr<NVIIndicator> makeNVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
                                                    const IndicatorParam& signal2Period);

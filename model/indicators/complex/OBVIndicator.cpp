@@ -4,14 +4,14 @@
 
 namespace Dazorez {
 
-float obvStep(const QuotationDataPtr& data, int i, float previous)
+float obvStep(const BarPrices& data, int i, float previous)
 {
-    const float before = data->close(i - 1);
-    const float now = data->close(i);
+    const float before = data.close(i - 1);
+    const float now = data.close(i);
     if (before < now)
-        return previous + data->volume(i);
+        return previous + data.volume(i);
     if (before > now)
-        return previous - data->volume(i);
+        return previous - data.volume(i);
     return previous;
 }
 

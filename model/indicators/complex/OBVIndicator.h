@@ -11,7 +11,7 @@ public:
     explicit OBVIndicator(QuotationDataPtr data);
 };
 
-float obvStep(const QuotationDataPtr& data, int i, float previous);
+float obvStep(const BarPrices& data, int i, float previous);
 
 std::shared_ptr<OBVIndicator> makeOBVIndicator(QuotationDataPtr data);
 

@@ -4,9 +4,9 @@
 
 namespace Dazorez {
 
-float pviStep(const QuotationDataPtr& data, int i, float previous)
+float pviStep(const BarPrices& data, int i, float previous)
 {
-    if (data->volume(i) > data->volume(i - 1))
+    if (data.volume(i) > data.volume(i - 1))
         return volumeIndexStep(data, i, previous);
     return previous;
 }

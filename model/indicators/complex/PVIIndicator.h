@@ -11,7 +11,7 @@ public:
     PVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod, const IndicatorParam& signal2Period);
 };
 
-float pviStep(const QuotationDataPtr& data, int i, float previous);
+float pviStep(const BarPrices& data, int i, float previous);
 
 std::shared_ptr<PVIIndicator> makePVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
                                                    const IndicatorParam& signal2Period);

@@ -4,12 +4,12 @@
 
 namespace Dazorez {
 
-float pvtStep(const QuotationDataPtr& data, int i, float previous)
+float pvtStep(const BarPrices& data, int i, float previous)
 {
-    const float before = data->close(i - 1);
-    const float now = data->close(i);
+    const float before = data.close(i - 1);
+    const float now = data.close(i);
     if (before > 0.0f && now != before)
-        return previous + (now - before) / before * data->volume(i);
+        return previous + (now - before) / before * data.volume(i);
     return previous;
 }
 

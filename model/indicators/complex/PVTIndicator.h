@@ -11,7 +11,7 @@ public:
     explicit PVTIndicator(QuotationDataPtr data);
 };
 
-float pvtStep(const QuotationDataPtr& data, int i, float previous);
+float pvtStep(const BarPrices& data, int i, float previous);
 
 std::shared_ptr<PVTIndicator> makePVTIndicator(QuotationDataPtr data);
 

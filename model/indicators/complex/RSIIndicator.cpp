@@ -1,22 +1,61 @@
 #include "model/indicators/complex/RSIIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 #include "model/indicators/primitives/EmaIndicator.h"
 
 #include <algorithm>
 
 namespace Dazorez {
 
+namespace {
+
+float riseOf(float before, float now)
+{
+    return positivePart(now - before);
+}
+
+float fallOf(float before, float now)
+{
+    return positivePart(before - now);
+}
+
+// The steps from the close before each bar to the bar's close, read as one array when every
+// close they need is there; otherwise bar by bar, where a missing close breaks the contract.
+template <class Step>
+void closeSteps(const CustomFunction& function, const QuotationDataPtr& data, int first, int count, float* out, Step step)
+{
+    const DataSourcePtr closes = data ? data->getCloseSeries() : DataSourcePtr();
+    if (!closes || first < 1 || count < 0 || closes->size() - count < first) {
+        function.CustomFunction::values(data, first, count, out);
+        return;
+    }
+    const SeriesValues values(*closes);
+    const float* close = values.window(first - 1, count + 1);
+    for (int i = 0; i < count; ++i)
+        out[i] = step(close[i], close[i + 1]);
+}
+
+} // namespace
+
 float UpwardCustom::operator()(const QuotationDataPtr& data, int index) const
 {
-    const float change = data->close(index) - data->close(index - 1);
-    return change > 0.0f ? change : 0.0f;
+    return riseOf(data->close(index - 1), data->close(index));
+}
+
+void UpwardCustom::values(const QuotationDataPtr& data, int first, int count, float* out) const
+{
+    closeSteps(*this, data, first, count, out, [](float before, float now) { return riseOf(before, now); });
 }
 
 float DownwardCustom::operator()(const QuotationDataPtr& data, int index) const
 {
-    const float change = data->close(index - 1) - data->close(index);
-    return change > 0.0f ? change : 0.0f;
+    return fallOf(data->close(index - 1), data->close(index));
+}
+
+void DownwardCustom::values(const QuotationDataPtr& data, int first, int count, float* out) const
+{
+    closeSteps(*this, data, first, count, out, [](float before, float now) { return fallOf(before, now); });
 }
 
 float rsiStep(float up, float down, float previous)
@@ -64,17 +103,20 @@ void RSIIndicator::calculate(bool recalculate)
 
 void RSIIndicator::compute()
 {
-    const EmaIndicator& up = *_UpAverage;
-    const EmaIndicator& down = *_DownAverage;
-    const int n = std::min(std::max(up.size(), 0), down.size());
+    const int n = std::min(std::max(_UpAverage->size(), 0), _DownAverage->size());
     DataSource& out = *_IndicatorData;
     out.setSize(n);
     if (n < 1)
         return;
+    const SeriesValues ups(*_UpAverage);
+    const SeriesValues downs(*_DownAverage);
+    const float* up = ups.window(0, n);
+    const float* down = downs.window(0, n);
+    float* result = outputValues(out, n);
     // Without a loss (or a gain) in the first average there is no ratio yet: 100 stands.
-    out.at(0) = up.at(0) == 0.0f || down.at(0) == 0.0f ? 100.0f : rsiStep(up.at(0), down.at(0), 100.0f);
+    result[0] = up[0] == 0.0f || down[0] == 0.0f ? 100.0f : rsiStep(up[0], down[0], 100.0f);
     for (int i = 1; i < n; ++i)
-        out.at(i) = rsiStep(up.at(i), down.at(i), out.at(i - 1));
+        result[i] = rsiStep(up[i], down[i], result[i - 1]);
 }
 
 IndicatorPtr makeRSIIndicator(QuotationDataPtr data, const IndicatorParam& period)

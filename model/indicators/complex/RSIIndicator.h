@@ -12,6 +12,7 @@ class UpwardCustom : public CustomFunction
 {
 public:
     float operator()(const QuotationDataPtr& data, int index) const override;
+    void values(const QuotationDataPtr& data, int first, int count, float* out) const override;
 };
 
 // The fall of the close from the bar before (as a positive number), 0 for a rise.
@@ -19,6 +20,7 @@ class DownwardCustom : public CustomFunction
 {
 public:
     float operator()(const QuotationDataPtr& data, int index) const override;
+    void values(const QuotationDataPtr& data, int first, int count, float* out) const override;
 };
 
 // Relative strength index. Parameter 0 holds 2n - 1 for the period n: an exponential average

@@ -1,5 +1,7 @@
 #include "model/indicators/operators/AbsIndicator.h"
 
+#include "model/indicators/WindowKernels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,12 +11,15 @@ AbsIndicator::AbsIndicator(DataSourcePtr data)
 {
     DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/operators/AbsIndicator");
     _SourceData = std::move(data);
+    // The source's parameters are ours too: a composite's change of them reaches the source
+    // through this operator, which brings it up to date before taking the magnitudes.
+    addSourceParams(_SourceData);
     calculate(false);
 }
 
 void AbsIndicator::calculate(bool recalculate)
 {
-    if (ensureStorage(_SourceData->capacity()) || recalculate)
+    if (updateChained(recalculate))
         compute();
 }
 
@@ -23,9 +28,13 @@ void AbsIndicator::compute()
     const int n = std::max(_SourceData->size(), 0);
     DataSource& out = *_IndicatorData;
     out.setSize(n);
-    const DataSource& source = *_SourceData;
+    if (n < 1)
+        return;
+    const SeriesValues values(_SourceData);
+    const float* source = values.window(0, n);
+    float* result = outputValues(out, n);
     for (int i = 0; i < n; ++i)
-        out.at(i) = std::fabs(source.at(i));
+        result[i] = std::fabs(source[i]);
 }
 
 std::shared_ptr<AbsIndicator> makeAbsIndicator(DataSourcePtr data)

@@ -4,7 +4,8 @@
 
 namespace Dazorez {
 
-// Magnitudes of a series, index by index, at the source's offset.
+// Magnitudes of a series, index by index, at the source's offset. Its parameters are those of
+// an indicator source, so it follows their changes like the other chained indicators.
 class AbsIndicator : public Indicator
 {
 public:

@@ -10,12 +10,12 @@ const char* const SourceFile = "model/indicators/operators/MaxIndicator";
 } // namespace
 
 MaxIndicator::MaxIndicator(DataSourcePtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(std::move(data), period, shift, &windowMax, SourceFile)
+    : WindowExtremeIndicator(std::move(data), period, shift, &windowMaxima, SourceFile)
 {
 }
 
 MaxIndicator::MaxIndicator(QuotationDataPtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(data, &QuotationData::getHighSeries, period, shift, &windowMax, SourceFile)
+    : WindowExtremeIndicator(data, &QuotationData::getHighSeries, period, shift, &windowMaxima, SourceFile)
 {
 }
 

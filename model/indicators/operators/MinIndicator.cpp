@@ -10,12 +10,12 @@ const char* const SourceFile = "model/indicators/operators/MinIndicator";
 } // namespace
 
 MinIndicator::MinIndicator(DataSourcePtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(std::move(data), period, shift, &windowMin, SourceFile)
+    : WindowExtremeIndicator(std::move(data), period, shift, &windowMinima, SourceFile)
 {
 }
 
 MinIndicator::MinIndicator(QuotationDataPtr data, const IndicatorParam& period, const IndicatorParam& shift)
-    : WindowExtremeIndicator(data, &QuotationData::getLowSeries, period, shift, &windowMin, SourceFile)
+    : WindowExtremeIndicator(data, &QuotationData::getLowSeries, period, shift, &windowMinima, SourceFile)
 {
 }
 

@@ -20,14 +20,16 @@ void AmaIndicator::computeValues(DataSource& out, int count, float)
 {
     const int p = count;
     const int sourceSize = _SourceData->size();
-    const DataSource& source = *_SourceData;
-    out.at(0) = source.at(p - 1);
+    const SeriesValues values(_SourceData);
+    const float* source = values.window(0, sourceSize);
+    float* result = outputValues(out, sourceSize - p + 1);
+    result[0] = source[p - 1];
     for (int t = p; t < sourceSize; ++t) {
-        const float er = efficiencyRatio(_SourceData, p, t);
+        const float er = efficiencyRatio(source, p, t);
         const float c = kFastConstant - er * kConstantSpan;
         const float sc = c * c;
         const float rest = 1.0f - sc;
-        out.at(t - p + 1) = weightedSum(source.at(t), out.at(t - p), sc, rest);
+        result[t - p + 1] = weightedSum(source[t], result[t - p], sc, rest);
     }
 }
 

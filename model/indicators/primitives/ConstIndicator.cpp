@@ -39,6 +39,11 @@ float& ConstIndicator::at(int arg)
     return _Value;
 }
 
+const float* ConstIndicator::storedValues(int, int) const
+{
+    return nullptr;
+}
+
 void ConstIndicator::calculate(bool)
 {
     const float value = _Params.at(0).value();

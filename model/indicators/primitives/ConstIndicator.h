@@ -15,6 +15,8 @@ public:
 
     const float& at(int arg) const override;
     float& at(int arg) override;
+    // Every index reads the one value: nothing lies side by side.
+    const float* storedValues(int first, int count) const override;
     void calculate(bool recalculate) override;
 
 private:

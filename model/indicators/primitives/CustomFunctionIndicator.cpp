@@ -6,6 +6,12 @@
 
 namespace Dazorez {
 
+void CustomFunction::values(const QuotationDataPtr& data, int first, int count, float* out) const
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = (*this)(data, first + i);
+}
+
 CustomFunctionIndicator::CustomFunctionIndicator(CustomFunctionPtr funct, QuotationDataPtr data,
                                                  const IndicatorParam& start, const IndicatorParam& count)
 {
@@ -48,9 +54,8 @@ void CustomFunctionIndicator::compute()
     const int n = std::min(std::max(paramCount(1), 0), _IndicatorData->capacity());
     DataSource& out = *_IndicatorData;
     out.setSize(n);
-    const CustomFunction& function = *_Function;
-    for (int i = 0; i < n; ++i)
-        out.at(i) = function(_QuotationData, start + i);
+    if (n > 0)
+        _Function->values(_QuotationData, start, n, outputValues(out, n));
 }
 
 std::shared_ptr<CustomFunctionIndicator> makeCustomFunctionIndicator(CustomFunctionPtr funct, QuotationDataPtr data,

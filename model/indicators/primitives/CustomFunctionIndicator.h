@@ -10,6 +10,10 @@ class CustomFunction
 {
 public:
     virtual float operator()(const QuotationDataPtr& data, int index) const = 0;
+    // The values at bars first to first + count - 1, in order, into out: by default one call of
+    // the function per bar. A function that can read the quotations as arrays overrides it, with
+    // the same results.
+    virtual void values(const QuotationDataPtr& data, int first, int count, float* out) const;
 
 protected:
     // Owned through a shared pointer made for the concrete class, never deleted through this one.

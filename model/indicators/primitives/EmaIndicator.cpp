@@ -33,18 +33,14 @@ EmaIndicator::EmaIndicator(QuotationDataPtr data, const IndicatorParam& period)
 
 void EmaIndicator::computeValues(DataSource& out, int count, float value)
 {
-    const int p = count;
-    const int sourceSize = _SourceData->size();
     // The weights come from the parameter itself, not the truncated period: 10.5 gives 2/11.5.
     const float w = value + 1.0f;
     const float alpha = 2.0f / w;
     const float beta = 1.0f - alpha;
-    out.at(0) = windowMean(_SourceData, p, 0);
-    const DataSource& source = *_SourceData;
-    for (int k = 1; p + k - 1 < sourceSize; ++k) {
-        const float blended = weightedSum(source.at(p + k - 1), out.at(k - 1), alpha, beta);
-        out.at(k) = std::isnan(blended) ? 0.0f : blended;
-    }
+    computeSeeded(out, count, [alpha, beta](float fresh, float previous) {
+        const float blended = weightedSum(fresh, previous, alpha, beta);
+        return std::isnan(blended) ? 0.0f : blended;
+    });
 }
 
 std::shared_ptr<EmaIndicator> makeEmaIndicator(DataSourcePtr data, const IndicatorParam& period)

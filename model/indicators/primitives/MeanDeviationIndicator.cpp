@@ -7,7 +7,7 @@
 namespace Dazorez {
 
 MeanDeviationIndicator::MeanDeviationIndicator(DataSourcePtr data1, DataSourcePtr data2, const IndicatorParam& period)
-    : DeviationIndicator(std::move(data1), std::move(data2), period, &windowMeanDeviation, "model/indicators/primitives/MeanDeviationIndicator")
+    : DeviationIndicator(std::move(data1), std::move(data2), period, &windowMeanDeviations, "model/indicators/primitives/MeanDeviationIndicator")
 {
     const float param = period.value();
     DZ_INDICATOR_ASSERT(std::max((int)_SourceData->size() - (int)param + 1, 0 ) == _SourceData2->size() && "data2 should be sma of data1", "model/indicators/primitives/MeanDeviationIndicator");

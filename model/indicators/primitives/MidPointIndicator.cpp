@@ -6,9 +6,9 @@
 
 namespace Dazorez {
 
-float midPointAt(const QuotationDataPtr& data, int bar)
+float midPointAt(const BarPrices& data, int bar)
 {
-    return static_cast<float>((static_cast<double>(data->low(bar)) + data->high(bar)) * 0.5);
+    return static_cast<float>((static_cast<double>(data.low(bar)) + data.high(bar)) * 0.5);
 }
 
 MidPointIndicator::MidPointIndicator(QuotationDataPtr data)

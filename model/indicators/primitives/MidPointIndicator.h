@@ -11,7 +11,7 @@ public:
     explicit MidPointIndicator(QuotationDataPtr data);
 };
 
-float midPointAt(const QuotationDataPtr& data, int bar);
+float midPointAt(const BarPrices& data, int bar);
 std::shared_ptr<MidPointIndicator> makeMidPointIndicator(QuotationDataPtr data);
 
 } // namespace Dazorez

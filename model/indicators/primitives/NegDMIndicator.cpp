@@ -1,16 +1,17 @@
 #include "model/indicators/primitives/NegDMIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 
 #include <cmath>
 
 namespace Dazorez {
 
-float negDMAt(const QuotationDataPtr& data, int bar)
+float negDMAt(const BarPrices& data, int bar)
 {
-    const float up = data->high(bar) - data->high(bar - 1);
-    const float down = data->low(bar - 1) - data->low(bar);
-    return (down > 0.0f && down > up) ? down : 0.0f;
+    const float up = data.high(bar) - data.high(bar - 1);
+    const float down = data.low(bar - 1) - data.low(bar);
+    return keptIf((down > 0.0f) & (down > up), down);
 }
 
 NegDMIndicator::NegDMIndicator(QuotationDataPtr data)

@@ -11,7 +11,7 @@ public:
     explicit NegDMIndicator(QuotationDataPtr data);
 };
 
-float negDMAt(const QuotationDataPtr& data, int bar);
+float negDMAt(const BarPrices& data, int bar);
 std::shared_ptr<NegDMIndicator> makeNegDMIndicator(QuotationDataPtr data);
 
 } // namespace Dazorez

@@ -1,16 +1,17 @@
 #include "model/indicators/primitives/PosDMIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 
 #include <cmath>
 
 namespace Dazorez {
 
-float posDMAt(const QuotationDataPtr& data, int bar)
+float posDMAt(const BarPrices& data, int bar)
 {
-    const float up = data->high(bar) - data->high(bar - 1);
-    const float down = data->low(bar - 1) - data->low(bar);
-    return (up > 0.0f && up > down) ? up : 0.0f;
+    const float up = data.high(bar) - data.high(bar - 1);
+    const float down = data.low(bar - 1) - data.low(bar);
+    return keptIf((up > 0.0f) & (up > down), up);
 }
 
 PosDMIndicator::PosDMIndicator(QuotationDataPtr data)

@@ -11,7 +11,7 @@ public:
     explicit PosDMIndicator(QuotationDataPtr data);
 };
 
-float posDMAt(const QuotationDataPtr& data, int bar);
+float posDMAt(const BarPrices& data, int bar);
 std::shared_ptr<PosDMIndicator> makePosDMIndicator(QuotationDataPtr data);
 
 } // namespace Dazorez

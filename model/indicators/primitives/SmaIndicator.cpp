@@ -13,8 +13,8 @@ SmaIndicator::SmaIndicator(DataSourcePtr data, const IndicatorParam& period)
 void SmaIndicator::computeValues(DataSource& out, int count, float)
 {
     const int n = out.size();
-    for (int i = 0; i < n; ++i)
-        out.at(i) = windowMean(_SourceData, count, i);
+    const SeriesValues source(_SourceData);
+    windowMeans(source.window(0, n + count - 1), count, n, outputValues(out, n));
 }
 
 std::shared_ptr<SmaIndicator> makeSmaIndicator(DataSourcePtr data, const IndicatorParam& period)

@@ -7,7 +7,7 @@
 namespace Dazorez {
 
 StandardDeviationIndicator::StandardDeviationIndicator(DataSourcePtr data1, DataSourcePtr data2, const IndicatorParam& period)
-    : DeviationIndicator(std::move(data1), std::move(data2), period, &windowStdDev, "model/indicators/primitives/StandardDeviationIndicator")
+    : DeviationIndicator(std::move(data1), std::move(data2), period, &windowStdDevs, "model/indicators/primitives/StandardDeviationIndicator")
 {
     const float param = period.value();
     DZ_INDICATOR_ASSERT(std::max( 0, (int)(_SourceData->size() - (int)param + 1) ) == _SourceData2->size() && "data2 should be sma of data1", "model/indicators/primitives/StandardDeviationIndicator");

@@ -5,7 +5,7 @@
 namespace Dazorez {
 
 SumDownIndicator::SumDownIndicator(QuotationDataPtr data, const IndicatorParam& period)
-    : StepSumIndicator(data, period, &windowSumDown, "model/indicators/primitives/SumDownIndicator")
+    : StepSumIndicator(data, period, &windowSumsDown, "model/indicators/primitives/SumDownIndicator")
 {
 }
 

@@ -13,8 +13,8 @@ SumIndicator::SumIndicator(DataSourcePtr data, const IndicatorParam& period)
 void SumIndicator::computeValues(DataSource& out, int count, float)
 {
     const int n = out.size();
-    for (int i = 0; i < n; ++i)
-        out.at(i) = windowSum(_SourceData, count, i);
+    const SeriesValues source(_SourceData);
+    windowSums(source.window(0, n + count - 1), count, n, outputValues(out, n));
 }
 
 std::shared_ptr<SumIndicator> makeSumIndicator(DataSourcePtr data, const IndicatorParam& period)

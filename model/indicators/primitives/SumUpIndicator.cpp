@@ -5,7 +5,7 @@
 namespace Dazorez {
 
 SumUpIndicator::SumUpIndicator(QuotationDataPtr data, const IndicatorParam& period)
-    : StepSumIndicator(data, period, &windowSumUp, "model/indicators/primitives/SumUpIndicator")
+    : StepSumIndicator(data, period, &windowSumsUp, "model/indicators/primitives/SumUpIndicator")
 {
 }
 

@@ -6,10 +6,10 @@
 
 namespace Dazorez {
 
-float trueLowAt(const QuotationDataPtr& data, int bar)
+float trueLowAt(const BarPrices& data, int bar)
 {
-    const float low = data->low(bar);
-    const float previousClose = data->close(bar - 1);
+    const float low = data.low(bar);
+    const float previousClose = data.close(bar - 1);
     // An unordered comparison (a not-a-number operand) keeps the low.
     return (low <= previousClose || std::isnan(low) || std::isnan(previousClose)) ? low : previousClose;
 }

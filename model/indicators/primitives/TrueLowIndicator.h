@@ -11,7 +11,7 @@ public:
     explicit TrueLowIndicator(QuotationDataPtr data);
 };
 
-float trueLowAt(const QuotationDataPtr& data, int bar);
+float trueLowAt(const BarPrices& data, int bar);
 std::shared_ptr<TrueLowIndicator> makeTrueLowIndicator(QuotationDataPtr data);
 
 } // namespace Dazorez

@@ -6,12 +6,12 @@
 
 namespace Dazorez {
 
-float trueRangeAt(const QuotationDataPtr& data, int bar)
+float trueRangeAt(const BarPrices& data, int bar)
 {
-    const float previousClose = data->close(bar - 1);
-    const float a = data->high(bar) - previousClose;
-    const float p = previousClose - data->low(bar);
-    const float c = data->high(bar) - data->low(bar);
+    const float previousClose = data.close(bar - 1);
+    const float a = data.high(bar) - previousClose;
+    const float p = previousClose - data.low(bar);
+    const float c = data.high(bar) - data.low(bar);
     const float m = p > a ? p : a;
     return m > c ? m : c;
 }

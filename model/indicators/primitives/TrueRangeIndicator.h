@@ -11,7 +11,7 @@ public:
     explicit TrueRangeIndicator(QuotationDataPtr data);
 };
 
-float trueRangeAt(const QuotationDataPtr& data, int bar);
+float trueRangeAt(const BarPrices& data, int bar);
 std::shared_ptr<TrueRangeIndicator> makeTrueRangeIndicator(QuotationDataPtr data);
 
 } // namespace Dazorez

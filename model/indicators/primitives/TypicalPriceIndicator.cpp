@@ -6,9 +6,9 @@
 
 namespace Dazorez {
 
-float typicalPriceAt(const QuotationDataPtr& data, int bar)
+float typicalPriceAt(const BarPrices& data, int bar)
 {
-    const double sum = (static_cast<double>(data->low(bar)) + data->high(bar)) + data->close(bar);
+    const double sum = (static_cast<double>(data.low(bar)) + data.high(bar)) + data.close(bar);
     return static_cast<float>(sum / 3.0);
 }
 

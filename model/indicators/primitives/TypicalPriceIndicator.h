@@ -11,7 +11,7 @@ public:
     explicit TypicalPriceIndicator(QuotationDataPtr data);
 };
 
-float typicalPriceAt(const QuotationDataPtr& data, int bar);
+float typicalPriceAt(const BarPrices& data, int bar);
 std::shared_ptr<TypicalPriceIndicator> makeTypicalPriceIndicator(QuotationDataPtr data);
 
 } // namespace Dazorez

@@ -6,10 +6,10 @@
 
 namespace Dazorez {
 
-float volumeBoxRatioAt(const QuotationDataPtr& data, int bar)
+float volumeBoxRatioAt(const BarPrices& data, int bar)
 {
-    const double volume = static_cast<double>(data->volume(bar)) / 100000000.0;
-    const float range = data->high(bar) - data->low(bar);
+    const double volume = static_cast<double>(data.volume(bar)) / 100000000.0;
+    const float range = data.high(bar) - data.low(bar);
     // A bar without range gives 0, not infinity or not-a-number: the ease of movement divides
     // by this value, and its division gives 0 for a zero divisor, as it would for infinity.
     if (range == 0.0f)

@@ -11,7 +11,7 @@ public:
     explicit VolumeBoxRatioIndicator(QuotationDataPtr data);
 };
 
-float volumeBoxRatioAt(const QuotationDataPtr& data, int bar);
+float volumeBoxRatioAt(const BarPrices& data, int bar);
 std::shared_ptr<VolumeBoxRatioIndicator> makeVolumeBoxRatioIndicator(QuotationDataPtr data);
 
 } // namespace Dazorez

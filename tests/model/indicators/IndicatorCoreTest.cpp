@@ -1,4 +1,5 @@
 #include "IndicatorTestSupport.h"
+#include "support/ContractViolation.h"
 
 #include "model/indicators/Indicator.h"
 #include "model/indicators/WindowKernels.h"
@@ -14,19 +15,6 @@ using namespace Dazorez;
 using namespace Dazorez::test;
 
 namespace {
-
-// The contract check fails with its condition and file in the message.
-void expectContractViolation(const std::function<void()>& call, const std::string& condition, const std::string& file)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no contract violation for " << condition;
-    } catch (const std::logic_error& e) {
-        const std::string text = e.what();
-        EXPECT_NE(text.find(condition), std::string::npos) << text;
-        EXPECT_NE(text.find(file), std::string::npos) << text;
-    }
-}
 
 // A composite in the way the registered indicators build theirs: the output is a
 // sub-indicator that reads the composite's period through a placeholder.

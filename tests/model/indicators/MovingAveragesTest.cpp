@@ -1,9 +1,13 @@
 #include "IndicatorTestSupport.h"
 
+#include "model/indicators/operators/MaxIndicator.h"
+#include "model/indicators/operators/OffsetIndicator.h"
 #include "model/indicators/primitives/AmaIndicator.h"
+#include "model/indicators/primitives/ConstIndicator.h"
 #include "model/indicators/primitives/DmaIndicator.h"
 #include "model/indicators/primitives/EmaIndicator.h"
 #include "model/indicators/primitives/SmaIndicator.h"
+#include "model/indicators/primitives/SumIndicator.h"
 #include "model/indicators/primitives/WEmaIndicator.h"
 
 #include <cmath>
@@ -173,4 +177,32 @@ TEST(DisplacedAverageTest, ShiftsTheViewWithoutCopying)
     later->setParam(0, 2.0f);
     EXPECT_EQ(later->offset(), 21);
     EXPECT_EQ(average->getParam(0).value(), 20.0f);
+}
+
+// The averages read their source as one array where it keeps its values side by side. Sources
+// that answer otherwise must still give their own values: a view that drops leading values, a
+// view of a view, a constant over a longer reference, an indicator's output.
+TEST(MovingAverageTest, EverySourceKindIsReadAsItsOwnValues)
+{
+    const DataSourcePtr plain = series({1, 2, 3, 4, 5, 6});
+    struct Case
+    {
+        const char* name;
+        DataSourcePtr source;
+        std::vector<float> sums; // period 2
+        std::vector<float> maxima; // period 3
+    } cases[] = {
+        {"plain", plain, {3, 5, 7, 9, 11}, {3, 4, 5, 6}},
+        // Shift -2 from bar 0: values 3 to 6.
+        {"shifted", makeOffsetIndicator(plain, -2, true), {7, 9, 11}, {5, 6}},
+        {"shifted twice", makeOffsetIndicator(makeOffsetIndicator(plain, -1, true), -1, true), {7, 9, 11}, {5, 6}},
+        {"constant", makeConstIndicator(plain, 7.5f), {15, 15, 15, 15, 15}, {7.5f, 7.5f, 7.5f, 7.5f}},
+        // The sums of two: 3, 5, 7, 9, 11.
+        {"indicator output", makeSumIndicator(plain, 2), {8, 12, 16, 20}, {7, 9, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectValues(*makeSumIndicator(c.source, 2), c.sums);
+        expectValues(*makeMaxIndicator(c.source, 3, 0), c.maxima);
+    }
 }

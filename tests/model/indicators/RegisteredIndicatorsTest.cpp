@@ -5,6 +5,35 @@
 
 #include "model/indicators/Indicator.h"
 #include "model/indicators/IndicatorFactory.h"
+#include "model/indicators/complex/ADXIndicator.h"
+#include "model/indicators/complex/ATRIndicator.h"
+#include "model/indicators/complex/AccumulationDistributionIndicator.h"
+#include "model/indicators/complex/BOSIndicator.h"
+#include "model/indicators/complex/BearPowerIndicator.h"
+#include "model/indicators/complex/BullPowerIndicator.h"
+#include "model/indicators/complex/CCIIndicator.h"
+#include "model/indicators/complex/CMOIndicator.h"
+#include "model/indicators/complex/ChOIndicator.h"
+#include "model/indicators/complex/DMIIndicator.h"
+#include "model/indicators/complex/EMVIndicator.h"
+#include "model/indicators/complex/MFIndicator.h"
+#include "model/indicators/complex/MTM1Indicator.h"
+#include "model/indicators/complex/MTM2Indicator.h"
+#include "model/indicators/complex/MacdIndicator.h"
+#include "model/indicators/complex/NVIIndicator.h"
+#include "model/indicators/complex/OBVIndicator.h"
+#include "model/indicators/complex/POSIndicator.h"
+#include "model/indicators/complex/PVIIndicator.h"
+#include "model/indicators/complex/PVTIndicator.h"
+#include "model/indicators/complex/ROCIndicator.h"
+#include "model/indicators/complex/RSIIndicator.h"
+#include "model/indicators/complex/STSIndicator.h"
+#include "model/indicators/complex/TRDIndicator.h"
+#include "model/indicators/complex/TRIXIndicator.h"
+#include "model/indicators/complex/UltimateIndicator.h"
+#include "model/indicators/complex/VLTIndicator.h"
+#include "model/indicators/complex/VOSIndicator.h"
+#include "model/indicators/complex/WilliamsPercentRangeIndicator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -537,6 +566,103 @@ TEST(RegisteredIndicatorsTest, FlatSeriesGiveZeroDeviationOscillatorsAtAnyPrice)
             ASSERT_GT(indicator->size(), 0);
             for (int i = 0; i < indicator->size(); ++i)
                 ASSERT_EQ(indicator->at(i), 0.0f) << "at index " << i;
+        }
+    }
+}
+
+namespace {
+
+typedef std::vector<float> Params;
+typedef std::function<IndicatorPtr(const QuotationDataPtr&, const Params&)> Creation;
+
+// One output of an indicator, as a chart reads it: where it starts, how long, every value.
+void expectSameSeries(const char* what, const DataSourcePtr& changed, const DataSourcePtr& fresh)
+{
+    SCOPED_TRACE(what);
+    ASSERT_EQ(changed == nullptr, fresh == nullptr);
+    if (!fresh)
+        return;
+    ASSERT_EQ(changed->size(), fresh->size());
+    if (fresh->size() > 0) {
+        EXPECT_EQ(changed->offset(), fresh->offset());
+    }
+    for (int i = 0; i < fresh->size(); ++i) {
+        const float a = changed->at(i);
+        const float b = fresh->at(i);
+        // Bit for bit: the same formula over the same floats in the same order.
+        ASSERT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << "at index " << i << ": " << a << " instead of " << b;
+    }
+}
+
+} // namespace
+
+// A chart creates its indicator with the defaults and then applies its own values: after each
+// change every output must be the one a creation with those values gives.
+TEST(RegisteredIndicatorsTest, EveryKeyFollowsEachParameterChangeAsAFreshCreationWould)
+{
+    const auto p = [](const Params& values, int i) { return IndicatorParam(values.at(i)); };
+    struct Row
+    {
+        const char* key;
+        Params changed;
+        Creation create;
+    } table[] = {
+        {"%R", {4}, [=](const QuotationDataPtr& d, const Params& v) { return makeWilliamsPercentRangeIndicator(d, p(v, 0)); }},
+        {"AD", {}, [=](const QuotationDataPtr& d, const Params&) -> IndicatorPtr { return makeAccumulationDistributionIndicator(d); }},
+        {"ADX", {7}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeADXIndicator(d, p(v, 0)); }},
+        {"ATR", {9}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeATRIndicator(d, p(v, 0)); }},
+        {"BOS", {5}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeBOSIndicator(d, p(v, 0)); }},
+        {"BearPower", {8}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeBearPowerIndicator(d, p(v, 0)); }},
+        {"BullPower", {21}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeBullPowerIndicator(d, p(v, 0)); }},
+        {"CCI", {20, 5}, [=](const QuotationDataPtr& d, const Params& v) { return makeCCIIndicator(d, p(v, 0), p(v, 1)); }},
+        {"CMO", {9, 4}, [=](const QuotationDataPtr& d, const Params& v) { return makeCMOIndicator(d, p(v, 0), p(v, 1)); }},
+        {"ChO", {5, 20}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeChOIndicator(d, p(v, 0), p(v, 1)); }},
+        {"DMI", {7, 10}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeDMIIndicator(d, p(v, 0), p(v, 1)); }},
+        {"EMV", {6}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeEMVIndicator(d, p(v, 0)); }},
+        {"MACD", {8, 17, 5}, [=](const QuotationDataPtr& d, const Params& v) { return makeMacdIndicator(d, p(v, 0), p(v, 1), p(v, 2)); }},
+        {"MF", {}, [=](const QuotationDataPtr& d, const Params&) -> IndicatorPtr { return makeMFIndicator(d); }},
+        {"MTM1", {10, 4}, [=](const QuotationDataPtr& d, const Params& v) { return makeMTM1Indicator(d, p(v, 0), p(v, 1)); }},
+        {"MTM2", {3, 12}, [=](const QuotationDataPtr& d, const Params& v) { return makeMTM2Indicator(d, p(v, 0), p(v, 1)); }},
+        {"NVI", {20, 100}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeNVIIndicator(d, p(v, 0), p(v, 1)); }},
+        {"OBV", {}, [=](const QuotationDataPtr& d, const Params&) -> IndicatorPtr { return makeOBVIndicator(d); }},
+        {"POS", {3, 15, 4}, [=](const QuotationDataPtr& d, const Params& v) { return makePOSIndicator(d, p(v, 0), p(v, 1), p(v, 2)); }},
+        {"PVI", {5, 120}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makePVIIndicator(d, p(v, 0), p(v, 1)); }},
+        {"PVT", {}, [=](const QuotationDataPtr& d, const Params&) -> IndicatorPtr { return makePVTIndicator(d); }},
+        {"ROC", {12, 3}, [=](const QuotationDataPtr& d, const Params& v) { return makeROCIndicator(d, p(v, 0), p(v, 1)); }},
+        {"RSI", {9}, [=](const QuotationDataPtr& d, const Params& v) { return makeRSIIndicator(d, p(v, 0)); }},
+        {"STS", {10, 5, 3}, [=](const QuotationDataPtr& d, const Params& v) { return makeSTSIndicator(d, p(v, 0), p(v, 1), p(v, 2)); }},
+        {"TRD", {7}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeTRDIndicator(d, p(v, 0)); }},
+        {"TRIX", {10, 5}, [=](const QuotationDataPtr& d, const Params& v) { return makeTRIXIndicator(d, p(v, 0), p(v, 1)); }},
+        {"ULT", {5, 10, 20}, [=](const QuotationDataPtr& d, const Params& v) { return makeUltimateIndicator(d, p(v, 0), p(v, 1), p(v, 2)); }},
+        {"VLT", {20}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeVLTIndicator(d, p(v, 0)); }},
+        {"VOS", {3, 20, 5}, [=](const QuotationDataPtr& d, const Params& v) -> IndicatorPtr { return makeVOSIndicator(d, p(v, 0), p(v, 1), p(v, 2)); }},
+    };
+    const QuotationDataPtr data = quotations(fixedBars(300));
+    auto factory = IndicatorFactory::instance();
+    ASSERT_EQ(factory->getIndicatorList().size(), sizeof table / sizeof table[0]);
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.key);
+        const int count = factory->getParamNumber(row.key);
+        ASSERT_EQ(static_cast<int>(row.changed.size()), count);
+        Params values;
+        for (int i = 0; i < count; ++i)
+            values.push_back(factory->getParamValue(row.key, i));
+        const IndicatorPtr indicator = factory->createIndicator(row.key, data);
+        // Each change on top of the earlier ones, so every parameter is tried alone (the first)
+        // and together with the others.
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE("parameter " + std::to_string(i) + " set to " + number(row.changed[i]));
+            ASSERT_NE(values[i], row.changed[i]);
+            values[i] = row.changed[i];
+            indicator->setParam(i, IndicatorParam(values[i]));
+            const IndicatorPtr fresh = row.create(data, values);
+            expectSameSeries("main", indicator, fresh);
+            expectSameSeries("signal", indicator->getSignalData(), fresh->getSignalData());
+            expectSameSeries("signal2", indicator->getSignal2Data(), fresh->getSignal2Data());
+            expectSameSeries("histogram", indicator->getHistogramData(), fresh->getHistogramData());
+            // Asking again must not move anything either.
+            indicator->calculate(false);
+            expectSameSeries("main after calculate", indicator, fresh);
         }
     }
 }

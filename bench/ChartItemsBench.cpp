@@ -1,0 +1,180 @@
+// The cost of drawing a chart's items. 5,000 visible candles and a 5,000-bar histogram are
+// painted into an image through the items and, as the baseline, through bare QPainter calls that
+// draw the same lines and rectangles from plain float arrays; the item should cost at most three
+// times the baseline. A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars:
+// the adapters are views, nothing is copied, so both should cost the same.
+
+#include "bench/support/BenchSupport.h"
+#include "bench/support/SeriesQuotations.h"
+#include "model/gui/QwtDataRangeWrapper.h"
+#include "model/gui/QwtQuotationDataRangeWrapper.h"
+#include "view/charts/CandlestickItem.h"
+#include "view/charts/HistogramItem.h"
+
+#include <qwt_scale_map.h>
+#include <qwt_text.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace Dazorez;
+using namespace Dazorez::Charts;
+
+namespace {
+
+const int kVisible = 5000;
+const int kWidth = 2 * kVisible + 20; // two pixels per bar
+const int kHeight = 400;
+
+QwtScaleMap map(double s1, double s2, double p1, double p2)
+{
+    QwtScaleMap result;
+    result.setScaleInterval(s1, s2);
+    result.setPaintInterval(p1, p2);
+    return result;
+}
+
+// Bars first … first + count − 1 across the image; prices 0 … 200 up the image.
+QwtScaleMap xMapFor(int first) { return map(first - 5, first + kVisible + 5, 0, kWidth); }
+const QwtScaleMap yMap = map(0, 200, kHeight, 0);
+
+QImage& image()
+{
+    static QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    return canvas;
+}
+
+void paintItem(benchmark::State& state, const QwtPlotItem& item, const QwtScaleMap& xMap,
+               const QwtScaleMap& yMap = ::yMap)
+{
+    for (auto _ : state) {
+        QPainter painter(&image());
+        item.draw(&painter, xMap, yMap, QRectF(0, 0, kWidth, kHeight));
+    }
+}
+
+void BM_CandlesItem(benchmark::State& state)
+{
+    CandlestickItem candles;
+    candles.setData(QwtQuotationDataRangeWrapper(DzBench::quotations(kVisible)));
+    paintItem(state, candles, xMapFor(0));
+}
+
+// The candles as bare calls: a wick above and below the body and the body's rectangle.
+void BM_CandlesBare(benchmark::State& state)
+{
+    const QuotationDataPtr data = DzBench::quotations(kVisible);
+    const float* open = &data->getOpenSeries()->at(0);
+    const float* high = &data->getHighSeries()->at(0);
+    const float* low = &data->getLowSeries()->at(0);
+    const float* close = &data->getCloseSeries()->at(0);
+    const double xScale = double(kWidth) / (kVisible + 10), yScale = kHeight / 200.0;
+    for (auto _ : state) {
+        QPainter painter(&image());
+        painter.setPen(QPen(Qt::black, 1));
+        for (int i = 0; i < kVisible; ++i) {
+            const int x = qRound((i + 5) * xScale);
+            const int yO = qRound(kHeight - open[i] * yScale), yC = qRound(kHeight - close[i] * yScale);
+            const int yH = qRound(kHeight - high[i] * yScale), yL = qRound(kHeight - low[i] * yScale);
+            painter.setBrush(close[i] > open[i] ? QBrush(Qt::NoBrush) : QBrush(Qt::black));
+            painter.drawLine(x, yH, x, std::min(yO, yC));
+            painter.drawLine(x, yL, x, std::max(yO, yC));
+            painter.drawRect(x - 0, std::min(yO, yC), 0, std::abs(yC - yO));
+        }
+    }
+}
+
+std::shared_ptr<DataSource> histogramValues(int bars)
+{
+    auto values = std::make_shared<DataSource>(bars);
+    const QuotationDataPtr data = DzBench::quotations(bars);
+    for (int i = 0; i < bars; ++i)
+        values->at(i) = data->close(i) - 100.0f;
+    return values;
+}
+
+void BM_HistogramItem(benchmark::State& state)
+{
+    HistogramItem histogram;
+    histogram.setColor(Qt::blue);
+    histogram.setData(QwtDataRangeWrapper(histogramValues(kVisible)));
+    // Values −100 … 100 up the image, the base line across its middle.
+    paintItem(state, histogram, xMapFor(0), map(-100, 100, kHeight, 0));
+}
+
+void BM_HistogramBare(benchmark::State& state)
+{
+    const std::shared_ptr<DataSource> values = histogramValues(kVisible);
+    const float* value = &values->at(0);
+    const double xScale = double(kWidth) / (kVisible + 10), yScale = kHeight / 200.0;
+    const int y0 = kHeight / 2;
+    for (auto _ : state) {
+        QPainter painter(&image());
+        for (int i = 0; i < kVisible; ++i) {
+            const int x = qRound((i + 5) * xScale);
+            const int y = qRound(kHeight / 2 - value[i] * yScale);
+            painter.fillRect(QRect(x, std::min(y, y0), 1, std::abs(y - y0) + 1), Qt::blue);
+        }
+    }
+}
+
+// A chart window of 1,000 bars: the item's own copy of the adapter gets the window. The window is
+// the series' first 1,000 bars, the same bars in both series (one random walk from one seed), so
+// that both paint the same pixels and only the size of the series behind the view differs.
+void BM_CandlesWindow(benchmark::State& state)
+{
+    const int bars = static_cast<int>(state.range(0));
+    const QuotationDataPtr data = DzBench::quotations(bars);
+    const int first = 0;
+    const QwtScaleMap xMap = map(first - 5, first + 1005, 0, kWidth);
+    // The price axis fits the window, as a chart scales it, so that both series paint as much.
+    float low = data->low(first), high = data->high(first);
+    for (int i = first; i < first + 1000; ++i) {
+        low = std::min(low, data->low(i));
+        high = std::max(high, data->high(i));
+    }
+    const QwtScaleMap yMap = map(low, high, kHeight, 0);
+    CandlestickItem candles;
+    for (auto _ : state) {
+        candles.setData(QwtQuotationDataRangeWrapper(data));
+        static_cast<QwtQuotationDataRangeWrapper*>(candles.data())->setRange(first, first + 999);
+        QPainter painter(&image());
+        candles.draw(&painter, xMap, yMap, QRectF(0, 0, kWidth, kHeight));
+    }
+}
+
+BENCHMARK(BM_CandlesItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandlesBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistogramItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistogramBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandlesWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    image().fill(Qt::white);
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
+    const auto ratio = [&](const char* item, const char* bare) {
+        const double base = reporter.time(bare);
+        return base > 0 ? reporter.time(item) / base : 0.0;
+    };
+    const double candles = ratio("BM_CandlesItem", "BM_CandlesBare");
+    const double histogram = ratio("BM_HistogramItem", "BM_HistogramBare");
+    const double window = ratio("BM_CandlesWindow/1000000", "BM_CandlesWindow/1000");
+    std::printf("\ncandles item / bare QPainter:   %6.2f (within 3)\n", candles);
+    std::printf("histogram item / bare QPainter: %6.2f (within 3)\n", histogram);
+    std::printf("1,000-bar window on 1,000,000 bars / on 1,000 bars: %6.2f (about 1)\n", window);
+    return 0;
+}

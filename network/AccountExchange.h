@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Dazorez {
+
+class ServerManager;
+
+// The account service reads logins, nicks and the bytes a password digest is taken over in
+// Windows-1250; inside the program they are UTF-8. The conversion is this file's own, in one place.
+// The digest the account service logs in with: MD5 of the password's Windows-1250 bytes, as 32
+// lower-case hexadecimal characters. Unsalted because the service checks exactly this value.
+std::string accountPasswordDigest(const std::string& password);
+// A login as a query value: its Windows-1250 bytes, percent-encoded.
+std::string encodeAccountLogin(const std::string& login);
+
+// The lines of a reply body, split at line feeds only: a carriage return stays in its line.
+std::vector<std::string> replyLines(const std::string& body);
+
+// One address the service wants shown after a login.
+struct ServiceNotice
+{
+    enum class Kind { Message, Survey };
+    Kind kind = Kind::Message;
+    std::string url;
+};
+// The Message and Survey addresses of a get_messages reply, in document order; nothing when the
+// root element is not "Messages". Throws std::runtime_error for a document that is not XML.
+std::vector<ServiceNotice> parseServiceNotices(const std::string& xml);
+
+// A reply that ended before its head did: the connection was made, but nothing usable came back.
+class IncompleteReplyError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The exchange every account request makes: one HTTP/1.0 GET over a verified TLS connection to the
+// current server (host, port and CA from the service settings), the reply read until the server
+// closes or stays silent for the wait, the head and a trailing "<script" block cut off.
+class AccountExchange
+{
+public:
+    static constexpr int DefaultWaitMs = 30000;
+
+    explicit AccountExchange(std::shared_ptr<ServerManager> servers, int waitMs = DefaultWaitMs);
+
+    // The reply body. Throws std::runtime_error when no service host is configured, when the
+    // connection or the handshake fails; IncompleteReplyError when the reply holds no complete
+    // head (nothing received, or no blank line ending the head): a cut reply is never an answer.
+    // With serveEvents the GUI thread's pending events are processed after each piece of the reply.
+    std::string get(const std::string& pathAndQuery, bool serveEvents = false) const;
+
+    // The account's nick: the second line after "OK"; empty for any other answer. A failed
+    // exchange is shown in a box ("Błąd podczas pobierania pseudonimu: ...") and gives empty.
+    std::string getNick(const std::string& login, const std::string& digest) const;
+    // The service took the request unless the reply's first line is exactly one of the request's
+    // failure words; a failed exchange is shown in a box with the request's prefix and gives false.
+    bool resetPassword(const std::string& login) const;
+    bool resendActivationEmail(const std::string& login) const;
+
+    ServerManager& servers() const { return *_Servers; }
+    int waitMs() const { return _WaitMs; }
+
+private:
+    bool request(const std::string& pathAndQuery, const std::vector<std::string>& failureWords,
+                 const std::string& errorPrefix) const;
+
+    std::shared_ptr<ServerManager> _Servers;
+    int _WaitMs;
+};
+
+// The boxes of the account dialogs, all titled "Dazorez", modal over the program's windows. They
+// go through the program's message-box presenter, so tests answer them with their recorder.
+namespace AccountBoxes {
+void information(const std::string& text);
+void critical(const std::string& text);
+// Yes and No, No the default; true for Yes. The second form shows the information icon.
+bool question(const std::string& text);
+bool informationQuestion(const std::string& text);
+// OK and "Ustawienia sieciowe..."; true when the settings button was pressed.
+bool criticalWithNetworkSettings(const std::string& text);
+} // namespace AccountBoxes
+
+// The network settings (the settings dialog on its proxy tab) are the main window's; until it
+// installs its opener, asking for them only re-applies the proxy options.
+using NetworkSettingsOpener = std::function<void(int tabIndex)>;
+void setNetworkSettingsOpener(NetworkSettingsOpener opener);
+constexpr int ProxySettingsTab = 5;
+// Opens the settings dialog on that tab through the installed opener (nothing without one).
+void showSettingsDialog(int tabIndex);
+
+} // namespace Dazorez

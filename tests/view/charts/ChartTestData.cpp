@@ -1,0 +1,54 @@
+#include "ChartTestData.h"
+
+#include "model/DataRow.h"
+#include "model/DataTable.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <string>
+
+namespace Dazorez {
+namespace test {
+
+std::shared_ptr<QuotationData> quotations(const std::vector<Bar>& bars)
+{
+    auto table = std::make_shared<DataTable>();
+    boost::gregorian::date day(2011, 1, 1);
+    for (const Bar& bar : bars) {
+        DataRow* row = table->addRow();
+        (*row)["date"] = boost::gregorian::to_iso_extended_string(day);
+        (*row)["open"] = std::to_string(bar.open);
+        (*row)["high"] = std::to_string(bar.high);
+        (*row)["low"] = std::to_string(bar.low);
+        (*row)["close"] = std::to_string(bar.close);
+        (*row)["volume"] = "1000";
+        day += boost::gregorian::days(1);
+    }
+    auto data = std::make_shared<QuotationData>(table, "TEST", "TST", "shrs");
+    data->prepare();
+    return data;
+}
+
+std::shared_ptr<QuotationData> flatQuotations(int count)
+{
+    return quotations(std::vector<Bar>(static_cast<size_t>(count), Bar{50, 55, 45, 50}));
+}
+
+OffsetSeries::OffsetSeries(int size, int offset, float first)
+    : DataSource(size)
+    , _Offset(offset)
+{
+    for (int j = 0; j < size; ++j)
+        at(j) = first + static_cast<float>(j);
+}
+
+std::shared_ptr<OffsetSeries> series(const std::vector<float>& values, int offset)
+{
+    auto result = std::make_shared<OffsetSeries>(static_cast<int>(values.size()), offset);
+    for (size_t j = 0; j < values.size(); ++j)
+        result->at(static_cast<int>(j)) = values[j];
+    return result;
+}
+
+} // namespace test
+} // namespace Dazorez

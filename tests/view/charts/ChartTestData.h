@@ -1,0 +1,53 @@
+#pragma once
+
+#include "controller/candlesticks_patterns/Pattern.h"
+#include "model/QuotationData.h"
+#include "model/indicators/DataSourceBasic.h"
+
+#include <memory>
+#include <vector>
+
+namespace Dazorez {
+namespace test {
+
+struct Bar
+{
+    float open, high, low, close;
+};
+
+// A prepared series of the bars on consecutive days from 2011-01-01.
+std::shared_ptr<QuotationData> quotations(const std::vector<Bar>& bars);
+// count bars, each open 50, high 55, low 45, close 50.
+std::shared_ptr<QuotationData> flatQuotations(int count);
+
+// A float series whose first value belongs to bar offset; value j is first + j.
+class OffsetSeries : public DataSource
+{
+public:
+    OffsetSeries(int size, int offset, float first = 0.0f);
+    int offset() const override { return _Offset; }
+
+private:
+    int _Offset;
+};
+
+// A pattern of the given bar count and kind (CandlesticksPatterns::Pattern::Bullish or Bearish).
+class FixedPattern : public CandlesticksPatterns::Pattern
+{
+public:
+    FixedPattern(int bars, int kind)
+        : _Bars(bars)
+        , _Kind(kind)
+    {
+    }
+    int barCount() const override { return _Bars; }
+    int kind() const override { return _Kind; }
+
+private:
+    int _Bars, _Kind;
+};
+
+std::shared_ptr<OffsetSeries> series(const std::vector<float>& values, int offset = 0);
+
+} // namespace test
+} // namespace Dazorez

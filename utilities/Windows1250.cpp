@@ -1,0 +1,48 @@
+#include "utilities/Windows1250.h"
+
+#include <QString>
+#include <QTextCodec>
+
+namespace Dazorez {
+
+namespace {
+
+QTextCodec& codec()
+{
+    static QTextCodec* const windows1250 = QTextCodec::codecForName("Windows-1250");
+    if (!windows1250)
+        throw std::runtime_error("The Windows-1250 text codec is missing");
+    return *windows1250;
+}
+
+bool isAscii(const std::string& text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Windows1250Error::Windows1250Error(const std::string& text)
+    : std::runtime_error("Tekstu \"" + text + "\" nie można zapisać w kodowaniu Windows-1250.")
+    , _Text(text)
+{
+}
+
+std::string toWindows1250(const std::string& utf8)
+{
+    if (isAscii(utf8))
+        return utf8;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
+    const QByteArray bytes = codec().fromUnicode(text);
+    // The codec writes a substitute for what it cannot hold, and QString puts one in place of
+    // bytes that are no UTF-8; a text that does not come back whole was not converted.
+    if (codec().toUnicode(bytes) != text || text.toUtf8() != QByteArray::fromStdString(utf8))
+        throw Windows1250Error(utf8);
+    return bytes.toStdString();
+}
+
+} // namespace Dazorez

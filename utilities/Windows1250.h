@@ -1,0 +1,26 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Dazorez {
+
+// A text that Windows-1250 has no bytes for (an arrow, a letter of another alphabet). Such a
+// text is refused, never sent or written with "?" in place of what it cannot hold.
+class Windows1250Error : public std::runtime_error
+{
+public:
+    explicit Windows1250Error(const std::string& text);
+    // The refused text, as the program holds it (UTF-8).
+    const std::string& text() const { return _Text; }
+
+private:
+    std::string _Text;
+};
+
+// The program holds its texts in UTF-8; some peers expect Windows-1250. Converts at such a
+// boundary, character for character; throws Windows1250Error for a text the code page cannot
+// hold, and for bytes that are no UTF-8 text.
+std::string toWindows1250(const std::string& utf8);
+
+} // namespace Dazorez

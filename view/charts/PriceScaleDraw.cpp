@@ -1,0 +1,81 @@
+#include "view/charts/PriceScaleDraw.h"
+
+#include "view/charts/ChartPixels.h"
+
+#include <qwt_plot_marker.h>
+#include <qwt_text.h>
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Dazorez {
+namespace Charts {
+
+namespace {
+
+// Where the cursor rests while it is away from the chart.
+const double ParkedCursor = 2147483647.0;
+
+} // namespace
+
+PriceScaleDraw::PriceScaleDraw(int precision)
+    : _Precision(precision)
+{
+}
+
+PriceScaleDraw::~PriceScaleDraw() = default;
+
+void PriceScaleDraw::setBaseValue(double base)
+{
+    if (base == _BaseValue)
+        return;
+    _BaseValue = base;
+    if (_PercentageMode)
+        invalidateCache();
+}
+
+QwtText PriceScaleDraw::label(double value) const
+{
+    if (value == ParkedCursor)
+        return QwtText();
+    if (!_PercentageMode)
+        return QwtText(QString("%L1").arg(value, 0, 'f', _Precision));
+    if (_BaseValue == 0.0)
+        return QwtText();
+    double percent = (value - _BaseValue) / _BaseValue * 100.0;
+    // A change that rounds to nothing at the shown precision is shown as 0, never as −0.
+    if (percent < 0.0 && percent > -0.5 * std::pow(10.0, -_Precision))
+        percent = 0.0;
+    return QwtText(QString("%L1%").arg(percent, 0, 'f', _Precision));
+}
+
+void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
+{
+    QwtScaleDraw::draw(painter, palette);
+    if (!_Marker)
+        return;
+    const QString text = label(_Marker->yValue()).text();
+    if (text.isEmpty())
+        return;
+    const QRect viewport = painter->viewport();
+    const int y = pixel(scaleMap(), _Marker->yValue());
+    if (y < 0 || y > viewport.height())
+        return;
+
+    const QFontMetrics metrics{QFont()};
+    const int h = metrics.height();
+    const int boxHeight = h + 3;
+    int b = y - h / 2 - 2;
+    const int overBottom = viewport.top() + boxHeight + b - viewport.bottom();
+    if (overBottom > 0)
+        b -= overBottom;
+    b = std::max(b, 0);
+
+    const int right = viewport.right() - viewport.left() - 1;
+    drawCursorBox(painter, _Marker->linePen(), QPoint(6, b), QPoint(right, b + boxHeight - 1), QPoint(8, b + 13), text);
+}
+
+} // namespace Charts
+} // namespace Dazorez

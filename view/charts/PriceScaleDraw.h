@@ -1,0 +1,40 @@
+#pragma once
+
+#include <qwt_scale_draw.h>
+
+class QwtPlotMarker;
+
+namespace Dazorez {
+namespace Charts {
+
+// The value axis: numbers with a fixed count of decimals, or percentages of a base value, and
+// the cursor's value boxed on the axis.
+class PriceScaleDraw : public QwtScaleDraw
+{
+public:
+    explicit PriceScaleDraw(int precision = 2);
+    ~PriceScaleDraw() override;
+
+    void draw(QPainter* painter, const QPalette& palette) const override;
+    // Empty for the cursor's parking value 2147483647, and for a percentage of a base of 0.
+    QwtText label(double value) const override;
+
+    void setPrecision(int precision) { _Precision = precision; }
+    int precision() const { return _Precision; }
+    // A changed base redraws the percentage labels.
+    void setBaseValue(double base);
+    double baseValue() const { return _BaseValue; }
+    void setPercentageMode(bool on) { _PercentageMode = on; }
+    bool percentageMode() const { return _PercentageMode; }
+    // The chart's cursor marker; its y value is a value of this axis.
+    void setMarker(QwtPlotMarker* marker) { _Marker = marker; }
+
+private:
+    int _Precision;
+    double _BaseValue = 1.0;
+    bool _PercentageMode = false;
+    QwtPlotMarker* _Marker = nullptr;
+};
+
+} // namespace Charts
+} // namespace Dazorez
