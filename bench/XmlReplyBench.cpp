@@ -10,10 +10,19 @@
 //   valgrind --tool=callgrind --toggle-collect='*bareInsertOnce*' --toggle-collect='*readReplyOnce*'
 //       bench_XmlReplyBench --once=20x500
 //   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'bareInsertOnce|readReplyOnce'
+//
+// "--download=<shares>x<days>" makes the first download of such a market the way the program does
+// it: the share list, then every share's history in one grouped request through
+// DataDownloader::httpsGet, over TLS from the test service. It prints the peak memory of the
+// process during the download and the program's CPU time beside a bare prepared insert of the
+// rows it stored; exits with 1 when the peak is 300 MB or more or the CPU time over 2x the insert.
 
 #include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
+#include "network/DataDownloader.h"
+#include "network/ServerManager.h"
 #include "network/ServiceRequest.h"
+#include "network/ServiceSettings.h"
 #include "network/XmlContentHandler.h"
 #include "support/TestService.h"
 
@@ -23,7 +32,11 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,15 +202,24 @@ BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadReplyIntoDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // "--once=<shares>x<days>": each counted call once, then exit.
-int runOnce(const std::string& size)
+// "<shares>x<days>" of the command line; false (with the usage printed) when it is not that.
+bool marketSize(const std::string& size, const char* option, int& shares, int& days)
 {
     const std::size_t x = size.find('x');
-    const int shares = x == std::string::npos ? 0 : std::atoi(size.substr(0, x).c_str());
-    const int days = x == std::string::npos ? 0 : std::atoi(size.substr(x + 1).c_str());
+    shares = x == std::string::npos ? 0 : std::atoi(size.substr(0, x).c_str());
+    days = x == std::string::npos ? 0 : std::atoi(size.substr(x + 1).c_str());
     if (shares < 1 || days < 1) {
-        std::fprintf(stderr, "usage: --once=<shares>x<days>\n");
-        return 2;
+        std::fprintf(stderr, "usage: %s=<shares>x<days>\n", option);
+        return false;
     }
+    return true;
+}
+
+int runOnce(const std::string& size)
+{
+    int shares = 0, days = 0;
+    if (!marketSize(size, "--once", shares, days))
+        return 2;
     if (!fetchReplies(shares, days)) {
         std::fprintf(stderr, "no reply from the test service: %s\n", reply().error.c_str());
         return 1;
@@ -216,6 +238,111 @@ int runOnce(const std::string& size)
     return bareFailure || readFailure || !stored ? 1 : 0;
 }
 
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The process's peak resident memory (VmHWM) in MiB; resetPeakMemory() starts a new peak.
+double peakMemoryMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return -1.0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// "--download=<shares>x<days>": the first download of a whole market, measured.
+int runDownload(const std::string& size)
+{
+    int shares = 0, days = 0;
+    if (!marketSize(size, "--download", shares, days))
+        return 2;
+    Testing::TestService::Options serviceOptions;
+    serviceOptions.eodDays = days;
+    serviceOptions.shares = shares;
+    Testing::TestService service(serviceOptions);
+    if (!service.start()) {
+        std::fprintf(stderr, "no test service: %s\n", service.errorString().toStdString().c_str());
+        return 1;
+    }
+    QTemporaryDir dir;
+    double peak = 0, memoryBefore = 0, downloadCpu = 0;
+    bool stored = false;
+    {
+        auto database = std::make_shared<QuotationDataServer>(dir.filePath("database.dat").toStdString(),
+                                                              QuotationDataServer::Lifetime::Scoped);
+        database->setPragmas();
+        database->createSchema();
+        ServiceSettings settings;
+        settings.hosts = {service.host().toStdString()};
+        settings.port = service.port();
+        settings.caFile = service.caCertificatePath().toStdString();
+        DataDownloader downloader(DataDownloader::Services{database, nullptr, std::make_shared<ServerManager>(settings)});
+        DataDownloader::Timing timing;
+        timing.getWaitMs = 600000; // the service builds the whole reply before its first byte
+        timing.retryPauseMs = 100;
+        downloader.setTiming(timing);
+        downloader.setIdentityProvider([] { return ServiceIdentity{"test@dazorez.test", "SID"}; });
+
+        downloader.httpsGet("/dazorez/service/api/get_shares_list.php", "");
+        std::string list;
+        const DataTablePtr listed = database->query(__LINE__, "SELECT name, ticker FROM shares WHERE is_archived = 'FALSE';");
+        for (int i = 0; i < listed->size(); ++i)
+            list += (*listed->row(i))["name"] + "_" + (*listed->row(i))["ticker"] + ";";
+
+        resetPeakMemory();
+        memoryBefore = peakMemoryMiB();
+        const double cpuBefore = processCpuSeconds();
+        stored = downloader.httpsGet(
+            "/dazorez/service/api/get_grouped_share_eod_since.php?date=1989-01-01&shares_list=" + encodeQueryValue(list), "");
+        downloadCpu = processCpuSeconds() - cpuBefore;
+        peak = peakMemoryMiB();
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("  after the download: heap in use %.0f MiB of %.0f MiB taken, SQLite %.0f MiB (its peak %.0f MiB)\n",
+                    heap.uordblks / 1048576.0, (heap.arena + heap.hblkhd) / 1048576.0,
+                    sqlite3_memory_used() / 1048576.0, sqlite3_memory_highwater(0) / 1048576.0);
+    } // one data server at a time: the download's goes before the bare file's schema is made
+
+    // The stored rows, read bare from the file and inserted bare into a new file of the same schema.
+    std::vector<Row>& rows = reply().rows;
+    {
+        DzBench::BareDatabase file(dir.filePath("database.dat").toStdString());
+        DzBench::BareStatement select(file, "SELECT idShare, date, open, high, low, close, volume "
+                                            "FROM shares_eod_quotations;");
+        auto text = [&select](int column) {
+            const unsigned char* value = sqlite3_column_text(select.handle(), column);
+            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+        };
+        while (sqlite3_step(select.handle()) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int(select.handle(), 0), text(1), text(2), text(3), text(4), text(5),
+                            text(6)});
+    }
+    QTemporaryDir bareDir;
+    std::unique_ptr<DzBench::BareDatabase> bare = freshBareDatabase(bareDir);
+    const double bareBefore = processCpuSeconds();
+    const char* bareFailure = bareInsertOnce(*bare);
+    const double bareCpu = processCpuSeconds() - bareBefore;
+
+    const double ratio = bareCpu > 0 ? downloadCpu / bareCpu : 0;
+    std::printf("first download of %d shares x %d days: %s, %d rows stored\n", shares, days,
+                stored ? "read" : "NOT read", static_cast<int>(rows.size()));
+    std::printf("  peak memory during the download %.0f MiB (%.0f MiB before it; limit 300)\n", peak, memoryBefore);
+    std::printf("  program CPU %.2f s, bare prepared insert %.2f s, ratio %.2fx (limit 2x)\n", downloadCpu, bareCpu,
+                ratio);
+    return stored && !bareFailure && peak < 300 && ratio <= 2.0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,6 +350,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc == 2 && std::string(argv[1]).rfind("--once=", 0) == 0)
         return runOnce(std::string(argv[1]).substr(7));
+    if (argc == 2 && std::string(argv[1]).rfind("--download=", 0) == 0)
+        return runDownload(std::string(argv[1]).substr(11));
 
     if (!fetchReplies(100, 2500)) {
         std::fprintf(stderr, "no reply from the test service: %s\n", reply().error.c_str());

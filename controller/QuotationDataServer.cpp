@@ -5,6 +5,8 @@
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
 
+#include <sqlite3.h>
+
 namespace Dazorez {
 
 const char* const QuotationDataServer::DefaultDatabasePath = "./data/database.dat";
@@ -115,6 +117,15 @@ void QuotationDataServer::rollbackTransaction()
     _Connection->query(__LINE__, "ROLLBACK TRANSACTION;");
     _TransactionOpen = false;
     _TransactionEnded.notify_all();
+}
+
+void QuotationDataServer::trimCache(std::int64_t budgetBytes)
+{
+    int used = 0;
+    int highest = 0;
+    if (sqlite3_db_status(_Connection->handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) == SQLITE_OK
+        && used > budgetBytes)
+        sqlite3_db_release_memory(_Connection->handle());
 }
 
 bool QuotationDataServer::isTransactionOpen() const

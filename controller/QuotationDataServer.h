@@ -7,6 +7,7 @@
 #include "vuz/StaticReceiver.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,6 +88,10 @@ public:
     void endTransaction();
     void rollbackTransaction();
     bool isTransactionOpen() const;
+    // Gives the connection's cached pages back once they take more than the budget: a long
+    // download writes far more pages than it reads again, and the cache would otherwise grow with
+    // every page written, up to its size limit.
+    void trimCache(std::int64_t budgetBytes);
 
     bool tableExists(const std::string& tableName);
     bool columnExists(const std::string& tableName, const std::string& columnName);
@@ -971,9 +976,10 @@ public:
 
     // Applies one item of a fix list in a transaction of its own (the reader's open transaction is
     // committed first and opened again afterwards), then records its id in db_fix_number, only
-    // once the fix is committed. A failure is logged, rolls the fix back and leaves the number.
-    // An unknown fix_type changes nothing.
-    void applyDatabaseFix(const QXmlAttributes& item);
+    // once the fix is committed. A failure is logged, rolls the fix back, leaves the number and
+    // returns false: the fixes after it must wait, or the number would pass over the failed one.
+    // An unknown fix_type changes nothing (true).
+    bool applyDatabaseFix(const QXmlAttributes& item);
     void addDatabaseFix(const QXmlAttributes& item);
     std::vector<DatabaseFix> databaseFixes() const;
     void clearDatabaseFixes();

@@ -120,7 +120,7 @@ void QuotationDataServer::setDatabaseFixOptions(std::shared_ptr<ApplicationOptio
     _DatabaseFixOptions = std::move(options);
 }
 
-void QuotationDataServer::applyDatabaseFix(const QXmlAttributes& item)
+bool QuotationDataServer::applyDatabaseFix(const QXmlAttributes& item)
 {
     const std::string fixType = attribute(item, "fix_type");
     std::function<void()> fix;
@@ -151,13 +151,14 @@ void QuotationDataServer::applyDatabaseFix(const QXmlAttributes& item)
     else if (fixType == "remove_subfilter")
         fix = [&] { removeSubfilter(item); };
     else
-        return;
+        return true;
 
     // The reader of the fix list holds a transaction open while it hands over the items; the fix
     // must be committed before its number is recorded, so that transaction is committed here and
     // opened again for the reader afterwards.
     const bool readerTransaction = transactionOwnedByThisThread();
     const std::size_t pendingBefore = _DatabaseFixes.size();
+    bool applied = false;
     try {
         beginTransaction();
         try {
@@ -176,6 +177,7 @@ void QuotationDataServer::applyDatabaseFix(const QXmlAttributes& item)
             _DatabaseFixOptions ? _DatabaseFixOptions : ApplicationOptions::instance();
         options->set("db_fix_number", attribute(item, "id"));
         options->save("db_fix_number");
+        applied = true;
     } catch (const std::exception& e) {
         LogManager::instance()->addEntry(e.what(), 0);
         LogManager::instance()->log(e.what());
@@ -187,6 +189,7 @@ void QuotationDataServer::applyDatabaseFix(const QXmlAttributes& item)
             // Logged by the connection; the reader's end then finds no transaction to end.
         }
     }
+    return applied;
 }
 
 void QuotationDataServer::addDatabaseFix(const QXmlAttributes& item)

@@ -35,10 +35,83 @@ const char* const NoHostText = "Nie skonfigurowano serwera usług Dazorez (opcja
 const char* const NoHeadText = "Odpowiedź serwera jest niepełna.";
 const char* const CancelledText = "Przetwarzanie przerwane";
 
+const char* const EmptyReplyText = "pusta odpowiedź serwera";
+
 bool isErrorPage(const QByteArray& body)
 {
     return body.contains("Service Unavailable") || body.contains("<HTML>") || body.contains("<html>");
 }
+
+// The reply of one GET as it arrives: the head is taken off, then the body goes to the reader in
+// pieces of about PieceBytes, so that no reply is held whole. The first piece also tells an error
+// page from a document, and its start is what a failure logs. A reply no longer than one piece
+// (every list) reaches the reader only once the transfer is over, as a whole.
+class ReplyIntake
+{
+public:
+    static constexpr int PieceBytes = 256 * 1024;
+    static constexpr int LoggedBytes = 4096;
+
+    explicit ReplyIntake(XmlContentHandler& reader) : _Reader(reader) {}
+
+    // A chunk from the connection; false when reading must end (an error page, the reader stopped).
+    bool take(const QByteArray& chunk)
+    {
+        _Received += chunk.size();
+        _Pending += chunk;
+        if (!_HeadDone) {
+            const int headEnd = _Pending.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return true;
+            _HeadDone = true;
+            _Pending.remove(0, headEnd + 4);
+        }
+        return _Pending.size() < PieceBytes || pass();
+    }
+
+    // The transfer is over: what is left goes to the reader.
+    void complete()
+    {
+        if (_HeadDone && !_ErrorPage && !_Stopped && (!_Pending.isEmpty() || !_FirstPieceSeen))
+            pass();
+    }
+
+    bool headDone() const { return _HeadDone; }
+    bool errorPage() const { return _ErrorPage; }
+    // Not one byte of a document came: only blanks, or nothing.
+    bool withoutDocument() const { return !_Content; }
+    bool readerStopped() const { return _Stopped; }
+    qint64 received() const { return _Received; }
+    const QByteArray& start() const { return _Start; }
+
+private:
+    bool pass()
+    {
+        if (!_FirstPieceSeen) {
+            _FirstPieceSeen = true;
+            _Start = _Pending.left(LoggedBytes);
+            if (isErrorPage(_Pending)) {
+                _ErrorPage = true;
+                return false;
+            }
+        }
+        if (!_Content)
+            _Content = !_Pending.trimmed().isEmpty();
+        _Stopped = !_Reader.feed(_Pending);
+        _Pending.clear();
+        return !_Stopped;
+    }
+
+    XmlContentHandler& _Reader;
+    QByteArray _Pending;
+    QByteArray _Start;
+    qint64 _Received = 0;
+    bool _HeadDone = false;
+    bool _FirstPieceSeen = false;
+    bool _ErrorPage = false;
+    bool _Content = false;
+    bool _Stopped = false;
+};
 
 // Every request names the logged-in account and its session; nobody logged in sends both empty.
 ServiceIdentity currentAccountIdentity()
@@ -221,26 +294,34 @@ DataDownloader::Attempt DataDownloader::attemptGet(const std::string& path, cons
     if (!connection.open(host, _Timing.getWaitMs, stop))
         return Attempt::Cancelled;
     connection.send(buildHttpRequest(path, host, std::string(), std::string()), _Timing.getWaitMs);
-    QByteArray reply;
-    if (!connection.receive(reply, _Timing.getWaitMs, stop, {}))
-        return Attempt::Cancelled;
-    connection.close();
 
-    addDownloaded(reply.size());
-    // A reply cut before its head ended is a broken connection, not an empty answer.
-    if (reply.indexOf("\r\n\r\n") < 0)
-        throw std::runtime_error(NoHeadText);
-    body = replyBody(reply);
-    if (isErrorPage(body))
-        return Attempt::ErrorPage;
-
-    const std::string handlerName = taskName.empty() ? newTaskName() : taskName;
-    if (body.size() <= 10)
-        return Attempt::Stored;
-
-    XmlContentHandler handler(handlerName, *_Services.database, stop);
+    XmlContentHandler handler(taskName.empty() ? newTaskName() : taskName, *_Services.database, stop);
     handler.setProgressObserver(_ProgressObserver);
-    if (handler.parse(body))
+    ReplyIntake intake(handler);
+    const bool received = connection.receive([&intake](const QByteArray& chunk) { return intake.take(chunk); },
+                                             _Timing.getWaitMs, stop);
+    connection.close();
+    addDownloaded(intake.received());
+    if (!received) {
+        // Cancelled while the reply was arriving: what the reader stored is ended as a cancel ends it.
+        handler.end();
+        return Attempt::Cancelled;
+    }
+    intake.complete();
+    body = intake.start();
+
+    // A reply cut before its head ended is a broken connection, not an empty answer.
+    if (!intake.headDone())
+        throw std::runtime_error(NoHeadText);
+    if (intake.errorPage())
+        return Attempt::ErrorPage;
+    // A reply without its document is a failed attempt like a broken one, never a download that
+    // stored nothing.
+    if (intake.withoutDocument()) {
+        parseError = EmptyReplyText;
+        return Attempt::Unreadable;
+    }
+    if (handler.end())
         return Attempt::Stored;
     const QString error = handler.errorString();
     if (error == QString::fromUtf8(CancelledText))

@@ -75,16 +75,31 @@ void ServiceConnection::send(const std::string& request, int timeoutMs)
 bool ServiceConnection::receive(QByteArray& reply, int waitMs, const StopCheck& stop,
                                 const std::function<void()>& afterChunk)
 {
+    return receive(
+        [&reply, &afterChunk](const QByteArray& chunk) {
+            reply += chunk; // bytes as they come: a zero byte is kept like any other
+            if (afterChunk)
+                afterChunk();
+            return true;
+        },
+        waitMs, stop);
+}
+
+bool ServiceConnection::receive(const std::function<bool(const QByteArray&)>& takeChunk, int waitMs,
+                                const StopCheck& stop)
+{
+    // A reader slower than the network leaves the rest in the system's buffers, where flow control
+    // holds the sender back, instead of in ours.
+    _Socket->setReadBufferSize(ChunkBytes);
     QElapsedTimer quiet; // time since the last chunk
     quiet.start();
     for (;;) {
         if (_Socket->bytesAvailable() > 0) {
             if (stopped(stop))
                 return false;
-            reply += _Socket->readAll(); // bytes as they come: a zero byte is kept like any other
+            if (!takeChunk(_Socket->read(ChunkBytes)))
+                return true;
             quiet.restart();
-            if (afterChunk)
-                afterChunk();
             continue;
         }
         if (_Socket->state() != QAbstractSocket::ConnectedState)

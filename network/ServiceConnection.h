@@ -35,10 +35,15 @@ public:
     // The stop check runs before each chunk is taken; false when it stopped the reading.
     // afterChunk (may be empty) runs after each chunk.
     bool receive(QByteArray& reply, int waitMs, const StopCheck& stop, const std::function<void()>& afterChunk);
+    // The same, handing each chunk to takeChunk as it arrives instead of keeping it; takeChunk
+    // returns false to end the reading early, and receive then returns true.
+    bool receive(const std::function<bool(const QByteArray&)>& takeChunk, int waitMs, const StopCheck& stop);
     void close();
 
     // How long one slice of a wait lasts.
     static constexpr int SliceMs = 50;
+    // The most that is taken from the socket, or buffered by it, at a time.
+    static constexpr qint64 ChunkBytes = 256 * 1024;
 
 private:
     std::unique_ptr<QSslSocket> _Socket;

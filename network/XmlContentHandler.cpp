@@ -1,5 +1,6 @@
 #include "network/XmlContentHandler.h"
 
+
 #include "controller/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "model/DataRow.h"
@@ -19,6 +20,9 @@ namespace Dazorez {
 namespace {
 
 const char* const CancelledText = "Przetwarzanie przerwane";
+// What the database's page cache may hold after a commit of a reply's rows: the pages just
+// written are not read again, and a long reply would otherwise fill the whole cache.
+constexpr std::int64_t CacheBudgetBytes = 64LL * 1024 * 1024;
 
 using Store = XmlContentHandler::StoreFunction;
 
@@ -90,25 +94,35 @@ private:
 namespace {
 
 template <void (QuotationDataServer::*Method)(const QXmlAttributes&)>
-void byAttributes(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
+bool byAttributes(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
 {
     (database.*Method)(item.attributes());
+    return true;
 }
 
 template <void (QuotationDataServer::*Method)(const DataRow&)>
-void byRow(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
+bool byRow(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
 {
     (database.*Method)(item.row());
+    return true;
 }
 
 template <void (QuotationDataServer::*Method)(const QuotationRecord&)>
-void byRecord(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
+bool byRecord(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
 {
     (database.*Method)(item.record());
+    return true;
+}
+
+// The fixes of a list build on one another and db_fix_number records the last one applied: after
+// a fix that failed, the later ones wait for the next run, which asks from the failed one on.
+bool fixListItem(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler&)
+{
+    return database.applyDatabaseFix(item.attributes());
 }
 
 // Fix data rewrites existing end-of-day rows of the kind the block names; other kinds are left alone.
-void fixData(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler& handler)
+bool fixData(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler& handler)
 {
     const std::string& source = handler.blockSource();
     if (source == "shrs")
@@ -117,13 +131,14 @@ void fixData(QuotationDataServer& database, const ReplyItem& item, const XmlCont
         database.updateNcShareEodQuotation(item.record());
     else if (source == "inds")
         database.updateIndexEodQuotation(item.record());
+    return true;
 }
 
 const std::map<std::string, Store>& storeTable()
 {
     using Q = QuotationDataServer;
     static const std::map<std::string, Store> table = {
-        {"get_database_fix_list", &byAttributes<&Q::applyDatabaseFix>},
+        {"get_database_fix_list", &fixListItem},
         {"get_database_fix_data", &fixData},
         {"get_quotations_changes", &byAttributes<&Q::storeQuotationsChange>},
         {"get_shares_list", &byRow<&Q::storeShareListEntry>},
@@ -191,13 +206,93 @@ std::int64_t progressStep(std::int32_t n, std::int32_t total)
     return step == 0 ? 1 : step;
 }
 
+// The blocks that replace what a table holds, and how each empties it before its rows come.
+using Preparation = void (*)(QuotationDataServer&, const XmlContentHandler&);
+
+const std::map<std::string, Preparation>& preparationTable()
+{
+    using Q = QuotationDataServer;
+    using H = XmlContentHandler;
+    static const std::map<std::string, Preparation> table = {
+        {"get_pension_funds_list", [](Q& database, const H&) { database.clearPensionFunds(); }},
+        {"get_shares_in_subfilter",
+         [](Q& database, const H& handler) { database.clearSubfilter(handler.blockParam1(), handler.blockParam2()); }},
+        {"get_dividend_information_since", [](Q& database, const H&) { database.clearDividendInformation(); }},
+        {"get_split_information_since", [](Q& database, const H&) { database.clearSplitInformation(); }},
+        {"get_issuance_information_since", [](Q& database, const H&) { database.clearIssuanceInformation(); }},
+        {"get_call_information_since", [](Q& database, const H&) { database.clearCallInformation(); }},
+    };
+    return table;
+}
+
+// A block that replaces a table, or that fills the history before the oldest stored bar:
+// committed in part, the first leaves a list short, the second a gap that the next range request
+// (it ends at the oldest stored bar) never asks for again.
+bool landsWhole(const std::string& functionName)
+{
+    if (preparationTable().count(functionName) != 0)
+        return true;
+    static const std::string range = "_eod_range";
+    return functionName.size() > range.size()
+           && functionName.compare(functionName.size() - range.size(), range.size(), range) == 0
+           && storeTable().count(functionName) != 0;
+}
+
 } // namespace
+
+// The stream reader of a reply fed in pieces, and what it shares from one element to the next.
+namespace {
+
+// Whether the first bytes of a document are enough to tell if it declares its encoding: a
+// byte-order mark, anything but a declaration, or a declaration up to its closing "?>".
+bool headIsDecidable(const QByteArray& head)
+{
+    static const QByteArray opening("<?xml");
+    static const QByteArray marks[] = {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")};
+    for (const QByteArray& mark : marks) {
+        if (head.startsWith(mark))
+            return true;
+        if (mark.startsWith(head))
+            return false; // could still become a byte-order mark
+    }
+    if (!opening.startsWith(head.left(opening.size())))
+        return true; // no declaration
+    if (head.size() <= opening.size())
+        return false; // the character after "<?xml" tells a declaration from another instruction
+    return head.contains("?>") || head.size() > 4096;
+}
+
+} // namespace
+
+struct XmlContentHandler::Stream
+{
+    QXmlStreamReader reader;
+    AttributeCopy copy;
+    // The element name is shared like the attribute names (AttributeCopy).
+    QString element;
+    const QString noNamespace;
+    int depth = 0;
+    bool documentEnded = false;
+    // The first bytes, until they show whether the document declares its encoding.
+    QByteArray head;
+    bool headDone = false;
+
+    const QString& shared(const QStringRef& name)
+    {
+        if (element != name)
+            element = name.toString();
+        return element;
+    }
+};
 
 XmlContentHandler::XmlContentHandler(std::string name, QuotationDataServer& database, StopCheck stop)
     : _Database(database)
     , _Stop(std::move(stop))
     , _Name(std::move(name))
+    , _Stream(std::make_unique<Stream>())
 {
+    // The replies use no namespaces.
+    _Stream->reader.setNamespaceProcessing(false);
 }
 
 XmlContentHandler::~XmlContentHandler() = default;
@@ -217,14 +312,19 @@ bool XmlContentHandler::startElement(const QString&, const QString&, const QStri
             _ItemCount = 0;
             const auto store = storeTable().find(_FunctionName);
             _Store = store == storeTable().end() ? nullptr : store->second;
+            _BlockHeldBack = false;
             if (_GroupMode)
                 postProgress(_GroupItemCount, _GroupEntriesNumber, "GroupedParseXmlData");
             else
                 postProgress(0, _ItemNumber, "ParseXmlData");
-            // The block's rows and the emptying of what they replace go into one transaction, so
-            // that a reply that breaks off early leaves the old rows in place.
-            if (_ItemNumber > 0)
+            // The emptying of what a block replaces and its rows go into the transaction that the
+            // end of the reply commits, so that a reply that breaks off leaves the old rows in place.
+            if (!_WholeReplyOnly && landsWhole(_FunctionName)) {
+                _WholeReplyOnly = true;
                 _Database.beginTransaction();
+            } else if (!_WholeReplyOnly && _ItemNumber > 0) {
+                _Database.beginTransaction();
+            }
             prepareBlock();
         } else if (qName == QLatin1String("DzGroupedData")) {
             _GroupMode = true;
@@ -252,7 +352,10 @@ bool XmlContentHandler::endElement(const QString&, const QString&, const QString
             _Store = nullptr;
             _ItemNumber = 0;
             _ItemCount = 0;
-            _Database.endTransaction();
+            if (!_WholeReplyOnly) {
+                _Database.endTransaction();
+                _Database.trimCache(CacheBudgetBytes);
+            }
             if (_GroupMode) {
                 ++_GroupBlocksDone;
                 if (_GroupBlocksDone != _GroupItemNumber)
@@ -271,18 +374,9 @@ bool XmlContentHandler::endElement(const QString&, const QString&, const QString
 
 void XmlContentHandler::prepareBlock()
 {
-    if (_FunctionName == "get_pension_funds_list")
-        _Database.clearPensionFunds();
-    else if (_FunctionName == "get_shares_in_subfilter")
-        _Database.clearSubfilter(_Param1, _Param2);
-    else if (_FunctionName == "get_dividend_information_since")
-        _Database.clearDividendInformation();
-    else if (_FunctionName == "get_split_information_since")
-        _Database.clearSplitInformation();
-    else if (_FunctionName == "get_issuance_information_since")
-        _Database.clearIssuanceInformation();
-    else if (_FunctionName == "get_call_information_since")
-        _Database.clearCallInformation();
+    const auto preparation = preparationTable().find(_FunctionName);
+    if (preparation != preparationTable().end())
+        preparation->second(_Database, *this);
 }
 
 bool XmlContentHandler::itemElement(const ReplyItem& item)
@@ -298,16 +392,19 @@ bool XmlContentHandler::itemElement(const ReplyItem& item)
 
 void XmlContentHandler::storeItem(const ReplyItem& item)
 {
-    if (_Store)
-        _Store(_Database, item, *this);
+    if (_Store && !_BlockHeldBack)
+        _BlockHeldBack = !_Store(_Database, item, *this);
 
     ++_GroupItemCount;
     ++_ItemCount;
     const std::int32_t n = _GroupMode ? _GroupItemCount : _ItemCount;
     const std::int32_t total = _GroupMode ? _GroupEntriesNumber : _ItemNumber;
     if ((static_cast<std::int64_t>(n) + 1) % progressStep(n, total) == 0) {
-        _Database.endTransaction();
-        _Database.beginTransaction();
+        if (!_WholeReplyOnly) {
+            _Database.endTransaction();
+            _Database.trimCache(CacheBudgetBytes);
+            _Database.beginTransaction();
+        }
         postProgress(n, total, _GroupMode ? "GroupedParseXmlData" : "ParseXmlData");
     }
 }
@@ -316,8 +413,11 @@ bool XmlContentHandler::checkCancelled()
 {
     if (!_Cancelled && _Stop && _Stop()) {
         _Cancelled = true;
-        // What is stored so far stays stored.
-        _Database.endTransaction();
+        // What is stored so far stays stored, unless it must land whole.
+        if (_WholeReplyOnly)
+            _Database.rollbackTransaction();
+        else
+            _Database.endTransaction();
     }
     return _Cancelled;
 }
@@ -338,50 +438,98 @@ QString XmlContentHandler::errorString() const
 
 bool XmlContentHandler::parse(const QByteArray& document)
 {
+    feed(document);
+    return end();
+}
+
+bool XmlContentHandler::feed(const QByteArray& piece)
+{
+    if (_Stopped || _Stream->documentEnded)
+        return !_Stopped;
     // Qt's stream reader drives the handler: it reads a long reply faster than the SAX reader,
-    // decodes as the declaration says (Windows-1250 when there is none), and stops at the first
-    // fault the same way. The replies use no namespaces.
-    QXmlStreamReader reader(declaringWindows1250IfUndeclared(document));
-    reader.setNamespaceProcessing(false);
-    const QString noNamespace;
-    AttributeCopy copy;
-    // The element name is shared like the attribute names (AttributeCopy).
-    QString element;
-    auto shared = [&element](const QStringRef& name) -> const QString& {
-        if (element != name)
-            element = name.toString();
-        return element;
-    };
-    bool stopped = false;
-    while (!stopped && !reader.atEnd()) {
+    // takes the data piece by piece, decodes as the declaration says (Windows-1250 when there is
+    // none), and stops at the first fault the same way. The head is held back until it shows
+    // whether the document declares its encoding.
+    Stream& stream = *_Stream;
+    if (!stream.headDone) {
+        stream.head += piece;
+        if (!headIsDecidable(stream.head))
+            return true;
+        stream.headDone = true;
+        stream.reader.addData(declaringWindows1250IfUndeclared(stream.head));
+        stream.head.clear();
+    } else {
+        stream.reader.addData(piece);
+    }
+    readAvailable();
+    return !_Stopped;
+}
+
+void XmlContentHandler::readAvailable()
+{
+    Stream& stream = *_Stream;
+    QXmlStreamReader& reader = stream.reader;
+    while (!_Stopped && !stream.documentEnded) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            ++stream.depth;
             const QStringRef name = reader.qualifiedName();
             const QXmlStreamAttributes read = reader.attributes();
             // The rows, nearly the whole reply, go to their stores as the reader has them.
             if (name == QLatin1String("DzItem"))
-                stopped = !itemElement(ReplyItem(read, copy));
+                _Stopped = !itemElement(ReplyItem(read, stream.copy));
             else
-                stopped = !startElement(noNamespace, shared(name), element, copy.from(read));
+                _Stopped = !startElement(stream.noNamespace, stream.shared(name), stream.element,
+                                         stream.copy.from(read));
             break;
         }
         case QXmlStreamReader::EndElement: {
             // A row's end means nothing to the handler.
             const QStringRef name = reader.qualifiedName();
             if (name != QLatin1String("DzItem"))
-                stopped = !endElement(noNamespace, shared(name), element);
+                _Stopped = !endElement(stream.noNamespace, stream.shared(name), stream.element);
+            // Whatever a server or a proxy appends after the document (a script) is not read.
+            if (--stream.depth == 0)
+                stream.documentEnded = true;
             break;
         }
+        case QXmlStreamReader::Invalid:
+            // The end of what has arrived so far; the rest comes with the next piece.
+            if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                return;
+            _Stopped = true;
+            break;
+        case QXmlStreamReader::EndDocument:
+            stream.documentEnded = true;
+            break;
         default:
             break;
         }
     }
-    if (reader.hasError())
+}
+
+bool XmlContentHandler::end()
+{
+    const QXmlStreamReader& reader = _Stream->reader;
+    if (!_Stream->headDone) {
+        // A document shorter than its declaration's test: hand over what came.
+        _Stream->headDone = true;
+        if (!_Stream->head.isEmpty())
+            _Stream->reader.addData(declaringWindows1250IfUndeclared(_Stream->head));
+        _Stream->head.clear();
+    }
+    // Without a single piece the reader has not yet seen that nothing came.
+    if (!_Stopped && !_Stream->documentEnded)
+        readAvailable();
+    // A transfer that a cancel ended before the document did ends the reply like a cancel inside it.
+    if (!_Stopped && !_Stream->documentEnded && checkCancelled())
+        _Stopped = true;
+    const bool parsed = !_Stopped && _Stream->documentEnded;
+    if (!parsed && !_Cancelled && reader.hasError())
         _ParseError = QStringLiteral("%1 (line %2, column %3)")
                           .arg(reader.errorString())
                           .arg(reader.lineNumber())
                           .arg(reader.columnNumber());
-    const bool parsed = !stopped && !reader.hasError();
     finish(parsed);
     rethrowStoreFailure();
     return parsed;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Dazorez {
@@ -20,8 +21,15 @@ QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
 // Reads one service reply (DzGroupedData / DzData / DzItem) element by element and hands each row, by
-// the block's function name, to the data server's store operation for it. Rows are committed in
-// chunks at the progress points, where an EvtProgressChanged is posted too.
+// the block's function name, to the data server's store operation for it. The reply is read while
+// it arrives (feed() with each piece, end() when the transfer is over), so that a long reply is
+// never held whole. Rows of an append-only block are committed in chunks at the progress points,
+// where an EvtProgressChanged is posted too.
+//
+// A block that replaces a table (its preparation empties it) or that fills the history before the
+// oldest stored bar (a range request) must land whole: from its start on nothing of the reply is
+// committed before the document has been read to its end, so that a cut, broken or cancelled reply
+// leaves the old rows as they were and no gap behind the history.
 //
 // The reader is stopped (startElement returns false) when the download is cancelled, after the
 // rows stored so far are committed, or when a store fails; the failure is kept and raised by
@@ -50,20 +58,33 @@ public:
 
     // Reads a whole reply (decoded as its declaration says), handing its elements to
     // startElement and endElement, ends it with finish() and raises a store's failure. True when
-    // the document was read to its end.
+    // the document was read to its end. The same as feed() with the whole document, then end().
     bool parse(const QByteArray& document);
+    // The next piece of the reply as it arrived: read as far as it goes. False once the reader has
+    // stopped (cancelled, a store failed, the document is broken); later pieces are ignored.
+    // What follows the end of the document is ignored too.
+    bool feed(const QByteArray& piece);
+    // The transfer is over: ends the reply with finish() and raises a store's failure. True when
+    // the document was read to its end; a reply cut off, or whose transfer a cancel ended, is not.
+    bool end();
 
     void finish(bool parsed);
     void rethrowStoreFailure() const;
 
     const std::string& name() const { return _Name; }
 
-    // The store for one row of a block; chosen once per block by its function name.
-    using StoreFunction = void (*)(QuotationDataServer&, const ReplyItem&, const XmlContentHandler&);
+    // The store for one row of a block; chosen once per block by its function name. False when the
+    // rest of the block must wait for this row (a database fix that failed).
+    using StoreFunction = bool (*)(QuotationDataServer&, const ReplyItem&, const XmlContentHandler&);
     const std::string& blockSource() const { return _Source; }
+    const std::string& blockParam1() const { return _Param1; }
+    const std::string& blockParam2() const { return _Param2; }
 
 private:
+    struct Stream;
+
     bool checkCancelled();
+    void readAvailable();
     // A DzItem, from startElement or straight from the stream reader: stored, counted, checked
     // for a cancel.
     bool itemElement(const ReplyItem& item);
@@ -82,6 +103,8 @@ private:
     std::string _Param1;
     std::string _Param2;
     StoreFunction _Store = nullptr;
+    bool _BlockHeldBack = false; // a row of the block failed: the rest of it is not stored
+    bool _WholeReplyOnly = false; // a block that must land whole has begun: no commit before the end
 
     std::string _Name;
     bool _GroupMode = false;
@@ -90,6 +113,8 @@ private:
     std::int32_t _GroupItemCount = 0;
     std::int32_t _GroupBlocksDone = 0;
 
+    std::unique_ptr<Stream> _Stream;
+    bool _Stopped = false;
     bool _Cancelled = false;
     QString _ParseError;
     std::exception_ptr _StoreFailure;

@@ -3,6 +3,7 @@
 #include "controller/QuotationDataServer.h"
 #include "network/XmlContentHandler.h"
 #include "support/LogFileCapture.h"
+#include "utilities/ApplicationOptions.h"
 #include "utilities/DzException.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
@@ -11,6 +12,8 @@
 
 #include <QTemporaryDir>
 #include <QTextCodec>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -234,6 +237,233 @@ TEST_F(XmlContentHandlerTest, EodRowsOfARolledBackChunkAreStoredOnceWhenReadAgai
     EXPECT_EQ(15, count("shares_eod_quotations"));
     EXPECT_EQ("15.5", (*_Database->query(__LINE__, "SELECT close FROM shares_eod_quotations WHERE date = '2013-05-15';")
                           ->row(0))["close"]);
+}
+
+// ----- A reply read as it arrives -----
+
+std::string dividendItem(const std::string& name, const std::string& amount)
+{
+    return "<DzItem name=\"" + name + "\" amount=\"" + amount + "\" in_dividend_date=\"2013-05-01\" "
+           "dividend_pay_out_date=\"2013-06-01\" agm_date=\"2013-04-01\"/>";
+}
+
+std::string dividendBlock(const std::string& items)
+{
+    return "<DzData function_name=\"get_dividend_information_since\" item_number=\"3\">" + items + "</DzData>";
+}
+
+std::string rangeBlock(int itemNumber, const std::string& items)
+{
+    return "<DzData function_name=\"get_selected_share_eod_range\" item_number=\"" + std::to_string(itemNumber)
+           + "\">" + items + "</DzData>";
+}
+
+// A database of its own, holding two shares, ten bars of one and two dividends.
+class ReplyDatabase
+{
+public:
+    ReplyDatabase(const QTemporaryDir& dir, const std::string& file)
+        : _Server(dir.filePath(QString::fromStdString(file)).toStdString(), QuotationDataServer::Lifetime::Scoped)
+    {
+        _Server.setPragmas();
+        _Server.createSchema();
+        read("<DzData function_name=\"get_shares_list\" item_number=\"2\">"
+             "<DzItem name=\"&#379;&#211;&#321;W &amp; S-KA\" ticker=\"ZLW\"/><DzItem name=\"A&quot;B\" ticker=\"AB\"/>"
+             "</DzData>");
+        read(eodBlock(10, eodDays(20, 29)));
+        read(dividendBlock(dividendItem("STARA", "1.5") + dividendItem("DAWNA", "2")));
+    }
+
+    bool read(const std::string& document) { return readInPieces(QByteArray::fromStdString(document), 0, -1); }
+
+    // The document fed in pieces of the size (0: whole) up to its first cut bytes (-1: all).
+    bool readInPieces(const QByteArray& document, int pieceSize, int cut)
+    {
+        const QByteArray sent = cut < 0 ? document : document.left(cut);
+        XmlContentHandler handler("7", _Server, {});
+        if (pieceSize <= 0)
+            handler.feed(sent);
+        for (int at = 0; pieceSize > 0 && at < sent.size(); at += pieceSize)
+            handler.feed(sent.mid(at, pieceSize));
+        return handler.end();
+    }
+
+    // Every row the replies of these tests reach, one text per row.
+    std::vector<std::string> contents()
+    {
+        std::vector<std::string> rows;
+        for (const char* table : {"shares", "shares_eod_quotations", "dividend_information"}) {
+            const DataTablePtr result = _Server.query(__LINE__, std::string("SELECT * FROM ") + table + " ORDER BY 1;");
+            for (int i = 0; i < result->size(); ++i) {
+                std::string text = table;
+                for (int c = 0; c < result->columnCount(); ++c)
+                    text += "|" + (*result->row(i))[c];
+                rows.push_back(text);
+            }
+        }
+        return rows;
+    }
+
+    int count(const std::string& table) { return rowCount(_Server, table); }
+    QuotationDataServer& server() { return _Server; }
+
+private:
+    QuotationDataServer _Server;
+};
+
+struct PieceCase {
+    const char* name;
+    QByteArray document;
+    const char* table;
+    int rowsAfter; // rows of the table once the document is read
+};
+
+// Fed in pieces of any size, down to single bytes that split a character of the declared
+// encoding, a reply stores exactly what it stores read at once.
+TEST_F(XmlContentHandlerTest, ReplyFedInPiecesStoresWhatTheWholeReplyStores)
+{
+    const std::vector<PieceCase> cases = {
+        {"list committed at its progress points", QByteArray::fromStdString(sharesBlock(100, 1, 100)), "shares", 102},
+        {"grouped end-of-day", QByteArray::fromStdString(
+             "<DzGroupedData item_number=\"2\" entries_number=\"15\">" + eodBlock(10, eodDays(1, 10))
+             + eodBlock(5, eodItem("AB", "2013-05-02", "7.5") + eodItem("AB", "2013-05-03", "8.5")
+                           + eodItem("AB", "2013-05-06", "9.5") + eodItem("AB", "2013-05-07", "1.5")
+                           + eodItem("AB", "2013-05-08", "2.5"))
+             + "</DzGroupedData>"), "shares_eod_quotations", 25},
+        {"Windows-1250 declared", QTextCodec::codecForName("Windows-1250")->fromUnicode(QString::fromUtf8(
+             "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+             "<DzData function_name=\"get_shares_list\" item_number=\"2\">"
+             "<DzItem name=\"ŻÓŁW ŚLĄSKI\" ticker=\"ZSL\"/><DzItem name=\"GĘŚ\" ticker=\"GES\"/></DzData>")),
+         "shares", 4},
+        {"replacing block", QByteArray::fromStdString(dividendBlock(dividendItem("NOWA", "0.5") + dividendItem("ŁAD", "3")
+                                                                    + dividendItem("INNA", "4"))),
+         "dividend_information", 3},
+        {"history before the oldest bar", QByteArray::fromStdString(rangeBlock(5, eodDays(13, 17))),
+         "shares_eod_quotations", 15},
+        {"script appended after the document",
+         QByteArray::fromStdString(sharesBlock(3, 1, 3) + "<script type=\"text/javascript\">var a = 1 < 2;</script>\n"),
+         "shares", 5},
+    };
+    _Database.reset(); // one data server at a time
+    int file = 0;
+    for (const PieceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> wholeContents;
+        {
+            ReplyDatabase whole(_Dir, "whole" + std::to_string(++file) + ".dat");
+            ASSERT_TRUE(whole.readInPieces(c.document, 0, -1));
+            EXPECT_EQ(c.rowsAfter, whole.count(c.table));
+            wholeContents = whole.contents();
+        }
+        for (int pieceSize : {1, 2, 7, 64, 1000}) {
+            SCOPED_TRACE(pieceSize);
+            ReplyDatabase pieces(_Dir, "pieces" + std::to_string(file) + "_" + std::to_string(pieceSize) + ".dat");
+            ASSERT_TRUE(pieces.readInPieces(c.document, pieceSize, -1));
+            EXPECT_EQ(wholeContents, pieces.contents());
+            EXPECT_FALSE(pieces.server().isTransactionOpen());
+        }
+    }
+}
+
+// A block that replaces a table, or fills the history before the oldest bar, lands whole: a reply
+// cut at any point is refused and leaves the database as it was; another block of the same reply
+// read before the cut lands with it or not at all.
+TEST_F(XmlContentHandlerTest, ReplyCutAtAnyPieceOfABlockThatMustLandWholeChangesNothing)
+{
+    const std::vector<std::pair<const char*, std::string>> documents = {
+        {"dividends", dividendBlock(dividendItem("NOWA", "0.5") + dividendItem("INNA", "4") + dividendItem("TRZECIA", "1"))},
+        {"history before the oldest bar", rangeBlock(15, eodDays(5, 19))},
+        {"grouped with a list after the replacing block",
+         "<DzGroupedData item_number=\"2\" entries_number=\"4\">" + dividendBlock(dividendItem("NOWA", "0.5"))
+             + sharesBlock(3, 1, 3) + "</DzGroupedData>"},
+    };
+    _Database.reset(); // one data server at a time
+    ReplyDatabase database(_Dir, "cut.dat");
+    const std::vector<std::string> before = database.contents();
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.first);
+        const QByteArray bytes = QByteArray::fromStdString(document.second);
+        for (int cut = 0; cut < bytes.size(); cut += 5) {
+            SCOPED_TRACE(cut);
+            EXPECT_FALSE(database.readInPieces(bytes, 5, cut));
+            ASSERT_EQ(before, database.contents());
+            ASSERT_FALSE(database.server().isTransactionOpen());
+        }
+    }
+}
+
+// A cancel in the middle of a replacing block keeps the old rows, where an append-only block keeps
+// what it committed (CancelKeepsTheRowsStoredSoFar).
+TEST_F(XmlContentHandlerTest, CancelInsideAReplacingBlockKeepsTheOldRows)
+{
+    _Database.reset(); // one data server at a time
+    ReplyDatabase database(_Dir, "cancel.dat");
+    const std::vector<std::string> before = database.contents();
+    int rows = 0;
+    XmlContentHandler handler("7", database.server(), [&rows] { return rows >= 2; });
+    handler.setProgressObserver([&rows](const EvtProgressChanged& event) { rows = event.getCurrent(); });
+    EXPECT_FALSE(handler.parse(QByteArray::fromStdString(
+        dividendBlock(dividendItem("NOWA", "0.5") + dividendItem("INNA", "4") + dividendItem("TRZECIA", "1")))));
+    EXPECT_EQ("Przetwarzanie przerwane", handler.errorString().toStdString());
+    EXPECT_EQ(before, database.contents());
+    EXPECT_FALSE(database.server().isTransactionOpen());
+}
+
+// ----- Database fixes read from a fix list -----
+
+struct FixListCase {
+    const char* name;
+    std::string items;
+    std::string fixNumber; // db_fix_number afterwards; empty when none was recorded
+    std::string close;     // of ZLW on 2013-05-20 afterwards
+    int subfilters;        // WIG20 kept (1) or removed (0)
+};
+
+// The fixes of a list build on one another: after one that fails, the rest wait for the next run,
+// which asks again from the failed one on (db_fix_number stays at the last applied fix).
+TEST_F(XmlContentHandlerTest, FailedFixHoldsTheLaterFixesOfItsListBack)
+{
+    _Database.reset(); // one data server at a time
+    const std::string settings = _Dir.filePath("settings.dat").toStdString();
+    sqlite3* file = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(settings.c_str(), &file));
+    sqlite3_exec(file, "CREATE TABLE options ( id INTEGER PRIMARY KEY, name TEXT, value TEXT );", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(file);
+
+    const std::string zlw = "name=\"&#379;&#211;&#321;W &amp; S-KA\" source=\"shrs\" date=\"2013-05-20\"";
+    const std::string badClose = "<DzItem id=\"1\" fix_type=\"update_eod_entry\" " + zlw + " close=\"n/a\"/>";
+    const std::string goodClose = "<DzItem id=\"1\" fix_type=\"update_eod_entry\" " + zlw + " close=\"12.25\"/>";
+    const std::string removeSubfilter = "<DzItem id=\"2\" fix_type=\"remove_subfilter\" name=\"WIG20\" source=\"shrs\"/>";
+    const std::string badSecond = "<DzItem id=\"2\" fix_type=\"update_eod_entry\" " + zlw + " close=\"1,5\"/>";
+    const std::string removeThird = "<DzItem id=\"3\" fix_type=\"remove_subfilter\" name=\"WIG20\" source=\"shrs\"/>";
+    const std::vector<FixListCase> cases = {
+        {"the first fails", badClose + removeSubfilter, "", "20.5", 1},
+        {"the second fails", goodClose + badSecond + removeThird, "1", "12.25", 1},
+        {"all apply", goodClose + removeSubfilter, "2", "12.25", 0},
+    };
+    for (const FixListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ReplyDatabase database(dir, "fixes.dat");
+        auto options = std::make_shared<ApplicationOptions>(settings);
+        database.server().setDatabaseFixOptions(options);
+        database.server().query(__LINE__, "INSERT INTO subfilters( name, source ) VALUES( 'WIG20', 'shrs' );");
+
+        LogFileCapture log;
+        ASSERT_TRUE(database.read("<DzData function_name=\"get_database_fix_list\" item_number=\"3\">" + c.items
+                                  + "</DzData>"));
+        options->load();
+        EXPECT_EQ(c.fixNumber, options->textOrEmpty("db_fix_number"));
+        EXPECT_EQ(c.close, (*database.server().query(__LINE__, "SELECT close FROM shares_eod_quotations "
+                                                               "WHERE date = '2013-05-20';")->row(0))["close"]);
+        EXPECT_EQ(c.subfilters, database.count("subfilters"));
+        EXPECT_FALSE(database.server().isTransactionOpen());
+
+        sqlite3_open(settings.c_str(), &file);
+        sqlite3_exec(file, "DELETE FROM options;", nullptr, nullptr, nullptr);
+        sqlite3_close(file);
+    }
 }
 
 } // namespace

@@ -51,6 +51,8 @@ UPDATE_BASE = "/service/auto-update/standard/"
 # Kind codes and the word the end-of-day paths use for them.
 EOD_WORDS = {"shrs": "share", "ncon": "nc_share", "inds": "index", "etf": "etf", "futr": "futures"}
 
+SEND_PIECE = 1 << 20
+
 FAIL_MODES = ("error_page", "bad_xml", "truncated", "drop", "slow", "stall", "empty", "script_tail")
 
 
@@ -1092,8 +1094,12 @@ def head_bytes(reply, length=None):
 
 
 def send(conn, reply):
+    # In pieces: the socket's timeout bounds each sendall as a whole, and a client that reads a long
+    # reply while it stores it takes longer than that for all of it.
     raw = getattr(reply, "raw", None)  # an account switch's reply sent byte for byte, head or not
-    conn.sendall(raw if raw is not None else head_bytes(reply) + reply.body)
+    data = memoryview(raw if raw is not None else head_bytes(reply) + reply.body)
+    for at in range(0, len(data), SEND_PIECE):
+        conn.sendall(data[at:at + SEND_PIECE])
 
 
 def middle(body):
