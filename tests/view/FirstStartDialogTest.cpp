@@ -16,6 +16,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/AccountInformationDialog.h"
 #include "view/dialogs/CreateAccountDialog.h"
+#include "view/dialogs/UserLoginDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -473,7 +474,7 @@ TEST_F(FirstStartDialogTest, LoggingInOnTheAccountPageLeadsToTheEnd)
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 }
 
-TEST_F(FirstStartDialogTest, CreatingAnAccountOnTheAccountPage)
+TEST_F(FirstStartDialogTest, AFirstStartCreatesTheAccountThatTheLoginDialogThenLogsIn)
 {
     FirstStartDialog dialog;
     dialog.show();
@@ -489,6 +490,7 @@ TEST_F(FirstStartDialogTest, CreatingAnAccountOnTheAccountPage)
         create.repeatEmailLineEdit->setText("kreator@x.pl");
         create.passwordLineEdit->setText("tajne123");
         create.repeatPasswordLineEdit->setText("tajne123");
+        create.savePasswordCheckBox->click();
         create.nextPushButton->click();
         create.maleRadioButton->click();
         create.agreementCheckBox->click();
@@ -505,4 +507,19 @@ TEST_F(FirstStartDialogTest, CreatingAnAccountOnTheAccountPage)
     const UserAccountPtr account = UserAccountsManager::instance()->getDefaultAccount();
     ASSERT_TRUE(account);
     EXPECT_EQ("kreator@x.pl", account->getLogin());
+
+    dialog.endNextPushButton->click();
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+    EXPECT_EQ("done", option("first_start_wizzard"));
+
+    // The start-up's login dialog then offers the new account first and logs it in.
+    UserLoginDialog login(nullptr);
+    ASSERT_GE(login.emailComboBox->count(), 1);
+    EXPECT_EQ(u("kreator@x.pl"), login.emailComboBox->itemText(0));
+    login.loginPushButton->click();
+    EXPECT_EQ(QDialog::Accepted, login.result());
+    const UserAccountPtr current = UserAccountsManager::instance()->getCurrentAccount();
+    ASSERT_TRUE(current);
+    EXPECT_EQ("kreator@x.pl", current->getLogin());
+    EXPECT_FALSE(current->getSid().empty());
 }
