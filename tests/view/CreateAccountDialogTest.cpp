@@ -3,6 +3,8 @@
 
 #include "view/dialogs/CreateAccountDialog.h"
 
+#include "AccountDialogFixture.h"
+
 #include "controller/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
@@ -40,76 +42,9 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
-void saveScreenshot(QWidget& widget, const char* name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    widget.grab().save(folder + "/" + name + ".png");
-}
-
-class CreateAccountDialogTest : public ::testing::Test
+class CreateAccountDialogTest : public AccountDialogFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static TempDir folder;
-        createSettingsFile(folder.path());
-        _PreviousDir = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(folder.path()));
-        ApplicationOptions::instance()->load();
-        _Service = std::make_unique<TestService>();
-        ASSERT_TRUE(_Service->start()) << _Service->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        _Service.reset();
-        QDir::setCurrent(_PreviousDir);
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(_Service && _Service->isRunning());
-        _Log = std::make_unique<LogFileCapture>();
-        _Database = std::make_shared<QuotationDataServer>(_Dir.file("database.dat"), QuotationDataServer::Lifetime::Scoped);
-        _Database->createSchema();
-        useServers(true);
-        ASSERT_TRUE(clearAccountSwitches(*_Service));
-        ASSERT_TRUE(_Service->clearRequests());
-    }
-
-    void TearDown() override
-    {
-        clearAccountSwitches(*_Service);
-        const std::vector<std::string> lines = _Log->lines();
-        for (const std::string& secret : accountSecretsSeen(*_Service)) {
-            for (const std::string& line : lines)
-                EXPECT_EQ(std::string::npos, line.find(secret)) << "secret in the log: " << line;
-        }
-        UserAccountsManager::instance()->attach(nullptr, nullptr, AccountExchange::DefaultWaitMs);
-    }
-
-    void useServers(bool trusted)
-    {
-        UserAccountsManager::instance()->attach(
-            _Database, std::make_shared<ServerManager>(accountServiceSettings(*_Service, 1, trusted)), 10000);
-    }
-
-    std::string column(const std::string& login, const std::string& name)
-    {
-        const DataTablePtr rows = _Database->query(__LINE__, "SELECT * FROM users WHERE login = '" + login + "';");
-        return rows->size() == 1 ? (*rows->row(0))[name] : std::string("<no row>");
-    }
-
-    int requestsOf(const char* path) const { return static_cast<int>(accountRequests(*_Service, path).size()); }
-
-    std::vector<std::string> boxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const SystemMessageBoxContent& box : _Boxes->boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
     static void fillAccountPage(CreateAccountDialog& dialog, const char* email, const char* password,
                                 const char* nick = "")
     {
@@ -147,18 +82,9 @@ protected:
         ASSERT_EQ(2, dialog.stackedWidget->currentIndex());
     }
 
-    static std::unique_ptr<TestService> _Service;
-    static QString _PreviousDir;
     // Noon in Warsaw on 15 June 2026: the same calendar day in every time zone the tests run in.
     FixedClockScope _Clock{boost::posix_time::ptime(boost::gregorian::date(2026, 6, 15), boost::posix_time::hours(10))};
-    TempDir _Dir;
-    std::unique_ptr<LogFileCapture> _Log;
-    std::shared_ptr<QuotationDataServer> _Database;
-    ScopedMessageBoxRecorder _Boxes;
 };
-
-std::unique_ptr<TestService> CreateAccountDialogTest::_Service;
-QString CreateAccountDialogTest::_PreviousDir;
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include "view/dialogs/FirstStartDialog.h"
 
+#include "AccountDialogFixture.h"
+
 #include "controller/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
@@ -50,39 +52,12 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    widget.grab().save(folder + "/" + name + ".png");
-}
-
-class FirstStartDialogTest : public ::testing::Test
+class FirstStartDialogTest : public AccountDialogFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static TempDir folder;
-        createSettingsFile(folder.path());
-        _PreviousDir = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(folder.path()));
-        ApplicationOptions::instance()->load();
-        _Service = std::make_unique<TestService>();
-        ASSERT_TRUE(_Service->start()) << _Service->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        _Service.reset();
-        QDir::setCurrent(_PreviousDir);
-    }
-
     void SetUp() override
     {
-        _Log = std::make_unique<LogFileCapture>();
-        _Database = std::make_shared<QuotationDataServer>(_Dir.file("database.dat"), QuotationDataServer::Lifetime::Scoped);
-        _Database->createSchema();
-        UserAccountsManager::instance()->attach(
-            _Database, std::make_shared<ServerManager>(accountServiceSettings(*_Service, 1, true)), 10000);
+        AccountDialogFixture::SetUp();
         FirstStartDialog::setUserIdFetcher([this](const std::string& login) { _UserIdFetched.push_back(login); });
         _Proxy = QNetworkProxy::applicationProxy();
         setMachineResources({4, 8ull << 30});
@@ -108,10 +83,9 @@ protected:
         QNetworkProxy::setApplicationProxy(_Proxy);
         useSystemMachineResources();
         FirstStartDialog::setUserIdFetcher([](const std::string&) {});
-        const std::vector<std::string> lines = _Log->lines();
-        for (const std::string& line : lines)
+        for (const std::string& line : _Log->lines())
             EXPECT_EQ(std::string::npos, line.find("tajne-proxy")) << "proxy password in the log: " << line;
-        UserAccountsManager::instance()->attach(nullptr, nullptr, AccountExchange::DefaultWaitMs);
+        AccountDialogFixture::TearDown();
     }
 
     // Marks the keys the wizard may store, so that a key it did not store shows as Unset. The
@@ -133,14 +107,6 @@ protected:
         return options->contains(key) ? options->get<std::string>(key) : std::string("<absent>");
     }
 
-    std::vector<std::string> boxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const SystemMessageBoxContent& box : _Boxes->boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
     static void walkToAccountPage(FirstStartDialog& dialog)
     {
         dialog.startNextPushButton->click();
@@ -149,33 +115,10 @@ protected:
         dialog.step3NextPushButton->click();
     }
 
-    template <class Dialog>
-    static void whenOpen(std::function<void(Dialog&)> action)
-    {
-        auto* timer = new QTimer();
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                action(*dialog);
-            }
-        });
-        timer->start();
-    }
-
-    static std::unique_ptr<TestService> _Service;
-    static QString _PreviousDir;
-    TempDir _Dir;
-    std::unique_ptr<LogFileCapture> _Log;
-    std::shared_ptr<QuotationDataServer> _Database;
-    ScopedMessageBoxRecorder _Boxes;
     QNetworkProxy _Proxy;
     std::vector<std::string> _UserIdFetched;
 };
 
-std::unique_ptr<TestService> FirstStartDialogTest::_Service;
-QString FirstStartDialogTest::_PreviousDir;
 
 } // namespace
 
