@@ -183,37 +183,36 @@ void FirstStartDialog::skipAccountCreation()
         nextStep5();
 }
 
-void FirstStartDialog::accountReady(const std::string& login)
+void FirstStartDialog::accountReady(const UserAccountPtr& account)
 {
-    userIdFetcher()(login);
+    userIdFetcher()(account ? account->getLogin() : std::string());
     iHaveAccountPushButton->setEnabled(false);
     createAccountPushButton->setEnabled(false);
     step4NextPushButton->setEnabled(false);
     nextStep5();
 }
 
-void FirstStartDialog::iHaveAccountPushed()
+template <class AccountDialog>
+bool FirstStartDialog::runAccountDialog()
 {
-    AccountInformationDialog dialog(this);
+    AccountDialog dialog(this);
     dialog.setModal(true);
     dialog.show();
     dialog.raise();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const UserAccountPtr account = UserAccountsManager::instance()->getCurrentAccount();
-    accountReady(account ? account->getLogin() : std::string());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// A login makes the account current; a created account is stored as the default one.
+void FirstStartDialog::iHaveAccountPushed()
+{
+    if (runAccountDialog<AccountInformationDialog>())
+        accountReady(UserAccountsManager::instance()->getCurrentAccount());
 }
 
 void FirstStartDialog::createAccountPushed()
 {
-    CreateAccountDialog dialog(this);
-    dialog.setModal(true);
-    dialog.show();
-    dialog.raise();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const UserAccountPtr account = UserAccountsManager::instance()->getDefaultAccount();
-    accountReady(account ? account->getLogin() : std::string());
+    if (runAccountDialog<CreateAccountDialog>())
+        accountReady(UserAccountsManager::instance()->getDefaultAccount());
 }
 
 void FirstStartDialog::useProxyToggled(bool checked)

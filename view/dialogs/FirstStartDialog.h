@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/UserAccount.h"
 #include "ui_FirstStartDialog.h"
 
 #include <QDialog>
@@ -47,7 +48,9 @@ protected:
 private:
     void showPage(int index);
     void setClosable(bool closable);
-    void accountReady(const std::string& login);
+    template <class AccountDialog>
+    bool runAccountDialog();
+    void accountReady(const UserAccountPtr& account);
 };
 
 } // namespace Dazorez
