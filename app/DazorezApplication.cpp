@@ -6,6 +6,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/gui/QtMessageBoxPresenter.h"
 #include "platform/gui/RunningInstanceWindows.h"
+#include "view/dialogs/AccountDialogHooks.h"
+#include "view/dialogs/CreateAccountDialog.h"
 
 #include <QImageReader>
 
@@ -20,6 +22,7 @@ DazorezApplication::DazorezApplication(int& argc, char** argv) : QApplication(ar
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
     QtMessageBoxPresenter::install();
+    setCreateAccountDialogRunner(execCreateAccountDialog);
 }
 
 DazorezApplication::~DazorezApplication() = default;

@@ -75,6 +75,27 @@ std::string encodeAccountLogin(const std::string& login)
     return encodeQueryValue(login);
 }
 
+std::string createAccountPathAndQuery(const NewAccount& account)
+{
+    const auto utf8 = [](const std::string& text) { return encodeQueryValue(text, ServiceCharset::Utf8); };
+    std::string path = std::string(AccountPath) + "create_account.php?user_login=" + encodeAccountLogin(account.login);
+    path += "&password=" + account.passwordDigest;
+    path += "&nick=" + encodeAccountLogin(account.nick);
+    path += "&firstname=" + utf8(account.firstName);
+    path += "&lastname=" + utf8(account.lastName);
+    path += std::string("&gender=") + (account.female ? "F" : "M");
+    path += "&city=" + utf8(account.city);
+    path += "&postalcode=" + utf8(account.postalCode);
+    path += "&country=" + utf8(account.country);
+    path += "&birthdate=" + std::to_string(account.birthYear) + "-" + std::to_string(account.birthMonth) + "-" +
+            std::to_string(account.birthDay);
+    for (int i = 0; i < 5; ++i)
+        path += "&q" + std::to_string(i + 1) + "=" + std::to_string(account.answers[i]);
+    for (int i = 0; i < 3; ++i)
+        path += "&q" + std::to_string(i + 2) + "other=" + utf8(account.otherAnswers[i]);
+    return path;
+}
+
 std::vector<std::string> replyLines(const std::string& body)
 {
     std::vector<std::string> lines;
@@ -170,6 +191,27 @@ bool AccountExchange::resendActivationEmail(const std::string& login) const
 {
     return request(std::string(AccountPath) + "resend_activation_email.php?user_login=" + encodeAccountLogin(login),
                    {"NO USER", "ALREDY ACTIVATED"}, "Błąd podczas ponownego przesyłania e-maila aktywacyjnego: ");
+}
+
+bool AccountExchange::isNickAvailable(const std::string& nick) const
+{
+    try {
+        return firstLine(get(std::string(AccountPath) + "is_nick_avaliable.php?nick=" + encodeAccountLogin(nick))) ==
+               "YES";
+    } catch (const std::exception& e) {
+        AccountBoxes::critical(std::string("Błąd podczas sprawdzania dostępności pseudonimu: ") + e.what());
+        return false;
+    }
+}
+
+CreateAccountAnswer AccountExchange::createAccount(const NewAccount& account) const
+{
+    const std::string answer = firstLine(get(createAccountPathAndQuery(account)));
+    if (answer == "ACCOUNT EXIST")
+        return CreateAccountAnswer::AccountExists;
+    if (answer == "NICK EXIST")
+        return CreateAccountAnswer::NickExists;
+    return CreateAccountAnswer::Created;
 }
 
 bool AccountExchange::request(const std::string& pathAndQuery, const std::vector<std::string>& failureWords,

@@ -32,6 +32,32 @@ struct ServiceNotice
 // root element is not "Messages". Throws std::runtime_error for a document that is not XML.
 std::vector<ServiceNotice> parseServiceNotices(const std::string& xml);
 
+// What a new user entered on the create-account pages; texts in UTF-8, the password only as its
+// digest (accountPasswordDigest). Answers are the indices of the survey's choices, 0 for none.
+struct NewAccount
+{
+    std::string login;
+    std::string passwordDigest;
+    std::string nick;
+    std::string firstName;
+    std::string lastName;
+    bool female = false;
+    std::string city;
+    std::string postalCode;
+    std::string country;
+    int birthYear = 0;
+    int birthMonth = 0;
+    int birthDay = 0;
+    int answers[5] = {0, 0, 0, 0, 0};
+    std::string otherAnswers[3];
+};
+
+// The create_account request for it: login, nick and the digest's source in Windows-1250, the
+// personal data and the other-answers in UTF-8, every parameter sent even when empty.
+std::string createAccountPathAndQuery(const NewAccount& account);
+
+enum class CreateAccountAnswer { Created, AccountExists, NickExists };
+
 // A reply that ended before its head did: the connection was made, but nothing usable came back.
 class IncompleteReplyError : public std::runtime_error
 {
@@ -62,6 +88,12 @@ public:
     // failure words; a failed exchange is shown in a box with the request's prefix and gives false.
     bool resetPassword(const std::string& login) const;
     bool resendActivationEmail(const std::string& login) const;
+    // True only when the service answers exactly "YES"; a failed exchange is shown in a box
+    // ("Błąd podczas sprawdzania dostępności pseudonimu: ...") and gives false.
+    bool isNickAvailable(const std::string& nick) const;
+    // The service's verdict on a new account: anything but its two refusal words counts as
+    // created. Throws as get() does, so a cut or missing reply never reads as created.
+    CreateAccountAnswer createAccount(const NewAccount& account) const;
 
     ServerManager& servers() const { return *_Servers; }
     int waitMs() const { return _WaitMs; }

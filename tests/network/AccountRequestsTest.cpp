@@ -393,3 +393,112 @@ TEST(ReplyLinesTest, SplitAtLineFeedsOnly)
     EXPECT_EQ((std::vector<std::string>{"A"}), replyLines("A\n"));
     EXPECT_TRUE(replyLines("").empty());
 }
+
+TEST_F(AccountRequestsTest, NickAvailabilityIsExactlyTheWordYes)
+{
+    const struct
+    {
+        QByteArray body;
+        bool available;
+    } cases[] = {
+        {"YES\n", true}, {"YES", true}, {"YES \n", false}, {"yes\n", false}, {"YES\r\n", false},
+        {"NO\n", false}, {"", false},
+    };
+    const AccountExchange exchange = _Manager.exchange();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        ASSERT_TRUE(setAccountReply(*_Service, AccountPaths::NickAvailable, c.body, 1));
+        EXPECT_EQ(c.available, exchange.isNickAvailable("Gracz_1"));
+    }
+    EXPECT_TRUE(_Boxes->boxes().empty());
+
+    // The service's own store: its built-in account holds the nick "Tester".
+    EXPECT_FALSE(exchange.isNickAvailable("Tester"));
+    EXPECT_TRUE(exchange.isNickAvailable("Wolny[1]"));
+    const std::vector<QByteArray> sent = accountRequests(*_Service, AccountPaths::NickAvailable);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_TRUE(sent.back().startsWith("GET /dazorez/service/user_account/is_nick_avaliable.php?nick=Wolny%5B1%5D HTTP/1.0\r\n"))
+        << sent.back().toStdString();
+
+    for (const char* preset : {"no_head", "nothing"}) {
+        ASSERT_TRUE(setAccountPreset(*_Service, AccountPaths::NickAvailable, preset, 1));
+        EXPECT_FALSE(exchange.isNickAvailable("Wolny[1]")) << preset;
+    }
+    _Boxes->clear();
+    useServers(1, false); // the handshake fails
+    EXPECT_FALSE(_Manager.exchange().isNickAvailable("Wolny[1]"));
+    ASSERT_EQ(1u, _Boxes->boxes().size());
+    EXPECT_EQ(0u, _Boxes->boxes()[0].text.find("Błąd podczas sprawdzania dostępności pseudonimu: "));
+    EXPECT_EQ(SystemMessageBoxContent::Icon::Error, _Boxes->boxes()[0].icon);
+}
+
+TEST(CreateAccountQueryTest, ParametersInOrderWithTheirEncodings)
+{
+    NewAccount account;
+    account.login = "jan@x.pl";
+    account.passwordDigest = accountPasswordDigest("tajne123");
+    account.nick = "Jan_01";
+    account.firstName = "Łucja";
+    account.lastName = "Nowak-Żak";
+    account.female = true;
+    account.city = "Kraków";
+    account.postalCode = "00-950";
+    account.country = "Białoruś";
+    account.birthYear = 1980;
+    account.birthMonth = 3;
+    account.birthDay = 7;
+    // Worked by hand: UTF-8 of Ł is C5 81, Ż C5 BB, ó C3 B3, ł C5 82, ś C5 9B; md5("tajne123").
+    EXPECT_EQ("/dazorez/service/user_account/create_account.php?user_login=jan%40x.pl"
+              "&password=10d8424425f71b9141bf2680a5fba5a2&nick=Jan_01&firstname=%C5%81ucja&lastname=Nowak-%C5%BBak"
+              "&gender=F&city=Krak%C3%B3w&postalcode=00-950&country=Bia%C5%82oru%C5%9B&birthdate=1980-3-7"
+              "&q1=0&q2=0&q3=0&q4=0&q5=0&q2other=&q3other=&q4other=",
+              createAccountPathAndQuery(account));
+
+    NewAccount answered;
+    answered.login = "a@b.pl";
+    answered.passwordDigest = "d";
+    answered.country = "Polska";
+    answered.birthYear = 2001;
+    answered.birthMonth = 12;
+    answered.birthDay = 31;
+    const int answers[5] = {3, 5, 5, 7, 6};
+    std::copy(answers, answers + 5, answered.answers);
+    answered.otherAnswers[0] = "forum & czat";
+    answered.otherAnswers[2] = "Źródło";
+    EXPECT_EQ("/dazorez/service/user_account/create_account.php?user_login=a%40b.pl&password=d&nick=&firstname="
+              "&lastname=&gender=M&city=&postalcode=&country=Polska&birthdate=2001-12-31&q1=3&q2=5&q3=5&q4=7&q5=6"
+              "&q2other=forum%20%26%20czat&q3other=&q4other=%C5%B9r%C3%B3d%C5%82o",
+              createAccountPathAndQuery(answered));
+}
+
+TEST_F(AccountRequestsTest, CreateAccountVerdicts)
+{
+    NewAccount account;
+    account.login = "nowy@x.pl";
+    account.passwordDigest = accountPasswordDigest("tajne123");
+    account.country = "Polska";
+    const struct
+    {
+        QByteArray body;
+        CreateAccountAnswer answer;
+    } cases[] = {
+        {"ACCOUNT EXIST\n", CreateAccountAnswer::AccountExists},
+        {"NICK EXIST\n", CreateAccountAnswer::NickExists},
+        {"ACCOUNT EXIST\r\n", CreateAccountAnswer::Created},
+        {"OK\n", CreateAccountAnswer::Created},
+        {"", CreateAccountAnswer::Created},
+    };
+    const AccountExchange exchange = _Manager.exchange();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        ASSERT_TRUE(setAccountReply(*_Service, AccountPaths::CreateAccount, c.body, 1));
+        EXPECT_EQ(c.answer, exchange.createAccount(account));
+    }
+    // A cut reply or a failed handshake is no verdict at all.
+    for (const char* preset : {"no_head", "nothing"}) {
+        ASSERT_TRUE(setAccountPreset(*_Service, AccountPaths::CreateAccount, preset, 1));
+        EXPECT_THROW(exchange.createAccount(account), std::runtime_error) << preset;
+    }
+    useServers(1, false);
+    EXPECT_THROW(_Manager.exchange().createAccount(account), std::runtime_error);
+}

@@ -16,6 +16,8 @@ constexpr const char* Login = "/dazorez/service/user_account/user_login.php";
 constexpr const char* Nick = "/dazorez/service/user_account/get_nick.php";
 constexpr const char* Reset = "/dazorez/service/user_account/reset_password.php";
 constexpr const char* Resend = "/dazorez/service/user_account/resend_activation_email.php";
+constexpr const char* NickAvailable = "/dazorez/service/user_account/is_nick_avaliable.php";
+constexpr const char* CreateAccount = "/dazorez/service/user_account/create_account.php";
 constexpr const char* Messages = "/dazorez/service/api/get_messages.php";
 } // namespace AccountPaths
 

@@ -6,6 +6,8 @@
 #include "view/dialogs/AccountRemainderDialog.h"
 #include "view/dialogs/UserLoginDialog.h"
 
+#include "AccountDialogFixture.h"
+
 #include "controller/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
@@ -62,58 +64,14 @@ public:
     std::vector<std::string> seen;
 };
 
-class AccountDialogsTest : public ::testing::Test
+class AccountDialogsTest : public AccountDialogFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The options and the logo are read from ./data; the folder is the working one for the suite.
-        static TempDir folder;
-        createSettingsFile(folder.path());
-        QDir().mkpath(QString::fromStdString(folder.file("data/images")));
-        QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/dz_standard_logo.png"),
-                    QString::fromStdString(folder.file("data/images/dz_standard_logo.png")));
-        _PreviousDir = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(folder.path()));
-        ApplicationOptions::instance()->load();
-        _Service = std::make_unique<TestService>();
-        ASSERT_TRUE(_Service->start()) << _Service->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        _Service.reset();
-        QDir::setCurrent(_PreviousDir);
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(_Service && _Service->isRunning());
-        _Log = std::make_unique<LogFileCapture>();
-        _Database = std::make_shared<QuotationDataServer>(_Dir.file("database.dat"), QuotationDataServer::Lifetime::Scoped);
-        _Database->createSchema();
-        useServers(true);
-        ASSERT_TRUE(clearAccountSwitches(*_Service));
-        ASSERT_TRUE(_Service->clearFailures());
-        ASSERT_TRUE(_Service->clearRequests());
-    }
-
     void TearDown() override
     {
         setCreateAccountDialogRunner({});
         setNetworkSettingsOpener({});
-        clearAccountSwitches(*_Service);
-        const std::vector<std::string> lines = _Log->lines();
-        for (const std::string& secret : accountSecretsSeen(*_Service)) {
-            for (const std::string& line : lines)
-                EXPECT_EQ(std::string::npos, line.find(secret)) << "secret in the log: " << line;
-        }
-        UserAccountsManager::instance()->attach(nullptr, nullptr, AccountExchange::DefaultWaitMs);
-    }
-
-    void useServers(bool trusted)
-    {
-        UserAccountsManager::instance()->attach(
-            _Database, std::make_shared<ServerManager>(accountServiceSettings(*_Service, 1, trusted)), 10000);
+        AccountDialogFixture::TearDown();
     }
 
     static std::shared_ptr<UserAccountsManager> accounts() { return UserAccountsManager::instance(); }
@@ -124,50 +82,7 @@ protected:
                                          values + " );");
         accounts()->loadAccounts();
     }
-
-    std::string column(const std::string& login, const std::string& name)
-    {
-        // The logins here are the test's own constants, without quotes.
-        const DataTablePtr rows = _Database->query(__LINE__, "SELECT * FROM users WHERE login = '" + login + "';");
-        return rows->size() == 1 ? (*rows->row(0))[name] : std::string("<no row>");
-    }
-
-    int requestsOf(const char* path) const { return static_cast<int>(accountRequests(*_Service, path).size()); }
-
-    std::vector<std::string> boxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const SystemMessageBoxContent& box : _Boxes->boxes())
-            texts.push_back(box.text);
-        return texts;
-    }
-
-    // Runs the action once the next modal dialog of the given class is open.
-    template <class Dialog>
-    static void whenOpen(std::function<void(Dialog&)> action)
-    {
-        auto* timer = new QTimer();
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                action(*dialog);
-            }
-        });
-        timer->start();
-    }
-
-    static std::unique_ptr<TestService> _Service;
-    static QString _PreviousDir;
-    TempDir _Dir;
-    std::unique_ptr<LogFileCapture> _Log;
-    std::shared_ptr<QuotationDataServer> _Database;
-    ScopedMessageBoxRecorder _Boxes;
 };
-
-std::unique_ptr<TestService> AccountDialogsTest::_Service;
-QString AccountDialogsTest::_PreviousDir;
 
 const std::string SkipQuestion =
     "Nie utworzyłeś, ani nie zalogowałeś się na koncie Dazorez. Bez konta Dazorez nie będziesz mógł korzystać z "

@@ -1,0 +1,95 @@
+#include "AccountDialogFixture.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/UserAccountsManager.h"
+#include "network/AccountExchange.h"
+#include "network/ServerManager.h"
+#include "utilities/ApplicationOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+namespace Dazorez::Testing {
+
+std::unique_ptr<TestService> AccountDialogFixture::_Service;
+QString AccountDialogFixture::_PreviousDir;
+std::string AccountDialogFixture::_Folder;
+
+void AccountDialogFixture::SetUpTestSuite()
+{
+    static TempDir folder;
+    _Folder = folder.path();
+    createSettingsFile(folder.path());
+    QDir().mkpath(QString::fromStdString(folder.file("data/images")));
+    QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/dz_standard_logo.png"),
+                QString::fromStdString(folder.file("data/images/dz_standard_logo.png")));
+    _PreviousDir = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(folder.path()));
+    ApplicationOptions::instance()->load();
+    _Service = std::make_unique<TestService>();
+    ASSERT_TRUE(_Service->start()) << _Service->errorString().toStdString();
+}
+
+void AccountDialogFixture::TearDownTestSuite()
+{
+    _Service.reset();
+    QDir::setCurrent(_PreviousDir);
+}
+
+void AccountDialogFixture::SetUp()
+{
+    ASSERT_TRUE(_Service && _Service->isRunning());
+    _Log = std::make_unique<LogFileCapture>();
+    _Database = std::make_shared<QuotationDataServer>(_Dir.file("database.dat"), QuotationDataServer::Lifetime::Scoped);
+    _Database->createSchema();
+    useServers(true);
+    ASSERT_TRUE(clearAccountSwitches(*_Service));
+    ASSERT_TRUE(_Service->clearFailures());
+    ASSERT_TRUE(_Service->clearRequests());
+}
+
+void AccountDialogFixture::TearDown()
+{
+    clearAccountSwitches(*_Service);
+    const std::vector<std::string> lines = _Log->lines();
+    for (const std::string& secret : accountSecretsSeen(*_Service)) {
+        for (const std::string& line : lines)
+            EXPECT_EQ(std::string::npos, line.find(secret)) << "secret in the log: " << line;
+    }
+    UserAccountsManager::instance()->attach(nullptr, nullptr, AccountExchange::DefaultWaitMs);
+}
+
+void AccountDialogFixture::useServers(bool trusted)
+{
+    UserAccountsManager::instance()->attach(
+        _Database, std::make_shared<ServerManager>(accountServiceSettings(*_Service, 1, trusted)), 10000);
+}
+
+std::string AccountDialogFixture::column(const std::string& login, const std::string& name)
+{
+    const DataTablePtr rows = _Database->query(__LINE__, "SELECT * FROM users WHERE login = '" + login + "';");
+    return rows->size() == 1 ? (*rows->row(0))[name] : std::string("<no row>");
+}
+
+int AccountDialogFixture::requestsOf(const char* path) const
+{
+    return static_cast<int>(accountRequests(*_Service, path).size());
+}
+
+std::vector<std::string> AccountDialogFixture::boxTexts() const
+{
+    std::vector<std::string> texts;
+    for (const SystemMessageBoxContent& box : _Boxes->boxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    widget.grab().save(folder + "/" + name + ".png");
+}
+
+} // namespace Dazorez::Testing

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/AccountService.h"
+#include "support/LogFileCapture.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Dazorez {
+class QuotationDataServer;
+}
+
+namespace Dazorez::Testing {
+
+// The account dialogs against our test service: the suite works in a folder of its own (the
+// options and images are read from ./data) with one service; each test gets a fresh account store
+// attached to it, its own log and boxes answered by a recorder. Whatever a test does, the log
+// must not hold a digest or sid the service saw.
+class AccountDialogFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    void useServers(bool trusted);
+    // A column of the stored row of the login, "<no row>" when there is none. The logins are the
+    // tests' own constants, without quotes.
+    std::string column(const std::string& login, const std::string& name);
+    int requestsOf(const char* path) const;
+    std::vector<std::string> boxTexts() const;
+
+    // Runs the action once the next modal dialog of the given class is open.
+    template <class Dialog>
+    static void whenOpen(std::function<void(Dialog&)> action)
+    {
+        auto* timer = new QTimer();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, action] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                action(*dialog);
+            }
+        });
+        timer->start();
+    }
+
+    static std::unique_ptr<TestService> _Service;
+    static QString _PreviousDir;
+    static std::string _Folder;
+    TempDir _Dir;
+    std::unique_ptr<LogFileCapture> _Log;
+    std::shared_ptr<QuotationDataServer> _Database;
+    ScopedMessageBoxRecorder _Boxes;
+};
+
+// Saves a picture of the widget into the build folder's screenshots/ for a person to look at.
+void saveScreenshot(QWidget& widget, const QString& name);
+
+} // namespace Dazorez::Testing

@@ -1,0 +1,306 @@
+#include "view/dialogs/FirstStartDialog.h"
+
+#include "model/UserAccountsManager.h"
+#include "network/AccountExchange.h"
+#include "network/DataDownloader.h"
+#include "platform/MachineResources.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/dialogs/AccountInformationDialog.h"
+#include "view/dialogs/CreateAccountDialog.h"
+
+#include <QCloseEvent>
+#include <QNetworkProxy>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace Dazorez {
+
+namespace {
+
+constexpr int AccountPage = 4;
+constexpr int EndPage = 5;
+constexpr std::uint64_t RecommendedMemoryBytes = 1024ull * 1048576ull;
+const char* const Recommended = " (ZALECANE)";
+
+FirstStartDialog::UserIdFetcher& userIdFetcher()
+{
+    static FirstStartDialog::UserIdFetcher fetcher = [](const std::string& login) {
+        DataDownloader::instance()->getUserId(login);
+    };
+    return fetcher;
+}
+
+void storeOption(const std::string& key, const std::string& value)
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    options->set(key, value);
+    options->save(key);
+}
+
+// Nine significant digits of the float the text converts to, the way the options keep numbers.
+std::string numberText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*g", 9, static_cast<double>(value));
+    return text;
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+// A port the proxy can use: a base-10 integer from 1 to 65535; 0 otherwise.
+int proxyPort(const QString& text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok, 10);
+    return ok && port >= 1 && port <= 65535 ? port : 0;
+}
+
+} // namespace
+
+FirstStartDialog::FirstStartDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setupUi(this);
+    dazorezLogo->setPixmap(QPixmap(QStringLiteral("data/images/dz_welcome_logo.png")));
+    for (int page = 1; page <= EndPage; ++page)
+        tabWidget->tabBar()->setTabEnabled(page, false);
+
+    connect(startNextPushButton, &QPushButton::clicked, this, &FirstStartDialog::nextStart);
+    connect(step1NextPushButton, &QPushButton::clicked, this, &FirstStartDialog::nextStep1);
+    connect(step2NextPushButton, &QPushButton::clicked, this, &FirstStartDialog::nextStep2);
+    connect(step3NextPushButton, &QPushButton::clicked, this, &FirstStartDialog::nextStep3);
+    connect(step4NextPushButton, &QPushButton::clicked, this, &FirstStartDialog::skipAccountCreation);
+    connect(endNextPushButton, &QPushButton::clicked, this, &FirstStartDialog::nextEnd);
+    connect(iHaveAccountPushButton, &QPushButton::clicked, this, &FirstStartDialog::iHaveAccountPushed);
+    connect(createAccountPushButton, &QPushButton::clicked, this, &FirstStartDialog::createAccountPushed);
+    connect(useProxyCheckBox, &QCheckBox::toggled, this, &FirstStartDialog::useProxyToggled);
+
+    // The window is built without a close button; it gets one on the end page.
+    sloganLabel->setText(QString::fromUtf8("Przyspiesz zyski z Dazorez"));
+
+    const MachineResources machine = machineResources();
+    const bool strong = machine.logicalProcessors >= 2 && machine.physicalMemoryBytes >= RecommendedMemoryBytes;
+    QRadioButton* const refresh = strong ? refreshQuotationAutomaticallyRadioButton : refreshQuotationManualyRadioButton;
+    QRadioButton* const download = strong ? downloadAllEodRadioButton : downloadSelectedEodRadioButton;
+    for (QRadioButton* button : {refresh, download}) {
+        button->setChecked(true);
+        button->setText(button->text() + QString::fromUtf8(Recommended));
+    }
+
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {commissionLineEdit, "commission"},
+        {minCommissionLineEdit, "min_commission"},
+        {commissionDaytradingLineEdit, "daytrading_commission"},
+        {minCommissionDaytradingLineEdit, "min_daytrading_commission"},
+        {futuresCommissionLineEdit, "futures_commission"},
+        {futuresCommissionDaytradingLineEdit, "futures_daytrading_commission"},
+        {taxLineEdit, "tax"},
+    };
+    for (const auto& field : fields)
+        field.first->setText(QString::fromStdString(options->get<std::string>(field.second)));
+}
+
+FirstStartDialog::~FirstStartDialog() = default;
+
+void FirstStartDialog::setUserIdFetcher(UserIdFetcher fetcher)
+{
+    userIdFetcher() = std::move(fetcher);
+}
+
+void FirstStartDialog::showPage(int index)
+{
+    tabWidget->tabBar()->setTabEnabled(index, true);
+    tabWidget->setCurrentIndex(index);
+}
+
+void FirstStartDialog::setClosable(bool closable)
+{
+    if (windowFlags().testFlag(Qt::WindowCloseButtonHint) == closable)
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowCloseButtonHint, closable);
+    // Changing the flags hides a shown window.
+    if (visible)
+        show();
+}
+
+void FirstStartDialog::nextStart()
+{
+    showPage(1);
+}
+
+void FirstStartDialog::nextStep1()
+{
+    showPage(2);
+}
+
+void FirstStartDialog::nextStep2()
+{
+    showPage(3);
+}
+
+// The proxy takes effect at once, so that the account page's requests already go through it;
+// the fields are checked only when the settings are stored.
+void FirstStartDialog::nextStep3()
+{
+    if (useProxyCheckBox->isChecked()) {
+        QNetworkProxy proxy(QNetworkProxy::HttpProxy, proxyServerLineEdit->text(),
+                            static_cast<quint16>(proxyPort(proxyPortLineEdit->text())));
+        if (userProxyAuthorizationCheckBox->isChecked()) {
+            proxy.setUser(proxyUserNameLineEdit->text());
+            proxy.setPassword(proxyUserPasswordLineEdit->text());
+        }
+        QNetworkProxy::setApplicationProxy(proxy);
+    } else {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy());
+    }
+    showPage(AccountPage);
+}
+
+void FirstStartDialog::nextStep5()
+{
+    showPage(EndPage);
+    setClosable(true);
+}
+
+void FirstStartDialog::nextEnd()
+{
+    if (applySettings())
+        accept();
+}
+
+void FirstStartDialog::skipAccountCreation()
+{
+    if (AccountBoxes::informationQuestion(
+            "Nie utworzyłeś, ani nie zalogowałeś się na koncie Dazorez. Bez utworzenia konta nie będziesz mógł "
+            "korzystać z nowego stabilnego serwera.\n\nCzy jesteś pewien, że nie chcesz tworzyć konta Dazorez i tym "
+            "samym nie chcesz korzystać z nowego serwera?"))
+        nextStep5();
+}
+
+void FirstStartDialog::accountReady(const UserAccountPtr& account)
+{
+    userIdFetcher()(account ? account->getLogin() : std::string());
+    iHaveAccountPushButton->setEnabled(false);
+    createAccountPushButton->setEnabled(false);
+    step4NextPushButton->setEnabled(false);
+    nextStep5();
+}
+
+template <class AccountDialog>
+bool FirstStartDialog::runAccountDialog()
+{
+    AccountDialog dialog(this);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.raise();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// A login makes the account current; a created account is stored as the default one.
+void FirstStartDialog::iHaveAccountPushed()
+{
+    if (runAccountDialog<AccountInformationDialog>())
+        accountReady(UserAccountsManager::instance()->getCurrentAccount());
+}
+
+void FirstStartDialog::createAccountPushed()
+{
+    if (runAccountDialog<CreateAccountDialog>())
+        accountReady(UserAccountsManager::instance()->getDefaultAccount());
+}
+
+void FirstStartDialog::useProxyToggled(bool checked)
+{
+    if (!checked)
+        userProxyAuthorizationCheckBox->setChecked(false);
+}
+
+void FirstStartDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (applySettings()) {
+        accept();
+        hide();
+    }
+}
+
+bool FirstStartDialog::applySettings()
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    storeOption("refresh_quotation", refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
+    storeOption("download_eod", downloadAllEodRadioButton->isChecked() ? "all" : "selected");
+
+    struct Number
+    {
+        QLineEdit* field;
+        const char* key;
+        float below;     // exclusive upper limit, 0 for none
+        float most;      // inclusive upper limit, 0 for none
+        const char* refusal;
+    };
+    const Number numbers[] = {
+        {commissionLineEdit, "commission", 100.f, 0.f, "Niepoprawna wartość prowizji."},
+        {minCommissionLineEdit, "min_commission", 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji."},
+        {commissionDaytradingLineEdit, "daytrading_commission", 100.f, 0.f, "Niepoprawna wartość prowizji (daytrading)."},
+        {minCommissionDaytradingLineEdit, "min_daytrading_commission", 0.f, 0.f,
+         "Niepoprawna wartość minimalnej prowizji (daytrading)."},
+        {futuresCommissionLineEdit, "futures_commission", 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów."},
+        {futuresCommissionDaytradingLineEdit, "futures_daytrading_commission", 0.f, 0.f,
+         "Niepoprawna wartość prowizji dla kontraktów (daytrading)."},
+        {taxLineEdit, "tax", 0.f, 100.f, "Niepoprawna wartość podatku."},
+    };
+    for (const Number& number : numbers) {
+        bool ok = false;
+        const float value = number.field->text().toFloat(&ok);
+        if (!ok || value <= 0.f || (number.below > 0.f && value >= number.below) ||
+            (number.most > 0.f && value > number.most)) {
+            AccountBoxes::information(number.refusal);
+            return false;
+        }
+        storeOption(number.key, numberText(value));
+    }
+    storeOption("first_start_wizzard", "done");
+
+    if (!useProxyCheckBox->isChecked()) {
+        if (options->contains("use_proxy"))
+            storeOption("use_proxy", "0");
+        return true;
+    }
+    storeOption("use_proxy", "1");
+    if (proxyServerLineEdit->text().isEmpty()) {
+        AccountBoxes::information("Niepoprawna nazwa serwera proxy.");
+        return false;
+    }
+    if (proxyPort(proxyPortLineEdit->text()) == 0) {
+        AccountBoxes::information("Niepoprawny numer portu serwera proxy.");
+        return false;
+    }
+    const bool authorization = userProxyAuthorizationCheckBox->isChecked();
+    if (authorization && proxyUserNameLineEdit->text().isEmpty()) {
+        AccountBoxes::information("Niepoprawna nazwa użytkownika dla serwera proxy.");
+        return false;
+    }
+    if (authorization && proxyUserPasswordLineEdit->text().isEmpty()) {
+        AccountBoxes::information("Niepoprawne hasło użytkownika dla serwera proxy.");
+        return false;
+    }
+    storeOption("proxy_server", utf8(proxyServerLineEdit->text()));
+    storeOption("proxy_port", utf8(proxyPortLineEdit->text()));
+    if (authorization) {
+        storeOption("proxy_authorization", "1");
+        storeOption("proxy_user_name", utf8(proxyUserNameLineEdit->text()));
+        // Stored as typed: the proxy needs it back. settings.dat is readable by its owner only.
+        storeOption("proxy_user_password", utf8(proxyUserPasswordLineEdit->text()));
+    } else if (options->contains("proxy_authorization")) {
+        storeOption("proxy_authorization", "0");
+    }
+    return true;
+}
+
+} // namespace Dazorez

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/UserAccount.h"
+#include "ui_FirstStartDialog.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+namespace Dazorez {
+
+// Shown once, at the first start: the refresh mode, the commissions and tax, an optional HTTP
+// proxy and the Dazorez account, one page at a time. The settings are checked and stored only at
+// the end; the last key before the proxy keys, first_start_wizzard, keeps it from running again.
+// The window cannot be closed before the end page.
+class FirstStartDialog : public QDialog, public Ui::FirstStartDialog
+{
+    Q_OBJECT
+public:
+    explicit FirstStartDialog(QWidget* parent = nullptr);
+    ~FirstStartDialog() override;
+
+    // Checks and stores every setting in turn; false after showing the first invalid one, with the
+    // settings before it stored.
+    bool applySettings();
+
+    // Fetches the user id of the account just logged in or created (by default through the data
+    // downloader, which stores it as the option user_id).
+    using UserIdFetcher = std::function<void(const std::string& login)>;
+    static void setUserIdFetcher(UserIdFetcher fetcher);
+
+public slots:
+    void nextStart();
+    void nextStep1();
+    void nextStep2();
+    void nextStep3();
+    void nextStep5();
+    void nextEnd();
+    void skipAccountCreation();
+    void iHaveAccountPushed();
+    void createAccountPushed();
+    void useProxyToggled(bool checked);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showPage(int index);
+    void setClosable(bool closable);
+    template <class AccountDialog>
+    bool runAccountDialog();
+    void accountReady(const UserAccountPtr& account);
+};
+
+} // namespace Dazorez
