@@ -1,0 +1,82 @@
+#pragma once
+
+#include "vuz/Sender.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+class DataTable;
+
+namespace Nol {
+struct TickerList;
+}
+
+namespace Dazorez {
+
+class BossaAccount;
+class BossaAccountManager;
+class BossaApiEventListener;
+class BossaOrdersManager;
+class NolSecurityInfo;
+struct BossaOrder;
+struct NolLibrary;
+
+// The program's binding to the broker's client library, loaded at run time. The library calls
+// back on a thread of its own; those calls reach only the binding registered last, and a binding
+// that goes waits for a running call and is unregistered first, so nothing reaches it afterwards.
+// Listener calls are queued to the GUI thread. All other operations belong to the GUI thread.
+class Nol3Client : public Vuz::Sender
+{
+public:
+    // The option broker_library names the library; without it, libnolclientapi.so beside the program.
+    static std::string defaultLibraryPath();
+
+    explicit Nol3Client(std::string libraryPath = defaultLibraryPath());
+    ~Nol3Client();
+    Nol3Client(const Nol3Client&) = delete;
+    Nol3Client& operator=(const Nol3Client&) = delete;
+
+    void setListener(BossaApiEventListener* listener);
+    // The managers the callbacks feed; the program's own unless these are given (tests).
+    void setManagers(std::shared_ptr<BossaAccountManager> accounts, std::shared_ptr<BossaOrdersManager> orders);
+    void registerCallbacks();
+    void connect();
+    bool isConnected() const { return _Connected; }
+    std::string getLastError() const { return _LastError; }
+    const std::set<std::string>& tickers() const { return _Tickers; }
+
+    // The table's column "name" becomes the quotation filter, names the library offers only.
+    void addToFilter(std::shared_ptr<::DataTable> table, int flag);
+    void clearFilter();
+    void sendOrder(std::shared_ptr<BossaOrder> order);
+    void sendBuyOrder(std::shared_ptr<BossaOrder> order);
+    void sendSellOrder(std::shared_ptr<BossaOrder> order);
+    void disconnect();
+
+    void notifyStatus(const std::string& text);
+    void publishSecurityInfo(std::shared_ptr<NolSecurityInfo> info);
+    void publishAccount(std::shared_ptr<BossaAccount> account);
+
+    BossaAccountManager& accountManager() const;
+    BossaOrdersManager& ordersManager() const;
+
+private:
+    struct Relay;
+
+    void loadTickers(const Nol::TickerList* list);
+    void sendSide(const std::shared_ptr<BossaOrder>& order, bool buy);
+    std::string desc(int code) const;
+    void deliver(std::function<void(BossaApiEventListener&)> call);
+
+    const NolLibrary* _Library;
+    std::shared_ptr<Relay> _Relay;
+    std::shared_ptr<BossaAccountManager> _Accounts;
+    std::shared_ptr<BossaOrdersManager> _Orders;
+    std::set<std::string> _Tickers;
+    std::string _LastError;
+    bool _Connected = false;
+};
+
+} // namespace Dazorez
