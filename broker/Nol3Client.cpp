@@ -271,6 +271,7 @@ static void notifyRegistered(const std::string& text)
 void Nol3Client::connect()
 {
     try {
+        _Connected = false;
         if (!_Library->error.empty()) {
             log("ERROR: Nol3Client initialization: " + _Library->error);
             _LastError = "Initialization error: " + _Library->error;
