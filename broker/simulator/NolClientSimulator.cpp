@@ -320,6 +320,13 @@ public:
         });
     }
 
+    void deliverQuotation(const RecentInfo& record)
+    {
+        RecentInfo copy = record;
+        if (QuotationCallback callback = quotation())
+            callback(&copy);
+    }
+
     void step(int steps)
     {
         for (int i = 0; i < steps; ++i)
@@ -654,6 +661,7 @@ NOL_EXPORT void nolsim_inject_status(const char* text) { simulator().injectStatu
 NOL_EXPORT void nolsim_inject_quotation(const RecentInfo* record) { simulator().injectQuotation(*record); }
 NOL_EXPORT void nolsim_inject_accounts(const AccountList* list) { simulator().injectAccounts(list); }
 NOL_EXPORT void nolsim_inject_order_report(const OrderReport* report) { simulator().injectReport(*report); }
+NOL_EXPORT void nolsim_deliver_quotation(const RecentInfo* record) { simulator().deliverQuotation(*record); }
 NOL_EXPORT void nolsim_step(int steps) { simulator().step(steps); }
 NOL_EXPORT void nolsim_wait_idle() { simulator().waitIdle(); }
 NOL_EXPORT void nolsim_set_session_date(const char* date) { simulator().setSessionDate(date ? date : ""); }

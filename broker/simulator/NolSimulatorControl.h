@@ -29,6 +29,8 @@ void nolsim_inject_status(const char* text);
 void nolsim_inject_quotation(const Nol::RecentInfo* record);
 void nolsim_inject_accounts(const Nol::AccountList* list);
 void nolsim_inject_order_report(const Nol::OrderReport* report);
+// Calls the registered quotation callback on the calling thread, at once (benchmarks).
+void nolsim_deliver_quotation(const Nol::RecentInfo* record);
 // Plays steps of the session: status texts, accounts, one quotation per filtered name, and the
 // executions of the orders accepted before the step.
 void nolsim_step(int steps);
@@ -51,6 +53,7 @@ typedef void (*NolSimInjectStatus)(const char*);
 typedef void (*NolSimInjectQuotation)(const Nol::RecentInfo*);
 typedef void (*NolSimInjectAccounts)(const Nol::AccountList*);
 typedef void (*NolSimInjectOrderReport)(const Nol::OrderReport*);
+typedef void (*NolSimDeliverQuotation)(const Nol::RecentInfo*);
 typedef void (*NolSimStep)(int);
 typedef void (*NolSimWaitIdle)();
 typedef void (*NolSimSetSessionDate)(const char*);
