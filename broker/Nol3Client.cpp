@@ -19,9 +19,9 @@
 #include <dlfcn.h>
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <mutex>
-#include <shared_mutex>
 
 namespace Dazorez {
 
@@ -46,10 +46,36 @@ struct NolLibrary
     NolGetResultCodeDesc GetResultCodeDesc = nullptr;
 };
 
-struct Nol3Client::Relay
+// What the library's callbacks reach: the listener and the managers of a binding. A callback
+// holds it for its run, so a binding that goes needs not wait for one (a callback may be waiting
+// on the GUI thread itself, for a message box of the booking), and nothing the callback does
+// reaches the binding object. The listener is read on the GUI thread, where the binding goes.
+struct Nol3Client::Relay : Vuz::Sender
 {
     std::mutex mutex;
     BossaApiEventListener* listener = nullptr;
+    std::shared_ptr<BossaAccountManager> accounts;
+    std::shared_ptr<BossaOrdersManager> orders;
+
+    bool listening()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return listener != nullptr;
+    }
+    BossaAccountManager& accountManager()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return accounts ? *accounts : *BossaAccountManager::instance();
+    }
+    BossaOrdersManager& ordersManager()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return orders ? *orders : *BossaOrdersManager::instance();
+    }
+    void deliver(std::shared_ptr<Relay> self, std::function<void(BossaApiEventListener&)> call);
+    void notifyStatus(std::shared_ptr<Relay> self, const std::string& text);
+    void publishSecurityInfo(std::shared_ptr<Relay> self, std::shared_ptr<NolSecurityInfo> info);
+    void publishAccount(std::shared_ptr<Relay> self, std::shared_ptr<BossaAccount> account);
 };
 
 namespace {
@@ -96,10 +122,15 @@ void log(const std::string& text)
     LogManager::instance()->log(text);
 }
 
-// The binding whose callbacks the library calls. A callback holds the shared side for its whole
-// run; unregistering takes the exclusive side, so it waits for a running callback.
-std::shared_mutex bindingMutex;
-Nol3Client* registeredBinding = nullptr;
+// The binding whose callbacks the library calls, by what they reach of it.
+std::mutex bindingMutex;
+std::shared_ptr<Nol3Client::Relay> registeredBinding;
+
+std::shared_ptr<Nol3Client::Relay> registered()
+{
+    std::lock_guard<std::mutex> lock(bindingMutex);
+    return registeredBinding;
+}
 
 std::mutex statusMutex;
 std::string lastStatusKey;
@@ -126,9 +157,8 @@ template <class Body>
 void guardedCallback(const char* name, Body body)
 {
     try {
-        std::shared_lock<std::shared_mutex> lock(bindingMutex);
-        if (registeredBinding)
-            body(*registeredBinding);
+        if (const std::shared_ptr<Nol3Client::Relay> binding = registered())
+            body(binding);
     } catch (const std::exception& error) {
         log(std::string("ERROR: Nol3Client ") + name + " callback: " + error.what());
     } catch (...) {
@@ -138,40 +168,40 @@ void guardedCallback(const char* name, Body body)
 
 void nol3OutlookCallback(const char* text)
 {
-    guardedCallback("outlook", [text](Nol3Client& binding) {
+    guardedCallback("outlook", [text](const std::shared_ptr<Nol3Client::Relay>& binding) {
         if (text)
-            binding.notifyStatus(fromLibraryText(text));
+            binding->notifyStatus(binding, fromLibraryText(text));
     });
 }
 
 void nol3QuotationCallback(Nol::RecentInfo* record)
 {
-    guardedCallback("quotation", [record](Nol3Client& binding) {
+    guardedCallback("quotation", [record](const std::shared_ptr<Nol3Client::Relay>& binding) {
         if (record)
-            binding.publishSecurityInfo(makeNolSecurityInfo(*record));
+            binding->publishSecurityInfo(binding, makeNolSecurityInfo(*record));
     });
 }
 
 void nol3AccountCallback(Nol::AccountList* list)
 {
-    guardedCallback("account", [list](Nol3Client& binding) {
+    guardedCallback("account", [list](const std::shared_ptr<Nol3Client::Relay>& binding) {
         if (!list)
             return;
         const auto* records = Nol::read<const Nol::AccountRecord*>(list, offsetof(Nol::AccountList, records));
         const int count = Nol::read<std::int32_t>(list, offsetof(Nol::AccountList, count));
         for (int i = 0; records && i < count; ++i) {
             const BossaAccountPtr account = makeBossaAccount(records[i]);
-            binding.accountManager().updateAccount(account);
-            binding.publishAccount(account);
+            binding->accountManager().updateAccount(account);
+            binding->publishAccount(binding, account);
         }
     });
 }
 
 void nol3OrderCallback(Nol::OrderReport* report)
 {
-    guardedCallback("order", [report](Nol3Client& binding) {
+    guardedCallback("order", [report](const std::shared_ptr<Nol3Client::Relay>& binding) {
         if (report)
-            binding.ordersManager().onOrderReport(*report);
+            binding->ordersManager().onOrderReport(*report);
     });
 }
 
@@ -198,9 +228,9 @@ Nol3Client::~Nol3Client()
         std::lock_guard<std::mutex> lock(_Relay->mutex);
         _Relay->listener = nullptr;
     }
-    std::unique_lock<std::shared_mutex> lock(bindingMutex);
-    if (registeredBinding == this)
-        registeredBinding = nullptr;
+    std::lock_guard<std::mutex> lock(bindingMutex);
+    if (registeredBinding == _Relay)
+        registeredBinding.reset();
 }
 
 void Nol3Client::setListener(BossaApiEventListener* listener)
@@ -211,18 +241,19 @@ void Nol3Client::setListener(BossaApiEventListener* listener)
 
 void Nol3Client::setManagers(std::shared_ptr<BossaAccountManager> accounts, std::shared_ptr<BossaOrdersManager> orders)
 {
-    _Accounts = std::move(accounts);
-    _Orders = std::move(orders);
+    std::lock_guard<std::mutex> lock(_Relay->mutex);
+    _Relay->accounts = std::move(accounts);
+    _Relay->orders = std::move(orders);
 }
 
 BossaAccountManager& Nol3Client::accountManager() const
 {
-    return _Accounts ? *_Accounts : *BossaAccountManager::instance();
+    return _Relay->accountManager();
 }
 
 BossaOrdersManager& Nol3Client::ordersManager() const
 {
-    return _Orders ? *_Orders : *BossaOrdersManager::instance();
+    return _Relay->ordersManager();
 }
 
 std::string Nol3Client::desc(int code) const
@@ -234,8 +265,8 @@ std::string Nol3Client::desc(int code) const
 void Nol3Client::registerCallbacks()
 {
     {
-        std::unique_lock<std::shared_mutex> lock(bindingMutex);
-        registeredBinding = this;
+        std::lock_guard<std::mutex> lock(bindingMutex);
+        registeredBinding = _Relay;
     }
     if (!_Library->error.empty()) {
         log("ERROR: Nol3Client register account callback: " + _Library->error);
@@ -263,9 +294,8 @@ void Nol3Client::registerCallbacks()
 
 static void notifyRegistered(const std::string& text)
 {
-    std::shared_lock<std::shared_mutex> lock(bindingMutex);
-    if (registeredBinding)
-        registeredBinding->notifyStatus(text);
+    if (const std::shared_ptr<Nol3Client::Relay> binding = registered())
+        binding->notifyStatus(binding, text);
 }
 
 void Nol3Client::connect()
@@ -393,24 +423,23 @@ void Nol3Client::disconnect()
     }
 }
 
-void Nol3Client::deliver(std::function<void(BossaApiEventListener&)> call)
+void Nol3Client::Relay::deliver(std::shared_ptr<Relay> self, std::function<void(BossaApiEventListener&)> call)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return;
-    const std::shared_ptr<Relay> relay = _Relay;
     QMetaObject::invokeMethod(
         application,
-        [relay, call = std::move(call)] {
-            BossaApiEventListener* listener;
+        [self = std::move(self), call = std::move(call)] {
+            BossaApiEventListener* current;
             {
-                std::lock_guard<std::mutex> lock(relay->mutex);
-                listener = relay->listener;
+                std::lock_guard<std::mutex> lock(self->mutex);
+                current = self->listener;
             }
-            if (!listener)
+            if (!current)
                 return;
             try {
-                call(*listener);
+                call(*current);
             } catch (const std::exception& error) {
                 log(std::string("ERROR: Nol3Client listener: ") + error.what());
             }
@@ -418,14 +447,11 @@ void Nol3Client::deliver(std::function<void(BossaApiEventListener&)> call)
         Qt::QueuedConnection);
 }
 
-void Nol3Client::notifyStatus(const std::string& text)
+void Nol3Client::Relay::notifyStatus(std::shared_ptr<Relay> self, const std::string& text)
 {
     const std::string status = trimmed(text);
-    {
-        std::lock_guard<std::mutex> lock(_Relay->mutex);
-        if (!_Relay->listener)
-            return;
-    }
+    if (!listening())
+        return;
     {
         std::lock_guard<std::mutex> lock(statusMutex);
         const std::string key = statusKey(status);
@@ -433,30 +459,35 @@ void Nol3Client::notifyStatus(const std::string& text)
             return;
         lastStatusKey = key;
     }
-    deliver([status](BossaApiEventListener& listener) { listener.statusMessage(status); });
+    deliver(std::move(self), [status](BossaApiEventListener& listener) { listener.statusMessage(status); });
+}
+
+void Nol3Client::Relay::publishSecurityInfo(std::shared_ptr<Relay> self, std::shared_ptr<NolSecurityInfo> info)
+{
+    if (listening())
+        deliver(std::move(self), [info](BossaApiEventListener& listener) { listener.securityInfoChanged(info); });
+    postEvent(std::make_shared<EvtNolSecurityInfoChanged>(std::move(info)));
+}
+
+void Nol3Client::Relay::publishAccount(std::shared_ptr<Relay> self, std::shared_ptr<BossaAccount> account)
+{
+    if (listening())
+        deliver(std::move(self), [account](BossaApiEventListener& listener) { listener.accountChanged(account); });
+}
+
+void Nol3Client::notifyStatus(const std::string& text)
+{
+    _Relay->notifyStatus(_Relay, text);
 }
 
 void Nol3Client::publishSecurityInfo(std::shared_ptr<NolSecurityInfo> info)
 {
-    bool listening;
-    {
-        std::lock_guard<std::mutex> lock(_Relay->mutex);
-        listening = _Relay->listener != nullptr;
-    }
-    if (listening)
-        deliver([info](BossaApiEventListener& listener) { listener.securityInfoChanged(info); });
-    postEvent(std::make_shared<EvtNolSecurityInfoChanged>(std::move(info)));
+    _Relay->publishSecurityInfo(_Relay, std::move(info));
 }
 
 void Nol3Client::publishAccount(std::shared_ptr<BossaAccount> account)
 {
-    bool listening;
-    {
-        std::lock_guard<std::mutex> lock(_Relay->mutex);
-        listening = _Relay->listener != nullptr;
-    }
-    if (listening)
-        deliver([account](BossaApiEventListener& listener) { listener.accountChanged(account); });
+    _Relay->publishAccount(_Relay, std::move(account));
 }
 
 void Nol3Client::sendOrder(std::shared_ptr<BossaOrder> order)

@@ -2,7 +2,6 @@
 
 #include "vuz/Sender.h"
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,9 +23,10 @@ struct BossaOrder;
 struct NolLibrary;
 
 // The program's binding to the broker's client library, loaded at run time. The library calls
-// back on a thread of its own; those calls reach only the binding registered last, and a binding
-// that goes waits for a running call and is unregistered first, so nothing reaches it afterwards.
-// Listener calls are queued to the GUI thread. All other operations belong to the GUI thread.
+// back on a thread of its own; those calls reach only the binding registered last, never the
+// binding object itself, and a binding that goes is unregistered first and stops its listener,
+// so nothing reaches it or its listener afterwards. Listener calls are queued to the GUI thread,
+// in arrival order. All other operations belong to the GUI thread.
 class Nol3Client : public Vuz::Sender
 {
 public:
@@ -62,18 +62,16 @@ public:
     BossaAccountManager& accountManager() const;
     BossaOrdersManager& ordersManager() const;
 
-private:
+    // What the library's callbacks reach of a binding; shared with callbacks still running.
     struct Relay;
 
+private:
     void loadTickers(const Nol::TickerList* list);
     void sendSide(const std::shared_ptr<BossaOrder>& order, bool buy);
     std::string desc(int code) const;
-    void deliver(std::function<void(BossaApiEventListener&)> call);
 
     const NolLibrary* _Library;
     std::shared_ptr<Relay> _Relay;
-    std::shared_ptr<BossaAccountManager> _Accounts;
-    std::shared_ptr<BossaOrdersManager> _Orders;
     std::set<std::string> _Tickers;
     std::string _LastError;
     bool _Connected = false;
