@@ -122,6 +122,21 @@ void log(const std::string& text)
     LogManager::instance()->log(text);
 }
 
+// The binding's operations swallow what goes wrong in them: the caller learns only from the log.
+template <class Body>
+void loggingFailures(const char* unexpected, Body body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        log(error.what());
+    } catch (...) {
+        log(unexpected);
+    }
+}
+
+const char* const UnexpectedInFinalization = "Unexpected error during Nol3Clinet finalization.";
+
 // The binding whose callbacks the library calls, by what they reach of it.
 std::mutex bindingMutex;
 std::shared_ptr<Nol3Client::Relay> registeredBinding;
@@ -300,7 +315,7 @@ static void notifyRegistered(const std::string& text)
 
 void Nol3Client::connect()
 {
-    try {
+    loggingFailures("Unexpected error during Nol3Clinet initialization.", [&] {
         _Connected = false;
         if (!_Library->error.empty()) {
             log("ERROR: Nol3Client initialization: " + _Library->error);
@@ -336,11 +351,7 @@ void Nol3Client::connect()
         const char* version = _Library->Get_Version();
         log("Nol3Client version: " + std::string(version ? version : ""));
         log("Nol3Client initialization status: " + desc(r));
-    } catch (const std::exception& error) {
-        log(error.what());
-    } catch (...) {
-        log("Unexpected error during Nol3Clinet initialization.");
-    }
+    });
 }
 
 void Nol3Client::loadTickers(const Nol::TickerList* list)
@@ -368,7 +379,7 @@ void Nol3Client::addToFilter(std::shared_ptr<::DataTable> table, int flag)
         log("Bossa Nol3Client not connected");
         return;
     }
-    try {
+    loggingFailures(UnexpectedInFinalization, [&] {
         std::string text;
         for (int row = 0; table && row < table->size(); ++row) {
             const char* value = table->row(row)->get(std::string("name"));
@@ -383,31 +394,23 @@ void Nol3Client::addToFilter(std::shared_ptr<::DataTable> table, int flag)
         if (f != Nol::Code::ValueSet)
             log("Nol3Client add \"" + fromLibraryText(text) + "\" to filter error: " + desc(f) +
                 " status: " + std::to_string(f));
-    } catch (const std::exception& error) {
-        log(error.what());
-    } catch (...) {
-        log("Unexpected error during Nol3Clinet finalization.");
-    }
+    });
 }
 
 void Nol3Client::clearFilter()
 {
-    try {
+    loggingFailures(UnexpectedInFinalization, [&] {
         if (!_Library->error.empty())
             return;
         const int r = _Library->ClearFilter();
         if (r != Nol::Code::FilterCleared)
             log("Nol3Client clear filter error: " + desc(r) + "; status: " + std::to_string(r));
-    } catch (const std::exception& error) {
-        log(error.what());
-    } catch (...) {
-        log("Unexpected error during Nol3Clinet finalization.");
-    }
+    });
 }
 
 void Nol3Client::disconnect()
 {
-    try {
+    loggingFailures(UnexpectedInFinalization, [&] {
         std::string status;
         if (_Library->error.empty())
             status = desc(_Library->Shutdown());
@@ -416,11 +419,7 @@ void Nol3Client::disconnect()
         _Connected = false;
         notifyRegistered("Dazorez został odłączony od NOL3.");
         log("ERROR: Nol3Client finalization status: " + status);
-    } catch (const std::exception& error) {
-        log(error.what());
-    } catch (...) {
-        log("Unexpected error during Nol3Clinet finalization.");
-    }
+    });
 }
 
 void Nol3Client::Relay::deliver(std::shared_ptr<Relay> self, std::function<void(BossaApiEventListener&)> call)

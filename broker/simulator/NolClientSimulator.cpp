@@ -340,26 +340,17 @@ public:
     }
 
 private:
-    QuotationCallback quotation()
+    // The registered callback, read under the lock and called without it.
+    template <class Callback>
+    Callback registered(const Callback& slot)
     {
         std::lock_guard<std::mutex> lock(_Mutex);
-        return _Quotation;
+        return slot;
     }
-    AccountCallback account()
-    {
-        std::lock_guard<std::mutex> lock(_Mutex);
-        return _Account;
-    }
-    OutlookCallback outlook()
-    {
-        std::lock_guard<std::mutex> lock(_Mutex);
-        return _Outlook;
-    }
-    OrderCallback order()
-    {
-        std::lock_guard<std::mutex> lock(_Mutex);
-        return _Order;
-    }
+    QuotationCallback quotation() { return registered(_Quotation); }
+    AccountCallback account() { return registered(_Account); }
+    OutlookCallback outlook() { return registered(_Outlook); }
+    OrderCallback order() { return registered(_Order); }
 
     void resetLocked(bool automatic)
     {

@@ -65,15 +65,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_Dir.isValid());
-        pumpGuiThread();
-        _Server = std::make_unique<QuotationDataServer>(_Dir.filePath("database.dat").toStdString(),
-                                                        QuotationDataServer::Lifetime::Scoped);
-        _Server->setPragmas();
-        _Server->createSchema();
-        _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' );"
-                                 "INSERT INTO futures( name, type ) VALUES( 'FW20Z13', 'FW20' );"
-                                 "INSERT INTO portfolios( name, display_name, owner ) "
-                                 "VALUES( '#bossa_futures', 'Bossa - Kontrakty', -1 );");
+        _Server = Testing::makeDataServer(_Dir.path().toStdString(),
+                                          "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' );"
+                                          "INSERT INTO futures( name, type ) VALUES( 'FW20Z13', 'FW20' );"
+                                          "INSERT INTO portfolios( name, display_name, owner ) "
+                                          "VALUES( '#bossa_futures', 'Bossa - Kontrakty', -1 );");
         _Orders = std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
     }
 

@@ -37,13 +37,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_Dir.isValid());
-        pumpGuiThread();
-        _Server = std::make_unique<QuotationDataServer>(_Dir.filePath("database.dat").toStdString(),
-                                                        QuotationDataServer::Lifetime::Scoped);
-        _Server->setPragmas();
-        _Server->createSchema();
-        _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' ), "
-                                 "( 'ŻYWIEC ZDRÓJ', 'ZYW' );");
+        _Server = Testing::makeDataServer(_Dir.path().toStdString(),
+                                          "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' ), "
+                                          "( 'ŻYWIEC ZDRÓJ', 'ZYW' );");
         _Orders = std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
         _Client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
         _Client->setManagers(_Accounts, _Orders);
@@ -139,14 +135,8 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
     ASSERT_NE(nullptr, _Accounts->getAccount("Kontrakty - 00-22-0001234567"));
     EXPECT_EQ(2u, _Listener.accounts.size());
 
-    auto order = std::make_shared<BossaOrder>();
-    order->securityName = "BUDOMEX";
-    order->accountNumber = "00-55-0001234567";
-    order->side = "1";
-    order->type = BossaOrder::Limit;
+    auto order = Testing::limitBuy();
     order->quantity = 40;
-    order->limitPrice = 12.5f;
-    order->validity = BossaOrder::Day;
     _Client->sendOrder(order);
     ASSERT_NE(nullptr, _Orders->getOrder("SIM000001"));
 

@@ -1,5 +1,8 @@
 #include "BrokerTestSupport.h"
 
+#include "broker/BossaOrder.h"
+#include "controller/QuotationDataServer.h"
+
 #include <QCoreApplication>
 
 #include <dlfcn.h>
@@ -105,6 +108,29 @@ EventCounter::EventCounter(const std::string& typeId)
     Vuz::Engine::instance()->registerReceiver(this);
     setHandler(typeId, this, &EventCounter::onEvent);
     Vuz::Engine::instance()->registerEventListener(typeId, this);
+}
+
+std::unique_ptr<QuotationDataServer> makeDataServer(const std::string& folder, const std::string& statements)
+{
+    pumpGuiThread();
+    auto server = std::make_unique<QuotationDataServer>(folder + "/database.dat", QuotationDataServer::Lifetime::Scoped);
+    server->setPragmas();
+    server->createSchema();
+    server->query(__LINE__, statements);
+    return server;
+}
+
+std::shared_ptr<BossaOrder> limitBuy()
+{
+    auto order = std::make_shared<BossaOrder>();
+    order->securityName = "BUDOMEX";
+    order->accountNumber = "00-55-0001234567";
+    order->side = "1";
+    order->type = BossaOrder::Limit;
+    order->quantity = 100;
+    order->limitPrice = 12.5f;
+    order->validity = BossaOrder::Day;
+    return order;
 }
 
 void pumpGuiThread()

@@ -14,6 +14,8 @@ namespace Dazorez {
 
 class BossaAccount;
 class NolSecurityInfo;
+class QuotationDataServer;
+struct BossaOrder;
 
 namespace Testing {
 
@@ -75,6 +77,12 @@ public:
 private:
     void onEvent(Vuz::MessagePtr message) { events.push_back(message); }
 };
+
+// A data server of its own on a new database in the folder, with the statements run on it.
+std::unique_ptr<QuotationDataServer> makeDataServer(const std::string& folder, const std::string& statements);
+
+// A buy limit order of 100 BUDOMEX at 12.5 for the day, on the shares account 00-55-0001234567.
+std::shared_ptr<BossaOrder> limitBuy();
 
 // Delivers what is queued for the GUI thread: the listener's calls and the engine's events.
 void pumpGuiThread();

@@ -18,6 +18,7 @@ namespace Dazorez {
 namespace {
 
 using ::testing::ElementsAre;
+using Testing::limitBuy;
 using Testing::pumpGuiThread;
 
 std::shared_ptr<DataTable> names(std::initializer_list<const char*> list)
@@ -208,18 +209,6 @@ TEST_F(Nol3ClientTest, ConnectionStatusTextsReachTheListener)
     EXPECT_THAT(_Log->lines(), ::testing::Contains("ERROR: Nol3Client finalization status: D0"));
 }
 
-BossaOrderPtr limitBuy()
-{
-    auto order = std::make_shared<BossaOrder>();
-    order->securityName = "BUDOMEX";
-    order->accountNumber = "00-55-0001234567";
-    order->side = "1";
-    order->type = BossaOrder::Limit;
-    order->quantity = 100;
-    order->limitPrice = 12.5f;
-    order->validity = BossaOrder::Day;
-    return order;
-}
 
 std::uint32_t maskOf(const Nol::OrderRequest& r)
 {
