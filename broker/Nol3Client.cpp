@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -54,13 +55,17 @@ struct Nol3Client::Relay : Vuz::Sender
 {
     std::mutex mutex;
     BossaApiEventListener* listener = nullptr;
+    // Mirrors listener != nullptr for the library's thread, which asks for every record.
+    std::atomic<bool> hasListener{false};
     std::shared_ptr<BossaAccountManager> accounts;
     std::shared_ptr<BossaOrdersManager> orders;
 
-    bool listening()
+    bool listening() const { return hasListener.load(std::memory_order_acquire); }
+    void setListener(BossaApiEventListener* value)
     {
         std::lock_guard<std::mutex> lock(mutex);
-        return listener != nullptr;
+        listener = value;
+        hasListener.store(value != nullptr, std::memory_order_release);
     }
     BossaAccountManager& accountManager()
     {
@@ -239,10 +244,7 @@ Nol3Client::Nol3Client(std::string libraryPath)
 Nol3Client::~Nol3Client()
 {
     disconnect();
-    {
-        std::lock_guard<std::mutex> lock(_Relay->mutex);
-        _Relay->listener = nullptr;
-    }
+    _Relay->setListener(nullptr);
     std::lock_guard<std::mutex> lock(bindingMutex);
     if (registeredBinding == _Relay)
         registeredBinding.reset();
@@ -250,8 +252,7 @@ Nol3Client::~Nol3Client()
 
 void Nol3Client::setListener(BossaApiEventListener* listener)
 {
-    std::lock_guard<std::mutex> lock(_Relay->mutex);
-    _Relay->listener = listener;
+    _Relay->setListener(listener);
 }
 
 void Nol3Client::setManagers(std::shared_ptr<BossaAccountManager> accounts, std::shared_ptr<BossaOrdersManager> orders)

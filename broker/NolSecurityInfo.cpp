@@ -4,7 +4,7 @@
 #include "broker/NolRecords.h"
 #include "utilities/Windows1250.h"
 
-#include <map>
+#include <unordered_map>
 #include <mutex>
 
 namespace Dazorez {
@@ -121,7 +121,7 @@ void NolSecurityInfo::setReferencePrice(float value)
 std::shared_ptr<NolSecurityInfo> makeNolSecurityInfo(const Nol::RecentInfo& record)
 {
     static std::mutex mutex;
-    static std::map<std::string, float> references;
+    static std::unordered_map<std::string, float> references;
 
     const std::string name = Nol::readText(&record, offsetof(Nol::RecentInfo, name), sizeof(Nol::RecentInfo::name));
     const std::uint32_t mask = Nol::read<std::uint32_t>(&record, offsetof(Nol::RecentInfo, mask));

@@ -320,11 +320,11 @@ public:
         });
     }
 
+    // The caller's record itself, as the library hands out its own buffer.
     void deliverQuotation(const RecentInfo& record)
     {
-        RecentInfo copy = record;
         if (QuotationCallback callback = quotation())
-            callback(&copy);
+            callback(const_cast<RecentInfo*>(&record));
     }
 
     void step(int steps)
