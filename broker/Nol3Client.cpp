@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace Dazorez {
 
@@ -47,10 +48,11 @@ struct NolLibrary
     NolGetResultCodeDesc GetResultCodeDesc = nullptr;
 };
 
-// What the library's callbacks reach: the listener and the managers of a binding. A callback
-// holds it for its run, so a binding that goes needs not wait for one (a callback may be waiting
-// on the GUI thread itself, for a message box of the booking), and nothing the callback does
-// reaches the binding object. The listener is read on the GUI thread, where the binding goes.
+// What the library's callbacks reach: the listener and the managers of a binding. It is kept
+// until the program ends (one small object per binding ever registered), so a callback needs
+// neither a lock nor a count to use it and a binding that goes needs not wait for one (a callback
+// may be waiting on the GUI thread itself, for a message box of the booking); nothing the callback
+// does reaches the binding object. The listener is read on the GUI thread, where the binding goes.
 struct Nol3Client::Relay : Vuz::Sender
 {
     std::mutex mutex;
@@ -77,10 +79,10 @@ struct Nol3Client::Relay : Vuz::Sender
         std::lock_guard<std::mutex> lock(mutex);
         return orders ? *orders : *BossaOrdersManager::instance();
     }
-    void deliver(std::shared_ptr<Relay> self, std::function<void(BossaApiEventListener&)> call);
-    void notifyStatus(std::shared_ptr<Relay> self, const std::string& text);
-    void publishSecurityInfo(std::shared_ptr<Relay> self, std::shared_ptr<NolSecurityInfo> info);
-    void publishAccount(std::shared_ptr<Relay> self, std::shared_ptr<BossaAccount> account);
+    void deliver(std::function<void(BossaApiEventListener&)> call);
+    void notifyStatus(const std::string& text);
+    void publishSecurityInfo(std::shared_ptr<NolSecurityInfo> info);
+    void publishAccount(std::shared_ptr<BossaAccount> account);
 };
 
 namespace {
@@ -142,14 +144,15 @@ void loggingFailures(const char* unexpected, Body body)
 
 const char* const UnexpectedInFinalization = "Unexpected error during Nol3Clinet finalization.";
 
-// The binding whose callbacks the library calls, by what they reach of it.
-std::mutex bindingMutex;
-std::shared_ptr<Nol3Client::Relay> registeredBinding;
+// The binding whose callbacks the library calls, by what they reach of it, and every such part
+// ever made, kept so that a callback that has just read the pointer can still use it.
+std::atomic<Nol3Client::Relay*> registeredBinding{nullptr};
+std::mutex keptMutex;
+std::vector<std::shared_ptr<Nol3Client::Relay>> keptRelays;
 
-std::shared_ptr<Nol3Client::Relay> registered()
+Nol3Client::Relay* registered()
 {
-    std::lock_guard<std::mutex> lock(bindingMutex);
-    return registeredBinding;
+    return registeredBinding.load(std::memory_order_acquire);
 }
 
 std::mutex statusMutex;
@@ -177,8 +180,8 @@ template <class Body>
 void guardedCallback(const char* name, Body body)
 {
     try {
-        if (const std::shared_ptr<Nol3Client::Relay> binding = registered())
-            body(binding);
+        if (Nol3Client::Relay* binding = registered())
+            body(*binding);
     } catch (const std::exception& error) {
         log(std::string("ERROR: Nol3Client ") + name + " callback: " + error.what());
     } catch (...) {
@@ -188,40 +191,40 @@ void guardedCallback(const char* name, Body body)
 
 void nol3OutlookCallback(const char* text)
 {
-    guardedCallback("outlook", [text](const std::shared_ptr<Nol3Client::Relay>& binding) {
+    guardedCallback("outlook", [text](Nol3Client::Relay& binding) {
         if (text)
-            binding->notifyStatus(binding, fromLibraryText(text));
+            binding.notifyStatus(fromLibraryText(text));
     });
 }
 
 void nol3QuotationCallback(Nol::RecentInfo* record)
 {
-    guardedCallback("quotation", [record](const std::shared_ptr<Nol3Client::Relay>& binding) {
+    guardedCallback("quotation", [record](Nol3Client::Relay& binding) {
         if (record)
-            binding->publishSecurityInfo(binding, makeNolSecurityInfo(*record));
+            binding.publishSecurityInfo(makeNolSecurityInfo(*record));
     });
 }
 
 void nol3AccountCallback(Nol::AccountList* list)
 {
-    guardedCallback("account", [list](const std::shared_ptr<Nol3Client::Relay>& binding) {
+    guardedCallback("account", [list](Nol3Client::Relay& binding) {
         if (!list)
             return;
         const auto* records = Nol::read<const Nol::AccountRecord*>(list, offsetof(Nol::AccountList, records));
         const int count = Nol::read<std::int32_t>(list, offsetof(Nol::AccountList, count));
         for (int i = 0; records && i < count; ++i) {
             const BossaAccountPtr account = makeBossaAccount(records[i]);
-            binding->accountManager().updateAccount(account);
-            binding->publishAccount(binding, account);
+            binding.accountManager().updateAccount(account);
+            binding.publishAccount(account);
         }
     });
 }
 
 void nol3OrderCallback(Nol::OrderReport* report)
 {
-    guardedCallback("order", [report](const std::shared_ptr<Nol3Client::Relay>& binding) {
+    guardedCallback("order", [report](Nol3Client::Relay& binding) {
         if (report)
-            binding->ordersManager().onOrderReport(*report);
+            binding.ordersManager().onOrderReport(*report);
     });
 }
 
@@ -239,15 +242,17 @@ std::string Nol3Client::defaultLibraryPath()
 Nol3Client::Nol3Client(std::string libraryPath)
     : _Library(loadLibrary(libraryPath)), _Relay(std::make_shared<Relay>())
 {
+    // Calls queued to the GUI thread and callbacks under way may outlive the binding.
+    std::lock_guard<std::mutex> lock(keptMutex);
+    keptRelays.push_back(_Relay);
 }
 
 Nol3Client::~Nol3Client()
 {
     disconnect();
     _Relay->setListener(nullptr);
-    std::lock_guard<std::mutex> lock(bindingMutex);
-    if (registeredBinding == _Relay)
-        registeredBinding.reset();
+    Nol3Client::Relay* mine = _Relay.get();
+    registeredBinding.compare_exchange_strong(mine, nullptr, std::memory_order_acq_rel);
 }
 
 void Nol3Client::setListener(BossaApiEventListener* listener)
@@ -281,8 +286,7 @@ std::string Nol3Client::desc(int code) const
 void Nol3Client::registerCallbacks()
 {
     {
-        std::lock_guard<std::mutex> lock(bindingMutex);
-        registeredBinding = _Relay;
+        registeredBinding.store(_Relay.get(), std::memory_order_release);
     }
     if (!_Library->error.empty()) {
         log("ERROR: Nol3Client register account callback: " + _Library->error);
@@ -310,8 +314,8 @@ void Nol3Client::registerCallbacks()
 
 static void notifyRegistered(const std::string& text)
 {
-    if (const std::shared_ptr<Nol3Client::Relay> binding = registered())
-        binding->notifyStatus(binding, text);
+    if (Nol3Client::Relay* binding = registered())
+        binding->notifyStatus(text);
 }
 
 void Nol3Client::connect()
@@ -423,14 +427,14 @@ void Nol3Client::disconnect()
     });
 }
 
-void Nol3Client::Relay::deliver(std::shared_ptr<Relay> self, std::function<void(BossaApiEventListener&)> call)
+void Nol3Client::Relay::deliver(std::function<void(BossaApiEventListener&)> call)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return;
     QMetaObject::invokeMethod(
         application,
-        [self = std::move(self), call = std::move(call)] {
+        [self = this, call = std::move(call)] {
             BossaApiEventListener* current;
             {
                 std::lock_guard<std::mutex> lock(self->mutex);
@@ -447,7 +451,7 @@ void Nol3Client::Relay::deliver(std::shared_ptr<Relay> self, std::function<void(
         Qt::QueuedConnection);
 }
 
-void Nol3Client::Relay::notifyStatus(std::shared_ptr<Relay> self, const std::string& text)
+void Nol3Client::Relay::notifyStatus(const std::string& text)
 {
     const std::string status = trimmed(text);
     if (!listening())
@@ -459,35 +463,35 @@ void Nol3Client::Relay::notifyStatus(std::shared_ptr<Relay> self, const std::str
             return;
         lastStatusKey = key;
     }
-    deliver(std::move(self), [status](BossaApiEventListener& listener) { listener.statusMessage(status); });
+    deliver([status](BossaApiEventListener& listener) { listener.statusMessage(status); });
 }
 
-void Nol3Client::Relay::publishSecurityInfo(std::shared_ptr<Relay> self, std::shared_ptr<NolSecurityInfo> info)
+void Nol3Client::Relay::publishSecurityInfo(std::shared_ptr<NolSecurityInfo> info)
 {
     if (listening())
-        deliver(std::move(self), [info](BossaApiEventListener& listener) { listener.securityInfoChanged(info); });
+        deliver([info](BossaApiEventListener& listener) { listener.securityInfoChanged(info); });
     postEvent(std::make_shared<EvtNolSecurityInfoChanged>(std::move(info)));
 }
 
-void Nol3Client::Relay::publishAccount(std::shared_ptr<Relay> self, std::shared_ptr<BossaAccount> account)
+void Nol3Client::Relay::publishAccount(std::shared_ptr<BossaAccount> account)
 {
     if (listening())
-        deliver(std::move(self), [account](BossaApiEventListener& listener) { listener.accountChanged(account); });
+        deliver([account](BossaApiEventListener& listener) { listener.accountChanged(account); });
 }
 
 void Nol3Client::notifyStatus(const std::string& text)
 {
-    _Relay->notifyStatus(_Relay, text);
+    _Relay->notifyStatus(text);
 }
 
 void Nol3Client::publishSecurityInfo(std::shared_ptr<NolSecurityInfo> info)
 {
-    _Relay->publishSecurityInfo(_Relay, std::move(info));
+    _Relay->publishSecurityInfo(std::move(info));
 }
 
 void Nol3Client::publishAccount(std::shared_ptr<BossaAccount> account)
 {
-    _Relay->publishAccount(_Relay, std::move(account));
+    _Relay->publishAccount(std::move(account));
 }
 
 void Nol3Client::sendOrder(std::shared_ptr<BossaOrder> order)

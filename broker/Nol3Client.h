@@ -62,7 +62,7 @@ public:
     BossaAccountManager& accountManager() const;
     BossaOrdersManager& ordersManager() const;
 
-    // What the library's callbacks reach of a binding; shared with callbacks still running.
+    // What the library's callbacks reach of a binding; kept while callbacks may still use it.
     struct Relay;
 
 private:
