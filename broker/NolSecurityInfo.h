@@ -1,72 +1,93 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace Nol {
+struct RecentInfo;
+}
 
 namespace Dazorez {
 
-// One quotation snapshot of a security as the broker's library delivers it: the record's fields
-// and a mask of the fields the record actually carried. The getters return the stored value
-// whatever the mask says; readers that care ask hasField first.
+// One quotation of one security as the broker's library reported it: a private copy of the
+// library's quotation record, read field by field. The getters return the stored value whatever
+// the mask says; readers that care ask hasField first. Snapshots are shared by every holder and
+// are not changed once handed on, so readers on any thread need no lock.
 class NolSecurityInfo
 {
 public:
     enum Field : std::uint32_t {
         LastPrice = 0x1,
+        LastVolume = 0x2,
         Time = 0x4,
         Open = 0x8,
         High = 0x10,
         Low = 0x20,
+        BidLimit = 0x80,
+        AskLimit = 0x100,
+        BidVolume = 0x200,
+        AskVolume = 0x400,
         Volume = 0x800,
         Turnover = 0x1000,
-        // Set only when the record's reference price is above zero.
+        BidOrderCount = 0x10000,
+        AskOrderCount = 0x20000,
         ReferencePrice = 0x100000,
     };
+    static constexpr std::size_t RecordSize = 216;
 
-    NolSecurityInfo() = default;
-    explicit NolSecurityInfo(std::string name) : _Name(std::move(name)) {}
+    // A copy of the record; a reference above 0 replaces the record's and marks it present, any
+    // other leaves the record's value and marks it absent.
+    NolSecurityInfo(const Nol::RecentInfo& record, float referencePrice);
+    NolSecurityInfo();
+    explicit NolSecurityInfo(const std::string& name);
 
-    const std::string& getName() const { return _Name; }
-    float getLastPrice() const { return _LastPrice; }
-    const std::string& getTime() const { return _Time; }
-    float getOpen() const { return _Open; }
-    float getHigh() const { return _High; }
-    float getLow() const { return _Low; }
-    long long getVolume() const { return _Volume; }
-    float getTurnover() const { return _Turnover; }
-    float getReferencePrice() const { return _ReferencePrice; }
-    bool hasField(std::uint32_t bit) const { return (_Mask & bit) != 0; }
-    std::uint32_t fieldMask() const { return _Mask; }
+    std::string getName() const; // UTF-8
+    std::string getTime() const;
+    float getLastPrice() const;
+    int getLastVolume() const;
+    float getOpen() const;
+    float getHigh() const;
+    float getLow() const;
+    float getBidLimit() const;
+    float getAskLimit() const;
+    int getBidVolume() const;
+    int getAskVolume() const;
+    int getVolume() const;
+    float getTurnover() const;
+    int getBidOrderCount() const;
+    int getAskOrderCount() const;
+    float getReferencePrice() const;
+    // True when any of the given bits is set.
+    bool hasField(std::uint32_t bits) const { return (fieldMask() & bits) != 0; }
+    std::uint32_t fieldMask() const;
+    // The library's name bytes, as the reference prices are remembered by.
+    std::string rawName() const;
 
-    // The broker binding fills a snapshot through these; each marks its field present.
-    void setName(std::string name) { _Name = std::move(name); }
-    void setLastPrice(float value) { _LastPrice = value; _Mask |= LastPrice; }
-    void setTime(std::string value) { _Time = std::move(value); _Mask |= Time; }
-    void setOpen(float value) { _Open = value; _Mask |= Open; }
-    void setHigh(float value) { _High = value; _Mask |= High; }
-    void setLow(float value) { _Low = value; _Mask |= Low; }
-    void setVolume(long long value) { _Volume = value; _Mask |= Volume; }
-    void setTurnover(float value) { _Turnover = value; _Mask |= Turnover; }
-    void setReferencePrice(float value)
-    {
-        _ReferencePrice = value;
-        if (value > 0.0f)
-            _Mask |= ReferencePrice;
-        else
-            _Mask &= ~static_cast<std::uint32_t>(ReferencePrice);
-    }
+    // For filling a snapshot before it is shared (tests of its readers): each writes its field
+    // into the record copy and marks it present.
+    void setName(const std::string& name);
+    void setLastPrice(float value);
+    void setTime(const std::string& value);
+    void setOpen(float value);
+    void setHigh(float value);
+    void setLow(float value);
+    void setVolume(int value);
+    void setTurnover(float value);
+    // Present only when above 0, as a snapshot built from a record.
+    void setReferencePrice(float value);
 
 private:
-    std::string _Name;
-    std::string _Time;
-    float _LastPrice = 0.0f;
-    float _Open = 0.0f;
-    float _High = 0.0f;
-    float _Low = 0.0f;
-    float _Turnover = 0.0f;
-    float _ReferencePrice = 0.0f;
-    long long _Volume = 0;
-    std::uint32_t _Mask = 0;
+    void setMaskBit(std::uint32_t bit, bool on);
+
+    std::array<unsigned char, RecordSize> _Record{};
 };
+
+// The snapshot of a record delivered by the library, under the reference-price rule: a record
+// that carries its reference price keeps it (present when above 0) and it is remembered for the
+// name, 0 included; a record without one takes the one remembered for its name. The memory is
+// process-wide and only grows. Any thread.
+std::shared_ptr<NolSecurityInfo> makeNolSecurityInfo(const Nol::RecentInfo& record);
 
 } // namespace Dazorez
