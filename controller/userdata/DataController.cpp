@@ -81,8 +81,11 @@ std::pair<QString, int> DataController::exportUserData(const UserDataSections& s
 
 bool DataController::importXmlData(const QString& text, const UserDataSections& sections)
 {
+    // A text that does not parse to its end imports nothing: the XML library keeps what it read
+    // before the fault, and a cut document would otherwise be taken in part.
     QDomDocument document;
-    document.setContent(text, false);
+    if (!document.setContent(text, false))
+        return false;
     const QDomElement root = document.documentElement();
     if (root.isNull() || root.tagName() != QLatin1String("Dazorez"))
         return false;
@@ -174,8 +177,15 @@ std::string DataController::mapInstrumentId(SQLiteDbController& otherDatabase, c
     return std::string();
 }
 
+void DataController::setProgressObserver(ProgressObserver observer)
+{
+    _ProgressObserver = std::move(observer);
+}
+
 void DataController::postProgress(int current, int total)
 {
+    if (_ProgressObserver)
+        _ProgressObserver(current, total);
     postEvent(makeEvtProgressChanged(new EvtProgressChanged(current, total, ProgressStep)));
 }
 

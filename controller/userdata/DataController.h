@@ -4,16 +4,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 class QDomDocument;
 class QDomElement;
+class DataTable;
 
 namespace Dazorez {
 
-class DataTable;
 class QuotationDataServer;
 class SQLiteDbController;
 class Workspace;
@@ -120,6 +121,10 @@ public:
     int writeUserNotes(QDomDocument& document, QDomElement& root);
     void importUserNotes(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
 
+    // Called with every progress event as it is posted, on the posting thread, in posting order.
+    using ProgressObserver = std::function<void(int current, int total)>;
+    void setProgressObserver(ProgressObserver observer);
+
 private:
     // The progress inside a section's window after done of announced items: never outside the
     // window, and an announced count of 0 or fewer than done reads as the window's end.
@@ -133,12 +138,13 @@ private:
                                   std::string* ticker);
 
     // The chart objects section made of these user_markers rows.
-    int writeUserMarkerRows(QDomDocument& document, QDomElement& root, const std::shared_ptr<DataTable>& rows);
+    int writeUserMarkerRows(QDomDocument& document, QDomElement& root, const std::shared_ptr<::DataTable>& rows);
 
     std::shared_ptr<QuotationDataServer> _ServerOwner;
     std::shared_ptr<Workspace> _WorkspaceOwner;
     QuotationDataServer& _Server;
     Workspace& _Workspace;
+    ProgressObserver _ProgressObserver;
 };
 
 } // namespace Dazorez

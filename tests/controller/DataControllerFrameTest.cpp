@@ -6,6 +6,8 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
+
 namespace Dazorez {
 namespace Testing {
 namespace {
@@ -76,6 +78,16 @@ TEST_F(UserDataTest, ImportPostsOneEventPerChosenSectionBetweenTheFirstAndTheLas
     EXPECT_THAT(_Progress->heard(), ElementsAre(std::make_pair(0, 500), std::make_pair(100, 600),
                                                 std::make_pair(200, 600), std::make_pair(300, 600),
                                                 std::make_pair(600, 600)));
+}
+
+TEST_F(UserDataTest, ProgressReachesTheEngineListeners)
+{
+    ProgressListener listener;
+    EXPECT_TRUE(_Controller->importXmlData(EmptySections, UserDataSections::all()));
+    Progress heard = listener.heard();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_THAT(heard, ElementsAre(std::make_pair(0, 500), std::make_pair(100, 600), std::make_pair(200, 600),
+                                   std::make_pair(300, 600), std::make_pair(600, 600)));
 }
 
 TEST_F(UserDataTest, ImportWithNoSectionChosenPostsOnlyTheFirstAndTheLastEvent)

@@ -228,7 +228,7 @@ TEST_F(PortfolioSectionTest, ProgressStaysInsideTheWindowWhateverTheAnnouncedCou
                           + transaction("1", "10", "2011-12-04") + "</Transactions>";
     for (const Case& c : cases) {
         const QDomDocument doc = parse(document(portfolio("Domyślny", "1", lists.arg(c.transactions)), c.portfolios));
-        ProgressListener listener;
+        ProgressRecorder listener(*_Controller);
         _Controller->importPortfolios(doc.documentElement().firstChildElement("Portfolios"), true, true, true, true,
                                       100, 200, 600, "");
         EXPECT_EQ(listener.heard(), c.expected) << c.portfolios << "/" << c.transactions;

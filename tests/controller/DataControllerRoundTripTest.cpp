@@ -104,6 +104,7 @@ protected:
     // A fresh database with the same instruments, portfolios and sets, as the import dialog leaves it.
     void replaceWithFreshDatabase(const std::vector<std::string>& portfolios, const std::vector<std::string>& sets)
     {
+        _Progress.reset();
         _Controller.reset();
         _Db.reset();
         _Server.reset();
@@ -119,6 +120,7 @@ protected:
         for (const std::string& name : sets)
             _Server->createSet(name);
         _Controller = std::make_unique<DataController>(*_Server, _Workspace);
+        _Progress = std::make_unique<ProgressRecorder>(*_Controller);
     }
 
     QTemporaryDir _Fresh;

@@ -1,5 +1,7 @@
 #include "UserDataFixture.h"
 
+#include "InstrumentRows.h"
+
 #include <gmock/gmock.h>
 
 namespace Dazorez {

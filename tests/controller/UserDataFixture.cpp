@@ -36,6 +36,11 @@ void ProgressListener::onProgress(Vuz::MessagePtr message)
         _Heard.emplace_back(event.getCurrent(), event.getTotal());
 }
 
+ProgressRecorder::ProgressRecorder(DataController& controller)
+{
+    controller.setProgressObserver([this](int current, int total) { _Heard.emplace_back(current, total); });
+}
+
 void UserDataTest::SetUp()
 {
     QuotationDataServerDbTest::SetUp();
@@ -43,7 +48,7 @@ void UserDataTest::SetUp()
     _Controller = std::make_unique<DataController>(*_Server, _Workspace);
     _Boxes = std::make_unique<ScopedMessageBoxRecorder>();
     _Log = std::make_unique<LogFileCapture>();
-    _Progress = std::make_unique<ProgressListener>();
+    _Progress = std::make_unique<ProgressRecorder>(*_Controller);
 }
 
 void UserDataTest::TearDown()

@@ -18,7 +18,8 @@
 namespace Dazorez {
 namespace Testing {
 
-// Hears the "ImportXmlData" progress events as the import dialog would, through the engine.
+// Hears the "ImportXmlData" progress events as the import dialog would, through the engine. The
+// engine does not keep the posting order across its passes, so this gives what was heard.
 class ProgressListener : public Vuz::Receiver
 {
 public:
@@ -31,6 +32,17 @@ private:
     std::vector<std::pair<int, int>> _Heard;
 };
 
+// The controller's progress events in posting order.
+class ProgressRecorder
+{
+public:
+    explicit ProgressRecorder(DataController& controller);
+    std::vector<std::pair<int, int>> heard() const { return _Heard; }
+
+private:
+    std::vector<std::pair<int, int>> _Heard;
+};
+
 // A fresh database with the user-data engine on it, a workspace of its own, recorded system boxes
 // and a captured log. Instruments: shares KGHM (KGH) and PKNORLEN (PKN), NewConnect ATOMAN (ATO),
 // index WIG20, ETF ETFW20L, futures FW20M24 (archived).
@@ -40,10 +52,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
     static void seedInstruments(QuotationDataServer& server);
     static UserDataSections only(bool UserDataSections::*flag);
     // The parsed document, failing the test when it does not parse.
     static QDomDocument parse(const QString& text);
+
+protected:
 
     std::string scalar(const std::string& statement) { return _Db->scalar(statement); }
     std::vector<std::string> rows(const std::string& statement) { return _Db->rows(statement); }
@@ -53,7 +68,7 @@ protected:
     std::unique_ptr<DataController> _Controller;
     std::unique_ptr<ScopedMessageBoxRecorder> _Boxes;
     std::unique_ptr<LogFileCapture> _Log;
-    std::unique_ptr<ProgressListener> _Progress;
+    std::unique_ptr<ProgressRecorder> _Progress;
 };
 
 } // namespace Testing
