@@ -8,6 +8,9 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <initializer_list>
+#include <utility>
+
 #include <stdexcept>
 #include <typeinfo>
 
@@ -262,38 +265,31 @@ int Workspace::exportToXml(QDomDocument& document, QDomElement& parent) const
 {
     std::lock_guard<std::mutex> lock(_Mutex);
     QDomElement section = document.createElement("Workspace");
-    for (const auto& entry : _Params) {
-        QDomElement element = document.createElement("Param");
-        element.setAttribute("name", utf8(entry.first));
-        element.setAttribute("value", utf8(entry.second));
+    const auto append = [&](const char* tag, std::initializer_list<std::pair<const char*, QString>> attributes) {
+        QDomElement element = document.createElement(tag);
+        for (const auto& attribute : attributes)
+            element.setAttribute(attribute.first, attribute.second);
         section.appendChild(element);
-    }
-    for (const auto& entry : _Overlays) {
-        QDomElement element = document.createElement("OverlayParams");
-        element.setAttribute("name", utf8(entry.first));
-        element.setAttribute("value", utf8(entry.second.value));
-        element.setAttribute("displacement", utf8(entry.second.displacement));
-        element.setAttribute("visible", flagText(entry.second.visible));
-        section.appendChild(element);
-    }
-    for (const auto& entry : _IndicatorSlots) {
-        QDomElement element = document.createElement("IndicatorSlotParams");
-        element.setAttribute("name", utf8(entry.first));
-        element.setAttribute("indicator_name", utf8(entry.second.indicatorName));
-        element.setAttribute("param1", utf8(entry.second.param1));
-        element.setAttribute("param2", utf8(entry.second.param2));
-        element.setAttribute("param3", utf8(entry.second.param3));
-        element.setAttribute("visible", flagText(entry.second.visible));
-        section.appendChild(element);
-    }
-    for (const auto& entry : _IndicatorDefaults) {
-        QDomElement element = document.createElement("IndicatorDefaultParams");
-        element.setAttribute("name", utf8(entry.first));
-        element.setAttribute("param1", utf8(entry.second.param1));
-        element.setAttribute("param2", utf8(entry.second.param2));
-        element.setAttribute("param3", utf8(entry.second.param3));
-        section.appendChild(element);
-    }
+    };
+    for (const auto& entry : _Params)
+        append("Param", {{"name", utf8(entry.first)}, {"value", utf8(entry.second)}});
+    for (const auto& entry : _Overlays)
+        append("OverlayParams", {{"name", utf8(entry.first)},
+                                 {"value", utf8(entry.second.value)},
+                                 {"displacement", utf8(entry.second.displacement)},
+                                 {"visible", flagText(entry.second.visible)}});
+    for (const auto& entry : _IndicatorSlots)
+        append("IndicatorSlotParams", {{"name", utf8(entry.first)},
+                                       {"indicator_name", utf8(entry.second.indicatorName)},
+                                       {"param1", utf8(entry.second.param1)},
+                                       {"param2", utf8(entry.second.param2)},
+                                       {"param3", utf8(entry.second.param3)},
+                                       {"visible", flagText(entry.second.visible)}});
+    for (const auto& entry : _IndicatorDefaults)
+        append("IndicatorDefaultParams", {{"name", utf8(entry.first)},
+                                          {"param1", utf8(entry.second.param1)},
+                                          {"param2", utf8(entry.second.param2)},
+                                          {"param3", utf8(entry.second.param3)}});
     // The section always carries the layout, eight zeros included.
     QDomElement layout = document.createElement("TaChartLayoutParams");
     for (std::size_t i = 0; i < _TaChartLayout.size(); ++i)
