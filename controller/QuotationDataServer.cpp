@@ -174,6 +174,16 @@ DataTablePtr QuotationDataServer::execute(int sourceLine, const std::string& sta
     return _Connection->execute(sourceLine, statement);
 }
 
+DataTablePtr QuotationDataServer::query(int sourceLine, const std::string& statement, const SqlParams& params)
+{
+    return _Connection->query(sourceLine, statement, params);
+}
+
+DataTablePtr QuotationDataServer::execute(int sourceLine, const std::string& statement, const SqlParams& params)
+{
+    return _Connection->execute(sourceLine, statement, params);
+}
+
 void QuotationDataServer::setPostedEventObserver(PostedEventObserver observer)
 {
     _PostedEventObserver = std::move(observer);

@@ -99,6 +99,9 @@ public:
 
     DataTablePtr query(int sourceLine, const std::string& statement);
     DataTablePtr execute(int sourceLine, const std::string& statement);
+    // The same with every outside value bound to a "?" of the statement.
+    DataTablePtr query(int sourceLine, const std::string& statement, const SqlParams& params);
+    DataTablePtr execute(int sourceLine, const std::string& statement, const SqlParams& params);
 
     // Handler of the broker's quotation snapshots; the intraday storage completes it.
     void onNolSecurityInfoChanged(Vuz::MessagePtr message);

@@ -1,0 +1,193 @@
+// The portfolio file of 20,000 transactions over 50 shares: its import beside storing the same
+// operations straight through the data server, and its export beside a bare prepared SELECT of
+// the same rows. Prints both ratios; exits with 1 when the import costs more than 1.5 times the
+// direct stores or the export more than 3 times the bare read.
+
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "controller/userdata/DataController.h"
+#include "model/DataTable.h"
+#include "model/PortfolioOperation.h"
+#include "model/Workspace.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+constexpr int kInstruments = 50;
+constexpr int kTransactions = 20000;
+
+// The operations of the file: two buys of 10 for each sell of 5 of every share, one day apart.
+std::vector<PortfolioOperationPtr> operations()
+{
+    std::vector<PortfolioOperationPtr> list;
+    boost::gregorian::date day(2000, 1, 3);
+    for (int k = 0; k < kTransactions; ++k) {
+        const int instrument = k % kInstruments + 1;
+        const int step = k / kInstruments;
+        if (instrument == 1)
+            day += boost::gregorian::days(1);
+        const bool sell = step % 3 == 2;
+        const std::string id = std::to_string(instrument);
+        list.push_back(std::make_shared<PortfolioOperation>(sell ? PortfolioOperation::Sell : PortfolioOperation::Buy,
+                                                            "#default", "SHARE" + id, "T" + id,
+                                                            10.0f + static_cast<float>(step % 7), sell ? 5 : 10, 5.0f,
+                                                            "", day, "shrs"));
+    }
+    return list;
+}
+
+// A database with the shares, and a data server and engine on it.
+class BenchDatabase
+{
+public:
+    static BenchDatabase& get()
+    {
+        static BenchDatabase database;
+        return database;
+    }
+    QuotationDataServer& server() { return *_Server; }
+    DataController& controller() { return *_Controller; }
+    const std::string& path() const { return _Path; }
+    const QString& file() const { return _File; }
+
+    void emptyPortfolio() { _Server->removePortfolioOperations("#default"); }
+    void storeDirectly()
+    {
+        for (const PortfolioOperationPtr& operation : _Operations)
+            _Server->addPortfolioOperation(operation, false);
+    }
+
+private:
+    BenchDatabase() : _Operations(operations())
+    {
+        _Path = _Dir.filePath("database.dat").toStdString();
+        _Server = std::make_unique<QuotationDataServer>(_Path, QuotationDataServer::Lifetime::Scoped);
+        _Server->setPragmas();
+        _Server->createSchema();
+        for (int i = 1; i <= kInstruments; ++i)
+            _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) VALUES( ?, ? );",
+                           {"SHARE" + std::to_string(i), "T" + std::to_string(i)});
+        _Controller = std::make_unique<DataController>(*_Server, _Workspace);
+        storeDirectly();
+        _File = _Controller->exportPortfolios(true, false, false, false, 4, "#default").first;
+    }
+
+    QTemporaryDir _Dir;
+    std::string _Path;
+    Workspace _Workspace;
+    std::unique_ptr<QuotationDataServer> _Server;
+    std::unique_ptr<DataController> _Controller;
+    std::vector<PortfolioOperationPtr> _Operations;
+    QString _File;
+};
+
+int storedOperations(BenchDatabase& database)
+{
+    return database.server().getPortfolioOperationCount("#default");
+}
+
+void BM_StoreOperationsDirectly(benchmark::State& state)
+{
+    BenchDatabase& database = BenchDatabase::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        database.emptyPortfolio();
+        state.ResumeTiming();
+        database.storeDirectly();
+    }
+    if (storedOperations(database) != kTransactions)
+        state.SkipWithError("operations lost");
+}
+
+void BM_ImportPortfolioFile(benchmark::State& state)
+{
+    BenchDatabase& database = BenchDatabase::get();
+    UserDataSections transactions;
+    transactions.transactions = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        database.emptyPortfolio();
+        state.ResumeTiming();
+        if (!database.controller().importXmlData(database.file(), transactions))
+            state.SkipWithError("import failed");
+    }
+    if (storedOperations(database) != kTransactions)
+        state.SkipWithError("operations lost");
+}
+
+// The portfolio's operation rows with their instrument's name and ticker, as texts: what an
+// export cannot do without.
+void BM_BareTransactionsSelect(benchmark::State& state)
+{
+    BenchDatabase& database = BenchDatabase::get();
+    DzBench::BareDatabase db(database.path());
+    DzBench::BareStatement select(db, "SELECT s.name, s.ticker, o.source, o.price, o.amount, o.commission, o.notes, "
+                                      "o.date FROM portfolios_operations o JOIN shares s ON s.id = o.idShare "
+                                      "WHERE o.idPortfolio = ? ORDER BY o.date, o.id;");
+    for (auto _ : state) {
+        select.bind(1, 1);
+        std::vector<std::vector<std::string>> rows;
+        while (sqlite3_step(select.handle()) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < 8; ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle(), i));
+                row.emplace_back(text ? text : "");
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_reset(select.handle());
+        if (static_cast<int>(rows.size()) != kTransactions)
+            state.SkipWithError("rows lost");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_ExportPortfolio(benchmark::State& state)
+{
+    BenchDatabase& database = BenchDatabase::get();
+    for (auto _ : state) {
+        const auto result = database.controller().exportPortfolios(true, false, false, false, 4, "#default");
+        if (result.second != kTransactions)
+            state.SkipWithError("entries lost");
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+BENCHMARK(BM_StoreOperationsDirectly)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTransactionsSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPortfolio)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 2;
+    const double direct = reporter.time("BM_StoreOperationsDirectly");
+    const double imported = reporter.time("BM_ImportPortfolioFile");
+    const double bare = reporter.time("BM_BareTransactionsSelect");
+    const double exported = reporter.time("BM_ExportPortfolio");
+    bool ok = true;
+    if (direct > 0 && imported > 0) {
+        std::printf("import of the portfolio file / direct stores: %.2f (limit 1.5)\n", imported / direct);
+        ok = ok && imported / direct <= 1.5;
+    }
+    if (bare > 0 && exported > 0) {
+        std::printf("export of the portfolio / bare SELECT: %.2f (limit 3)\n", exported / bare);
+        ok = ok && exported / bare <= 3.0;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,226 @@
+#include "controller/userdata/DataController.h"
+
+#include "controller/QuotationDataServer.h"
+#include "controller/SQLiteDbController.h"
+#include "controller/userdata/UserDataXml.h"
+#include "model/DataTable.h"
+#include "model/Workspace.h"
+#include "utilities/LogManager.h"
+#include "utilities/Singleton.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace Dazorez {
+
+using namespace UserDataXml;
+
+const char* const DataController::ProgramVersion = "Dazorez Varezavu Edition 0.9.4.343";
+const char* const DataController::ProgressStep = "ImportXmlData";
+
+QDomDocument UserDataXml::newDocument(QDomElement* root)
+{
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"utf-8\""));
+    *root = document.createElement("Dazorez");
+    root->setAttribute("version", DataController::ProgramVersion);
+    document.appendChild(*root);
+    return document;
+}
+
+UserDataSections UserDataSections::all()
+{
+    UserDataSections sections;
+    sections.workspace = sections.chartObjects = sections.sets = true;
+    sections.transactions = sections.stopLosses = sections.takeProfits = sections.cashOperations = true;
+    sections.userAlerts = sections.stopLossAlerts = sections.takeProfitAlerts = true;
+    sections.userNotes = true;
+    return sections;
+}
+
+std::shared_ptr<DataController> DataController::instance()
+{
+    return serviceInstance<DataController>();
+}
+
+DataController::DataController()
+    : _ServerOwner(QuotationDataServer::instance())
+    , _WorkspaceOwner(Workspace::instance())
+    , _Server(*_ServerOwner)
+    , _Workspace(*_WorkspaceOwner)
+{
+}
+
+DataController::DataController(QuotationDataServer& server, Workspace& workspace)
+    : _Server(server), _Workspace(workspace)
+{
+}
+
+std::pair<QString, int> DataController::exportUserData(const UserDataSections& sections, int indent)
+{
+    QDomElement root;
+    QDomDocument document = newDocument(&root);
+    int count = 0;
+    if (sections.workspace)
+        count += writeWorkspace(document, root);
+    if (sections.chartObjects)
+        count += writeUserMarkers(document, root);
+    if (sections.sets)
+        count += writeSets(document, root);
+    if (sections.anyPortfolioList())
+        count += writePortfolios(document, root, sections.transactions, sections.stopLosses, sections.takeProfits,
+                                 sections.cashOperations);
+    if (sections.anyAlerts())
+        count += writeAlerts(document, root, sections.userAlerts, sections.stopLossAlerts, sections.takeProfitAlerts);
+    if (sections.userNotes)
+        count += writeUserNotes(document, root);
+    return {document.toString(indent), count};
+}
+
+bool DataController::importXmlData(const QString& text, const UserDataSections& sections)
+{
+    // A text that does not parse to its end imports nothing: the XML library keeps what it read
+    // before the fault, and a cut document would otherwise be taken in part.
+    QDomDocument document;
+    if (!document.setContent(text, false))
+        return false;
+    const QDomElement root = document.documentElement();
+    if (root.isNull() || root.tagName() != QLatin1String("Dazorez"))
+        return false;
+
+    postProgress(0, 500);
+    const int total = 600;
+    int start = 0;
+    int end = 100;
+    try {
+        for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            const QDomElement section = node.toElement();
+            if (section.isNull())
+                continue;
+            const QString name = section.tagName();
+            if (name == QLatin1String("Workspace") && sections.workspace)
+                importWorkspace(section, start, end, total);
+            else if (name == QLatin1String("TechnicalAnalisis") && sections.chartObjects)
+                importUserMarkers(section, start, end, total);
+            else if (name == QLatin1String("Sets") && sections.sets)
+                importSets(section, start, end, total);
+            else if (name == QLatin1String("Portfolios") && sections.anyPortfolioList())
+                importPortfolios(section, sections.transactions, sections.stopLosses, sections.takeProfits,
+                                 sections.cashOperations, start, end, total, std::string());
+            else if (name == QLatin1String("Alerts") && sections.anyAlerts())
+                importAlerts(section, sections.userAlerts, sections.stopLossAlerts, sections.takeProfitAlerts, start,
+                             end, total);
+            else if (name == QLatin1String("UserNotes") && sections.userNotes)
+                importUserNotes(section, start, end, total);
+            else
+                continue;
+            postProgress(end, total);
+            start += 100;
+            end += 100;
+        }
+    } catch (const std::exception& error) {
+        // What was stored before the failure stays; the caller tells the user by the result.
+        LogManager::instance()->log(std::string("Błąd podczas importu danych: ") + error.what());
+        return false;
+    }
+    postProgress(total, total);
+    return true;
+}
+
+void DataController::clearPortfolio(const std::string& portfolioName, bool takeProfits, bool stopLosses,
+                                    bool cashOperations)
+{
+    _Server.removePortfolioOperations(portfolioName);
+    if (takeProfits)
+        _Server.removePortfolioTakeProfits(portfolioName, true);
+    if (stopLosses)
+        _Server.removePortfolioStopLosses(portfolioName, true);
+    if (cashOperations)
+        _Server.removePortfolioCashOperations(portfolioName);
+}
+
+std::string DataController::mapInstrumentId(SQLiteDbController& otherDatabase, const std::string& id,
+                                            const std::string& source)
+{
+    struct Mapping {
+        const char* source;
+        const char* statement;
+        bool withTicker;
+    };
+    static const Mapping mappings[] = {
+        {"shrs", "SELECT name, ticker FROM shares WHERE id = ?", true},
+        {"ncon", "SELECT name, ticker FROM newconnect_shares WHERE id = ?", true},
+        {"inds", "SELECT name FROM indices WHERE id = ?", false},
+        {"etf", "SELECT name FROM etf WHERE id = ?", false},
+        {"futr", "SELECT name FROM futures WHERE id = ?", false},
+    };
+    for (const Mapping& mapping : mappings) {
+        if (source != mapping.source)
+            continue;
+        const DataTablePtr rows = otherDatabase.query(__LINE__, mapping.statement, {id});
+        if (rows->size() == 0)
+            return std::string();
+        const DataRow& row = *rows->row(0);
+        const std::string name = row["name"];
+        if (source == "shrs")
+            return _Server.getShareId(name, row["ticker"]);
+        if (source == "ncon")
+            return _Server.getNcShareId(name, row["ticker"]);
+        if (source == "inds")
+            return _Server.getIndexId(name);
+        if (source == "etf")
+            return _Server.getEtfId(name);
+        return _Server.getFutureId(name, true);
+    }
+    return std::string();
+}
+
+void DataController::setProgressObserver(ProgressObserver observer)
+{
+    _ProgressObserver = std::move(observer);
+}
+
+void DataController::postProgress(int current, int total)
+{
+    if (_ProgressObserver)
+        _ProgressObserver(current, total);
+    postEvent(makeEvtProgressChanged(new EvtProgressChanged(current, total, ProgressStep)));
+}
+
+void DataController::postSectionProgress(int progressStart, int progressEnd, int progressTotal, double fraction)
+{
+    if (!(fraction >= 0.0) || fraction > 1.0)
+        fraction = 1.0;
+    const double current = progressStart + fraction * (progressEnd - progressStart);
+    const int low = std::min(progressStart, progressEnd);
+    const int high = std::max(progressStart, progressEnd);
+    postProgress(std::max(low, std::min(high, static_cast<int>(std::trunc(current)))), progressTotal);
+}
+
+DataController::RowInstrument DataController::instrumentOfRow(const std::string& id, const std::string& source,
+                                                              std::string* name, std::string* ticker)
+{
+    name->clear();
+    ticker->clear();
+    if (source == "shrs" || source == "ncon") {
+        const DataTablePtr rows = source == "shrs" ? _Server.getShareById(id) : _Server.getNcShareById(id);
+        if (rows->size() == 0)
+            return RowInstrument::Missing;
+        *name = (*rows->row(0))["name"];
+        *ticker = (*rows->row(0))["ticker"];
+        return RowInstrument::Found;
+    }
+    if (source == "inds")
+        *name = _Server.getIndexName(id);
+    else if (source == "etf")
+        *name = _Server.getEtfName(id);
+    else if (source == "futr")
+        *name = _Server.getFutureName(id);
+    else
+        return RowInstrument::UnknownSource;
+    return RowInstrument::Found;
+}
+
+} // namespace Dazorez

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "vuz/Sender.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+class QDomDocument;
+class QDomElement;
+class DataTable;
+
+namespace Dazorez {
+
+class QuotationDataServer;
+class SQLiteDbController;
+class Workspace;
+
+// The eleven choices of what a user-data export or import covers, in their fixed order.
+struct UserDataSections {
+    bool workspace = false;
+    bool chartObjects = false;
+    bool sets = false;
+    bool transactions = false;
+    bool stopLosses = false;
+    bool takeProfits = false;
+    bool cashOperations = false;
+    bool userAlerts = false;
+    bool stopLossAlerts = false;
+    bool takeProfitAlerts = false;
+    bool userNotes = false;
+
+    static UserDataSections all();
+    bool anyPortfolioList() const { return transactions || stopLosses || takeProfits || cashOperations; }
+    bool anyAlerts() const { return userAlerts || stopLossAlerts || takeProfitAlerts; }
+};
+
+// Writes the user's own data (workspace, chart objects, sets, portfolios, alerts, notes) into one
+// XML document and reads such a document back into the database, section by section; also the
+// portfolio file and the chart objects file, which share the document's frame. Database ids never
+// leave the database: portfolios and sets travel by display name, instruments by name, ticker and
+// source code. Every operation runs to its end on the caller's thread; import progress is posted
+// as EvtProgressChanged "ImportXmlData".
+//
+// Each section has its writer and its reader in a file of its own (DataController<Section>.cpp);
+// a writer appends its element to the root and returns the entries it wrote, a reader takes its
+// element and the window of progress values it may report in.
+class DataController : public Vuz::Sender
+{
+public:
+    static std::shared_ptr<DataController> instance();
+
+    // The program's object works on the data server and the workspace singletons.
+    DataController();
+    // Another database and workspace (tests, tools); both must outlive the controller.
+    DataController(QuotationDataServer& server, Workspace& workspace);
+    DataController(const DataController&) = delete;
+    DataController& operator=(const DataController&) = delete;
+
+    static const char* const ProgramVersion; // the root's "version"
+    static const char* const ProgressStep;   // "ImportXmlData"
+
+    // The document text and the number of entries written.
+    std::pair<QString, int> exportUserData(const UserDataSections& sections, int indent);
+    // True when the text is a document with the root "Dazorez" and every chosen section of it was
+    // read to its end. A failed statement or an unreadable date ends the import with an exception;
+    // what was stored before it stays (no transaction is opened here).
+    bool importXmlData(const QString& text, const UserDataSections& sections);
+
+    // Empties a portfolio's operations, and as asked its take profits, stop losses and cash; the
+    // portfolio, its name and its use_cash stay.
+    void clearPortfolio(const std::string& portfolioName, bool takeProfits, bool stopLosses, bool cashOperations);
+
+    // The id in this database of the instrument with that id in another one; empty when either
+    // lacks it or the source code is none of shrs, ncon, inds, etf, futr.
+    std::string mapInstrumentId(SQLiteDbController& otherDatabase, const std::string& id, const std::string& source);
+
+    // Workspace section.
+    int writeWorkspace(QDomDocument& document, QDomElement& root);
+    void importWorkspace(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
+
+    // Chart objects section and the chart objects file of one instrument.
+    int writeUserMarkers(QDomDocument& document, QDomElement& root);
+    int writeShareUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
+                              QDomDocument& document, QDomElement& root);
+    std::pair<QString, int> exportChartObjects(const std::string& name, const std::string& ticker,
+                                               const std::string& source, int indent);
+    void importUserMarkers(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
+    void importUserMarker(const QDomElement& marker);
+    void clearUserMarkers();
+
+    // Sets section.
+    int writeSets(QDomDocument& document, QDomElement& root);
+    int writeSetStocks(QDomDocument& document, QDomElement& sets, const std::string& setName);
+    void importSets(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
+    void clearSet(const std::string& setName);
+
+    // Portfolios section and the portfolio file (portfolioName empty: every portfolio).
+    int writePortfolios(QDomDocument& document, QDomElement& root, bool transactions, bool stopLosses,
+                        bool takeProfits, bool cashOperations);
+    int writePortfolio(QDomDocument& document, QDomElement& portfolios, const std::string& portfolioName,
+                       bool transactions, bool stopLosses, bool takeProfits, bool cashOperations);
+    std::pair<QString, int> exportPortfolios(bool transactions, bool stopLosses, bool takeProfits,
+                                             bool cashOperations, int indent, const std::string& portfolioName);
+    // portfolioFilter: a display name to import alone, or empty for every portfolio.
+    void importPortfolios(const QDomElement& section, bool transactions, bool stopLosses, bool takeProfits,
+                          bool cashOperations, int progressStart, int progressEnd, int progressTotal,
+                          const std::string& portfolioFilter);
+
+    // Alerts section.
+    int writeAlerts(QDomDocument& document, QDomElement& root, bool userAlerts, bool stopLossAlerts,
+                    bool takeProfitAlerts);
+    void importAlerts(const QDomElement& section, bool userAlerts, bool stopLossAlerts, bool takeProfitAlerts,
+                      int progressStart, int progressEnd, int progressTotal);
+    void clearAlerts();
+
+    // User notes section (the notes of the user "#default").
+    int writeUserNotes(QDomDocument& document, QDomElement& root);
+    void importUserNotes(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
+
+    // Called with every progress event as it is posted, on the posting thread, in posting order.
+    using ProgressObserver = std::function<void(int current, int total)>;
+    void setProgressObserver(ProgressObserver observer);
+
+private:
+    // The progress inside a section's window after done of announced items: never outside the
+    // window, and an announced count of 0 or fewer than done reads as the window's end.
+    void postSectionProgress(int progressStart, int progressEnd, int progressTotal, double fraction);
+    void postProgress(int current, int total);
+    // The instrument's name and ticker (empty for indices, ETFs and futures) for a stored row's
+    // idShare and source. A share or NewConnect share no longer stored is Missing; a deleted index,
+    // ETF or future is Found with an empty name.
+    enum class RowInstrument { Found, Missing, UnknownSource };
+    RowInstrument instrumentOfRow(const std::string& id, const std::string& source, std::string* name,
+                                  std::string* ticker);
+
+    // The chart objects section made of these user_markers rows.
+    int writeUserMarkerRows(QDomDocument& document, QDomElement& root, const std::shared_ptr<::DataTable>& rows);
+
+    std::shared_ptr<QuotationDataServer> _ServerOwner;
+    std::shared_ptr<Workspace> _WorkspaceOwner;
+    QuotationDataServer& _Server;
+    Workspace& _Workspace;
+    ProgressObserver _ProgressObserver;
+};
+
+} // namespace Dazorez

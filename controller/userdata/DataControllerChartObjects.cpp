@@ -1,0 +1,145 @@
+#include "controller/userdata/DataController.h"
+
+#include "controller/QuotationDataServer.h"
+#include "controller/userdata/UserDataXml.h"
+#include "model/DataTable.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/LogManager.h"
+
+#include <map>
+#include <utility>
+
+namespace Dazorez {
+
+using namespace UserDataXml;
+
+int DataController::writeUserMarkers(QDomDocument& document, QDomElement& root)
+{
+    return writeUserMarkerRows(document, root,
+                               _Server.query(__LINE__, "SELECT id, idShare, source, type, interval FROM user_markers;"));
+}
+
+int DataController::writeShareUserMarkers(const std::string& name, const std::string& ticker,
+                                          const std::string& source, QDomDocument& document, QDomElement& root)
+{
+    return writeUserMarkerRows(document, root, _Server.getAllUserMarkers(name, ticker, source));
+}
+
+int DataController::writeUserMarkerRows(QDomDocument& document, QDomElement& root, const DataTablePtr& rows)
+{
+    QDomElement section = appendElement(document, root, "TechnicalAnalisis");
+    QDomElement markers = appendElement(document, section, "UserMarkers");
+    // "number" counts every row read, the ones left out below included.
+    markers.setAttribute("number", rows->size());
+    int count = 0;
+    for (int i = 0; i < rows->size(); ++i) {
+        const DataRow& row = *rows->row(i);
+        std::string name;
+        std::string ticker;
+        if (instrumentOfRow(row["idShare"], row["source"], &name, &ticker) != RowInstrument::Found)
+            continue;
+        QDomElement marker = appendElement(document, markers, "UserMarker");
+        setAttribute(marker, "stock_name", name);
+        setAttribute(marker, "stock_ticker", ticker);
+        setAttribute(marker, "stock_type", row["source"]);
+        setAttribute(marker, "type", row["type"]);
+        setAttribute(marker, "interval", row["interval"]);
+        const DataTablePtr points = _Server.query(
+            __LINE__, "SELECT x, y FROM user_marker_ctrl_points WHERE idUserMarker = ? ORDER BY id", {row["id"]});
+        for (int p = 0; p < points->size(); ++p) {
+            QDomElement point = appendElement(document, marker, "CtrlPoint");
+            point.setAttribute("idx", p);
+            setAttribute(point, "x", (*points->row(p))["x"]);
+            setAttribute(point, "y", (*points->row(p))["y"]);
+        }
+        const DataTablePtr params = _Server.query(
+            __LINE__, "SELECT name, value FROM user_marker_parameters WHERE idUserMarker = ?", {row["id"]});
+        for (int p = 0; p < params->size(); ++p) {
+            QDomElement param = appendElement(document, marker, "Param");
+            setAttribute(param, "name", (*params->row(p))["name"]);
+            setAttribute(param, "value", (*params->row(p))["value"]);
+        }
+        ++count;
+    }
+    return count;
+}
+
+std::pair<QString, int> DataController::exportChartObjects(const std::string& name, const std::string& ticker,
+                                                           const std::string& source, int indent)
+{
+    QDomElement root;
+    QDomDocument document = newDocument(&root);
+    const int count = writeShareUserMarkers(name, ticker, source, document, root);
+    return {document.toString(indent), count};
+}
+
+void DataController::importUserMarkers(const QDomElement& section, int progressStart, int progressEnd,
+                                       int progressTotal)
+{
+    const QDomElement markers = section.firstChildElement("UserMarkers");
+    if (markers.isNull())
+        return;
+    const int announced = integerAttribute(markers, "number");
+    int done = 0;
+    for (QDomNode node = markers.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QDomElement marker = node.toElement();
+        if (!marker.isNull() && marker.tagName() == QLatin1String("UserMarker"))
+            importUserMarker(marker);
+        ++done;
+        postSectionProgress(progressStart, progressEnd, progressTotal,
+                            announced > 0 ? static_cast<double>(done) / announced : 1.0);
+    }
+}
+
+void DataController::importUserMarker(const QDomElement& marker)
+{
+    const std::string name = attribute(marker, "stock_name");
+    const std::string ticker = attribute(marker, "stock_ticker");
+    const std::string source = attribute(marker, "stock_type");
+    const std::string type = attribute(marker, "type");
+    std::string interval = attribute(marker, "interval");
+    if (!marker.hasAttribute("interval"))
+        interval = "-1";
+
+    // The first point of an index and the first parameter of a name count.
+    std::map<std::string, std::pair<std::string, std::string>> points;
+    std::map<std::string, std::string> params;
+    for (QDomElement child = marker.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("CtrlPoint"))
+            points.emplace(attribute(child, "idx"), std::make_pair(attribute(child, "x"), attribute(child, "y")));
+        else if (child.tagName() == QLatin1String("Param"))
+            params.emplace(attribute(child, "name"), attribute(child, "value"));
+    }
+
+    const std::string instrumentId = _Server.getInstrumentId(name, ticker, source, true);
+    if (instrumentId.empty()) {
+        SystemMessageBox::instance()->critical("Nie odnaleziono spółki: \"" + name
+                                               + "\" w bazie danych. Nie można zaimportowąc elementu na wykres.");
+        LogManager::instance()->log("Skip import user_marker: " + name + ", type: " + type);
+        return;
+    }
+    const DataTablePtr inserted = _Server.execute(
+        __LINE__, "INSERT INTO user_markers( idShare, source, owner, type, interval ) VALUES( ?, ?, -1, ?, ? );",
+        {instrumentId, source, type, interval});
+    const std::string markerId = (*inserted->row(0))["id"];
+    // Positions 0 .. n-1 by their decimal text; a position without a point of that exact text
+    // (a gap, "01") is skipped.
+    const int pointCount = static_cast<int>(points.size());
+    for (int i = 0; i < pointCount; ++i) {
+        const auto point = points.find(std::to_string(i));
+        if (point == points.end())
+            continue;
+        _Server.query(__LINE__, "INSERT INTO user_marker_ctrl_points( idUserMarker, x, y ) VALUES( ?, ?, ? )",
+                      {markerId, point->second.first, point->second.second});
+    }
+    for (const auto& param : params)
+        _Server.query(__LINE__, "INSERT INTO user_marker_parameters( idUserMarker, name, value ) VALUES( ?, ?, ? )",
+                      {markerId, param.first, param.second});
+}
+
+void DataController::clearUserMarkers()
+{
+    _Server.clearUserMarkers();
+}
+
+} // namespace Dazorez

@@ -1,0 +1,222 @@
+#include "controller/userdata/DataController.h"
+
+#include "controller/QuotationDataServer.h"
+#include "controller/userdata/UserDataXml.h"
+#include "model/DataTable.h"
+#include "model/PortfolioOperation.h"
+#include "model/StopLoss.h"
+#include "model/TakeProfit.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Dazorez {
+
+using namespace UserDataXml;
+
+namespace {
+
+// One list of a portfolio: its element names and, in order, the attributes and the columns of
+// the rows they are written from.
+struct ListLayout {
+    const char* listName;
+    const char* entryName;
+    std::vector<std::pair<const char*, const char*>> attributes;
+};
+
+const ListLayout& transactionsLayout()
+{
+    static const ListLayout layout{"Transactions",
+                                   "Transaction",
+                                   {{"stock_name", "name"},
+                                    {"stock_ticker", "ticker"},
+                                    {"stock_type", "source"},
+                                    {"price", "price"},
+                                    {"amount", "amount"},
+                                    {"commission", "commission"},
+                                    {"notes", "notes"},
+                                    {"date", "date"}}};
+    return layout;
+}
+
+ListLayout orderLayout(const char* listName, const char* entryName)
+{
+    return ListLayout{listName,
+                      entryName,
+                      {{"stock_name", "name"},
+                       {"stock_ticker", "ticker"},
+                       {"stock_type", "source"},
+                       {"activation_limit", "activation_limit"},
+                       {"amount", "amount"},
+                       {"commission", "commission"},
+                       {"notes", "notes"},
+                       {"date", "date"}}};
+}
+
+const ListLayout& cashLayout()
+{
+    static const ListLayout layout{"CashOperations",
+                                   "CashOperation",
+                                   {{"date", "date"},
+                                    {"type", "type"},
+                                    {"value", "value"},
+                                    {"tax", "tax"},
+                                    {"description", "description"}}};
+    return layout;
+}
+
+int writeList(QDomDocument& document, QDomElement& portfolio, const ListLayout& layout, const DataTablePtr& rows)
+{
+    QDomElement list = appendElement(document, portfolio, layout.listName);
+    list.setAttribute("number", rows->size());
+    for (int i = 0; i < rows->size(); ++i) {
+        const DataRow& row = *rows->row(i);
+        QDomElement entry = appendElement(document, list, layout.entryName);
+        for (const auto& attribute : layout.attributes)
+            setAttribute(entry, attribute.first, row[attribute.second]);
+    }
+    return rows->size();
+}
+
+// Year, month, day as 2011-12-31; anything else (31-12-2011, empty) throws and ends the import.
+boost::gregorian::date readDate(const QDomElement& entry)
+{
+    return boost::gregorian::from_simple_string(attribute(entry, "date"));
+}
+
+template <class Order>
+std::shared_ptr<Order> readOrder(const QDomElement& entry, const std::string& portfolio)
+{
+    return std::make_shared<Order>(portfolio, attribute(entry, "stock_name"), attribute(entry, "stock_ticker"),
+                                   floatAttribute(entry, "activation_limit"), integerAttribute(entry, "amount"),
+                                   floatAttribute(entry, "commission"), readDate(entry),
+                                   attribute(entry, "stock_type"), false, false, false, attribute(entry, "notes"),
+                                   false);
+}
+
+} // namespace
+
+int DataController::writePortfolios(QDomDocument& document, QDomElement& root, bool transactions, bool stopLosses,
+                                    bool takeProfits, bool cashOperations)
+{
+    const DataTablePtr portfolios = _Server.getPortfolios();
+    QDomElement section = appendElement(document, root, "Portfolios");
+    section.setAttribute("number", portfolios->size());
+    int count = 0;
+    for (int i = 0; i < portfolios->size(); ++i)
+        count += writePortfolio(document, section, (*portfolios->row(i))["name"], transactions, stopLosses,
+                                takeProfits, cashOperations);
+    return count;
+}
+
+int DataController::writePortfolio(QDomDocument& document, QDomElement& portfolios, const std::string& portfolioName,
+                                   bool transactions, bool stopLosses, bool takeProfits, bool cashOperations)
+{
+    QDomElement portfolio = appendElement(document, portfolios, "Portfolio");
+    setAttribute(portfolio, "name", _Server.getPortfolioDisplayName(portfolioName));
+    portfolio.setAttribute("use_cash", _Server.getPortfolioUseCash(portfolioName) ? "1" : "0");
+    int count = 0;
+    if (transactions)
+        count += writeList(document, portfolio, transactionsLayout(),
+                           _Server.getPortfolioTransactions(portfolioName, false));
+    if (stopLosses)
+        count += writeList(document, portfolio, orderLayout("StopLosses", "StopLoss"),
+                           _Server.getStopLossTable(portfolioName));
+    if (takeProfits)
+        count += writeList(document, portfolio, orderLayout("TakeProfits", "TakeProfit"),
+                           _Server.getTakeProfitTable(portfolioName));
+    if (cashOperations)
+        count += writeList(document, portfolio, cashLayout(), _Server.getCashOperations(portfolioName));
+    return count;
+}
+
+std::pair<QString, int> DataController::exportPortfolios(bool transactions, bool stopLosses, bool takeProfits,
+                                                         bool cashOperations, int indent,
+                                                         const std::string& portfolioName)
+{
+    QDomElement root;
+    QDomDocument document = newDocument(&root);
+    int count = 0;
+    if (portfolioName.empty()) {
+        count = writePortfolios(document, root, transactions, stopLosses, takeProfits, cashOperations);
+    } else {
+        QDomElement section = appendElement(document, root, "Portfolios");
+        section.setAttribute("number", "1");
+        count = writePortfolio(document, section, portfolioName, transactions, stopLosses, takeProfits,
+                               cashOperations);
+    }
+    return {document.toString(indent), count};
+}
+
+void DataController::importPortfolios(const QDomElement& section, bool transactions, bool stopLosses,
+                                      bool takeProfits, bool cashOperations, int progressStart, int progressEnd,
+                                      int progressTotal, const std::string& portfolioFilter)
+{
+    const int announced = integerAttribute(section, "number");
+    const int span = progressEnd - progressStart;
+    const double step = announced > 0 ? std::trunc(span * (1.0 / announced)) : span;
+    int index = 0;
+    for (QDomElement element = section.firstChildElement("Portfolio"); !element.isNull();
+         element = element.nextSiblingElement("Portfolio"), ++index) {
+        const std::string displayName = attribute(element, "name");
+        if (!portfolioFilter.empty() && portfolioFilter != displayName)
+            continue;
+        const bool useCash = integerAttribute(element, "use_cash") != 0;
+        const std::string portfolio = _Server.getPortfolioName(displayName);
+        if (portfolio.empty())
+            return;
+        _Server.setPortfolioUseCash(portfolio, useCash);
+        if (!useCash)
+            _Server.removePortfolioCashOperations(portfolio);
+        // The window of this portfolio, kept inside the section's.
+        const int windowStart = std::min(progressEnd, progressStart + static_cast<int>(step * index));
+        const int windowEnd = std::min(progressEnd, windowStart + static_cast<int>(step));
+
+        for (QDomElement list = element.firstChildElement(); !list.isNull(); list = list.nextSiblingElement()) {
+            const QString kind = list.tagName();
+            if (transactions && kind == QLatin1String("Transactions")) {
+                const int listed = integerAttribute(list, "number");
+                int done = 0;
+                for (QDomElement entry = list.firstChildElement("Transaction"); !entry.isNull();
+                     entry = entry.nextSiblingElement("Transaction")) {
+                    const int amount = integerAttribute(entry, "amount");
+                    auto operation = std::make_shared<PortfolioOperation>(
+                        amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy, portfolio,
+                        attribute(entry, "stock_name"), attribute(entry, "stock_ticker"),
+                        floatAttribute(entry, "price"), std::abs(amount), floatAttribute(entry, "commission"),
+                        attribute(entry, "notes"), readDate(entry), attribute(entry, "stock_type"));
+                    ++done;
+                    _Server.addPortfolioOperation(operation, false);
+                    postSectionProgress(windowStart, windowEnd, progressTotal,
+                                        listed > 0 ? static_cast<double>(done) / listed : 1.0);
+                }
+            } else if (stopLosses && kind == QLatin1String("StopLosses")) {
+                for (QDomElement entry = list.firstChildElement("StopLoss"); !entry.isNull();
+                     entry = entry.nextSiblingElement("StopLoss"))
+                    _Server.addStopLoss(readOrder<StopLoss>(entry, portfolio), false, false);
+            } else if (takeProfits && kind == QLatin1String("TakeProfits")) {
+                for (QDomElement entry = list.firstChildElement("TakeProfit"); !entry.isNull();
+                     entry = entry.nextSiblingElement("TakeProfit"))
+                    _Server.addTakeProfit(readOrder<TakeProfit>(entry, portfolio), false, false);
+            } else if (cashOperations && kind == QLatin1String("CashOperations")) {
+                for (QDomElement entry = list.firstChildElement("CashOperation"); !entry.isNull();
+                     entry = entry.nextSiblingElement("CashOperation")) {
+                    const std::string type = attribute(entry, "type");
+                    const float tax = entry.hasAttribute("tax") ? floatAttribute(entry, "tax")
+                                                                : (type == "dividend" ? 19.0f : 0.0f);
+                    _Server.addCashOperation(portfolio, floatAttribute(entry, "value"), tax, type,
+                                             attribute(entry, "date"), attribute(entry, "description"), false);
+                }
+            }
+        }
+        _Server.publishPortfolioContentChanged(portfolio);
+    }
+}
+
+} // namespace Dazorez

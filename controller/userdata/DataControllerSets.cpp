@@ -1,0 +1,94 @@
+#include "controller/userdata/DataController.h"
+
+#include "controller/QuotationDataServer.h"
+#include "controller/userdata/UserDataXml.h"
+#include "model/DataTable.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/LogManager.h"
+
+#include <algorithm>
+
+namespace Dazorez {
+
+using namespace UserDataXml;
+
+int DataController::writeSets(QDomDocument& document, QDomElement& root)
+{
+    const DataTablePtr sets = _Server.getSets();
+    QDomElement section = appendElement(document, root, "Sets");
+    section.setAttribute("number", sets->size());
+    int total = 0;
+    for (int i = 0; i < sets->size(); ++i)
+        total += writeSetStocks(document, section, (*sets->row(i))["name"]);
+    return total;
+}
+
+int DataController::writeSetStocks(QDomDocument& document, QDomElement& sets, const std::string& setName)
+{
+    QDomElement set = appendElement(document, sets, "Set");
+    setAttribute(set, "name", _Server.setDisplayNameByName(setName));
+    const DataTablePtr members = _Server.getSetContent(setName);
+    QDomElement stocks = appendElement(document, set, "Stocks");
+    stocks.setAttribute("number", members->size());
+    for (int i = 0; i < members->size(); ++i) {
+        const DataRow& row = *members->row(i);
+        QDomElement stock = appendElement(document, stocks, "Stock");
+        setAttribute(stock, "stock_name", row["name"]);
+        setAttribute(stock, "stock_ticker", row["ticker"]);
+        setAttribute(stock, "stock_type", row["source"]);
+    }
+    return members->size();
+}
+
+void DataController::importSets(const QDomElement& section, int progressStart, int progressEnd, int progressTotal)
+{
+    const int announcedSets = integerAttribute(section, "number");
+    // Each set's share of the window; without a usable count the whole window goes to each.
+    const int share = announcedSets > 0 ? (progressEnd - progressStart) / announcedSets : progressEnd - progressStart;
+    int setIndex = 0;
+    for (QDomElement set = section.firstChildElement("Set"); !set.isNull(); set = set.nextSiblingElement("Set")) {
+        const std::string displayName = attribute(set, "name");
+        const std::string setName = _Server.setNameByDisplayName(displayName);
+        if (setName.empty())
+            return;
+        const std::string setId = _Server.setIdByName(setName);
+        const QDomElement stocks = set.firstChildElement("Stocks");
+        if (!stocks.isNull()) {
+            const int announced = integerAttribute(stocks, "number");
+            const int setStart = std::min(progressEnd, progressStart + share * setIndex);
+            int found = 0;
+            for (QDomElement stock = stocks.firstChildElement("Stock"); !stock.isNull();
+                 stock = stock.nextSiblingElement("Stock")) {
+                const std::string name = attribute(stock, "stock_name");
+                const std::string ticker = attribute(stock, "stock_ticker");
+                const std::string source = attribute(stock, "stock_type");
+                const std::string instrumentId = _Server.getInstrumentId(name, ticker, source, true);
+                if (instrumentId.empty()) {
+                    SystemMessageBox::instance()->critical("Nie odnaleziono spółki: \"" + name
+                                                           + "\" w bazie danych. Nie może ona zostać dodana do koszyka.");
+                    LogManager::instance()->log("Skip import: " + name + " to set: " + displayName);
+                    continue;
+                }
+                const DataTablePtr present = _Server.query(
+                    __LINE__, "SELECT * FROM shares_in_set WHERE idSharesSet = ? AND idShare = ? AND source = ?;",
+                    {setId, instrumentId, source});
+                if (present->size() == 0)
+                    _Server.query(__LINE__,
+                                  "INSERT INTO shares_in_set( idSharesSet, idShare, source ) VALUES( ?, ?, ? )",
+                                  {setId, instrumentId, source});
+                ++found;
+                postSectionProgress(setStart, std::min(progressEnd, setStart + share), progressTotal,
+                                    announced > 0 ? static_cast<double>(found) / announced : 1.0);
+            }
+        }
+        ++setIndex;
+        _Server.publishSetContentChanged(setName);
+    }
+}
+
+void DataController::clearSet(const std::string& setName)
+{
+    _Server.clearSet(setName);
+}
+
+} // namespace Dazorez

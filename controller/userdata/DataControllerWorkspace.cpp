@@ -1,0 +1,43 @@
+#include "controller/userdata/DataController.h"
+
+#include "controller/userdata/UserDataXml.h"
+#include "model/Workspace.h"
+
+namespace Dazorez {
+
+using namespace UserDataXml;
+
+int DataController::writeWorkspace(QDomDocument& document, QDomElement& root)
+{
+    return _Workspace.exportToXml(document, root);
+}
+
+// Entries are added to, or replace, what the workspace holds; the splitter layout and the window
+// geometry stay those of this installation.
+void DataController::importWorkspace(const QDomElement& section, int, int, int)
+{
+    for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString kind = child.tagName();
+        const std::string name = attribute(child, "name");
+        if (kind == QLatin1String("Param")) {
+            _Workspace.setParam(name, attribute(child, "value"));
+        } else if (name.empty()) {
+            continue;
+        } else if (kind == QLatin1String("OverlayParams")) {
+            std::string displacement = attribute(child, "displacement");
+            if (displacement.empty())
+                displacement = "0";
+            _Workspace.setOverlayParams(name, attribute(child, "value"), displacement,
+                                        attribute(child, "visible") == "1");
+        } else if (kind == QLatin1String("IndicatorSlotParams")) {
+            _Workspace.setIndicatorSlotParams(name, attribute(child, "indicator_name"), attribute(child, "param1"),
+                                              attribute(child, "param2"), attribute(child, "param3"),
+                                              attribute(child, "visible") == "1");
+        } else if (kind == QLatin1String("IndicatorDefaultParams")) {
+            _Workspace.setIndicatorDefaultParams(name, attribute(child, "param1"), attribute(child, "param2"),
+                                                 attribute(child, "param3"));
+        }
+    }
+}
+
+} // namespace Dazorez

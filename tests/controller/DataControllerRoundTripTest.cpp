@@ -1,0 +1,182 @@
+#include "UserDataFixture.h"
+
+#include "model/PortfolioOperation.h"
+#include "model/StopLoss.h"
+#include "model/TakeProfit.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <gmock/gmock.h>
+
+namespace Dazorez {
+namespace Testing {
+namespace {
+
+// Every user table with the ids of its own rows left out; the references to instruments,
+// portfolios and sets stay, since both databases give those the same ids.
+const std::vector<std::string>& userContent()
+{
+    static const std::vector<std::string> statements = {
+        "SELECT name, display_name, use_cash FROM portfolios ORDER BY name;",
+        "SELECT idPortfolio, idShare, price, amount, commission, notes, date, source FROM portfolios_operations "
+        "ORDER BY 1, 2, 7, 4, 3;",
+        "SELECT idPortfolio, idShare, amount, average_price, commission, first_operation FROM shares_in_portfolios "
+        "ORDER BY 1, 2;",
+        "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date, notes FROM stop_loss_list "
+        "ORDER BY 1, 2;",
+        "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date, notes FROM take_profit_list "
+        "ORDER BY 1, 2;",
+        "SELECT idPortfolio, date, type, value, description, tax FROM cash_operations ORDER BY 1, 2, 3;",
+        "SELECT idPortfolio, idShare, source, type, date, expression, action, is_activated, notes FROM alerts "
+        "ORDER BY 1, 2, 4;",
+        "SELECT name, display_name FROM shares_set ORDER BY name;",
+        "SELECT idSharesSet, idShare, source FROM shares_in_set ORDER BY 1, 3, 2;",
+        "SELECT idUser, name, tag, note FROM users_notes ORDER BY name, tag;",
+        "SELECT idShare, source, owner, type, interval FROM user_markers ORDER BY idShare, source, type;",
+        "SELECT m.type, p.x, p.y FROM user_marker_ctrl_points p JOIN user_markers m ON m.id = p.idUserMarker "
+        "ORDER BY m.type, p.id;",
+        "SELECT m.type, p.name, p.value FROM user_marker_parameters p JOIN user_markers m ON m.id = p.idUserMarker "
+        "ORDER BY m.type, p.name;",
+    };
+    return statements;
+}
+
+boost::gregorian::date day(const char* text)
+{
+    return boost::gregorian::from_simple_string(text);
+}
+
+class UserDataRoundTripTest : public UserDataTest
+{
+protected:
+    void fill()
+    {
+        const std::string mine = _Server->addPortfolio("Mój portfel", "");
+        _Server->setPortfolioUseCash(mine, true);
+        _Server->createSet("Banki");
+        auto op = [&](const std::string& portfolio, int type, const char* name, const char* ticker, const char* source,
+                      float price, int amount, const char* date) {
+            _Server->addPortfolioOperation(std::make_shared<PortfolioOperation>(type, portfolio, name, ticker, price,
+                                                                                amount, 2.5f, "uwagi ł", day(date),
+                                                                                source),
+                                           false);
+        };
+        op("#default", 0, "KGHM", "KGH", "shrs", 100.5f, 30, "2011-01-03");
+        op("#default", 1, "KGHM", "KGH", "shrs", 110.0f, 10, "2011-02-03");
+        op(mine, 0, "ATOMAN", "ATO", "ncon", 1.25f, 1000, "2011-03-03");
+        op(mine, 0, "ETFW20L", "", "etf", 80.0f, 5, "2011-03-04");
+        _Server->addStopLoss(std::make_shared<StopLoss>(mine, "ATOMAN", "ATO", 1.0f, 1000, 1.0f, day("2011-03-05"),
+                                                        "ncon", false, false, false, "sl", false),
+                             false, false);
+        _Server->addTakeProfit(std::make_shared<TakeProfit>("#default", "KGHM", "KGH", 150.0f, 20, 3.0f,
+                                                            day("2011-03-06"), "shrs", false, false, false, "tp",
+                                                            false),
+                               false, false);
+        _Server->addCashOperation(mine, 5000.0f, 0.0f, "payment", "2011-01-01", "wpłata", false);
+        _Server->addCashOperation(mine, 120.0f, 19.0f, "dividend", "2011-06-01", "dywidenda", false);
+        _Server->addAlert("#default", "KGHM", "KGH", "shrs", "user", "2011-01-05", "price >= 120.00", true, true, false,
+                          false, "alarm", false);
+        _Server->addAlert(mine, "ETFW20L", "", "etf", "sl", "2011-01-06", "price <= 70.00", true, false, true, false,
+                          "", true);
+        _Server->addAlert(mine, "FW20M24", "", "futr", "tp", "2011-01-07", "price >= 3000.00", false, false, false,
+                          true, "", false);
+        _Server->addToSet("#watch", "KGHM", "KGH", "shrs", false);
+        _Server->addToSet("#watch", "FW20M24", "", "futr", false);
+        _Server->addToSet(_Server->setNameByDisplayName("Banki"), "WIG20", "", "inds", false);
+        _Server->saveUserNote("#default", "general_notes", "", "Linia 1\nLinia 2 – ąę");
+        _Server->saveUserNote("#default", "stock_notes", "KGHM", "");
+        _Db->exec("INSERT INTO user_markers( idShare, owner, type, interval, source ) VALUES( 1, -1, 'trend', -1, "
+                  "'shrs' ), ( 1, -1, 'hline', -2, 'inds' );"
+                  "INSERT INTO user_marker_ctrl_points( idUserMarker, x, y ) VALUES( 1, '2011-01-03', 100.5 ), "
+                  "( 1, '2011-02-03', 110.25 ), ( 2, '2011-01-04', 2600 );"
+                  "INSERT INTO user_marker_parameters( idUserMarker, name, value ) VALUES( 1, 'color', '#123456' ), "
+                  "( 2, 'note_text', 'Zażółć \"x\"' );");
+    }
+
+    std::vector<std::vector<std::string>> content()
+    {
+        std::vector<std::vector<std::string>> tables;
+        for (const std::string& statement : userContent())
+            tables.push_back(rows(statement));
+        return tables;
+    }
+
+    // A fresh database with the same instruments, portfolios and sets, as the import dialog leaves it.
+    void replaceWithFreshDatabase(const std::vector<std::string>& portfolios, const std::vector<std::string>& sets)
+    {
+        _Progress.reset();
+        _Controller.reset();
+        _Db.reset();
+        _Server.reset();
+        ASSERT_TRUE(_Fresh.isValid());
+        _Server = std::make_unique<QuotationDataServer>((_Fresh.path() + "/database.dat").toStdString(),
+                                                        QuotationDataServer::Lifetime::Scoped);
+        _Server->setPragmas();
+        _Server->createSchema();
+        _Db = std::make_unique<RawDatabase>((_Fresh.path() + "/database.dat").toStdString());
+        seedInstruments(*_Server);
+        for (const std::string& name : portfolios)
+            _Server->addPortfolio(name, "");
+        for (const std::string& name : sets)
+            _Server->createSet(name);
+        _Controller = std::make_unique<DataController>(*_Server, _Workspace);
+        _Progress = std::make_unique<ProgressRecorder>(*_Controller);
+    }
+
+    QTemporaryDir _Fresh;
+};
+
+TEST_F(UserDataRoundTripTest, AnExportOfEverythingImportsIntoAnEqualDatabase)
+{
+    fill();
+    _Workspace.setParam("ta_interval", "week");
+    const auto before = content();
+    ASSERT_EQ(before[1].size(), 4u); // the fixture really holds content
+    const auto exported = _Controller->exportUserData(UserDataSections::all(), 4);
+
+    replaceWithFreshDatabase({"Mój portfel"}, {"Banki"});
+    ASSERT_TRUE(_Controller->importXmlData(exported.first, UserDataSections::all()));
+    const auto after = content();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << userContent()[i];
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// Every cut and every altered byte of a full document either imports nothing or a part of it.
+TEST_F(UserDataRoundTripTest, DamagedDocumentsEndAsNothingOrAPartialImport)
+{
+    fill();
+    const QString full = _Controller->exportUserData(UserDataSections::all(), 1).first;
+    replaceWithFreshDatabase({"Mój portfel"}, {"Banki"});
+    (*_Boxes)->setDefaultAnswer(false);
+    const auto total = [&] {
+        int rowsNow = 0;
+        for (const std::string& statement : userContent())
+            rowsNow += static_cast<int>(rows(statement).size());
+        return rowsNow;
+    };
+    std::vector<QString> variants;
+    for (int cut = 0; cut < full.size(); cut += 23)
+        variants.push_back(full.left(cut));
+    const QChar replacements[] = {'<', '"', '>', 'x', '-', QChar(0x0105), '&', '0'};
+    for (int at = 40, i = 0; at < full.size(); at += 29, ++i) {
+        QString altered = full;
+        altered[at] = replacements[i % 8];
+        variants.push_back(altered);
+    }
+    for (const QString& text : variants) {
+        const int rowsBefore = total();
+        QDomDocument document;
+        const bool wellFormed = document.setContent(text, false);
+        bool result = false;
+        EXPECT_NO_THROW(result = _Controller->importXmlData(text, UserDataSections::all()));
+        if (!wellFormed) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(total(), rowsBefore);
+        }
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Dazorez
