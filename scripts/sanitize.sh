@@ -3,7 +3,8 @@
 #   scripts/sanitize.sh address,undefined          every test executable
 #   scripts/sanitize.sh thread test_vuz test_controller
 # Extra gtest arguments can be passed in DZ_GTEST_ARGS (for example --gtest_filter=Engine*), the number
-# of build jobs in DZ_JOBS and the build folder in DZ_SANITIZE_BUILD_DIR.
+# of build jobs in DZ_JOBS, the build folder in DZ_SANITIZE_BUILD_DIR and the build type in
+# DZ_BUILD_TYPE (RelWithDebInfo; Check builds in a third of the time, reports then lack line numbers).
 # Findings inside the system's libraries (Qt, QtWebKit, GLib) are silenced by the suppression files
 # next to this script; they name only those libraries, so a finding in our own code still fails.
 set -euo pipefail
@@ -18,7 +19,7 @@ shift
 BUILD_DIR=${DZ_SANITIZE_BUILD_DIR:-build-${SANITIZER//,/-}}
 JOBS=${DZ_JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDZ_SANITIZE="$SANITIZER" \
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${DZ_BUILD_TYPE:-RelWithDebInfo}" -DDZ_SANITIZE="$SANITIZER" \
   -DDZ_BUILD_BENCHMARKS=OFF >/dev/null
 if [ $# -eq 0 ]; then
   mapfile -t targets < <(ninja -C "$BUILD_DIR" -t targets all | sed -n 's/^\(test_[a-z]*\): phony$/\1/p' | sort -u)
