@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
+
 namespace Dazorez {
 
 void QtMessageBoxPresenter::install()
@@ -23,8 +25,9 @@ bool QtMessageBoxPresenter::present(const SystemMessageBoxContent& box)
     if (QThread::currentThread() == application->thread())
         return showOnGuiThread(box);
 
-    // Widgets live on the GUI thread only: let it show the box while this thread waits.
-    bool answer = false;
+    // Widgets live on the GUI thread only: let it show the box while this thread waits. The answer
+    // comes back through Qt's semaphore, which thread checkers cannot see; through an atomic they can.
+    std::atomic<bool> answer{false};
     QMetaObject::invokeMethod(
         application, [&answer, &box] { answer = showOnGuiThread(box); }, Qt::BlockingQueuedConnection);
     return answer;
