@@ -64,36 +64,18 @@ MatchResultPtr findCandlestickPatterns(const std::shared_ptr<QuotationData>& ser
     return result;
 }
 
-void MatchResult::add(const QueryMatch& match)
-{
-    if (match.first == -1)
-        return;
-    const unsigned number = size();
-    _Matches.push_back(match);
-    for (int i = match.first; i < match.end; ++i)
-        _BarMatches[static_cast<unsigned>(i)].push_back(number);
-}
-
 void MatchResult::add(const MatchResult& other)
 {
     for (const QueryMatch& match : other._Matches)
         add(match);
 }
 
-QueryMatch MatchResult::at(unsigned number) const
-{
-    DZ_ASSERT(number < size(), "\"Parameter out of range\"", Source);
-    return _Matches[number];
-}
-
 QueryMatch MatchResult::matchAt(int bar) const
 {
     if (bar < 0)
         return QueryMatch();
-    const auto it = _BarMatches.find(static_cast<unsigned>(bar));
-    if (it == _BarMatches.end())
-        return QueryMatch();
-    return _Matches[it->second.front()];
+    const std::vector<unsigned>* covering = matchesCovering(static_cast<unsigned>(bar));
+    return covering ? _Matches[covering->front()] : QueryMatch();
 }
 
 } // namespace CandlesticksPatterns

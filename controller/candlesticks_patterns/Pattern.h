@@ -39,20 +39,14 @@ typedef std::shared_ptr<Pattern> PatternPtr;
 
 // The matches of one or more patterns over one quotation series, looked up by bar. Several
 // matches may cover one bar (one per pattern); the one added first wins.
-class MatchResult
+class MatchResult : public IndicatorSearch::QueryResult
 {
 public:
-    // The empty match is ignored.
-    void add(const QueryMatch& match);
+    using QueryResult::add;
+    // Every match of the other result, in its order, numbered after the existing ones.
     void add(const MatchResult& other);
-    unsigned size() const { return static_cast<unsigned>(_Matches.size()); }
-    QueryMatch at(unsigned number) const;
     // The first-added match covering the bar, or the empty match.
     QueryMatch matchAt(int bar) const;
-
-private:
-    std::map<unsigned, std::vector<unsigned>> _BarMatches;
-    std::vector<QueryMatch> _Matches;
 };
 
 typedef std::shared_ptr<MatchResult> MatchResultPtr;
