@@ -251,26 +251,29 @@ void runIndicatorSearch(const IndicatorSearchRequest& request, QuotationDataServ
             for (int r = 0; r < count; ++r) {
                 const DataRow& row = *list.rows->row(r);
                 const std::string source = list.source.empty() ? row["source"] : list.source;
-                const QuotationDataPtr series = loadWholeSeries(server, source, row, request.interval);
-                if (!series)
-                    continue;
-                if (!series->isPrepared())
-                    series->prepare();
-                const IndicatorPtr indicator = factory->createIndicator(request.indicator, series);
-                for (int k = 0; k < paramCount; ++k)
-                    indicator->setParam(k, IndicatorParam(static_cast<float>(params[k])));
-                const QueryResultPtr result = runQuery(indicator, query);
-                if (result->size() > 0) {
-                    int from = 0, to = 0;
-                    if (!findRangeBars(*series, request.from, request.to, from, to))
+                bool qualifies = false;
+                {
+                    // The GUI thread may hold and refresh the same cached series meanwhile.
+                    auto lock = server.lockQuotationSeries();
+                    const QuotationDataPtr series = loadWholeSeries(server, source, row, request.interval);
+                    if (!series)
                         continue;
-                    for (unsigned m = 0; m < result->size(); ++m) {
-                        if (matchReachesRange(result->at(m), indicator->offset(), query->barCount(), from, to)) {
-                            appendResultRow(*state.resultTable, row["name"], row["ticker"], source);
-                            break;
-                        }
+                    if (!series->isPrepared())
+                        series->prepare();
+                    const IndicatorPtr indicator = factory->createIndicator(request.indicator, series);
+                    for (int k = 0; k < paramCount; ++k)
+                        indicator->setParam(k, IndicatorParam(static_cast<float>(params[k])));
+                    const QueryResultPtr result = runQuery(indicator, query);
+                    if (result->size() > 0) {
+                        int from = 0, to = 0;
+                        if (!findRangeBars(*series, request.from, request.to, from, to))
+                            continue;
+                        for (unsigned m = 0; m < result->size() && !qualifies; ++m)
+                            qualifies = matchReachesRange(result->at(m), indicator->offset(), query->barCount(), from, to);
                     }
                 }
+                if (qualifies)
+                    appendResultRow(*state.resultTable, row["name"], row["ticker"], source);
                 reporter.progress(r + 1, count);
                 if (state.cancelRequested)
                     return;
@@ -301,10 +304,15 @@ void runCandlestickSearch(const CandlestickSearchRequest& request, QuotationData
             const int count = list->size();
             for (int r = 0; r < count; ++r) {
                 const DataRow& row = *list->row(r);
-                const QuotationDataPtr series = loadRangeSeries(server, source, row, request.interval, range);
-                if (!series->isPrepared())
-                    series->prepare();
-                if (findCandlestickPatterns(series, patterns)->size() > 0)
+                bool found = false;
+                {
+                    auto lock = server.lockQuotationSeries();
+                    const QuotationDataPtr series = loadRangeSeries(server, source, row, request.interval, range);
+                    if (!series->isPrepared())
+                        series->prepare();
+                    found = findCandlestickPatterns(series, patterns)->size() > 0;
+                }
+                if (found)
                     appendResultRow(*state.resultTable, row["name"], row["ticker"], source);
                 reporter.progress(r + 1, count);
                 if (state.cancelRequested)
