@@ -44,15 +44,7 @@ QueryMatch Pattern::findNext(const std::shared_ptr<QuotationData>& series, int b
 MatchResultPtr runPattern(const std::shared_ptr<QuotationData>& series, const PatternPtr& pattern)
 {
     auto result = std::make_shared<MatchResult>();
-    const int n = series->size();
-    int begin = 0;
-    while (begin < n) {
-        const QueryMatch match = pattern->findNext(series, begin);
-        if (match.first == -1)
-            break;
-        result->add(match);
-        begin = match.end;
-    }
+    addMatchesInTurn(*result, series->size(), [&](int begin) { return pattern->findNext(series, begin); });
     return result;
 }
 

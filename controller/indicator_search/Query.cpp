@@ -155,15 +155,7 @@ QueryMatch Query::findNext(const std::shared_ptr<Indicator>& indicator, int begi
 QueryResultPtr runQuery(const std::shared_ptr<Indicator>& indicator, const QueryPtr& query)
 {
     auto result = std::make_shared<QueryResult>();
-    const int n = indicator->size();
-    int begin = 0;
-    while (begin < n) {
-        const QueryMatch match = query->findNext(indicator, begin);
-        if (match.first == -1)
-            break;
-        result->add(match);
-        begin = match.end;
-    }
+    addMatchesInTurn(*result, indicator->size(), [&](int begin) { return query->findNext(indicator, begin); });
     return result;
 }
 

@@ -46,5 +46,20 @@ protected:
 
 typedef std::shared_ptr<QueryResult> QueryResultPtr;
 
+// Adds every match findNext(begin) gives over indexes 0 … size − 1, each search beginning where
+// the previous match ended, so that the matches never overlap.
+template <class FindNext>
+void addMatchesInTurn(QueryResult& result, int size, FindNext findNext)
+{
+    int begin = 0;
+    while (begin < size) {
+        const QueryMatch match = findNext(begin);
+        if (match.first == -1)
+            break;
+        result.add(match);
+        begin = match.end;
+    }
+}
+
 } // namespace IndicatorSearch
 } // namespace Dazorez
