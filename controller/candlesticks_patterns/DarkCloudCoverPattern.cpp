@@ -9,8 +9,11 @@ bool DarkCloudCoverPattern::matchesAt(const std::shared_ptr<QuotationData>& seri
 {
     checkIndex(*series, index);
     const Candle a(*series, index);
+    // Most bars fail on the first candle: the later ones are read only after it fits.
+    if (!a.isLong() || !a.rising())
+        return false;
     const Candle b(*series, index + 1);
-    return a.isLong() && a.rising() && b.o > b.c && b.o > a.h && b.c < a.mid() && b.bottom > a.bottom;
+    return b.o > b.c && b.o > a.h && b.c < a.mid() && b.bottom > a.bottom;
 }
 
 } // namespace CandlesticksPatterns

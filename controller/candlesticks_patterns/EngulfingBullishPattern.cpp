@@ -9,8 +9,11 @@ bool EngulfingBullishPattern::matchesAt(const std::shared_ptr<QuotationData>& se
 {
     checkIndex(*series, index);
     const Candle a(*series, index);
+    // Most bars fail on the first candle: the later ones are read only after it fits.
+    if (!a.isLong() || !a.falling())
+        return false;
     const Candle b(*series, index + 1);
-    return a.isLong() && a.falling() && b.rising() && b.top > a.top && b.bottom < a.bottom;
+    return b.rising() && b.top > a.top && b.bottom < a.bottom;
 }
 
 } // namespace CandlesticksPatterns
