@@ -7,11 +7,15 @@
 #include <vector>
 
 namespace Dazorez {
+
+class QuotationData;
+
 namespace CandlesticksPatterns {
 
 using IndicatorSearch::QueryMatch;
 
-// A candlestick pattern: how many bars an occurrence spans and whether it is bullish or bearish.
+// A candlestick pattern: how many bars an occurrence spans, whether it is bullish or bearish,
+// and whether it starts at a bar. Stateless, so one object may scan any number of series.
 class Pattern : public IndicatorSearch::Matcher, public std::enable_shared_from_this<Pattern>
 {
 public:
@@ -19,29 +23,60 @@ public:
 
     int barCount() const override = 0;
     virtual int kind() const = 0;
+    // Whether the pattern occupies the bars index … index + barCount − 1; they must lie in the series.
+    virtual bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const = 0;
+
+    // The first occurrence starting at or after beginIdx, or the empty match. Occurrences are
+    // never merged with the following start bars: each one is its own match.
+    QueryMatch findNext(const std::shared_ptr<QuotationData>& series, int beginIdx) const;
+
+protected:
+    // Guards matchesAt of the derived classes.
+    void checkIndex(const QuotationData& series, int index) const;
 };
 
 typedef std::shared_ptr<Pattern> PatternPtr;
 
 // The matches of one or more patterns over one quotation series, looked up by bar. Several
 // matches may cover one bar (one per pattern); the one added first wins.
-class MatchResult
+class MatchResult : public IndicatorSearch::QueryResult
 {
 public:
-    // The empty match is ignored.
-    void add(const QueryMatch& match);
+    using QueryResult::add;
+    // Every match of the other result, in its order, numbered after the existing ones.
     void add(const MatchResult& other);
-    unsigned size() const { return static_cast<unsigned>(_Matches.size()); }
-    QueryMatch at(unsigned number) const;
     // The first-added match covering the bar, or the empty match.
     QueryMatch matchAt(int bar) const;
-
-private:
-    std::map<unsigned, std::vector<unsigned>> _BarMatches;
-    std::vector<QueryMatch> _Matches;
 };
 
 typedef std::shared_ptr<MatchResult> MatchResultPtr;
+
+// All non-overlapping occurrences of one pattern: the next search begins after the last bar of
+// the previous occurrence.
+MatchResultPtr runPattern(const std::shared_ptr<QuotationData>& series, const PatternPtr& pattern);
+// Runs each pattern in list order into one result; occurrences of different patterns may overlap,
+// and a bar's matches are then in list order.
+MatchResultPtr findCandlestickPatterns(const std::shared_ptr<QuotationData>& series, std::vector<PatternPtr> patterns);
+
+// One candle's prices and the measures the detectors compare. Range and body are rounded to
+// single precision as the prices are; shadows, the midpoint and products with the factors are
+// compared in double precision.
+struct Candle
+{
+    Candle(const QuotationData& series, int bar);
+
+    bool rising() const { return c > o; }
+    bool falling() const { return c < o; }
+    double upperShadow() const { return static_cast<double>(h) - top; }
+    double lowerShadow() const { return static_cast<double>(bottom) - l; }
+    double mid() const { return (static_cast<double>(top) + bottom) * 0.5; }
+    // A body of more than 70 % of the candle's range.
+    bool isLong() const { return body > 0.7 * range; }
+
+    float o, h, l, c;
+    float top, bottom;
+    float range, body;
+};
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

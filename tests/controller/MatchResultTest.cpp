@@ -14,6 +14,7 @@ class TwoBarPattern : public Pattern
 public:
     int barCount() const override { return 2; }
     int kind() const override { return Bullish; }
+    bool matchesAt(const std::shared_ptr<Dazorez::QuotationData>&, int) const override { return false; }
 };
 
 } // namespace

@@ -42,6 +42,7 @@ public:
     }
     int barCount() const override { return _Bars; }
     int kind() const override { return _Kind; }
+    bool matchesAt(const std::shared_ptr<QuotationData>&, int) const override { return false; }
 
 private:
     int _Bars, _Kind;

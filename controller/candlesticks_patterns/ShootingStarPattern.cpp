@@ -1,0 +1,16 @@
+#include "controller/candlesticks_patterns/ShootingStarPattern.h"
+
+#include "model/QuotationData.h"
+
+namespace Dazorez {
+namespace CandlesticksPatterns {
+
+bool ShootingStarPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
+{
+    checkIndex(*series, index);
+    const Candle a(*series, index);
+    return a.lowerShadow() < 0.05 * a.range && a.range >= 3.0 * a.body && a.body > 0.05 * a.range;
+}
+
+} // namespace CandlesticksPatterns
+} // namespace Dazorez
