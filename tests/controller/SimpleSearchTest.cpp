@@ -1,5 +1,5 @@
 #include "QuotationDataServerFixture.h"
-#include "QuotationSeriesTestData.h"
+#include "support/QuotationSeriesTestData.h"
 #include "SearchRecorder.h"
 #include "controller/search/SimpleSearch.h"
 #include "model/DataRow.h"
