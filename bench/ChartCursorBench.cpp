@@ -7,6 +7,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
+#include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/PlotPicker.h"
 #include "view/charts/StockChart.h"
@@ -69,18 +70,10 @@ struct WiredCharts
             indicators.back()->setIndicator(key);
             layout->addWidget(indicators.back().get(), 1);
         }
-        std::vector<MouseMovedNotifier*> notifiers{&prices, &volumes};
-        std::vector<MouseMovedListener*> listeners{&prices, &volumes};
-        for (auto& chart : indicators) {
-            notifiers.push_back(chart.get());
-            listeners.push_back(chart.get());
-            chart->setStockChart(&prices);
-        }
-        volumes.setStockChart(&prices);
-        for (size_t n = 0; n < notifiers.size(); ++n)
-            for (size_t l = 0; l < listeners.size(); ++l)
-                if (n != l)
-                    notifiers[n]->addMouseMovedListener(listeners[l]);
+        std::vector<IndicatorChart*> below;
+        for (auto& chart : indicators)
+            below.push_back(chart.get());
+        wireChartCursors(prices, volumes, below);
         window.resize(1000, 1000);
         window.show();
 

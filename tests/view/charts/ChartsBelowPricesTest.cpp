@@ -5,6 +5,7 @@
 #include "controller/QuotationDataServer.h"
 #include "model/indicators/IndicatorFactory.h"
 #include "model/indicators/IndicatorParam.h"
+#include "view/charts/ChartCursorWiring.h"
 #include "view/charts/HistogramItem.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/IndicatorPlot.h"
@@ -328,18 +329,10 @@ TEST_F(IndicatorChartTest, EightWiredChartsMoveTogetherWithoutEcho)
         chart->resize(700, 120);
 
     // As the main window wires them: every chart hears every other, then the main window.
-    std::vector<MouseMovedNotifier*> notifiers{&prices, &volumes};
-    std::vector<MouseMovedListener*> listeners{&prices, &volumes};
-    for (auto& chart : indicators) {
-        notifiers.push_back(chart.get());
-        listeners.push_back(chart.get());
-        chart->setStockChart(&prices);
-    }
-    volumes.setStockChart(&prices);
-    for (size_t n = 0; n < notifiers.size(); ++n)
-        for (size_t l = 0; l < listeners.size(); ++l)
-            if (n != l)
-                notifiers[n]->addMouseMovedListener(listeners[l]);
+    std::vector<IndicatorChart*> below;
+    for (auto& chart : indicators)
+        below.push_back(chart.get());
+    const std::vector<MouseMovedNotifier*> notifiers = wireChartCursors(prices, volumes, below);
     Listener mainWindow;
     for (MouseMovedNotifier* notifier : notifiers)
         notifier->addMouseMovedListener(&mainWindow);
@@ -414,15 +407,7 @@ TEST_F(IndicatorChartTest, WindowWithCursorOnABar)
     layout->addWidget(macd, 1);
     layout->addWidget(rsi, 1);
     window.resize(1000, 800);
-    std::vector<MouseMovedNotifier*> notifiers{prices, volumes, macd, rsi};
-    std::vector<MouseMovedListener*> listeners{prices, volumes, macd, rsi};
-    for (size_t n = 0; n < 4; ++n)
-        for (size_t l = 0; l < 4; ++l)
-            if (n != l)
-                notifiers[n]->addMouseMovedListener(listeners[l]);
-    volumes->setStockChart(prices);
-    macd->setStockChart(prices);
-    rsi->setStockChart(prices);
+    wireChartCursors(*prices, *volumes, {macd, rsi});
     macd->setIndicator("MACD");
     rsi->setIndicator("RSI");
 
