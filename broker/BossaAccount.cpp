@@ -1,6 +1,6 @@
 #include "broker/BossaAccount.h"
 
-#include "broker/LibraryText.h"
+#include "utilities/Windows1250.h"
 #include "broker/NolRecords.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -36,7 +36,7 @@ bool BossaAccount::differs(const BossaAccount& other) const
 BossaAccountPtr makeBossaAccount(const Nol::AccountRecord& record)
 {
     auto account = std::make_shared<BossaAccount>();
-    account->setNumber(fromLibraryText(Nol::readText(&record, offsetof(Nol::AccountRecord, number),
+    account->setNumber(fromWindows1250(Nol::readText(&record, offsetof(Nol::AccountRecord, number),
                                                      sizeof(Nol::AccountRecord::number))));
     const auto* funds = Nol::read<const Nol::FundsEntry*>(&record, offsetof(Nol::AccountRecord, funds));
     const int fundsCount = Nol::read<std::int32_t>(&record, offsetof(Nol::AccountRecord, fundsCount));
@@ -47,14 +47,14 @@ BossaAccountPtr makeBossaAccount(const Nol::AccountRecord& record)
         // The C-locale reading of the whole text; anything else in it makes it no number.
         bool ok = false;
         const float value = QByteArray::fromStdString(text).trimmed().toFloat(&ok);
-        account->setFund(fromLibraryText(name), ok ? value : 0.0f);
+        account->setFund(fromWindows1250(name), ok ? value : 0.0f);
     }
     const auto* positions = Nol::read<const Nol::PositionEntry*>(&record, offsetof(Nol::AccountRecord, positions));
     const int positionsCount = Nol::read<std::int32_t>(&record, offsetof(Nol::AccountRecord, positionsCount));
     for (int i = 0; positions && i < positionsCount; ++i) {
         const Nol::PositionEntry* entry = positions + i;
         account->setPosition(
-            fromLibraryText(Nol::readText(entry, offsetof(Nol::PositionEntry, name), sizeof(Nol::PositionEntry::name))),
+            fromWindows1250(Nol::readText(entry, offsetof(Nol::PositionEntry, name), sizeof(Nol::PositionEntry::name))),
             Nol::read<std::int32_t>(entry, offsetof(Nol::PositionEntry, units)));
     }
     return account;

@@ -1,7 +1,7 @@
 #include "broker/BossaOrder.h"
 
 #include "broker/BossaAccount.h"
-#include "broker/LibraryText.h"
+#include "utilities/Windows1250.h"
 #include "broker/NolRecords.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
@@ -18,7 +18,7 @@ namespace {
 
 std::string reportText(const Nol::OrderReport& report, std::size_t offset, std::size_t width)
 {
-    return fromLibraryText(Nol::readText(&report, offset, width));
+    return fromWindows1250(Nol::readText(&report, offset, width));
 }
 
 // Exactly eight digits of a real calendar day; anything else is no date.

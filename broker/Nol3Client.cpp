@@ -3,14 +3,13 @@
 #include "broker/BossaAccount.h"
 #include "broker/BossaApiEventListener.h"
 #include "broker/BossaOrder.h"
-#include "broker/LibraryText.h"
+#include "utilities/Windows1250.h"
 #include "broker/NolRecords.h"
 #include "broker/NolSecurityInfo.h"
 #include "model/DataTable.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
-#include "utilities/Windows1250.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include <QCoreApplication>
@@ -193,7 +192,7 @@ void nol3OutlookCallback(const char* text)
 {
     guardedCallback("outlook", [text](Nol3Client::Relay& binding) {
         if (text)
-            binding.notifyStatus(fromLibraryText(text));
+            binding.notifyStatus(fromWindows1250(text));
     });
 }
 
@@ -280,7 +279,7 @@ BossaOrdersManager& Nol3Client::ordersManager() const
 std::string Nol3Client::desc(int code) const
 {
     const char* text = _Library->GetResultCodeDesc ? _Library->GetResultCodeDesc(code) : nullptr;
-    return text ? fromLibraryText(text) : std::string();
+    return text ? fromWindows1250(text) : std::string();
 }
 
 void Nol3Client::registerCallbacks()
@@ -373,7 +372,7 @@ void Nol3Client::loadTickers(const Nol::TickerList* list)
         const std::string market(record->market, 2);
         const std::string group(record->group, 2);
         if (market == "NM" && groups.count(group))
-            _Tickers.insert(fromLibraryText(
+            _Tickers.insert(fromWindows1250(
                 Nol::readText(record, offsetof(Nol::TickerRecord, name), sizeof(Nol::TickerRecord::name))));
     }
 }
@@ -397,7 +396,7 @@ void Nol3Client::addToFilter(std::shared_ptr<::DataTable> table, int flag)
         clearFilter();
         const int f = _Library->AddToFilter(text.c_str(), flag);
         if (f != Nol::Code::ValueSet)
-            log("Nol3Client add \"" + fromLibraryText(text) + "\" to filter error: " + desc(f) +
+            log("Nol3Client add \"" + fromWindows1250(text) + "\" to filter error: " + desc(f) +
                 " status: " + std::to_string(f));
     });
 }

@@ -1,8 +1,7 @@
 #include "broker/NolSecurityInfo.h"
 
-#include "broker/LibraryText.h"
-#include "broker/NolRecords.h"
 #include "utilities/Windows1250.h"
+#include "broker/NolRecords.h"
 
 #include <unordered_map>
 #include <mutex>
@@ -42,7 +41,7 @@ std::string NolSecurityInfo::rawName() const
 
 std::string NolSecurityInfo::getName() const
 {
-    return fromLibraryText(rawName());
+    return fromWindows1250(rawName());
 }
 
 std::string NolSecurityInfo::getTime() const

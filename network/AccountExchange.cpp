@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -42,13 +41,6 @@ SystemMessageBoxContent accountBox(const std::string& text, SystemMessageBoxCont
     box.buttons = buttons;
     box.ofProgramWindow = true;
     return box;
-}
-
-// The service answers nicks in Windows-1250.
-std::string accountText(const std::string& bytes)
-{
-    static QTextCodec* const windows1250 = QTextCodec::codecForName("Windows-1250");
-    return windows1250->toUnicode(bytes.data(), static_cast<int>(bytes.size())).toUtf8().toStdString();
 }
 
 std::string firstLine(const std::string& body)
@@ -174,7 +166,7 @@ std::string AccountExchange::getNick(const std::string& login, const std::string
         const std::vector<std::string> lines = replyLines(
             get(std::string(AccountPath) + "get_nick.php?user_login=" + encodeAccountLogin(login) + "&password=" + digest));
         if (lines.size() >= 2 && lines[0] == "OK")
-            return accountText(lines[1]);
+            return fromWindows1250(lines[1]); // the service answers nicks in Windows-1250
     } catch (const std::exception& e) {
         AccountBoxes::critical(std::string("Błąd podczas pobierania pseudonimu: ") + e.what());
     }

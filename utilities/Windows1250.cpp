@@ -45,4 +45,11 @@ std::string toWindows1250(const std::string& utf8)
     return bytes.toStdString();
 }
 
+std::string fromWindows1250(const std::string& windows1250)
+{
+    if (isAscii(windows1250))
+        return windows1250;
+    return codec().toUnicode(windows1250.data(), static_cast<int>(windows1250.size())).toUtf8().toStdString();
+}
+
 } // namespace Dazorez

@@ -23,4 +23,8 @@ private:
 // hold, and for bytes that are no UTF-8 text.
 std::string toWindows1250(const std::string& utf8);
 
+// The way back: Windows-1250 bytes from a peer to the program's UTF-8. Every byte has a meaning
+// there (the few the code page leaves undefined read as U+FFFD), so this never fails.
+std::string fromWindows1250(const std::string& windows1250);
+
 } // namespace Dazorez
