@@ -3,6 +3,7 @@
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "network/DataDownloader.h"
+#include "network/ServiceSettings.h"
 #include "platform/MachineResources.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/AccountInformationDialog.h"
@@ -51,12 +52,10 @@ std::string utf8(const QString& text)
     return text.toUtf8().toStdString();
 }
 
-// A port the proxy can use: a base-10 integer from 1 to 65535; 0 otherwise.
+// A port the proxy can use, read as every port of the program is; 0 when the text names none.
 int proxyPort(const QString& text)
 {
-    bool ok = false;
-    const int port = text.toInt(&ok, 10);
-    return ok && port >= 1 && port <= 65535 ? port : 0;
+    return ServiceSettings::portOr(text.toStdString(), 0);
 }
 
 } // namespace
