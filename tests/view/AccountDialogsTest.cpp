@@ -109,6 +109,7 @@ TEST_F(AccountDialogsTest, ReminderForm)
     EXPECT_EQ(reminder.page, reminder.stackedWidget->currentWidget());
     EXPECT_TRUE(reminder.label_18->text().contains(
         QString::fromUtf8("TYLKO ZAREJESTROWANI UŻYTKOWNICY BĘDĄ MOGLI KORZYSTAĆ Z NOWEGO STABILNEGO SERWERA DANYCH.")));
+    saveScreenshot(reminder, "AccountRemainderDialog");
 }
 
 TEST_F(AccountDialogsTest, ReminderSkipAsksAndOnlyYesCloses)
@@ -180,6 +181,7 @@ TEST_F(AccountDialogsTest, AccountInformationForm)
     EXPECT_TRUE(dialog.errorLoginLabel->isHidden());
     EXPECT_FALSE(dialog.savePasswordCheckBox->isChecked());
     EXPECT_EQ(QLineEdit::Password, dialog.passwordLineEdit->echoMode());
+    saveScreenshot(dialog, "AccountInformationDialog");
 }
 
 TEST_F(AccountDialogsTest, AccountInformationFailuresShowTheirTextAndStoreNothing)
@@ -335,6 +337,8 @@ TEST_F(AccountDialogsTest, LoginDialogFormWithoutStoredAccounts)
     dialog.savePasswordCheckBox->setChecked(true);
     EXPECT_TRUE(dialog.autologinCheckBox->isEnabled());
     EXPECT_EQ(0, requestsOf(AccountPaths::Login));
+    dialog.show();  // the link buttons fit their texts once the dialog is laid out on screen
+    saveScreenshot(dialog, "UserLoginDialog-compact");
 }
 
 TEST_F(AccountDialogsTest, LoginFailuresShowTheirTextAndHeight)
@@ -372,6 +376,7 @@ TEST_F(AccountDialogsTest, LoginFailuresShowTheirTextAndHeight)
         EXPECT_EQ(c.resendShown, !dialog.resendActivationEmailPushButton->isHidden());
         EXPECT_EQ(c.height, dialog.height());
         EXPECT_EQ(QStringLiteral("test"), dialog.passwordLineEdit->text());
+        saveScreenshot(dialog, QString("UserLoginDialog-%1").arg(c.height));
         if (c.resendShown) {
             EXPECT_EQ(std::vector<std::string>{"Twoje konto nie zostało jeszcze aktywowane. Na Twój adres e-mail "
                                                "powinien zostać dostarczony e-mail aktywacyjny. Sprawdź również folder "
