@@ -177,7 +177,10 @@ void BossaOrdersManager::bookExecution(const BossaOrderPtr& order)
         return;
     }
 
-    const std::string portfolio = account->getType() == BossaAccount::Futures ? "#bossa_futures" : "#bossa_shares";
+    // The futures portfolio is not among the built-in rows of a new database: the first futures
+    // execution puts it in, as the start-up upgrade does for the shares one.
+    const bool futures = account->getType() == BossaAccount::Futures;
+    const std::string portfolio = futures ? "#bossa_futures" : "#bossa_shares";
     const std::string& name = order->securityName;
     std::string source = "shrs";
     if (server->getShareIdByName(name, true).empty()) {
@@ -190,13 +193,11 @@ void BossaOrdersManager::bookExecution(const BossaOrderPtr& order)
     auto operation = std::make_shared<PortfolioOperation>(kind, portfolio, name, std::string(), order->limitPrice,
                                                           order->quantity, order->commission, std::string(), date,
                                                           source);
-    const std::string id = server->addPortfolioOperation(operation, true);
+    const std::string id =
+        server->addBrokerExecution(order->orderId, operation, futures ? "Bossa - Kontrakty" : std::string());
     // An operation that was not stored is not linked: a later report of that order can book it.
-    if (id.empty()) {
+    if (id.empty())
         log("ERROR: Bossa execution of order \"" + order->orderId + "\" of \"" + name + "\" was not stored.");
-        return;
-    }
-    server->addBossaTransactionPortfolio(order->orderId, id);
 }
 
 } // namespace Dazorez

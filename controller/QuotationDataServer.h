@@ -780,6 +780,11 @@ public:
     // not a number from 0 to 10^12, an unset date and a split ratio below 1: each with a message
     // box and a log line, nothing written.
     std::string addPortfolioOperation(std::shared_ptr<PortfolioOperation> op, bool publish);
+    // An executed broker order: the operation and its link by order id in one write; the
+    // portfolio is put in first, under displayNameIfMissing, when that is given and the portfolio
+    // is missing. The operation's id, or the empty text when it was refused (nothing linked).
+    std::string addBrokerExecution(const std::string& orderId, std::shared_ptr<PortfolioOperation> op,
+                                   const std::string& displayNameIfMissing);
     void editPortfolioOperation(const std::string& operationId, std::shared_ptr<PortfolioOperation> op, bool publish);
     void cancelPortfolioOperation(const std::string& portfolio, const std::string& operationId, bool publish);
     void removePortfolioOperations(const std::string& portfolio);

@@ -238,6 +238,27 @@ std::string QuotationDataServer::addPortfolioOperation(std::shared_ptr<Portfolio
     return result;
 }
 
+std::string QuotationDataServer::addBrokerExecution(const std::string& orderId, std::shared_ptr<PortfolioOperation> op,
+                                                    const std::string& displayNameIfMissing)
+{
+    // One write: the portfolio, the operation and its link go in together, so a crash cannot
+    // leave an operation without the link that keeps a repeated report from booking it again.
+    // The operation's own write is a savepoint in this one, and its message box waits for the
+    // commit, so no box is open while other threads wait for the transaction.
+    PortfolioWrite write(*this);
+    if (!displayNameIfMissing.empty()
+        && _Connection->query(__LINE__, "SELECT id FROM portfolios WHERE name = ?;", {op->portfolio})->size() == 0) {
+        _Connection->execute(__LINE__, "INSERT INTO portfolios( name, display_name, owner ) VALUES( ?, ?, -1 );",
+                             {op->portfolio, displayNameIfMissing});
+        write.afterCommit([this] { publishPortfoliosListChanged(); });
+    }
+    const std::string id = addPortfolioOperation(op, true);
+    if (!id.empty())
+        addBossaTransactionPortfolio(orderId, id);
+    write.commit();
+    return id;
+}
+
 void QuotationDataServer::editPortfolioOperation(const std::string& operationId, std::shared_ptr<PortfolioOperation> op,
                                                  bool publish)
 {

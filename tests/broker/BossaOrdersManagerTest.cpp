@@ -67,9 +67,7 @@ protected:
         ASSERT_TRUE(_Dir.isValid());
         _Server = Testing::makeDataServer(_Dir.path().toStdString(),
                                           "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' );"
-                                          "INSERT INTO futures( name, type ) VALUES( 'FW20Z13', 'FW20' );"
-                                          "INSERT INTO portfolios( name, display_name, owner ) "
-                                          "VALUES( '#bossa_futures', 'Bossa - Kontrakty', -1 );");
+                                          "INSERT INTO futures( name, type ) VALUES( 'FW20Z13', 'FW20' );");
         _Orders = std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
     }
 
@@ -100,6 +98,18 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < rows->size(); ++i)
             out.push_back((*rows->row(i))["order_id"] + "|" + (*rows->row(i))["idPortfolioOp"]);
+        return out;
+    }
+
+    // "name|display name|owner" of the broker's portfolios.
+    std::vector<std::string> bossaPortfolios()
+    {
+        const DataTablePtr rows = _Server->query(
+            __LINE__, "SELECT name, display_name, owner FROM portfolios WHERE name LIKE '#bossa%' ORDER BY name;");
+        std::vector<std::string> out;
+        for (int i = 0; i < rows->size(); ++i)
+            out.push_back((*rows->row(i))["name"] + "|" + (*rows->row(i))["display_name"] + "|" +
+                          (*rows->row(i))["owner"]);
         return out;
     }
 
@@ -150,8 +160,11 @@ TEST_F(BossaOrdersManagerTest, AnExecutionIsBookedOncePerOrderId)
     EXPECT_EQ(1u, links().size());
 }
 
+// A new database has only the shares portfolio built in; the first futures execution puts the
+// futures one in, once, and books into it.
 TEST_F(BossaOrdersManagerTest, FuturesAccountsBookIntoTheFuturesPortfolio)
 {
+    ASSERT_EQ(std::vector<std::string>{"#bossa_shares|Bossa - Akcje|-1"}, bossaPortfolios());
     Report report;
     report.account = "00-22-0001234567";
     report.name = "FW20Z13";
@@ -160,7 +173,50 @@ TEST_F(BossaOrdersManagerTest, FuturesAccountsBookIntoTheFuturesPortfolio)
     report.price = 2450.0f;
     report.commission = 9.0f;
     _Orders->onOrderReport(report.build());
+    _Orders->onOrderReport(report.build());
     EXPECT_EQ(std::vector<std::string>{"#bossa_futures|2450.0|2|9.0|2024-01-15|futr"}, operations());
+    EXPECT_EQ(1u, links().size());
+    EXPECT_EQ((std::vector<std::string>{"#bossa_futures|Bossa - Kontrakty|-1", "#bossa_shares|Bossa - Akcje|-1"}),
+              bossaPortfolios());
+    EXPECT_TRUE(_Boxes->boxes().empty());
+
+    // A later order finds the portfolio there and adds no second one.
+    report.orderId = "124";
+    report.side = "2";
+    _Orders->onOrderReport(report.build());
+    EXPECT_EQ(2u, operations().size());
+    EXPECT_EQ(2u, links().size());
+    EXPECT_EQ(2u, bossaPortfolios().size());
+}
+
+TEST_F(BossaOrdersManagerTest, SharesBookingsLeaveTheFuturesPortfolioOut)
+{
+    _Orders->onOrderReport(Report().build());
+    EXPECT_EQ(1u, operations().size());
+    EXPECT_EQ(std::vector<std::string>{"#bossa_shares|Bossa - Akcje|-1"}, bossaPortfolios());
+}
+
+// The portfolio, the operation and its link are one write: an operation stored without its link
+// would be booked again by the next report of the order.
+TEST_F(BossaOrdersManagerTest, AFailedLinkKeepsNothingOfTheBooking)
+{
+    _Server->query(__LINE__, "CREATE TRIGGER refuse_link BEFORE INSERT ON bossa_transaction_portfolio "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Report report;
+    report.account = "00-22-0001234567";
+    report.name = "FW20Z13";
+    {
+        LogFileCapture log;
+        _Orders->onOrderReport(report.build());
+        EXPECT_FALSE(log.lines().empty());
+    }
+    EXPECT_TRUE(operations().empty());
+    EXPECT_EQ(std::vector<std::string>{"#bossa_shares|Bossa - Akcje|-1"}, bossaPortfolios());
+
+    _Server->query(__LINE__, "DROP TRIGGER refuse_link;");
+    _Orders->onOrderReport(report.build());
+    EXPECT_EQ(1u, operations().size());
+    EXPECT_EQ(1u, links().size());
 }
 
 TEST_F(BossaOrdersManagerTest, AnUnknownAccountIsCreatedAndAnnouncedBeforeBooking)
