@@ -158,6 +158,16 @@ bool Engine::isRegistered(const std::string& receiverName) const
     return _Receivers.count(receiverName) != 0;
 }
 
+std::vector<std::string> Engine::subscriptionsOf(const std::string& receiverName) const
+{
+    // Entries of one key keep the order they were inserted in.
+    std::vector<std::string> typeIds;
+    const auto range = _Subscriptions.equal_range(receiverName);
+    for (auto it = range.first; it != range.second; ++it)
+        typeIds.push_back(it->second->first);
+    return typeIds;
+}
+
 void Engine::eraseSubscriptions(const std::string& receiverName, const ReceiverBase* onlyThisObject)
 {
     auto range = _Subscriptions.equal_range(receiverName);

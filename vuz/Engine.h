@@ -43,6 +43,8 @@ public:
     // delivery in progress, whether or not it ever registered its name.
     void releaseReceiver(ReceiverBase* receiver);
     bool isRegistered(const std::string& receiverName) const;
+    // The type ids the named receiver listens to, in the order it subscribed to them.
+    std::vector<std::string> subscriptionsOf(const std::string& receiverName) const;
 
     // Any thread.
     void postMessage(MessagePtr message, std::string receiverName);

@@ -106,6 +106,14 @@ void IndicatorChart::makePlot()
     }
 }
 
+double indicatorCursorValue(double y, int precision)
+{
+    const float f = static_cast<float>(std::pow(10.0, precision + 1));
+    // Cut toward zero as a cast to int would, but without its range: accumulation/distribution
+    // and on-balance volume run to billions, past which the cast is undefined.
+    return std::trunc(f * y - 5) / f;
+}
+
 int IndicatorChart::precision() const
 {
     const std::string text = IndicatorFactory::instance()->getSetting(_IndicatorName, "y_axis_value_precision");
@@ -278,9 +286,8 @@ void IndicatorChart::placeLabels()
 void IndicatorChart::mouseMoveEvent(QMouseEvent* e)
 {
     const QPointF p = _Picker->invTransform(e->pos());
-    const float f = static_cast<float>(std::pow(10.0, (_IndicatorName.empty() ? 2 : precision()) + 1));
     _CursorMarker->setXValue(static_cast<int>(p.x() + 0.5));
-    _CursorMarker->setYValue(static_cast<int>(f * p.y() - 5) / f);
+    _CursorMarker->setYValue(indicatorCursorValue(p.y(), _IndicatorName.empty() ? 2 : precision()));
     if (!_IndicatorPlot)
         return;
     if (_IndicatorPlot->getIndicator())

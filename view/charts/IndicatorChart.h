@@ -22,6 +22,10 @@ class PlotPicker;
 class StockChart;
 class TimeScaleDraw;
 
+// The cursor's value on an indicator chart whose axis shows `precision` decimals: half a unit of
+// that precision below the mouse, cut to one more decimal, so the axis box rounds it down.
+double indicatorCursorValue(double y, int precision);
+
 // One indicator under the price chart with its signals, histogram and levels, following the
 // price chart's visible bars and cursor.
 class IndicatorChart : public QwtPlot, public MouseMovedListener, public MouseMovedNotifier,

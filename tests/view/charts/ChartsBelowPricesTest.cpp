@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace Dazorez;
 using namespace Dazorez::Charts;
@@ -275,6 +276,57 @@ TEST_F(IndicatorChartTest, ReadOutOfSignalsAndHistogram)
     EXPECT_EQ(text(chart.indicatorLabel()), "MACD") << "the first value is not shown";
 }
 
+// The cursor sits half a unit of the axis' precision below the mouse, cut toward zero to one more
+// decimal (so the axis box, which rounds, shows the value rounded down). Worked by hand:
+// f = 10^(precision + 1), value = trunc(f y - 5) / f.
+TEST(IndicatorCursorValue, HalfAUnitBelowCutToOneMoreDecimal)
+{
+    struct Case
+    {
+        double y;
+        int precision;
+        double expected;
+    } cases[] = {
+        {12.3456, 2, 12.340},   // 12345.6 - 5 = 12340.6
+        {12.3499, 2, 12.344},   // 12344.9
+        {12.3551, 2, 12.350},   // 12350.1: just over a boundary ...
+        {12.3549, 2, 12.349},   // ... and just under it, 12349.9
+        {0.0031, 2, -0.001},    // -1.9: a small positive value lands below zero
+        {-12.3456, 2, -12.350}, // -12350.6 cut toward zero
+        {-12.3446, 2, -12.349}, // -12349.6
+        {3.5, 1, 3.45},         // 350 - 5
+        {57.89, 0, 57.3},       // 578.9 - 5 = 573.9
+        {-57.89, 0, -58.3},     // -583.9
+        // Accumulation/distribution of a liquid share: far past the range of an int.
+        {3000000000.0, 0, 2999999999.5},
+        {-3000000000.0, 0, -3000000000.5},
+        {25000000.25, 2, 25000000.245},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(indicatorCursorValue(c.y, c.precision), c.expected) << c.y << " at " << c.precision;
+}
+
+TEST_F(IndicatorChartTest, MouseMoveSetsTheCursorBelowTheMouse)
+{
+    const std::string ticker = shareWithVolumes("INDICATOR CURSOR", 80);
+    IndicatorChart chart;
+    chart.resize(600, 200);
+    chart.setShareData("INDICATOR CURSOR", ticker);
+    chart.setIndicator("MACD"); // two decimals on its axis
+    chart.setXAxisRange(-1, 0, 79);
+    chart.replot();
+    for (int pixelY : {20, 75, 130}) {
+        const QPoint pixel(300, pixelY);
+        const QPointF mouse = chart.picker()->invTransform(pixel);
+        moveOver(&chart, pixel);
+        const double y = chart.cursorMarker()->yValue();
+        EXPECT_GT(mouse.y() - y, 0.004) << pixelY;
+        EXPECT_LE(mouse.y() - y, 0.006) << pixelY;
+        EXPECT_NEAR(y * 1000, std::round(y * 1000), 1e-6) << "three decimals at " << pixelY;
+        EXPECT_EQ(chart.cursorMarker()->xValue(), static_cast<int>(mouse.x() + 0.5));
+    }
+}
+
 TEST_F(IndicatorChartTest, EveryRegisteredKeyOverYoungAndLongSeries)
 {
     for (int bars : {0, 1, 2, 300}) {
@@ -372,6 +424,113 @@ TEST_F(IndicatorChartTest, EightWiredChartsMoveTogetherWithoutEcho)
     EXPECT_EQ(min, 20);
     EXPECT_EQ(indicators[0]->cursorMarker()->xValue(), 90);
     EXPECT_EQ(indicators[0]->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 20);
+}
+
+// A chart of the page that writes its name into a shared journal whenever another chart's
+// cursor reaches it.
+template <class Chart>
+class JournaledChart : public Chart
+{
+public:
+    JournaledChart(std::vector<std::string>& journal, std::string name)
+        : _Journal(journal), _Name(std::move(name))
+    {
+    }
+    void mouseMoved(double x, double y) override
+    {
+        _Journal.push_back(_Name + "@" + std::to_string(static_cast<int>(x)));
+        Chart::mouseMoved(x, y);
+    }
+
+private:
+    std::vector<std::string>& _Journal;
+    const std::string _Name;
+};
+
+class JournaledListener : public MouseMovedListener
+{
+public:
+    explicit JournaledListener(std::vector<std::string>& journal) : _Journal(journal) {}
+    void mouseMoved(double x, double) override { _Journal.push_back("main@" + std::to_string(static_cast<int>(x))); }
+
+private:
+    std::vector<std::string>& _Journal;
+};
+
+// Wherever the mouse moves, every other chart follows once, in the page's order, then the main
+// window; the chart under the mouse hears nothing back.
+TEST_F(IndicatorChartTest, ACursorMoveFromAnyChartReachesEachOtherChartOnce)
+{
+    const std::string ticker = shareWithVolumes("WIRED ANY", 120);
+    std::vector<std::string> journal;
+    JournaledChart<StockChart> prices(journal, "prices");
+    JournaledChart<VolumeChart> volumes(journal, "volumes");
+    std::vector<std::unique_ptr<JournaledChart<IndicatorChart>>> indicators;
+    const char* keys[] = {"MACD", "RSI", "ROC", "CCI", "ATR", "OBV"};
+    for (int i = 0; i < 6; ++i) {
+        indicators.push_back(std::make_unique<JournaledChart<IndicatorChart>>(journal, "indicator" + std::to_string(i)));
+        indicators.back()->setIndicator(keys[i]);
+    }
+    std::vector<IndicatorChart*> below;
+    for (auto& chart : indicators)
+        below.push_back(chart.get());
+    const std::vector<MouseMovedNotifier*> notifiers = wireChartCursors(prices, volumes, below);
+    JournaledListener mainWindow(journal);
+    for (MouseMovedNotifier* notifier : notifiers)
+        notifier->addMouseMovedListener(&mainWindow);
+
+    prices.resize(700, 300);
+    volumes.resize(700, 120);
+    prices.setShareData("WIRED ANY", ticker);
+    volumes.setShareData("WIRED ANY", ticker);
+    prices.setXAxisRange(60, true);
+    double min = 0, max = 0;
+    prices.getVisibleInterval(min, max);
+    volumes.setXAxisRange(60, min, max);
+    for (auto& chart : indicators) {
+        chart->resize(700, 120);
+        chart->setShareData("WIRED ANY", ticker);
+        chart->setXAxisRange(60, min, max);
+    }
+    for (QwtPlot* plot : std::initializer_list<QwtPlot*>{&prices, &volumes})
+        plot->replot();
+    for (auto& chart : indicators)
+        chart->replot();
+
+    const std::vector<std::string> order = {"prices",     "volumes",    "indicator0", "indicator1",
+                                            "indicator2", "indicator3", "indicator4", "indicator5"};
+    // The mouse at the bar, halfway up the chart's value axis; the price chart hands the moves
+    // over its canvas to its cursor, the others take them themselves.
+    auto moveTo = [](QWidget* target, QwtPlot* plot, PlotPicker* picker, int bar) {
+        const QwtScaleDiv& values = plot->axisScaleDiv(QwtPlot::yRight);
+        moveOver(target, picker->transform(QPointF(bar, (values.lowerBound() + values.upperBound()) / 2)));
+    };
+    struct Case
+    {
+        const char* start;
+        int bar;
+        std::function<void(int)> move;
+    } cases[] = {
+        {"prices", 80, [&](int bar) { moveTo(prices.canvas(), &prices, prices.picker(), bar); }},
+        {"volumes", 85, [&](int bar) { moveTo(&volumes, &volumes, volumes.picker(), bar); }},
+        {"indicator0", 90, [&](int bar) { moveTo(indicators[0].get(), indicators[0].get(), indicators[0]->picker(), bar); }},
+        {"indicator3", 95, [&](int bar) { moveTo(indicators[3].get(), indicators[3].get(), indicators[3]->picker(), bar); }},
+        {"indicator5", 100, [&](int bar) { moveTo(indicators[5].get(), indicators[5].get(), indicators[5]->picker(), bar); }},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        c.move(c.bar);
+        std::vector<std::string> expected;
+        for (const std::string& chart : order)
+            if (chart != c.start)
+                expected.push_back(chart + "@" + std::to_string(c.bar));
+        expected.push_back("main@" + std::to_string(c.bar));
+        EXPECT_EQ(journal, expected) << "from " << c.start;
+        EXPECT_EQ(prices.cursorMarker()->xValue(), c.bar) << "from " << c.start;
+        EXPECT_EQ(volumes.cursorMarker()->xValue(), c.bar) << "from " << c.start;
+        for (auto& chart : indicators)
+            EXPECT_EQ(chart->cursorMarker()->xValue(), c.bar) << "from " << c.start;
+    }
 }
 
 } // namespace

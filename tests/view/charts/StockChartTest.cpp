@@ -509,6 +509,15 @@ TEST(StockChartReceiver, NamesAndHandlersOfTheMarkedPortfolio)
     EXPECT_EQ(second.calls("drawTakeProfitLines"), 0) << "the second chart marks no portfolio";
 }
 
+TEST(StockChartReceiver, SubscribesToThePortfolioEventsInItsOrder)
+{
+    RecordingChart chart;
+    const std::vector<std::string> expected = {Vuz::messageTypeId<EvtPortfolioContentChanged>(),
+                                               Vuz::messageTypeId<EvtStopLossListChanged>(),
+                                               Vuz::messageTypeId<EvtTakeProfitListChanged>()};
+    EXPECT_EQ(Vuz::Engine::instance()->subscriptionsOf(chart.getName()), expected);
+}
+
 // ----- cursor and read-out -----
 
 TEST(StockChartCursor, CursorPriceIsRoundedToHundredths)
