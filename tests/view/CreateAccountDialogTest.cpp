@@ -486,6 +486,12 @@ TEST_F(CreateAccountDialogTest, SurveyOtherAnswersAndReminder)
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(c.asked, texts[0] == SurveyQuestion);
         EXPECT_EQ(c.asked ? 2 : 0, dialog.stackedWidget->currentIndex());
+        if (c.asked) {
+            // Return shows the survey again.
+            const SystemMessageBoxContent reminder = _Boxes->boxes()[0];
+            EXPECT_EQ(SystemMessageBoxContent::Buttons::YesNo, reminder.buttons);
+            EXPECT_EQ(SystemMessageBoxContent::DefaultButton::Yes, reminder.defaultButton);
+        }
     }
 }
 

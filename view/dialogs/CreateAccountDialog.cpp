@@ -409,11 +409,13 @@ void CreateAccountDialog::finishSurveyPage()
     const int answered = question1ComboBox->currentIndex() + question2ComboBox->currentIndex() +
                          question3ComboBox->currentIndex() + question4ComboBox->currentIndex() +
                          question5ComboBox->currentIndex();
+    // Return answers Yes: the survey is shown again, which is the answer we hope for.
     if (answered < 5 &&
         AccountBoxes::informationQuestion(
             "Wypełnienie ankiety nie jest wymagane, aby założyć konto Dazorez.\nJednak będziemy bardzo wdzięczni jeśli "
             "zostanie ona wypełniona. Odpowiedzi w niej zawarte ułatwią nam dopasować program do potrzeb "
-            "użytkowników.\n\nCzy wyświetlić ponownie ankietę?"))
+            "użytkowników.\n\nCzy wyświetlić ponownie ankietę?",
+            SystemMessageBoxContent::DefaultButton::Yes))
         return;
     if (createAccount())
         accept();
