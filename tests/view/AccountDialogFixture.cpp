@@ -22,8 +22,9 @@ void AccountDialogFixture::SetUpTestSuite()
     _Folder = folder.path();
     createSettingsFile(folder.path());
     QDir().mkpath(QString::fromStdString(folder.file("data/images")));
-    QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/dz_standard_logo.png"),
-                QString::fromStdString(folder.file("data/images/dz_standard_logo.png")));
+    for (const char* image : {"dz_standard_logo.png", "dz_welcome_logo.png"})
+        QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/") + image,
+                    QString::fromStdString(folder.file(std::string("data/images/") + image)));
     _PreviousDir = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(folder.path()));
     ApplicationOptions::instance()->load();
