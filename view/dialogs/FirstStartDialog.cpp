@@ -24,12 +24,16 @@ constexpr int EndPage = 5;
 constexpr std::uint64_t RecommendedMemoryBytes = 1024ull * 1048576ull;
 const char* const Recommended = " (ZALECANE)";
 
-FirstStartDialog::UserIdFetcher& userIdFetcher()
+std::shared_ptr<DataDownloader>& givenUserIdDownloader()
 {
-    static FirstStartDialog::UserIdFetcher fetcher = [](const std::string& login) {
-        DataDownloader::instance()->getUserId(login);
-    };
-    return fetcher;
+    static std::shared_ptr<DataDownloader> downloader;
+    return downloader;
+}
+
+std::shared_ptr<DataDownloader> userIdDownloader()
+{
+    const std::shared_ptr<DataDownloader>& given = givenUserIdDownloader();
+    return given ? given : DataDownloader::instance();
 }
 
 void storeOption(const std::string& key, const std::string& value)
@@ -106,9 +110,9 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
 
 FirstStartDialog::~FirstStartDialog() = default;
 
-void FirstStartDialog::setUserIdFetcher(UserIdFetcher fetcher)
+void FirstStartDialog::setUserIdDownloader(std::shared_ptr<DataDownloader> downloader)
 {
-    userIdFetcher() = std::move(fetcher);
+    givenUserIdDownloader() = std::move(downloader);
 }
 
 void FirstStartDialog::showPage(int index)
@@ -182,9 +186,11 @@ void FirstStartDialog::skipAccountCreation()
         nextStep5();
 }
 
+// A failed connection raises here, before the buttons change: the page stays as it was, while the
+// login or the new account already made stays too.
 void FirstStartDialog::accountReady(const UserAccountPtr& account)
 {
-    userIdFetcher()(account ? account->getLogin() : std::string());
+    userIdDownloader()->getUserId(account ? account->getLogin() : std::string());
     iHaveAccountPushButton->setEnabled(false);
     createAccountPushButton->setEnabled(false);
     step4NextPushButton->setEnabled(false);
