@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QWidget>
 
 namespace Dazorez::Testing {
@@ -84,6 +86,35 @@ std::vector<std::string> AccountDialogFixture::boxTexts() const
     for (const SystemMessageBoxContent& box : _Boxes->boxes())
         texts.push_back(box.text);
     return texts;
+}
+
+ScopedApplicationFont::ScopedApplicationFont(const char* family, int pointSize)
+    : _Previous(QApplication::font())
+{
+    QApplication::setFont(QFont(QString::fromUtf8(family), pointSize));
+}
+
+ScopedApplicationFont::~ScopedApplicationFont()
+{
+    QApplication::setFont(_Previous);
+}
+
+std::vector<std::string> cutTexts(QWidget& page)
+{
+    std::vector<std::string> cut;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if ((!label && !button) || !widget->isVisibleTo(&page) || (label && label->text().isEmpty()))
+            continue;
+        const QSize hint = widget->sizeHint();
+        const bool wraps = label && label->wordWrap();
+        const int height = wraps ? widget->heightForWidth(widget->width()) : hint.height();
+        const QRect onPage(widget->mapTo(&page, QPoint(0, 0)), widget->size());
+        if ((!wraps && widget->width() < hint.width()) || widget->height() < height || !page.rect().contains(onPage))
+            cut.push_back(widget->objectName().toStdString());
+    }
+    return cut;
 }
 
 void saveScreenshot(QWidget& widget, const QString& name)

@@ -195,6 +195,53 @@ TEST_F(FirstStartDialogTest, StateAfterConstruction)
     EXPECT_FALSE(dialog.proxyServerLineEdit->isEnabled());
 }
 
+// Where the system font is wider than the one the form was drawn for, the option texts wrap and
+// the window grows in height only, once shown: every text of every page shows whole and keeps
+// its words, the recommendation included.
+TEST_F(FirstStartDialogTest, EveryPageShowsItsTextsWhole)
+{
+    const struct
+    {
+        MachineResources machine;
+        const char* manualRefresh;
+        const char* automaticRefresh;
+        const char* selectedDownload;
+        const char* allDownload;
+    } cases[] = {
+        {{4, 8ull << 30}, "Odświeżaj notowania ręcznie", "Odświeżaj notowania automatycznie (ZALECANE)",
+         "Pobieraj dane tylko dla aktualnie wybranego waloru", "Pobieraj dane dla wszystkich walorów w tle (ZALECANE)"},
+        {{1, 0}, "Odświeżaj notowania ręcznie (ZALECANE)", "Odświeżaj notowania automatycznie",
+         "Pobieraj dane tylko dla aktualnie wybranego waloru (ZALECANE)", "Pobieraj dane dla wszystkich walorów w tle"},
+    };
+    const std::pair<const char*, int> fonts[] = {{"DejaVu Sans", 9}, {"DejaVu Sans", 10}};
+    for (const auto& font : fonts)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(font.second) + " pt, " + std::to_string(c.machine.logicalProcessors));
+        ScopedApplicationFont systemFont(font.first, font.second);
+        setMachineResources(c.machine);
+        FirstStartDialog dialog;
+        dialog.show();
+        EXPECT_EQ(480, dialog.width());
+        EXPECT_GE(dialog.height(), 450);
+        EXPECT_EQ(dialog.size(), dialog.minimumSize());
+        EXPECT_EQ(dialog.size(), dialog.maximumSize());
+        for (int page = 0; page < dialog.tabWidget->count(); ++page) {
+            SCOPED_TRACE(page);
+            dialog.tabWidget->tabBar()->setTabEnabled(page, true);
+            dialog.tabWidget->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(std::vector<std::string>(), cutTexts(*dialog.tabWidget->widget(page)));
+        }
+        const std::pair<QRadioButton*, const char*> options[] = {
+            {dialog.refreshQuotationManualyRadioButton, c.manualRefresh},
+            {dialog.refreshQuotationAutomaticallyRadioButton, c.automaticRefresh},
+            {dialog.downloadSelectedEodRadioButton, c.selectedDownload},
+            {dialog.downloadAllEodRadioButton, c.allDownload}};
+        for (const auto& option : options)
+            EXPECT_EQ(u(option.second), option.first->text().simplified());
+    }
+}
+
 TEST_F(FirstStartDialogTest, RecommendationFollowsProcessorsAndMemory)
 {
     const struct

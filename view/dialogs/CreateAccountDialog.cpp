@@ -5,20 +5,23 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Clock.h"
 #include "view/dialogs/AccountDialogHooks.h"
+#include "view/dialogs/TextFitting.h"
 
+#include <QFontMetrics>
 #include <QRegExp>
 #include <QRegExpValidator>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Dazorez {
 
 namespace {
 
-const char* const ChatNote = "\n(Opcja dostępna po wybraniu zapamiętywania hasła w programie)";
+const char* const ChatNote = "(Opcja dostępna po wybraniu zapamiętywania hasła w programie)";
 const char* const NickTakenText = "Wybrany pseudonim jest już zajęty. Prosimy wybrać inny.";
 
 bool matches(const char* pattern, const QString& text)
@@ -86,9 +89,40 @@ CreateAccountDialog::CreateAccountDialog(QWidget* parent)
     connect(nextPushButton, &QPushButton::clicked, this, &CreateAccountDialog::nextButtonClicked);
     connect(backPushButton, &QPushButton::clicked, this, &CreateAccountDialog::backButtonClicked);
     connect(cancelPushButton, &QPushButton::clicked, this, &CreateAccountDialog::cancelButtonClicked);
+    fitTextsToFont();
 }
 
 CreateAccountDialog::~CreateAccountDialog() = default;
+
+// The fixed width holds the texts in the small Windows font the form was drawn for. Where the
+// system font is wider, long texts wrap within it, the two short bold labels get the width their
+// text needs, and the window grows taller if a page then needs more than its height.
+void CreateAccountDialog::fitTextsToFont()
+{
+    ensurePolished();
+    for (QLabel* wide : {label, question1Label, question2Label, question3Label, question4Label, question5Label})
+        wide->setWordWrap(true);
+    for (QLabel* bold : {countryLabel, birthDateLabel})
+        bold->setMaximumWidth(std::max(bold->maximumWidth(), bold->sizeHint().width()));
+    const int pageWidth = innerWidth(this, width());
+    for (QCheckBox* box : {agreementCheckBox, agreement2CheckBox})
+        fitTextToWidth(box, pageWidth);
+    for (QLabel* required : {requiredAgreementLabel, requiredAgreement2Label})
+        fitTextToWidth(required, pageWidth);
+    const int noteRoom = textRoom(chatAutologinCheckBox, innerWidth(groupBox_2, pageWidth));
+    chatNote = QLatin1Char('\n') + rewrapText(QString::fromUtf8(ChatNote), QFontMetrics(chatAutologinCheckBox->font()), noteRoom);
+    chatAutologinCheckBox->setText(chatAutologinText + chatNote);
+
+    layout()->activate();
+    int needed = 0;
+    for (int page = 0; page < stackedWidget->count(); ++page)
+        needed = std::max(needed, minimumHeightAt(stackedWidget->widget(page)->layout(), pageWidth));
+    const int missing = needed - stackedWidget->height();
+    if (missing > 0) {
+        setMaximumHeight(std::max(maximumHeight(), height() + missing));
+        resize(width(), height() + missing);
+    }
+}
 
 void CreateAccountDialog::setupAccountPage()
 {
@@ -99,7 +133,8 @@ void CreateAccountDialog::setupAccountPage()
     errorNickLabel->hide();
     chatAutologinCheckBox->setEnabled(false);
     chatAutologinText = chatAutologinCheckBox->text();
-    chatAutologinCheckBox->setText(chatAutologinText + QString::fromUtf8(ChatNote));
+    chatNote = QLatin1Char('\n') + QString::fromUtf8(ChatNote);
+    chatAutologinCheckBox->setText(chatAutologinText + chatNote);
     connect(emailLineEdit, &QLineEdit::textChanged, this, &CreateAccountDialog::emailTextChanged);
     connect(repeatEmailLineEdit, &QLineEdit::textChanged, this, &CreateAccountDialog::repeatEmailTextChanged);
     connect(passwordLineEdit, &QLineEdit::textChanged, this, &CreateAccountDialog::passwordTextChanged);
@@ -223,7 +258,7 @@ void CreateAccountDialog::savePasswordClicked(bool checked)
     } else {
         chatAutologinCheckBox->setEnabled(false);
         chatAutologinCheckBox->setChecked(false);
-        chatAutologinCheckBox->setText(chatAutologinCheckBox->text() + QString::fromUtf8(ChatNote));
+        chatAutologinCheckBox->setText(chatAutologinCheckBox->text() + chatNote);
     }
 }
 

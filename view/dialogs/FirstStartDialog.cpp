@@ -8,11 +8,13 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/AccountInformationDialog.h"
 #include "view/dialogs/CreateAccountDialog.h"
+#include "view/dialogs/TextFitting.h"
 
 #include <QCloseEvent>
 #include <QNetworkProxy>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Dazorez {
@@ -106,6 +108,37 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
     };
     for (const auto& field : fields)
         field.first->setText(QString::fromStdString(options->get<std::string>(field.second)));
+}
+
+// The pages have their real size only once the tab widget is shown.
+void FirstStartDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitPagesToFont();
+}
+
+// The fixed size holds the pages in the small Windows font the form was drawn for. Where the
+// system font is wider, the option texts (with their recommendation) wrap within their boxes, and
+// the window grows taller by what the fullest page then needs, so that no description is cut.
+void FirstStartDialog::fitPagesToFont()
+{
+    for (QLabel* wide : {label_17, label_19, label_27})
+        wide->setWordWrap(true);
+    label_12->setFixedWidth(std::max(label_12->width(), label_12->sizeHint().width()));
+    const QSize page = tabWidget->currentWidget()->size();
+    for (QGroupBox* box : {groupBox, groupBox_2}) {
+        const int optionWidth = innerWidth(box, innerWidth(step1Tab, page.width()));
+        for (QRadioButton* option : box->findChildren<QRadioButton*>())
+            fitTextToWidth(option, optionWidth);
+        // The page's layout measures the box afresh only once the box has asked for it.
+        box->layout()->invalidate();
+        box->updateGeometry();
+    }
+    int needed = page.height();
+    for (int index = 0; index < tabWidget->count(); ++index)
+        needed = std::max(needed, minimumHeightAt(tabWidget->widget(index)->layout(), page.width()));
+    if (needed > page.height())
+        setFixedSize(width(), height() + needed - page.height());
 }
 
 FirstStartDialog::~FirstStartDialog() = default;

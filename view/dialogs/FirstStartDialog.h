@@ -45,10 +45,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showPage(int index);
     void setClosable(bool closable);
+    void fitPagesToFont();
     template <class AccountDialog>
     bool runAccountDialog();
     void accountReady(const UserAccountPtr& account);
