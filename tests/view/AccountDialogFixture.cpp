@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -103,6 +104,9 @@ std::vector<std::string> cutTexts(QWidget& page)
 {
     std::vector<std::string> cut;
     for (QWidget* widget : page.findChildren<QWidget*>()) {
+        auto* box = qobject_cast<QGroupBox*>(widget);
+        if (box && box->isVisibleTo(&page) && box->fontMetrics().horizontalAdvance(box->title()) > box->width())
+            cut.push_back(box->objectName().toStdString());
         auto* label = qobject_cast<QLabel*>(widget);
         auto* button = qobject_cast<QAbstractButton*>(widget);
         if ((!label && !button) || !widget->isVisibleTo(&page) || (label && label->text().isEmpty()))

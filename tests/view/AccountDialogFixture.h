@@ -81,8 +81,9 @@ private:
     QFont _Previous;
 };
 
-// The labels and buttons of a shown page whose text is cut: narrower or lower than their text
-// needs by the toolkit's own measure, or reaching past the page. Empty when every text shows whole.
+// The labels, buttons and group box titles of a shown page whose text is cut: narrower or lower
+// than their text needs by the toolkit's own measure, or reaching past the page. Empty when every
+// text shows whole.
 std::vector<std::string> cutTexts(QWidget& page);
 
 // Saves a picture of the widget into the build folder's screenshots/ for a person to look at.

@@ -109,6 +109,7 @@ void CreateAccountDialog::fitTextsToFont()
         fitTextToWidth(box, pageWidth);
     for (QLabel* required : {requiredAgreementLabel, requiredAgreement2Label})
         fitTextToWidth(required, pageWidth);
+    fitSurveyTitle(std::min(groupBox_4->maximumWidth(), pageWidth));
     const int noteRoom = textRoom(chatAutologinCheckBox, innerWidth(groupBox_2, pageWidth));
     chatNote = QLatin1Char('\n') + rewrapText(QString::fromUtf8(ChatNote), QFontMetrics(chatAutologinCheckBox->font()), noteRoom);
     chatAutologinCheckBox->setText(chatAutologinText + chatNote);
@@ -298,6 +299,25 @@ void CreateAccountDialog::birthDateSelected()
     setLabelStyle(Qt::black, false, errorBirthDateLabel);
     errorBirthDateLabel->hide();
     updateNextButtonState();
+}
+
+// A group box title does not wrap: where the survey's is wider than its box, its type gets smaller,
+// while the questions inside keep the size they had.
+void CreateAccountDialog::fitSurveyTitle(int boxWidth)
+{
+    const QString title = groupBox_4->title() + QLatin1Char(' ');
+    QFont font = groupBox_4->font();
+    const int besideTitle = groupBox_4->minimumSizeHint().width() - QFontMetrics(font).horizontalAdvance(title);
+    if (besideTitle + QFontMetrics(font).horizontalAdvance(title) <= boxWidth)
+        return;
+    for (QWidget* question : groupBox_4->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QFont own = question->font();
+        own.setPointSizeF(own.pointSizeF());
+        question->setFont(own);
+    }
+    while (font.pointSizeF() > 6 && besideTitle + QFontMetrics(font).horizontalAdvance(title) > boxWidth)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    groupBox_4->setFont(font);
 }
 
 int CreateAccountDialog::computeAge() const

@@ -58,6 +58,7 @@ private:
     bool isBirthDateValid() const;
     void showAccountPageAgain();
     void fitTextsToFont();
+    void fitSurveyTitle(int boxWidth);
 
     QString chatAutologinText;
     // The note below it while it is locked, with its line break.
