@@ -133,6 +133,16 @@ protected:
         ApplicationOptions::instance()->set("user_id", Unset);
     }
 
+    // The account information dialog, once open, logs in with the service's first account.
+    static void logInWhenAsked()
+    {
+        whenOpen<AccountInformationDialog>([](AccountInformationDialog& login) {
+            login.emailLineEdit->setText("test@dazorez.test");
+            login.passwordLineEdit->setText("test");
+            login.loginPushButton->click();
+        });
+    }
+
     // The logins whose user id the service was asked for, as sent (percent-encoded).
     std::vector<std::string> userIdRequests() const
     {
@@ -486,11 +496,7 @@ TEST_F(FirstStartDialogTest, LoggingInOnTheAccountPageLeadsToTheEnd)
     FirstStartDialog dialog;
     dialog.show();
     walkToAccountPage(dialog);
-    whenOpen<AccountInformationDialog>([](AccountInformationDialog& login) {
-        login.emailLineEdit->setText("test@dazorez.test");
-        login.passwordLineEdit->setText("test");
-        login.loginPushButton->click();
-    });
+    logInWhenAsked();
     dialog.iHaveAccountPushButton->click();
     // The service's first account has the user id 1001.
     EXPECT_EQ(std::vector<std::string>{"user_login=test%40dazorez.test"}, userIdRequests());
@@ -509,11 +515,7 @@ TEST_F(FirstStartDialogTest, AFailedUserIdFetchLeavesTheAccountPage)
     FirstStartDialog dialog;
     dialog.show();
     walkToAccountPage(dialog);
-    whenOpen<AccountInformationDialog>([](AccountInformationDialog& login) {
-        login.emailLineEdit->setText("test@dazorez.test");
-        login.passwordLineEdit->setText("test");
-        login.loginPushButton->click();
-    });
+    logInWhenAsked();
     EXPECT_THROW(dialog.iHaveAccountPushed(), std::runtime_error);
     const UserAccountPtr current = UserAccountsManager::instance()->getCurrentAccount();
     ASSERT_TRUE(current);
