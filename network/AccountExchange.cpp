@@ -237,10 +237,12 @@ bool question(const std::string& text)
         accountBox(text, SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNo));
 }
 
-bool informationQuestion(const std::string& text)
+bool informationQuestion(const std::string& text, SystemMessageBoxContent::DefaultButton defaultButton)
 {
-    return SystemMessageBox::show(
-        accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo));
+    SystemMessageBoxContent box =
+        accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo);
+    box.defaultButton = defaultButton;
+    return SystemMessageBox::show(box);
 }
 
 bool criticalWithNetworkSettings(const std::string& text)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <QTimer>
 
@@ -65,6 +66,25 @@ protected:
     std::shared_ptr<QuotationDataServer> _Database;
     ScopedMessageBoxRecorder _Boxes;
 };
+
+// The application font of a Linux desktop for the lifetime of the object (the offscreen platform's
+// own is a 12-point one that no desktop uses).
+class ScopedApplicationFont
+{
+public:
+    ScopedApplicationFont(const char* family, int pointSize);
+    ~ScopedApplicationFont();
+    ScopedApplicationFont(const ScopedApplicationFont&) = delete;
+    ScopedApplicationFont& operator=(const ScopedApplicationFont&) = delete;
+
+private:
+    QFont _Previous;
+};
+
+// The labels, buttons and group box titles of a shown page whose text is cut: narrower or lower
+// than their text needs by the toolkit's own measure, or reaching past the page. Empty when every
+// text shows whole.
+std::vector<std::string> cutTexts(QWidget& page);
 
 // Saves a picture of the widget into the build folder's screenshots/ for a person to look at.
 void saveScreenshot(QWidget& widget, const QString& name);

@@ -57,8 +57,12 @@ private:
     void finishSurveyPage();
     bool isBirthDateValid() const;
     void showAccountPageAgain();
+    void fitTextsToFont();
+    void fitSurveyTitle(int boxWidth);
 
     QString chatAutologinText;
+    // The note below it while it is locked, with its line break.
+    QString chatNote;
 };
 
 // Runs the dialog modally over the parent; true when the account was created (the login and

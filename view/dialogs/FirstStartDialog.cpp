@@ -8,11 +8,13 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/AccountInformationDialog.h"
 #include "view/dialogs/CreateAccountDialog.h"
+#include "view/dialogs/TextFitting.h"
 
 #include <QCloseEvent>
 #include <QNetworkProxy>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Dazorez {
@@ -24,12 +26,16 @@ constexpr int EndPage = 5;
 constexpr std::uint64_t RecommendedMemoryBytes = 1024ull * 1048576ull;
 const char* const Recommended = " (ZALECANE)";
 
-FirstStartDialog::UserIdFetcher& userIdFetcher()
+std::shared_ptr<DataDownloader>& givenUserIdDownloader()
 {
-    static FirstStartDialog::UserIdFetcher fetcher = [](const std::string& login) {
-        DataDownloader::instance()->getUserId(login);
-    };
-    return fetcher;
+    static std::shared_ptr<DataDownloader> downloader;
+    return downloader;
+}
+
+std::shared_ptr<DataDownloader> userIdDownloader()
+{
+    const std::shared_ptr<DataDownloader>& given = givenUserIdDownloader();
+    return given ? given : DataDownloader::instance();
 }
 
 void storeOption(const std::string& key, const std::string& value)
@@ -104,11 +110,42 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
         field.first->setText(QString::fromStdString(options->get<std::string>(field.second)));
 }
 
+// The pages have their real size only once the tab widget is shown.
+void FirstStartDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitPagesToFont();
+}
+
+// The fixed size holds the pages in the small Windows font the form was drawn for. Where the
+// system font is wider, the option texts (with their recommendation) wrap within their boxes, and
+// the window grows taller by what the fullest page then needs, so that no description is cut.
+void FirstStartDialog::fitPagesToFont()
+{
+    for (QLabel* wide : {label_17, label_19, label_27})
+        wide->setWordWrap(true);
+    label_12->setFixedWidth(std::max(label_12->width(), label_12->sizeHint().width()));
+    const QSize page = tabWidget->currentWidget()->size();
+    for (QGroupBox* box : {groupBox, groupBox_2}) {
+        const int optionWidth = innerWidth(box, innerWidth(step1Tab, page.width()));
+        for (QRadioButton* option : box->findChildren<QRadioButton*>())
+            fitTextToWidth(option, optionWidth);
+        // The page's layout measures the box afresh only once the box has asked for it.
+        box->layout()->invalidate();
+        box->updateGeometry();
+    }
+    int needed = page.height();
+    for (int index = 0; index < tabWidget->count(); ++index)
+        needed = std::max(needed, minimumHeightAt(tabWidget->widget(index)->layout(), page.width()));
+    if (needed > page.height())
+        setFixedSize(width(), height() + needed - page.height());
+}
+
 FirstStartDialog::~FirstStartDialog() = default;
 
-void FirstStartDialog::setUserIdFetcher(UserIdFetcher fetcher)
+void FirstStartDialog::setUserIdDownloader(std::shared_ptr<DataDownloader> downloader)
 {
-    userIdFetcher() = std::move(fetcher);
+    givenUserIdDownloader() = std::move(downloader);
 }
 
 void FirstStartDialog::showPage(int index)
@@ -182,9 +219,11 @@ void FirstStartDialog::skipAccountCreation()
         nextStep5();
 }
 
+// A failed connection raises here, before the buttons change: the page stays as it was, while the
+// login or the new account already made stays too.
 void FirstStartDialog::accountReady(const UserAccountPtr& account)
 {
-    userIdFetcher()(account ? account->getLogin() : std::string());
+    userIdDownloader()->getUserId(account ? account->getLogin() : std::string());
     iHaveAccountPushButton->setEnabled(false);
     createAccountPushButton->setEnabled(false);
     step4NextPushButton->setEnabled(false);
