@@ -243,6 +243,17 @@ bool informationQuestion(const std::string& text)
         accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo));
 }
 
+void warning(const std::string& text)
+{
+    SystemMessageBox::show(accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::Ok));
+}
+
+bool warningQuestion(const std::string& text)
+{
+    return SystemMessageBox::show(
+        accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::YesNo));
+}
+
 bool criticalWithNetworkSettings(const std::string& text)
 {
     SystemMessageBoxContent box =

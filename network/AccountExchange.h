@@ -114,6 +114,9 @@ void critical(const std::string& text);
 // Yes and No, No the default; true for Yes. The second form shows the information icon.
 bool question(const std::string& text);
 bool informationQuestion(const std::string& text);
+// A warning with OK; a warning with Yes and No (No the default), true for Yes.
+void warning(const std::string& text);
+bool warningQuestion(const std::string& text);
 // OK and "Ustawienia sieciowe..."; true when the settings button was pressed.
 bool criticalWithNetworkSettings(const std::string& text);
 } // namespace AccountBoxes
