@@ -74,17 +74,9 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
     }
 
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const std::pair<QLineEdit*, const char*> fields[] = {
-        {commissionLineEdit, "commission"},
-        {minCommissionLineEdit, "min_commission"},
-        {commissionDaytradingLineEdit, "daytrading_commission"},
-        {minCommissionDaytradingLineEdit, "min_daytrading_commission"},
-        {futuresCommissionLineEdit, "futures_commission"},
-        {futuresCommissionDaytradingLineEdit, "futures_daytrading_commission"},
-        {taxLineEdit, "tax"},
-    };
-    for (const auto& field : fields)
-        field.first->setText(QString::fromStdString(options->get<std::string>(field.second)));
+    const auto fields = costFields(*this);
+    for (int i = 0; i < CostOptionCount; ++i)
+        fields[i]->setText(QString::fromStdString(options->get<std::string>(CostOptions[i].key)));
 }
 
 FirstStartDialog::~FirstStartDialog() = default;
@@ -217,20 +209,15 @@ bool FirstStartDialog::applySettings()
     storeOption("refresh_quotation", refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
     storeOption("download_eod", downloadAllEodRadioButton->isChecked() ? "all" : "selected");
 
-    QLineEdit* const fields[CostOptionCount] = {commissionLineEdit,        minCommissionLineEdit,
-                                                commissionDaytradingLineEdit, minCommissionDaytradingLineEdit,
-                                                futuresCommissionLineEdit, futuresCommissionDaytradingLineEdit,
-                                                taxLineEdit};
+    const auto fields = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
-        const CostOption& number = CostOptions[i];
         bool ok = false;
         const float value = fields[i]->text().toFloat(&ok);
-        if (!ok || value <= 0.f || (number.below > 0.f && value >= number.below) ||
-            (number.most > 0.f && value > number.most)) {
-            AccountBoxes::information(number.refusal);
+        if (!ok || !withinLimits(CostOptions[i], value, false)) {
+            AccountBoxes::information(CostOptions[i].refusal);
             return false;
         }
-        storeOption(number.key, numberText(value));
+        storeOption(CostOptions[i].key, numberText(value));
     }
     storeOption("first_start_wizzard", "done");
     return storeProxyFields({useProxyCheckBox, proxyServerLineEdit, proxyPortLineEdit, userProxyAuthorizationCheckBox,

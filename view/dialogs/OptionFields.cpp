@@ -19,6 +19,14 @@ const CostOption CostOptions[CostOptionCount] = {
     {"tax", 0.f, 100.f, "Niepoprawna wartość podatku."},
 };
 
+bool withinLimits(const CostOption& option, float value, bool zeroTax)
+{
+    const bool isTax = option.most > 0.f;
+    if ((zeroTax && isTax) ? value < 0.f : value <= 0.f)
+        return false;
+    return !(option.below > 0.f && value >= option.below) && !(option.most > 0.f && value > option.most);
+}
+
 void storeOption(const std::string& key, const std::string& value)
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <string>
 
 class QCheckBox;
@@ -26,6 +28,19 @@ struct CostOption
 };
 constexpr int CostOptionCount = 7;
 extern const CostOption CostOptions[CostOptionCount];
+
+// Whether a number is within the option's limits: above 0 (or, with zeroTax, a tax of 0 too),
+// below its exclusive and not above its inclusive upper limit.
+bool withinLimits(const CostOption& option, float value, bool zeroTax);
+
+// The forms' fields of those options, in the same order; both forms name them alike.
+template <class Form>
+std::array<QLineEdit*, CostOptionCount> costFields(Form& form)
+{
+    return {form.commissionLineEdit,           form.minCommissionLineEdit,     form.commissionDaytradingLineEdit,
+            form.minCommissionDaytradingLineEdit, form.futuresCommissionLineEdit, form.futuresCommissionDaytradingLineEdit,
+            form.taxLineEdit};
+}
 
 // The proxy fields of a form, as the first-start wizard and the settings dialog share them.
 struct ProxyFields

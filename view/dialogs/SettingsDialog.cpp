@@ -100,10 +100,7 @@ void SettingsDialog::loadSettings()
     enableAntialiasingCheckBox->setChecked(options->get<int>("enable_antialiasing") != 0);
     hideCoursorWhileEditingCheckBox->setChecked(options->get<int>("ta_hide_cursor_while_editing") != 0);
 
-    QLineEdit* const numbers[CostOptionCount] = {commissionLineEdit,        minCommissionLineEdit,
-                                                 commissionDaytradingLineEdit, minCommissionDaytradingLineEdit,
-                                                 futuresCommissionLineEdit, futuresCommissionDaytradingLineEdit,
-                                                 taxLineEdit};
+    const auto numbers = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
         const float value = text(options->get<std::string>(CostOptions[i].key)).toFloat();
         numbers[i]->setText(QStringLiteral("%L1").arg(static_cast<double>(value), 0, 'f', 2, QLatin1Char(' ')));
@@ -214,23 +211,17 @@ void SettingsDialog::saveSettingsButtonClicked()
     storeOption("enable_antialiasing", enableAntialiasingCheckBox->isChecked() ? "1" : "0");
     storeOption("ta_hide_cursor_while_editing", hideCoursorWhileEditingCheckBox->isChecked() ? "1" : "0");
 
-    QLineEdit* const numbers[CostOptionCount] = {commissionLineEdit,        minCommissionLineEdit,
-                                                 commissionDaytradingLineEdit, minCommissionDaytradingLineEdit,
-                                                 futuresCommissionLineEdit, futuresCommissionDaytradingLineEdit,
-                                                 taxLineEdit};
+    const auto numbers = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
-        const CostOption& number = CostOptions[i];
         float value = 0.f;
-        // The tax may be 0; every other number must be above it.
-        const bool isTax = number.most > 0.f;
-        if (!typedNumber(numbers[i]->text(), value) || (isTax ? value < 0.f : value <= 0.f) ||
-            (number.below > 0.f && value >= number.below) || (number.most > 0.f && value > number.most)) {
-            AccountBoxes::information(number.refusal);
+        // Here a tax of 0 is valid; every other number must be above it.
+        if (!typedNumber(numbers[i]->text(), value) || !withinLimits(CostOptions[i], value, true)) {
+            AccountBoxes::information(CostOptions[i].refusal);
             return;
         }
         char stored[64];
         std::snprintf(stored, sizeof stored, "%.2f", static_cast<double>(value));
-        storeOption(number.key, stored);
+        storeOption(CostOptions[i].key, stored);
     }
 
     storeOption("refresh_quotation", refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
