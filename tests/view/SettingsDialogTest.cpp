@@ -460,6 +460,28 @@ TEST_F(SettingsDialogTest, MissingRefreshChoicesLeaveTheFormsButOtherMissingOpti
     }
 }
 
+TEST_F(SettingsDialogTest, ProxyKeysReadOnlyWithUseProxy)
+{
+    if (ApplicationOptions::instance()->contains("use_proxy"))
+        GTEST_SKIP() << "use_proxy was stored by an earlier test of this process";
+    setOption("proxy_server", "proxy.example");
+    setOption("proxy_port", "3128");
+    setOption("proxy_authorization", "1");
+    setOption("proxy_user_name", "ewa");
+    SettingsDialog dialog(nullptr);
+    dialog.loadSettings();
+    EXPECT_FALSE(dialog.useProxyCheckBox->isChecked());
+    EXPECT_TRUE(dialog.proxyServerLineEdit->text().isEmpty());
+    EXPECT_TRUE(dialog.proxyPortLineEdit->text().isEmpty());
+    EXPECT_FALSE(dialog.userProxyAuthorizationCheckBox->isChecked());
+    EXPECT_TRUE(dialog.proxyUserNameLineEdit->text().isEmpty());
+    // Saved with the proxy off, use_proxy stays absent.
+    fillValid(dialog);
+    dialog.saveSettingsPushButton->click();
+    EXPECT_EQ("<absent>", option("use_proxy"));
+    EXPECT_EQ("proxy.example", option("proxy_server"));
+}
+
 // ----- Opening -----
 
 TEST_F(SettingsDialogTest, OpenedOnTheAskedTabOverTheMainWindow)
