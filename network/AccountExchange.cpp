@@ -245,6 +245,17 @@ bool informationQuestion(const std::string& text, SystemMessageBoxContent::Defau
     return SystemMessageBox::show(box);
 }
 
+void warning(const std::string& text)
+{
+    SystemMessageBox::show(accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::Ok));
+}
+
+bool warningQuestion(const std::string& text)
+{
+    return SystemMessageBox::show(
+        accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::YesNo));
+}
+
 bool criticalWithNetworkSettings(const std::string& text)
 {
     SystemMessageBoxContent box =

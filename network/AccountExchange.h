@@ -118,6 +118,9 @@ void critical(const std::string& text);
 bool question(const std::string& text);
 bool informationQuestion(const std::string& text,
                          SystemMessageBoxContent::DefaultButton defaultButton = SystemMessageBoxContent::DefaultButton::No);
+// A warning with OK; a warning with Yes and No (No the default), true for Yes.
+void warning(const std::string& text);
+bool warningQuestion(const std::string& text);
 // OK and "Ustawienia sieciowe..."; true when the settings button was pressed.
 bool criticalWithNetworkSettings(const std::string& text);
 } // namespace AccountBoxes

@@ -8,7 +8,7 @@ namespace Dazorez {
 // What one system box shows. The presenter decides how (a Qt box, standard error, a test recorder).
 struct SystemMessageBoxContent
 {
-    enum class Icon { Question, Error, Information };
+    enum class Icon { Question, Error, Information, Warning };
     enum class Buttons { YesNo, Ok };
     enum class DefaultButton { No, Yes };
 

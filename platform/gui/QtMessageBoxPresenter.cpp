@@ -42,6 +42,8 @@ QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
         return QMessageBox::Critical;
     case SystemMessageBoxContent::Icon::Information:
         return QMessageBox::Information;
+    case SystemMessageBoxContent::Icon::Warning:
+        return QMessageBox::Warning;
     case SystemMessageBoxContent::Icon::Question:
         break;
     }

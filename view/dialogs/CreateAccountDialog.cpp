@@ -180,6 +180,10 @@ bool CreateAccountDialog::isEmailValid(const QString& email)
     return matches("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,4}$", email);
 }
 
+const char* const CreateAccountDialog::PasswordRuleText =
+    "Niepoprawne hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może zawierać wielkie i małe litery,\n"
+    "cyfry oraz znaki: !@#$%^&*-+?";
+
 bool CreateAccountDialog::isPasswordValid(const QString& password)
 {
     return matches("^[a-zA-Z0-9!@#$%^&*+?-]{8,16}$", password);
@@ -215,9 +219,7 @@ void CreateAccountDialog::repeatEmailTextChanged(QString repeatEmail)
 void CreateAccountDialog::passwordTextChanged(QString password)
 {
     if (!password.isEmpty() && !isPasswordValid(password)) {
-        errorPasswordLabel->setText(QString::fromUtf8(
-            "Niepoprawne hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może zawierać wielkie i małe litery,\n"
-            "cyfry oraz znaki: !@#$%^&*-+?"));
+        errorPasswordLabel->setText(QString::fromUtf8(PasswordRuleText));
         errorPasswordLabel->show();
     } else {
         errorPasswordLabel->hide();

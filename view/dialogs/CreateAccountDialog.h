@@ -21,6 +21,8 @@ public:
 
     static bool isEmailValid(const QString& email);
     static bool isPasswordValid(const QString& password);
+    // Shown under a password field while the typed password breaks the rule.
+    static const char* const PasswordRuleText;
     // An empty nick is valid: the nick is optional.
     static bool isNickValid(const QString& nick);
 
