@@ -297,7 +297,7 @@ TEST_F(PortfolioTabTest, CashSwitchIsStoredPerPortfolio)
     _Page.turnOnCashSupportCheckBox->setChecked(true);
     EXPECT_TRUE(_Server->getPortfolioUseCash(_First));
     EXPECT_FALSE(_Server->getPortfolioUseCash(_Second));
-    EXPECT_EQ("0.00 zł", _Page.freeCashLabel->text().toStdString().substr(0, 4) + " zł");
+    EXPECT_EQ(QString::fromUtf8("0.00 zł"), _Page.freeCashLabel->text());
     choose(_Second);
     EXPECT_FALSE(_Page.turnOnCashSupportCheckBox->isChecked());
     EXPECT_FALSE(_Page.cashOperationsWidget->isEnabled());
@@ -619,6 +619,59 @@ TEST_F(PortfolioTabTest, OpeningSlotsPrepareTheirDialogs)
     EXPECT_TRUE(_Tab->portfoliosListEditor()->isModal());
     _Tab->portfoliosListEditor()->reject();
     EXPECT_TRUE(ApplicationStatus::instance()->userActivity());
+}
+
+TEST_F(PortfolioTabTest, QuickSearchNarrowsTheInstrumentList)
+{
+    _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT n, t FROM ( SELECT 'PKSZUKAJ' AS n, 'PKS' AS t "
+                             "UNION ALL SELECT 'PKNSZUKAJ', 'PKN' UNION ALL SELECT 'XSZUKAJ', 'XSZ' ) "
+                             "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = n );");
+    const std::pair<const char*, const char*> held[] = {{"PKSZUKAJ", "PKS"}, {"PKNSZUKAJ", "PKN"}, {"XSZUKAJ", "XSZ"}};
+    for (const auto& instrument : held)
+        ASSERT_FALSE(_Server
+                         ->addPortfolioOperation(
+                             std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, _First, instrument.first,
+                                                                  instrument.second, 10.0f, 1, 0.0f, "",
+                                                                  boost::gregorian::from_simple_string("2024-03-01"),
+                                                                  "shrs"),
+                             true)
+                         .empty());
+    deliver();
+    RemoveFromPortfolioDialog& dialog = *_Tab->removeFromPortfolioDialog();
+    dialog.selectPortfolio(_Second);
+    dialog.selectPortfolio(_First);
+    ASSERT_EQ(3, dialog.sharesListWidget->count()); // ordered by name: PKNSZUKAJ, PKSZUKAJ, XSZUKAJ
+    struct Case
+    {
+        const char* typed;
+        const char* visible; // the items left visible, "|"-joined
+        int currentRow;
+    };
+    const Case cases[] = {
+        {"pk", "PKNSZUKAJ|PKSZUKAJ", 0},
+        {"pks", "PKSZUKAJ", 1},
+        {"XSZUKAJ", "XSZUKAJ", 0}, // the whole name: kept visible, but row 0 is made current
+        {"(", "PKNSZUKAJ|PKSZUKAJ|XSZUKAJ", 0},
+        {"", "PKNSZUKAJ|PKSZUKAJ|XSZUKAJ", 0},
+        {"q", "", 0},
+    };
+    for (const Case& c : cases) {
+        dialog.quickSearchTextLineEdit->setText(c.typed);
+        QStringList visible;
+        for (int i = 0; i < dialog.sharesListWidget->count(); ++i)
+            if (!dialog.sharesListWidget->item(i)->isHidden())
+                visible << dialog.sharesListWidget->item(i)->text();
+        EXPECT_EQ(QString(c.visible), visible.join('|')) << c.typed;
+        EXPECT_EQ(c.currentRow, dialog.sharesListWidget->currentRow()) << c.typed;
+    }
+    // With every item hidden nothing is chosen, although a hidden item is current.
+    _Boxes->clear();
+    dialog.priceLineEdit->setText("10");
+    dialog.amountLineEdit->setText("1");
+    dialog.store();
+    ASSERT_EQ(1u, _Boxes->boxes().size());
+    EXPECT_EQ("Nie wybrano żadnej spółki.", _Boxes->boxes()[0].text);
+    EXPECT_EQ(3, _Server->getPortfolioOperationCount(_First));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QMenu>
 
+#include <cmath>
+
 namespace Dazorez {
 
 namespace {
@@ -47,6 +49,13 @@ public:
     }
 };
 
+// To the grosz, halves up: a stored 0.475 is shown 0.48, not as its binary neighbour 0.4749...
+QString twoDecimals(double value)
+{
+    const double nudge = value >= 0 ? 1e-9 : -1e-9;
+    return QString::number(std::round(value * 100.0 + nudge) / 100.0, 'f', 2);
+}
+
 QTableWidgetItem* makeItem(const std::string& value, Format format)
 {
     const QString text = QString::fromStdString(value);
@@ -58,9 +67,9 @@ QTableWidgetItem* makeItem(const std::string& value, Format format)
         return new NumberItem(text, 0.0);
     switch (format) {
     case Format::Money:
-        return new NumberItem(QString::number(number, 'f', 2), number);
+        return new NumberItem(twoDecimals(number), number);
     case Format::Percent:
-        return new NumberItem(QString::number(number, 'f', 2) + "%", number);
+        return new NumberItem(twoDecimals(number) + "%", number);
     default:
         return new NumberItem(QString::number(static_cast<long long>(number)), number);
     }
@@ -104,7 +113,11 @@ void PortfolioTableView::setPositions(const DataTablePtr& positions)
     setSortingEnabled(false);
     clearContents();
     const int columns = static_cast<int>(sizeof(Columns) / sizeof(Columns[0]));
-    setColumnCount(columns);
+    if (columnCount() != columns) {
+        setColumnCount(columns);
+        // Inserting the columns moved the indicator set before there were any.
+        horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    }
     QStringList headers;
     for (const Column& column : Columns)
         headers << QString::fromUtf8(column.header);

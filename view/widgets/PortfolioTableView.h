@@ -59,3 +59,6 @@ private:
 };
 
 } // namespace Dazorez
+
+// The instrument signals carry std::string; spies and queued connections need it known.
+Q_DECLARE_METATYPE(std::string)
