@@ -85,11 +85,4 @@ std::vector<std::string> AccountDialogFixture::boxTexts() const
     return texts;
 }
 
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    widget.grab().save(folder + "/" + name + ".png");
-}
-
 } // namespace Dazorez::Testing

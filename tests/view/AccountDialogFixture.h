@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AccountService.h"
+#include "support/Screenshot.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -65,8 +66,5 @@ protected:
     std::shared_ptr<QuotationDataServer> _Database;
     ScopedMessageBoxRecorder _Boxes;
 };
-
-// Saves a picture of the widget into the build folder's screenshots/ for a person to look at.
-void saveScreenshot(QWidget& widget, const QString& name);
 
 } // namespace Dazorez::Testing

@@ -31,8 +31,8 @@ void deliver()
 void addSummaryRow(DataTable& table, const char* name, const char* ticker, const char* source, const char* values)
 {
     static const char* const numeric[] = {"day_change", "current_price", "curr_worth", "worth", "amount",
-                                          "average_price", "commission", "sell_commission", "gross_profit",
-                                          "tax", "invest_time", "net_profit", "percentage_profit"};
+                                          "average_price", "commission", "sell_commission", "net_profit",
+                                          "tax", "invest_time", "gross_profit", "percentage_profit"};
     DataRow& row = *table.addRow();
     row["name"] = name;
     row["ticker"] = ticker;

@@ -17,6 +17,7 @@
 #include "view/dialogs/ConvertRightIssueDialog.h"
 #include "view/dialogs/DividendOperationDialog.h"
 #include "view/dialogs/EditPortfoliosListDialog.h"
+#include "view/dialogs/EditSetsListDialog.h"
 #include "view/dialogs/MoveToPortfolioDialog.h"
 #include "view/dialogs/RemoveFromPortfolioDialog.h"
 #include "view/dialogs/RemoveStopLossDialog.h"
@@ -27,6 +28,7 @@
 #include "charts/ChartDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDialogs.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 
 #include "ui_PortfolioPage.h"
@@ -672,6 +674,57 @@ TEST_F(PortfolioTabTest, QuickSearchNarrowsTheInstrumentList)
     ASSERT_EQ(1u, _Boxes->boxes().size());
     EXPECT_EQ("Nie wybrano żadnej spółki.", _Boxes->boxes()[0].text);
     EXPECT_EQ(3, _Server->getPortfolioOperationCount(_First));
+}
+
+TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
+{
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 100, 20.0f).empty());
+    ASSERT_FALSE(buy(_First, "PTSTBETA", 250, 8.4f, "2024-02-12").empty());
+    _Server->query(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare IN "
+                             "( SELECT id FROM shares WHERE name IN ( 'PTSTALFA', 'PTSTBETA' ) );"
+                             "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
+                             "percentage_change, date, time ) SELECT id, CASE name WHEN 'PTSTALFA' THEN 23.5 ELSE 7.9 END, "
+                             "0, CASE name WHEN 'PTSTALFA' THEN 1.25 ELSE -0.63 END, '2024-03-05', '12:00:00' "
+                             "FROM shares WHERE name IN ( 'PTSTALFA', 'PTSTBETA' );");
+    addOrder(true, _First, 100, 18.0f);
+    deliver();
+    _Tab->resize(1180, 760);
+    _Tab->show();
+    QApplication::processEvents();
+    ASSERT_EQ(2, _Page.sharesInPortfolioTableWidget->rowCount());
+    // 100 x 23.50 + 250 x 7.90 now, 100 x 20 + 250 x 8.40 paid. Before tax, less the sale commission
+    // of 0.39% (at least 5 zł), rows to the grosz: 350 - 9.165 = 340.83 and -125 - 7.7025 = -132.70;
+    // after 19% tax on the gain: 340.835 x 0.81 = 276.08, the loss untaxed.
+    EXPECT_EQ(QString::fromUtf8("4325.00 zł"), _Page.portfolioPriceWorthLabel->text());
+    EXPECT_EQ(QString::fromUtf8("4100.00 zł"), _Page.portfolioWorthLabel->text());
+    EXPECT_EQ(QString::fromUtf8("208.13 zł / 143.38 zł"), _Page.portfolioProfitLabel->text());
+    saveScreenshot(*_Tab, "PortfolioPage");
+
+    whenOpen<AddToPortfolioDialog>([](AddToPortfolioDialog& dialog) {
+        dialog.amountLineEdit->setText("50");
+        saveScreenshot(dialog, "AddToPortfolioDialog");
+        dialog.reject();
+    });
+    _Tab->showAddToPortfolioDialogFor(_First, "PTSTBETA", "PTB", "shrs", false);
+    whenOpen<RemoveFromPortfolioDialog>([](RemoveFromPortfolioDialog& dialog) {
+        dialog.priceLineEdit->setText("23,50");
+        saveScreenshot(dialog, "RemoveFromPortfolioDialog");
+        dialog.reject();
+    });
+    _Tab->showRemoveFromPortfolioDialogFor(_First, "PTSTALFA", "PTA", "shrs", false);
+    whenOpen<MoveToPortfolioDialog>([](MoveToPortfolioDialog& dialog) {
+        saveScreenshot(dialog, "MoveToPortfolioDialog");
+        dialog.reject();
+    });
+    _Tab->showMoveToPortfolioDialogFor("PTSTALFA", "PTA", "shrs");
+    _Tab->editPortfoliosListDialog();
+    QApplication::processEvents();
+    saveScreenshot(*_Tab->portfoliosListEditor(), "EditPortfoliosListDialog");
+    _Tab->portfoliosListEditor()->reject();
+    EditSetsListDialog sets;
+    sets.show();
+    QApplication::processEvents();
+    saveScreenshot(sets, "EditSetsListDialog");
 }
 
 } // namespace

@@ -253,18 +253,19 @@ void PortfolioTab::recomputeCash()
 
 void PortfolioTab::refreshSummary(const DataTablePtr& positions)
 {
-    double current = 0.0, bought = 0.0, gross = 0.0, net = 0.0;
+    // The store's net_profit is the profit before tax and its gross_profit what is left after it.
+    double current = 0.0, bought = 0.0, beforeTax = 0.0, afterTax = 0.0;
     for (int i = 0; i < positions->size(); ++i) {
         const DataRow& row = *positions->row(i);
         current += std::atof(row["curr_worth"].c_str());
         bought += std::atof(row["worth"].c_str());
-        gross += std::atof(row["gross_profit"].c_str());
-        net += std::atof(row["net_profit"].c_str());
+        beforeTax += std::atof(row["net_profit"].c_str());
+        afterTax += std::atof(row["gross_profit"].c_str());
     }
     Ui::PortfolioPage& page = *_Page;
     page.portfolioPriceWorthLabel->setText(money(current));
     page.portfolioWorthLabel->setText(money(bought));
-    page.portfolioProfitLabel->setText(money(gross) + " / " + money(net));
+    page.portfolioProfitLabel->setText(money(beforeTax) + " / " + money(afterTax));
     const bool cash = page.turnOnCashSupportCheckBox->isChecked();
     page.freeCashLabel->setText(cash ? money(_CashBalance) : QString("-"));
     page.minusCashErrorLabel->setVisible(cash && _CashBalance < 0.0f);

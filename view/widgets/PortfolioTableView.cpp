@@ -33,7 +33,7 @@ const Column Columns[] = {
     {"average_price", "Średnia cena", Format::Money},
     {"commission", "Prowizja", Format::Money},
     {"sell_commission", "Prowizja sprzedaży", Format::Money},
-    {"gross_profit", "Zysk", Format::Money},
+    {"net_profit", "Zysk", Format::Money},
     {"tax", "Podatek", Format::Money},
     {"invest_time", "Czas inwestycji", Format::Units},
 };
