@@ -290,8 +290,18 @@ TEST_F(PortfolioTabTest, PositionsFollowTheContentEvents)
                                    false);
     EXPECT_EQ(1, table.rowCount());
     _Server->publishShareQuotationsChanged();
+    _Server->publishSingleShareQuotationChanged("PTSTALFA", "PTA");
     deliver();
+    QCoreApplication::processEvents();
     EXPECT_EQ(2, table.rowCount());
+
+    // Turning to another sub-page reads the portfolio again.
+    _Server->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                       PortfolioOperation::Buy, _Second, "PTSTBETA", "PTB", 1.0f, 4, 0.0f, "",
+                                       boost::gregorian::from_simple_string("2024-03-02"), "shrs"),
+                                   false);
+    _Page.defaultPortfolioSummaryTabWidget->setCurrentIndex(1);
+    EXPECT_EQ("9", table.item(table.nameAt(0) == "PTSTBETA" ? 0 : 1, 6)->text().toStdString());
 }
 
 TEST_F(PortfolioTabTest, CashSwitchIsStoredPerPortfolio)

@@ -92,12 +92,10 @@ void PortfolioDialogFrame::refillPortfolioCombo(QComboBox& combo, std::map<std::
         const QString name = QString::fromStdString((*row)["name"]);
         const QString display = QString::fromStdString((*row)["display_name"]);
         const int index = combo.findData(name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0) {
+        if (index >= 0)
             combo.setItemText(index, display);
-        } else {
-            names[(*row)["name"]] = (*row)["display_name"];
+        else
             combo.addItem(display, name);
-        }
         names[(*row)["name"]] = (*row)["display_name"];
         gone.erase((*row)["name"]);
     }

@@ -105,6 +105,9 @@ PortfolioTab::PortfolioTab(QWidget* parent) : QWidget(parent)
 {
     setName("PortfolioTab");
     Vuz::Engine::instance()->registerReceiver(this);
+    _QuotationRefresh.setSingleShot(true);
+    _QuotationRefresh.setInterval(0);
+    connect(&_QuotationRefresh, &QTimer::timeout, this, &PortfolioTab::refresh);
     listen<EvtPortfoliosListChanged>(&PortfolioTab::onPortfoliosListChanged);
     listen<EvtPortfolioContentChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioContentChanged>);
     listen<EvtPortfolioOperationListChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioOperationListChanged>);
@@ -213,7 +216,7 @@ void PortfolioTab::onPortfoliosListChanged(Vuz::MessagePtr)
 
 void PortfolioTab::onQuotationsChanged(Vuz::MessagePtr)
 {
-    refresh();
+    _QuotationRefresh.start();
 }
 
 void PortfolioTab::portfolioChosen()

@@ -5,6 +5,7 @@
 #include "vuz/Receiver.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -127,6 +128,8 @@ private:
     void changeRange(int bars);
 
     Ui::PortfolioPage* _Page = nullptr;
+    // Quotation events come in bursts (every kind, every single share); one refresh serves them all.
+    QTimer _QuotationRefresh;
     std::map<std::string, std::string> _PortfolioNames;
     float _CashBalance = 0.0f;
     float _GrossCashBalance = 0.0f;
