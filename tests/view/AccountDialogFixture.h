@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AccountService.h"
+#include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
@@ -41,22 +42,6 @@ protected:
     std::string column(const std::string& login, const std::string& name);
     int requestsOf(const char* path) const;
     std::vector<std::string> boxTexts() const;
-
-    // Runs the action once the next modal dialog of the given class is open.
-    template <class Dialog>
-    static void whenOpen(std::function<void(Dialog&)> action)
-    {
-        auto* timer = new QTimer();
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                action(*dialog);
-            }
-        });
-        timer->start();
-    }
 
     static std::unique_ptr<TestService> _Service;
     static QString _PreviousDir;

@@ -1,7 +1,7 @@
 #include "view/dialogs/MoveInstrumentDialog.h"
 
 #include "model/DataRow.h"
-#include "platform/SystemMessageBox.h"
+#include "view/dialogs/DialogBoxes.h"
 
 namespace Dazorez {
 
@@ -53,12 +53,7 @@ void MoveInstrumentDialog::refillTargets()
 void MoveInstrumentDialog::move()
 {
     if (fromComboBox->currentIndex() < 0 || toComboBox->currentIndex() < 0) {
-        SystemMessageBoxContent box;
-        box.title = "Dazorez";
-        box.text = "Wybierz, skąd i dokąd przenieść walor.";
-        box.icon = SystemMessageBoxContent::Icon::Information;
-        box.ofProgramWindow = true;
-        SystemMessageBox::show(box);
+        showDialogInformation("Wybierz, skąd i dokąd przenieść walor.");
         return;
     }
     moveBetween(fromComboBox->currentData().toString().toStdString(),

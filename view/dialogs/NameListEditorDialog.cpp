@@ -1,7 +1,7 @@
 #include "view/dialogs/NameListEditorDialog.h"
 
 #include "model/DataRow.h"
-#include "platform/SystemMessageBox.h"
+#include "view/dialogs/DialogBoxes.h"
 
 namespace Dazorez {
 
@@ -10,17 +10,6 @@ namespace {
 bool isProgramEntry(const std::string& name)
 {
     return name.rfind("#", 0) == 0;
-}
-
-SystemMessageBoxContent box(const std::string& text, bool question)
-{
-    SystemMessageBoxContent content;
-    content.title = "Dazorez";
-    content.text = text;
-    content.icon = question ? SystemMessageBoxContent::Icon::Question : SystemMessageBoxContent::Icon::Information;
-    content.buttons = question ? SystemMessageBoxContent::Buttons::YesNo : SystemMessageBoxContent::Buttons::Ok;
-    content.ofProgramWindow = true;
-    return content;
 }
 
 } // namespace
@@ -63,23 +52,17 @@ void NameListEditorDialog::reload()
     }
 }
 
-bool NameListEditorDialog::refuse(const std::string& text)
-{
-    SystemMessageBox::show(box(text, false));
-    return false;
-}
-
 std::string NameListEditorDialog::newDisplayName()
 {
     const std::string name = nameLineEdit->text().trimmed().toStdString();
     if (name.empty()) {
-        refuse("Podaj nazwę.");
+        showDialogInformation("Podaj nazwę.");
         return std::string();
     }
     const DataTablePtr rows = entries();
     for (int i = 0; i < rows->size(); ++i) {
         if ((*rows->row(i))["display_name"] == name) {
-            refuse("Nazwa \"" + name + "\" jest już używana.");
+            showDialogInformation("Nazwa \"" + name + "\" jest już używana.");
             return std::string();
         }
     }
@@ -97,11 +80,11 @@ void NameListEditorDialog::renameEntry()
 {
     const QListWidgetItem* item = namesListWidget->currentItem();
     if (!item) {
-        refuse("Wybierz pozycję z listy.");
+        showDialogInformation("Wybierz pozycję z listy.");
         return;
     }
     if (isProgramEntry(currentName())) {
-        refuse("Tej pozycji nie można zmienić ani usunąć.");
+        showDialogInformation("Tej pozycji nie można zmienić ani usunąć.");
         return;
     }
     const std::string name = newDisplayName();
@@ -113,15 +96,15 @@ void NameListEditorDialog::removeEntry()
 {
     const QListWidgetItem* item = namesListWidget->currentItem();
     if (!item) {
-        refuse("Wybierz pozycję z listy.");
+        showDialogInformation("Wybierz pozycję z listy.");
         return;
     }
     const std::string name = currentName();
     if (isProgramEntry(name)) {
-        refuse("Tej pozycji nie można zmienić ani usunąć.");
+        showDialogInformation("Tej pozycji nie można zmienić ani usunąć.");
         return;
     }
-    if (SystemMessageBox::show(box(removeQuestion(item->text().toStdString()), true)))
+    if (askDialogQuestion(removeQuestion(item->text().toStdString())))
         remove(name);
 }
 

@@ -44,7 +44,6 @@ private:
     void onListChanged(Vuz::MessagePtr message);
     // The typed display name, or empty after telling the user why it cannot be used.
     std::string newDisplayName();
-    bool refuse(const std::string& text);
 };
 
 } // namespace Dazorez

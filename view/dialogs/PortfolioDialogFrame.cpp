@@ -2,8 +2,8 @@
 
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
-#include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
@@ -200,12 +200,7 @@ bool PortfolioDialogFrame::checkChosenInstrument()
     if (_Shares && _Shares->count() > 0 && _Shares->currentItem()
         && static_cast<int>(_HiddenItems.size()) != _Shares->count())
         return true;
-    SystemMessageBoxContent box;
-    box.title = "Dazorez";
-    box.text = "Nie wybrano żadnej spółki.";
-    box.icon = SystemMessageBoxContent::Icon::Information;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
+    showDialogInformation("Nie wybrano żadnej spółki.");
     return false;
 }
 

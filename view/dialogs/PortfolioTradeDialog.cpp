@@ -2,7 +2,7 @@
 
 #include "controller/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
-#include "platform/SystemMessageBox.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "utilities/WarsawTime.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/NameEvents.h"
@@ -72,41 +72,30 @@ void PortfolioTradeDialog::fetchPrice()
         priceLineEdit->setText(QString::number(price, 'f', 2));
 }
 
-bool PortfolioTradeDialog::refuse(const char* text)
-{
-    SystemMessageBoxContent box;
-    box.title = "Dazorez";
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Information;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
-    return false;
-}
-
 void PortfolioTradeDialog::store()
 {
     if (!checkChosenInstrument())
         return;
     const QDate day = operationDateEdit->date();
     if (!day.isValid()) {
-        refuse("Podaj datę operacji.");
+        showDialogInformation("Podaj datę operacji.");
         return;
     }
     double price = 0.0;
     if (!readNumber(priceLineEdit->text(), price) || price <= 0.0 || price > 1e12) {
-        refuse("Podaj cenę większą od zera.");
+        showDialogInformation("Podaj cenę większą od zera.");
         return;
     }
     bool amountOk = false;
     const int amount = amountLineEdit->text().trimmed().toInt(&amountOk);
     if (!amountOk || amount < 1) {
-        refuse("Podaj liczbę akcji (co najmniej 1).");
+        showDialogInformation("Podaj liczbę akcji (co najmniej 1).");
         return;
     }
     double commission = 0.0;
     if (!commissionLineEdit->text().trimmed().isEmpty()
         && (!readNumber(commissionLineEdit->text(), commission) || commission < 0.0 || commission > 1e12)) {
-        refuse("Podaj poprawną prowizję (0 lub więcej).");
+        showDialogInformation("Podaj poprawną prowizję (0 lub więcej).");
         return;
     }
     const auto* item = static_cast<const ShareListWidgetItem*>(sharesListWidget->currentItem());

@@ -32,8 +32,6 @@ protected:
     virtual void afterStored(const PortfolioOperation&) {}
 
 private:
-    bool refuse(const char* text);
-
     int _OperationType;
 };
 

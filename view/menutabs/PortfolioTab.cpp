@@ -3,13 +3,13 @@
 #include "controller/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
-#include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/AddToPortfolioDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
 #include "view/dialogs/ConvertRightIssueDialog.h"
 #include "view/dialogs/DividendOperationDialog.h"
@@ -323,31 +323,30 @@ void PortfolioTab::showMoveToPortfolioDialogFor(const std::string& name, const s
 
 void PortfolioTab::showAddTakeProfitDialog()
 {
-    _AddTakeProfit->selectPortfolio(currentPortfolio());
-    _AddTakeProfit->clearInputs();
-    openModeless(*_AddTakeProfit);
-    userActed();
+    openForCurrentPortfolio(*_AddTakeProfit, true);
 }
 
 void PortfolioTab::showRemoveTakeProfitDialog()
 {
-    _RemoveTakeProfit->selectPortfolio(currentPortfolio());
-    openModeless(*_RemoveTakeProfit);
-    userActed();
+    openForCurrentPortfolio(*_RemoveTakeProfit, false);
 }
 
 void PortfolioTab::showAddStopLossDialog()
 {
-    _AddStopLoss->selectPortfolio(currentPortfolio());
-    _AddStopLoss->clearInputs();
-    openModeless(*_AddStopLoss);
-    userActed();
+    openForCurrentPortfolio(*_AddStopLoss, true);
 }
 
 void PortfolioTab::showRemoveStopLossDialog()
 {
-    _RemoveStopLoss->selectPortfolio(currentPortfolio());
-    openModeless(*_RemoveStopLoss);
+    openForCurrentPortfolio(*_RemoveStopLoss, false);
+}
+
+void PortfolioTab::openForCurrentPortfolio(PortfolioDialogFrame& dialog, bool clearInputs)
+{
+    dialog.selectPortfolio(currentPortfolio());
+    if (clearInputs)
+        dialog.clearInputs();
+    openModeless(dialog);
     userActed();
 }
 
@@ -417,15 +416,10 @@ QMessageBox::StandardButton PortfolioTab::resetPortfolio(const std::string& port
     const std::string name = portfolio.empty() ? currentPortfolio() : portfolio;
     const auto known = _PortfolioNames.find(name);
     const std::string displayName = known != _PortfolioNames.end() ? known->second : std::string();
-    SystemMessageBoxContent box;
-    box.title = "Dazorez";
-    box.text = "Czy na pewno zresetować portfel o nazwie \"" + displayName
-               + "\"?\nJeśli portfel zostanie zresetowany utracisz bezpowrotnie wszystkie dane o wykonanych "
-                 "operacjach oraz umieszczone w portfelu stoplossty/take profity.";
-    box.icon = SystemMessageBoxContent::Icon::Question;
-    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
-    box.ofProgramWindow = true;
-    const bool yes = SystemMessageBox::show(box);
+    const bool yes = askDialogQuestion(
+        "Czy na pewno zresetować portfel o nazwie \"" + displayName
+        + "\"?\nJeśli portfel zostanie zresetowany utracisz bezpowrotnie wszystkie dane o wykonanych operacjach "
+          "oraz umieszczone w portfelu stoplossty/take profity.");
     if (yes)
         DataController::instance()->clearPortfolio(name, true, true, true);
     userActed();

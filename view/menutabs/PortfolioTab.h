@@ -122,6 +122,7 @@ private:
     void portfolioChosen();
     void showTradeDialog(PortfolioTradeDialog& dialog, const std::string& portfolio, const std::string& name,
                          const std::string& ticker, const std::string& source, bool fetchPrice);
+    void openForCurrentPortfolio(PortfolioDialogFrame& dialog, bool clearInputs);
     void runCashDialog(PortfolioDialogFrame& dialog);
     void recomputeCash();
     void refreshSummary(const DataTablePtr& positions);
