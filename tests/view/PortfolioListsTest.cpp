@@ -263,6 +263,8 @@ TEST_F(ListEditorsTest, EditorsRefuseEmptyTakenAndProgramNames)
 TEST_F(ListEditorsTest, SetListEditorAddsRenamesAndRemoves)
 {
     EditSetsListDialog editor;
+    std::vector<std::string> posted;
+    _Server->setPostedEventObserver([&posted](const Vuz::Message& event) { posted.push_back(event.getTypeName()); });
     editor.nameLineEdit->setText("Surowce");
     editor.addPushButton->click();
     deliver();
@@ -277,6 +279,8 @@ TEST_F(ListEditorsTest, SetListEditorAddsRenamesAndRemoves)
     editor.removePushButton->click();
     deliver();
     EXPECT_FALSE(holds(shown(editor), "Surowce i paliwa"));
+    _Server->setPostedEventObserver(nullptr);
+    EXPECT_EQ(3, std::count(posted.begin(), posted.end(), "EvtSetsListChanged"));
     const DataTablePtr sets = _Server->getSets();
     for (int i = 0; i < sets->size(); ++i)
         EXPECT_NE("Surowce i paliwa", (*sets->row(i))["display_name"]);
