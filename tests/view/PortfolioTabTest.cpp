@@ -399,8 +399,16 @@ TEST_F(PortfolioTabTest, BuyDialogStoresOneOperationWhenConfirmed)
             dialog.amountLineEdit->setText("10");
             (c.confirm ? dialog.okPushButton : dialog.cancelPushButton)->click();
         });
+        std::vector<std::string> posted;
+        _Server->setPostedEventObserver([&posted](const Vuz::Message& event) { posted.push_back(event.getTypeName()); });
         _Tab->showAddToPortfolioDialogFor(portfolio, "PTSTALFA", "PTA", "shrs", c.fetchPrice);
+        _Server->setPostedEventObserver(nullptr);
         deliver();
+        const DataTablePtr holding = _Server->computeAveragePrice("PTSTALFA", "PTA", portfolio, "shrs");
+        EXPECT_EQ(c.confirm ? 1 : 0, holding->size());
+        if (c.confirm)
+            EXPECT_EQ("10", (*holding->row(0))["amount"]);
+        EXPECT_EQ(c.confirm, std::count(posted.begin(), posted.end(), "EvtPortfolioContentChanged") == 1);
         EXPECT_EQ(c.shownPrice, shown.toStdString());
         EXPECT_EQ("PTSTALFA", chosen.toStdString());
         EXPECT_EQ(c.stored, operations(portfolio));
