@@ -121,11 +121,4 @@ std::vector<std::string> cutTexts(QWidget& page)
     return cut;
 }
 
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    widget.grab().save(folder + "/" + name + ".png");
-}
-
 } // namespace Dazorez::Testing
