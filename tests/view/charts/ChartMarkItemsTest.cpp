@@ -35,25 +35,6 @@ namespace {
 
 const std::string ImagesFolder = std::string(DZ_TEST_SOURCE_DIR) + "/../resources";
 
-// Bars on the given dates: bar i has high 20 + highs[i] (20 when not given), low 5.
-std::shared_ptr<QuotationData> datedBars(const std::vector<std::string>& dates, std::vector<float> highs = {})
-{
-    auto table = std::make_shared<DataTable>();
-    highs.resize(dates.size(), 0.0f);
-    for (size_t i = 0; i < dates.size(); ++i) {
-        DataRow* row = table->addRow();
-        (*row)["date"] = dates[i];
-        (*row)["open"] = "10";
-        (*row)["high"] = std::to_string(20 + highs[i]);
-        (*row)["low"] = "5";
-        (*row)["close"] = "10";
-        (*row)["volume"] = "1000";
-    }
-    auto data = std::make_shared<QuotationData>(table, "MARKS", "MRK", "shrs");
-    data->prepare();
-    return data;
-}
-
 // count bars on consecutive days from 2014-06-01.
 std::vector<std::string> consecutiveDays(int count)
 {
@@ -101,7 +82,7 @@ TEST(InformationItemTest, NewsOfDaysWithoutBarsJoinTheNextBarsIcon)
     news.add(2, "2014-05-12"); // Monday
     news.add(3, "2014-05-12");
     RecordingNews item;
-    item.setData(QwtQuotationDataRangeWrapper(datedBars({"2014-05-09", "2014-05-12"})), news.stock);
+    item.setData(QwtQuotationDataRangeWrapper(datedQuotations({"2014-05-09", "2014-05-12"})), news.stock);
     Canvas canvas;
     item.draw(canvas.painter.get(), xSpacing(20), yPrices, QRectF());
 
@@ -141,7 +122,7 @@ TEST(InformationItemTest, IconsWiderThanABarMergeNeighbouringNews)
         for (int bar : c.newsBars)
             news.add(bar, days[static_cast<size_t>(bar)]);
         RecordingNews item;
-        item.setData(QwtQuotationDataRangeWrapper(datedBars(days, c.highs)), news.stock);
+        item.setData(QwtQuotationDataRangeWrapper(datedQuotations(days, c.highs)), news.stock);
         Canvas canvas;
         item.draw(canvas.painter.get(), xSpacing(c.spacing), yPrices, QRectF());
         ASSERT_EQ(item.icons.size(), c.icons.size());
@@ -158,7 +139,7 @@ TEST(InformationItemTest, AnItemWithoutAStockDrawsNothing)
     News news;
     news.add(1, "2014-06-02");
     RecordingNews item;
-    item.setData(QwtQuotationDataRangeWrapper(datedBars(consecutiveDays(5))), nullptr);
+    item.setData(QwtQuotationDataRangeWrapper(datedQuotations(consecutiveDays(5))), nullptr);
     Canvas canvas;
     item.draw(canvas.painter.get(), xSpacing(20), yPrices, QRectF());
     EXPECT_TRUE(item.icons.empty());
@@ -195,7 +176,7 @@ TEST(InformationItemTest, DatesAtFindsTheIconUnderAPoint)
     news.add(2, days[41]);
     auto* item = new InformationItem;
     item->attach(&plot);
-    item->setData(QwtQuotationDataRangeWrapper(datedBars(days)), news.stock);
+    item->setData(QwtQuotationDataRangeWrapper(datedQuotations(days)), news.stock);
     const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
     const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yLeft);
     Canvas canvas(1100, 600);
@@ -280,7 +261,7 @@ TEST(PortfolioTransactionItemTest, OperationsGroupUnderOneArrow)
         RecordingTransactions item;
         item.setOperationKind(c.kind);
         ASSERT_EQ(item.arrowImage().width(), 13);
-        item.setData(QwtQuotationDataRangeWrapper(datedBars(c.bars)), operations(c.rows));
+        item.setData(QwtQuotationDataRangeWrapper(datedQuotations(c.bars)), operations(c.rows));
         Canvas canvas;
         item.draw(canvas.painter.get(), xSpacing(c.spacing), yPrices, QRectF());
         ASSERT_EQ(item.arrows.size(), c.arrows.size());
@@ -298,7 +279,7 @@ TEST(PortfolioTransactionItemTest, ASecondDrawRepeatsTheArrowsFromItsGroups)
     Testing::ScopedCurrentDir images(ImagesFolder);
     const std::vector<std::string> june = consecutiveDays(20);
     RecordingTransactions item;
-    item.setData(QwtQuotationDataRangeWrapper(datedBars(june)), operations({{june[4], 10, 12.0}, {june[9], 5, 8.0}}));
+    item.setData(QwtQuotationDataRangeWrapper(datedQuotations(june)), operations({{june[4], 10, 12.0}, {june[9], 5, 8.0}}));
     Canvas canvas;
     item.draw(canvas.painter.get(), xSpacing(20), yPrices, QRectF());
     const auto firstGroups = item.groups();

@@ -29,6 +29,24 @@ std::shared_ptr<QuotationData> quotations(const std::vector<Bar>& bars)
     return data;
 }
 
+std::shared_ptr<QuotationData> datedQuotations(const std::vector<std::string>& dates, std::vector<float> highs)
+{
+    auto table = std::make_shared<DataTable>();
+    highs.resize(dates.size(), 0.0f);
+    for (size_t i = 0; i < dates.size(); ++i) {
+        DataRow* row = table->addRow();
+        (*row)["date"] = dates[i];
+        (*row)["open"] = "10";
+        (*row)["high"] = std::to_string(20 + highs[i]);
+        (*row)["low"] = "5";
+        (*row)["close"] = "10";
+        (*row)["volume"] = "1000";
+    }
+    auto data = std::make_shared<QuotationData>(table, "MARKS", "MRK", "shrs");
+    data->prepare();
+    return data;
+}
+
 std::shared_ptr<QuotationData> flatQuotations(int count)
 {
     return quotations(std::vector<Bar>(static_cast<size_t>(count), Bar{50, 55, 45, 50}));
