@@ -2,6 +2,7 @@
 
 #include "model/DataRow.h"
 #include "model/DataTable.h"
+#include "view/charts/StockChart.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
@@ -45,6 +46,21 @@ std::shared_ptr<QuotationData> datedQuotations(const std::vector<std::string>& d
     auto data = std::make_shared<QuotationData>(table, "MARKS", "MRK", "shrs");
     data->prepare();
     return data;
+}
+
+void configureEveryOverlay(Charts::StockChart& chart)
+{
+    using Charts::StockChart;
+    chart.setIchimokuParam1(9, false);
+    chart.setIchimokuParam2(26, false);
+    chart.setIchimokuParam3(52, false);
+    chart.setBollingerPeriod(20, false);
+    chart.setDonchianPeriod(20, false);
+    int period = 5;
+    for (auto setter : {&StockChart::setEma1Period, &StockChart::setEma2Period, &StockChart::setEma3Period,
+                        &StockChart::setSma1Period, &StockChart::setSma2Period, &StockChart::setSma3Period,
+                        &StockChart::setAma1Period, &StockChart::setAma2Period, &StockChart::setAma3Period})
+        (chart.*setter)(period++, false);
 }
 
 std::shared_ptr<QuotationData> flatQuotations(int count)

@@ -9,7 +9,13 @@
 #include <vector>
 
 namespace Dazorez {
+namespace Charts {
+class StockChart;
+}
 namespace test {
+
+// Ichimoku 9, 26, 52, both bands of 20 bars, the nine averages of 5 … 13 bars, none shown.
+void configureEveryOverlay(Charts::StockChart& chart);
 
 struct Bar
 {

@@ -6,12 +6,17 @@
 #include "support/TempDir.h"
 
 #include "controller/candlesticks_patterns/MorningStarPattern.h"
+#include "model/Information.h"
+#include "model/InformationSet.h"
 #include "model/PortfolioOperation.h"
+#include "model/Stock.h"
+#include "model/gui/QwtQuotationDataRangeWrapper.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
 #include "model/Workspace.h"
 #include "utilities/Clock.h"
 #include "view/charts/CandlestickItem.h"
+#include "view/charts/InformationItem.h"
 #include "view/charts/PortfolioTransactionItem.h"
 #include "view/charts/StockChart.h"
 #include "vuz/Engine.h"
@@ -23,6 +28,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QDate>
+#include <cmath>
 #include <QToolTip>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -49,6 +57,12 @@ class MarksChart : private DatabaseFirst, private InImagesFolder, public StockCh
 {
 public:
     MarksChart() { resize(800, 500); }
+    // The news of a stock of the test's own on the loaded series.
+    void showNewsOf(const std::shared_ptr<Stock>& stock)
+    {
+        _InformationItem->setData(QwtQuotationDataRangeWrapper(_QuotationData), stock);
+        setXAxisRange(_XAxisRange, false);
+    }
     void replot() override
     {
         ++replots;
@@ -274,6 +288,91 @@ TEST(StockChartOutdatedWarning, TheLastBarTheNewestSessionAndTheTimeChooseTheTex
     // Without a series there is nothing to warn about.
     chart.setPortfolioValueData(datedQuotations({}), false);
     EXPECT_EQ(bar.tabButton(0, QTabBar::LeftSide), nullptr);
+}
+
+// ----- all of it at once -----
+
+TEST(StockChartScreenshot, OverlaysAndMarksTogether)
+{
+    QuotationDataServer& db = chartDatabase();
+    const std::string id = chartQuotations().addInstrument("shrs", "OBRAZEK", "OBR");
+    std::vector<std::string> dates;
+    QDate day(2014, 1, 2);
+    for (int i = 0; i < 160; ++i) {
+        while (day.dayOfWeek() > 5)
+            day = day.addDays(1);
+        dates.push_back(day.toString("yyyy-MM-dd").toStdString());
+        const double base = 40 + 8 * std::sin(i / 9.0) + 3 * std::sin(i / 2.3);
+        double open = base + ((i * 37) % 11 - 5) * 0.3;
+        double close = base + ((i * 53) % 13 - 6) * 0.3;
+        double high = std::max(open, close) + 0.3 + (i % 4) * 0.4;
+        double low = std::min(open, close) - 0.3 - ((i + 2) % 5) * 0.4;
+        // A bullish engulfing pair and a hammer among them.
+        if (i == 120 || i == 121 || i == 145) {
+            const double at[3][4] = {{41, 41.2, 37.8, 38}, {37.5, 41.7, 37.3, 41.5}, {35, 35.65, 33.5, 35.6}};
+            const double* bar = at[i == 120 ? 0 : i == 121 ? 1 : 2];
+            open = bar[0], high = bar[1], low = bar[2], close = bar[3];
+        }
+        chartQuotations().addBar("shrs", id, dates.back(), open, high, low, close);
+        day = day.addDays(1);
+    }
+    const std::string portfolio = db.addPortfolio("Obrazek", "");
+    db.addPortfolioOperation(std::make_shared<PortfolioOperation>(0, portfolio, "OBRAZEK", "OBR", 36.0f, 100, 0.0f, "",
+                                                                  boost::gregorian::from_simple_string(dates[100]), "shrs"),
+                             false);
+    db.addPortfolioOperation(std::make_shared<PortfolioOperation>(0, portfolio, "OBRAZEK", "OBR", 38.0f, 300, 0.0f, "",
+                                                                  boost::gregorian::from_simple_string(dates[100]), "shrs"),
+                             false);
+    db.addPortfolioOperation(std::make_shared<PortfolioOperation>(0, portfolio, "OBRAZEK", "OBR", 41.0f, 50, 0.0f, "",
+                                                                  boost::gregorian::from_simple_string(dates[118]), "shrs"),
+                             false);
+    db.addPortfolioOperation(std::make_shared<PortfolioOperation>(1, portfolio, "OBRAZEK", "OBR", 46.0f, 150, 0.0f, "",
+                                                                  boost::gregorian::from_simple_string(dates[135]), "shrs"),
+                             false);
+    db.addTakeProfit(std::make_shared<TakeProfit>(portfolio, "OBRAZEK", "OBR", 52.0f, 100, 0.0f,
+                                                  boost::gregorian::date(2014, 6, 2), "shrs", false, false, false, "", false),
+                     false, false);
+    db.addStopLoss(std::make_shared<StopLoss>(portfolio, "OBRAZEK", "OBR", 31.5f, 100, 0.0f,
+                                              boost::gregorian::date(2014, 6, 2), "shrs", false, false, false, "", false),
+                   false, false);
+    auto stock = std::make_shared<Stock>(id, "OBRAZEK", "OBR", "shrs");
+    stock->setData();
+    int newsId = 1;
+    for (size_t bar : {104u, 104u, 104u, 122u, 140u, 151u})
+        stock->getData()->addInformation(
+            std::make_shared<Information>(stock, newsId++, "ESPI", "", "Raport", dates[bar] + " 10:00:00"), false);
+
+    const FixedClockScope clock(boost::posix_time::time_from_string(dates.back() + " 11:00:00")
+                                + boost::posix_time::hours(24));
+    QTabWidget window;
+    auto* chart = new MarksChart;
+    window.addTab(chart, QString::fromUtf8("Analiza techniczna"));
+    window.addTab(new QWidget, QString::fromUtf8("Portfel"));
+    window.resize(1200, 720);
+    chart->setWarningTabBar(window.tabBar(), 0);
+    configureEveryOverlay(*chart);
+    chart->setMarkedPortfolio(portfolio);
+    chart->setPlotType(1);
+    chart->setLinearScale();
+    chart->setShareData("OBRAZEK", "OBR");
+    chart->setXAxisRange(90, true);
+    chart->showNewsOf(stock);
+    for (auto show : {&StockChart::setBollingerVisible, &StockChart::setDonchianVisible, &StockChart::setIchimokuVisible,
+                      &StockChart::setInformationVisible, &StockChart::setPortfolioTransactionsVisible,
+                      &StockChart::setHistoryTransactionsVisible, &StockChart::setEma1Visible,
+                      &StockChart::setEma2Visible, &StockChart::setEma3Visible, &StockChart::setSma1Visible,
+                      &StockChart::setSma2Visible, &StockChart::setSma3Visible, &StockChart::setAma1Visible,
+                      &StockChart::setAma2Visible, &StockChart::setAma3Visible})
+        (chart->*show)(true);
+    window.show();
+    QCoreApplication::processEvents();
+    chart->replot();
+    EXPECT_NE(window.tabBar()->tabButton(0, QTabBar::LeftSide), nullptr);
+    ASSERT_TRUE(chart->candlestickItem()->matchResult());
+    EXPECT_EQ(chart->candlestickItem()->matchResult()->matchAt(121).first, 120);
+    EXPECT_EQ(chart->candlestickItem()->matchResult()->matchAt(145).first, 145);
+    const QString shot = QString(DZ_TEST_BINARY_DIR) + "/price-chart-marks.png";
+    EXPECT_TRUE(window.grab().save(shot));
 }
 
 } // namespace

@@ -85,24 +85,10 @@ double valueAt(const StockChart::ValueLabel& entry, int bar)
     return entry.series->at(bar - entry.series->offset());
 }
 
-void configureAll(StockChart& chart)
-{
-    chart.setIchimokuParam1(9, false);
-    chart.setIchimokuParam2(26, false);
-    chart.setIchimokuParam3(52, false);
-    chart.setBollingerPeriod(20, false);
-    chart.setDonchianPeriod(20, false);
-    int period = 5;
-    for (auto setter : {&StockChart::setEma1Period, &StockChart::setEma2Period, &StockChart::setEma3Period,
-                        &StockChart::setSma1Period, &StockChart::setSma2Period, &StockChart::setSma3Period,
-                        &StockChart::setAma1Period, &StockChart::setAma2Period, &StockChart::setAma3Period})
-        (chart.*setter)(period++, false);
-}
-
 TEST(StockChartOverlays, ALoadRegistersEveryOverlayWithItsColourAndPrefix)
 {
     OverlayChart chart;
-    configureAll(chart);
+    configureEveryOverlay(chart);
     chart.setPortfolioValueData(quotations(wanderingBars(200)), false);
     const struct
     {
@@ -128,7 +114,7 @@ TEST(StockChartOverlays, ALoadRegistersEveryOverlayWithItsColourAndPrefix)
 TEST(StockChartOverlays, IchimokuLagsTheCloseAndRunsTheSpansPastTheLastBar)
 {
     OverlayChart chart;
-    configureAll(chart);
+    configureEveryOverlay(chart);
     const std::vector<Bar> bars = wanderingBars(200);
     const std::shared_ptr<QuotationData> data = quotations(bars);
     chart.setPortfolioValueData(data, false);
@@ -164,7 +150,7 @@ TEST(StockChartOverlays, IchimokuNeedsAllThreePeriods)
 TEST(StockChartOverlays, SettersChangeTheIndicatorsInPlace)
 {
     OverlayChart chart;
-    configureAll(chart);
+    configureEveryOverlay(chart);
     const std::vector<Bar> bars = wanderingBars(200);
     chart.setPortfolioValueData(quotations(bars), false);
     chart.setXAxisRange(50, false);
@@ -249,7 +235,7 @@ TEST(StockChartOverlays, APeriodBelowOneBuildsNothingAndLeavesNoLineOfThePreviou
 TEST(StockChartOverlays, SwitchesShowTheirItemsAndReplotOnce)
 {
     OverlayChart chart;
-    configureAll(chart);
+    configureEveryOverlay(chart);
     chart.setPortfolioValueData(quotations(wanderingBars(100)), false);
     chart.setXAxisRange(50, false);
     const struct
@@ -291,7 +277,7 @@ TEST(StockChartOverlays, ThePriceRibbonSwitchIsKeptInTheWorkspace)
 TEST(StockChartOverlays, AScrollMovesTheWindowsOfTheSameSeries)
 {
     OverlayChart chart;
-    configureAll(chart);
+    configureEveryOverlay(chart);
     chart.setPortfolioValueData(quotations(wanderingBars(300)), false);
     chart.setXAxisRange(50, false);
     std::vector<std::pair<const DataSource*, const float*>> before;
