@@ -25,8 +25,7 @@ int iconLift(int barWidth)
 } // namespace
 
 InformationItem::InformationItem(const QwtText& title)
-    : QuotationItem(title)
-    , _Icon("data/images/information_icon.png")
+    : GroupedMarkItem(title, "data/images/information_icon.png")
 {
 }
 
@@ -35,17 +34,7 @@ InformationItem::~InformationItem() = default;
 void InformationItem::setData(const QwtQuotationDataRangeWrapper& data, std::shared_ptr<Stock> stock)
 {
     _Stock = std::move(stock);
-    _Groups.clear();
-    _Marked.assign(data.size(), false);
-    _CachedSize = static_cast<int>(data.size());
-    _Dirty = true;
-    QuotationItem::setData(data);
-}
-
-void InformationItem::invalidateGroups()
-{
-    _CachedSize = 0;
-    _CachedIconBars = 0;
+    takeData(data);
 }
 
 void InformationItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
@@ -55,16 +44,8 @@ void InformationItem::draw(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     if (!bars)
         return;
     const int n = static_cast<int>(bars->size());
-    int iconBars = static_cast<int>(xMap.invTransform(_Icon.width() - 2) - xMap.invTransform(0));
-    if (n != _CachedSize || iconBars != _CachedIconBars || yMap.s1() != _CachedYFrom || yMap.s2() != _CachedYTo) {
-        _CachedSize = n;
-        _CachedIconBars = iconBars;
-        _CachedYFrom = yMap.s1();
-        _CachedYTo = yMap.s2();
-        _Marked.assign(static_cast<size_t>(n), false);
-        _Dirty = true;
-        _Groups.clear();
-    }
+    int iconBars = static_cast<int>(xMap.invTransform(_Image.width() - 2) - xMap.invTransform(0));
+    checkGroups(n, iconBars, yMap);
     if (iconBars % 2 == 0)
         ++iconBars;
 
@@ -74,13 +55,8 @@ void InformationItem::draw(QPainter* painter, const QwtScaleMap& xMap, const Qwt
         return;
     }
     const int spacing = barSpacing(xMap);
-    for (size_t i = 0; i < _Marked.size() && i < static_cast<size_t>(n); ++i) {
-        if (!_Marked[i])
-            continue;
-        const auto found = _Groups.find(static_cast<int>(bars->x(i)));
-        if (found != _Groups.end())
-            drawIcon(painter, pixel(xMap, bars->x(i)), found->second.y, spacing, found->second.count);
-    }
+    drawKeptGroups(*bars, xMap,
+                   [&](int x, const InformationGroup& group) { drawIcon(painter, x, group.y, spacing, group.count); });
 }
 
 void InformationItem::regroup(QPainter* painter, const QwtQuotationData& data, const QwtScaleMap& xMap,
@@ -134,10 +110,8 @@ void InformationItem::regroup(QPainter* painter, const QwtQuotationData& data, c
             }
         }
         g.y = groupTop;
-        _Marked[static_cast<size_t>(groupBar)] = true;
-        const double x = data.x(static_cast<size_t>(groupBar));
-        _Groups[static_cast<int>(x)] = g;
-        drawIcon(painter, pixel(xMap, x), groupTop, spacing, g.count);
+        drawIcon(painter, pixel(xMap, data.x(static_cast<size_t>(groupBar))), groupTop, spacing, g.count);
+        keepGroup(data, static_cast<size_t>(groupBar), g);
         i += iconBars;
     }
 }
@@ -155,25 +129,25 @@ void InformationItem::drawIcon(QPainter* painter, int x, int y, int barWidth, in
         const QString text = QString("%L1").arg(count);
         painter->drawText(x - QFontMetrics(font).horizontalAdvance(text) / 2, y - lift - 24, text);
     }
-    painter->drawImage(x - _Icon.width() / 2, y - lift - 20, _Icon);
+    painter->drawImage(x - _Image.width() / 2, y - lift - 20, _Image);
     painter->restore();
 }
 
 QStringList InformationItem::datesAt(const QPoint& point) const
 {
     const QwtPlot* chart = plot();
-    if (!chart || _Groups.empty())
+    if (!chart || groups().empty())
         return QStringList();
     const QwtScaleMap map = chart->canvasMap(xAxis());
     const int barWidth = barSpacing(map);
-    const int half = (_Icon.width() - 2) / 2;
-    const int from = static_cast<int>(map.invTransform(point.x() - _Icon.width() + 2) + 0.5);
-    const int to = static_cast<int>(map.invTransform(point.x() + _Icon.width() - 2) + 0.5);
-    for (auto it = _Groups.lower_bound(from); it != _Groups.end() && it->first <= to; ++it) {
+    const int half = (_Image.width() - 2) / 2;
+    const int from = static_cast<int>(map.invTransform(point.x() - _Image.width() + 2) + 0.5);
+    const int to = static_cast<int>(map.invTransform(point.x() + _Image.width() - 2) + 0.5);
+    for (auto it = groups().lower_bound(from); it != groups().end() && it->first <= to; ++it) {
         const int cx = pixel(map, it->first);
         const int top = it->second.y - (iconLift(barWidth) + 20);
         if (static_cast<int>(cx - 0.5) - half <= point.x() && point.x() <= static_cast<int>(cx + 0.5) + half
-            && top <= point.y() && point.y() <= top + _Icon.height())
+            && top <= point.y() && point.y() <= top + _Image.height())
             return it->second.dates;
     }
     return QStringList();

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "view/charts/QuotationItem.h"
+#include "view/charts/GroupedMarkItem.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QStringList>
 
-#include <map>
 #include <memory>
-#include <vector>
 
 class QPainter;
 
@@ -32,7 +29,7 @@ struct InformationGroup
 // News icons over the bars on whose dates, or on the days without a bar just before them, the
 // instrument has news. Icons that would overlap are merged into one with the number of items
 // written above it.
-class InformationItem : public QuotationItem
+class InformationItem : public GroupedMarkItem<InformationGroup>
 {
 public:
     explicit InformationItem(const QwtText& title = QwtText());
@@ -40,16 +37,13 @@ public:
 
     // An empty stock (indices, ETFs, futures, a portfolio's value) shows no icons.
     void setData(const QwtQuotationDataRangeWrapper& data, std::shared_ptr<Stock> stock);
-    // The next draw regroups.
-    void invalidateGroups();
     // The dates of the icon under the canvas point; empty beside every icon.
     QStringList datesAt(const QPoint& point) const;
 
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
               const QRectF& canvasRect) const override;
 
-    const std::map<int, InformationGroup>& groups() const { return _Groups; }
-    const QImage& icon() const { return _Icon; }
+    const QImage& icon() const { return _Image; }
 
     virtual void drawIcon(QPainter* painter, int x, int y, int barWidth, int count) const;
 
@@ -58,14 +52,6 @@ private:
                  int iconBars) const;
 
     std::shared_ptr<Stock> _Stock;
-    QImage _Icon;
-    mutable double _CachedYFrom = 0.0;
-    mutable double _CachedYTo = 0.0;
-    mutable std::vector<bool> _Marked;
-    mutable std::map<int, InformationGroup> _Groups;
-    mutable bool _Dirty = true;
-    mutable int _CachedSize = 0;
-    mutable int _CachedIconBars = 0;
 };
 
 } // namespace Charts

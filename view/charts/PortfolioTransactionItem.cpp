@@ -34,8 +34,7 @@ std::string ownDate(const QwtQuotationData& data, size_t i)
 } // namespace
 
 PortfolioTransactionItem::PortfolioTransactionItem(const QwtText& title)
-    : QuotationItem(title)
-    , _Arrow("data/images/buy_arrow.png")
+    : GroupedMarkItem(title, "data/images/buy_arrow.png")
 {
 }
 
@@ -45,25 +44,15 @@ void PortfolioTransactionItem::setData(const QwtQuotationDataRangeWrapper& data,
 {
     _Operations = std::move(operations);
     indexOperations();
-    _Groups.clear();
     _CostGroups.clear();
-    _Marked.assign(data.size(), false);
-    _CachedSize = static_cast<int>(data.size());
-    _Dirty = true;
-    QuotationItem::setData(data);
+    takeData(data);
 }
 
 void PortfolioTransactionItem::setOperationKind(int kind)
 {
     _Kind = kind;
-    _Arrow = QImage(kind != 0 ? "data/images/sell_arrow.png" : "data/images/buy_arrow.png");
+    _Image = QImage(kind != 0 ? "data/images/sell_arrow.png" : "data/images/buy_arrow.png");
     indexOperations();
-}
-
-void PortfolioTransactionItem::invalidateGroups()
-{
-    _CachedSize = 0;
-    _CachedWidth = 0;
 }
 
 // The draws ask for the operations of every day they show, and a scroll redraws all of them:
@@ -103,11 +92,10 @@ double PortfolioTransactionItem::averagePriceOnDate(const std::string& date) con
     return sum && sum->amount != 0 ? sum->value / sum->amount : 0.0;
 }
 
-void PortfolioTransactionItem::group(const QwtQuotationData& data, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                                     int w, std::map<int, TransactionGroup>& into, QPainter* painter) const
+template <class Found>
+void PortfolioTransactionItem::group(const QwtQuotationData& data, const QwtScaleMap& yMap, int w, Found found) const
 {
     const int n = static_cast<int>(data.size());
-    const int spacing = barSpacing(xMap);
     int i = 0;
     while (i < n) {
         TransactionGroup g;
@@ -157,11 +145,7 @@ void PortfolioTransactionItem::group(const QwtQuotationData& data, const QwtScal
             }
         }
         g.bar = static_cast<int>(data.x(static_cast<size_t>(carrier)));
-        if (static_cast<size_t>(carrier) < _Marked.size() && painter)
-            _Marked[static_cast<size_t>(carrier)] = true;
-        if (painter)
-            drawTransaction(painter, pixel(xMap, data.x(static_cast<size_t>(carrier))), g.y, spacing, g.count, g.price);
-        into[g.bar] = std::move(g);
+        found(static_cast<size_t>(carrier), std::move(g));
         i += w;
     }
 }
@@ -173,35 +157,24 @@ void PortfolioTransactionItem::draw(QPainter* painter, const QwtScaleMap& xMap, 
     if (!bars)
         return;
     const int n = static_cast<int>(bars->size());
-    int w = static_cast<int>(xMap.invTransform(_Arrow.width() - 2) - xMap.invTransform(0));
+    int w = static_cast<int>(xMap.invTransform(_Image.width() - 2) - xMap.invTransform(0));
     if (w % 2 == 0)
         ++w;
+    if (checkGroups(n, w, yMap))
+        _CostGroups.clear();
+    _CostWidth = w;
 
-    if (n != _CachedSize || w != _CachedWidth || yMap.s1() != _CachedYFrom || yMap.s2() != _CachedYTo) {
-        if (w != _CachedWidth || yMap.s1() != _CachedYFrom || yMap.s2() != _CachedYTo)
-            _CostGroups.clear();
-        _CachedSize = n;
-        _CachedWidth = w;
-        _Marked.assign(static_cast<size_t>(n), false);
-        _Groups.clear();
-        _Dirty = true;
-        _CachedYFrom = yMap.s1();
-        _CachedYTo = yMap.s2();
-    }
-
+    const int spacing = barSpacing(xMap);
     if (_Dirty && _Operations && _Operations->size() > 0) {
-        group(*bars, xMap, yMap, w, _Groups, painter);
+        group(*bars, yMap, w, [&](size_t i, TransactionGroup g) {
+            drawTransaction(painter, pixel(xMap, bars->x(i)), g.y, spacing, g.count, g.price);
+            keepGroup(*bars, i, std::move(g));
+        });
         _Dirty = false;
     } else if (!_Dirty) {
-        const int spacing = barSpacing(xMap);
-        for (size_t i = 0; i < _Marked.size() && i < static_cast<size_t>(n); ++i) {
-            if (!_Marked[i])
-                continue;
-            const auto found = _Groups.find(static_cast<int>(bars->x(i)));
-            if (found != _Groups.end())
-                drawTransaction(painter, pixel(xMap, bars->x(i)), found->second.y, spacing, found->second.count,
-                                found->second.price);
-        }
+        drawKeptGroups(*bars, xMap, [&](int x, const TransactionGroup& g) {
+            drawTransaction(painter, x, g.y, spacing, g.count, g.price);
+        });
     }
 
     if (_CostLines)
@@ -223,10 +196,10 @@ void PortfolioTransactionItem::drawTransaction(QPainter* painter, int x, int y, 
     const int boxHeight = withCount ? 2 * ps + 7 : ps + 3;
     const int tw = std::max(priceWidth, countWidth);
     painter->setBrush(QBrush(Qt::white));
-    const int imageHeight = _Arrow.height();
+    const int imageHeight = _Image.height();
     if (_Kind == 0) {
         painter->setPen(QColor(0, 127, 255));
-        painter->drawImage(x - _Arrow.width() / 2, y, _Arrow);
+        painter->drawImage(x - _Image.width() / 2, y, _Image);
         painter->drawRect(x - tw / 2 - 1, y + imageHeight + 3, priceWidth + 2, boxHeight - 1);
         painter->drawText(x - priceWidth / 2, y + imageHeight + 3 + ps, priceText);
         if (withCount)
@@ -240,7 +213,7 @@ void PortfolioTransactionItem::drawTransaction(QPainter* painter, int x, int y, 
         painter->drawText(x - priceWidth / 2, t, priceText);
         if (withCount)
             painter->drawText(x - countWidth / 2, y - imageHeight - 5, countText);
-        painter->drawImage(x - _Arrow.width() / 2, y - imageHeight, _Arrow);
+        painter->drawImage(x - _Image.width() / 2, y - imageHeight, _Image);
     }
     painter->restore();
 }
@@ -252,7 +225,7 @@ void PortfolioTransactionItem::drawCostLines(QPainter* painter, const QwtScaleMa
         return;
     if (_CostGroups.empty() && _Operations && _Operations->size() > 0) {
         const QwtQuotationData whole(window->getData());
-        group(whole, xMap, yMap, _CachedWidth > 0 ? _CachedWidth : 1, _CostGroups, nullptr);
+        group(whole, yMap, _CostWidth, [this](size_t, TransactionGroup g) { _CostGroups[g.bar] = std::move(g); });
     }
     painter->save();
     painter->setFont(labelFont(*painter));

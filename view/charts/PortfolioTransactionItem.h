@@ -1,8 +1,6 @@
 #pragma once
 
-#include "view/charts/QuotationItem.h"
-
-#include <QImage>
+#include "view/charts/GroupedMarkItem.h"
 
 #include <map>
 #include <memory>
@@ -32,7 +30,7 @@ struct TransactionGroup
 // bars of the price chart's window, with the average price and the number of operations; for the
 // buys still held, a dashed cost line to the right edge. Operations dated on days without a bar
 // belong to the next bar; arrows that would overlap are merged into one.
-class PortfolioTransactionItem : public QuotationItem
+class PortfolioTransactionItem : public GroupedMarkItem<TransactionGroup>
 {
 public:
     explicit PortfolioTransactionItem(const QwtText& title = QwtText());
@@ -44,8 +42,6 @@ public:
     void setOperationKind(int kind);
     int operationKind() const { return _Kind; }
     void setCostLinesVisible(bool visible) { _CostLines = visible; }
-    // The next draw regroups.
-    void invalidateGroups();
 
     int countOperationsOnDate(const std::string& date) const;
     // Amount-weighted; 0 without operations of the kind on that date.
@@ -54,10 +50,9 @@ public:
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
               const QRectF& canvasRect) const override;
 
-    // What the last draw grouped, by the bar that carries the arrow; the cost lines by their bar.
-    const std::map<int, TransactionGroup>& groups() const { return _Groups; }
+    // The cost lines by the bar of their buys.
     const std::map<int, TransactionGroup>& costGroups() const { return _CostGroups; }
-    const QImage& arrowImage() const { return _Arrow; }
+    const QImage& arrowImage() const { return _Image; }
 
 protected:
     virtual void drawTransaction(QPainter* painter, int x, int y, int barWidth, int count, float price) const;
@@ -72,23 +67,16 @@ private:
     };
     void indexOperations();
     const DaySum* daySum(const std::string& date) const;
-    // Groups the points of data; with draw set, draws each arrow as it is found.
-    void group(const QwtQuotationData& data, const QwtScaleMap& xMap, const QwtScaleMap& yMap, int w,
-               std::map<int, TransactionGroup>& into, QPainter* painter) const;
+    // Groups the points of data, handing each group to found(index of its bar, group).
+    template <class Found>
+    void group(const QwtQuotationData& data, const QwtScaleMap& yMap, int w, Found found) const;
 
     int _Kind = 0;
     std::shared_ptr<DataTable> _Operations;
     std::map<std::string, DaySum> _Days;
     bool _CostLines = false;
-    QImage _Arrow;
-    mutable std::map<int, TransactionGroup> _Groups;
     mutable std::map<int, TransactionGroup> _CostGroups;
-    mutable std::vector<bool> _Marked;
-    mutable bool _Dirty = true;
-    mutable int _CachedSize = 0;
-    mutable int _CachedWidth = 0;
-    mutable double _CachedYFrom = 0.0;
-    mutable double _CachedYTo = 0.0;
+    mutable int _CostWidth = 1;
 };
 
 } // namespace Charts

@@ -233,6 +233,7 @@ protected:
     // The marks' instrument: the name of the shown share, NewConnect share, ETF or futures.
     std::string markedInstrumentName() const;
     void drawOrderLines(bool takeProfits);
+    void setOrderLinesVisible(bool takeProfits, bool visible);
     // The overlay switches' common end: the window and the price axis follow, then a replot.
     void showItems(std::initializer_list<QwtPlotItem*> items, bool visible);
     // The moving-average setters' common part: entry 1 is the period, 0 the displacement.

@@ -49,23 +49,25 @@ std::string StockChart::markedInstrumentName() const
 
 void StockChart::setTakeProfitVisible(bool visible)
 {
-    if (const std::shared_ptr<Workspace> workspace = Workspace::instance())
-        workspace->setParam("ta_show_tp", visible);
-    _TakeProfitVisible = visible;
-    if (visible)
-        drawTakeProfitLines();
-    else
-        clearTakeProfitLines();
-    replot();
+    setOrderLinesVisible(true, visible);
 }
 
 void StockChart::setStopLossVisible(bool visible)
 {
+    setOrderLinesVisible(false, visible);
+}
+
+void StockChart::setOrderLinesVisible(bool takeProfits, bool visible)
+{
     if (const std::shared_ptr<Workspace> workspace = Workspace::instance())
-        workspace->setParam("ta_show_sl", visible);
-    _StopLossVisible = visible;
-    if (visible)
+        workspace->setParam(takeProfits ? "ta_show_tp" : "ta_show_sl", visible);
+    (takeProfits ? _TakeProfitVisible : _StopLossVisible) = visible;
+    if (visible && takeProfits)
+        drawTakeProfitLines();
+    else if (visible)
         drawStopLossLines();
+    else if (takeProfits)
+        clearTakeProfitLines();
     else
         clearStopLossLines();
     replot();
