@@ -175,13 +175,9 @@ int main(int argc, char** argv)
     QDir::setCurrent(previous);
     if (!ran)
         return 1;
-    const auto ratio = [&](const char* item, const char* bare) {
-        const double base = reporter.time(bare);
-        return base > 0 ? reporter.time(item) / base : 0.0;
-    };
     std::printf("\ncursor move over eight charts / eight bare plots replotted: %6.2f (within 3)\n",
-                ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"));
+                reporter.ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"));
     std::printf("range of 250 bars on 100,000 bars / on 1,000 bars:          %6.2f (about 1)\n",
-                ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"));
+                reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"));
     return 0;
 }

@@ -225,10 +225,9 @@ int main(int argc, char** argv)
     QDir::setCurrent(previous);
     if (!ran)
         return 1;
-    const double base = reporter.time("BM_ScrollAllHidden");
-    const double ratio = base > 0 ? reporter.time("BM_ScrollEveryOverlayAndMark") / base : 0.0;
     std::printf("\n");
-    DzBench::verdictLine("scroll with every overlay and mark / all hidden", ratio, 3.0, "x");
+    DzBench::verdictLine("scroll with every overlay and mark / all hidden",
+                         reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 3.0, "x");
     std::printf("  statements run on the database during the scrolls: %lld (expect 0)\n", fullStatements);
     return 0;
 }

@@ -100,6 +100,13 @@ public:
         return aggregate == _AggregateRepetitions.end() ? 0 : aggregate->second;
     }
 
+    // time(item) / time(base); 0 when the base did not run.
+    double ratio(const std::string& item, const std::string& base) const
+    {
+        const double baseTime = time(base);
+        return baseTime > 0 ? time(item) / baseTime : 0.0;
+    }
+
     // "12.345 ms (median of 5, spread 3.1%)".
     std::string describe(const std::string& name) const
     {
