@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <boost/date_time/gregorian/gregorian.hpp>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -120,9 +121,9 @@ std::string addPortfolio(QuotationDataServer& db, const std::vector<std::string>
     return portfolio;
 }
 
-struct Charts
+struct ScrollCharts
 {
-    Charts(const std::string& portfolio, const std::shared_ptr<Stock>& stock)
+    ScrollCharts(const std::string& portfolio, const std::shared_ptr<Stock>& stock)
     {
         for (BenchChart* chart : {&full, &bare}) {
             chart->resize(1000, 600);
@@ -160,7 +161,7 @@ struct Charts
     BenchChart bare;
 };
 
-Charts* charts = nullptr;
+ScrollCharts* charts = nullptr;
 
 // Scrolls back and forth between two positions 30 bars apart, well inside the history.
 void scroll(benchmark::State& state, StockChart& chart)
@@ -218,7 +219,7 @@ int main(int argc, char** argv)
                                                                        dates[static_cast<size_t>(i)] + " 10:00:00"),
                                          false);
 
-    Charts wired(portfolio, stock);
+    ScrollCharts wired(portfolio, stock);
     charts = &wired;
     DzBench::RatioReporter reporter;
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
