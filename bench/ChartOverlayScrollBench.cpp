@@ -219,7 +219,9 @@ int main(int argc, char** argv)
                                                                        dates[static_cast<size_t>(i)] + " 10:00:00"),
                                          false);
 
+    const long long beforeLoads = statementsRun;
     ScrollCharts wired(portfolio, stock);
+    const long long loadStatements = statementsRun - beforeLoads;
     charts = &wired;
     DzBench::RatioReporter reporter;
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
@@ -229,6 +231,7 @@ int main(int argc, char** argv)
     std::printf("\n");
     DzBench::verdictLine("scroll with every overlay and mark / all hidden",
                          reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 3.0, "x");
-    std::printf("  statements run on the database during the scrolls: %lld (expect 0)\n", fullStatements);
+    std::printf("  statements run on the database during the scrolls: %lld (expect 0; the two loads ran %lld)\n",
+                fullStatements, loadStatements);
     return 0;
 }
