@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -159,10 +158,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const DzBench::ScopedProgramFolder folder;
     QuotationDataServer& db = *QuotationDataServer::instance();
     db.createSchema();
     addShare(db, "BENCH 1000", 1000);
@@ -171,9 +167,7 @@ int main(int argc, char** argv)
     WiredCharts wired;
     charts = &wired;
     DzBench::RatioReporter reporter;
-    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
-    QDir::setCurrent(previous);
-    if (!ran)
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\ncursor move over eight charts / eight bare plots replotted: %6.2f (within 3)\n",
                 reporter.ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"));

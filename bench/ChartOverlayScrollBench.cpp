@@ -21,7 +21,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -199,15 +198,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
+    const DzBench::ScopedProgramFolder folder;
     // The items read their images from data/images of the working folder, as the program does
     // beside itself: the built program folder's images stand in (target program_data).
     const QString images = QCoreApplication::applicationDirPath() + "/../../bin/data/images";
     if (!QFile::link(QDir(images).absolutePath(), folder.path() + "/data/images") || !QDir(images).exists())
         std::printf("no images in %s: build the target program_data first\n", images.toUtf8().constData());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
     QuotationDataServer& db = *QuotationDataServer::instance();
     db.createSchema();
     const std::vector<std::string> dates = addShare(db);
@@ -224,9 +220,7 @@ int main(int argc, char** argv)
     const long long loadStatements = statementsRun - beforeLoads;
     charts = &wired;
     DzBench::RatioReporter reporter;
-    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
-    QDir::setCurrent(previous);
-    if (!ran)
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
     DzBench::verdictLine("scroll with every overlay and mark / all hidden",

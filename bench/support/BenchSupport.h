@@ -269,6 +269,27 @@ struct PlainSeries {
     }
 };
 
+// A fresh folder with its data folder, the working folder while the object lives: the program's
+// database service and options open their files under data/ of the working folder.
+class ScopedProgramFolder
+{
+public:
+    ScopedProgramFolder()
+        : _Previous(QDir::currentPath())
+    {
+        QDir(_Folder.path()).mkpath("data");
+        QDir::setCurrent(_Folder.path());
+    }
+    ~ScopedProgramFolder() { QDir::setCurrent(_Previous); }
+    ScopedProgramFolder(const ScopedProgramFolder&) = delete;
+    ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
+    QString path() const { return _Folder.path(); }
+
+private:
+    QTemporaryDir _Folder;
+    QString _Previous;
+};
+
 // The settings a portfolio summary reads. The options object opens ./data/settings.dat of the
 // folder current at its first use, so that is a temporary folder of the run's own.
 inline void setUpSummaryOptions()
