@@ -1,3 +1,4 @@
+#include "controller/candlesticks_patterns/ChartPatterns.h"
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBullishPattern.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 using namespace Dazorez;
@@ -226,12 +228,15 @@ TEST(CandlestickPatternsTest, ChartListShowsTheLongestPatternOnASharedBar)
 {
     // A morning star on bars 0 … 2 whose last candle is also a hammer.
     const auto series = quotations({{100, 100.5, 89.5, 90}, {85, 86, 85, 86}, {89, 96, 75, 96}, Plain});
-    const std::vector<PatternPtr> chart = {
-        std::make_shared<MorningStarPattern>(),    std::make_shared<EveningStarPattern>(),
-        std::make_shared<EngulfingBearishPattern>(), std::make_shared<EngulfingBullishPattern>(),
-        std::make_shared<PiercingPattern>(),       std::make_shared<DarkCloudCoverPattern>(),
-        std::make_shared<HammerPattern>(),         std::make_shared<ShootingStarPattern>(),
+    const std::vector<PatternPtr> chart = chartPatterns();
+    const std::vector<std::type_index> order = {
+        typeid(MorningStarPattern), typeid(EveningStarPattern), typeid(EngulfingBearishPattern),
+        typeid(EngulfingBullishPattern), typeid(PiercingPattern), typeid(DarkCloudCoverPattern),
+        typeid(HammerPattern), typeid(ShootingStarPattern),
     };
+    ASSERT_EQ(chart.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(std::type_index(typeid(*chart[i])), order[i]) << "entry " << i;
     const auto result = findCandlestickPatterns(series, chart);
     ASSERT_EQ(result->size(), 2u);
     EXPECT_EQ(result->at(1).first, 2); // the hammer
