@@ -1,19 +1,36 @@
 #include "controller/candlesticks_patterns/PiercingPattern.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/BarPrices.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-bool PiercingPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
+namespace {
+
+template <class Prices>
+bool piercingAt(const Prices& prices, int index)
 {
-    checkIndex(*series, index);
-    const Candle a(*series, index);
+    const Candle a(prices, index);
     // Most bars fail on the first candle: the later ones are read only after it fits.
     if (!a.isLong() || !a.falling())
         return false;
-    const Candle b(*series, index + 1);
+    const Candle b(prices, index + 1);
     return b.rising() && b.o < a.l && b.c > a.mid() && b.top < a.top;
+}
+
+} // namespace
+
+bool PiercingPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
+{
+    checkIndex(*series, index);
+    return piercingAt(*series, index);
+}
+
+int PiercingPattern::firstStart(const PatternScan& scan, int begin, int last) const
+{
+    return firstStartOf(*scan.prices, begin, last,
+                        [](const BarPrices& prices, int i) { return piercingAt(prices, i); });
 }
 
 } // namespace CandlesticksPatterns

@@ -13,6 +13,9 @@ public:
     int barCount() const override { return 2; }
     int kind() const override { return Bullish; }
     bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const override;
+
+protected:
+    int firstStart(const PatternScan& scan, int begin, int last) const override;
 };
 
 } // namespace CandlesticksPatterns
