@@ -27,6 +27,17 @@ inline std::string shareTicker(int i)
     return "T" + std::to_string(i);
 }
 
+// The dates of count sessions from first on: every weekday.
+inline std::vector<std::string> sessionDates(boost::gregorian::date first, int count)
+{
+    std::vector<std::string> dates;
+    for (boost::gregorian::date day = first; static_cast<int>(dates.size()) < count; day += boost::gregorian::days(1)) {
+        if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)
+            dates.push_back(boost::gregorian::to_iso_extended_string(day));
+    }
+    return dates;
+}
+
 // The program's schema, then shares 1 … instruments (named by shareName and shareTicker), each
 // with bars weekdays from 1995-01-02 on, written through one prepared insert in one transaction.
 // A bar's close is close(share, bar); open, high and low lie 0.05, 0.1 and 0.1 around it.
@@ -51,13 +62,7 @@ public:
                            "INSERT INTO shares_eod_quotations (idShare, date, open, high, low, close, volume) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?);",
                            -1, &bar, nullptr);
-        std::vector<std::string> dates;
-        boost::gregorian::date day(1995, 1, 2);
-        while (static_cast<int>(dates.size()) < bars) {
-            if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)
-                dates.push_back(boost::gregorian::to_iso_extended_string(day));
-            day += boost::gregorian::days(1);
-        }
+        const std::vector<std::string> dates = sessionDates(boost::gregorian::date(1995, 1, 2), bars);
         for (int i = 1; i <= instruments; ++i) {
             sqlite3_bind_int(share, 1, i);
             sqlite3_bind_text(share, 2, shareName(i).c_str(), -1, SQLITE_TRANSIENT);

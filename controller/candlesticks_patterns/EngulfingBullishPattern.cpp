@@ -1,15 +1,12 @@
 #include "controller/candlesticks_patterns/EngulfingBullishPattern.h"
 
-#include "model/QuotationData.h"
-#include "model/indicators/BarPrices.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-namespace {
-
 template <class Prices>
-bool engulfingBullishAt(const Prices& prices, int index)
+bool EngulfingBullishPattern::holdsAt(const Prices& prices, int index)
 {
     const Candle a(prices, index);
     // Most bars fail on the first candle: the later ones are read only after it fits.
@@ -19,19 +16,7 @@ bool engulfingBullishAt(const Prices& prices, int index)
     return b.rising() && b.top > a.top && b.bottom < a.bottom;
 }
 
-} // namespace
-
-bool EngulfingBullishPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
-{
-    checkIndex(*series, index);
-    return engulfingBullishAt(*series, index);
-}
-
-int EngulfingBullishPattern::firstStart(const PatternScan& scan, int begin, int last) const
-{
-    return firstStartOf(*scan.prices, begin, last,
-                        [](const BarPrices& prices, int i) { return engulfingBullishAt(prices, i); });
-}
+template class PricePattern<EngulfingBullishPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

@@ -1,15 +1,12 @@
 #include "controller/candlesticks_patterns/EveningStarPattern.h"
 
-#include "model/QuotationData.h"
-#include "model/indicators/BarPrices.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-namespace {
-
 template <class Prices>
-bool eveningStarAt(const Prices& prices, int index)
+bool EveningStarPattern::holdsAt(const Prices& prices, int index)
 {
     const Candle a(prices, index);
     // Most bars fail on the first candle: the later ones are read only after it fits.
@@ -21,19 +18,7 @@ bool eveningStarAt(const Prices& prices, int index)
         && c.bottom < a.mid();
 }
 
-} // namespace
-
-bool EveningStarPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
-{
-    checkIndex(*series, index);
-    return eveningStarAt(*series, index);
-}
-
-int EveningStarPattern::firstStart(const PatternScan& scan, int begin, int last) const
-{
-    return firstStartOf(*scan.prices, begin, last,
-                        [](const BarPrices& prices, int i) { return eveningStarAt(prices, i); });
-}
+template class PricePattern<EveningStarPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

@@ -1,33 +1,18 @@
 #include "controller/candlesticks_patterns/HammerPattern.h"
 
-#include "model/QuotationData.h"
-#include "model/indicators/BarPrices.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-namespace {
-
 template <class Prices>
-bool hammerAt(const Prices& prices, int index)
+bool HammerPattern::holdsAt(const Prices& prices, int index)
 {
     const Candle a(prices, index);
-    return a.upperShadow() < 0.05 * a.range && a.range >= 3.0 * a.body && a.body > 0.05 * a.range;
+    return a.smallBodyAtEnd(a.upperShadow());
 }
 
-} // namespace
-
-bool HammerPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
-{
-    checkIndex(*series, index);
-    return hammerAt(*series, index);
-}
-
-int HammerPattern::firstStart(const PatternScan& scan, int begin, int last) const
-{
-    return firstStartOf(*scan.prices, begin, last,
-                        [](const BarPrices& prices, int i) { return hammerAt(prices, i); });
-}
+template class PricePattern<HammerPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

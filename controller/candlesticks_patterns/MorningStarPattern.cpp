@@ -1,15 +1,12 @@
 #include "controller/candlesticks_patterns/MorningStarPattern.h"
 
-#include "model/QuotationData.h"
-#include "model/indicators/BarPrices.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-namespace {
-
 template <class Prices>
-bool morningStarAt(const Prices& prices, int index)
+bool MorningStarPattern::holdsAt(const Prices& prices, int index)
 {
     const Candle a(prices, index);
     // Most bars fail on the first candle: the later ones are read only after it fits.
@@ -21,19 +18,7 @@ bool morningStarAt(const Prices& prices, int index)
         && c.top > a.mid();
 }
 
-} // namespace
-
-bool MorningStarPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
-{
-    checkIndex(*series, index);
-    return morningStarAt(*series, index);
-}
-
-int MorningStarPattern::firstStart(const PatternScan& scan, int begin, int last) const
-{
-    return firstStartOf(*scan.prices, begin, last,
-                        [](const BarPrices& prices, int i) { return morningStarAt(prices, i); });
-}
+template class PricePattern<MorningStarPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

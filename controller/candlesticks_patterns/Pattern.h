@@ -68,6 +68,20 @@ protected:
 
 typedef std::shared_ptr<Pattern> PatternPtr;
 
+// A detector whose rule reads only prices: Detector::holdsAt(prices, index), a template over
+// anything with open(), high(), low() and close() by bar. The members are defined in
+// PricePatternWalk.h, which the detector's own file includes and instantiates with its rule, so
+// that the walk over the arrays has the rule inlined.
+template <class Detector>
+class PricePattern : public Pattern
+{
+public:
+    bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const final;
+
+protected:
+    int firstStart(const PatternScan& scan, int begin, int last) const final;
+};
+
 // The matches of one or more patterns over one quotation series, looked up by bar. Several
 // matches may cover one bar (one per pattern); the one added first wins.
 class MatchResult : public IndicatorSearch::QueryResult
@@ -115,6 +129,12 @@ struct Candle
     double mid() const { return (static_cast<double>(top) + bottom) * 0.5; }
     // A body of more than 70 % of the candle's range.
     bool isLong() const { return body > 0.7 * range; }
+    // A small body (over 5 % of the range, at most a third of it) at the end of the range whose
+    // shadow this is, that shadow under 5 % of the range.
+    bool smallBodyAtEnd(double shadow) const
+    {
+        return shadow < 0.05 * range && range >= 3.0 * body && body > 0.05 * range;
+    }
 
     float o, h, l, c;
     float top, bottom;
