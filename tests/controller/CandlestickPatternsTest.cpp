@@ -139,8 +139,14 @@ TEST(CandlestickPatternsTest, EachRuleHoldsExactlyInsideItsBoundaries)
         {"evening star: close at the midpoint", evening, {up, {21, 22, 21, 22}, {21, 22, 13, 15}}, false},
         {"evening star: third top at the first top", evening, {up, {21, 22, 21, 22}, {20, 22, 13, 14}}, false},
     };
-    for (const PatternCase& c : cases)
-        EXPECT_EQ(c.pattern->matchesAt(quotations(c.bars), 0), c.matches) << c.what;
+    for (const PatternCase& c : cases) {
+        const QuotationDataPtr series = quotations(c.bars);
+        EXPECT_EQ(c.pattern->matchesAt(series, 0), c.matches) << c.what;
+        // A scan walks the price arrays rather than asking bar by bar: it must judge alike.
+        const auto found = runPattern(series, c.pattern);
+        EXPECT_EQ(found->size(), c.matches ? 1u : 0u) << c.what;
+        EXPECT_EQ(found->matchAt(0).matcher, c.matches ? c.pattern : nullptr) << c.what;
+    }
 }
 
 TEST(CandlestickPatternsTest, KindsAndBarCountsFollowThePatterns)
