@@ -47,6 +47,13 @@ bool sameName(const QStringRef& name, const char* ascii, int asciiSize)
 
 std::string QuotationRecord::text(const char* name) const
 {
+    if (_List) {
+        for (const auto& attribute : *_List) {
+            if (attribute.first == name)
+                return attribute.second;
+        }
+        return std::string();
+    }
     if (_StreamAttributes) {
         const int nameSize = static_cast<int>(std::strlen(name));
         for (const QXmlStreamAttribute& attribute : *_StreamAttributes) {
