@@ -48,8 +48,9 @@ bool sameName(const QStringRef& name, const char* ascii, int asciiSize)
 std::string QuotationRecord::text(const char* name) const
 {
     if (_List) {
+        const std::size_t nameSize = std::strlen(name);
         for (const auto& attribute : *_List) {
-            if (attribute.first == name)
+            if (attribute.first.size() == nameSize && std::memcmp(attribute.first.data(), name, nameSize) == 0)
                 return attribute.second;
         }
         return std::string();

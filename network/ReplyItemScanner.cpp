@@ -52,20 +52,95 @@ void appendUtf8(std::string& out, unsigned long code)
     }
 }
 
-// Raw bytes of a value that are not all ASCII, through the document's codec; false when the codec
-// cannot decode them or they decode to characters a document may not hold.
+// A character the reader takes: it refuses U+FFFE and U+FFFF as well as what is no character.
+bool isReadableCode(unsigned long code)
+{
+    return isXmlChar(code) && code != 0xFFFE && code != 0xFFFF;
+}
+
+// Raw UTF-8 bytes, copied when they are well formed and name characters a document may hold.
+bool appendCheckedUtf8(std::string& out, const unsigned char* bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        std::size_t length;
+        unsigned long code;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+            low = c == 0xE0 ? 0xA0 : 0x80; // no overlong form
+            high = c == 0xED ? 0x9F : 0xBF; // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (!isReadableCode(code))
+            return false;
+        i += length;
+    }
+    out.append(reinterpret_cast<const char*>(bytes), size);
+    return true;
+}
+
+// The characters of the bytes 0x80 to 0xFF in a one-byte codec; 0 where the codec has none.
+struct ByteTable {
+    unsigned short codes[128] = {};
+
+    explicit ByteTable(QTextCodec* codec)
+    {
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+            const char c = static_cast<char>(byte);
+            const QString text = codec->toUnicode(&c, 1, &state);
+            if (state.invalidChars == 0 && text.size() == 1 && text.at(0).unicode() != 0xFFFD
+                && isReadableCode(text.at(0).unicode()))
+                codes[byte - 0x80] = text.at(0).unicode();
+        }
+    }
+};
+
+bool isUtf8(QTextCodec* codec)
+{
+    return codec->mibEnum() == 106;
+}
+
+// Raw bytes of a value that are not all ASCII, decoded; false when the codec cannot decode them or
+// they decode to characters the reader refuses.
 bool appendDecoded(std::string& out, const char* bytes, std::size_t size, QTextCodec* codec)
 {
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QString text = codec->toUnicode(bytes, static_cast<int>(size), &state);
-    if (state.invalidChars != 0 || state.remainingChars != 0)
-        return false;
-    for (int i = 0; i < text.size(); ++i) {
-        const ushort c = text.at(i).unicode();
-        if (c == 0xFFFE || c == 0xFFFF)
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
+    if (isUtf8(codec))
+        return appendCheckedUtf8(out, raw, size);
+    // The scanner reads one one-byte codec besides UTF-8 (scannableCodec).
+    static const ByteTable table(QTextCodec::codecForName("windows-1250"));
+    for (std::size_t i = 0; i < size; ++i) {
+        if (raw[i] < 0x80) {
+            out += static_cast<char>(raw[i]);
+            continue;
+        }
+        const unsigned short code = table.codes[raw[i] - 0x80];
+        if (code == 0)
             return false;
+        appendUtf8(out, code);
     }
-    out += text.toUtf8().toStdString();
     return true;
 }
 

@@ -300,6 +300,30 @@ TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
     EXPECT_EQ(2, count("shares"));
 }
 
+// A row that is not well-formed XML is refused as the whole reply is, whatever the form of the fault.
+TEST_F(XmlContentHandlerTest, RowsThatAreNotXmlAreRefused)
+{
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a byte that is no UTF-8", utf8 + "<DzData function_name=\"get_shares_list\" item_number=\"1\"><DzItem name=\"A\xFF\" ticker=\"A\"/></DzData>"},
+        {"a surrogate written in UTF-8", utf8 + "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                                                 "<DzItem name=\"A\xED\xA0\x80\" ticker=\"A\"/></DzData>"},
+        {"a reference to no character", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                                        "<DzItem name=\"A&#0;\" ticker=\"A\"/></DzData>"},
+        {"an undeclared entity", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                                 "<DzItem name=\"A&nbsp;\" ticker=\"A\"/></DzData>"},
+        {"a name given twice", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                               "<DzItem name=\"A\" ticker=\"A\" name=\"B\"/></DzData>"},
+        {"a < inside a value", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                               "<DzItem name=\"A<B\" ticker=\"A\"/></DzData>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_FALSE(read(c.second));
+        EXPECT_EQ(0, count("shares"));
+    }
+}
+
 // What a broken reply rolled back is not remembered: the same rows read again go in once each.
 TEST_F(XmlContentHandlerTest, EodRowsOfARolledBackChunkAreStoredOnceWhenReadAgain)
 {
