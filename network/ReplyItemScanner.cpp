@@ -117,19 +117,14 @@ struct ByteTable {
     }
 };
 
-bool isUtf8(QTextCodec* codec)
-{
-    return codec->mibEnum() == 106;
-}
-
 // Raw bytes of a value that are not all ASCII, decoded; false when the codec cannot decode them or
 // they decode to characters the reader refuses.
-bool appendDecoded(std::string& out, const char* bytes, std::size_t size, QTextCodec* codec)
+bool appendDecoded(std::string& out, const char* bytes, std::size_t size, ReplyEncoding encoding)
 {
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
-    if (isUtf8(codec))
+    if (encoding == ReplyEncoding::Utf8)
         return appendCheckedUtf8(out, raw, size);
-    // The scanner reads one one-byte codec besides UTF-8 (scannableCodec).
+    // Through the reader's own codec, so that every byte reads as the reader would read it.
     static const ByteTable table(QTextCodec::codecForName("windows-1250"));
     for (std::size_t i = 0; i < size; ++i) {
         if (raw[i] < 0x80) {
@@ -189,7 +184,7 @@ bool appendReference(std::string& out, const char* text, const char* end, const 
 
 // The value between text and end (its quotes excluded) decoded into out; false when the scanner
 // leaves it to the reader.
-bool decodeValue(const char* text, const char* end, QTextCodec* codec, std::string& out)
+bool decodeValue(const char* text, const char* end, ReplyEncoding encoding, std::string& out)
 {
     bool plain = true;
     for (const char* p = text; p < end; ++p) {
@@ -211,7 +206,7 @@ bool decodeValue(const char* text, const char* end, QTextCodec* codec, std::stri
             out.append(run, upTo);
             return true;
         }
-        return appendDecoded(out, run, static_cast<std::size_t>(upTo - run), codec);
+        return appendDecoded(out, run, static_cast<std::size_t>(upTo - run), encoding);
     };
     for (const char* p = text; p < end;) {
         if (*p == '&') {
@@ -231,7 +226,7 @@ bool decodeValue(const char* text, const char* end, QTextCodec* codec, std::stri
 
 } // namespace
 
-ScanResult scanReplyItem(const char* text, std::size_t size, QTextCodec* codec, ReplyAttributeList& attributes,
+ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encoding, ReplyAttributeList& attributes,
                          std::size_t& length)
 {
     static const char opening[] = "<DzItem";
@@ -289,7 +284,7 @@ ScanResult scanReplyItem(const char* text, std::size_t size, QTextCodec* codec, 
                 return ScanResult::Other;
         }
         attributes.emplace_back(std::move(name), std::string());
-        if (!decodeValue(text + i, valueEnd, codec, attributes.back().second))
+        if (!decodeValue(text + i, valueEnd, encoding, attributes.back().second))
             return ScanResult::Other;
         i = static_cast<std::size_t>(valueEnd - text) + 1;
     }
@@ -341,32 +336,36 @@ ScanResult scanMarkup(const char* text, std::size_t size, std::size_t& length)
     return ScanResult::Other;
 }
 
-QTextCodec* scannableCodec(const char* head, std::size_t size)
+bool scannableEncoding(const char* head, std::size_t size, ReplyEncoding& encoding)
 {
     const QByteArray text = QByteArray::fromRawData(head, static_cast<int>(size));
     if (!text.startsWith("<?xml"))
-        return nullptr;
+        return false;
     const int end = text.indexOf("?>");
     const int encoding = text.indexOf("encoding", 5);
     if (end < 0 || encoding < 0 || encoding > end)
-        return nullptr;
+        return false;
     int i = encoding + 8;
     while (i < end && isBlank(text[i]))
         ++i;
     if (i >= end || text[i] != '=')
-        return nullptr;
+        return false;
     ++i;
     while (i < end && isBlank(text[i]))
         ++i;
     if (i >= end || (text[i] != '"' && text[i] != '\''))
-        return nullptr;
+        return false;
     const int close = text.indexOf(text[i], i + 1);
     if (close < 0 || close > end)
-        return nullptr;
+        return false;
     const QByteArray name = text.mid(i + 1, close - i - 1).toLower();
-    if (name != "utf-8" && name != "windows-1250")
-        return nullptr;
-    return QTextCodec::codecForName(name);
+    if (name == "utf-8")
+        encoding = ReplyEncoding::Utf8;
+    else if (name == "windows-1250")
+        encoding = ReplyEncoding::Windows1250;
+    else
+        return false;
+    return true;
 }
 
 } // namespace Dazorez

@@ -307,7 +307,8 @@ struct XmlContentHandler::Stream
     bool headDone = false;
     // While set, the rows are read straight from the bytes (ReplyItemScanner) and the reader is
     // handed only the rest; the bytes not yet read or handed on wait in pending.
-    QTextCodec* scanCodec = nullptr;
+    bool scanning = false;
+    ReplyEncoding encoding = ReplyEncoding::Utf8;
     QByteArray pending;
     ReplyAttributeList item;
     // Line breaks the reader did not see, for the line its error names.
@@ -494,14 +495,14 @@ bool XmlContentHandler::feed(const QByteArray& piece)
         stream.headDone = true;
         const QByteArray head = declaringWindows1250IfUndeclared(stream.head);
         stream.head.clear();
-        stream.scanCodec = scannableCodec(head.constData(), static_cast<std::size_t>(head.size()));
-        if (stream.scanCodec) {
+        stream.scanning = scannableEncoding(head.constData(), static_cast<std::size_t>(head.size()), stream.encoding);
+        if (stream.scanning) {
             stream.pending = head;
             readScanned();
             return !_Stopped;
         }
         stream.reader.addData(head);
-    } else if (stream.scanCodec) {
+    } else if (stream.scanning) {
         stream.pending += piece;
         readScanned();
         return !_Stopped;
@@ -534,7 +535,7 @@ void XmlContentHandler::readScanned()
         stream.linesScanned += static_cast<int>(std::count(data + begin, data + end, '\n'));
     };
     bool waiting = false;
-    while (!_Stopped && !stream.documentEnded && stream.scanCodec) {
+    while (!_Stopped && !stream.documentEnded && stream.scanning) {
         const auto* open = static_cast<const char*>(std::memchr(data + from, '<', size - from));
         if (!open)
             break;
@@ -551,7 +552,7 @@ void XmlContentHandler::readScanned()
         std::size_t length = 0;
         ScanResult scanned = ScanResult::Other;
         if (stream.depth > 0) {
-            scanned = scanReplyItem(open, size - at, stream.scanCodec, stream.item, length);
+            scanned = scanReplyItem(open, size - at, stream.encoding, stream.item, length);
             if (scanned == ScanResult::Complete) {
                 countLines(at, at + length);
                 from = at + length;
@@ -564,11 +565,11 @@ void XmlContentHandler::readScanned()
         if (scanned == ScanResult::NeedMore) {
             waiting = size - at < LongestPending;
             if (!waiting)
-                stream.scanCodec = nullptr;
+                stream.scanning = false;
             break;
         }
         if (scanned == ScanResult::Other) {
-            stream.scanCodec = nullptr; // from here on the reader takes everything
+            stream.scanning = false; // from here on the reader takes everything
             break;
         }
         handOn(at + length);
