@@ -342,10 +342,10 @@ bool scannableEncoding(const char* head, std::size_t size, ReplyEncoding& encodi
     if (!text.startsWith("<?xml"))
         return false;
     const int end = text.indexOf("?>");
-    const int encoding = text.indexOf("encoding", 5);
-    if (end < 0 || encoding < 0 || encoding > end)
+    const int declared = text.indexOf("encoding", 5);
+    if (end < 0 || declared < 0 || declared > end)
         return false;
-    int i = encoding + 8;
+    int i = declared + 8;
     while (i < end && isBlank(text[i]))
         ++i;
     if (i >= end || text[i] != '=')
