@@ -486,7 +486,9 @@ bool XmlContentHandler::feed(const QByteArray& piece)
     // Qt's stream reader drives the handler: it reads a long reply faster than the SAX reader,
     // takes the data piece by piece, decodes as the declaration says (Windows-1250 when there is
     // none), and stops at the first fault the same way. The head is held back until it shows
-    // whether the document declares its encoding.
+    // whether the document declares its encoding. In a UTF-8 or Windows-1250 document the rows
+    // themselves are read straight from the bytes (readScanned), which costs a fraction of the
+    // reader's work; the reader still sees every other part of the document.
     Stream& stream = *_Stream;
     if (!stream.headDone) {
         stream.head += piece;

@@ -435,6 +435,10 @@ TEST_F(XmlContentHandlerTest, ReplyFedInPiecesStoresWhatTheWholeReplyStores)
              "<DzData function_name=\"get_shares_list\" item_number=\"2\">"
              "<DzItem name=\"ŻÓŁW ŚLĄSKI\" ticker=\"ZSL\"/><DzItem name=\"GĘŚ\" ticker=\"GES\"/></DzData>")),
          "shares", 4},
+        {"UTF-8 declared, rows on lines of their own", QByteArray::fromStdString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DzData function_name=\"get_shares_list\" item_number=\"2\">\n"
+             "<DzItem name=\"ŻÓŁW ŚLĄSKI\" ticker=\"ZSL\"/>\n<DzItem name=\"GĘŚ &amp; KACZKA\" ticker=\"GES\"/>\n</DzData>\n"),
+         "shares", 4},
         {"replacing block", QByteArray::fromStdString(dividendBlock(dividendItem("NOWA", "0.5") + dividendItem("ŁAD", "3")
                                                                     + dividendItem("INNA", "4"))),
          "dividend_information", 3},
