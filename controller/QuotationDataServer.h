@@ -1069,10 +1069,18 @@ private:
         std::string ticker;
         DataTablePtr table;
     };
+    // When a cached series was last checked against the database: the connection's change stamp
+    // taken before the check, and whether today's bar was asked for.
+    struct SeriesCheck {
+        long long rowsWritten = -1;
+        unsigned fileVersion = 0;
+        bool withIntraday = false;
+    };
     // An instrument's cached series by interval, when it was used last (a tick of
     // _SeriesUseClock) and the bytes its series hold.
     struct QuotationDataEntry {
         std::map<int, std::shared_ptr<QuotationData>> series;
+        std::map<int, SeriesCheck> checked;
         unsigned long long lastUse = 0;
         std::size_t bytes = 0;
     };

@@ -577,8 +577,23 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
         return std::make_shared<QuotationData>(std::move(table), name, seriesTicker, k.source);
     };
 
-    std::shared_ptr<QuotationData> result;
+    // Taken before anything is read: a row written while this request reads moves the stamp on,
+    // and the next request checks again.
+    const SQLiteDbController::ChangeStamp stamp = _Connection->changeStamp();
     const auto entry = cache.find(key);
+    if (entry != cache.end()) {
+        // Nothing written since this series was checked: it is what the database would give.
+        const auto check = entry->second.checked.find(interval);
+        const auto series = entry->second.series.find(interval);
+        if (check != entry->second.checked.end() && series != entry->second.series.end() && series->second
+            && check->second.withIntraday == withIntraday
+            && SQLiteDbController::ChangeStamp{check->second.rowsWritten, check->second.fileVersion} == stamp) {
+            entry->second.lastUse = ++_SeriesUseClock;
+            return series->second;
+        }
+    }
+
+    std::shared_ptr<QuotationData> result;
     if (entry != cache.end() && entry->second.series.count(QuotationData::Daily)
         && entry->second.series[QuotationData::Daily]) {
         std::map<int, std::shared_ptr<QuotationData>>& series = entry->second.series;
@@ -587,6 +602,8 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
             DZ_ASSERT(table, "data", kSource);
             daily->setDataTable(table);
+            // The other intervals are checked again when they are asked for.
+            entry->second.checked.clear();
             if (interval == QuotationData::Daily) {
                 result = daily;
             } else {
@@ -631,6 +648,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
     }
 
     QuotationDataEntry& used = cache[key];
+    used.checked[interval] = SeriesCheck{stamp.rowsWritten, stamp.fileVersion, withIntraday};
     used.lastUse = ++_SeriesUseClock;
     used.bytes = 0;
     for (const auto& element : used.series)
