@@ -1081,6 +1081,11 @@ private:
     struct QuotationDataEntry {
         std::map<int, std::shared_ptr<QuotationData>> series;
         std::map<int, SeriesCheck> checked;
+        // How many times the daily table has been read again, and the count at which each
+        // compressed interval was built from it: a compressed series older than the daily table
+        // lacks the bars the reload brought.
+        unsigned dailyReloads = 0;
+        std::map<int, unsigned> compressedAt;
         unsigned long long lastUse = 0;
         std::size_t bytes = 0;
     };

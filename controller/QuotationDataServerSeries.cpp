@@ -602,6 +602,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
             DZ_ASSERT(table, "data", kSource);
             daily->setDataTable(table);
+            ++entry->second.dailyReloads;
             // The other intervals are checked again when they are asked for.
             entry->second.checked.clear();
             if (interval == QuotationData::Daily) {
@@ -615,6 +616,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
                 } else {
                     result = series[interval] = makeSeries(compressed);
                 }
+                entry->second.compressedAt[interval] = entry->second.dailyReloads;
             }
         } else if (interval == QuotationData::Daily) {
             // Same number of bars: only today's bar can have moved, and it moves in place.
@@ -623,16 +625,27 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             result = daily;
         } else {
             const auto element = series.find(interval);
-            if (element != series.end()) {
+            const auto compressedAt = entry->second.compressedAt.find(interval);
+            const bool current = compressedAt != entry->second.compressedAt.end()
+                                 && compressedAt->second == entry->second.dailyReloads;
+            if (element != series.end() && current) {
                 if (withIntraday)
                     refreshTodayBar(kind, name, ticker, element->second->getDataTable(), daily->getDataTable(), interval);
                 result = element->second;
             } else {
+                // Not built yet, or built before a request of another interval read the daily
+                // table again: compress the daily table as it now stands.
                 if (withIntraday)
                     refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(),
                                     QuotationData::Daily);
                 const DataTablePtr compressed = compressEodQuotations(daily->getDataTable(), interval);
-                result = series[interval] = makeSeries(compressed);
+                if (element != series.end()) {
+                    element->second->setDataTable(compressed);
+                    result = element->second;
+                } else {
+                    result = series[interval] = makeSeries(compressed);
+                }
+                entry->second.compressedAt[interval] = entry->second.dailyReloads;
             }
         }
     } else {
@@ -645,6 +658,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             result = daily;
         else
             result = series[interval] = makeSeries(compressEodQuotations(table, interval));
+        cache[key].compressedAt[interval] = 0;
     }
 
     QuotationDataEntry& used = cache[key];

@@ -348,7 +348,8 @@ TEST_F(QuotationSeriesTest, LoadersShareOneSeriesPerInstrumentAndInterval)
     EXPECT_EQ(monthly->size(), 2);
 
     // A new bar reloads the daily table and the interval asked for; the monthly series keeps its
-    // bars until it is asked for.
+    // bars until it is asked for, and then takes June in though the daily count has not moved
+    // since the weekly request read it.
     _Data->addBar("shrs", id, "2012-06-01", 1, 2, 0.5, 1.5);
     const auto reloaded = _Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Weekly);
     EXPECT_EQ(reloaded, weekly);
@@ -356,7 +357,9 @@ TEST_F(QuotationSeriesTest, LoadersShareOneSeriesPerInstrumentAndInterval)
     EXPECT_EQ(weekly->size(), 7);
     EXPECT_EQ(monthly->size(), 2);
     EXPECT_EQ(_Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Monthly), monthly);
-    EXPECT_EQ(monthly->size(), 2);
+    ASSERT_EQ(monthly->size(), 3);
+    EXPECT_EQ((*monthly->getDataTable()->row(2))["date"], "2012-06-01");
+    EXPECT_EQ((*monthly->getDataTable()->row(2))["close"], "1.5");
 
     // Another kind with the same name is another instrument.
     const std::string index = _Data->addInstrument("inds", "PEKAO");
