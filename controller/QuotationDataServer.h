@@ -855,6 +855,11 @@ public:
     // (QuotationDataServerPortfolioTables.cpp).
     // name, ticker, price, amount, worth, commission, date, notes, source, id
     DataTablePtr getPortfolioTransactions(const std::string& portfolio, bool nameOrder);
+    // The rows of getPortfolioTransactions(portfolio, false), for long reads (the export of a
+    // portfolio): read by one statement into a DataTableCompact, best read by position with its
+    // text(), instead of a row of maps per operation. Its columns are those of
+    // getPortfolioTransactions; order receives the positions of its rows in that order.
+    DataTablePtr getPortfolioTransactionsCompact(const std::string& portfolio, std::vector<int>* order);
     // name, ticker, activation_limit, amount, commission, date, notes, source
     DataTablePtr getStopLossTable(const std::string& portfolio);
     DataTablePtr getTakeProfitTable(const std::string& portfolio);
