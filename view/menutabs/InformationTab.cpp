@@ -11,4 +11,6 @@ InformationTab::~InformationTab() = default;
 
 void InformationTab::setupWebViews() {}
 
+void InformationTab::selectShareListItem(const std::string& name, const std::string& source) {}
+
 } // namespace Dazorez

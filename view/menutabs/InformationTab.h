@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 namespace Dazorez {
 
 // The information page: company news and corporate actions of the chosen instrument.
@@ -14,6 +16,10 @@ public:
 
     // Sets the page's web views and tool buttons up; once, after the main window's form exists.
     void setupWebViews();
+
+public slots:
+    // Shows the instrument's information on the page.
+    void selectShareListItem(const std::string& name, const std::string& source);
 };
 
 } // namespace Dazorez
