@@ -3,11 +3,13 @@
 #include "app/StartupGuards.h"
 #include "app/StartupRoutine.h"
 #include "app/StartupServices.h"
+#include "network/AccountExchange.h"
 #include "platform/SingleInstance.h"
 #include "platform/gui/QtMessageBoxPresenter.h"
 #include "platform/gui/RunningInstanceWindows.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/AccountDialogHooks.h"
+#include "view/MainWindow.h"
 #include "view/dialogs/CreateAccountDialog.h"
 
 #include <QImageReader>
@@ -24,6 +26,8 @@ DazorezApplication::DazorezApplication(int& argc, char** argv) : QApplication(ar
     std::setlocale(LC_TIME, "C");
     QtMessageBoxPresenter::install();
     setCreateAccountDialogRunner(execCreateAccountDialog);
+    // The login dialog and its failure box open the network settings through the main window.
+    setNetworkSettingsOpener([](int tabIndex) { MainWindow::instance()->showSettingsDialog(tabIndex); });
 }
 
 DazorezApplication::~DazorezApplication()

@@ -237,10 +237,23 @@ bool question(const std::string& text)
         accountBox(text, SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNo));
 }
 
-bool informationQuestion(const std::string& text)
+bool informationQuestion(const std::string& text, SystemMessageBoxContent::DefaultButton defaultButton)
+{
+    SystemMessageBoxContent box =
+        accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo);
+    box.defaultButton = defaultButton;
+    return SystemMessageBox::show(box);
+}
+
+void warning(const std::string& text)
+{
+    SystemMessageBox::show(accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::Ok));
+}
+
+bool warningQuestion(const std::string& text)
 {
     return SystemMessageBox::show(
-        accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo));
+        accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::YesNo));
 }
 
 bool criticalWithNetworkSettings(const std::string& text)

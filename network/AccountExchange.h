@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemMessageBox.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -111,9 +113,14 @@ private:
 namespace AccountBoxes {
 void information(const std::string& text);
 void critical(const std::string& text);
-// Yes and No, No the default; true for Yes. The second form shows the information icon.
+// Yes and No, No the default unless the caller chooses Yes; true for Yes. The second form shows
+// the information icon.
 bool question(const std::string& text);
-bool informationQuestion(const std::string& text);
+bool informationQuestion(const std::string& text,
+                         SystemMessageBoxContent::DefaultButton defaultButton = SystemMessageBoxContent::DefaultButton::No);
+// A warning with OK; a warning with Yes and No (No the default), true for Yes.
+void warning(const std::string& text);
+bool warningQuestion(const std::string& text);
 // OK and "Ustawienia sieciowe..."; true when the settings button was pressed.
 bool criticalWithNetworkSettings(const std::string& text);
 } // namespace AccountBoxes

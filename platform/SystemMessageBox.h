@@ -8,8 +8,9 @@ namespace Dazorez {
 // What one system box shows. The presenter decides how (a Qt box, standard error, a test recorder).
 struct SystemMessageBoxContent
 {
-    enum class Icon { Question, Error, Information };
+    enum class Icon { Question, Error, Information, Warning };
     enum class Buttons { YesNo, Ok };
+    enum class DefaultButton { No, Yes };
 
     std::string title;
     std::string text;
@@ -18,9 +19,12 @@ struct SystemMessageBoxContent
     // A second button beside OK (for example one that opens a settings dialog); when it is
     // pressed, the presenter answers true as for Yes.
     std::string actionButton;
-    // A box of a dialog of the program: modal over the program's windows, No the default answer
-    // of a question. A system box (false) blocks only its caller and belongs to no window.
+    // A box of a dialog of the program: modal over the program's windows, its question answered
+    // by defaultButton when Return is pressed. A system box (false) blocks only its caller and
+    // belongs to no window.
     bool ofProgramWindow = false;
+    // Most questions of the dialogs default to the cautious No; a few ask for Yes.
+    DefaultButton defaultButton = DefaultButton::No;
 };
 
 // Shows a box, blocks the calling thread until it is closed and tells whether Yes was pressed.

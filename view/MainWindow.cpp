@@ -10,7 +10,11 @@
 #include "view/menutabs/BossaTab.h"
 #include "view/menutabs/BrowserTab.h"
 #include "view/menutabs/CommunityTab.h"
+#include "view/dialogs/SettingsDialog.h"
 #include "view/menutabs/InformationTab.h"
+#include "view/menutabs/NoteTab.h"
+#include "view/menutabs/PortfolioTab.h"
+#include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/menutabs/QuotationTab.h"
 #include "view/menutabs/SearchTab.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
@@ -21,6 +25,7 @@
 #include "vuz/events/NameEvents.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -72,6 +77,8 @@ MainWindow::~MainWindow()
         _Database->removeEodQuotationUpdateListener(this);
     // A status change from a download thread must not reach a window that is gone.
     ApplicationStatus::instance()->removeListener(this);
+    if (_PortfolioHooksInstalled)
+        setPortfolioWindowHooks(PortfolioWindowHooks());
     if (hasName() && Vuz::Engine::isAlive())
         Vuz::Engine::instance()->releaseReceiver(this);
     delete connectionStatusButton;
@@ -96,6 +103,7 @@ void MainWindow::initialize(std::shared_ptr<QuotationDataServer> database, std::
     setHandler(Vuz::messageTypeId<MsgShowErrorDialog>(), this, &MainWindow::onShowErrorDialog);
     // Every run starts online; the option is never stored.
     _Options->set("offline_mode", "0");
+    installPortfolioWindowHooks();
     initializeTabs();
     connectActions();
     listen<EvtPortfolioContentChanged>(&MainWindow::onPortfolioContentChanged);
@@ -131,8 +139,10 @@ void MainWindow::initializeTabs()
     optionsWelcomeTab->initialize();
     optionsQuotationsTab->initialize();
     optionsTaTab->createConnections();
+    optionsPortfolioTab->initialize();
     optionsInformationTab->setupWebViews();
     optionsCommunityTab->initialize();
+    optionsNoteTab->initialize(noteTextEdit, _Database);
     optionsBooksTab->setupToolBar();
     optionsBrowserTab->setupToolBar();
 
@@ -152,6 +162,19 @@ void MainWindow::initializeTabs()
     action_CleanUpDatabase->setVisible(false);
     action_TaxWizard->setVisible(false);
     menu_Workspace->menuAction()->setVisible(false);
+}
+
+// The portfolio page opens its dialogs over the window and hands the instrument to move to it.
+void MainWindow::installPortfolioWindowHooks()
+{
+    PortfolioWindowHooks hooks;
+    hooks.window = [this]() -> QWidget* { return this; };
+    hooks.setInstrumentToMove = [this](const std::string& name, const std::string& ticker, const std::string& source) {
+        setInstrumentToMove(name, ticker, source);
+    };
+    hooks.moveToPortfolio = [this] { moveToPortfolio(); };
+    setPortfolioWindowHooks(hooks);
+    _PortfolioHooksInstalled = true;
 }
 
 void MainWindow::restoreCurrentTab()
@@ -179,6 +202,18 @@ void MainWindow::onEnableOfflineMode(Vuz::MessagePtr)
 {
     _Options->set("offline_mode", "1");
     action_SwitchOfflineOnlineMode->setText(QString::fromUtf8("Przełącz w tryb online"));
+}
+
+void MainWindow::showSettingsDialog(int tabIndex)
+{
+    execSettingsDialog(this, tabIndex);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The last seconds of typing in the notes are stored before the window and the database go.
+    optionsNoteTab->savePendingNote();
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace Dazorez

@@ -98,7 +98,8 @@ public slots:
     void setPauseInformationDownload(bool checked);
     virtual void switchOfflineMode();
 
-    // Menus and dialogs.
+    // Menus and dialogs. showSettingsDialog runs the settings dialog over the window on that tab
+    // (-1: the first).
     void openLink(QUrl url);
     void openIndicatorDescription(QString indicator);
     void showUpdateChangesDialog();
@@ -246,6 +247,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     // The idle pass's steps whose widgets come with their pages: the connection status shown in
     // the status bar, the charts reloaded when the changed instrument is the selected one, and
@@ -258,6 +260,7 @@ private:
     void initializeTabs();
     void connectActions();
     void restoreCurrentTab();
+    void installPortfolioWindowHooks();
 
     void onShowErrorDialog(Vuz::MessagePtr message);
     void onPortfolioContentChanged(Vuz::MessagePtr event);
@@ -310,6 +313,7 @@ private:
 
     std::shared_ptr<QuotationDataServer> _Database;
     std::shared_ptr<ApplicationOptions> _Options;
+    bool _PortfolioHooksInstalled = false;
 };
 
 } // namespace Dazorez

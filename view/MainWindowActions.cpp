@@ -1,5 +1,9 @@
 #include "view/MainWindow.h"
 
+#include "view/menutabs/InformationTab.h"
+#include "view/menutabs/PortfolioTab.h"
+#include "view/widgets/PortfolioTableView.h"
+
 #include <QAction>
 #include <QPushButton>
 #include <QSignalMapper>
@@ -27,13 +31,27 @@ void MainWindow::connectActions()
     };
     for (const auto& action : actions)
         connect(action.first, &QAction::triggered, this, action.second);
+    connect(action_EditPortfoliosList, &QAction::triggered, optionsPortfolioTab, &PortfolioTab::editPortfoliosListDialog);
     connect(action_EditSharesSetList, &QAction::triggered, this, &MainWindow::editSetsListDialog);
     // action_TaxWizard stays unconnected: there is no tax wizard, and the entry is hidden.
 
     connect(optionsTabWidget, &QTabWidget::currentChanged, this, &MainWindow::optionTabChanged);
 
+    // The help buttons of the other pages come with their forms.
     helpTopicMapper = new QSignalMapper(this);
+    const std::pair<QPushButton*, const char*> helpButtons[] = {
+        {profitPortfolioHelpPushButton, "portfolio_profit_loss"},
+    };
+    for (const auto& button : helpButtons) {
+        helpTopicMapper->setMapping(button.first, QString::fromUtf8(button.second));
+        connect(button.first, &QPushButton::clicked, helpTopicMapper, qOverload<>(&QSignalMapper::map));
+    }
     connect(helpTopicMapper, &QSignalMapper::mappedString, this, qOverload<QString>(&MainWindow::showHelp));
+
+    // Tables that jump to an instrument on the chart page or on the information page.
+    connect(sharesInPortfolioTableWidget, &PortfolioTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
+    connect(sharesInPortfolioTableWidget, &PortfolioTableView::goToInformationClicked, optionsInformationTab,
+            &InformationTab::selectShareListItem);
 }
 
 void MainWindow::deselectToolsButtons(QPushButton* exceptButton)

@@ -6,6 +6,8 @@
 #include "view/menutabs/BrowserTab.h"
 #include "view/menutabs/CommunityTab.h"
 #include "view/menutabs/InformationTab.h"
+#include "view/menutabs/NoteTab.h"
+#include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/QuotationTab.h"
 #include "view/menutabs/SearchTab.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
@@ -16,7 +18,7 @@
 namespace {
 
 // A page is created without a parent and handed to the tab widget with an empty label; its
-// text comes with the form's other texts.
+// text comes with the form's other texts. A page with a form of its own is built by it next.
 template <class Page>
 Page* addPage(QTabWidget* tabs, const char* name)
 {
@@ -45,6 +47,9 @@ void Ui_MainWindow::addPages()
     optionsTaTab = addPage<TechnicalAnalysisTab>(optionsTabWidget, "optionsTaTab");
     optionsTaTab->setMaximumSize(QSize(16777215, 16777215));
     optionsTaTab->setMouseTracking(true);
+    optionsPortfolioTab = addPage<PortfolioTab>(optionsTabWidget, "optionsPortfolioTab");
+    Ui::PortfolioPage::setupUi(optionsPortfolioTab);
+    optionsPortfolioTab->setPage(this);
     optionsBossaTab = addPage<BossaTab>(optionsTabWidget, "optionsBossaTab");
     optionsVirtualSETab = addPage<QWidget>(optionsTabWidget, "optionsVirtualSETab");
     optionsInformationTab = addPage<InformationTab>(optionsTabWidget, "optionsInformationTab");
@@ -53,6 +58,8 @@ void Ui_MainWindow::addPages()
     optionsSearchTab = addPage<SearchTab>(optionsTabWidget, "optionsSearchTab");
     optionsSearchTab->setEnabled(true);
     optionsCommunityTab = addPage<CommunityTab>(optionsTabWidget, "optionsCommunityTab");
+    optionsNoteTab = addPage<NoteTab>(optionsTabWidget, "optionsNoteTab");
+    Ui::NotePage::setupUi(optionsNoteTab);
     optionsBooksTab = addPage<BooksTab>(optionsTabWidget, "optionsBooksTab");
     optionsBrowserTab = addPage<BrowserTab>(optionsTabWidget, "optionsBrowserTab");
 }
@@ -65,12 +72,14 @@ void Ui_MainWindow::retranslateUi(QMainWindow* window)
         {optionsWelcomeTab, "Dazorez"},
         {optionsQuotationsTab, "&Notowania"},
         {optionsTaTab, "&Analiza Techniczna"},
+        {optionsPortfolioTab, "&Portfel"},
         {optionsBossaTab, "BOSSA"},
         {optionsVirtualSETab, "Wirtualny Parkiet"},
         {optionsInformationTab, "&Informacje"},
         {optionsAlertsSignalsTab, "Sygnały/Alerty"},
         {optionsSearchTab, "&Szukaj"},
         {optionsCommunityTab, "Sp&ołeczność"},
+        {optionsNoteTab, "Notatki"},
         {optionsBooksTab, "&Książki"},
         {optionsBrowserTab, "&Przeglądarka"},
     };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui_MainWindowFrame.h"
+#include "ui_NotePage.h"
+#include "ui_PortfolioPage.h"
 
 namespace Dazorez {
 class AlertsSignalsTab;
@@ -9,6 +11,8 @@ class BossaTab;
 class BrowserTab;
 class CommunityTab;
 class InformationTab;
+class NoteTab;
+class PortfolioTab;
 class QuotationTab;
 class SearchTab;
 class TechnicalAnalysisTab;
@@ -18,18 +22,20 @@ class WelcomeTab;
 // The main window's form: the frame (window, actions, menus, status bar) and the pages of the top
 // tab widget. Each page with widgets of its own has a form of its own, gathered here as a base, so
 // that every object of the window stays a member under its object name.
-class Ui_MainWindow : public Ui_MainWindowFrame
+class Ui_MainWindow : public Ui_MainWindowFrame, public Ui::PortfolioPage, public Ui::NotePage
 {
 public:
     Dazorez::WelcomeTab* optionsWelcomeTab = nullptr;
     Dazorez::QuotationTab* optionsQuotationsTab = nullptr;
     Dazorez::TechnicalAnalysisTab* optionsTaTab = nullptr;
+    Dazorez::PortfolioTab* optionsPortfolioTab = nullptr;
     Dazorez::BossaTab* optionsBossaTab = nullptr;
     QWidget* optionsVirtualSETab = nullptr;
     Dazorez::InformationTab* optionsInformationTab = nullptr;
     Dazorez::AlertsSignalsTab* optionsAlertsSignalsTab = nullptr;
     Dazorez::SearchTab* optionsSearchTab = nullptr;
     Dazorez::CommunityTab* optionsCommunityTab = nullptr;
+    Dazorez::NoteTab* optionsNoteTab = nullptr;
     Dazorez::BooksTab* optionsBooksTab = nullptr;
     Dazorez::BrowserTab* optionsBrowserTab = nullptr;
 

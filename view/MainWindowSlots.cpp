@@ -50,7 +50,6 @@ void MainWindow::showLogDialog()
 }
 
 void MainWindow::showCleanUpDatabaseDialog() {}
-void MainWindow::showSettingsDialog(int tabIndex) {}
 
 void MainWindow::showSettingsDialog()
 {

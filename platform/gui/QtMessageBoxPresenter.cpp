@@ -42,6 +42,8 @@ QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
         return QMessageBox::Critical;
     case SystemMessageBoxContent::Icon::Information:
         return QMessageBox::Information;
+    case SystemMessageBoxContent::Icon::Warning:
+        return QMessageBox::Warning;
     case SystemMessageBoxContent::Icon::Question:
         break;
     }
@@ -49,7 +51,7 @@ QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
 }
 
 // A box of one of the program's dialogs: modal over the dialog that asked, as the dialog's own
-// boxes are.
+// boxes are, with the default button its caller chose.
 bool showOverProgramWindow(const SystemMessageBoxContent& box)
 {
     const bool yesNo = box.buttons == SystemMessageBoxContent::Buttons::YesNo;
@@ -60,7 +62,8 @@ bool showOverProgramWindow(const SystemMessageBoxContent& box)
                         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
     message.setTextFormat(Qt::PlainText);
     if (yesNo)
-        message.setDefaultButton(QMessageBox::No);
+        message.setDefaultButton(box.defaultButton == SystemMessageBoxContent::DefaultButton::Yes ? QMessageBox::Yes
+                                                                                                  : QMessageBox::No);
     QAbstractButton* action = nullptr;
     if (!box.actionButton.empty())
         action = message.addButton(QString::fromStdString(box.actionButton), QMessageBox::ActionRole);

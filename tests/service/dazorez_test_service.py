@@ -954,7 +954,7 @@ def account_control(service, path, q):
 for _path in ("user_login.php", "get_nick.php", "reset_password.php", "resend_activation_email.php",
               "is_nick_avaliable.php", "create_account.php", "change_password.php"):
     SERVICE_ROUTES[ACCOUNT + _path] = account_route(ACCOUNT + _path, SERVICE_ROUTES[ACCOUNT + _path])
-for _path in (SERVICE + "get_uid/", API + "get_messages.php"):
+for _path in (SERVICE + "get_uid/", API + "get_messages.php", SERVICE + "feedback/send_feedback_message.php"):
     SERVICE_ROUTES[_path] = account_route(_path, SERVICE_ROUTES[_path])
 
 

@@ -19,6 +19,8 @@ constexpr const char* Resend = "/dazorez/service/user_account/resend_activation_
 constexpr const char* NickAvailable = "/dazorez/service/user_account/is_nick_avaliable.php";
 constexpr const char* CreateAccount = "/dazorez/service/user_account/create_account.php";
 constexpr const char* Messages = "/dazorez/service/api/get_messages.php";
+constexpr const char* ChangePassword = "/dazorez/service/user_account/change_password.php";
+constexpr const char* Feedback = "/dazorez/service/feedback/send_feedback_message.php";
 } // namespace AccountPaths
 
 // Replies of the presets: the normal reply with CR LF line ends ("crlf"), with a script block

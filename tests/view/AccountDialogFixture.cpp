@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QWidget>
 
 namespace Dazorez::Testing {
@@ -22,8 +25,9 @@ void AccountDialogFixture::SetUpTestSuite()
     _Folder = folder.path();
     createSettingsFile(folder.path());
     QDir().mkpath(QString::fromStdString(folder.file("data/images")));
-    QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/dz_standard_logo.png"),
-                QString::fromStdString(folder.file("data/images/dz_standard_logo.png")));
+    for (const char* image : {"dz_standard_logo.png", "dz_welcome_logo.png"})
+        QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/") + image,
+                    QString::fromStdString(folder.file(std::string("data/images/") + image)));
     _PreviousDir = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(folder.path()));
     ApplicationOptions::instance()->load();
@@ -85,11 +89,36 @@ std::vector<std::string> AccountDialogFixture::boxTexts() const
     return texts;
 }
 
-void saveScreenshot(QWidget& widget, const QString& name)
+ScopedApplicationFont::ScopedApplicationFont(const char* family, int pointSize)
+    : _Previous(QApplication::font())
 {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    widget.grab().save(folder + "/" + name + ".png");
+    QApplication::setFont(QFont(QString::fromUtf8(family), pointSize));
+}
+
+ScopedApplicationFont::~ScopedApplicationFont()
+{
+    QApplication::setFont(_Previous);
+}
+
+std::vector<std::string> cutTexts(QWidget& page)
+{
+    std::vector<std::string> cut;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        auto* box = qobject_cast<QGroupBox*>(widget);
+        if (box && box->isVisibleTo(&page) && box->fontMetrics().horizontalAdvance(box->title()) > box->width())
+            cut.push_back(box->objectName().toStdString());
+        auto* label = qobject_cast<QLabel*>(widget);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if ((!label && !button) || !widget->isVisibleTo(&page) || (label && label->text().isEmpty()))
+            continue;
+        const QSize hint = widget->sizeHint();
+        const bool wraps = label && label->wordWrap();
+        const int height = wraps ? widget->heightForWidth(widget->width()) : hint.height();
+        const QRect onPage(widget->mapTo(&page, QPoint(0, 0)), widget->size());
+        if ((!wraps && widget->width() < hint.width()) || widget->height() < height || !page.rect().contains(onPage))
+            cut.push_back(widget->objectName().toStdString());
+    }
+    return cut;
 }
 
 } // namespace Dazorez::Testing

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/AccountService.h"
+#include "support/ModalDialogs.h"
+#include "support/Screenshot.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <QTimer>
 
@@ -41,22 +44,6 @@ protected:
     int requestsOf(const char* path) const;
     std::vector<std::string> boxTexts() const;
 
-    // Runs the action once the next modal dialog of the given class is open.
-    template <class Dialog>
-    static void whenOpen(std::function<void(Dialog&)> action)
-    {
-        auto* timer = new QTimer();
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                action(*dialog);
-            }
-        });
-        timer->start();
-    }
-
     static std::unique_ptr<TestService> _Service;
     static QString _PreviousDir;
     static std::string _Folder;
@@ -66,7 +53,23 @@ protected:
     ScopedMessageBoxRecorder _Boxes;
 };
 
-// Saves a picture of the widget into the build folder's screenshots/ for a person to look at.
-void saveScreenshot(QWidget& widget, const QString& name);
+// The application font of a Linux desktop for the lifetime of the object (the offscreen platform's
+// own is a 12-point one that no desktop uses).
+class ScopedApplicationFont
+{
+public:
+    ScopedApplicationFont(const char* family, int pointSize);
+    ~ScopedApplicationFont();
+    ScopedApplicationFont(const ScopedApplicationFont&) = delete;
+    ScopedApplicationFont& operator=(const ScopedApplicationFont&) = delete;
+
+private:
+    QFont _Previous;
+};
+
+// The labels, buttons and group box titles of a shown page whose text is cut: narrower or lower
+// than their text needs by the toolkit's own measure, or reaching past the page. Empty when every
+// text shows whole.
+std::vector<std::string> cutTexts(QWidget& page);
 
 } // namespace Dazorez::Testing

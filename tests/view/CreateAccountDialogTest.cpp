@@ -92,9 +92,12 @@ TEST_F(CreateAccountDialogTest, FormTextsSizesAndLists)
 {
     CreateAccountDialog dialog(nullptr);
     EXPECT_EQ(u("Utwórz konto Dazorez"), dialog.windowTitle());
-    EXPECT_EQ(QSize(505, 500), dialog.size());
+    // 505 x 500 at most, drawn for a small Windows font; taller where a wider system font wraps
+    // the consent texts into more lines than 500 pixels hold.
+    EXPECT_EQ(505, dialog.width());
+    EXPECT_GE(dialog.height(), 500);
     EXPECT_EQ(QSize(505, 193), dialog.minimumSize());
-    EXPECT_EQ(QSize(505, 500), dialog.maximumSize());
+    EXPECT_EQ(dialog.size(), dialog.maximumSize());
     EXPECT_TRUE(dialog.nextPushButton->isDefault());
 
     const struct
@@ -132,6 +135,42 @@ TEST_F(CreateAccountDialogTest, FormTextsSizesAndLists)
     EXPECT_EQ(QLineEdit::Password, dialog.repeatPasswordLineEdit->echoMode());
 }
 
+// The width stays 505 pixels whatever the system font: long texts wrap in it and keep their words.
+TEST_F(CreateAccountDialogTest, PagesShowTheirTextsWholeAtTheFixedWidth)
+{
+    const std::pair<const char*, int> fonts[] = {{"DejaVu Sans", 9}, {"DejaVu Sans", 10}};
+    for (const auto& font : fonts) {
+    SCOPED_TRACE(std::to_string(font.second) + " pt");
+    ScopedApplicationFont systemFont(font.first, font.second);
+    CreateAccountDialog dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(505, dialog.width());
+    for (int page = 0; page < dialog.stackedWidget->count(); ++page) {
+        SCOPED_TRACE(page);
+        dialog.stackedWidget->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::vector<std::string>(), cutTexts(*dialog.stackedWidget->widget(page)));
+    }
+    const std::pair<QWidget*, const char*> texts[] = {
+        {dialog.agreementCheckBox, "*Wyrażam zgodę na przetwarzanie moich danych osobowych w celach statystycznych"},
+        {dialog.agreement2CheckBox,
+         "*Zgodnie z ustawą z dnia 18.07.2002 r. o świadczeniu usług drogą elektroniczną (Dz. U. z 2002 r.\nNr 144, "
+         "poz. 1204 z późn. zm.) wyrażam zgodę na otrzymywanie w ramach Serwisu\nprowadzonego przez Velmora "
+         "Development na podany przeze mnie adres e-mail, a także na\nwewnętrzną pocztę w ramach Serwisu, informacji "
+         "handlowych (np.: informację o nowościach,\nkonkursach i nagrodach)."},
+        {dialog.requiredAgreementLabel, "W celu zadość uczenieniu polskiemu prawu oraz w związku z charakterem "
+                                        "usługii\nzaznaczenie tej opcji jest niezbędne w celu korzystania z konta Dazorez."},
+        {dialog.requiredAgreement2Label, "W celu zadość uczenieniu polskiemu prawu oraz w związku z charakterem "
+                                         "usługii\nzaznaczenie tej opcji jest niezbędne w celu korzystania z konta Dazorez."},
+        {dialog.birthDateLabel, "Data urodzenia*"},
+    };
+    for (const auto& text : texts) {
+        const QString shown = text.first->property("text").toString();
+        EXPECT_EQ(u(text.second).simplified(), shown.simplified()) << text.first->objectName().toStdString();
+    }
+    }
+}
+
 TEST_F(CreateAccountDialogTest, RepeatFieldsRefusePastingButTakeTyping)
 {
     CreateAccountDialog dialog(nullptr);
@@ -167,9 +206,11 @@ TEST_F(CreateAccountDialogTest, StateAfterConstruction)
     EXPECT_EQ(0, dialog.dayComboBox->currentIndex());
     EXPECT_EQ(0, dialog.monthComboBox->currentIndex());
     EXPECT_FALSE(dialog.chatAutologinCheckBox->isEnabled());
+    // The note's line is broken again where the system font is too wide for it.
     const QString withNote =
         u("Zaloguj do czata przy starcie programu\n(Opcja dostępna po wybraniu zapamiętywania hasła w programie)");
-    EXPECT_EQ(withNote, dialog.chatAutologinCheckBox->text());
+    EXPECT_TRUE(dialog.chatAutologinCheckBox->text().startsWith(u("Zaloguj do czata przy starcie programu\n(Opcja")));
+    EXPECT_EQ(withNote.simplified(), dialog.chatAutologinCheckBox->text().simplified());
     for (QWidget* hidden : std::initializer_list<QWidget*>{
              dialog.errorEmailLabel, dialog.errorRepeatEmailLabel, dialog.errorPasswordLabel,
              dialog.errorRepeatPasswordLabel, dialog.errorNickLabel})
@@ -184,7 +225,7 @@ TEST_F(CreateAccountDialogTest, StateAfterConstruction)
     dialog.savePasswordCheckBox->click();
     EXPECT_FALSE(dialog.chatAutologinCheckBox->isEnabled());
     EXPECT_FALSE(dialog.chatAutologinCheckBox->isChecked());
-    EXPECT_EQ(withNote, dialog.chatAutologinCheckBox->text());
+    EXPECT_EQ(withNote.simplified(), dialog.chatAutologinCheckBox->text().simplified());
 }
 
 TEST_F(CreateAccountDialogTest, Validators)
@@ -486,6 +527,12 @@ TEST_F(CreateAccountDialogTest, SurveyOtherAnswersAndReminder)
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(c.asked, texts[0] == SurveyQuestion);
         EXPECT_EQ(c.asked ? 2 : 0, dialog.stackedWidget->currentIndex());
+        if (c.asked) {
+            // Return shows the survey again.
+            const SystemMessageBoxContent reminder = _Boxes->boxes()[0];
+            EXPECT_EQ(SystemMessageBoxContent::Buttons::YesNo, reminder.buttons);
+            EXPECT_EQ(SystemMessageBoxContent::DefaultButton::Yes, reminder.defaultButton);
+        }
     }
 }
 

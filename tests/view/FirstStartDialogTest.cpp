@@ -9,6 +9,7 @@
 #include "controller/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
+#include "network/DataDownloader.h"
 #include "network/ServerManager.h"
 #include "platform/MachineResources.h"
 #include "support/AccountService.h"
@@ -37,6 +38,7 @@ using namespace Dazorez::Testing;
 namespace {
 
 const char* const Unset = "<unset>";
+const char* const UserIdPath = "/dazorez/service/get_uid/";
 const char* const WizardKeys[] = {"refresh_quotation", "download_eod", "commission", "min_commission",
                                   "daytrading_commission", "min_daytrading_commission", "futures_commission",
                                   "futures_daytrading_commission", "tax", "first_start_wizzard", "use_proxy",
@@ -58,7 +60,7 @@ protected:
     void SetUp() override
     {
         AccountDialogFixture::SetUp();
-        FirstStartDialog::setUserIdFetcher([this](const std::string& login) { _UserIdFetched.push_back(login); });
+        useUserIdService(true);
         _Proxy = QNetworkProxy::applicationProxy();
         setMachineResources({4, 8ull << 30});
         restoreNumbers();
@@ -82,7 +84,8 @@ protected:
     {
         QNetworkProxy::setApplicationProxy(_Proxy);
         useSystemMachineResources();
-        FirstStartDialog::setUserIdFetcher([](const std::string&) {});
+        FirstStartDialog::setUserIdDownloader(nullptr);
+        _Downloader.reset();
         for (const std::string& line : _Log->lines())
             EXPECT_EQ(std::string::npos, line.find("tajne-proxy")) << "proxy password in the log: " << line;
         AccountDialogFixture::TearDown();
@@ -115,8 +118,44 @@ protected:
         dialog.step3NextPushButton->click();
     }
 
+    // The wizard fetches the user id from the test service, trusting its CA or not.
+    void useUserIdService(bool trusted)
+    {
+        FirstStartDialog::setUserIdDownloader(nullptr);
+        _Downloader.reset(); // one receiver "DataDownloader" at a time
+        _Downloader = std::make_shared<DataDownloader>(DataDownloader::Services{
+            _Database, ApplicationOptions::instance(),
+            std::make_shared<ServerManager>(accountServiceSettings(*_Service, 1, trusted))});
+        DataDownloader::Timing timing;
+        timing.getWaitMs = 5000;
+        _Downloader->setTiming(timing);
+        FirstStartDialog::setUserIdDownloader(_Downloader);
+        ApplicationOptions::instance()->set("user_id", Unset);
+    }
+
+    // The account information dialog, once open, logs in with the service's first account.
+    static void logInWhenAsked()
+    {
+        whenOpen<AccountInformationDialog>([](AccountInformationDialog& login) {
+            login.emailLineEdit->setText("test@dazorez.test");
+            login.passwordLineEdit->setText("test");
+            login.loginPushButton->click();
+        });
+    }
+
+    // The logins whose user id the service was asked for, as sent (percent-encoded).
+    std::vector<std::string> userIdRequests() const
+    {
+        std::vector<std::string> logins;
+        for (const RecordedRequest& request : _Service->requests()) {
+            if (request.path == UserIdPath)
+                logins.push_back(request.target.mid(request.target.indexOf('?') + 1).toStdString());
+        }
+        return logins;
+    }
+
     QNetworkProxy _Proxy;
-    std::vector<std::string> _UserIdFetched;
+    std::shared_ptr<DataDownloader> _Downloader;
 };
 
 
@@ -134,6 +173,9 @@ TEST_F(FirstStartDialogTest, StateAfterConstruction)
     for (int page = 0; page < 6; ++page)
         EXPECT_EQ(page == 0, dialog.tabWidget->tabBar()->isTabEnabled(page)) << page;
     EXPECT_EQ(u("Przyspiesz zyski z Dazorez"), dialog.sloganLabel->text());
+    // The welcome logo the program ships, drawn for the logo's fixed place.
+    EXPECT_EQ(QSize(225, 90), dialog.dazorezLogo->pixmap(Qt::ReturnByValue).size());
+    EXPECT_EQ(QSize(225, 90), dialog.dazorezLogo->size());
     const std::pair<QLineEdit*, const char*> fields[] = {
         {dialog.commissionLineEdit, "0.39"}, {dialog.minCommissionLineEdit, "5"},
         {dialog.commissionDaytradingLineEdit, "0.2"}, {dialog.minCommissionDaytradingLineEdit, "5"},
@@ -161,6 +203,53 @@ TEST_F(FirstStartDialogTest, StateAfterConstruction)
     EXPECT_FALSE(dialog.userProxyAuthorizationCheckBox->isChecked());
     EXPECT_FALSE(dialog.proxyUserNameLineEdit->isEnabled());
     EXPECT_FALSE(dialog.proxyServerLineEdit->isEnabled());
+}
+
+// Where the system font is wider than the one the form was drawn for, the option texts wrap and
+// the window grows in height only, once shown: every text of every page shows whole and keeps
+// its words, the recommendation included.
+TEST_F(FirstStartDialogTest, EveryPageShowsItsTextsWhole)
+{
+    const struct
+    {
+        MachineResources machine;
+        const char* manualRefresh;
+        const char* automaticRefresh;
+        const char* selectedDownload;
+        const char* allDownload;
+    } cases[] = {
+        {{4, 8ull << 30}, "Odświeżaj notowania ręcznie", "Odświeżaj notowania automatycznie (ZALECANE)",
+         "Pobieraj dane tylko dla aktualnie wybranego waloru", "Pobieraj dane dla wszystkich walorów w tle (ZALECANE)"},
+        {{1, 0}, "Odświeżaj notowania ręcznie (ZALECANE)", "Odświeżaj notowania automatycznie",
+         "Pobieraj dane tylko dla aktualnie wybranego waloru (ZALECANE)", "Pobieraj dane dla wszystkich walorów w tle"},
+    };
+    const std::pair<const char*, int> fonts[] = {{"DejaVu Sans", 9}, {"DejaVu Sans", 10}};
+    for (const auto& font : fonts)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(font.second) + " pt, " + std::to_string(c.machine.logicalProcessors));
+        ScopedApplicationFont systemFont(font.first, font.second);
+        setMachineResources(c.machine);
+        FirstStartDialog dialog;
+        dialog.show();
+        EXPECT_EQ(480, dialog.width());
+        EXPECT_GE(dialog.height(), 450);
+        EXPECT_EQ(dialog.size(), dialog.minimumSize());
+        EXPECT_EQ(dialog.size(), dialog.maximumSize());
+        for (int page = 0; page < dialog.tabWidget->count(); ++page) {
+            SCOPED_TRACE(page);
+            dialog.tabWidget->tabBar()->setTabEnabled(page, true);
+            dialog.tabWidget->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(std::vector<std::string>(), cutTexts(*dialog.tabWidget->widget(page)));
+        }
+        const std::pair<QRadioButton*, const char*> options[] = {
+            {dialog.refreshQuotationManualyRadioButton, c.manualRefresh},
+            {dialog.refreshQuotationAutomaticallyRadioButton, c.automaticRefresh},
+            {dialog.downloadSelectedEodRadioButton, c.selectedDownload},
+            {dialog.downloadAllEodRadioButton, c.allDownload}};
+        for (const auto& option : options)
+            EXPECT_EQ(u(option.second), option.first->text().simplified());
+    }
 }
 
 TEST_F(FirstStartDialogTest, RecommendationFollowsProcessorsAndMemory)
@@ -366,6 +455,8 @@ TEST_F(FirstStartDialogTest, SkippingTheAccountAsksFirst)
     _Boxes->answerNext(false);
     dialog.step4NextPushButton->click();
     EXPECT_EQ(std::vector<std::string>{SkipQuestion}, boxTexts());
+    // Return keeps the user on the account page.
+    EXPECT_EQ(SystemMessageBoxContent::DefaultButton::No, _Boxes->boxes()[0].defaultButton);
     EXPECT_EQ(4, dialog.tabWidget->currentIndex());
     EXPECT_FALSE(dialog.tabWidget->tabBar()->isTabEnabled(5));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -378,7 +469,8 @@ TEST_F(FirstStartDialogTest, SkippingTheAccountAsksFirst)
     saveScreenshot(dialog, "FirstStartDialog-5");
     for (QPushButton* button : {dialog.iHaveAccountPushButton, dialog.createAccountPushButton, dialog.step4NextPushButton})
         EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(_UserIdFetched.empty());
+    EXPECT_TRUE(userIdRequests().empty());
+    EXPECT_EQ(Unset, option("user_id"));
 
     // Closing on the end page stores the settings as "Zakończ" does.
     markKeys(false);
@@ -404,17 +496,36 @@ TEST_F(FirstStartDialogTest, LoggingInOnTheAccountPageLeadsToTheEnd)
     FirstStartDialog dialog;
     dialog.show();
     walkToAccountPage(dialog);
-    whenOpen<AccountInformationDialog>([](AccountInformationDialog& login) {
-        login.emailLineEdit->setText("test@dazorez.test");
-        login.passwordLineEdit->setText("test");
-        login.loginPushButton->click();
-    });
+    logInWhenAsked();
     dialog.iHaveAccountPushButton->click();
-    EXPECT_EQ(std::vector<std::string>{"test@dazorez.test"}, _UserIdFetched);
+    // The service's first account has the user id 1001.
+    EXPECT_EQ(std::vector<std::string>{"user_login=test%40dazorez.test"}, userIdRequests());
+    EXPECT_EQ("1001", option("user_id"));
     EXPECT_EQ(5, dialog.tabWidget->currentIndex());
     for (QPushButton* button : {dialog.iHaveAccountPushButton, dialog.createAccountPushButton, dialog.step4NextPushButton})
         EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+// A user id that cannot be fetched (the service's certificate is not trusted) raises out of the
+// slot: the login stays made, the page and its buttons stay as they were, nothing is stored.
+TEST_F(FirstStartDialogTest, AFailedUserIdFetchLeavesTheAccountPage)
+{
+    useUserIdService(false);
+    FirstStartDialog dialog;
+    dialog.show();
+    walkToAccountPage(dialog);
+    logInWhenAsked();
+    EXPECT_THROW(dialog.iHaveAccountPushed(), std::runtime_error);
+    const UserAccountPtr current = UserAccountsManager::instance()->getCurrentAccount();
+    ASSERT_TRUE(current);
+    EXPECT_EQ("test@dazorez.test", current->getLogin());
+    EXPECT_EQ(Unset, option("user_id"));
+    EXPECT_EQ(4, dialog.tabWidget->currentIndex());
+    EXPECT_FALSE(dialog.tabWidget->tabBar()->isTabEnabled(5));
+    for (QPushButton* button : {dialog.iHaveAccountPushButton, dialog.createAccountPushButton, dialog.step4NextPushButton})
+        EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 }
 
 TEST_F(FirstStartDialogTest, AFirstStartCreatesTheAccountThatTheLoginDialogThenLogsIn)
@@ -444,7 +555,12 @@ TEST_F(FirstStartDialogTest, AFirstStartCreatesTheAccountThatTheLoginDialogThenL
         create.nextPushButton->click();
     });
     dialog.createAccountPushButton->click();
-    EXPECT_EQ(std::vector<std::string>{"kreator@x.pl"}, _UserIdFetched);
+    EXPECT_EQ(std::vector<std::string>{"user_login=kreator%40x.pl"}, userIdRequests());
+    // The id the service gave the new account: a known login has one other than 0.
+    const QByteArray uid =
+        TestService::bodyOf(_Service->get("/dazorez/service/get_uid/?user_login=kreator%40x.pl")).trimmed();
+    EXPECT_NE("0", uid.toStdString());
+    EXPECT_EQ(uid.toStdString(), option("user_id"));
     EXPECT_EQ(5, dialog.tabWidget->currentIndex());
     EXPECT_FALSE(dialog.createAccountPushButton->isEnabled());
     const UserAccountPtr account = UserAccountsManager::instance()->getDefaultAccount();

@@ -1,6 +1,11 @@
 #include "MainWindowTestSupport.h"
 
 #include "view/AdvertismentWebWidget.h"
+#include "view/menutabs/NoteTab.h"
+#include "view/menutabs/PortfolioTab.h"
+#include "view/widgets/PortfolioTableView.h"
+
+#include "charts/ChartDatabase.h"
 #include "view/menutabs/BooksTab.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
@@ -58,21 +63,29 @@ std::vector<QString> tabTexts(const QTabWidget* tabs)
 
 } // namespace
 
-TEST(MainWindowFormTest, NamesOnlyAnUnnamedWindow)
+// The charts of the pages read the program's options and database as they are built.
+class MainWindowFormTest : public ::testing::Test
 {
-    QMainWindow unnamed;
-    Ui_MainWindow first;
-    first.setupUi(&unnamed);
-    EXPECT_EQ("MainWindow", unnamed.objectName());
+protected:
+    void SetUp() override { test::chartDatabase(); }
+};
 
+TEST_F(MainWindowFormTest, NamesOnlyAnUnnamedWindow)
+{
+    {
+        QMainWindow unnamed;
+        Ui_MainWindow form;
+        form.setupUi(&unnamed);
+        EXPECT_EQ("MainWindow", unnamed.objectName());
+    }
     QMainWindow named;
     named.setObjectName("DazorezClass");
-    Ui_MainWindow second;
-    second.setupUi(&named);
+    Ui_MainWindow form;
+    form.setupUi(&named);
     EXPECT_EQ("DazorezClass", named.objectName());
 }
 
-TEST(MainWindowFormTest, FrameAfterSetUp)
+TEST_F(MainWindowFormTest, FrameAfterSetUp)
 {
     MainWindow window;
     EXPECT_EQ(QSize(1080, 795), window.size());
@@ -137,19 +150,21 @@ TEST(MainWindowFormTest, FrameAfterSetUp)
     EXPECT_EQ(QRect(0, 0, 1080, 21), window.menubar->geometry());
 }
 
-TEST(MainWindowFormTest, PagesInTabOrderWithTheChartPageCurrent)
+TEST_F(MainWindowFormTest, PagesInTabOrderWithTheChartPageCurrent)
 {
     MainWindow window;
     const std::vector<std::pair<const char*, const char*>> pages = {
         {"optionsWelcomeTab", "Dazorez::WelcomeTab"},
         {"optionsQuotationsTab", "Dazorez::QuotationTab"},
         {"optionsTaTab", "Dazorez::TechnicalAnalysisTab"},
+        {"optionsPortfolioTab", "Dazorez::PortfolioTab"},
         {"optionsBossaTab", "Dazorez::BossaTab"},
         {"optionsVirtualSETab", "QWidget"},
         {"optionsInformationTab", "Dazorez::InformationTab"},
         {"optionsAlertsSignalsTab", "Dazorez::AlertsSignalsTab"},
         {"optionsSearchTab", "Dazorez::SearchTab"},
         {"optionsCommunityTab", "Dazorez::CommunityTab"},
+        {"optionsNoteTab", "Dazorez::NoteTab"},
         {"optionsBooksTab", "Dazorez::BooksTab"},
         {"optionsBrowserTab", "Dazorez::BrowserTab"},
     };
@@ -164,9 +179,14 @@ TEST(MainWindowFormTest, PagesInTabOrderWithTheChartPageCurrent)
     EXPECT_FALSE(window.optionsTabWidget->tabsClosable());
     EXPECT_FALSE(window.optionsTabWidget->isMovable());
     EXPECT_TRUE(window.optionsTabWidget->hasMouseTracking());
+    EXPECT_STREQ("OptionsTabWidget", window.optionsTabWidget->metaObject()->className());
+    // The page forms are gathered into the window's: their widgets are the window's members.
+    EXPECT_TRUE(window.optionsPortfolioTab->isAncestorOf(window.sharesInPortfolioTableWidget));
+    EXPECT_EQ(window.optionsNoteTab, window.noteTextEdit->parentWidget());
+    EXPECT_EQ(&window, window.noteTextEdit->window());
 }
 
-TEST(MainWindowFormTest, ActionsWithTheirTextsToolTipsAndShortcuts)
+TEST_F(MainWindowFormTest, ActionsWithTheirTextsToolTipsAndShortcuts)
 {
     struct Row {
         const char* name;
@@ -321,8 +341,8 @@ TEST_F(MainWindowMenusTest, WhatTheUserSeesOnceTheWindowIsInitialised)
 TEST_F(MainWindowMenusTest, TabsOnceTheWindowIsInitialised)
 {
     std::unique_ptr<RecordingWindow> window = initializedWindow();
-    EXPECT_EQ(texts({"Dazorez", "&Notowania", "&Analiza Techniczna", "BOSSA", "&Informacje", "Sygnały/Alerty",
-                     "&Szukaj", "Sp&ołeczność", "&Przeglądarka"}),
+    EXPECT_EQ(texts({"Dazorez", "&Notowania", "&Analiza Techniczna", "&Portfel", "BOSSA", "&Informacje",
+                     "Sygnały/Alerty", "&Szukaj", "Sp&ołeczność", "Notatki", "&Przeglądarka"}),
               tabTexts(window->optionsTabWidget));
     EXPECT_EQ(window->optionsTaTab, window->optionsTabWidget->currentWidget());
     // Built, never shown, alive with the window.

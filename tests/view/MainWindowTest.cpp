@@ -3,7 +3,13 @@
 #include "model/Workspace.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
+#include "view/dialogs/AddToPortfolioDialog.h"
+#include "view/dialogs/EditPortfoliosListDialog.h"
 #include "view/dialogs/LogDialog.h"
+#include "view/menutabs/InformationTab.h"
+#include "view/menutabs/PortfolioTab.h"
+#include "view/menutabs/PortfolioWindowHooks.h"
+#include "view/widgets/PortfolioTableView.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/Messages.h"
@@ -322,6 +328,42 @@ TEST_F(MainWindowTest, MenuActionsReachTheirSlots)
     window->show();
     window->action_Exit->trigger();
     EXPECT_FALSE(window->isVisible());
+
+    // The two list editors of the same text reach different dialogs.
+    window->action_EditPortfoliosList->trigger();
+    EXPECT_TRUE(window->optionsPortfolioTab->portfoliosListEditor()->isVisible());
+    EXPECT_EQ(window.get(), window->optionsPortfolioTab->portfoliosListEditor()->parentWidget());
+    window->optionsPortfolioTab->portfoliosListEditor()->hide();
+}
+
+TEST_F(MainWindowTest, PortfolioPageRowsReachTheirSlots)
+{
+    std::unique_ptr<RecordingWindow> window = initializedWindow();
+    window->calls.clear();
+    emit window->sharesInPortfolioTableWidget->plotIconClicked("KGHM", "KGH", "shrs");
+    window->profitPortfolioHelpPushButton->click();
+    EXPECT_EQ((std::vector<std::string>{"selectShareListItem KGHM|KGH|shrs", "showHelp portfolio_profit_loss|"}),
+              window->calls);
+    // The information page shows nothing yet; the row is there, exactly once.
+    EXPECT_TRUE(QObject::disconnect(window->sharesInPortfolioTableWidget, &PortfolioTableView::goToInformationClicked,
+                                    window->optionsInformationTab, &InformationTab::selectShareListItem));
+    EXPECT_FALSE(QObject::disconnect(window->sharesInPortfolioTableWidget, &PortfolioTableView::goToInformationClicked,
+                                     window->optionsInformationTab, &InformationTab::selectShareListItem));
+
+    // The page's own connection of its form.
+    window->turnOnCashSupportCheckBox->setChecked(false);
+    EXPECT_FALSE(window->cashOperationsWidget->isEnabled());
+    window->turnOnCashSupportCheckBox->setChecked(true);
+    EXPECT_TRUE(window->cashOperationsWidget->isEnabled());
+}
+
+TEST_F(MainWindowTest, PortfolioPageOpensItsDialogsOverTheWindowAndMovesThroughIt)
+{
+    std::unique_ptr<RecordingWindow> window = initializedWindow();
+    EXPECT_EQ(window.get(), window->optionsPortfolioTab->addToPortfolioDialog()->parentWidget());
+    portfolioWindowHooks().setInstrumentToMove("KGHM", "KGH", "shrs");
+    window.reset();
+    EXPECT_FALSE(portfolioWindowHooks().window) << "a destroyed window is no longer offered";
 }
 
 TEST_F(MainWindowTest, KeyboardShortcuts)

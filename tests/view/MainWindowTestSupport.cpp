@@ -2,6 +2,8 @@
 
 #include "model/Workspace.h"
 
+#include "charts/ChartDatabase.h"
+
 namespace Dazorez::Testing {
 
 void MainWindowFixture::SetUp()
@@ -9,8 +11,9 @@ void MainWindowFixture::SetUp()
     ASSERT_TRUE(_Dir.isValid());
     createSettingsFile(_Dir.path());
     _Options = std::make_shared<ApplicationOptions>(_Dir.path() + "/data/settings.dat");
-    _Database = std::make_shared<QuotationDataServer>(_Dir.file("database.dat"), QuotationDataServer::Lifetime::Scoped);
-    _Database->createSchema();
+    // The pages read the program's database, as the window does.
+    test::chartDatabase();
+    _Database = QuotationDataServer::instance();
     Workspace::instance()->setParam("current_tab", "");
 }
 

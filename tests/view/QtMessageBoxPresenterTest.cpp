@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -130,8 +131,8 @@ TEST(QtMessageBoxPresenter, AnotherThreadHandsTheBoxToTheGuiThreadAndWaits)
 }
 
 // The boxes of the program's dialogs: modal over the dialog that asks, No the default of a
-// question, and an extra button that answers like Yes.
-TEST(QtMessageBoxPresenter, DialogBoxIsModalOverTheDialogWithNoAsDefaultAndAnActionButton)
+// question unless the caller chooses Yes, and an extra button that answers like Yes.
+TEST(QtMessageBoxPresenter, DialogBoxIsModalOverTheDialogWithItsDefaultAndAnActionButton)
 {
     QDialog owner;
     owner.setModal(true);
@@ -144,15 +145,27 @@ TEST(QtMessageBoxPresenter, DialogBoxIsModalOverTheDialogWithNoAsDefaultAndAnAct
     question.icon = SystemMessageBoxContent::Icon::Information;
     question.buttons = SystemMessageBoxContent::Buttons::YesNo;
     question.ofProgramWindow = true;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QTimer::singleShot(50, [&defaultButton] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        defaultButton = box->standardButton(box->defaultButton());
-        box->defaultButton()->click();
-    });
-    EXPECT_FALSE(QtMessageBoxPresenter().present(question));
-    EXPECT_EQ(QMessageBox::No, defaultButton);
+    const struct
+    {
+        bool chooseYes;
+        QMessageBox::StandardButton expected;
+    } defaults[] = {{false, QMessageBox::No}, {true, QMessageBox::Yes}};
+    for (const auto& d : defaults) {
+        SCOPED_TRACE(d.chooseYes ? "Yes chosen" : "left as it is");
+        SystemMessageBoxContent asked = question;
+        if (d.chooseYes)
+            asked.defaultButton = SystemMessageBoxContent::DefaultButton::Yes;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QTimer::singleShot(50, [&defaultButton] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            defaultButton = box->standardButton(box->defaultButton());
+            // Return presses the default button.
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(d.chooseYes, QtMessageBoxPresenter().present(asked));
+        EXPECT_EQ(d.expected, defaultButton);
+    }
 
     SystemMessageBoxContent critical = question;
     critical.icon = SystemMessageBoxContent::Icon::Error;

@@ -5,20 +5,23 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Clock.h"
 #include "view/dialogs/AccountDialogHooks.h"
+#include "view/dialogs/TextFitting.h"
 
+#include <QFontMetrics>
 #include <QRegExp>
 #include <QRegExpValidator>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Dazorez {
 
 namespace {
 
-const char* const ChatNote = "\n(Opcja dostępna po wybraniu zapamiętywania hasła w programie)";
+const char* const ChatNote = "(Opcja dostępna po wybraniu zapamiętywania hasła w programie)";
 const char* const NickTakenText = "Wybrany pseudonim jest już zajęty. Prosimy wybrać inny.";
 
 bool matches(const char* pattern, const QString& text)
@@ -86,9 +89,41 @@ CreateAccountDialog::CreateAccountDialog(QWidget* parent)
     connect(nextPushButton, &QPushButton::clicked, this, &CreateAccountDialog::nextButtonClicked);
     connect(backPushButton, &QPushButton::clicked, this, &CreateAccountDialog::backButtonClicked);
     connect(cancelPushButton, &QPushButton::clicked, this, &CreateAccountDialog::cancelButtonClicked);
+    fitTextsToFont();
 }
 
 CreateAccountDialog::~CreateAccountDialog() = default;
+
+// The fixed width holds the texts in the small Windows font the form was drawn for. Where the
+// system font is wider, long texts wrap within it, the two short bold labels get the width their
+// text needs, and the window grows taller if a page then needs more than its height.
+void CreateAccountDialog::fitTextsToFont()
+{
+    ensurePolished();
+    for (QLabel* wide : {label, question1Label, question2Label, question3Label, question4Label, question5Label})
+        wide->setWordWrap(true);
+    for (QLabel* bold : {countryLabel, birthDateLabel})
+        bold->setMaximumWidth(std::max(bold->maximumWidth(), bold->sizeHint().width()));
+    const int pageWidth = innerWidth(this, width());
+    for (QCheckBox* box : {agreementCheckBox, agreement2CheckBox})
+        fitTextToWidth(box, pageWidth);
+    for (QLabel* required : {requiredAgreementLabel, requiredAgreement2Label})
+        fitTextToWidth(required, pageWidth);
+    fitSurveyTitle(std::min(groupBox_4->maximumWidth(), pageWidth));
+    const int noteRoom = textRoom(chatAutologinCheckBox, innerWidth(groupBox_2, pageWidth));
+    chatNote = QLatin1Char('\n') + rewrapText(QString::fromUtf8(ChatNote), QFontMetrics(chatAutologinCheckBox->font()), noteRoom);
+    chatAutologinCheckBox->setText(chatAutologinText + chatNote);
+
+    layout()->activate();
+    int needed = 0;
+    for (int page = 0; page < stackedWidget->count(); ++page)
+        needed = std::max(needed, minimumHeightAt(stackedWidget->widget(page)->layout(), pageWidth));
+    const int missing = needed - stackedWidget->height();
+    if (missing > 0) {
+        setMaximumHeight(std::max(maximumHeight(), height() + missing));
+        resize(width(), height() + missing);
+    }
+}
 
 void CreateAccountDialog::setupAccountPage()
 {
@@ -99,7 +134,8 @@ void CreateAccountDialog::setupAccountPage()
     errorNickLabel->hide();
     chatAutologinCheckBox->setEnabled(false);
     chatAutologinText = chatAutologinCheckBox->text();
-    chatAutologinCheckBox->setText(chatAutologinText + QString::fromUtf8(ChatNote));
+    chatNote = QLatin1Char('\n') + QString::fromUtf8(ChatNote);
+    chatAutologinCheckBox->setText(chatAutologinText + chatNote);
     connect(emailLineEdit, &QLineEdit::textChanged, this, &CreateAccountDialog::emailTextChanged);
     connect(repeatEmailLineEdit, &QLineEdit::textChanged, this, &CreateAccountDialog::repeatEmailTextChanged);
     connect(passwordLineEdit, &QLineEdit::textChanged, this, &CreateAccountDialog::passwordTextChanged);
@@ -144,6 +180,10 @@ bool CreateAccountDialog::isEmailValid(const QString& email)
     return matches("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,4}$", email);
 }
 
+const char* const CreateAccountDialog::PasswordRuleText =
+    "Niepoprawne hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może zawierać wielkie i małe litery,\n"
+    "cyfry oraz znaki: !@#$%^&*-+?";
+
 bool CreateAccountDialog::isPasswordValid(const QString& password)
 {
     return matches("^[a-zA-Z0-9!@#$%^&*+?-]{8,16}$", password);
@@ -179,9 +219,7 @@ void CreateAccountDialog::repeatEmailTextChanged(QString repeatEmail)
 void CreateAccountDialog::passwordTextChanged(QString password)
 {
     if (!password.isEmpty() && !isPasswordValid(password)) {
-        errorPasswordLabel->setText(QString::fromUtf8(
-            "Niepoprawne hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może zawierać wielkie i małe litery,\n"
-            "cyfry oraz znaki: !@#$%^&*-+?"));
+        errorPasswordLabel->setText(QString::fromUtf8(PasswordRuleText));
         errorPasswordLabel->show();
     } else {
         errorPasswordLabel->hide();
@@ -223,7 +261,7 @@ void CreateAccountDialog::savePasswordClicked(bool checked)
     } else {
         chatAutologinCheckBox->setEnabled(false);
         chatAutologinCheckBox->setChecked(false);
-        chatAutologinCheckBox->setText(chatAutologinCheckBox->text() + QString::fromUtf8(ChatNote));
+        chatAutologinCheckBox->setText(chatAutologinCheckBox->text() + chatNote);
     }
 }
 
@@ -263,6 +301,25 @@ void CreateAccountDialog::birthDateSelected()
     setLabelStyle(Qt::black, false, errorBirthDateLabel);
     errorBirthDateLabel->hide();
     updateNextButtonState();
+}
+
+// A group box title does not wrap: where the survey's is wider than its box, its type gets smaller,
+// while the questions inside keep the size they had.
+void CreateAccountDialog::fitSurveyTitle(int boxWidth)
+{
+    const QString title = groupBox_4->title() + QLatin1Char(' ');
+    QFont font = groupBox_4->font();
+    const int besideTitle = groupBox_4->minimumSizeHint().width() - QFontMetrics(font).horizontalAdvance(title);
+    if (besideTitle + QFontMetrics(font).horizontalAdvance(title) <= boxWidth)
+        return;
+    for (QWidget* question : groupBox_4->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QFont own = question->font();
+        own.setPointSizeF(own.pointSizeF());
+        question->setFont(own);
+    }
+    while (font.pointSizeF() > 6 && besideTitle + QFontMetrics(font).horizontalAdvance(title) > boxWidth)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    groupBox_4->setFont(font);
 }
 
 int CreateAccountDialog::computeAge() const
@@ -409,11 +466,13 @@ void CreateAccountDialog::finishSurveyPage()
     const int answered = question1ComboBox->currentIndex() + question2ComboBox->currentIndex() +
                          question3ComboBox->currentIndex() + question4ComboBox->currentIndex() +
                          question5ComboBox->currentIndex();
+    // Return answers Yes: the survey is shown again, which is the answer we hope for.
     if (answered < 5 &&
         AccountBoxes::informationQuestion(
             "Wypełnienie ankiety nie jest wymagane, aby założyć konto Dazorez.\nJednak będziemy bardzo wdzięczni jeśli "
             "zostanie ona wypełniona. Odpowiedzi w niej zawarte ułatwią nam dopasować program do potrzeb "
-            "użytkowników.\n\nCzy wyświetlić ponownie ankietę?"))
+            "użytkowników.\n\nCzy wyświetlić ponownie ankietę?",
+            SystemMessageBoxContent::DefaultButton::Yes))
         return;
     if (createAccount())
         accept();

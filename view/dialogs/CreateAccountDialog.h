@@ -21,6 +21,8 @@ public:
 
     static bool isEmailValid(const QString& email);
     static bool isPasswordValid(const QString& password);
+    // Shown under a password field while the typed password breaks the rule.
+    static const char* const PasswordRuleText;
     // An empty nick is valid: the nick is optional.
     static bool isNickValid(const QString& nick);
 
@@ -57,8 +59,12 @@ private:
     void finishSurveyPage();
     bool isBirthDateValid() const;
     void showAccountPageAgain();
+    void fitTextsToFont();
+    void fitSurveyTitle(int boxWidth);
 
     QString chatAutologinText;
+    // The note below it while it is locked, with its line break.
+    QString chatNote;
 };
 
 // Runs the dialog modally over the parent; true when the account was created (the login and

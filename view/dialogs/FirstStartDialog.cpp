@@ -8,11 +8,14 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/AccountInformationDialog.h"
 #include "view/dialogs/CreateAccountDialog.h"
+#include "view/dialogs/OptionFields.h"
+#include "view/dialogs/TextFitting.h"
 
 #include <QCloseEvent>
 #include <QNetworkProxy>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Dazorez {
@@ -24,19 +27,16 @@ constexpr int EndPage = 5;
 constexpr std::uint64_t RecommendedMemoryBytes = 1024ull * 1048576ull;
 const char* const Recommended = " (ZALECANE)";
 
-FirstStartDialog::UserIdFetcher& userIdFetcher()
+std::shared_ptr<DataDownloader>& givenUserIdDownloader()
 {
-    static FirstStartDialog::UserIdFetcher fetcher = [](const std::string& login) {
-        DataDownloader::instance()->getUserId(login);
-    };
-    return fetcher;
+    static std::shared_ptr<DataDownloader> downloader;
+    return downloader;
 }
 
-void storeOption(const std::string& key, const std::string& value)
+std::shared_ptr<DataDownloader> userIdDownloader()
 {
-    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    options->set(key, value);
-    options->save(key);
+    const std::shared_ptr<DataDownloader>& given = givenUserIdDownloader();
+    return given ? given : DataDownloader::instance();
 }
 
 // Nine significant digits of the float the text converts to, the way the options keep numbers.
@@ -45,17 +45,6 @@ std::string numberText(float value)
     char text[32];
     std::snprintf(text, sizeof text, "%.*g", 9, static_cast<double>(value));
     return text;
-}
-
-std::string utf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
-
-// A port the proxy can use, read as every port of the program is; 0 when the text names none.
-int proxyPort(const QString& text)
-{
-    return ServiceSettings::portOr(text.toStdString(), 0);
 }
 
 } // namespace
@@ -91,24 +80,47 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
     }
 
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const std::pair<QLineEdit*, const char*> fields[] = {
-        {commissionLineEdit, "commission"},
-        {minCommissionLineEdit, "min_commission"},
-        {commissionDaytradingLineEdit, "daytrading_commission"},
-        {minCommissionDaytradingLineEdit, "min_daytrading_commission"},
-        {futuresCommissionLineEdit, "futures_commission"},
-        {futuresCommissionDaytradingLineEdit, "futures_daytrading_commission"},
-        {taxLineEdit, "tax"},
-    };
-    for (const auto& field : fields)
-        field.first->setText(QString::fromStdString(options->get<std::string>(field.second)));
+    const auto fields = costFields(*this);
+    for (int i = 0; i < CostOptionCount; ++i)
+        fields[i]->setText(QString::fromStdString(options->get<std::string>(CostOptions[i].key)));
+}
+
+// The pages have their real size only once the tab widget is shown.
+void FirstStartDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitPagesToFont();
+}
+
+// The fixed size holds the pages in the small Windows font the form was drawn for. Where the
+// system font is wider, the option texts (with their recommendation) wrap within their boxes, and
+// the window grows taller by what the fullest page then needs, so that no description is cut.
+void FirstStartDialog::fitPagesToFont()
+{
+    for (QLabel* wide : {label_17, label_19, label_27})
+        wide->setWordWrap(true);
+    label_12->setFixedWidth(std::max(label_12->width(), label_12->sizeHint().width()));
+    const QSize page = tabWidget->currentWidget()->size();
+    for (QGroupBox* box : {groupBox, groupBox_2}) {
+        const int optionWidth = innerWidth(box, innerWidth(step1Tab, page.width()));
+        for (QRadioButton* option : box->findChildren<QRadioButton*>())
+            fitTextToWidth(option, optionWidth);
+        // The page's layout measures the box afresh only once the box has asked for it.
+        box->layout()->invalidate();
+        box->updateGeometry();
+    }
+    int needed = page.height();
+    for (int index = 0; index < tabWidget->count(); ++index)
+        needed = std::max(needed, minimumHeightAt(tabWidget->widget(index)->layout(), page.width()));
+    if (needed > page.height())
+        setFixedSize(width(), height() + needed - page.height());
 }
 
 FirstStartDialog::~FirstStartDialog() = default;
 
-void FirstStartDialog::setUserIdFetcher(UserIdFetcher fetcher)
+void FirstStartDialog::setUserIdDownloader(std::shared_ptr<DataDownloader> downloader)
 {
-    userIdFetcher() = std::move(fetcher);
+    givenUserIdDownloader() = std::move(downloader);
 }
 
 void FirstStartDialog::showPage(int index)
@@ -182,9 +194,11 @@ void FirstStartDialog::skipAccountCreation()
         nextStep5();
 }
 
+// A failed connection raises here, before the buttons change: the page stays as it was, while the
+// login or the new account already made stays too.
 void FirstStartDialog::accountReady(const UserAccountPtr& account)
 {
-    userIdFetcher()(account ? account->getLogin() : std::string());
+    userIdDownloader()->getUserId(account ? account->getLogin() : std::string());
     iHaveAccountPushButton->setEnabled(false);
     createAccountPushButton->setEnabled(false);
     step4NextPushButton->setEnabled(false);
@@ -231,75 +245,22 @@ void FirstStartDialog::closeEvent(QCloseEvent* event)
 
 bool FirstStartDialog::applySettings()
 {
-    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     storeOption("refresh_quotation", refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
     storeOption("download_eod", downloadAllEodRadioButton->isChecked() ? "all" : "selected");
 
-    struct Number
-    {
-        QLineEdit* field;
-        const char* key;
-        float below;     // exclusive upper limit, 0 for none
-        float most;      // inclusive upper limit, 0 for none
-        const char* refusal;
-    };
-    const Number numbers[] = {
-        {commissionLineEdit, "commission", 100.f, 0.f, "Niepoprawna wartość prowizji."},
-        {minCommissionLineEdit, "min_commission", 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji."},
-        {commissionDaytradingLineEdit, "daytrading_commission", 100.f, 0.f, "Niepoprawna wartość prowizji (daytrading)."},
-        {minCommissionDaytradingLineEdit, "min_daytrading_commission", 0.f, 0.f,
-         "Niepoprawna wartość minimalnej prowizji (daytrading)."},
-        {futuresCommissionLineEdit, "futures_commission", 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów."},
-        {futuresCommissionDaytradingLineEdit, "futures_daytrading_commission", 0.f, 0.f,
-         "Niepoprawna wartość prowizji dla kontraktów (daytrading)."},
-        {taxLineEdit, "tax", 0.f, 100.f, "Niepoprawna wartość podatku."},
-    };
-    for (const Number& number : numbers) {
+    const auto fields = costFields(*this);
+    for (int i = 0; i < CostOptionCount; ++i) {
         bool ok = false;
-        const float value = number.field->text().toFloat(&ok);
-        if (!ok || value <= 0.f || (number.below > 0.f && value >= number.below) ||
-            (number.most > 0.f && value > number.most)) {
-            AccountBoxes::information(number.refusal);
+        const float value = fields[i]->text().toFloat(&ok);
+        if (!ok || !withinLimits(CostOptions[i], value, false)) {
+            AccountBoxes::information(CostOptions[i].refusal);
             return false;
         }
-        storeOption(number.key, numberText(value));
+        storeOption(CostOptions[i].key, numberText(value));
     }
     storeOption("first_start_wizzard", "done");
-
-    if (!useProxyCheckBox->isChecked()) {
-        if (options->contains("use_proxy"))
-            storeOption("use_proxy", "0");
-        return true;
-    }
-    storeOption("use_proxy", "1");
-    if (proxyServerLineEdit->text().isEmpty()) {
-        AccountBoxes::information("Niepoprawna nazwa serwera proxy.");
-        return false;
-    }
-    if (proxyPort(proxyPortLineEdit->text()) == 0) {
-        AccountBoxes::information("Niepoprawny numer portu serwera proxy.");
-        return false;
-    }
-    const bool authorization = userProxyAuthorizationCheckBox->isChecked();
-    if (authorization && proxyUserNameLineEdit->text().isEmpty()) {
-        AccountBoxes::information("Niepoprawna nazwa użytkownika dla serwera proxy.");
-        return false;
-    }
-    if (authorization && proxyUserPasswordLineEdit->text().isEmpty()) {
-        AccountBoxes::information("Niepoprawne hasło użytkownika dla serwera proxy.");
-        return false;
-    }
-    storeOption("proxy_server", utf8(proxyServerLineEdit->text()));
-    storeOption("proxy_port", utf8(proxyPortLineEdit->text()));
-    if (authorization) {
-        storeOption("proxy_authorization", "1");
-        storeOption("proxy_user_name", utf8(proxyUserNameLineEdit->text()));
-        // Stored as typed: the proxy needs it back. settings.dat is readable by its owner only.
-        storeOption("proxy_user_password", utf8(proxyUserPasswordLineEdit->text()));
-    } else if (options->contains("proxy_authorization")) {
-        storeOption("proxy_authorization", "0");
-    }
-    return true;
+    return storeProxyFields({useProxyCheckBox, proxyServerLineEdit, proxyPortLineEdit, userProxyAuthorizationCheckBox,
+                             proxyUserNameLineEdit, proxyUserPasswordLineEdit});
 }
 
 } // namespace Dazorez

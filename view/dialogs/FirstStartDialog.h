@@ -5,10 +5,12 @@
 
 #include <QDialog>
 
-#include <functional>
+#include <memory>
 #include <string>
 
 namespace Dazorez {
+
+class DataDownloader;
 
 // Shown once, at the first start: the refresh mode, the commissions and tax, an optional HTTP
 // proxy and the Dazorez account, one page at a time. The settings are checked and stored only at
@@ -25,10 +27,9 @@ public:
     // settings before it stored.
     bool applySettings();
 
-    // Fetches the user id of the account just logged in or created (by default through the data
-    // downloader, which stores it as the option user_id).
-    using UserIdFetcher = std::function<void(const std::string& login)>;
-    static void setUserIdFetcher(UserIdFetcher fetcher);
+    // The downloader that fetches the user id of the account just logged in or created and stores
+    // it as the option user_id: the program's own unless another is given (null restores it).
+    static void setUserIdDownloader(std::shared_ptr<DataDownloader> downloader);
 
 public slots:
     void nextStart();
@@ -44,10 +45,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showPage(int index);
     void setClosable(bool closable);
+    void fitPagesToFont();
     template <class AccountDialog>
     bool runAccountDialog();
     void accountReady(const UserAccountPtr& account);

@@ -1,0 +1,748 @@
+#include "view/menutabs/PortfolioTab.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "model/PortfolioOperation.h"
+#include "model/StopLoss.h"
+#include "model/TakeProfit.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "utilities/Clock.h"
+#include "view/charts/StockChart.h"
+#include "view/dialogs/AddStopLossDialog.h"
+#include "view/dialogs/AddTakeProfitDialog.h"
+#include "view/dialogs/AddToPortfolioDialog.h"
+#include "view/dialogs/CashOperationDialog.h"
+#include "view/dialogs/ConvertAllotmentCertDialog.h"
+#include "view/dialogs/ConvertRightIssueDialog.h"
+#include "view/dialogs/DividendOperationDialog.h"
+#include "view/dialogs/EditPortfoliosListDialog.h"
+#include "view/dialogs/EditSetsListDialog.h"
+#include "view/dialogs/MoveToPortfolioDialog.h"
+#include "view/dialogs/RemoveFromPortfolioDialog.h"
+#include "view/dialogs/RemoveStopLossDialog.h"
+#include "view/dialogs/RemoveTakeProfitDialog.h"
+#include "view/menutabs/PortfolioWindowHooks.h"
+#include "vuz/Engine.h"
+
+#include "charts/ChartDatabase.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/ModalDialogs.h"
+#include "support/Screenshot.h"
+#include "support/TempDir.h"
+
+#include "ui_PortfolioPage.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPointer>
+#include <QTest>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+// The page with its tab on the program's database, two portfolios of its own and two shares.
+// Boxes are answered by a recorder; the page's icons are read from a program folder of its own.
+class PortfolioTabTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        _Folder = new TempDir();
+        QDir().mkpath(QString::fromStdString(_Folder->file("data/images")));
+        const QDir images(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images"));
+        for (const QString& file : images.entryList({"*.png"}))
+            QFile::copy(images.filePath(file), QString::fromStdString(_Folder->file("data/images/" + file.toStdString())));
+    }
+    static void TearDownTestSuite()
+    {
+        delete _Folder;
+        _Folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        _Server = &test::chartDatabase();
+        // The holdings are valued with the program's default rates.
+        const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+        options->set("commission", "0.39");
+        options->set("min_commission", "5");
+        options->set("tax", "19");
+        _InFolder = std::make_unique<ScopedCurrentDir>(_Folder->path());
+        _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'PTSTALFA', 'PTA' "
+                                 "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'PTSTALFA' );"
+                                 "INSERT INTO shares( name, ticker ) SELECT 'PTSTBETA', 'PTB' "
+                                 "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'PTSTBETA' );");
+        _First = _Server->addPortfolio("Portfel testowy A", "");
+        _Second = _Server->addPortfolio("Portfel testowy B", "");
+        ASSERT_FALSE(_First.empty());
+        ASSERT_FALSE(_Second.empty());
+
+        _Window = new QWidget();
+        PortfolioWindowHooks hooks;
+        hooks.window = [this] { return _Window; };
+        hooks.setInstrumentToMove = [this](const std::string& name, const std::string& ticker,
+                                           const std::string& source) {
+            _WindowCalls.push_back("setInstrumentToMove(" + name + "," + ticker + "," + source + ")");
+        };
+        hooks.moveToPortfolio = [this] { _WindowCalls.push_back("moveToPortfolio"); };
+        hooks.runImportPortfolioDialog = [this] { _WindowCalls.push_back("import"); };
+        hooks.runExportPortfolioDialog = [this] { _WindowCalls.push_back("export"); };
+        setPortfolioWindowHooks(hooks);
+
+        _Tab = new PortfolioTab();
+        _Page.setupUi(_Tab);
+        _Tab->setPage(&_Page);
+        _Tab->initialize();
+        _Server->publishPortfoliosListChanged();
+        deliver();
+        choose(_First);
+    }
+
+    void TearDown() override
+    {
+        delete _Tab;
+        delete _Window;
+        setPortfolioWindowHooks(PortfolioWindowHooks());
+        for (const std::string& portfolio : {_First, _Second})
+            if (!portfolio.empty())
+                _Server->removePortfolio(portfolio);
+        Clock::useSystemTime();
+        deliver();
+        _InFolder.reset();
+    }
+
+    static void deliver()
+    {
+        for (int pass = 0; pass < 5; ++pass)
+            Vuz::Engine::instance()->processMessages();
+    }
+
+    void choose(const std::string& portfolio)
+    {
+        QComboBox& combo = *_Page.portfolioListComboBox;
+        combo.setCurrentIndex(combo.findData(QString::fromStdString(portfolio)));
+        ASSERT_EQ(portfolio, _Tab->currentPortfolio());
+    }
+
+    std::string buy(const std::string& portfolio, const std::string& name, int amount, float price,
+                    const std::string& date = "2024-03-01")
+    {
+        return _Server->addPortfolioOperation(
+            std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, portfolio, name, name == "PTSTALFA" ? "PTA" : "PTB",
+                                                 price, amount, 0.0f, "", boost::gregorian::from_simple_string(date),
+                                                 "shrs"),
+            true);
+    }
+
+    // "amount|price" of the stored operations of an instrument in a portfolio.
+    std::vector<std::string> operations(const std::string& portfolio, const std::string& name = "PTSTALFA")
+    {
+        std::vector<std::string> result;
+        const DataTablePtr rows = _Server->getShareOperations(name, name == "PTSTALFA" ? "PTA" : "PTB", portfolio, "shrs");
+        for (int i = 0; i < rows->size(); ++i)
+            result.push_back((*rows->row(i))["amount"] + "|" + (*rows->row(i))["price"]);
+        return result;
+    }
+
+    // "amount@limit" of the instrument's stop losses or take profits, empty for none.
+    std::string order(bool stopLoss, const std::string& portfolio)
+    {
+        const DataTablePtr rows = stopLoss ? _Server->getStopLossList("PTSTALFA", "PTA", portfolio, "shrs")
+                                           : _Server->getTakeProfitList("PTSTALFA", "PTA", portfolio, "shrs");
+        std::string result;
+        for (int i = 0; i < rows->size(); ++i)
+            result += (result.empty() ? "" : ";") + (*rows->row(i))["amount"] + "@" + (*rows->row(i))["activation_limit"];
+        return result;
+    }
+
+    void addOrder(bool stopLoss, const std::string& portfolio, int amount, float limit)
+    {
+        const boost::gregorian::date day = boost::gregorian::from_simple_string("2024-03-02");
+        if (stopLoss)
+            _Server->addStopLoss(std::make_shared<StopLoss>(portfolio, "PTSTALFA", "PTA", limit, amount, 0.0f, day,
+                                                            "shrs", true, false, false, "", false),
+                                 true, true);
+        else
+            _Server->addTakeProfit(std::make_shared<TakeProfit>(portfolio, "PTSTALFA", "PTA", limit, amount, 0.0f,
+                                                                day, "shrs", true, false, false, "", false),
+                                   true, true);
+    }
+
+    std::vector<std::string> comboEntries() const
+    {
+        std::vector<std::string> entries;
+        const QComboBox& combo = *_Page.portfolioListComboBox;
+        for (int i = 0; i < combo.count(); ++i)
+            entries.push_back(combo.itemText(i).toStdString() + "=" + combo.itemData(i).toString().toStdString());
+        return entries;
+    }
+
+    static TempDir* _Folder;
+    std::unique_ptr<ScopedCurrentDir> _InFolder;
+    QuotationDataServer* _Server = nullptr;
+    std::string _First;
+    std::string _Second;
+    QWidget* _Window = nullptr;
+    PortfolioTab* _Tab = nullptr;
+    Ui::PortfolioPage _Page;
+    std::vector<std::string> _WindowCalls;
+    ScopedMessageBoxRecorder _Boxes;
+};
+
+TempDir* PortfolioTabTest::_Folder = nullptr;
+
+bool sameImage(const QIcon& icon, const QString& file)
+{
+
+    // Pixmaps hold premultiplied colours; compare in that form.
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return !icon.isNull() && !expected.isNull()
+           && icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
+}
+
+TEST_F(PortfolioTabTest, InitializeTakesThePageOver)
+{
+    EXPECT_TRUE(sameImage(_Page.profitPortfolioHelpPushButton->icon(), "data/images/help_icon.png"));
+    QStringList tabs;
+    for (int i = 0; i < _Page.defaultPortfolioSummaryTabWidget->count(); ++i)
+        tabs << _Page.defaultPortfolioSummaryTabWidget->tabText(i);
+    EXPECT_EQ(QStringList({"Wycena", "Wykresy", "Take Profit", "Stop Loss", "Historia Transakcji", "Historia Operacji"}),
+              tabs);
+    // Taken out, not deleted.
+    EXPECT_TRUE(_Page.portfolioStatisticsTab->findChild<QLabel*>("label_133"));
+    EXPECT_TRUE(_Page.cashOperationsLogTab->findChild<QTableWidget*>("cashOperationsTableWidget"));
+    EXPECT_TRUE(_Page.convertRIPushButton->isHidden());
+    EXPECT_TRUE(_Page.convertAllotmentCertPushButton->isHidden());
+    EXPECT_FALSE(_Page.splitPushButton->isHidden());
+    for (QPushButton* button : {_Page.portfolioTaLinePlotPushButton, _Page.portfolioTaCandlestickPlotPushButton,
+                                _Page.portfolioTaOhlcPlotPushButton, _Page.portfolioExpandXAxisPushButton,
+                                _Page.portfolioContractXAxisPushButton})
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+
+    // The dialogs of the page, each once, with the main window as parent.
+    const QDialog* dialogs[] = {_Tab->addTakeProfitDialog(),    _Tab->removeTakeProfitDialog(),
+                                _Tab->addStopLossDialog(),      _Tab->removeStopLossDialog(),
+                                _Tab->cashOperationDialog(),    _Tab->dividendOperationDialog(),
+                                _Tab->convertRightIssueDialog(), _Tab->convertAllotmentCertDialog(),
+                                _Tab->addToPortfolioDialog(),   _Tab->removeFromPortfolioDialog()};
+    for (const QDialog* dialog : dialogs) {
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(_Window, dialog->parentWidget()) << dialog->metaObject()->className();
+        EXPECT_EQ(1, _Window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)
+                         .count(const_cast<QDialog*>(dialog)));
+    }
+}
+
+TEST_F(PortfolioTabTest, PortfolioListFollowsTheStoredList)
+{
+    std::vector<std::string> entries = comboEntries();
+    // The program's own portfolios first, each group by display name.
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_EQ(QString::fromUtf8("Bossa - Akcje=#bossa_shares").toStdString(), entries[0]);
+    EXPECT_EQ(QString::fromUtf8("Domyślny=#default").toStdString(), entries[1]);
+    const auto at = [this](const std::string& portfolio) {
+        return _Page.portfolioListComboBox->findData(QString::fromStdString(portfolio));
+    };
+    const int place = at(_First);
+    EXPECT_EQ("Portfel testowy A=" + _First, entries[place]);
+    EXPECT_EQ(place + 1, at(_Second));
+
+    _Server->renamePortfolio("Portfel testowy A", "Portfel po zmianie");
+    deliver();
+    EXPECT_EQ(place, at(_First));
+    EXPECT_EQ("Portfel po zmianie", _Page.portfolioListComboBox->itemText(place).toStdString());
+
+    const std::string third = _Server->addPortfolio("AAA pierwszy alfabetycznie", "");
+    deliver();
+    EXPECT_EQ(_Page.portfolioListComboBox->count() - 1, at(third)) << "a new portfolio goes to the end";
+    _Server->removePortfolio(third);
+    deliver();
+    EXPECT_EQ(-1, at(third));
+}
+
+TEST_F(PortfolioTabTest, PositionsFollowTheContentEvents)
+{
+    ASSERT_EQ(0, _Page.sharesInPortfolioTableWidget->rowCount());
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 10, 20.0f).empty());
+    ASSERT_FALSE(buy(_Second, "PTSTBETA", 5, 8.0f).empty());
+    deliver();
+    auto& table = *_Page.sharesInPortfolioTableWidget;
+    ASSERT_EQ(1, table.rowCount()) << "only the chosen portfolio's holdings";
+    EXPECT_EQ("PTSTALFA", table.nameAt(0));
+    EXPECT_EQ("10", table.item(0, 6)->text().toStdString());
+    EXPECT_EQ(QString::fromUtf8("200.00 zł"), _Page.portfolioWorthLabel->text());
+
+    choose(_Second);
+    ASSERT_EQ(1, table.rowCount());
+    EXPECT_EQ("PTSTBETA", table.nameAt(0));
+
+    // A holding stored without an event shows with the next quotation event.
+    _Server->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                       PortfolioOperation::Buy, _Second, "PTSTALFA", "PTA", 1.0f, 3, 0.0f, "",
+                                       boost::gregorian::from_simple_string("2024-03-01"), "shrs"),
+                                   false);
+    EXPECT_EQ(1, table.rowCount());
+    _Server->publishShareQuotationsChanged();
+    _Server->publishSingleShareQuotationChanged("PTSTALFA", "PTA");
+    deliver();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(2, table.rowCount());
+
+    // Turning to another sub-page reads the portfolio again.
+    _Server->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                       PortfolioOperation::Buy, _Second, "PTSTBETA", "PTB", 1.0f, 4, 0.0f, "",
+                                       boost::gregorian::from_simple_string("2024-03-02"), "shrs"),
+                                   false);
+    _Page.defaultPortfolioSummaryTabWidget->setCurrentIndex(1);
+    EXPECT_EQ("9", table.item(table.nameAt(0) == "PTSTBETA" ? 0 : 1, 6)->text().toStdString());
+}
+
+TEST_F(PortfolioTabTest, CashSwitchIsStoredPerPortfolio)
+{
+    _Page.turnOnCashSupportCheckBox->setChecked(true);
+    EXPECT_TRUE(_Server->getPortfolioUseCash(_First));
+    EXPECT_FALSE(_Server->getPortfolioUseCash(_Second));
+    EXPECT_EQ(QString::fromUtf8("0.00 zł"), _Page.freeCashLabel->text());
+    choose(_Second);
+    EXPECT_FALSE(_Page.turnOnCashSupportCheckBox->isChecked());
+    EXPECT_FALSE(_Page.cashOperationsWidget->isEnabled());
+    choose(_First);
+    EXPECT_TRUE(_Page.turnOnCashSupportCheckBox->isChecked());
+    EXPECT_TRUE(_Page.cashOperationsWidget->isEnabled());
+    _Page.turnOnCashSupportCheckBox->setChecked(false);
+    EXPECT_FALSE(_Server->getPortfolioUseCash(_First));
+}
+
+TEST_F(PortfolioTabTest, ChartButtonsDriveTheValueChart)
+{
+    const Charts::StockChart& chart = *_Page.portfolioChartWidget;
+    _Page.portfolioZoomStepLineEdit->setText("5");
+    struct Step
+    {
+        QPushButton* button;
+        const char* userWidth; // typed before the click, for the U button
+        int plotType;          // -1: not a chart-kind button
+        int range;             // expected range after the click; 0: not a range change
+    };
+    const Step steps[] = {
+        {_Page.portfolioTaCandlestickPlotPushButton, nullptr, 1, 0},
+        {_Page.portfolioTaOhlcPlotPushButton, nullptr, 2, 0},
+        {_Page.portfolioTaLinePlotPushButton, nullptr, 0, 0},
+        {_Page.portfolioW4PushButton, nullptr, -1, 20},
+        {_Page.portfolioExpandXAxisPushButton, nullptr, -1, 25},
+        {_Page.portfolioExpandXAxisPushButton, nullptr, -1, 30},
+        {_Page.portfolioContractXAxisPushButton, nullptr, -1, 25},
+        {_Page.portfolioM3PushButton, nullptr, -1, 65},
+        {_Page.portfolioM6PushButton, nullptr, -1, 130},
+        {_Page.portfolioY1PushButton, nullptr, -1, 260},
+        {_Page.portfolioY2PushButton, nullptr, -1, 520},
+        {_Page.portfolioY3PushButton, nullptr, -1, 780},
+        {_Page.portfolioY5PushButton, nullptr, -1, 1300},
+        {_Page.portfolioAPushButton, nullptr, -1, -1},
+        {_Page.portfolioUPushButton, "33", -1, 33},
+        {_Page.portfolioW4PushButton, nullptr, -1, 20},
+        {_Page.portfolioUPushButton, "bez liczby", -1, 20},
+    };
+    for (const Step& step : steps) {
+        if (step.userWidth)
+            _Page.portfolioUserScaleWidthLineEdit->setText(step.userWidth);
+        step.button->click();
+        const std::string name = step.button->objectName().toStdString();
+        if (step.plotType >= 0)
+            EXPECT_EQ(step.plotType, chart.getPlotType()) << name;
+        if (step.range != 0)
+            EXPECT_EQ(step.range, chart.getXAxisRange()) << name;
+    }
+}
+
+TEST_F(PortfolioTabTest, BuyDialogStoresOneOperationWhenConfirmed)
+{
+    // 10:00 in Warsaw on 5 March 2024, whose close is stored.
+    Clock::setUniversalTime(boost::posix_time::time_from_string("2024-03-05 09:00:00"));
+    _Server->query(__LINE__, "DELETE FROM shares_eod_quotations WHERE idShare = "
+                             "( SELECT id FROM shares WHERE name = 'PTSTALFA' );"
+                             "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
+                             "SELECT id, '2024-03-05', 12, 13, 11, 12.34, 100 FROM shares WHERE name = 'PTSTALFA';");
+    struct Case
+    {
+        bool fetchPrice;
+        bool confirm;
+        const char* typedPrice; // nullptr: keep what the dialog shows
+        const char* shownPrice;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {true, true, nullptr, "12.34", {"10|12.34"}},
+        {false, true, "10,5", "", {"10|10.5"}},
+        {true, false, nullptr, "12.34", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string portfolio = _Server->addPortfolio("Zakupy", "");
+        deliver();
+        _Page.updatePortfolioChartLabel->hide();
+        QString shown;
+        QString chosen;
+        whenOpen<AddToPortfolioDialog>([&](AddToPortfolioDialog& dialog) {
+            shown = dialog.priceLineEdit->text();
+            chosen = dialog.sharesListWidget->currentItem() ? dialog.sharesListWidget->currentItem()->text() : "";
+            EXPECT_EQ(portfolio, dialog.currentPortfolio());
+            EXPECT_EQ(QDate(2024, 3, 5), dialog.operationDateEdit->date());
+            if (c.typedPrice)
+                dialog.priceLineEdit->setText(c.typedPrice);
+            dialog.amountLineEdit->setText("10");
+            (c.confirm ? dialog.okPushButton : dialog.cancelPushButton)->click();
+        });
+        std::vector<std::string> posted;
+        _Server->setPostedEventObserver([&posted](const Vuz::Message& event) { posted.push_back(event.getTypeName()); });
+        _Tab->showAddToPortfolioDialogFor(portfolio, "PTSTALFA", "PTA", "shrs", c.fetchPrice);
+        _Server->setPostedEventObserver(nullptr);
+        deliver();
+        const DataTablePtr holding = _Server->computeAveragePrice("PTSTALFA", "PTA", portfolio, "shrs");
+        EXPECT_EQ(c.confirm ? 1 : 0, holding->size());
+        if (c.confirm)
+            EXPECT_EQ("10", (*holding->row(0))["amount"]);
+        EXPECT_EQ(c.confirm, std::count(posted.begin(), posted.end(), "EvtPortfolioContentChanged") == 1);
+        EXPECT_EQ(c.shownPrice, shown.toStdString());
+        EXPECT_EQ("PTSTALFA", chosen.toStdString());
+        EXPECT_EQ(c.stored, operations(portfolio));
+        EXPECT_EQ(c.confirm, !_Page.updatePortfolioChartLabel->isHidden());
+        EXPECT_TRUE(ApplicationStatus::instance()->userActivity());
+        _Server->removePortfolio(portfolio);
+    }
+}
+
+TEST_F(PortfolioTabTest, TradeDialogRefusesIncompleteInput)
+{
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 10, 20.0f).empty());
+    deliver();
+    struct Case
+    {
+        const char* price;
+        const char* amount;
+        const char* commission;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"0", "5", "", "Podaj cenę większą od zera."},
+        {"-3", "5", "", "Podaj cenę większą od zera."},
+        {"", "5", "", "Podaj cenę większą od zera."},
+        {"12", "0", "", "Podaj liczbę akcji (co najmniej 1)."},
+        {"12", "2,5", "", "Podaj liczbę akcji (co najmniej 1)."},
+        {"12", "5", "-1", "Podaj poprawną prowizję (0 lub więcej)."},
+    };
+    for (const Case& c : cases) {
+        _Boxes->clear();
+        bool stillOpen = false;
+        whenOpen<RemoveFromPortfolioDialog>([&](RemoveFromPortfolioDialog& dialog) {
+            dialog.priceLineEdit->setText(c.price);
+            dialog.amountLineEdit->setText(c.amount);
+            dialog.commissionLineEdit->setText(c.commission);
+            dialog.okPushButton->click();
+            stillOpen = dialog.isVisible();
+            dialog.cancelPushButton->click();
+        });
+        _Tab->showRemoveFromPortfolioDialogFor(_First, "PTSTALFA", "PTA", "shrs", false);
+        EXPECT_TRUE(stillOpen) << c.box;
+        const std::vector<SystemMessageBoxContent> boxes = _Boxes->boxes();
+        ASSERT_EQ(1u, boxes.size()) << c.box;
+        EXPECT_EQ("Dazorez", boxes[0].title);
+        EXPECT_EQ(c.box, boxes[0].text);
+        EXPECT_EQ(std::vector<std::string>({"10|20.0"}), operations(_First)) << c.box;
+    }
+}
+
+TEST_F(PortfolioTabTest, SaleLowersOrRemovesInstructionsItNoLongerCovers)
+{
+    struct Case
+    {
+        int sold;
+        int stopLoss;
+        int takeProfit;
+        const char* stopLossAfter;
+        const char* takeProfitAfter;
+    };
+    const Case cases[] = {
+        {50, 100, 30, "50@15.0", "30@30.0"}, // the stop loss covered 100 of the 50 left
+        {50, 40, 80, "40@15.0", "50@30.0"},
+        {100, 100, 30, "", ""},               // nothing left: both go
+        {20, 80, 80, "80@15.0", "80@30.0"},   // 80 left, both still covered
+    };
+    for (const Case& c : cases) {
+        const std::string portfolio = _Server->addPortfolio("Sprzedaż", "");
+        deliver();
+        ASSERT_FALSE(buy(portfolio, "PTSTALFA", 100, 20.0f).empty());
+        addOrder(true, portfolio, c.stopLoss, 15.0f);
+        addOrder(false, portfolio, c.takeProfit, 30.0f);
+        deliver();
+        whenOpen<RemoveFromPortfolioDialog>([&](RemoveFromPortfolioDialog& dialog) {
+            dialog.priceLineEdit->setText("25");
+            dialog.amountLineEdit->setText(QString::number(c.sold));
+            dialog.okPushButton->click();
+        });
+        _Tab->showRemoveFromPortfolioDialogFor(portfolio, "PTSTALFA", "PTA", "shrs", false);
+        deliver();
+        EXPECT_EQ(2u, operations(portfolio).size());
+        EXPECT_EQ(c.stopLossAfter, order(true, portfolio)) << c.sold;
+        EXPECT_EQ(c.takeProfitAfter, order(false, portfolio)) << c.sold;
+        _Server->removePortfolio(portfolio);
+    }
+}
+
+TEST_F(PortfolioTabTest, MoveToPortfolioTakesOperationsInstructionsAndAlerts)
+{
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 100, 20.0f).empty());
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 20, 22.0f, "2024-03-04").empty());
+    addOrder(true, _First, 100, 15.0f);
+    addOrder(false, _First, 60, 30.0f);
+    deliver();
+    QString shown;
+    whenOpen<MoveToPortfolioDialog>([&](MoveToPortfolioDialog& dialog) {
+        shown = dialog.instrumentLabel->text();
+        EXPECT_EQ(_First, dialog.fromComboBox->currentData().toString().toStdString());
+        EXPECT_EQ(-1, dialog.toComboBox->findData(QString::fromStdString(_First))) << "not into itself";
+        dialog.toComboBox->setCurrentIndex(dialog.toComboBox->findData(QString::fromStdString(_Second)));
+        dialog.movePushButton->click();
+    });
+    _Tab->showMoveToPortfolioDialogFor("PTSTALFA", "PTA", "shrs");
+    deliver();
+    EXPECT_EQ("PTSTALFA (PTA)", shown.toStdString());
+    EXPECT_EQ(std::vector<std::string>(), operations(_First));
+    EXPECT_EQ(std::vector<std::string>({"100|20.0", "20|22.0"}), operations(_Second));
+    EXPECT_EQ("", order(true, _First));
+    EXPECT_EQ("100@15.0", order(true, _Second));
+    EXPECT_EQ("60@30.0", order(false, _Second));
+    const std::string alerts = "SELECT COUNT(*) AS n FROM alerts WHERE idPortfolio = ( SELECT id FROM portfolios WHERE name = ? );";
+    EXPECT_EQ("2", (*_Server->query(__LINE__, alerts, {_Second})->row(0))["n"]);
+    EXPECT_EQ("0", (*_Server->query(__LINE__, alerts, {_First})->row(0))["n"]);
+    EXPECT_EQ(0, _Page.sharesInPortfolioTableWidget->rowCount());
+}
+
+TEST_F(PortfolioTabTest, ResetAsksThenEmptiesThatPortfolioOnly)
+{
+    const auto fill = [this](const std::string& portfolio) {
+        ASSERT_FALSE(buy(portfolio, "PTSTALFA", 100, 20.0f).empty());
+        addOrder(true, portfolio, 100, 15.0f);
+        addOrder(false, portfolio, 100, 30.0f);
+        _Server->addCashOperation(portfolio, 5000.0f, 0.0f, "payment", "2024-02-01", "", true);
+    };
+    fill(_First);
+    fill(_Second);
+    deliver();
+    const auto contents = [this](const std::string& portfolio) {
+        return std::to_string(operations(portfolio).size()) + "/" + order(true, portfolio) + "/"
+               + order(false, portfolio) + "/" + std::to_string(_Server->getCashOperations(portfolio)->size());
+    };
+    struct Case
+    {
+        const char* argument; // "" the current portfolio (the first), "second" the other one
+        bool yes;
+        const char* firstAfter;
+        const char* secondAfter;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {"", false, "1/100@15.0/100@30.0/1", "1/100@15.0/100@30.0/1", QMessageBox::No},
+        {"second", true, "1/100@15.0/100@30.0/1", "0///0", QMessageBox::Yes},
+        {"", true, "0///0", "0///0", QMessageBox::Yes},
+    };
+    for (const Case& c : cases) {
+        _Boxes->clear();
+        _Boxes->answerNext(c.yes);
+        const bool second = std::string(c.argument) == "second";
+        EXPECT_EQ(c.answer, _Tab->resetPortfolio(second ? _Second : std::string()));
+        const std::vector<SystemMessageBoxContent> boxes = _Boxes->boxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ("Dazorez", boxes[0].title);
+        EXPECT_EQ(SystemMessageBoxContent::Buttons::YesNo, boxes[0].buttons);
+        EXPECT_EQ(std::string("Czy na pewno zresetować portfel o nazwie \"") + (second ? "Portfel testowy B" : "Portfel testowy A")
+                      + "\"?\nJeśli portfel zostanie zresetowany utracisz bezpowrotnie wszystkie dane o wykonanych "
+                        "operacjach oraz umieszczone w portfelu stoplossty/take profity.",
+                  boxes[0].text);
+        EXPECT_EQ(c.firstAfter, contents(_First));
+        EXPECT_EQ(c.secondAfter, contents(_Second));
+    }
+}
+
+TEST_F(PortfolioTabTest, OpeningSlotsPrepareTheirDialogs)
+{
+    _Page.turnOnCashSupportCheckBox->setChecked(true);
+    _Server->addCashOperation(_First, 750.0f, 0.0f, "payment", "2024-02-01", "", true);
+    deliver();
+    _Tab->refresh();
+    ASSERT_FLOAT_EQ(750.0f, _Tab->cashBalance());
+
+    // Dialogs that return at once: open, modal, for the page's portfolio.
+    struct Modeless
+    {
+        QPushButton* button;
+        PortfolioDialogFrame* dialog;
+    };
+    const Modeless modeless[] = {
+        {_Page.addTakeProfitPushButton, _Tab->addTakeProfitDialog()},
+        {_Page.removeTakeProfitPushButton, _Tab->removeTakeProfitDialog()},
+        {_Page.addStopLossPushButton, _Tab->addStopLossDialog()},
+        {_Page.removeStopLossPushButton, _Tab->removeStopLossDialog()},
+    };
+    for (const Modeless& m : modeless) {
+        m.button->click();
+        EXPECT_TRUE(m.dialog->isVisible()) << m.dialog->metaObject()->className();
+        EXPECT_TRUE(m.dialog->isModal());
+        EXPECT_EQ(_First, m.dialog->currentPortfolio());
+        m.dialog->reject();
+    }
+
+    // Dialogs run modally: the slot returns when they are closed.
+    struct Modal
+    {
+        QPushButton* button;
+        PortfolioDialogFrame* dialog;
+        int operationType; // the cash dialog only
+        float availableCash;
+    };
+    const Modal modal[] = {
+        {_Page.paymentPushButton, _Tab->cashOperationDialog(), 0, 0.0f},
+        {_Page.payoutPushButton, _Tab->cashOperationDialog(), 1, 750.0f},
+        {_Page.dividendPushButton, _Tab->dividendOperationDialog(), -1, 0.0f},
+        {_Page.convertRIPushButton, _Tab->convertRightIssueDialog(), -1, 0.0f},
+        {_Page.convertAllotmentCertPushButton, _Tab->convertAllotmentCertDialog(), -1, 0.0f},
+    };
+    _Tab->cashOperationDialog()->setAvailableCash(0.0f);
+    for (const Modal& m : modal) {
+        std::string portfolio = "<not opened>";
+        whenOpen<PortfolioDialogFrame>([&](PortfolioDialogFrame& dialog) {
+            EXPECT_EQ(m.dialog, &dialog);
+            portfolio = dialog.currentPortfolio();
+            dialog.reject();
+        });
+        m.button->click();
+        EXPECT_EQ(_First, portfolio) << m.dialog->metaObject()->className();
+        if (m.operationType >= 0) {
+            EXPECT_EQ(m.operationType, _Tab->cashOperationDialog()->operationType());
+            EXPECT_FALSE(_Tab->cashOperationDialog()->initialPayment());
+            EXPECT_FLOAT_EQ(m.availableCash, _Tab->cashOperationDialog()->availableCash());
+        }
+    }
+
+    // The import and export are the window's; the list editor returns while it is still open.
+    _Page.importPortfolioPushButton->click();
+    _Page.exportPortfolioPushButton->click();
+    EXPECT_EQ(std::vector<std::string>({"import", "export"}), _WindowCalls);
+    _Page.editPortfoliosListPushButton->click();
+    EXPECT_TRUE(_Tab->portfoliosListEditor()->isVisible());
+    EXPECT_TRUE(_Tab->portfoliosListEditor()->isModal());
+    _Tab->portfoliosListEditor()->reject();
+    EXPECT_TRUE(ApplicationStatus::instance()->userActivity());
+}
+
+TEST_F(PortfolioTabTest, QuickSearchNarrowsTheInstrumentList)
+{
+    _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT n, t FROM ( SELECT 'PKSZUKAJ' AS n, 'PKS' AS t "
+                             "UNION ALL SELECT 'PKNSZUKAJ', 'PKN' UNION ALL SELECT 'XSZUKAJ', 'XSZ' ) "
+                             "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = n );");
+    const std::pair<const char*, const char*> held[] = {{"PKSZUKAJ", "PKS"}, {"PKNSZUKAJ", "PKN"}, {"XSZUKAJ", "XSZ"}};
+    for (const auto& instrument : held)
+        ASSERT_FALSE(_Server
+                         ->addPortfolioOperation(
+                             std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, _First, instrument.first,
+                                                                  instrument.second, 10.0f, 1, 0.0f, "",
+                                                                  boost::gregorian::from_simple_string("2024-03-01"),
+                                                                  "shrs"),
+                             true)
+                         .empty());
+    deliver();
+    RemoveFromPortfolioDialog& dialog = *_Tab->removeFromPortfolioDialog();
+    dialog.selectPortfolio(_Second);
+    dialog.selectPortfolio(_First);
+    ASSERT_EQ(3, dialog.sharesListWidget->count()); // ordered by name: PKNSZUKAJ, PKSZUKAJ, XSZUKAJ
+    struct Case
+    {
+        const char* typed;
+        const char* visible; // the items left visible, "|"-joined
+        int currentRow;
+    };
+    const Case cases[] = {
+        {"pk", "PKNSZUKAJ|PKSZUKAJ", 0},
+        {"pks", "PKSZUKAJ", 1},
+        {"XSZUKAJ", "XSZUKAJ", 0}, // the whole name: kept visible, but row 0 is made current
+        {"(", "PKNSZUKAJ|PKSZUKAJ|XSZUKAJ", 0},
+        {"", "PKNSZUKAJ|PKSZUKAJ|XSZUKAJ", 0},
+        {"q", "", 0},
+    };
+    for (const Case& c : cases) {
+        dialog.quickSearchTextLineEdit->setText(c.typed);
+        QStringList visible;
+        for (int i = 0; i < dialog.sharesListWidget->count(); ++i)
+            if (!dialog.sharesListWidget->item(i)->isHidden())
+                visible << dialog.sharesListWidget->item(i)->text();
+        EXPECT_EQ(QString(c.visible), visible.join('|')) << c.typed;
+        EXPECT_EQ(c.currentRow, dialog.sharesListWidget->currentRow()) << c.typed;
+    }
+    // With every item hidden nothing is chosen, although a hidden item is current.
+    _Boxes->clear();
+    dialog.priceLineEdit->setText("10");
+    dialog.amountLineEdit->setText("1");
+    dialog.store();
+    ASSERT_EQ(1u, _Boxes->boxes().size());
+    EXPECT_EQ("Nie wybrano żadnej spółki.", _Boxes->boxes()[0].text);
+    EXPECT_EQ(3, _Server->getPortfolioOperationCount(_First));
+}
+
+TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
+{
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 100, 20.0f).empty());
+    ASSERT_FALSE(buy(_First, "PTSTBETA", 250, 8.4f, "2024-02-12").empty());
+    _Server->query(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare IN "
+                             "( SELECT id FROM shares WHERE name IN ( 'PTSTALFA', 'PTSTBETA' ) );"
+                             "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
+                             "percentage_change, date, time ) SELECT id, CASE name WHEN 'PTSTALFA' THEN 23.5 ELSE 7.9 END, "
+                             "0, CASE name WHEN 'PTSTALFA' THEN 1.25 ELSE -0.63 END, '2024-03-05', '12:00:00' "
+                             "FROM shares WHERE name IN ( 'PTSTALFA', 'PTSTBETA' );");
+    addOrder(true, _First, 100, 18.0f);
+    deliver();
+    _Tab->resize(1180, 760);
+    _Tab->show();
+    QApplication::processEvents();
+    ASSERT_EQ(2, _Page.sharesInPortfolioTableWidget->rowCount());
+    // 100 x 23.50 + 250 x 7.90 now, 100 x 20 + 250 x 8.40 paid. Before tax, less the sale commission
+    // of 0.39% (at least 5 zł), rows to the grosz: 350 - 9.165 = 340.83 and -125 - 7.7025 = -132.70;
+    // after 19% tax on the gain: 340.835 x 0.81 = 276.08, the loss untaxed.
+    EXPECT_EQ(QString::fromUtf8("4325.00 zł"), _Page.portfolioPriceWorthLabel->text());
+    EXPECT_EQ(QString::fromUtf8("4100.00 zł"), _Page.portfolioWorthLabel->text());
+    EXPECT_EQ(QString::fromUtf8("208.13 zł / 143.38 zł"), _Page.portfolioProfitLabel->text());
+    saveScreenshot(*_Tab, "PortfolioPage");
+
+    whenOpen<AddToPortfolioDialog>([](AddToPortfolioDialog& dialog) {
+        dialog.amountLineEdit->setText("50");
+        saveScreenshot(dialog, "AddToPortfolioDialog");
+        dialog.reject();
+    });
+    _Tab->showAddToPortfolioDialogFor(_First, "PTSTBETA", "PTB", "shrs", false);
+    whenOpen<RemoveFromPortfolioDialog>([](RemoveFromPortfolioDialog& dialog) {
+        dialog.priceLineEdit->setText("23,50");
+        saveScreenshot(dialog, "RemoveFromPortfolioDialog");
+        dialog.reject();
+    });
+    _Tab->showRemoveFromPortfolioDialogFor(_First, "PTSTALFA", "PTA", "shrs", false);
+    whenOpen<MoveToPortfolioDialog>([](MoveToPortfolioDialog& dialog) {
+        saveScreenshot(dialog, "MoveToPortfolioDialog");
+        dialog.reject();
+    });
+    _Tab->showMoveToPortfolioDialogFor("PTSTALFA", "PTA", "shrs");
+    _Tab->editPortfoliosListDialog();
+    QApplication::processEvents();
+    saveScreenshot(*_Tab->portfoliosListEditor(), "EditPortfoliosListDialog");
+    _Tab->portfoliosListEditor()->reject();
+    EditSetsListDialog sets;
+    sets.show();
+    QApplication::processEvents();
+    saveScreenshot(sets, "EditSetsListDialog");
+}
+
+} // namespace

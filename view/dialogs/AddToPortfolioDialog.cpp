@@ -1,0 +1,47 @@
+#include "view/dialogs/AddToPortfolioDialog.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "model/PortfolioOperation.h"
+#include "vuz/events/ChangeEvents.h"
+
+namespace Dazorez {
+
+AddToPortfolioDialog::AddToPortfolioDialog(QWidget* parent)
+    : PortfolioTradeDialog(parent, "AddToPortfolioDialog", PortfolioOperation::Buy)
+{
+    setWindowTitle(QString::fromUtf8("Kup do portfela"));
+    okPushButton->setText(QString::fromUtf8("Kup"));
+    listen<EvtShareListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    listen<EvtNcShareListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    listen<EvtFuturesListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    listen<EvtEtfListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    listen<EvtWatchListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+}
+
+DataTablePtr AddToPortfolioDialog::shareListRows(const std::string&)
+{
+    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
+    auto rows = std::make_shared<DataTable>();
+    const auto append = [&rows](const DataTablePtr& list, const char* source, bool withTicker) {
+        for (int i = 0; i < list->size(); ++i) {
+            const DataRow& from = *list->row(i);
+            DataRow& row = *rows->addRow();
+            row["name"] = from["name"];
+            row["ticker"] = withTicker ? from["ticker"] : std::string();
+            row["source"] = source;
+        }
+    };
+    append(server->getShareList(false), "shrs", true);
+    append(server->getNcShareList(false), "ncon", true);
+    append(server->getEtfList(false), "etf", false);
+    append(server->getFuturesList(false), "futr", false);
+    return rows;
+}
+
+void AddToPortfolioDialog::onInstrumentListChanged(Vuz::MessagePtr)
+{
+    updateShareList();
+}
+
+} // namespace Dazorez

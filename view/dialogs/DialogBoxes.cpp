@@ -1,0 +1,32 @@
+#include "view/dialogs/DialogBoxes.h"
+
+#include "platform/SystemMessageBox.h"
+
+namespace Dazorez {
+
+namespace {
+
+bool showDialogBox(const std::string& text, bool question)
+{
+    SystemMessageBoxContent box;
+    box.title = "Dazorez";
+    box.text = text;
+    box.icon = question ? SystemMessageBoxContent::Icon::Question : SystemMessageBoxContent::Icon::Information;
+    box.buttons = question ? SystemMessageBoxContent::Buttons::YesNo : SystemMessageBoxContent::Buttons::Ok;
+    box.ofProgramWindow = true;
+    return SystemMessageBox::show(box);
+}
+
+} // namespace
+
+void showDialogInformation(const std::string& text)
+{
+    showDialogBox(text, false);
+}
+
+bool askDialogQuestion(const std::string& text)
+{
+    return showDialogBox(text, true);
+}
+
+} // namespace Dazorez

@@ -1,0 +1,81 @@
+#include "view/dialogs/OptionFields.h"
+
+#include "network/AccountExchange.h"
+#include "network/ServiceSettings.h"
+#include "utilities/ApplicationOptions.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace Dazorez {
+
+const CostOption CostOptions[CostOptionCount] = {
+    {"commission", 100.f, 0.f, "Niepoprawna wartość prowizji."},
+    {"min_commission", 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji."},
+    {"daytrading_commission", 100.f, 0.f, "Niepoprawna wartość prowizji (daytrading)."},
+    {"min_daytrading_commission", 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji (daytrading)."},
+    {"futures_commission", 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów."},
+    {"futures_daytrading_commission", 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów (daytrading)."},
+    {"tax", 0.f, 100.f, "Niepoprawna wartość podatku."},
+};
+
+bool withinLimits(const CostOption& option, float value, bool zeroTax)
+{
+    const bool isTax = option.most > 0.f;
+    if ((zeroTax && isTax) ? value < 0.f : value <= 0.f)
+        return false;
+    return !(option.below > 0.f && value >= option.below) && !(option.most > 0.f && value > option.most);
+}
+
+void storeOption(const std::string& key, const std::string& value)
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    options->set(key, value);
+    options->save(key);
+}
+
+int proxyPort(const QString& text)
+{
+    return ServiceSettings::portOr(text.toStdString(), 0);
+}
+
+bool storeProxyFields(const ProxyFields& fields)
+{
+    const auto utf8 = [](const QLineEdit* field) { return field->text().toUtf8().toStdString(); };
+    if (!fields.useProxy->isChecked()) {
+        if (ApplicationOptions::instance()->contains("use_proxy"))
+            storeOption("use_proxy", "0");
+        return true;
+    }
+    storeOption("use_proxy", "1");
+    if (fields.server->text().isEmpty()) {
+        AccountBoxes::information("Niepoprawna nazwa serwera proxy.");
+        return false;
+    }
+    if (proxyPort(fields.port->text()) == 0) {
+        AccountBoxes::information("Niepoprawny numer portu serwera proxy.");
+        return false;
+    }
+    const bool authorization = fields.authorization->isChecked();
+    if (authorization && fields.userName->text().isEmpty()) {
+        AccountBoxes::information("Niepoprawna nazwa użytkownika dla serwera proxy.");
+        return false;
+    }
+    if (authorization && fields.password->text().isEmpty()) {
+        AccountBoxes::information("Niepoprawne hasło użytkownika dla serwera proxy.");
+        return false;
+    }
+    storeOption("proxy_server", utf8(fields.server));
+    storeOption("proxy_port", utf8(fields.port));
+    if (authorization) {
+        storeOption("proxy_authorization", "1");
+        storeOption("proxy_user_name", utf8(fields.userName));
+        // Stored as typed: the proxy needs it back. settings.dat is readable by its owner only.
+        storeOption("proxy_user_password", utf8(fields.password));
+    } else if (ApplicationOptions::instance()->contains("proxy_authorization")) {
+        storeOption("proxy_authorization", "0");
+    }
+    return true;
+}
+
+} // namespace Dazorez

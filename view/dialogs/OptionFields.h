@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace Dazorez {
+
+// Stores one option at once: set, then save of that key.
+void storeOption(const std::string& key, const std::string& value);
+
+// A port the proxy can use, read as every port of the program is; 0 when the text names none.
+int proxyPort(const QString& text);
+
+// The commissions and the tax, in the order in which the first-start wizard and the settings
+// dialog check and store them, with their limits and the refusal each shows.
+struct CostOption
+{
+    const char* key;
+    float below; // exclusive upper limit, 0 for none
+    float most;  // inclusive upper limit, 0 for none
+    const char* refusal;
+};
+constexpr int CostOptionCount = 7;
+extern const CostOption CostOptions[CostOptionCount];
+
+// Whether a number is within the option's limits: above 0 (or, with zeroTax, a tax of 0 too),
+// below its exclusive and not above its inclusive upper limit.
+bool withinLimits(const CostOption& option, float value, bool zeroTax);
+
+// The forms' fields of those options, in the same order; both forms name them alike.
+template <class Form>
+std::array<QLineEdit*, CostOptionCount> costFields(Form& form)
+{
+    return {form.commissionLineEdit,           form.minCommissionLineEdit,     form.commissionDaytradingLineEdit,
+            form.minCommissionDaytradingLineEdit, form.futuresCommissionLineEdit, form.futuresCommissionDaytradingLineEdit,
+            form.taxLineEdit};
+}
+
+// The proxy fields of a form, as the first-start wizard and the settings dialog share them.
+struct ProxyFields
+{
+    QCheckBox* useProxy;
+    QLineEdit* server;
+    QLineEdit* port;
+    QCheckBox* authorization;
+    QLineEdit* userName;
+    QLineEdit* password;
+};
+
+// With the proxy off, use_proxy becomes "0" when it is stored and nothing else changes. With it on,
+// use_proxy = "1" is stored first, then the server, the port (1-65535) and, with authorization,
+// the user name and password are checked; a failed check shows its refusal and gives false, the
+// rest is stored as typed. The proxy password is stored but never logged.
+bool storeProxyFields(const ProxyFields& fields);
+
+} // namespace Dazorez

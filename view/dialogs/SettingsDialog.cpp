@@ -1,0 +1,322 @@
+#include "view/dialogs/SettingsDialog.h"
+
+#include "model/UserAccountsManager.h"
+#include "network/AccountExchange.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/dialogs/CreateAccountDialog.h"
+#include "view/dialogs/OptionFields.h"
+
+#include <QFileDialog>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace Dazorez {
+
+namespace {
+
+QString text(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.c_str(), static_cast<int>(utf8.size()));
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+// A number as typed: in the user's number format, or with a decimal point.
+bool typedNumber(const QString& typed, float& value)
+{
+    bool ok = false;
+    value = QLocale().toFloat(typed, &ok);
+    if (!ok)
+        value = typed.toFloat(&ok);
+    return ok;
+}
+
+// Linux paths keep their slashes; a folder always ends in one.
+std::string backupFolder(const QString& typed)
+{
+    std::string folder = utf8(typed);
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    if (const UserAccountPtr account = UserAccountsManager::instance()->getDefaultAccount())
+        emailLineEdit->setText(text(account->getLogin()));
+
+    connect(saveSettingsPushButton, &QPushButton::clicked, this, &SettingsDialog::saveSettingsButtonClicked);
+    connect(changePasswordPushButton, &QPushButton::clicked, this, &SettingsDialog::changePasswordClicked);
+    connect(saveUserDataPushButton, &QPushButton::clicked, this, &SettingsDialog::saveUserDataClicked);
+
+    // The advert strip stays hidden: the dialog is as tall as the form without it.
+    advertWidget->hide();
+    setFixedHeight(height() - advertWidget->sizeHint().height());
+
+    errorPasswordLabel->hide();
+    errorRepeatPasswordLabel->hide();
+
+    connect(newPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::passwordTextChanged);
+    connect(repeatNewPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::repeatPasswordTextChanged);
+    connect(useProxyCheckBox, &QCheckBox::toggled, this, &SettingsDialog::useProxyToggled);
+    connect(autoBackupSelectPathPushButton, &QPushButton::clicked, this, &SettingsDialog::browseClicked);
+    connect(fontSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &SettingsDialog::fontSizeChange);
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::setCurrentTab(int tabIndex)
+{
+    settingsTabWidget->setCurrentIndex(tabIndex);
+}
+
+void SettingsDialog::loadSettings()
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    if (const UserAccountPtr account = UserAccountsManager::instance()->getCurrentAccount()) {
+        savePasswordCheckBox->setChecked(account->hasSavedPassword());
+        autoLoginCheckBox->setChecked(account->isAutologin());
+    }
+
+    if (options->contains("save_autobackup")) {
+        if (options->get<int>("save_autobackup") != 0) {
+            autoBackupCheckBox->setChecked(true);
+            if (options->contains("autobackup_dir"))
+                autoBackupPathLineEdit->setText(text(options->get<std::string>("autobackup_dir")));
+        } else {
+            autoBackupCheckBox->setChecked(false);
+        }
+    }
+
+    enableAntialiasingCheckBox->setChecked(options->get<int>("enable_antialiasing") != 0);
+    hideCoursorWhileEditingCheckBox->setChecked(options->get<int>("ta_hide_cursor_while_editing") != 0);
+
+    const auto numbers = costFields(*this);
+    for (int i = 0; i < CostOptionCount; ++i) {
+        const float value = text(options->get<std::string>(CostOptions[i].key)).toFloat();
+        numbers[i]->setText(QStringLiteral("%L1").arg(static_cast<double>(value), 0, 'f', 2, QLatin1Char(' ')));
+    }
+
+    // Without these two (a first start left early), the form's choices stay: the proxy route of
+    // the login dialog must still be able to open the dialog.
+    if (options->contains("refresh_quotation")) {
+        if (options->get<std::string>("refresh_quotation") == "automatically")
+            refreshQuotationAutomaticallyRadioButton->setChecked(true);
+        else
+            refreshQuotationManualyRadioButton->setChecked(true);
+    }
+    if (options->contains("download_eod")) {
+        if (options->get<std::string>("download_eod") == "all")
+            downloadAllEodRadioButton->setChecked(true);
+        else
+            downloadSelectedEodRadioButton->setChecked(true);
+    }
+
+    if (options->contains("use_proxy")) {
+        useProxyCheckBox->setChecked(options->get<bool>("use_proxy"));
+        if (options->contains("proxy_server"))
+            proxyServerLineEdit->setText(text(options->get<std::string>("proxy_server")));
+        if (options->contains("proxy_port"))
+            proxyPortLineEdit->setText(text(options->get<std::string>("proxy_port")));
+        if (options->contains("proxy_authorization")) {
+            userProxyAuthorizationCheckBox->setChecked(options->get<bool>("proxy_authorization"));
+            if (options->contains("proxy_user_name"))
+                proxyUserNameLineEdit->setText(text(options->get<std::string>("proxy_user_name")));
+            if (options->contains("proxy_user_password"))
+                proxyUserPasswordLineEdit->setText(text(options->get<std::string>("proxy_user_password")));
+        }
+    }
+
+    if (options->contains("font_size"))
+        fontSizeSpinBox->setValue(options->get<int>("font_size"));
+}
+
+void SettingsDialog::useProxyToggled(bool isChecked)
+{
+    if (!isChecked)
+        userProxyAuthorizationCheckBox->setChecked(false);
+}
+
+void SettingsDialog::fontSizeChange(int fontSize)
+{
+    for (QLabel* sample : {sampleTextLabel, sampleTextBoldLabel}) {
+        QFont font = sample->font();
+        font.setPixelSize(fontSize);
+        sample->setFont(font);
+    }
+}
+
+void SettingsDialog::browseClicked()
+{
+    QFileDialog dialog(this, QString(), QString(), QString());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Wybierz katalog dla kopii bezbieczeństwa"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        autoBackupPathLineEdit->setText(chosen.first());
+}
+
+void SettingsDialog::saveUserDataClicked()
+{
+    // Its page is disabled: the user data cannot be changed here yet.
+}
+
+void SettingsDialog::showEvent(QShowEvent* event)
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    if (advertUrl.isEmpty() && options->contains("dialog_ad_url"))
+        advertUrl = QUrl(text(options->get<std::string>("dialog_ad_url")));
+    advertisementsWebView->setUrl(advertUrl);
+    QDialog::showEvent(event);
+}
+
+void SettingsDialog::hideEvent(QHideEvent* event)
+{
+    advertisementsWebView->setUrl(QUrl());
+    QDialog::hideEvent(event);
+}
+
+void SettingsDialog::saveSettingsButtonClicked()
+{
+    const std::shared_ptr<UserAccountsManager> accounts = UserAccountsManager::instance();
+    if (const UserAccountPtr account = accounts->getCurrentAccount()) {
+        const bool remember = savePasswordCheckBox->isChecked();
+        accounts->saveAccount(account->getLogin(), remember ? account->getPassword() : std::string(),
+                              autoLoginCheckBox->isEnabled() && autoLoginCheckBox->isChecked(), account->getNick(),
+                              true);
+    }
+
+    if (autoBackupCheckBox->isChecked()) {
+        storeOption("save_autobackup", "1");
+        if (!autoBackupPathLineEdit->text().isEmpty())
+            storeOption("autobackup_dir", backupFolder(autoBackupPathLineEdit->text()));
+    } else {
+        storeOption("save_autobackup", "0");
+    }
+    storeOption("enable_antialiasing", enableAntialiasingCheckBox->isChecked() ? "1" : "0");
+    storeOption("ta_hide_cursor_while_editing", hideCoursorWhileEditingCheckBox->isChecked() ? "1" : "0");
+
+    const auto numbers = costFields(*this);
+    for (int i = 0; i < CostOptionCount; ++i) {
+        float value = 0.f;
+        // Here a tax of 0 is valid; every other number must be above it.
+        if (!typedNumber(numbers[i]->text(), value) || !withinLimits(CostOptions[i], value, true)) {
+            AccountBoxes::information(CostOptions[i].refusal);
+            return;
+        }
+        char stored[64];
+        std::snprintf(stored, sizeof stored, "%.2f", static_cast<double>(value));
+        storeOption(CostOptions[i].key, stored);
+    }
+
+    storeOption("refresh_quotation", refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
+    storeOption("download_eod", downloadAllEodRadioButton->isChecked() ? "all" : "selected");
+
+    if (!storeProxyFields({useProxyCheckBox, proxyServerLineEdit, proxyPortLineEdit, userProxyAuthorizationCheckBox,
+                           proxyUserNameLineEdit, proxyUserPasswordLineEdit}))
+        return;
+
+    if (ApplicationOptions::instance()->contains("font_size"))
+        storeOption("font_size", std::to_string(fontSizeSpinBox->value()));
+
+    AccountBoxes::information("Zmiany zostały zapisane. Niektóre ustawienia zostaną wprowadzone przy następnym "
+                              "uruchomieniu programu.");
+    accept();
+}
+
+void SettingsDialog::passwordTextChanged(const QString& password)
+{
+    if (!password.isEmpty() && !CreateAccountDialog::isPasswordValid(password)) {
+        errorPasswordLabel->setText(QString::fromUtf8(CreateAccountDialog::PasswordRuleText));
+        errorPasswordLabel->show();
+    } else {
+        errorPasswordLabel->hide();
+    }
+}
+
+void SettingsDialog::repeatPasswordTextChanged(const QString& password)
+{
+    if (!password.isEmpty() && repeatNewPasswordLineEdit->text() != newPasswordLineEdit->text()) {
+        errorRepeatPasswordLabel->setText(QString::fromUtf8("Hasła nie pasują do siebie."));
+        errorRepeatPasswordLabel->show();
+    } else {
+        errorRepeatPasswordLabel->hide();
+    }
+}
+
+void SettingsDialog::changePasswordClicked()
+{
+    if (!CreateAccountDialog::isPasswordValid(newPasswordLineEdit->text())) {
+        AccountBoxes::information("Niepoprawne hasło.");
+        return;
+    }
+    if (repeatNewPasswordLineEdit->text() != newPasswordLineEdit->text()) {
+        AccountBoxes::information("Hasła są różne.");
+        return;
+    }
+    changePassword();
+}
+
+void SettingsDialog::changePassword()
+{
+    const std::string login = utf8(emailLineEdit->text());
+    const std::string newDigest = accountPasswordDigest(utf8(newPasswordLineEdit->text()));
+    std::string answer;
+    try {
+        const std::string body = UserAccountsManager::instance()->exchange().get(
+            "/dazorez/service/user_account/change_password.php?user_login=" + encodeAccountLogin(login) +
+            "&old_password=" + accountPasswordDigest(utf8(oldPasswordLineEdit->text())) +
+            "&new_password=" + newDigest);
+        answer = body.substr(0, body.find('\n'));
+    } catch (const std::exception& e) {
+        AccountBoxes::critical(e.what());
+    }
+
+    if (answer == "NO USER") {
+        AccountBoxes::information("Nie można zmienić hasła dla wybranego konta.");
+    } else if (answer == "AUTHORIZATION FAILED") {
+        AccountBoxes::information("Niepoprawne hasło.");
+    } else if (answer == "OK") {
+        AccountBoxes::information("Hasło zostało zmienione poprawnie.");
+        const std::shared_ptr<UserAccountsManager> accounts = UserAccountsManager::instance();
+        if (const UserAccountPtr account = accounts->getAccount(login)) {
+            // A remembered password is replaced in the table at once: leaving the dialog without
+            // saving must not leave a digest the service no longer takes for the next automatic login.
+            if (account->hasSavedPassword()) {
+                accounts->saveAccount(login, newDigest, account->isAutologin(), account->getNick(),
+                                      accounts->getDefaultAccount() == account);
+            } else {
+                account->setPassword(newDigest);
+            }
+        }
+    } else {
+        AccountBoxes::information("Nieznany błąd podczas zmiany hasła.");
+    }
+}
+
+void execSettingsDialog(QWidget* parent, int tabIndex)
+{
+    SettingsDialog dialog(parent);
+    dialog.loadSettings();
+    if (tabIndex != -1)
+        dialog.setCurrentTab(tabIndex);
+    dialog.exec();
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+} // namespace Dazorez

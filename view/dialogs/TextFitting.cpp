@@ -1,0 +1,97 @@
+#include "view/dialogs/TextFitting.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace Dazorez {
+
+namespace {
+
+int widestLine(const QString& text, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The widget's own parts beside its text (indicator, margins) come from its size hint, so the
+// text gets exactly what the style leaves it.
+template <class Widget>
+int roomBesideParts(const Widget* widget, int widgetWidth)
+{
+    return widgetWidth - (widget->sizeHint().width() - widestLine(widget->text(), QFontMetrics(widget->font())));
+}
+
+template <class Widget>
+void fitText(Widget* widget, int widgetWidth)
+{
+    widget->setText(rewrapText(widget->text(), QFontMetrics(widget->font()), roomBesideParts(widget, widgetWidth)));
+}
+
+} // namespace
+
+QString rewrapText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (widestLine(text, metrics) <= width)
+        return text;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char('\n'))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+        } else {
+            lines << line;
+            line = word;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+int textRoom(const QAbstractButton* button, int widgetWidth)
+{
+    return roomBesideParts(button, widgetWidth);
+}
+
+int textRoom(const QLabel* label, int widgetWidth)
+{
+    return roomBesideParts(label, widgetWidth);
+}
+
+void fitTextToWidth(QAbstractButton* button, int widgetWidth)
+{
+    fitText(button, widgetWidth);
+}
+
+void fitTextToWidth(QLabel* label, int widgetWidth)
+{
+    fitText(label, widgetWidth);
+}
+
+int innerWidth(const QWidget* widget, int outerWidth)
+{
+    const QMargins own = widget->contentsMargins();
+    int width = outerWidth - own.left() - own.right();
+    if (const QLayout* layout = widget->layout()) {
+        const QMargins margins = layout->contentsMargins();
+        width -= margins.left() + margins.right();
+    }
+    return width;
+}
+
+int minimumHeightAt(QLayout* layout, int width)
+{
+    const int byWidth = layout->hasHeightForWidth() ? layout->minimumHeightForWidth(width) : -1;
+    return byWidth >= 0 ? byWidth : layout->totalMinimumSize().height();
+}
+
+} // namespace Dazorez

@@ -1,0 +1,508 @@
+#include "view/menutabs/PortfolioTab.h"
+
+#include "controller/QuotationDataServer.h"
+#include "controller/userdata/DataController.h"
+#include "model/DataRow.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/charts/StockChart.h"
+#include "view/dialogs/AddStopLossDialog.h"
+#include "view/dialogs/AddTakeProfitDialog.h"
+#include "view/dialogs/AddToPortfolioDialog.h"
+#include "view/dialogs/CashOperationDialog.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/dialogs/ConvertAllotmentCertDialog.h"
+#include "view/dialogs/ConvertRightIssueDialog.h"
+#include "view/dialogs/DividendOperationDialog.h"
+#include "view/dialogs/EditPortfoliosListDialog.h"
+#include "view/dialogs/MoveToPortfolioDialog.h"
+#include "view/dialogs/RemoveFromPortfolioDialog.h"
+#include "view/dialogs/RemoveStopLossDialog.h"
+#include "view/dialogs/RemoveTakeProfitDialog.h"
+#include "view/menutabs/PortfolioWindowHooks.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
+#include "vuz/events/NameEvents.h"
+
+#include "ui_PortfolioPage.h"
+
+#include <QPointer>
+
+namespace Dazorez {
+
+namespace {
+
+// The dialogs are children of the main window, which may delete them before the tab lets go.
+template <class Dialog>
+std::shared_ptr<Dialog> makeDialog()
+{
+    const PortfolioWindowHooks& hooks = portfolioWindowHooks();
+    Dialog* dialog = new Dialog(hooks.window ? hooks.window() : nullptr);
+    QPointer<Dialog> guard(dialog);
+    return std::shared_ptr<Dialog>(dialog, [guard](Dialog*) { delete guard.data(); });
+}
+
+void openModeless(QDialog& dialog)
+{
+    dialog.setModal(true);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+int openModal(QDialog& dialog)
+{
+    openModeless(dialog);
+    return dialog.exec();
+}
+
+void userActed()
+{
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2) + QString::fromUtf8(" zł");
+}
+
+// Daily bars of each range button of the chart page.
+struct RangeButton
+{
+    QPushButton* Ui::PortfolioPage::*button;
+    int bars;
+};
+const RangeButton RangeButtons[] = {
+    {&Ui::PortfolioPage::portfolioW4PushButton, 20},   {&Ui::PortfolioPage::portfolioM3PushButton, 65},
+    {&Ui::PortfolioPage::portfolioM6PushButton, 130},  {&Ui::PortfolioPage::portfolioY1PushButton, 260},
+    {&Ui::PortfolioPage::portfolioY2PushButton, 520},  {&Ui::PortfolioPage::portfolioY3PushButton, 780},
+    {&Ui::PortfolioPage::portfolioY5PushButton, 1300}, {&Ui::PortfolioPage::portfolioAPushButton, -1},
+};
+const int DefaultRange = 20;
+
+// A table of the page from stored rows, one column per key.
+void fillTable(QTableWidget& table, const DataTablePtr& rows, std::initializer_list<const char*> keys)
+{
+    table.setSortingEnabled(false);
+    table.setRowCount(rows->size());
+    for (int r = 0; r < rows->size(); ++r) {
+        int c = 0;
+        for (const char* key : keys)
+            table.setItem(r, c++, new QTableWidgetItem(QString::fromStdString((*rows->row(r))[key])));
+    }
+    table.setSortingEnabled(true);
+}
+
+} // namespace
+
+template <class Event>
+void PortfolioTab::onPortfolioChanged(Vuz::MessagePtr message)
+{
+    if (static_cast<const Event&>(*message).getName() == currentPortfolio())
+        refresh();
+}
+
+PortfolioTab::PortfolioTab(QWidget* parent) : QWidget(parent)
+{
+    setName("PortfolioTab");
+    Vuz::Engine::instance()->registerReceiver(this);
+    _QuotationRefresh.setSingleShot(true);
+    _QuotationRefresh.setInterval(0);
+    connect(&_QuotationRefresh, &QTimer::timeout, this, &PortfolioTab::refresh);
+    listen<EvtPortfoliosListChanged>(&PortfolioTab::onPortfoliosListChanged);
+    listen<EvtPortfolioContentChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioContentChanged>);
+    listen<EvtPortfolioOperationListChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioOperationListChanged>);
+    listen<EvtCashOperationListChanged>(&PortfolioTab::onPortfolioChanged<EvtCashOperationListChanged>);
+    listen<EvtStopLossListChanged>(&PortfolioTab::onPortfolioChanged<EvtStopLossListChanged>);
+    listen<EvtTakeProfitListChanged>(&PortfolioTab::onPortfolioChanged<EvtTakeProfitListChanged>);
+    listen<EvtShareQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
+    listen<EvtNcShareQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
+    listen<EvtEtfQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
+    listen<EvtSingleShareQuotationChanged>(&PortfolioTab::onQuotationsChanged);
+    listen<EvtSingleNcShareQuotationChanged>(&PortfolioTab::onQuotationsChanged);
+}
+
+PortfolioTab::~PortfolioTab() = default;
+
+template <class Event>
+void PortfolioTab::listen(void (PortfolioTab::*handler)(Vuz::MessagePtr))
+{
+    const std::string type = Vuz::messageTypeId<Event>();
+    setHandler(type, this, handler);
+    Vuz::Engine::instance()->registerEventListener(type, this);
+}
+
+void PortfolioTab::initialize()
+{
+    Ui::PortfolioPage& page = *_Page;
+    page.profitPortfolioHelpPushButton->setIcon(QIcon("data/images/help_icon.png"));
+    QTabWidget& pages = *page.defaultPortfolioSummaryTabWidget;
+    // The statistics and the cash history are not offered yet; the pages stay alive.
+    pages.removeTab(pages.indexOf(page.portfolioStatisticsTab));
+    pages.removeTab(pages.indexOf(page.cashOperationsLogTab));
+    page.convertRIPushButton->hide();
+    page.convertAllotmentCertPushButton->hide();
+    page.portfolioTaLinePlotPushButton->setIcon(QIcon("data/images/line_plot_icon.png"));
+    page.portfolioTaCandlestickPlotPushButton->setIcon(QIcon("data/images/candlestick_plot_icon.png"));
+    page.portfolioTaOhlcPlotPushButton->setIcon(QIcon("data/images/ohlc_plot_icon.png"));
+    page.portfolioExpandXAxisPushButton->setIcon(QIcon("data/images/expand_range_icon.png"));
+    page.portfolioContractXAxisPushButton->setIcon(QIcon("data/images/contract_range_icon.png"));
+    // No value chart is drawn yet, so none can be out of date.
+    page.updatePortfolioChartLabel->hide();
+
+    _AddTakeProfit = makeDialog<AddTakeProfitDialog>();
+    _RemoveTakeProfit = makeDialog<RemoveTakeProfitDialog>();
+    _AddStopLoss = makeDialog<AddStopLossDialog>();
+    _RemoveStopLoss = makeDialog<RemoveStopLossDialog>();
+    _CashOperation = makeDialog<CashOperationDialog>();
+    _DividendOperation = makeDialog<DividendOperationDialog>();
+    _ConvertRightIssue = makeDialog<ConvertRightIssueDialog>();
+    _ConvertAllotmentCert = makeDialog<ConvertAllotmentCertDialog>();
+    _AddToPortfolio = makeDialog<AddToPortfolioDialog>();
+    _RemoveFromPortfolio = makeDialog<RemoveFromPortfolioDialog>();
+    _MoveToPortfolio = makeDialog<MoveToPortfolioDialog>();
+    _PortfoliosListEditor = makeDialog<EditPortfoliosListDialog>();
+    connectPage();
+}
+
+void PortfolioTab::connectPage()
+{
+    Ui::PortfolioPage& page = *_Page;
+    connect(page.turnOnCashSupportCheckBox, &QCheckBox::toggled, this, &PortfolioTab::turnOnCashChange);
+    connect(page.defaultPortfolioSummaryTabWidget, &QTabWidget::currentChanged, this,
+            &PortfolioTab::portfolioSummaryTabChange);
+    connect(page.portfolioExpandXAxisPushButton, &QPushButton::clicked, this, &PortfolioTab::expandXAxisRange);
+    connect(page.portfolioContractXAxisPushButton, &QPushButton::clicked, this, &PortfolioTab::contractXAxisRange);
+    connect(page.portfolioTaLinePlotPushButton, &QPushButton::toggled, this, &PortfolioTab::linePlotToggled);
+    connect(page.portfolioTaCandlestickPlotPushButton, &QPushButton::toggled, this,
+            &PortfolioTab::candlestickPlotToggled);
+    connect(page.portfolioTaOhlcPlotPushButton, &QPushButton::toggled, this, &PortfolioTab::ohlcPlotToggled);
+    for (const RangeButton& range : RangeButtons)
+        connect(page.*range.button, &QPushButton::toggled, this, &PortfolioTab::setTaXAxisRange);
+    connect(page.portfolioUPushButton, &QPushButton::toggled, this, &PortfolioTab::setTaXAxisRange);
+    connect(page.portfolioListComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &PortfolioTab::portfolioChosen);
+
+    connect(page.addToPortfolioPushButton, &QPushButton::clicked, this, &PortfolioTab::showAddToPortfolioDialog);
+    connect(page.removeFromPortfolioPushButton, &QPushButton::clicked, this,
+            &PortfolioTab::showRemoveFromPortfolioDialog);
+    connect(page.addTakeProfitPushButton, &QPushButton::clicked, this, &PortfolioTab::showAddTakeProfitDialog);
+    connect(page.removeTakeProfitPushButton, &QPushButton::clicked, this, &PortfolioTab::showRemoveTakeProfitDialog);
+    connect(page.addStopLossPushButton, &QPushButton::clicked, this, &PortfolioTab::showAddStopLossDialog);
+    connect(page.removeStopLossPushButton, &QPushButton::clicked, this, &PortfolioTab::showRemoveStopLossDialog);
+    connect(page.paymentPushButton, &QPushButton::clicked, this, &PortfolioTab::showPaymentDialog);
+    connect(page.payoutPushButton, &QPushButton::clicked, this, &PortfolioTab::showPayoutDialog);
+    connect(page.dividendPushButton, &QPushButton::clicked, this, &PortfolioTab::showDividendDialog);
+    connect(page.convertRIPushButton, &QPushButton::clicked, this, &PortfolioTab::showConvertRightIssueDialog);
+    connect(page.convertAllotmentCertPushButton, &QPushButton::clicked, this,
+            &PortfolioTab::showConvertAllotmentCertDialog);
+    connect(page.resetPortfolioPushButton, &QPushButton::clicked, this, [this] { resetPortfolio(); });
+    connect(page.importPortfolioPushButton, &QPushButton::clicked, this, &PortfolioTab::showImportPortfolioDialog);
+    connect(page.exportPortfolioPushButton, &QPushButton::clicked, this, &PortfolioTab::showExportPortfolioDialog);
+    connect(page.editPortfoliosListPushButton, &QPushButton::clicked, this, &PortfolioTab::editPortfoliosListDialog);
+}
+
+std::string PortfolioTab::currentPortfolio() const
+{
+    return _Page ? _Page->portfolioListComboBox->currentData().toString().toStdString() : std::string();
+}
+
+void PortfolioTab::onPortfoliosListChanged(Vuz::MessagePtr)
+{
+    if (_Page)
+        PortfolioDialogFrame::refillPortfolioCombo(*_Page->portfolioListComboBox, _PortfolioNames,
+                                                   QuotationDataServer::instance()->getPortfolios());
+}
+
+
+void PortfolioTab::onQuotationsChanged(Vuz::MessagePtr)
+{
+    _QuotationRefresh.start();
+}
+
+void PortfolioTab::portfolioChosen()
+{
+    const std::string portfolio = currentPortfolio();
+    if (!portfolio.empty())
+        _Page->turnOnCashSupportCheckBox->setChecked(QuotationDataServer::instance()->getPortfolioUseCash(portfolio));
+    refresh();
+}
+
+void PortfolioTab::refresh()
+{
+    if (!_Page)
+        return;
+    const std::string portfolio = currentPortfolio();
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    const DataTablePtr positions = portfolio.empty() ? std::make_shared<DataTable>()
+                                                     : server.getPortfolioSummary(portfolio);
+    _Page->sharesInPortfolioTableWidget->setPositions(positions);
+    recomputeCash();
+    refreshSummary(positions);
+    if (portfolio.empty())
+        return;
+    fillTable(*_Page->takeProfitTableWidget, server.getTakeProfitTable(portfolio),
+              {"name", "ticker", "activation_limit", "amount", "commission", "date", "notes"});
+    fillTable(*_Page->stopLossTableWidget, server.getStopLossTable(portfolio),
+              {"name", "ticker", "activation_limit", "amount", "commission", "date", "notes"});
+}
+
+void PortfolioTab::recomputeCash()
+{
+    const std::string portfolio = currentPortfolio();
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    _CashBalance = portfolio.empty() ? 0.0f : server.computeCashBalance(portfolio, false);
+    _GrossCashBalance = portfolio.empty() ? 0.0f : server.computeCashBalance(portfolio, true);
+}
+
+void PortfolioTab::refreshSummary(const DataTablePtr& positions)
+{
+    // The store's net_profit is the profit before tax and its gross_profit what is left after it.
+    double current = 0.0, bought = 0.0, beforeTax = 0.0, afterTax = 0.0;
+    for (int i = 0; i < positions->size(); ++i) {
+        const DataRow& row = *positions->row(i);
+        current += std::atof(row["curr_worth"].c_str());
+        bought += std::atof(row["worth"].c_str());
+        beforeTax += std::atof(row["net_profit"].c_str());
+        afterTax += std::atof(row["gross_profit"].c_str());
+    }
+    Ui::PortfolioPage& page = *_Page;
+    page.portfolioPriceWorthLabel->setText(money(current));
+    page.portfolioWorthLabel->setText(money(bought));
+    page.portfolioProfitLabel->setText(money(beforeTax) + " / " + money(afterTax));
+    const bool cash = page.turnOnCashSupportCheckBox->isChecked();
+    page.freeCashLabel->setText(cash ? money(_CashBalance) : QString("-"));
+    page.minusCashErrorLabel->setVisible(cash && _CashBalance < 0.0f);
+}
+
+void PortfolioTab::showTradeDialog(PortfolioTradeDialog& dialog, const std::string& portfolio,
+                                   const std::string& name, const std::string& ticker, const std::string& source,
+                                   bool fetchPrice)
+{
+    dialog.clearInputs();
+    dialog.selectPortfolio(portfolio);
+    if (!name.empty())
+        dialog.setStock(name, ticker, source);
+    if (fetchPrice)
+        dialog.fetchPrice();
+    if (openModal(dialog) == QDialog::Accepted && _Page)
+        _Page->updatePortfolioChartLabel->setVisible(true);
+    userActed();
+}
+
+void PortfolioTab::showAddToPortfolioDialogFor(const std::string& portfolio, const std::string& name,
+                                               const std::string& ticker, const std::string& source, bool fetchPrice)
+{
+    showTradeDialog(*_AddToPortfolio, portfolio, name, ticker, source, fetchPrice);
+}
+
+void PortfolioTab::showRemoveFromPortfolioDialogFor(const std::string& portfolio, const std::string& name,
+                                                    const std::string& ticker, const std::string& source,
+                                                    bool fetchPrice)
+{
+    showTradeDialog(*_RemoveFromPortfolio, portfolio, name, ticker, source, fetchPrice);
+}
+
+void PortfolioTab::showAddToPortfolioDialog()
+{
+    showTradeDialog(*_AddToPortfolio, currentPortfolio(), std::string(), std::string(), std::string(), false);
+}
+
+void PortfolioTab::showRemoveFromPortfolioDialog()
+{
+    showTradeDialog(*_RemoveFromPortfolio, currentPortfolio(), std::string(), std::string(), std::string(), false);
+}
+
+void PortfolioTab::showMoveToPortfolioDialogFor(const std::string& name, const std::string& ticker,
+                                                const std::string& source)
+{
+    _MoveToPortfolio->setStock(name, ticker, source);
+    _MoveToPortfolio->setSourceList(currentPortfolio());
+    openModal(*_MoveToPortfolio);
+    userActed();
+}
+
+void PortfolioTab::showAddTakeProfitDialog()
+{
+    openForCurrentPortfolio(*_AddTakeProfit, true);
+}
+
+void PortfolioTab::showRemoveTakeProfitDialog()
+{
+    openForCurrentPortfolio(*_RemoveTakeProfit, false);
+}
+
+void PortfolioTab::showAddStopLossDialog()
+{
+    openForCurrentPortfolio(*_AddStopLoss, true);
+}
+
+void PortfolioTab::showRemoveStopLossDialog()
+{
+    openForCurrentPortfolio(*_RemoveStopLoss, false);
+}
+
+void PortfolioTab::openForCurrentPortfolio(PortfolioDialogFrame& dialog, bool clearInputs)
+{
+    dialog.selectPortfolio(currentPortfolio());
+    if (clearInputs)
+        dialog.clearInputs();
+    openModeless(dialog);
+    userActed();
+}
+
+void PortfolioTab::runCashDialog(PortfolioDialogFrame& dialog)
+{
+    if (openModal(dialog) == QDialog::Accepted) {
+        recomputeCash();
+        if (_Page)
+            _Page->updatePortfolioChartLabel->setVisible(true);
+    }
+    userActed();
+}
+
+void PortfolioTab::showPaymentDialog()
+{
+    _CashOperation->setInitialPayment(false);
+    _CashOperation->selectPortfolio(currentPortfolio());
+    _CashOperation->setOperationType(0);
+    runCashDialog(*_CashOperation);
+}
+
+void PortfolioTab::showPayoutDialog()
+{
+    _CashOperation->setInitialPayment(false);
+    _CashOperation->selectPortfolio(currentPortfolio());
+    _CashOperation->setOperationType(1);
+    _CashOperation->setAvailableCash(_CashBalance);
+    runCashDialog(*_CashOperation);
+}
+
+void PortfolioTab::showDividendDialog()
+{
+    _DividendOperation->selectPortfolio(currentPortfolio());
+    runCashDialog(*_DividendOperation);
+}
+
+void PortfolioTab::showConvertRightIssueDialog()
+{
+    _ConvertRightIssue->selectPortfolio(currentPortfolio());
+    openModal(*_ConvertRightIssue);
+    userActed();
+}
+
+void PortfolioTab::showConvertAllotmentCertDialog()
+{
+    _ConvertAllotmentCert->selectPortfolio(currentPortfolio());
+    openModal(*_ConvertAllotmentCert);
+    userActed();
+}
+
+void PortfolioTab::showExportPortfolioDialog()
+{
+    if (portfolioWindowHooks().runExportPortfolioDialog)
+        portfolioWindowHooks().runExportPortfolioDialog();
+    userActed();
+}
+
+void PortfolioTab::showImportPortfolioDialog()
+{
+    if (portfolioWindowHooks().runImportPortfolioDialog)
+        portfolioWindowHooks().runImportPortfolioDialog();
+    userActed();
+}
+
+QMessageBox::StandardButton PortfolioTab::resetPortfolio(const std::string& portfolio)
+{
+    const std::string name = portfolio.empty() ? currentPortfolio() : portfolio;
+    const auto known = _PortfolioNames.find(name);
+    const std::string displayName = known != _PortfolioNames.end() ? known->second : std::string();
+    const bool yes = askDialogQuestion(
+        "Czy na pewno zresetować portfel o nazwie \"" + displayName
+        + "\"?\nJeśli portfel zostanie zresetowany utracisz bezpowrotnie wszystkie dane o wykonanych operacjach "
+          "oraz umieszczone w portfelu stoplossty/take profity.");
+    if (yes)
+        DataController::instance()->clearPortfolio(name, true, true, true);
+    userActed();
+    return yes ? QMessageBox::Yes : QMessageBox::No;
+}
+
+void PortfolioTab::editPortfoliosListDialog()
+{
+    openModeless(*_PortfoliosListEditor);
+    userActed();
+}
+
+void PortfolioTab::turnOnCashChange(bool on)
+{
+    const std::string portfolio = currentPortfolio();
+    if (portfolio.empty())
+        return;
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    if (server.getPortfolioUseCash(portfolio) != on)
+        server.setPortfolioUseCash(portfolio, on);
+    refresh();
+}
+
+void PortfolioTab::portfolioSummaryTabChange(int)
+{
+    refresh();
+}
+
+int PortfolioTab::checkedRangeInBars() const
+{
+    for (const RangeButton& range : RangeButtons) {
+        if ((_Page->*range.button)->isChecked())
+            return range.bars;
+    }
+    if (_Page->portfolioUPushButton->isChecked()) {
+        bool ok = false;
+        const uint bars = _Page->portfolioUserScaleWidthLineEdit->text().toUInt(&ok);
+        return ok ? static_cast<int>(bars) : DefaultRange;
+    }
+    return DefaultRange;
+}
+
+void PortfolioTab::changeRange(int bars)
+{
+    _Page->portfolioChartWidget->setXAxisRange(bars, false);
+}
+
+void PortfolioTab::setTaXAxisRange(bool checked)
+{
+    if (checked)
+        changeRange(checkedRangeInBars());
+}
+
+void PortfolioTab::expandXAxisRange(bool)
+{
+    const Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    const int range = chart.getXAxisRange() < 0 ? chart.getQuotationCount() : chart.getXAxisRange();
+    changeRange(range + _Page->portfolioZoomStepLineEdit->text().toInt());
+}
+
+void PortfolioTab::contractXAxisRange(bool)
+{
+    const Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    const int range = chart.getXAxisRange() < 0 ? chart.getQuotationCount() : chart.getXAxisRange();
+    changeRange(std::max(1, range - _Page->portfolioZoomStepLineEdit->text().toInt()));
+}
+
+void PortfolioTab::linePlotToggled(bool checked)
+{
+    if (checked)
+        _Page->portfolioChartWidget->setPlotType(0);
+}
+
+void PortfolioTab::candlestickPlotToggled(bool checked)
+{
+    if (checked)
+        _Page->portfolioChartWidget->setPlotType(1);
+}
+
+void PortfolioTab::ohlcPlotToggled(bool checked)
+{
+    if (checked)
+        _Page->portfolioChartWidget->setPlotType(2);
+}
+
+} // namespace Dazorez

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "model/DataTable.h"
+#include "vuz/Message.h"
+#include "vuz/Receiver.h"
+
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class PortfolioPage;
+}
+
+namespace Dazorez {
+
+class AddStopLossDialog;
+class AddTakeProfitDialog;
+class AddToPortfolioDialog;
+class CashOperationDialog;
+class ConvertAllotmentCertDialog;
+class ConvertRightIssueDialog;
+class DividendOperationDialog;
+class EditPortfoliosListDialog;
+class MoveToPortfolioDialog;
+class PortfolioDialogFrame;
+class PortfolioTradeDialog;
+class RemoveFromPortfolioDialog;
+class RemoveStopLossDialog;
+class RemoveTakeProfitDialog;
+
+// The portfolio page: the chosen portfolio's positions, results and instructions, and the
+// dialogs that change it. The page's widgets are built by its form; the tab takes them over in
+// initialize and follows the stored data through the change events.
+class PortfolioTab : public QWidget, public Vuz::Receiver
+{
+    Q_OBJECT
+public:
+    explicit PortfolioTab(QWidget* parent = nullptr);
+    ~PortfolioTab() override;
+
+    // The form that built this page; set before initialize.
+    void setPage(Ui::PortfolioPage* page) { _Page = page; }
+    Ui::PortfolioPage* page() const { return _Page; }
+
+    // Takes the page's widgets over, creates the dialogs and connects the buttons. Called once.
+    void initialize();
+
+    // The internal name of the portfolio chosen on the page; empty for none.
+    std::string currentPortfolio() const;
+
+    AddToPortfolioDialog* addToPortfolioDialog() const { return _AddToPortfolio.get(); }
+    RemoveFromPortfolioDialog* removeFromPortfolioDialog() const { return _RemoveFromPortfolio.get(); }
+    MoveToPortfolioDialog* moveToPortfolioDialog() const { return _MoveToPortfolio.get(); }
+    EditPortfoliosListDialog* portfoliosListEditor() const { return _PortfoliosListEditor.get(); }
+    AddTakeProfitDialog* addTakeProfitDialog() const { return _AddTakeProfit.get(); }
+    RemoveTakeProfitDialog* removeTakeProfitDialog() const { return _RemoveTakeProfit.get(); }
+    AddStopLossDialog* addStopLossDialog() const { return _AddStopLoss.get(); }
+    RemoveStopLossDialog* removeStopLossDialog() const { return _RemoveStopLoss.get(); }
+    CashOperationDialog* cashOperationDialog() const { return _CashOperation.get(); }
+    DividendOperationDialog* dividendOperationDialog() const { return _DividendOperation.get(); }
+    ConvertRightIssueDialog* convertRightIssueDialog() const { return _ConvertRightIssue.get(); }
+    ConvertAllotmentCertDialog* convertAllotmentCertDialog() const { return _ConvertAllotmentCert.get(); }
+
+    // The cash balances kept for the current portfolio (net and gross dividends).
+    float cashBalance() const { return _CashBalance; }
+    float grossCashBalance() const { return _GrossCashBalance; }
+
+    // Bars shown by the checked range button of the chart page (all bars: -1).
+    int checkedRangeInBars() const;
+
+public slots:
+    void showAddToPortfolioDialogFor(const std::string& portfolio, const std::string& name, const std::string& ticker,
+                                     const std::string& source, bool fetchPrice);
+    void showRemoveFromPortfolioDialogFor(const std::string& portfolio, const std::string& name,
+                                          const std::string& ticker, const std::string& source, bool fetchPrice);
+    void showMoveToPortfolioDialogFor(const std::string& name, const std::string& ticker, const std::string& source);
+    void showAddToPortfolioDialog();
+    void showRemoveFromPortfolioDialog();
+
+    void showAddTakeProfitDialog();
+    void showRemoveTakeProfitDialog();
+    void showAddStopLossDialog();
+    void showRemoveStopLossDialog();
+    void showPaymentDialog();
+    void showPayoutDialog();
+    void showDividendDialog();
+    void showConvertRightIssueDialog();
+    void showConvertAllotmentCertDialog();
+
+    void showExportPortfolioDialog();
+    void showImportPortfolioDialog();
+    // Asks, then empties the portfolio (empty name: the current one); returns the answer.
+    QMessageBox::StandardButton resetPortfolio(const std::string& portfolio = std::string());
+    void editPortfoliosListDialog();
+
+    void turnOnCashChange(bool on);
+    void portfolioSummaryTabChange(int index);
+    void expandXAxisRange(bool);
+    void contractXAxisRange(bool);
+    void linePlotToggled(bool checked);
+    void candlestickPlotToggled(bool checked);
+    void ohlcPlotToggled(bool checked);
+    void setTaXAxisRange(bool checked);
+
+    // Reads the current portfolio's positions, results and instructions again.
+    void refresh();
+
+private:
+    template <class Event>
+    void listen(void (PortfolioTab::*handler)(Vuz::MessagePtr));
+    void onPortfoliosListChanged(Vuz::MessagePtr message);
+    template <class Event>
+    void onPortfolioChanged(Vuz::MessagePtr message);
+    void onQuotationsChanged(Vuz::MessagePtr message);
+
+    void connectPage();
+    void portfolioChosen();
+    void showTradeDialog(PortfolioTradeDialog& dialog, const std::string& portfolio, const std::string& name,
+                         const std::string& ticker, const std::string& source, bool fetchPrice);
+    void openForCurrentPortfolio(PortfolioDialogFrame& dialog, bool clearInputs);
+    void runCashDialog(PortfolioDialogFrame& dialog);
+    void recomputeCash();
+    void refreshSummary(const DataTablePtr& positions);
+    void changeRange(int bars);
+
+    Ui::PortfolioPage* _Page = nullptr;
+    // Quotation events come in bursts (every kind, every single share); one refresh serves them all.
+    QTimer _QuotationRefresh;
+    std::map<std::string, std::string> _PortfolioNames;
+    float _CashBalance = 0.0f;
+    float _GrossCashBalance = 0.0f;
+
+    std::shared_ptr<AddToPortfolioDialog> _AddToPortfolio;
+    std::shared_ptr<RemoveFromPortfolioDialog> _RemoveFromPortfolio;
+    std::shared_ptr<MoveToPortfolioDialog> _MoveToPortfolio;
+    std::shared_ptr<EditPortfoliosListDialog> _PortfoliosListEditor;
+    std::shared_ptr<AddTakeProfitDialog> _AddTakeProfit;
+    std::shared_ptr<RemoveTakeProfitDialog> _RemoveTakeProfit;
+    std::shared_ptr<AddStopLossDialog> _AddStopLoss;
+    std::shared_ptr<RemoveStopLossDialog> _RemoveStopLoss;
+    std::shared_ptr<CashOperationDialog> _CashOperation;
+    std::shared_ptr<DividendOperationDialog> _DividendOperation;
+    std::shared_ptr<ConvertRightIssueDialog> _ConvertRightIssue;
+    std::shared_ptr<ConvertAllotmentCertDialog> _ConvertAllotmentCert;
+};
+
+} // namespace Dazorez

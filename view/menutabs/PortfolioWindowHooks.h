@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace Dazorez {
+
+// What the portfolio page asks of the main window and of the import and export dialogs, which
+// are built elsewhere: the window installs its own operations here when it is created. Without
+// them the page still works; the dialogs then have no parent and the missing commands do nothing.
+struct PortfolioWindowHooks
+{
+    // The parent of the dialogs the page creates once.
+    std::function<QWidget*()> window;
+    // The window's instrument-to-move memory and its move-to-portfolio command.
+    std::function<void(const std::string& name, const std::string& ticker, const std::string& source)>
+        setInstrumentToMove;
+    std::function<void()> moveToPortfolio;
+    // Create the portfolio import or export dialog without a parent, run it modally and destroy it.
+    std::function<void()> runImportPortfolioDialog;
+    std::function<void()> runExportPortfolioDialog;
+};
+
+void setPortfolioWindowHooks(PortfolioWindowHooks hooks);
+const PortfolioWindowHooks& portfolioWindowHooks();
+
+} // namespace Dazorez
