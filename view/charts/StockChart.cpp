@@ -15,12 +15,14 @@
 #include "view/charts/ChartOptions.h"
 #include "view/charts/ChartParts.h"
 #include "view/charts/IchimokuCloudItem.h"
+#include "view/charts/InformationItem.h"
 #include "view/charts/LineItem.h"
 #include "view/charts/LogScale.h"
 #include "view/charts/OHLCBackgroundItem.h"
 #include "view/charts/OHLCItem.h"
 #include "view/charts/PercentageScale.h"
 #include "view/charts/PlotPicker.h"
+#include "view/charts/PortfolioTransactionItem.h"
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/TimeScaleDraw.h"
 #include "vuz/Engine.h"
@@ -160,6 +162,16 @@ StockChart::StockChart(QWidget* parent)
     for (LineItem* line : {_BollingerUpper, _BollingerLower, _DonchianUpper, _DonchianLower, _Ema1Line, _Ema2Line,
                            _Ema3Line, _Sma1Line, _Sma2Line, _Sma3Line, _Ama1Line, _Ama2Line, _Ama3Line})
         attach(line, false);
+
+    _InformationItem = new InformationItem;
+    attach(_InformationItem, false);
+    _TransactionItem = new PortfolioTransactionItem;
+    _TransactionItem->setCostLinesVisible(true);
+    _HistoryTransactionItem1 = new PortfolioTransactionItem;
+    _HistoryTransactionItem2 = new PortfolioTransactionItem;
+    _HistoryTransactionItem2->setOperationKind(1);
+    for (PortfolioTransactionItem* item : {_TransactionItem, _HistoryTransactionItem1, _HistoryTransactionItem2})
+        attach(item, false);
 
     _SignalMapper = new QSignalMapper(this);
     connect(_SignalMapper, &QSignalMapper::mappedWidget, this, &StockChart::showTabWarrningToolTip);
@@ -345,7 +357,9 @@ void StockChart::rebuildSeries(std::shared_ptr<QuotationData> data, std::shared_
     _OhlcItem->setData(QwtQuotationDataRangeWrapper(data));
     _CandlestickItem->setData(QwtQuotationDataRangeWrapper(data));
     _CloseLine->setData(QwtDataRangeWrapper(data->getCloseSeries()));
-    if (!_CandlestickPatternsVisible)
+    if (_CandlestickPatternsVisible)
+        updateCandlestickPatternMarks();
+    else
         _CandlestickItem->setMatchResult(nullptr);
     _TimeScaleDraw->setQuotationData(data);
     _Picker->setQuotationData(data);

@@ -8,10 +8,12 @@
 
 #include <QColor>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+class DataTable;
 class QLabel;
 class QSignalMapper;
 class QTabBar;
@@ -29,10 +31,12 @@ namespace Charts {
 
 class CandlestickItem;
 class IchimokuCloudItem;
+class InformationItem;
 class LineItem;
 class OHLCBackgroundItem;
 class OHLCItem;
 class PlotPicker;
+class PortfolioTransactionItem;
 class QwtQuotationData;
 class TimeScaleDraw;
 
@@ -98,6 +102,59 @@ public:
     void setMarkedPortfolio(std::string name);
     void updateAxesAndMarkers();
 
+    // Overlays. A setter called before a series is loaded only stores its value; the next load
+    // builds the overlay with it.
+    void setBollingerVisible(bool visible);
+    void setDonchianVisible(bool visible);
+    void setIchimokuVisible(bool visible);
+    void setInformationVisible(bool visible);
+    void setPortfolioTransactionsVisible(bool visible);
+    void setHistoryTransactionsVisible(bool visible);
+    void setEma1Visible(bool visible);
+    void setEma2Visible(bool visible);
+    void setEma3Visible(bool visible);
+    void setSma1Visible(bool visible);
+    void setSma2Visible(bool visible);
+    void setSma3Visible(bool visible);
+    void setAma1Visible(bool visible);
+    void setAma2Visible(bool visible);
+    void setAma3Visible(bool visible);
+    void setBollingerPeriod(int value, bool replot);
+    void setDonchianPeriod(int value, bool replot);
+    void setEma1Period(int value, bool replot);
+    void setEma2Period(int value, bool replot);
+    void setEma3Period(int value, bool replot);
+    void setSma1Period(int value, bool replot);
+    void setSma2Period(int value, bool replot);
+    void setSma3Period(int value, bool replot);
+    void setAma1Period(int value, bool replot);
+    void setAma2Period(int value, bool replot);
+    void setAma3Period(int value, bool replot);
+    void setEma1Displacement(int value, bool replot);
+    void setEma2Displacement(int value, bool replot);
+    void setEma3Displacement(int value, bool replot);
+    void setSma1Displacement(int value, bool replot);
+    void setSma2Displacement(int value, bool replot);
+    void setSma3Displacement(int value, bool replot);
+    void setAma1Displacement(int value, bool replot);
+    void setAma2Displacement(int value, bool replot);
+    void setAma3Displacement(int value, bool replot);
+    // Values below 2 are ignored.
+    void setIchimokuParam1(int value, bool replot);
+    void setIchimokuParam2(int value, bool replot);
+    void setIchimokuParam3(int value, bool replot);
+    void setPriceRibbonVisible(bool visible);
+
+    // Portfolio marks of the marked portfolio.
+    void setTakeProfitVisible(bool visible);
+    void setStopLossVisible(bool visible);
+    std::shared_ptr<DataTable> getMarkedOpenBuys();
+    std::shared_ptr<DataTable> getMarkedOperations();
+
+    // Candlestick-pattern marks and the outdated-data warning.
+    void updateCandlestickPatternMarks();
+    void setCandlestickPatternsVisible(bool visible);
+
     // The cursor and the read-out.
     void updateCursor(const QPoint& canvasPosition);
     void mouseMoved(double x, double y) override;
@@ -124,6 +181,12 @@ public:
     int getInterval() const { return _Interval; }
     const std::string& getMarkedPortfolio() const { return _MarkedPortfolio; }
     PlotPicker* picker() const { return _Picker; }
+    InformationItem* informationItem() const { return _InformationItem; }
+    PortfolioTransactionItem* transactionItem() const { return _TransactionItem; }
+    PortfolioTransactionItem* historyBuysItem() const { return _HistoryTransactionItem1; }
+    PortfolioTransactionItem* historySellsItem() const { return _HistoryTransactionItem2; }
+    const std::vector<QwtPlotMarker*>& takeProfitLines() const { return _TakeProfitLines; }
+    const std::vector<QwtPlotMarker*>& stopLossLines() const { return _StopLossLines; }
 
 public slots:
     void showTabWarrningToolTip(QWidget* button);
@@ -135,23 +198,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-    // Overlays, drawings, portfolio and news marks extend the chart here; the base chart only
-    // calls them at their places.
+    // Drawings extend the chart here; the base chart only calls them at their places.
     virtual void loadUserMarkers() {}
     virtual void closeUserMarkerSettings() {}
-    virtual void drawTakeProfitLines() {}
-    virtual void drawStopLossLines() {}
-    virtual void refreshTransactionMarks() {}
-    virtual void refreshHistoryTransactionMarks() {}
-    virtual void updateOutdatedWarning() {}
-    virtual void invalidateMarkItems() {}
-    virtual bool anyTransactionItemVisible() const { return false; }
+    virtual void drawTakeProfitLines();
+    virtual void drawStopLossLines();
+    void clearTakeProfitLines();
+    void clearStopLossLines();
+    virtual void refreshTransactionMarks();
+    virtual void refreshHistoryTransactionMarks();
+    virtual void updateOutdatedWarning();
+    virtual void invalidateMarkItems();
+    virtual bool anyTransactionItemVisible() const;
     // The overlay and pattern steps of rebuilding the series, between handing the series to the
     // base items and setting their session flag.
-    virtual void rebuildOverlays(const std::shared_ptr<QuotationData>& /*data*/,
-                                 const std::shared_ptr<Stock>& /*stock*/) {}
+    virtual void rebuildOverlays(const std::shared_ptr<QuotationData>& data, const std::shared_ptr<Stock>& stock);
     // The overlay lines windowed with the base items.
-    virtual void windowOverlays(double /*from*/, double /*to*/) {}
+    virtual void windowOverlays(double from, double to);
 
     void rebuildSeries(std::shared_ptr<QuotationData> data, std::shared_ptr<Stock> stock, bool sessionQuotation);
     void updateVisibleWindow(double& visibleMin, double& visibleMax);
@@ -167,6 +230,16 @@ protected:
     void writeReadOut(int bar);
     void placeInfoMarker();
     LineItem* makeLine(const QColor& colour, bool antialiased);
+    // The marks' instrument: the name of the shown share, NewConnect share, ETF or futures.
+    std::string markedInstrumentName() const;
+    void drawOrderLines(bool takeProfits);
+    void setOrderLinesVisible(bool takeProfits, bool visible);
+    // The overlay switches' common end: the window and the price axis follow, then a replot.
+    void showItems(std::initializer_list<QwtPlotItem*> items, bool visible);
+    // The moving-average setters' common part: entry 1 is the period, 0 the displacement.
+    void setAverageParam(LineItem* line, int& member, int value, int entry, bool replot);
+    void setBandPeriod(LineItem* upper, LineItem* lower, int& member, int value, bool replot);
+    void refreshAfterSetter(bool replot);
 
     void onPortfolioContentChanged(Vuz::MessagePtr message);
     void onStopLossListChanged(Vuz::MessagePtr message);
@@ -225,6 +298,25 @@ protected:
     bool _CandlestickPatternsVisible = true;
     QLabel* _NoDataLabel = nullptr;
     std::vector<ValueLabel> _ValueLabels;
+
+    int _BollingerPeriod = 0;
+    int _DonchianPeriod = 0;
+    int _Ema1Period = 0, _Ema2Period = 0, _Ema3Period = 0;
+    int _Ema1Displacement = 0, _Ema2Displacement = 0, _Ema3Displacement = 0;
+    int _Sma1Period = 0, _Sma2Period = 0, _Sma3Period = 0;
+    int _Sma1Displacement = 0, _Sma2Displacement = 0, _Sma3Displacement = 0;
+    int _Ama1Period = 0, _Ama2Period = 0, _Ama3Period = 0;
+    int _Ama1Displacement = 0, _Ama2Displacement = 0, _Ama3Displacement = 0;
+    int _TenkanPeriod = 0;
+    int _KijunPeriod = 0;
+    int _SenkouSpanBPeriod = 0;
+
+    InformationItem* _InformationItem = nullptr;
+    PortfolioTransactionItem* _TransactionItem = nullptr;
+    PortfolioTransactionItem* _HistoryTransactionItem1 = nullptr;
+    PortfolioTransactionItem* _HistoryTransactionItem2 = nullptr;
+    std::vector<QwtPlotMarker*> _TakeProfitLines;
+    std::vector<QwtPlotMarker*> _StopLossLines;
 };
 
 } // namespace Charts
