@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/gui/QtMessageBoxPresenter.h"
 #include "platform/gui/RunningInstanceWindows.h"
+#include "view/MainWindow.h"
 #include "view/dialogs/AccountDialogHooks.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/CreateAccountDialog.h"
@@ -29,7 +30,11 @@ DazorezApplication::DazorezApplication(int& argc, char** argv) : QApplication(ar
     setNetworkSettingsOpener([](int tabIndex) { MainWindow::instance()->showSettingsDialog(tabIndex); });
 }
 
-DazorezApplication::~DazorezApplication() = default;
+DazorezApplication::~DazorezApplication()
+{
+    // The main window's widgets must go while the application object still exists.
+    MainWindow::releaseInstance();
+}
 
 int DazorezApplication::runApplication()
 {

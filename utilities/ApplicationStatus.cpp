@@ -20,12 +20,10 @@ void ApplicationStatus::setStatus(int newStatus)
 
 void ApplicationStatus::notifyListeners(int event)
 {
-    std::set<ApplicationStatusListener*> listeners;
-    {
-        std::lock_guard<std::mutex> lock(_ListenersMutex);
-        listeners = _Listeners;
-    }
-    for (ApplicationStatusListener* listener : listeners)
+    // Called under the lock, so that a listener that has left the set (a window being destroyed)
+    // is never called afterwards. Listeners only queue the event and read the status.
+    std::lock_guard<std::mutex> lock(_ListenersMutex);
+    for (ApplicationStatusListener* listener : _Listeners)
         listener->onApplicationStatus(event);
 }
 
@@ -33,6 +31,12 @@ void ApplicationStatus::addListener(ApplicationStatusListener* listener)
 {
     std::lock_guard<std::mutex> lock(_ListenersMutex);
     _Listeners.insert(listener);
+}
+
+void ApplicationStatus::removeListener(ApplicationStatusListener* listener)
+{
+    std::lock_guard<std::mutex> lock(_ListenersMutex);
+    _Listeners.erase(listener);
 }
 
 } // namespace Dazorez

@@ -27,8 +27,10 @@ public:
     void setStatus(int newStatus);
     void notifyListeners(int event);
 
-    // Listeners are not owned and stay registered until exit.
+    // Listeners are not owned. A listener must neither add nor remove listeners while it is
+    // called; once removeListener has returned it is not called again.
     void addListener(ApplicationStatusListener* listener);
+    void removeListener(ApplicationStatusListener* listener);
 
     bool userActivity() const { return _UserActivity.load(); }
     void setUserActivity() { _UserActivity.store(true); }

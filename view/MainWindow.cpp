@@ -1,37 +1,207 @@
 #include "view/MainWindow.h"
 
+#include "controller/QuotationDataServer.h"
+#include "model/Workspace.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "utilities/LogManager.h"
+#include "view/menutabs/AlertsSignalsTab.h"
+#include "view/menutabs/BooksTab.h"
+#include "view/menutabs/BossaTab.h"
+#include "view/menutabs/BrowserTab.h"
+#include "view/menutabs/CommunityTab.h"
 #include "view/dialogs/SettingsDialog.h"
+#include "view/menutabs/InformationTab.h"
+#include "view/menutabs/NoteTab.h"
+#include "view/menutabs/PortfolioTab.h"
+#include "view/menutabs/PortfolioWindowHooks.h"
+#include "view/menutabs/QuotationTab.h"
+#include "view/menutabs/SearchTab.h"
+#include "view/menutabs/TechnicalAnalysisTab.h"
+#include "view/menutabs/WelcomeTab.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
+#include "vuz/events/Messages.h"
+#include "vuz/events/NameEvents.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace Dazorez {
 
-std::shared_ptr<MainWindow> MainWindow::instance()
+const char* const MainWindow::ReceiverName = "MainWindow";
+
+namespace {
+
+std::shared_ptr<MainWindow>& instanceHolder()
 {
     static std::shared_ptr<MainWindow> window;
+    return window;
+}
+
+} // namespace
+
+std::shared_ptr<MainWindow> MainWindow::instance()
+{
+    std::shared_ptr<MainWindow>& window = instanceHolder();
     if (!window) {
-        // A window left at exit after the application object is gone cannot be destroyed any more.
+        // Widgets cannot be destroyed once the application object is gone: a window still held
+        // then (the application never released it) is left to the end of the process.
         window.reset(new MainWindow(), [](MainWindow* w) {
             if (QCoreApplication::instance())
                 delete w;
         });
-        window->initialize();
     }
     return window;
+}
+
+void MainWindow::releaseInstance()
+{
+    instanceHolder().reset();
 }
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setupUi(this);
+    idleTimer.setSingleShot(true);
+    qApp->installEventFilter(this);
+    Vuz::Engine::instance()->setTimeBudget(100);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (_Database)
+        _Database->removeEodQuotationUpdateListener(this);
+    // A status change from a download thread must not reach a window that is gone.
+    ApplicationStatus::instance()->removeListener(this);
+    if (_PortfolioHooksInstalled)
+        setPortfolioWindowHooks(PortfolioWindowHooks());
+    if (hasName() && Vuz::Engine::isAlive())
+        Vuz::Engine::instance()->releaseReceiver(this);
+    delete connectionStatusButton;
+    delete findShortcut;
+    delete undoShortcut;
+}
 
 void MainWindow::initialize()
 {
-    optionsNoteTab->initialize();
+    initialize(QuotationDataServer::instance(), ApplicationOptions::instance());
+}
+
+void MainWindow::initialize(std::shared_ptr<QuotationDataServer> database, std::shared_ptr<ApplicationOptions> options)
+{
+    _Database = std::move(database);
+    _Options = std::move(options);
+    Vuz::Engine* engine = Vuz::Engine::instance();
+
+    LogManager::instance()->createLogDialog(this);
+    setName(ReceiverName);
+    engine->registerReceiver(this);
+    setHandler(Vuz::messageTypeId<MsgShowErrorDialog>(), this, &MainWindow::onShowErrorDialog);
+    // Every run starts online; the option is never stored.
+    _Options->set("offline_mode", "0");
+    installPortfolioWindowHooks();
+    initializeTabs();
+    connectActions();
+    listen<EvtPortfolioContentChanged>(&MainWindow::onPortfolioContentChanged);
+    listen<EvtSetContentChanged>(&MainWindow::onSetContentChanged);
+    connect(&idleTimer, &QTimer::timeout, this, qOverload<>(&MainWindow::idleFunction));
+    connect(&chatRefreshTimer, &QTimer::timeout, optionsCommunityTab, &CommunityTab::updateChat);
+    ApplicationStatus::instance()->addListener(this);
+    // The status known now is shown by the first idle pass.
+    onApplicationStatus(0);
+    listen<EvtShareListChanged>(&MainWindow::onShareListChanged);
+    _Database->addEodQuotationUpdateListener(this);
+    listen<EvtEnableOfflineMode>(&MainWindow::onEnableOfflineMode);
+    listen<EvtShowSurvey>(&MainWindow::onShowSurvey);
+    listen<EvtShowMessage>(&MainWindow::onShowMessage);
+    advertWidget->hide();
+    restoreCurrentTab();
+}
+
+template <class Event>
+void MainWindow::listen(void (MainWindow::*handler)(Vuz::MessagePtr))
+{
+    const std::string typeId = Vuz::messageTypeId<Event>();
+    setHandler(typeId, this, handler);
+    Vuz::Engine::instance()->registerEventListener(typeId, this);
+}
+
+void MainWindow::initializeTabs()
+{
+    connect(&downloadSpeedTimer, &QTimer::timeout, this, &MainWindow::downloadSpeedStatusFunction);
+    downloadSpeedTimer.start(1000);
+    optionsTabWidget->setIconSize(QSize(40, 16));
+
+    optionsWelcomeTab->initialize();
+    optionsQuotationsTab->initialize();
+    optionsTaTab->createConnections();
+    optionsPortfolioTab->initialize();
+    optionsInformationTab->setupWebViews();
+    optionsCommunityTab->initialize();
+    optionsNoteTab->initialize(noteTextEdit, _Database);
+    optionsBooksTab->setupToolBar();
+    optionsBrowserTab->setupToolBar();
+
+    // Built by the form but never shown; they stay alive with the window.
+    optionsTabWidget->removeTab(optionsTabWidget->indexOf(optionsBooksTab));
+    optionsTabWidget->removeTab(optionsTabWidget->indexOf(optionsVirtualSETab));
+
+    optionsBossaTab->initialize();
+    optionsAlertsSignalsTab->initialize();
+    optionsSearchTab->initialize(this);
+
+    findShortcut = new QShortcut(QKeySequence::Find, this);
+    connect(findShortcut, &QShortcut::activated, this, &MainWindow::focusQuickSearch);
+    undoShortcut = new QShortcut(QKeySequence::Undo, this);
+    connect(undoShortcut, &QShortcut::activated, this, &MainWindow::undoTaOperation);
+
+    action_CleanUpDatabase->setVisible(false);
+    action_TaxWizard->setVisible(false);
+    menu_Workspace->menuAction()->setVisible(false);
+}
+
+// The portfolio page opens its dialogs over the window and hands the instrument to move to it.
+void MainWindow::installPortfolioWindowHooks()
+{
+    PortfolioWindowHooks hooks;
+    hooks.window = [this]() -> QWidget* { return this; };
+    hooks.setInstrumentToMove = [this](const std::string& name, const std::string& ticker, const std::string& source) {
+        setInstrumentToMove(name, ticker, source);
+    };
+    hooks.moveToPortfolio = [this] { moveToPortfolio(); };
+    setPortfolioWindowHooks(hooks);
+    _PortfolioHooksInstalled = true;
+}
+
+void MainWindow::restoreCurrentTab()
+{
+    std::shared_ptr<Workspace> workspace = Workspace::instance();
+    if (!workspace->hasParam("current_tab"))
+        return;
+    const QString name = QString::fromStdString(workspace->getParam<std::string>("current_tab"));
+    if (name.isEmpty())
+        return;
+    // A page removed from the tab bar is still a child; it cannot become current.
+    QWidget* page = optionsTabWidget->findChild<QWidget*>(name);
+    if (page && optionsTabWidget->indexOf(page) >= 0)
+        optionsTabWidget->setCurrentWidget(page);
+}
+
+void MainWindow::onShareListChanged(Vuz::MessagePtr)
+{
+    std::lock_guard<std::mutex> lock(_QueuesMutex);
+    // The list is read again by its filler; the entry only asks for it.
+    shareListQueue.push_back(nullptr);
+}
+
+void MainWindow::onEnableOfflineMode(Vuz::MessagePtr)
+{
+    _Options->set("offline_mode", "1");
+    action_SwitchOfflineOnlineMode->setText(QString::fromUtf8("Przełącz w tryb online"));
 }
 
 void MainWindow::showSettingsDialog(int tabIndex)
@@ -39,13 +209,9 @@ void MainWindow::showSettingsDialog(int tabIndex)
     execSettingsDialog(this, tabIndex);
 }
 
-void MainWindow::showSettingsDialog()
-{
-    showSettingsDialog(-1);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The last seconds of typing in the notes are stored before the window and the database go.
     optionsNoteTab->savePendingNote();
     QMainWindow::closeEvent(event);
 }

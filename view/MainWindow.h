@@ -1,36 +1,319 @@
 #pragma once
 
-#include "ui_MainWindow.h"
+#include "controller/UpdateListeners.h"
+#include "utilities/ApplicationStatusListener.h"
+#include "utilities/Singleton.h"
+#include "view/MainWindowForm.h"
+#include "view/charts/MouseMoved.h"
+#include "view/charts/ToolsEventListener.h"
+#include "vuz/Message.h"
+#include "vuz/Sender.h"
+#include "vuz/StaticReceiver.h"
 
 #include <QMainWindow>
+#include <QTimer>
+#include <QUrl>
 
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QShortcut;
+class QSignalMapper;
 
 namespace Dazorez {
 
-// The program's main window. So far it holds the notes page and opens the settings dialog; the
-// rest of its tabs and menus come with their parts.
-class MainWindow : public QMainWindow, public Ui::MainWindow
+class ApplicationOptions;
+class QuotationDataServer;
+
+// The program's one main window: the frame of every page, the receiver "MainWindow" of the
+// message engine, and the listener through which the data layer and the connection status reach
+// the window. Other threads only queue what they report; the idle pass applies it on the GUI
+// thread, one entry per queue and pass.
+class MainWindow : public QMainWindow,
+                   public Ui::MainWindow,
+                   public IndicesListUpdateListener,
+                   public ApplicationStatusListener,
+                   public ToolsEventListener,
+                   public EodQuotationUpdateListener,
+                   public EodIndexQuotationUpdateListener,
+                   public EodNewConnectQuotationUpdateListener,
+                   public MouseMovedListener,
+                   public Vuz::StaticReceiver,
+                   public Vuz::Sender,
+                   public Singleton<MainWindow>
 {
     Q_OBJECT
 public:
-    // The one main window, created and wired on the first call, also when that call comes from a
-    // dialog during start-up.
+    static const char* const ReceiverName; // "MainWindow"
+
+    // The one window, built on the first call. It is destroyed by releaseInstance, which the
+    // application object calls before it goes: widgets cannot outlive it.
     static std::shared_ptr<MainWindow> instance();
+    static void releaseInstance();
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Registers the receiver, sets the pages up and wires the window; once, after construction.
+    void initialize();
+    // The same over a data server and options of its own (tests).
+    void initialize(std::shared_ptr<QuotationDataServer> database, std::shared_ptr<ApplicationOptions> options);
+
+    TechnicalAnalysisTab* getTechnicalAnalysisTab() const { return optionsTaTab; }
+    // Starts the idle passes: the first at once, each later one 1 ms after the end of the last.
+    void scheduleIdleFunction();
+    void setInstrumentToMove(const std::string& name, const std::string& ticker, const std::string& source);
+
+    // Listener operations; any thread. They only queue.
+    void onIndicesListUpdate(DataTablePtr list) override;
+    void onApplicationStatus(int event) override;
+    void onEodQuotationUpdate(const std::string& shareName) override;
+    void onEodIndexQuotationUpdate(const std::string& indexName) override;
+    void onEodNewConnectQuotationUpdate(const std::string& shareName) override;
+    // Chart operations; GUI thread.
+    void toolReset(int tool) override;
+    void mouseMoved(double x, double y) override;
+
 public slots:
-    // Runs the settings dialog over the main window on that tab (-1: the first).
-    void showSettingsDialog(int tabIndex);
+    // Idle pass and its single-queue steps.
+    void idleFunction(bool startTimer);
+    void idleFunction();
+    void idleUpdateShareList(bool updateOtherList);
+    void idleUpdateShareList();
+    void idleUpdateIndicesList();
+    void idleUpdateNewConnectList();
+    void idleUpdateEtfList();
+    void idleUpdateFuturesList();
+    void idleUpdateEod();
+
+    // Status bar and connection.
+    void downloadSpeedStatusFunction();
+    void startRefreshChatTimer(int msec);
+    void stopRefreshChatTimer();
+    void setPauseInformationDownload(bool checked);
+    virtual void switchOfflineMode();
+
+    // Menus and dialogs. showSettingsDialog runs the settings dialog over the window on that tab
+    // (-1: the first).
+    void openLink(QUrl url);
+    void openIndicatorDescription(QString indicator);
+    void showUpdateChangesDialog();
+    virtual void showAboutDialog();
+    virtual void showLogDialog();
+    virtual void showCleanUpDatabaseDialog();
+    virtual void showSettingsDialog(int tabIndex);
     void showSettingsDialog();
+    virtual void showCreateAccountDialog();
+    virtual void showExportDataDialog();
+    virtual void showImportDataDialog();
+    void showSendSuggestionDialog();
+    void showSendBugReportDialog(std::string message);
+    void showSendBugReportDialog();
+    void hideDownloadDialog();
+    virtual void showHelp(QString topic, QString section);
+    void showHelp(QString topic);
+    virtual void downloadAllTaData();
+    virtual void editSetsListDialog();
+    virtual void toggleDazorezBar();
+    virtual void showDazorezBarOptions();
+    virtual void openManual();
+    virtual void openTutorial();
+
+    // Window and tabs.
+    virtual void toggleFullscreenMode();
+    void optionTabChanged(int index);
+    virtual void focusQuickSearch();
+    virtual void undoTaOperation();
+
+    // Downloads of single instruments.
+    void terminateDownloadSelectedEod();
+    void showDownloadDialog(QWidget* parent, bool showAsOverlay);
+    void showDownloadDialog(QWidget* parent);
+    void showDownloadDialog();
+    void downloadSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent);
+    void downloadSelectedEod(std::string name, std::string ticker, std::string source);
+    void downloadAsyncSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent);
+    void downloadAsyncSelectedEod(std::string name, std::string ticker, std::string source);
+
+    // Instrument selection.
+    virtual void shareListSelectionChanged(bool downloadData);
+    void shareListSelectionChanged();
+    void selectStock();
+    void setStockTabLabel(int index, QString stockName);
+    void downloadAsyncFinished();
+
+    // Technical-analysis tool bar.
+    void setTaXAxisRange(bool checked, bool doReplot);
+    void setTaXAxisRange(bool checked);
+    void setTaXAxisRange();
+    void setTaInterval(bool checked);
+    void userScaleEdited();
+    void contractXAxisRange(bool checked);
+    void contractXAxisRange();
+    void expandXAxisRange(bool checked);
+    void expandXAxisRange();
+    void scrollInXAxisRange();
+    void scrollOutXAxisRange();
+    void showHideVolumen(bool checked);
+    void showHideIndicator(bool checked);
+    void showHideBollingerIndicator(bool checked);
+    void showHideDonchianIndicator(bool checked);
+    void showHideIchimokuIndicator(bool checked);
+    void showHideEma1Indicator(bool checked);
+    void showHideEma2Indicator(bool checked);
+    void showHideEma3Indicator(bool checked);
+    void showHideSma1Indicator(bool checked);
+    void showHideSma2Indicator(bool checked);
+    void showHideSma3Indicator(bool checked);
+    void showHideAma1Indicator(bool checked);
+    void showHideAma2Indicator(bool checked);
+    void showHideAma3Indicator(bool checked);
+    void showHideCandlesticksPatterns(bool checked);
+    void showHidePortfolioTransactions(bool checked);
+    void showHideHistoryPortfolioTransactions(bool checked);
+    void showHideInformation(bool checked);
+    void showHideUserMarkers(bool checked);
+    void includeQuotationToPlot(bool checked);
+    void setTimePeriodBollingerIndicator(bool replot = true);
+    void setTimePeriodDonchianIndicator(bool replot = true);
+    void setTimePeriodEma1Indicator(bool replot = true);
+    void setTimePeriodEma2Indicator(bool replot = true);
+    void setTimePeriodEma3Indicator(bool replot = true);
+    void setDisplacementEma1Indicator(bool replot = true);
+    void setDisplacementEma2Indicator(bool replot = true);
+    void setDisplacementEma3Indicator(bool replot = true);
+    void setTimePeriodSma1Indicator(bool replot = true);
+    void setTimePeriodSma2Indicator(bool replot = true);
+    void setTimePeriodSma3Indicator(bool replot = true);
+    void setDisplacementSma1Indicator(bool replot = true);
+    void setDisplacementSma2Indicator(bool replot = true);
+    void setDisplacementSma3Indicator(bool replot = true);
+    void setTimePeriodAma1Indicator(bool replot = true);
+    void setTimePeriodAma2Indicator(bool replot = true);
+    void setTimePeriodAma3Indicator(bool replot = true);
+    void setDisplacementAma1Indicator(bool replot = true);
+    void setDisplacementAma2Indicator(bool replot = true);
+    void setDisplacementAma3Indicator(bool replot = true);
+    void setIchimokuIndicatorParams();
+    // Unchecks every drawing-tool button of the full (or the minimised) tool bar but one.
+    void deselectToolsButtons(QPushButton* exceptButton);
+    void deselectMinToolsButtons(QPushButton* exceptButton);
+    void setEditTool(bool checked);
+    void setVLineTool(bool checked);
+    void setHLineTool(bool checked);
+    void setTrendLineTool(bool checked);
+    void setFiboTool(bool checked);
+    void setFiboTimeZoneTool(bool checked);
+    void setRectangleTool(bool checked);
+    void setNoteTool(bool checked);
+    void setRulerTool(bool checked);
+    void setEraserTool(bool checked);
+    void setCopyTool(bool checked);
+    void setArrowUpTool(bool checked);
+    void setArrowDownTool(bool checked);
+    void setLockTool(bool checked);
+
+    virtual void selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source);
+    // The instrument to select in the next idle pass (or once the window is shown).
+    void selectShareOnIdle(std::string name);
+    void selectShareOnMainWindowShow(std::string name);
+
+    // Membership of the instrument to move.
+    void addToWatch(bool checked);
+    void removeFromWatch(bool checked);
+    void removeSelectedMarkers(bool checked);
+    void addToSet(QString setName);
+    void removeFromSet(QString setName);
+    void moveToSet();
+    void addToPortfolio(QString portfolioName);
+    void removeFromPortfolio(QString portfolioName);
+    void moveToPortfolio();
+    void goToInformation(bool checked);
+    void clearSet();
+    void downloadWholeChart(bool checked);
+
+    // Instrument list fillers.
+    virtual void updateShareListWidget(DataTablePtr data, bool updateOtherList);
+    void updateShareListWidget(DataTablePtr data);
+    virtual void updateIndicesListWidget(DataTablePtr data);
+    virtual void updateNewConnectShareListWidget(DataTablePtr data);
+    virtual void updateEtfListWidget(DataTablePtr data);
+    virtual void updateFuturesListWidget(DataTablePtr data);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // The idle pass's steps whose widgets come with their pages: the connection status shown in
+    // the status bar, the charts reloaded when the changed instrument is the selected one, and
+    // the instrument selected in the list.
+    virtual void setConnectionStatus(int status);
+    virtual void reloadIfSelected(const std::string& name);
+    virtual void selectOnIdle(const std::string& name);
+
 private:
-    void initialize();
+    void initializeTabs();
+    void connectActions();
+    void restoreCurrentTab();
+    void installPortfolioWindowHooks();
+
+    void onShowErrorDialog(Vuz::MessagePtr message);
+    void onPortfolioContentChanged(Vuz::MessagePtr event);
+    void onSetContentChanged(Vuz::MessagePtr event);
+    void onShareListChanged(Vuz::MessagePtr event);
+    void onEnableOfflineMode(Vuz::MessagePtr event);
+    void onShowSurvey(Vuz::MessagePtr event);
+    void onShowMessage(Vuz::MessagePtr event);
+    template <class Event>
+    void listen(void (MainWindow::*handler)(Vuz::MessagePtr));
+
+    // Takes the first entry of a queue under the queues' lock; false when it is empty.
+    template <class T>
+    bool takeFirst(std::deque<T>& queue, T& entry);
+
+    struct Instrument {
+        std::string name;
+        std::string ticker;
+        std::string source;
+    };
+
+    // Appended to by download and status threads, drained by the GUI thread: one lock for all.
+    std::mutex _QueuesMutex;
+    std::deque<DataTablePtr> shareListQueue;
+    std::deque<DataTablePtr> indicesListQueue;
+    std::deque<DataTablePtr> newConnectListQueue;
+    std::deque<DataTablePtr> etfListQueue;
+    std::deque<DataTablePtr> futuresListQueue;
+    std::deque<int> statusQueue;
+    std::deque<std::string> eodQueue;
+
+    std::vector<QPushButton*> toolsButtons;
+    std::vector<QPushButton*> minToolsButtons;
+    QTimer idleTimer;
+    QTimer chatRefreshTimer;
+    QTimer downloadSpeedTimer;
+    QPushButton* connectionStatusButton = nullptr;
+    QLabel* downloadSpeedLabel = nullptr;
+    int chartInterval = -1;
+    QSignalMapper* helpTopicMapper = nullptr;
+    Instrument instrumentToMove;
+    QShortcut* findShortcut = nullptr;
+    QShortcut* undoShortcut = nullptr;
+    int lastXAxisRangeBars = 0;
+    bool fullscreen = false;
+    bool informationDownloadEnabled = true;
+    std::string previousTabName;
+    std::string selectOnIdleName;
+    std::string selectOnShowName;
+
+    std::shared_ptr<QuotationDataServer> _Database;
+    std::shared_ptr<ApplicationOptions> _Options;
+    bool _PortfolioHooksInstalled = false;
 };
 
 } // namespace Dazorez

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -86,4 +87,45 @@ TEST(ApplicationStatus, AccessorReturnsTheOneObject)
     auto second = ApplicationStatus::instance();
     ASSERT_TRUE(first);
     EXPECT_EQ(first.get(), second.get());
+}
+
+namespace {
+
+// Slow to hear a change, so that a removal can arrive while it is being called.
+class SlowListener : public ApplicationStatusListener
+{
+public:
+    void onApplicationStatus(int) override
+    {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++calls;
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<int> calls{0};
+};
+
+} // namespace
+
+TEST(ApplicationStatus, RemovedListenerIsNotCalledAfterItsRemoval)
+{
+    ApplicationStatus status;
+    CountingListener listener;
+    status.addListener(&listener);
+    status.setStatus(1);
+    status.removeListener(&listener);
+    status.setStatus(0);
+    EXPECT_EQ(std::vector<int>{0}, listener.events);
+
+    // A removal during a call waits for the call to end: the listener may go right after it.
+    SlowListener slow;
+    status.addListener(&slow);
+    std::thread changer([&] { status.setStatus(1); });
+    while (!slow.entered) {
+    }
+    status.removeListener(&slow);
+    EXPECT_EQ(1, slow.calls.load());
+    changer.join();
+    status.setStatus(0);
+    EXPECT_EQ(1, slow.calls.load());
 }

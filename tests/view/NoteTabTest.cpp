@@ -4,6 +4,7 @@
 #include "view/menutabs/NoteTab.h"
 
 #include "AccountDialogFixture.h"
+#include "support/OptionsFolder.h"
 
 #include "controller/QuotationDataServer.h"
 #include "support/TempDir.h"
@@ -118,9 +119,11 @@ TEST_F(NoteTabTest, EmptyPageStoresAnEmptyNote)
 
 TEST_F(NoteTabTest, TextTypedJustBeforeTheWindowClosesIsStored)
 {
+    // The charts of the window's other pages read the program's options as they are built.
+    openOptionsInTemporaryFolder();
     MainWindow window;
     window.optionsNoteTab->initialize(window.noteTextEdit, _Database);
-    EXPECT_EQ(window.optionsNoteTab, window.optionsTabWidget->widget(0));
+    EXPECT_EQ(10, window.optionsTabWidget->indexOf(window.optionsNoteTab));
     EXPECT_STREQ("Dazorez::NoteTab", window.optionsNoteTab->metaObject()->className());
     window.show();
     window.noteTextEdit->setPlainText(QString::fromUtf8("Sprzedać PKO przy 60 zł"));

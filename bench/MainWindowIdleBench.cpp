@@ -1,0 +1,120 @@
+// The processor time that the main window's idle pass costs while nothing is queued. The pass
+// runs on its single-shot timer, restarted 1 ms after each pass, for 10 s; the baseline is a bare
+// event loop with the same timer restarted by an empty slot. The pass should cost at most twice
+// the bare loop.
+
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Dazorez;
+
+namespace {
+
+const int kRunMs = 10000;
+
+std::shared_ptr<QuotationDataServer> database;
+std::shared_ptr<ApplicationOptions> options;
+
+// Runs the event loop for the measured span; the timers started before it keep going inside.
+void runEventLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BM_IdlePasses(benchmark::State& state)
+{
+    for (auto _ : state) {
+        // A window of each run's own: a pass restarts the timer, so only the window's end stops it.
+        state.PauseTiming();
+        auto window = std::make_unique<MainWindow>();
+        window->initialize(database, options);
+        window->idleFunction(false);
+        state.ResumeTiming();
+        window->scheduleIdleFunction();
+        runEventLoop();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+class BareIdle : public QObject
+{
+public:
+    BareIdle()
+    {
+        _Timer.setSingleShot(true);
+        connect(&_Timer, &QTimer::timeout, this, &BareIdle::pass);
+    }
+    void start() { _Timer.start(0); }
+    void stop() { _Stopped = true; }
+
+private:
+    void pass()
+    {
+        if (!_Stopped)
+            _Timer.start(1);
+    }
+
+    QTimer _Timer;
+    bool _Stopped = false;
+};
+
+void BM_BareTimerLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BareIdle idle;
+        idle.start();
+        runEventLoop();
+        idle.stop();
+    }
+}
+
+BENCHMARK(BM_IdlePasses)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTimerLoop)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The pages read the program's options and database from the working folder.
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("data");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    database = QuotationDataServer::instance();
+    database->createSchema();
+    options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
+
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
+    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
+    options.reset();
+    database.reset();
+    QDir::setCurrent(previous);
+    if (!ran)
+        return 1;
+    const double bare = reporter.time("BM_BareTimerLoop");
+    const double pass = reporter.time("BM_IdlePasses");
+    std::printf("\nprocessor time over %d s: idle passes %s, bare timer loop %s\n", kRunMs / 1000,
+                reporter.describe("BM_IdlePasses").c_str(), reporter.describe("BM_BareTimerLoop").c_str());
+    if (bare > 0)
+        DzBench::verdictLine("idle passes / bare timer loop", pass / bare, 2.0, "x");
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include "view/MainWindow.h"
+
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "utilities/LogManager.h"
+#include "view/menutabs/BossaTab.h"
+#include "view/menutabs/WelcomeTab.h"
+#include "vuz/Engine.h"
+
+namespace Dazorez {
+
+template <class T>
+bool MainWindow::takeFirst(std::deque<T>& queue, T& entry)
+{
+    std::lock_guard<std::mutex> lock(_QueuesMutex);
+    if (queue.empty())
+        return false;
+    entry = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+void MainWindow::onIndicesListUpdate(DataTablePtr list)
+{
+    std::lock_guard<std::mutex> lock(_QueuesMutex);
+    indicesListQueue.push_back(std::move(list));
+}
+
+void MainWindow::onApplicationStatus(int event)
+{
+    if (event != 0)
+        return;
+    const int status = ApplicationStatus::instance()->status();
+    std::lock_guard<std::mutex> lock(_QueuesMutex);
+    statusQueue.push_back(status);
+}
+
+void MainWindow::onEodQuotationUpdate(const std::string& shareName)
+{
+    std::lock_guard<std::mutex> lock(_QueuesMutex);
+    eodQueue.push_back(shareName);
+}
+
+void MainWindow::onEodIndexQuotationUpdate(const std::string& indexName)
+{
+    onEodQuotationUpdate(indexName);
+}
+
+void MainWindow::onEodNewConnectQuotationUpdate(const std::string& shareName)
+{
+    onEodQuotationUpdate(shareName);
+}
+
+void MainWindow::selectShareOnIdle(std::string name)
+{
+    selectOnIdleName = std::move(name);
+}
+
+void MainWindow::selectShareOnMainWindowShow(std::string name)
+{
+    selectOnShowName = std::move(name);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (!selectOnShowName.empty()) {
+        selectOnIdleName = selectOnShowName;
+        selectOnShowName.clear();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::scheduleIdleFunction()
+{
+    idleTimer.setSingleShot(true);
+    idleTimer.start(0);
+}
+
+void MainWindow::idleFunction()
+{
+    idleFunction(true);
+}
+
+void MainWindow::idleFunction(bool startTimer)
+{
+    Vuz::Engine::instance()->processMessages();
+    idleUpdateShareList();
+    idleUpdateIndicesList();
+    idleUpdateNewConnectList();
+    idleUpdateEtfList();
+    idleUpdateFuturesList();
+    idleUpdateEod();
+    optionsWelcomeTab->updateSessionCountdown();
+    optionsBossaTab->clearExpiredHighlights();
+    int status = 0;
+    if (takeFirst(statusQueue, status))
+        setConnectionStatus(status);
+    // The first pass of the run releases the network and update threads, which wait for the
+    // option; a selection asked for before it waits for the next pass.
+    if (!_Options->contains("is_initialized")) {
+        _Options->set("is_initialized", "true");
+    } else if (!selectOnIdleName.empty()) {
+        const std::string name = std::move(selectOnIdleName);
+        selectOnIdleName.clear();
+        selectOnIdle(name);
+    }
+    LogManager::instance()->updateLogDialog();
+    if (startTimer)
+        idleTimer.start(1);
+}
+
+void MainWindow::idleUpdateShareList()
+{
+    idleUpdateShareList(true);
+}
+
+void MainWindow::idleUpdateShareList(bool updateOtherList)
+{
+    DataTablePtr entry;
+    if (takeFirst(shareListQueue, entry))
+        updateShareListWidget(nullptr, updateOtherList);
+}
+
+void MainWindow::idleUpdateIndicesList()
+{
+    DataTablePtr entry;
+    if (takeFirst(indicesListQueue, entry))
+        updateIndicesListWidget(entry);
+}
+
+void MainWindow::idleUpdateNewConnectList()
+{
+    DataTablePtr entry;
+    if (takeFirst(newConnectListQueue, entry))
+        updateNewConnectShareListWidget(nullptr);
+}
+
+void MainWindow::idleUpdateEtfList()
+{
+    DataTablePtr entry;
+    if (takeFirst(etfListQueue, entry))
+        updateEtfListWidget(nullptr);
+}
+
+void MainWindow::idleUpdateFuturesList()
+{
+    DataTablePtr entry;
+    if (takeFirst(futuresListQueue, entry))
+        updateFuturesListWidget(nullptr);
+}
+
+void MainWindow::idleUpdateEod()
+{
+    std::string name;
+    if (takeFirst(eodQueue, name))
+        reloadIfSelected(name);
+}
+
+} // namespace Dazorez

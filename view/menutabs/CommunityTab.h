@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Dazorez {
+
+// The community page: the chat of the program's users.
+class CommunityTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CommunityTab(QWidget* parent = nullptr);
+    ~CommunityTab() override;
+
+    // Connects the chat's controls; once, after the main window's form exists.
+    void initialize();
+
+public slots:
+    // One refresh of the chat, driven by the main window's chat timer.
+    void updateChat();
+};
+
+} // namespace Dazorez
