@@ -42,8 +42,9 @@ void Ui_MainWindow::addPages()
 {
     using namespace Dazorez;
     optionsWelcomeTab = addPage<WelcomeTab>(optionsTabWidget, "optionsWelcomeTab");
+    Ui::WelcomePage::setupUi(optionsWelcomeTab);
     optionsQuotationsTab = addPage<QuotationTab>(optionsTabWidget, "optionsQuotationsTab");
-    optionsQuotationsTab->setMouseTracking(true);
+    Ui::QuotationsPage::setupUi(optionsQuotationsTab);
     optionsTaTab = addPage<TechnicalAnalysisTab>(optionsTabWidget, "optionsTaTab");
     optionsTaTab->setMaximumSize(QSize(16777215, 16777215));
     optionsTaTab->setMouseTracking(true);
