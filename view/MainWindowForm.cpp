@@ -46,8 +46,7 @@ void Ui_MainWindow::addPages()
     optionsQuotationsTab = addPage<QuotationTab>(optionsTabWidget, "optionsQuotationsTab");
     Ui::QuotationsPage::setupUi(optionsQuotationsTab);
     optionsTaTab = addPage<TechnicalAnalysisTab>(optionsTabWidget, "optionsTaTab");
-    optionsTaTab->setMaximumSize(QSize(16777215, 16777215));
-    optionsTaTab->setMouseTracking(true);
+    Ui::TechnicalAnalysisPage::setupUi(optionsTaTab);
     optionsPortfolioTab = addPage<PortfolioTab>(optionsTabWidget, "optionsPortfolioTab");
     Ui::PortfolioPage::setupUi(optionsPortfolioTab);
     optionsPortfolioTab->setPage(this);

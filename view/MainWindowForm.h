@@ -4,6 +4,7 @@
 #include "ui_NotePage.h"
 #include "ui_PortfolioPage.h"
 #include "ui_QuotationsPage.h"
+#include "ui_TechnicalAnalysisPage.h"
 #include "ui_WelcomePage.h"
 
 namespace Dazorez {
@@ -27,6 +28,7 @@ class WelcomeTab;
 class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::WelcomePage,
                       public Ui::QuotationsPage,
+                      public Ui::TechnicalAnalysisPage,
                       public Ui::PortfolioPage,
                       public Ui::NotePage
 {
