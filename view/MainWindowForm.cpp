@@ -52,6 +52,7 @@ void Ui_MainWindow::addPages()
     optionsPortfolioTab->setPage(this);
     optionsBossaTab = addPage<BossaTab>(optionsTabWidget, "optionsBossaTab");
     optionsVirtualSETab = addPage<QWidget>(optionsTabWidget, "optionsVirtualSETab");
+    Ui::VirtualExchangePage::setupUi(optionsVirtualSETab);
     optionsInformationTab = addPage<InformationTab>(optionsTabWidget, "optionsInformationTab");
     optionsInformationTab->setEnabled(true);
     optionsAlertsSignalsTab = addPage<AlertsSignalsTab>(optionsTabWidget, "optionsAlertsSignalsTab");

@@ -5,6 +5,7 @@
 #include "ui_PortfolioPage.h"
 #include "ui_QuotationsPage.h"
 #include "ui_TechnicalAnalysisPage.h"
+#include "ui_VirtualExchangePage.h"
 #include "ui_WelcomePage.h"
 
 namespace Dazorez {
@@ -30,6 +31,7 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::QuotationsPage,
                       public Ui::TechnicalAnalysisPage,
                       public Ui::PortfolioPage,
+                      public Ui::VirtualExchangePage,
                       public Ui::NotePage
 {
 public:
