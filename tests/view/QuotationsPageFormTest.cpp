@@ -14,23 +14,11 @@
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
+using namespace Dazorez::Testing::FormValues;
 
 namespace {
 
-const int Unlimited = 16777215;
-const int Right = Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter;
-const QString NoMargins = "0,0,0,0";
 const QString DefaultMargins = "9,9,9,9";
-
-QVariant size(int width, int height)
-{
-    return QSize(width, height);
-}
-
-QString utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The view settings of the page's tables fall into five groups.
 enum class Group { A, B, C, D, E };

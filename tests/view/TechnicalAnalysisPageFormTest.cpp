@@ -11,55 +11,20 @@
 #include <QAbstractButton>
 #include <QTest>
 
-#include <list>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
+using namespace Dazorez::Testing::FormValues;
 
 namespace {
 
-using Settings = std::vector<std::pair<const char*, QVariant>>;
-
-const int Unlimited = 16777215;
-const int Centre = Qt::AlignCenter;
-const QString NoMargins = "0,0,0,0";
 const QString Margins3 = "3,3,3,3";
-const QString BoxPlain = QString("%1,%2").arg(QFrame::Box).arg(QFrame::Plain);
 const QString CaptionSheet = "background-color:rgb(200,200,200);";
-
-QVariant size(int width, int height)
-{
-    return QSize(width, height);
-}
-
-QString utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QVariant policy(QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
-{
-    return QVariant::fromValue(QSizePolicy(horizontal, vertical));
-}
-
-// The table keeps char pointers; names built at run time live here.
-const char* keep(const QString& name)
-{
-    static std::list<QByteArray> names;
-    names.push_back(name.toUtf8());
-    return names.back().constData();
-}
 
 Settings caption(const char* text, int index)
 {
     return {{"index", index}, {"minimumSize", size(0, 13)}, {"maximumSize", size(Unlimited, 13)}, {"bold", true},
             {"styleSheet", CaptionSheet}, {"align", Centre}, {"text", utf8(text)}};
-}
-
-Settings with(Settings settings, const Settings& more)
-{
-    settings.insert(settings.end(), more.begin(), more.end());
-    return settings;
 }
 
 void frameAndTools(std::vector<FormObject>& o)

@@ -11,37 +11,14 @@
 #include <QDateEdit>
 #include <QRadioButton>
 
-#include <list>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
+using namespace Dazorez::Testing::FormValues;
 
 namespace {
 
-using Settings = std::vector<std::pair<const char*, QVariant>>;
-
-const int Unlimited = 16777215;
-const int Right = Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter;
-const int Centre = Qt::AlignCenter;
-const QString NoMargins = "0,0,0,0";
-const QString BoxPlain = QString("%1,%2").arg(QFrame::Box).arg(QFrame::Plain);
 const QString Headers = QString::fromUtf8("Nr.|Data złożenia|Nazwa|Rynek|Limit|Limit Akt|WUJ|WMin|Wartość|Prowizja|Data od|Ważne|Data do");
-
-QVariant size(int width, int height)
-{
-    return QSize(width, height);
-}
-
-QString utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-Settings with(Settings settings, const Settings& more)
-{
-    settings.insert(settings.end(), more.begin(), more.end());
-    return settings;
-}
 
 std::vector<FormObject> pageObjects()
 {

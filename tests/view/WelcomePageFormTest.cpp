@@ -14,28 +14,9 @@
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
+using namespace Dazorez::Testing::FormValues;
 
 namespace {
-
-const int Unlimited = 16777215;
-const int Right = Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter;
-const int Centre = Qt::AlignCenter;
-const QString NoMargins = "0,0,0,0";
-
-QVariant size(int width, int height)
-{
-    return QSize(width, height);
-}
-
-QVariant policy(QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
-{
-    return QVariant::fromValue(QSizePolicy(horizontal, vertical));
-}
-
-QString utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // One row of a quotation grid: the name label and the instrument's change, value and time labels.
 struct QuoteRow
@@ -62,13 +43,9 @@ void addQuoteRows(std::vector<FormObject>& o, const char* box, const std::vector
         o.push_back({quote.nameLabel, "QLabel", box,
                      {{"cell", QString("%1,0").arg(row)}, {"text", quote.name}, {"bold", true},
                       {"minimumSize", quote.minimumWidth ? size(55, 0) : size(0, 0)}}});
-        static std::vector<QByteArray> names; // the table keeps char pointers
-        for (const char* kind : {"ChangeLabel", "ValueLabel", "TimeLabel"}) {
-            names.push_back((prefix + kind).toUtf8());
-        }
-        const char* change = names[names.size() - 3].constData();
-        const char* value = names[names.size() - 2].constData();
-        const char* time = names[names.size() - 1].constData();
+        const char* change = keep(prefix + "ChangeLabel");
+        const char* value = keep(prefix + "ValueLabel");
+        const char* time = keep(prefix + "TimeLabel");
         o.push_back({change, "QLabel", box, {{"cell", QString("%1,1").arg(row)}, {"align", Right}, {"bold", true}, {"text", "-"}}});
         o.push_back({value, "QLabel", box, {{"cell", QString("%1,2").arg(row)}, {"align", Right}, {"bold", true}, {"text", "-"}}});
         o.push_back({time, "QLabel", box, {{"cell", QString("%1,3").arg(row)}, {"align", Centre}, {"bold", false}, {"text", "-"}}});
