@@ -645,6 +645,35 @@ TEST_F(TechnicalAnalysisPageForm, OverlapsBelongToTheLeftButton)
     saveScreenshot(*_Tab, "TechnicalAnalysisPage");
 }
 
+// A shortcut set on more than one visible widget is ambiguous: it toggles none of them. With the
+// minimised menu hidden, a drawing tool's shortcut reaches the one button left.
+TEST_F(TechnicalAnalysisPageForm, SharedShortcutsToggleNothingWhileAmbiguous)
+{
+    show();
+    _Tab->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(_Tab));
+    const std::vector<std::pair<QKeySequence, std::vector<QAbstractButton*>>> shared = {
+        {QKeySequence("Ctrl+Shift+E"), {_Page.ema1CheckBox, _Page.ema2CheckBox, _Page.ema3CheckBox}},
+        {QKeySequence("Ctrl+Shift+I"), {_Page.showIndicatorCheckBox, _Page.ichimokuCheckBox, _Page.informationCheckBox}},
+        {QKeySequence("Ctrl+1"), {_Page.w4PushButton, _Page.maximizeRightMenuPushButton}},
+        {QKeySequence("Shift+V"), {_Page.minVerticalLinePushButton, _Page.verticalLinePushButton}},
+    };
+    for (const auto& keys : shared) {
+        std::vector<bool> before;
+        for (QAbstractButton* button : keys.second)
+            before.push_back(button->isChecked());
+        QTest::keySequence(_Tab, keys.first);
+        QTest::qWait(250); // a shortcut clicks its button with an animated click
+        for (size_t i = 0; i < keys.second.size(); ++i)
+            EXPECT_EQ(before[i], keys.second[i]->isChecked()) << keys.second[i]->objectName().toStdString();
+    }
+
+    _Page.minimizedRightMenuWidget->hide();
+    QTest::keySequence(_Tab, QKeySequence("Shift+V"));
+    QTest::qWait(250);
+    EXPECT_TRUE(_Page.verticalLinePushButton->isChecked());
+}
+
 TEST_F(TechnicalAnalysisPageForm, MenuKeepsItsWidthAndChartRowsTheirHeight)
 {
     show();
