@@ -554,3 +554,60 @@ TEST(StockChartStoredDrawings, CopiedDailyDrawingsShowOnTheirMonths)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StockChartDrawingsPicture, EveryKindDrawnWithOneSelectedAndItsWindow)
+{
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.resize(1000, 560);
+    chart.show();
+    chart.showNewShare("DRAW PICTURE", 120);
+    struct Stroke
+    {
+        int tool;
+        double fromBar, fromPrice, toBar, toPrice;
+    };
+    const Stroke strokes[] = {{2, 8, 60, 8, 60},      {3, 20, 100, 20, 100}, {4, 15, 30, 45, 70},
+                              {5, 48, 40, 62, 80},    {6, 64, 20, 68, 20},   {7, 70, 60, 82, 90},
+                              {8, 86, 40, 86, 40},    {9, 92, 110, 104, 125}, {12, 108, 105, 108, 105},
+                              {13, 112, 135, 112, 135}};
+    for (const Stroke& s : strokes) {
+        chart.setTool(s.tool);
+        chart.drag(chart.at(s.fromBar, s.fromPrice), chart.at(s.toBar, s.toPrice));
+    }
+    ASSERT_EQ(chart.getUserMarkerCount(), 10);
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    // A double click on the trend line (half way between its ends' pixels, as the price axis
+    // may be logarithmic) selects it and opens its window.
+    const UserMarker* trend = chart.userMarkers()[2];
+    const QPoint middle = (chart.at(trend->getCtrlPoint(0).x(), trend->getCtrlPoint(0).y())
+                           + chart.at(trend->getCtrlPoint(2).x(), trend->getCtrlPoint(2).y()))
+                          / 2;
+    chart.mouse(QEvent::MouseButtonDblClick, middle);
+    ASSERT_EQ(chart.getSelectedMarkerCount(), 1);
+    EXPECT_EQ(chart.selectedMarkers()[0]->getType(), 3);
+    ASSERT_NE(chart.openSettingsDialog(), nullptr);
+    chart.replot();
+
+    // The horizontal line crosses the canvas in red at its price.
+    const QImage canvas = chart.canvas()->grab().toImage();
+    const int row = chart.at(0, 100).y();
+    int red = 0;
+    for (int x = 0; x < canvas.width(); ++x)
+        if (canvas.pixelColor(x, row) == QColor(Qt::red))
+            ++red;
+    EXPECT_GT(red, canvas.width() / 2);
+
+    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-drawings.png");
+    chart.openSettingsDialog()->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-drawing-settings.png");
+    // Inside the note's box, below the retracement's lowest level.
+    chart.mouse(QEvent::MouseButtonDblClick, chart.at(86, 40) + QPoint(30, 9));
+    EXPECT_NE(dynamic_cast<NoteSettingsDialog*>(chart.openSettingsDialog()), nullptr);
+    if (chart.openSettingsDialog())
+        chart.openSettingsDialog()->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-note-settings.png");
+}
+
+} // namespace
