@@ -221,6 +221,12 @@ void UserMarker::takeRecord(const UserMarkerRecord& record)
     setDataBaseId(record.getDataBaseId());
 }
 
+UserMarker* UserMarker::copied(UserMarker* copy) const
+{
+    copyStateTo(*copy);
+    return copy;
+}
+
 void UserMarker::copyStateTo(UserMarker& other) const
 {
     other._Points = _Points;
@@ -278,9 +284,7 @@ VerticalLine::VerticalLine(std::shared_ptr<QuotationData> data, MarkerParameters
 
 UserMarker* VerticalLine::clone() const
 {
-    auto* copy = new VerticalLine(_Data, _Shared);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new VerticalLine(_Data, _Shared));
 }
 
 void VerticalLine::moveActiveCtrlPoint(const QPointF& point)
@@ -307,9 +311,7 @@ HorizontalLine::HorizontalLine(std::shared_ptr<QuotationData> data, MarkerParame
 
 UserMarker* HorizontalLine::clone() const
 {
-    auto* copy = new HorizontalLine(_Data, _Shared);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new HorizontalLine(_Data, _Shared));
 }
 
 void HorizontalLine::moveActiveCtrlPoint(const QPointF& point)
@@ -346,9 +348,7 @@ TrendLine::TrendLine(int type, std::shared_ptr<QuotationData> data, MarkerParame
 
 UserMarker* TrendLine::clone() const
 {
-    auto* copy = new TrendLine(_Data, _Shared);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new TrendLine(_Data, _Shared));
 }
 
 bool TrendLine::isValid() const
@@ -431,9 +431,7 @@ FibonacciRetracement::FibonacciRetracement(std::shared_ptr<QuotationData> data, 
 
 UserMarker* FibonacciRetracement::clone() const
 {
-    auto* copy = new FibonacciRetracement(_Data, _Shared);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new FibonacciRetracement(_Data, _Shared));
 }
 
 bool FibonacciRetracement::hitTest(const QPoint& canvas) const
@@ -474,9 +472,7 @@ FibonacciTimeZone::FibonacciTimeZone(std::shared_ptr<QuotationData> data, Marker
 
 UserMarker* FibonacciTimeZone::clone() const
 {
-    auto* copy = new FibonacciTimeZone(_Data, _Shared);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new FibonacciTimeZone(_Data, _Shared));
 }
 
 bool FibonacciTimeZone::hitTest(const QPoint& canvas) const
@@ -515,9 +511,7 @@ Rectangle::Rectangle(std::shared_ptr<QuotationData> data, MarkerParametersPtr sh
 
 UserMarker* Rectangle::clone() const
 {
-    auto* copy = new Rectangle(_Data, _Shared);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new Rectangle(_Data, _Shared));
 }
 
 bool Rectangle::isValid() const
@@ -555,9 +549,7 @@ Note::Note(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared)
 
 UserMarker* Note::clone() const
 {
-    auto* copy = new Note(_Data, _Shared);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new Note(_Data, _Shared));
 }
 
 void Note::setText(const QString& text)
@@ -607,9 +599,7 @@ Ruler::Ruler(std::shared_ptr<QuotationData> data)
 
 UserMarker* Ruler::clone() const
 {
-    auto* copy = new Ruler(_Data);
-    copyStateTo(*copy);
-    return copy;
+    return copied(new Ruler(_Data));
 }
 
 QString Ruler::measureText() const

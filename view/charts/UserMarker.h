@@ -106,6 +106,8 @@ protected:
     void storePen(const QPen& pen);
     QPen storedPen(const QPen& fallback) const;
     void copyStateTo(UserMarker& other) const;
+    // The clones' common end: the new drawing takes this one's state.
+    UserMarker* copied(UserMarker* copy) const;
     QPoint canvasPoint(const QPointF& point) const;
     bool mapsReady() const;
 

@@ -34,11 +34,6 @@ using namespace Dazorez::test;
 
 namespace {
 
-struct InImagesFolder
-{
-    Testing::ScopedCurrentDir folder{std::string(DZ_TEST_SOURCE_DIR) + "/../resources"};
-};
-
 struct ToolsRecorder : ToolsEventListener
 {
     void toolReset(int tool) override { tools.push_back(tool); }
@@ -187,6 +182,26 @@ TEST(StockChartDrawings, PointsPastTheLastBarReloadOnTheFutureDates)
 }
 
 // ----- bars of stored dates -----
+
+TEST(StockChartStoredDates, DailyPointsOnTheSessionBarAndBeyond)
+{
+    Testing::ScopedMessageBoxRecorder boxes;
+    const std::string id = chartQuotations().addInstrument("shrs", "DRAW SESSION", "DSE");
+    // 20 bars to Friday 2012-01-27, the session on Monday 2012-01-30: 21 bars shown.
+    chartQuotations().addBars("shrs", id, "2012-01-02", 20);
+    chartQuotations().setIntraday("shrs", id, "2012-01-30", 37, 38, 36, 37.5);
+    DrawingChart chart;
+    chart.setIncludeQuotation(true);
+    chart.setShareData("DRAW SESSION", "DSE");
+    chart.setXAxisRange(-1, true);
+    ASSERT_TRUE(chart.hasSessionQuotation());
+    ASSERT_EQ(chart.getQuotationCount(), 21);
+    EXPECT_EQ(chart.barIndexOfDate("2012-01-04"), "2");
+    EXPECT_EQ(chart.barIndexOfDate("2012-01-27"), "19");
+    EXPECT_EQ(chart.barIndexOfDate("2012-01-30"), "20") << "the session's bar";
+    EXPECT_EQ(chart.barIndexOfDate("2012-01-31"), "21") << "the first future date";
+    EXPECT_EQ(chart.barIndexOfDate("2012-02-01"), "22");
+}
 
 TEST(StockChartStoredDates, WeeklyPointsGoToTheirWeeksFriday)
 {
