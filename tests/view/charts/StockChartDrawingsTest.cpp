@@ -501,6 +501,18 @@ TEST(StockChartTools, SpaceResetsTheToolAndTheCursorOptionIsKept)
     EXPECT_EQ(chart.getTool(), 0);
     EXPECT_EQ(chart.listener.tools, std::vector<int>{7});
 
+    // Every tool's two images are 21 pixels square, held at their centre.
+    for (int tool = 0; tool <= 13; ++tool) {
+        chart.setTool(tool);
+        for (bool editing : {false, true}) {
+            chart.updateToolCursor(editing);
+            EXPECT_EQ(chart.canvas()->cursor().pixmap().size(), QSize(21, 21)) << tool << " " << editing;
+            EXPECT_EQ(chart.canvas()->cursor().hotSpot(), QPoint(10, 10)) << tool;
+        }
+    }
+    chart.resetTool();
+    chart.listener.tools.clear();
+
     // Editing hides the cursor marker unless the option says 0.
     ApplicationOptions::instance()->set("ta_hide_cursor_while_editing", "1");
     chart.setTool(4);
