@@ -18,6 +18,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -526,6 +527,38 @@ TEST(StockChartTools, SpaceResetsTheToolAndTheCursorOptionIsKept)
     EXPECT_TRUE(chart.cursorMarker()->isVisible());
     chart.mouse(QEvent::MouseButtonRelease, chart.at(5, 15));
     ApplicationOptions::instance()->set("ta_hide_cursor_while_editing", "1");
+}
+
+TEST(StockChartTools, KeysOfAnActiveSettingsWindowReachTheChart)
+{
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.showNewShare("DRAW DIALOG KEYS", 30);
+    chart.setLocked(true);
+    chart.setTool(3);
+    chart.drag(chart.at(10, 20), chart.at(10, 20));
+    UserMarkerSettingsDialog* dialog = chart.openSettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(chart.getTool(), 3);
+
+    // While the window is not the active one the chart keeps its tool.
+    QApplication::setActiveWindow(&chart);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(&chart, &space);
+    EXPECT_EQ(chart.getTool(), 3);
+
+    // A space in the active window resets the tool; Escape released there closes it and stores
+    // the line again.
+    QApplication::setActiveWindow(dialog);
+    if (QApplication::activeWindow() != dialog)
+        GTEST_SKIP() << "this platform activates no window";
+    QCoreApplication::sendEvent(dialog, &space);
+    EXPECT_EQ(chart.getTool(), 0);
+    QKeyEvent escape(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog, &escape);
+    EXPECT_EQ(chart.openSettingsDialog(), nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(chart.stored(), 1);
 }
 
 TEST(StockChartTools, AStyleWrittenOnOneInstrumentStartsTheNextTrendLine)
