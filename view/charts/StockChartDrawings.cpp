@@ -204,16 +204,18 @@ bool StockChart::event(QEvent* e)
     return QwtPlot::event(e);
 }
 
+// Events passed on go to the plot's own filter, which keeps the layout in step with the canvas's
+// size; it answers false.
 bool StockChart::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched != nullptr && watched != canvas())
-        return QObject::eventFilter(watched, e);
+        return QwtPlot::eventFilter(watched, e);
 
     const bool dataPresent = _QuotationData && _QuotationData->size() > 0;
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         if (!dataPresent)
-            return QObject::eventFilter(watched, e);
+            return QwtPlot::eventFilter(watched, e);
         auto* mouse = static_cast<QMouseEvent*>(e);
         const QPoint pos = mouse->pos();
         if (mouse->button() == Qt::LeftButton) {
@@ -261,7 +263,7 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
     }
     case QEvent::MouseButtonRelease: {
         if (!dataPresent)
-            return QObject::eventFilter(watched, e);
+            return QwtPlot::eventFilter(watched, e);
         auto* mouse = static_cast<QMouseEvent*>(e);
         updateToolCursor(false);
         if (isPickingTool(_Tool)) {
@@ -351,7 +353,7 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
     default:
         break;
     }
-    return QObject::eventFilter(watched, e);
+    return QwtPlot::eventFilter(watched, e);
 }
 
 void StockChart::dragChart(const QPoint& pos)
