@@ -1,7 +1,7 @@
 // One scroll step of the price chart (the range applied to the new position, then the replot
 // painted) over 5,000 bars, with every overlay and mark shown: Bollinger and Donchian bands,
 // Ichimoku and its cloud, the nine averages, candles with their pattern marks, news icons, the
-// portfolio's arrows, cost lines and order lines. The baseline is the same chart on the same
+// portfolio's arrows, cost lines and order lines, and 50 drawings of every kind in the window. The baseline is the same chart on the same
 // series with all of them hidden; the marks should cost at most three times that. The
 // statements run on the database during the scrolls are counted: there should be none.
 
@@ -13,6 +13,7 @@
 #include "model/Stock.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
+#include "model/UserMarkerRecord.h"
 #include "model/gui/QwtQuotationDataRangeWrapper.h"
 #include "view/charts/InformationItem.h"
 #include "view/charts/StockChart.h"
@@ -120,6 +121,31 @@ std::string addPortfolio(QuotationDataServer& db, const std::vector<std::string>
     return portfolio;
 }
 
+const int kScrollFrom = kBars - 1 - kVisible - 1000;
+
+// Five of each of the ten drawings the tools make, spread over the scrolled window.
+void addDrawings(QuotationDataServer& db, const std::vector<std::string>& dates)
+{
+    const int types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 9};
+    for (int i = 0; i < 50; ++i) {
+        const int type = types[i % 10];
+        UserMarkerRecord record(type, kName, kTicker, "shrs");
+        const int first = kScrollFrom + 5 * i;
+        const int last = first + 12;
+        const double low = 40 + (i % 7) * 3, high = low + 10;
+        record.setCtrlPoint(0, QPointF(first, low), dates[static_cast<size_t>(first)]);
+        if (record.getCtrlPointNumber() == 3)
+            record.setCtrlPoint(2, QPointF(last, high), dates[static_cast<size_t>(last)]);
+        if (type == 7)
+            record.setParam("text", "Notatka " + std::to_string(i));
+        if (type == 9) {
+            record.setParam("direction", std::to_string(i % 2));
+            record.setParam("color", std::to_string(i % 2));
+        }
+        db.saveUserMarker(record);
+    }
+}
+
 struct ScrollCharts
 {
     ScrollCharts(const std::string& portfolio, const std::shared_ptr<Stock>& stock)
@@ -139,6 +165,7 @@ struct ScrollCharts
             chart->setPlotType(1);
             chart->setLinearScale();
             chart->setMarkedPortfolio(portfolio);
+            chart->setUserMarkersVisible(chart == &full);
             chart->setShareData(kName, kTicker);
             chart->showNewsOf(stock);
             chart->setXAxisRange(kVisible, true);
@@ -165,7 +192,7 @@ ScrollCharts* charts = nullptr;
 // Scrolls back and forth between two positions 30 bars apart, well inside the history.
 void scroll(benchmark::State& state, StockChart& chart)
 {
-    const int far = kBars - 1 - kVisible - 1000;
+    const int far = kScrollFrom;
     bool flip = false;
     for (auto _ : state) {
         chart.xAxisScrollChanged(flip ? far : far + 30);
@@ -208,6 +235,7 @@ int main(int argc, char** argv)
     db.createSchema();
     const std::vector<std::string> dates = addShare(db);
     const std::string portfolio = addPortfolio(db, dates);
+    addDrawings(db, dates);
     auto stock = std::make_shared<Stock>("1", kName, kTicker, "shrs");
     stock->setData();
     for (int i = 5; i < kBars; i += 9)
@@ -227,5 +255,7 @@ int main(int argc, char** argv)
                          reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 3.0, "x");
     std::printf("  statements run on the database during the scrolls: %lld (expect 0; the two loads ran %lld)\n",
                 fullStatements, loadStatements);
+    std::printf("  drawings on the full chart: %d, shown: %s\n", wired.full.getUserMarkerCount(),
+                wired.full.areUserMarkersVisible() ? "yes" : "no");
     return 0;
 }

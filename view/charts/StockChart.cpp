@@ -25,6 +25,8 @@
 #include "view/charts/PortfolioTransactionItem.h"
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/TimeScaleDraw.h"
+#include "view/charts/UserMarker.h"
+#include "view/charts/UserMarkerSettingsDialog.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
 
@@ -202,6 +204,14 @@ StockChart::StockChart(QWidget* parent)
 StockChart::~StockChart()
 {
     _ValueLabels.clear();
+    // The drawings are the chart's; the settings windows may belong to another window and must
+    // not call a chart that is gone.
+    for (UserMarkerSettingsDialog* dialog :
+         {_NoteSettingsDialog, _TrendLineSettingsDialog, _VerticalLineSettingsDialog, _HorizontalLineSettingsDialog,
+          _RectangleSettingsDialog, _FibonacciRetracementSettingsDialog, _FibonacciTimeZoneSettingsDialog})
+        delete dialog;
+    for (UserMarker* marker : _UserMarkers)
+        delete marker;
 }
 
 LineItem* StockChart::makeLine(const QColor& colour, bool antialiased)
@@ -935,35 +945,6 @@ void StockChart::updateValueLabels(int bar)
         }
         entry.label->setVisible(visible);
     }
-}
-
-bool StockChart::event(QEvent* e)
-{
-    followMouseCrossing(this, _CursorMarker, e);
-    return QwtPlot::event(e);
-}
-
-bool StockChart::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == canvas()) {
-        switch (e->type()) {
-        case QEvent::MouseMove:
-            ApplicationStatus::instance()->setUserActivity();
-            updateCursor(static_cast<QMouseEvent*>(e)->pos());
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-            ApplicationStatus::instance()->setUserActivity();
-            break;
-        default:
-            break;
-        }
-    }
-    return QwtPlot::eventFilter(watched, e);
 }
 
 } // namespace Charts

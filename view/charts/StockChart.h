@@ -9,6 +9,7 @@
 #include <QColor>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,17 @@ class QTabBar;
 class QwtPlotGrid;
 class QwtPlotItem;
 class QwtPlotMarker;
+class QVariant;
 
 namespace Dazorez {
+
+// Told when the price chart's drawing tool goes back to none, with the tool that was chosen.
+class ToolsEventListener
+{
+public:
+    virtual ~ToolsEventListener() = default;
+    virtual void toolReset(int tool) = 0;
+};
 
 class DataSource;
 class QuotationData;
@@ -39,6 +49,9 @@ class PlotPicker;
 class PortfolioTransactionItem;
 class QwtQuotationData;
 class TimeScaleDraw;
+class UserMarker;
+class UserMarkerSettingsDialog;
+typedef std::shared_ptr<std::map<std::string, QVariant>> MarkerParametersPtr;
 
 // The price chart: the bars of one instrument (or of a portfolio's value) as a close line over
 // the price ribbon, candles or OHLC bars, on a linear, logarithmic or percentage axis, with a
@@ -188,6 +201,83 @@ public:
     const std::vector<QwtPlotMarker*>& takeProfitLines() const { return _TakeProfitLines; }
     const std::vector<QwtPlotMarker*>& stopLossLines() const { return _StopLossLines; }
 
+    // Drawing tools: 0 none, 1 edit, 2 vertical line, 3 horizontal line, 4 trend line,
+    // 5 Fibonacci retracement, 6 Fibonacci time zone, 7 rectangle, 8 note, 9 ruler, 10 eraser,
+    // 11 copy, 12 arrow up, 13 arrow down.
+    void setTool(int tool);
+    int getTool() const { return _Tool; }
+    void resetTool();
+    void updateToolCursor(bool editing);
+    void addToolsEventListener(ToolsEventListener* listener) { _ToolsEventListeners.push_back(listener); }
+
+    void selectUserMarkerAt(const QPoint& canvasPoint, bool openSettings);
+    void deselectAllUserMarkers();
+    int getSelectedMarkerCount() const { return static_cast<int>(_SelectedMarkers.size()); }
+    int getUserMarkerCount() const { return static_cast<int>(_UserMarkers.size()); }
+
+    // point: plot coordinates, x a bar number, y a price.
+    void createVerticalLine(const QPointF& point);
+    void createHorizontalLine(const QPointF& point);
+    void createTrendLine(const QPointF& point);
+    void createFibonacciRetracement(const QPointF& point);
+    void createFibonacciTimeZone(const QPointF& point);
+    void createRectangle(const QPointF& point);
+    void createNote(const QPointF& point);
+    void createRuler(const QPointF& point);
+    void createArrowUp(const QPointF& point);
+    void createArrowDown(const QPointF& point);
+    void copySelectedUserMarker();
+    // Deletes from the database and the chart; nothing while a drawing is placed or dragged.
+    void removeLastUserMarker();
+    void removeAllUserMarkers();
+    void removeSelectedUserMarkers();
+    void setUserMarkersVisible(bool visible);
+    bool areUserMarkersVisible() const { return _UserMarkersVisible; }
+    // The style the drawings of a kind last wrote, one map per style key for the whole program:
+    // 1 horizontal line, 2 vertical line, 3 trend line, 4 Fibonacci retracement, 5 Fibonacci
+    // time zone, 6 rectangle, 7 note.
+    static MarkerParametersPtr sharedMarkerParameters(int styleKey);
+
+    void showUserMarkerSettings(UserMarker* marker);
+    void showSelectedMarkerSettings();
+    // Stores the open dialog's drawing and closes the dialog.
+    virtual void closeUserMarkerSettings();
+    void hideUserMarkerSettings() { closeUserMarkerSettings(); }
+    void showNoteSettings(UserMarker* marker);
+    void showTrendLineSettings(UserMarker* marker);
+    void showVerticalLineSettings(UserMarker* marker);
+    void showHorizontalLineSettings(UserMarker* marker);
+    void showRectangleSettings(UserMarker* marker);
+    void showFibonacciRetracementSettings(UserMarker* marker);
+    void showFibonacciTimeZoneSettings(UserMarker* marker);
+    void showInformationAt(const QPoint& canvasPoint);
+    // The news list window belongs to the news windows; the chart only hands it the dates.
+    virtual void showInformationList(const std::vector<std::string>& dates);
+
+    // Stored drawings of the shown instrument and interval.
+    virtual void loadUserMarkers();
+    void clearUserMarkerObjects();
+    void loadVerticalLine(const std::string& id);
+    void loadHorizontalLine(const std::string& id);
+    void loadTrendLine(const std::string& id);
+    void loadFibonacciRetracement(const std::string& id);
+    void loadFibonacciTimeZone(const std::string& id);
+    void loadRectangle(const std::string& id);
+    void loadNote(const std::string& id);
+    void loadRuler(const std::string& id);
+    void loadArrow(const std::string& id);
+    // One row per stored point: "x" its bar number in the loaded series of that interval, "y"
+    // the stored price text.
+    std::shared_ptr<DataTable> readUserMarkerRows(const std::shared_ptr<DataTable>& points, int interval);
+    std::string barIndexOfDate(const std::string& date);
+
+    const std::vector<UserMarker*>& userMarkers() const { return _UserMarkers; }
+    const std::vector<UserMarker*>& activeMarkers() const { return _ActiveMarkers; }
+    const std::vector<UserMarker*>& selectedMarkers() const { return _SelectedMarkers; }
+    UserMarkerSettingsDialog* openSettingsDialog() const { return _OpenSettingsDialog; }
+    bool isPanning() const { return _Panning; }
+    void setVerticalPanning(bool panning) { _VerticalPanning = panning; }
+
 public slots:
     void showTabWarrningToolTip(QWidget* button);
     void xAxisScrollChanged(int value);
@@ -198,9 +288,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-    // Drawings extend the chart here; the base chart only calls them at their places.
-    virtual void loadUserMarkers() {}
-    virtual void closeUserMarkerSettings() {}
+    void dragChart(const QPoint& canvasPosition);
+    void finishActiveMarkers(bool deleteStored);
+    // The common steps of creating: construction by the factory, attaching, the instrument and
+    // interval, the axes; then the placement.
+    UserMarker* addNewMarker(UserMarker* marker);
+    void placeNewMarker(UserMarker* marker, const QPointF& point);
+    // Takes the drawing off the chart and out of every list, deleting it; from the database too
+    // when it was stored and fromDatabase holds.
+    void discardMarker(UserMarker* marker, bool fromDatabase);
+    void storeMarker(UserMarker* marker);
+    template <class Dialog>
+    void showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* marker, bool withChart);
+    // The load of one stored drawing, by its kind's key.
+    void loadMarker(const std::string& key, const std::string& id);
+    std::string firstEodDate() const;
     virtual void drawTakeProfitLines();
     virtual void drawStopLossLines();
     void clearTakeProfitLines();
@@ -317,6 +419,24 @@ protected:
     PortfolioTransactionItem* _HistoryTransactionItem2 = nullptr;
     std::vector<QwtPlotMarker*> _TakeProfitLines;
     std::vector<QwtPlotMarker*> _StopLossLines;
+
+    int _Tool = 0;
+    std::vector<UserMarker*> _UserMarkers;
+    std::vector<UserMarker*> _ActiveMarkers;
+    std::vector<UserMarker*> _SelectedMarkers;
+    UserMarkerSettingsDialog* _OpenSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _NoteSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _TrendLineSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _VerticalLineSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _HorizontalLineSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _RectangleSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _FibonacciRetracementSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _FibonacciTimeZoneSettingsDialog = nullptr;
+    bool _Panning = false;
+    bool _VerticalPanning = false;
+    bool _CopyDone = false;
+    bool _UserMarkersVisible = false;
+    std::vector<ToolsEventListener*> _ToolsEventListeners;
 };
 
 } // namespace Charts

@@ -46,13 +46,6 @@ using namespace Dazorez::test;
 
 namespace {
 
-// The items read their images relative to the working directory, as the program does beside
-// its data folder.
-struct InImagesFolder
-{
-    Testing::ScopedCurrentDir folder{std::string(DZ_TEST_SOURCE_DIR) + "/../resources"};
-};
-
 class MarksChart : private DatabaseFirst, private InImagesFolder, public StockChart
 {
 public:
