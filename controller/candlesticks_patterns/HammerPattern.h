@@ -16,5 +16,8 @@ public:
     static bool holdsAt(const Prices& prices, int index);
 };
 
+// Instantiated in the detector's own file, where its rule is defined.
+extern template class PricePattern<HammerPattern>;
+
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

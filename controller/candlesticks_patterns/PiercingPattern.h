@@ -17,5 +17,8 @@ public:
     static bool holdsAt(const Prices& prices, int index);
 };
 
+// Instantiated in the detector's own file, where its rule is defined.
+extern template class PricePattern<PiercingPattern>;
+
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/charts/MouseMoved.h"
+#include "view/charts/ToolsEventListener.h"
 #include "vuz/Message.h"
 #include "vuz/Receiver.h"
 
@@ -24,14 +25,6 @@ class QwtPlotMarker;
 class QVariant;
 
 namespace Dazorez {
-
-// Told when the price chart's drawing tool goes back to none, with the tool that was chosen.
-class ToolsEventListener
-{
-public:
-    virtual ~ToolsEventListener() = default;
-    virtual void toolReset(int tool) = 0;
-};
 
 class DataSource;
 class QuotationData;
