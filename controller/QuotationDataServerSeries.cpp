@@ -593,6 +593,18 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
         }
     }
 
+    // The interval's series over the daily table compressed anew, the same object when it exists.
+    auto compressInto = [&](QuotationDataEntry& cached, const DataTablePtr& dailyTable) {
+        const DataTablePtr compressed = compressEodQuotations(dailyTable, interval);
+        std::shared_ptr<QuotationData>& element = cached.series[interval];
+        if (element)
+            element->setDataTable(compressed);
+        else
+            element = makeSeries(compressed);
+        cached.compressedAt[interval] = cached.dailyReloads;
+        return element;
+    };
+
     std::shared_ptr<QuotationData> result;
     if (entry != cache.end() && entry->second.series.count(QuotationData::Daily)
         && entry->second.series[QuotationData::Daily]) {
@@ -605,19 +617,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             ++entry->second.dailyReloads;
             // The other intervals are checked again when they are asked for.
             entry->second.checked.clear();
-            if (interval == QuotationData::Daily) {
-                result = daily;
-            } else {
-                const DataTablePtr compressed = compressEodQuotations(table, interval);
-                const auto element = series.find(interval);
-                if (element != series.end()) {
-                    element->second->setDataTable(compressed);
-                    result = element->second;
-                } else {
-                    result = series[interval] = makeSeries(compressed);
-                }
-                entry->second.compressedAt[interval] = entry->second.dailyReloads;
-            }
+            result = interval == QuotationData::Daily ? daily : compressInto(entry->second, table);
         } else if (interval == QuotationData::Daily) {
             // Same number of bars: only today's bar can have moved, and it moves in place.
             if (withIntraday)
@@ -638,14 +638,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
                 if (withIntraday)
                     refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(),
                                     QuotationData::Daily);
-                const DataTablePtr compressed = compressEodQuotations(daily->getDataTable(), interval);
-                if (element != series.end()) {
-                    element->second->setDataTable(compressed);
-                    result = element->second;
-                } else {
-                    result = series[interval] = makeSeries(compressed);
-                }
-                entry->second.compressedAt[interval] = entry->second.dailyReloads;
+                result = compressInto(entry->second, daily->getDataTable());
             }
         }
     } else {
