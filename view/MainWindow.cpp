@@ -213,6 +213,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The last seconds of typing in the notes are stored before the window and the database go.
     optionsNoteTab->savePendingNote();
+    runClosingSteps();
+    // The window cannot refuse to close.
     QMainWindow::closeEvent(event);
 }
 

@@ -248,6 +248,14 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Closing: the workspace question or autosave, then the backup question or the backup.
+    void runClosingSteps();
+    virtual void execSaveWorkspaceDialog();
+    virtual void runAutoBackup(bool ask);
 
     // The idle pass's steps whose widgets come with their pages: the connection status shown in
     // the status bar, the charts reloaded when the changed instrument is the selected one, and
@@ -257,6 +265,7 @@ protected:
     virtual void selectOnIdle(const std::string& name);
 
 private:
+    void storeGeometry();
     void initializeTabs();
     void connectActions();
     void restoreCurrentTab();
@@ -306,6 +315,7 @@ private:
     QShortcut* undoShortcut = nullptr;
     int lastXAxisRangeBars = 0;
     bool fullscreen = false;
+    bool wasMaximizedBeforeFullscreen = false;
     bool informationDownloadEnabled = true;
     std::string previousTabName;
     std::string selectOnIdleName;

@@ -82,8 +82,6 @@ void MainWindow::showDazorezBarOptions() {}
 void MainWindow::openManual() {}
 void MainWindow::openTutorial() {}
 
-void MainWindow::toggleFullscreenMode() {}
-void MainWindow::optionTabChanged(int index) {}
 void MainWindow::focusQuickSearch() {}
 void MainWindow::undoTaOperation() {}
 
