@@ -132,6 +132,7 @@ void MainWindow::listen(void (MainWindow::*handler)(Vuz::MessagePtr))
 
 void MainWindow::initializeTabs()
 {
+    createStatusBar();
     connect(&downloadSpeedTimer, &QTimer::timeout, this, &MainWindow::downloadSpeedStatusFunction);
     downloadSpeedTimer.start(1000);
     optionsTabWidget->setIconSize(QSize(40, 16));

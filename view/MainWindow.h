@@ -30,6 +30,10 @@ namespace Dazorez {
 class ApplicationOptions;
 class QuotationDataServer;
 
+// The status bar's download read-out: what came in during the last second and for what; empty
+// when nothing came or nothing is named.
+QString downloadSpeedText(float kib, const std::string& caption);
+
 // The program's one main window: the frame of every page, the receiver "MainWindow" of the
 // message engine, and the listener through which the data layer and the connection status reach
 // the window. Other threads only queue what they report; the idle pass applies it on the GUI
@@ -256,6 +260,8 @@ protected:
     void runClosingSteps();
     virtual void execSaveWorkspaceDialog();
     virtual void runAutoBackup(bool ask);
+    // Runs the login dialog when the user switches back to online work.
+    virtual void execLoginDialog();
 
     // The idle pass's steps whose widgets come with their pages: the connection status shown in
     // the status bar, the charts reloaded when the changed instrument is the selected one, and
@@ -266,6 +272,7 @@ protected:
 
 private:
     void storeGeometry();
+    void createStatusBar();
     void initializeTabs();
     void connectActions();
     void restoreCurrentTab();

@@ -14,17 +14,14 @@ void MainWindow::setInstrumentToMove(const std::string& name, const std::string&
 
 void MainWindow::toolReset(int tool) {}
 void MainWindow::mouseMoved(double x, double y) {}
-void MainWindow::setConnectionStatus(int status) {}
 void MainWindow::reloadIfSelected(const std::string& name) {}
 void MainWindow::selectOnIdle(const std::string& name) {}
 
-void MainWindow::onShowErrorDialog(Vuz::MessagePtr message) {}
 void MainWindow::onPortfolioContentChanged(Vuz::MessagePtr event) {}
 void MainWindow::onSetContentChanged(Vuz::MessagePtr event) {}
 void MainWindow::onShowSurvey(Vuz::MessagePtr event) {}
 void MainWindow::onShowMessage(Vuz::MessagePtr event) {}
 
-void MainWindow::downloadSpeedStatusFunction() {}
 
 void MainWindow::startRefreshChatTimer(int msec)
 {
@@ -37,7 +34,6 @@ void MainWindow::stopRefreshChatTimer()
 }
 
 void MainWindow::setPauseInformationDownload(bool checked) {}
-void MainWindow::switchOfflineMode() {}
 
 void MainWindow::openLink(QUrl url) {}
 void MainWindow::openIndicatorDescription(QString indicator) {}

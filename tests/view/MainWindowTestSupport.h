@@ -85,6 +85,7 @@ public:
 protected:
     void execSaveWorkspaceDialog() override { closing.push_back("save dialog"); }
     void runAutoBackup(bool ask) override { closing.push_back(ask ? "backup dialog" : "backup"); }
+    void execLoginDialog() override { calls.push_back("login dialog"); }
     void setConnectionStatus(int status) override { statuses.push_back(status); }
     void reloadIfSelected(const std::string& name) override { eods.push_back(name); }
     void selectOnIdle(const std::string& name) override { selections.push_back(name); }

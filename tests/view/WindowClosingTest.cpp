@@ -4,6 +4,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "FormCheck.h"
+#include "support/Screenshot.h"
 
 #include "model/UserAccountsManager.h"
 #include "model/Workspace.h"
@@ -173,6 +174,8 @@ TEST_F(SaveWorkspaceDialogTest, Form)
                             });
     EXPECT_TRUE(dialog.yesPushButton->isDefault());
     EXPECT_FALSE(dialog.rememberCheckBox->isChecked());
+    dialog.show();
+    saveScreenshot(dialog, "SaveWorkspaceDialog");
     int row, column, rowSpan, columnSpan;
     dialog.gridLayout->getItemPosition(dialog.gridLayout->indexOf(dialog.noPushButton), &row, &column, &rowSpan,
                                        &columnSpan);
