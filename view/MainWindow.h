@@ -28,6 +28,7 @@ class QSignalMapper;
 namespace Dazorez {
 
 class ApplicationOptions;
+class MoveToSetDialog;
 class QuotationDataServer;
 
 // The status bar's download read-out: what came in during the last second and for what; empty
@@ -273,6 +274,8 @@ protected:
 private:
     void storeGeometry();
     void createStatusBar();
+    // The window's database, or the program's before initialize.
+    std::shared_ptr<QuotationDataServer> database() const;
     void initializeTabs();
     void connectActions();
     void restoreCurrentTab();
@@ -323,6 +326,8 @@ private:
     int lastXAxisRangeBars = 0;
     bool fullscreen = false;
     bool wasMaximizedBeforeFullscreen = false;
+    // Created by the first move to another set; a child of the window.
+    MoveToSetDialog* moveToSetDialog = nullptr;
     bool informationDownloadEnabled = true;
     std::string previousTabName;
     std::string selectOnIdleName;

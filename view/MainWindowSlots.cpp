@@ -207,16 +207,8 @@ void MainWindow::setLockTool(bool checked) {}
 
 void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source) {}
 
-void MainWindow::addToWatch(bool checked) {}
-void MainWindow::removeFromWatch(bool checked) {}
 void MainWindow::removeSelectedMarkers(bool checked) {}
-void MainWindow::addToSet(QString setName) {}
-void MainWindow::removeFromSet(QString setName) {}
-void MainWindow::moveToSet() {}
-void MainWindow::addToPortfolio(QString portfolioName) {}
-void MainWindow::removeFromPortfolio(QString portfolioName) {}
 void MainWindow::moveToPortfolio() {}
-void MainWindow::goToInformation(bool checked) {}
 void MainWindow::clearSet() {}
 void MainWindow::downloadWholeChart(bool checked) {}
 
