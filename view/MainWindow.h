@@ -28,6 +28,9 @@ class QSignalMapper;
 namespace Dazorez {
 
 class ApplicationOptions;
+class CleanUpDatabaseDialog;
+class EditSetsListDialog;
+class FeedbackDialog;
 class MoveToSetDialog;
 class QuotationDataServer;
 
@@ -276,6 +279,7 @@ private:
     void createStatusBar();
     // The window's database, or the program's before initialize.
     std::shared_ptr<QuotationDataServer> database() const;
+    FeedbackDialog* feedback();
     void initializeTabs();
     void connectActions();
     void restoreCurrentTab();
@@ -328,6 +332,10 @@ private:
     bool wasMaximizedBeforeFullscreen = false;
     // Created by the first move to another set; a child of the window.
     MoveToSetDialog* moveToSetDialog = nullptr;
+    // Kept for the run once opened; children of the window.
+    FeedbackDialog* feedbackDialog = nullptr;
+    CleanUpDatabaseDialog* cleanUpDatabaseDialog = nullptr;
+    EditSetsListDialog* setsListDialog = nullptr;
     bool informationDownloadEnabled = true;
     std::string previousTabName;
     std::string selectOnIdleName;

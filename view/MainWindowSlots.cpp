@@ -38,25 +38,20 @@ void MainWindow::setPauseInformationDownload(bool checked) {}
 void MainWindow::openLink(QUrl url) {}
 void MainWindow::openIndicatorDescription(QString indicator) {}
 void MainWindow::showUpdateChangesDialog() {}
-void MainWindow::showAboutDialog() {}
 
 void MainWindow::showLogDialog()
 {
     LogManager::instance()->showLogDialog();
 }
 
-void MainWindow::showCleanUpDatabaseDialog() {}
 
 void MainWindow::showSettingsDialog()
 {
     showSettingsDialog(-1);
 }
 
-void MainWindow::showCreateAccountDialog() {}
 void MainWindow::showExportDataDialog() {}
 void MainWindow::showImportDataDialog() {}
-void MainWindow::showSendSuggestionDialog() {}
-void MainWindow::showSendBugReportDialog(std::string message) {}
 
 void MainWindow::showSendBugReportDialog()
 {
@@ -72,7 +67,6 @@ void MainWindow::showHelp(QString topic)
 }
 
 void MainWindow::downloadAllTaData() {}
-void MainWindow::editSetsListDialog() {}
 void MainWindow::toggleDazorezBar() {}
 void MainWindow::showDazorezBarOptions() {}
 void MainWindow::openManual() {}

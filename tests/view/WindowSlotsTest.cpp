@@ -1,4 +1,4 @@
-// The window's commands on one instrument against the program's database.
+// The window's commands on one instrument against the program's database, and its kept dialogs.
 
 #include "MainWindowTestSupport.h"
 
@@ -78,6 +78,32 @@ TEST_F(MembershipSlotsTest, WatchListSetsAndTheMoveDialog)
     EXPECT_EQ(dialogs[0]->stockName(), "MBTSTB");
     EXPECT_EQ(dialogs[0]->stockTicker(), "MBB");
     EXPECT_TRUE(dialogs[0]->isModal());
+    dialogs[0]->hide();
+}
+
+} // namespace
+
+#include "view/dialogs/FeedbackDialog.h"
+
+#include <QComboBox>
+#include <QTextEdit>
+
+namespace {
+
+TEST_F(MembershipSlotsTest, OneFeedbackDialogForBugReportsAndSuggestions)
+{
+    std::unique_ptr<RecordingWindow> window = initializedWindow();
+    window->MainWindow::showSendBugReportDialog(std::string("Wykres się nie odświeża"));
+    window->MainWindow::showSendSuggestionDialog();
+    const QList<FeedbackDialog*> dialogs = window->findChildren<FeedbackDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0]->subjectComboBox->currentIndex(), 1);
+    EXPECT_EQ(dialogs[0]->messageTextEdit->toPlainText(), QString::fromUtf8("Wykres się nie odświeża"));
+    EXPECT_TRUE(dialogs[0]->isModal());
+    window->MainWindow::showSendBugReportDialog();
+    EXPECT_EQ(window->findChildren<FeedbackDialog*>().size(), 1);
+    EXPECT_EQ(dialogs[0]->subjectComboBox->currentIndex(), 0);
+    EXPECT_TRUE(dialogs[0]->messageTextEdit->toPlainText().isEmpty());
     dialogs[0]->hide();
 }
 
