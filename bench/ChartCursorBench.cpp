@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -159,10 +158,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const DzBench::ScopedProgramFolder folder;
     QuotationDataServer& db = *QuotationDataServer::instance();
     db.createSchema();
     addShare(db, "BENCH 1000", 1000);
@@ -171,17 +167,11 @@ int main(int argc, char** argv)
     WiredCharts wired;
     charts = &wired;
     DzBench::RatioReporter reporter;
-    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
-    QDir::setCurrent(previous);
-    if (!ran)
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const auto ratio = [&](const char* item, const char* bare) {
-        const double base = reporter.time(bare);
-        return base > 0 ? reporter.time(item) / base : 0.0;
-    };
     std::printf("\ncursor move over eight charts / eight bare plots replotted: %6.2f (within 3)\n",
-                ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"));
+                reporter.ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"));
     std::printf("range of 250 bars on 100,000 bars / on 1,000 bars:          %6.2f (about 1)\n",
-                ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"));
+                reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"));
     return 0;
 }

@@ -94,17 +94,20 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages read the program's options and database from the working folder.
     QTemporaryDir folder;
     QDir(folder.path()).mkpath("data");
-    database = std::make_shared<QuotationDataServer>((folder.path() + "/database.dat").toStdString(),
-                                                          QuotationDataServer::Lifetime::Scoped);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    database = QuotationDataServer::instance();
     database->createSchema();
-    options = std::make_shared<ApplicationOptions>((folder.path() + "/data/settings.dat").toStdString());
+    options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
 
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     options.reset();
     database.reset();
+    QDir::setCurrent(previous);
     if (!ran)
         return 1;
     const double bare = reporter.time("BM_BareTimerLoop");

@@ -15,6 +15,7 @@
 // when any limit is exceeded. DZ_MARKET_DATABASE names a file to keep the database in between runs.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ShareEodDatabase.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "model/DataTable.h"
@@ -74,18 +75,6 @@ long long heapBytes()
     return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
-std::vector<std::string> sessionDates(int count)
-{
-    std::vector<std::string> dates;
-    boost::gregorian::date day(2006, 1, 2);
-    while (static_cast<int>(dates.size()) < count) {
-        if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)
-            dates.push_back(boost::gregorian::to_iso_extended_string(day));
-        day += boost::gregorian::days(1);
-    }
-    return dates;
-}
-
 std::string price(double value)
 {
     char text[32];
@@ -132,7 +121,7 @@ private:
                                        + "');");
         server.endTransaction();
 
-        const std::vector<std::string> dates = sessionDates(kLongSessions);
+        const std::vector<std::string> dates = DzBench::sessionDates(boost::gregorian::date(2006, 1, 2), kLongSessions);
         const int firstMarketSession = kLongSessions - kSessions;
         for (int session = 0; session < kLongSessions; ++session) {
             server.beginTransaction();

@@ -7,6 +7,7 @@
 // more than half from 1,250 to 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ShareEodDatabase.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/QuotationData.h"
@@ -32,91 +33,26 @@ constexpr int kBars = 5000;
 const char* const kSeriesSelect = "SELECT id, idShare, date, open, high, low, close, volume FROM shares_eod_quotations "
                                   "WHERE idShare = ? ORDER BY date ASC;";
 
-std::string shareName(int i)
+using DzBench::shareName;
+
+const DzBench::ShareEodDatabase& database()
 {
-    return "SHARE" + std::to_string(i);
+    static const DzBench::ShareEodDatabase file(kInstruments, kBars, [](int share, int bar) {
+        return 10.0 + (bar % 500) * 0.01 + share * 0.001;
+    });
+    return file;
 }
-
-// The database file, built once: the program's schema, then every row through one prepared
-// insert in one transaction.
-class BenchDatabase
-{
-public:
-    static BenchDatabase& get()
-    {
-        static BenchDatabase database;
-        return database;
-    }
-    const std::string& path() const { return _Path; }
-
-private:
-    BenchDatabase()
-    {
-        _Path = _Dir.filePath("database.dat").toStdString();
-        {
-            QuotationDataServer server(_Path, QuotationDataServer::Lifetime::Scoped);
-            server.setPragmas();
-            server.createSchema();
-        }
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(_Path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* share = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO shares (id, name, ticker) VALUES (?, ?, ?);", -1, &share, nullptr);
-        sqlite3_stmt* bar = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO shares_eod_quotations (idShare, date, open, high, low, close, volume) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?);",
-                           -1, &bar, nullptr);
-        std::vector<std::string> dates;
-        boost::gregorian::date day(1995, 1, 2);
-        while (static_cast<int>(dates.size()) < kBars) {
-            if (day.day_of_week() != boost::gregorian::Saturday && day.day_of_week() != boost::gregorian::Sunday)
-                dates.push_back(boost::gregorian::to_iso_extended_string(day));
-            day += boost::gregorian::days(1);
-        }
-        for (int i = 1; i <= kInstruments; ++i) {
-            const std::string name = shareName(i);
-            sqlite3_bind_int(share, 1, i);
-            sqlite3_bind_text(share, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(share, 3, ("T" + std::to_string(i)).c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(share);
-            sqlite3_reset(share);
-            for (int b = 0; b < kBars; ++b) {
-                const double close = 10.0 + (b % 500) * 0.01 + i * 0.001;
-                sqlite3_bind_int(bar, 1, i);
-                sqlite3_bind_text(bar, 2, dates[b].c_str(), -1, SQLITE_STATIC);
-                sqlite3_bind_double(bar, 3, close - 0.05);
-                sqlite3_bind_double(bar, 4, close + 0.1);
-                sqlite3_bind_double(bar, 5, close - 0.1);
-                sqlite3_bind_double(bar, 6, close);
-                sqlite3_bind_int64(bar, 7, 1000 + b);
-                sqlite3_step(bar);
-                sqlite3_reset(bar);
-            }
-        }
-        sqlite3_finalize(share);
-        sqlite3_finalize(bar);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-
-    QTemporaryDir _Dir;
-    std::string _Path;
-};
 
 std::unique_ptr<QuotationDataServer> openServer()
 {
-    auto server = std::make_unique<QuotationDataServer>(BenchDatabase::get().path(), QuotationDataServer::Lifetime::Scoped);
-    server->setPragmas();
-    return server;
+    return database().openServer();
 }
 
 // The bars of one share as bare SQLite reads them into what a chart needs: the dates and five
 // float arrays. What the series loader is measured against.
 void BM_BarePreparedSelect(benchmark::State& state)
 {
-    DzBench::BareDatabase db(BenchDatabase::get().path());
+    DzBench::BareDatabase db(database().path());
     DzBench::setEodPragmas(db); // the page cache of the program's connection
     DzBench::BareStatement statement(db, kSeriesSelect);
     DzBench::PlainSeries series;

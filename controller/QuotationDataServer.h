@@ -855,6 +855,11 @@ public:
     // (QuotationDataServerPortfolioTables.cpp).
     // name, ticker, price, amount, worth, commission, date, notes, source, id
     DataTablePtr getPortfolioTransactions(const std::string& portfolio, bool nameOrder);
+    // The rows of getPortfolioTransactions(portfolio, false), for long reads (the export of a
+    // portfolio): read by one statement into a DataTableCompact, best read by position with its
+    // text(), instead of a row of maps per operation. Its columns are those of
+    // getPortfolioTransactions; order receives the positions of its rows in that order.
+    DataTablePtr getPortfolioTransactionsCompact(const std::string& portfolio, std::vector<int>* order);
     // name, ticker, activation_limit, amount, commission, date, notes, source
     DataTablePtr getStopLossTable(const std::string& portfolio);
     DataTablePtr getTakeProfitTable(const std::string& portfolio);
@@ -1069,10 +1074,23 @@ private:
         std::string ticker;
         DataTablePtr table;
     };
+    // When a cached series was last checked against the database: the connection's change stamp
+    // taken before the check, and whether today's bar was asked for.
+    struct SeriesCheck {
+        long long rowsWritten = -1;
+        unsigned fileVersion = 0;
+        bool withIntraday = false;
+    };
     // An instrument's cached series by interval, when it was used last (a tick of
     // _SeriesUseClock) and the bytes its series hold.
     struct QuotationDataEntry {
         std::map<int, std::shared_ptr<QuotationData>> series;
+        std::map<int, SeriesCheck> checked;
+        // How many times the daily table has been read again, and the count at which each
+        // compressed interval was built from it: a compressed series older than the daily table
+        // lacks the bars the reload brought.
+        unsigned dailyReloads = 0;
+        std::map<int, unsigned> compressedAt;
         unsigned long long lastUse = 0;
         std::size_t bytes = 0;
     };

@@ -577,8 +577,23 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
         return std::make_shared<QuotationData>(std::move(table), name, seriesTicker, k.source);
     };
 
-    std::shared_ptr<QuotationData> result;
+    // Taken before anything is read: a row written while this request reads moves the stamp on,
+    // and the next request checks again.
+    const SQLiteDbController::ChangeStamp stamp = _Connection->changeStamp();
     const auto entry = cache.find(key);
+    if (entry != cache.end()) {
+        // Nothing written since this series was checked: it is what the database would give.
+        const auto check = entry->second.checked.find(interval);
+        const auto series = entry->second.series.find(interval);
+        if (check != entry->second.checked.end() && series != entry->second.series.end() && series->second
+            && check->second.withIntraday == withIntraday
+            && SQLiteDbController::ChangeStamp{check->second.rowsWritten, check->second.fileVersion} == stamp) {
+            entry->second.lastUse = ++_SeriesUseClock;
+            return series->second;
+        }
+    }
+
+    std::shared_ptr<QuotationData> result;
     if (entry != cache.end() && entry->second.series.count(QuotationData::Daily)
         && entry->second.series[QuotationData::Daily]) {
         std::map<int, std::shared_ptr<QuotationData>>& series = entry->second.series;
@@ -587,6 +602,9 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             const DataTablePtr table = eodSeries(kind, name, ticker, withIntraday);
             DZ_ASSERT(table, "data", kSource);
             daily->setDataTable(table);
+            ++entry->second.dailyReloads;
+            // The other intervals are checked again when they are asked for.
+            entry->second.checked.clear();
             if (interval == QuotationData::Daily) {
                 result = daily;
             } else {
@@ -598,6 +616,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
                 } else {
                     result = series[interval] = makeSeries(compressed);
                 }
+                entry->second.compressedAt[interval] = entry->second.dailyReloads;
             }
         } else if (interval == QuotationData::Daily) {
             // Same number of bars: only today's bar can have moved, and it moves in place.
@@ -606,16 +625,27 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             result = daily;
         } else {
             const auto element = series.find(interval);
-            if (element != series.end()) {
+            const auto compressedAt = entry->second.compressedAt.find(interval);
+            const bool current = compressedAt != entry->second.compressedAt.end()
+                                 && compressedAt->second == entry->second.dailyReloads;
+            if (element != series.end() && current) {
                 if (withIntraday)
                     refreshTodayBar(kind, name, ticker, element->second->getDataTable(), daily->getDataTable(), interval);
                 result = element->second;
             } else {
+                // Not built yet, or built before a request of another interval read the daily
+                // table again: compress the daily table as it now stands.
                 if (withIntraday)
                     refreshTodayBar(kind, name, ticker, daily->getDataTable(), daily->getDataTable(),
                                     QuotationData::Daily);
                 const DataTablePtr compressed = compressEodQuotations(daily->getDataTable(), interval);
-                result = series[interval] = makeSeries(compressed);
+                if (element != series.end()) {
+                    element->second->setDataTable(compressed);
+                    result = element->second;
+                } else {
+                    result = series[interval] = makeSeries(compressed);
+                }
+                entry->second.compressedAt[interval] = entry->second.dailyReloads;
             }
         }
     } else {
@@ -628,9 +658,11 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
             result = daily;
         else
             result = series[interval] = makeSeries(compressEodQuotations(table, interval));
+        cache[key].compressedAt[interval] = 0;
     }
 
     QuotationDataEntry& used = cache[key];
+    used.checked[interval] = SeriesCheck{stamp.rowsWritten, stamp.fileVersion, withIntraday};
     used.lastUse = ++_SeriesUseClock;
     used.bytes = 0;
     for (const auto& element : used.series)

@@ -47,6 +47,14 @@ bool sameName(const QStringRef& name, const char* ascii, int asciiSize)
 
 std::string QuotationRecord::text(const char* name) const
 {
+    if (_List) {
+        const std::size_t nameSize = std::strlen(name);
+        for (const auto& attribute : *_List) {
+            if (attribute.first.size() == nameSize && std::memcmp(attribute.first.data(), name, nameSize) == 0)
+                return attribute.second;
+        }
+        return std::string();
+    }
     if (_StreamAttributes) {
         const int nameSize = static_cast<int>(std::strlen(name));
         for (const QXmlStreamAttribute& attribute : *_StreamAttributes) {

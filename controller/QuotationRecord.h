@@ -5,20 +5,28 @@
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class QXmlAttributes;
 class QXmlStreamAttributes;
 
 namespace Dazorez {
 
+// The attributes of a reply's row as read straight from its bytes: name and UTF-8 value, in the
+// order of the document.
+using ReplyAttributeList = std::vector<std::pair<std::string, std::string>>;
+
 // One item of a service reply as the quotation stores read it: values by attribute name as
-// UTF-8 text, an absent attribute as the empty text. It reads either the attribute set of a SAX
-// element or, without copying them out first, the attributes of the stream reader's element.
+// UTF-8 text, an absent attribute as the empty text. It reads the attribute set of a SAX element,
+// the attributes of the stream reader's element without copying them out first, or a row that
+// was read straight from the reply's bytes.
 class QuotationRecord
 {
 public:
     explicit QuotationRecord(const QXmlAttributes& attributes) : _Attributes(&attributes) {}
     explicit QuotationRecord(const QXmlStreamAttributes& attributes) : _StreamAttributes(&attributes) {}
+    explicit QuotationRecord(const ReplyAttributeList& attributes) : _List(&attributes) {}
 
     // The name is plain ASCII.
     std::string text(const char* name) const;
@@ -32,6 +40,7 @@ public:
 private:
     const QXmlAttributes* _Attributes = nullptr;
     const QXmlStreamAttributes* _StreamAttributes = nullptr;
+    const ReplyAttributeList* _List = nullptr;
 };
 
 bool isNumberText(const std::string& text);

@@ -297,6 +297,15 @@ void SQLiteDbController::fail(int line, const std::string& sql, const std::strin
     throw DzException(__FILE__, __LINE__, DzException::StatementFailed, message);
 }
 
+SQLiteDbController::ChangeStamp SQLiteDbController::changeStamp() const
+{
+    ChangeStamp stamp;
+    if (sqlite3_file_control(_Db, "main", SQLITE_FCNTL_DATA_VERSION, &stamp.fileVersion) != SQLITE_OK)
+        return ChangeStamp();
+    stamp.rowsWritten = sqlite3_total_changes64(_Db);
+    return stamp;
+}
+
 DataTablePtr SQLiteDbController::execute(int line, const std::string& sql)
 {
     return execute(line, sql, SqlParams());

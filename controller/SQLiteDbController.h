@@ -68,6 +68,21 @@ public:
     // id, every quoted literal in it reads '***'.
     static std::string maskSecrets(const std::string& sql);
 
+    // Moves whenever the file's rows may have changed: a row written through this connection,
+    // committed or not, or a transaction another connection committed (as seen by this
+    // connection's latest read). Asks the file nothing, so that what was read can be trusted
+    // again at no cost while it stays the same.
+    struct ChangeStamp {
+        long long rowsWritten = -1;
+        unsigned fileVersion = 0;
+        // A stamp that could not be taken equals none.
+        bool operator==(const ChangeStamp& other) const
+        {
+            return rowsWritten >= 0 && rowsWritten == other.rowsWritten && fileVersion == other.fileVersion;
+        }
+    };
+    ChangeStamp changeStamp() const;
+
     const std::string& filePath() const { return _FilePath; }
     sqlite3* handle() const { return _Db; }
 

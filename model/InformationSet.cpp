@@ -6,6 +6,7 @@
 #include "model/Stock.h"
 #include "model/UserAccountsManager.h"
 #include "network/JsonRpcRequest.h"
+#include "utilities/Assertion.h"
 #include "utilities/LogManager.h"
 
 #include <json/value.h>
@@ -47,7 +48,23 @@ QuotationDataServer& InformationSet::database() const
 int InformationSet::getCount() const
 {
     std::lock_guard<std::mutex> lock(_Mutex);
-    return static_cast<int>(_Held.size());
+    return _Count;
+}
+
+std::shared_ptr<InformationSet::DayItems> InformationSet::getInformation(const std::string& date) const
+{
+    DZ_ASSERT(date.size() != 0 && "Bad parameter", "date.size() != 0 && \"Bad parameter\"", "model/InformationSet");
+    const std::shared_ptr<Stock> stock = getStock();
+    std::lock_guard<std::mutex> lock(_Mutex);
+    const auto day = _Held.find(date);
+    if (day == _Held.end())
+        return std::shared_ptr<DayItems>();
+    auto items = std::make_shared<DayItems>();
+    for (const auto& item : day->second) {
+        const ItemTexts& t = item.second;
+        items->emplace(item.first, std::make_shared<Information>(stock, item.first, t.type, t.subtype, t.title, t.date));
+    }
+    return items;
 }
 
 std::string InformationSet::getLastDate() const
@@ -127,7 +144,11 @@ void InformationSet::addInformation(const std::shared_ptr<Information>& informat
     }
     {
         std::lock_guard<std::mutex> lock(_Mutex);
-        _Held.emplace(date.substr(0, date.find(' ')), information->getId());
+        std::map<int, ItemTexts>& day = _Held[date.substr(0, date.find(' '))];
+        if (day.emplace(information->getId(), ItemTexts{information->getType(), information->getSubtype(),
+                                                        information->getTitle(), date})
+                .second)
+            ++_Count;
         if (_LastDate < date)
             _LastDate = date;
     }
@@ -140,6 +161,7 @@ void InformationSet::loadFromDatabase()
     {
         std::lock_guard<std::mutex> lock(_Mutex);
         _Held.clear();
+        _Count = 0;
         _LastDate = NoDate;
     }
     const std::shared_ptr<Stock> stock = getStock();

@@ -2,11 +2,10 @@
 
 #include "model/RemoteObject.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
-#include <utility>
 
 namespace Dazorez {
 
@@ -33,6 +32,10 @@ public:
     void loadFromDatabase();
     int getCount() const;
     std::string getLastDate() const;
+    // The items of one day ("YYYY-MM-DD"), keyed by their id; empty when the day has none. Read
+    // from memory: the chart asks for every day it shows.
+    typedef std::map<int, std::shared_ptr<Information>> DayItems;
+    std::shared_ptr<DayItems> getInformation(const std::string& date) const;
     // An item without a date is logged and dropped. With store, it goes to the database too.
     void addInformation(const std::shared_ptr<Information>& information, bool store);
     // The request's callback: adds and stores the items of the reply.
@@ -47,8 +50,14 @@ private:
     std::weak_ptr<Stock> _Stock;
     QuotationDataServer* _Database = nullptr;
     mutable std::mutex _Mutex;
-    // (day, news agency id) of every item held: an id counts once a day.
-    std::set<std::pair<std::string, int>> _Held;
+    // The texts of an item; the item itself holds its stock, which holds this set.
+    struct ItemTexts
+    {
+        std::string type, subtype, title, date;
+    };
+    // Every item held by day, then news agency id: an id counts once a day.
+    std::map<std::string, std::map<int, ItemTexts>> _Held;
+    int _Count = 0;
     std::string _LastDate;
 };
 

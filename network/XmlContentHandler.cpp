@@ -4,13 +4,16 @@
 #include "controller/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "model/DataRow.h"
+#include "network/ReplyItemScanner.h"
 #include "network/ServiceRequest.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 QT_WARNING_DISABLE_DEPRECATED
@@ -47,6 +50,16 @@ public:
         return _Attributes;
     }
 
+    const QXmlAttributes& from(const ReplyAttributeList& read)
+    {
+        _Attributes.clear();
+        for (const auto& attribute : read) {
+            const QString name = QString::fromStdString(attribute.first);
+            _Attributes.append(name, _NoNamespace, name, QString::fromStdString(attribute.second));
+        }
+        return _Attributes;
+    }
+
 private:
     const QString _NoNamespace;
     QXmlAttributes _Attributes;
@@ -60,22 +73,37 @@ std::string utf8(const QStringRef& text)
 
 } // namespace
 
-// One DzItem as the reader has it. The end-of-day stores read it as it stands in the stream;
-// the SAX attribute set that the other stores take is built only for them.
+// One DzItem as the reader has it. The end-of-day stores read it as it stands in the stream, or
+// as the scanner read it from the bytes; the SAX attribute set that the other stores take is
+// built only for them.
 class ReplyItem
 {
 public:
     explicit ReplyItem(const QXmlAttributes& attributes) : _Attributes(&attributes) {}
     ReplyItem(const QXmlStreamAttributes& attributes, AttributeCopy& copy) : _Stream(&attributes), _Copy(&copy) {}
+    ReplyItem(const ReplyAttributeList& attributes, AttributeCopy& copy) : _List(&attributes), _Copy(&copy) {}
 
-    const QXmlAttributes& attributes() const { return _Attributes ? *_Attributes : _Copy->from(*_Stream); }
-    QuotationRecord record() const { return _Stream ? QuotationRecord(*_Stream) : QuotationRecord(*_Attributes); }
+    const QXmlAttributes& attributes() const
+    {
+        if (_Attributes)
+            return *_Attributes;
+        return _List ? _Copy->from(*_List) : _Copy->from(*_Stream);
+    }
+    QuotationRecord record() const
+    {
+        if (_List)
+            return QuotationRecord(*_List);
+        return _Stream ? QuotationRecord(*_Stream) : QuotationRecord(*_Attributes);
+    }
 
     // The list stores take the item as a row of UTF-8 texts by attribute name.
     DataRow row() const
     {
         DataRow row;
-        if (_Stream) {
+        if (_List) {
+            for (const auto& attribute : *_List)
+                row[attribute.first] = attribute.second;
+        } else if (_Stream) {
             for (const QXmlStreamAttribute& attribute : *_Stream)
                 row[utf8(attribute.qualifiedName())] = utf8(attribute.value());
         } else {
@@ -88,6 +116,7 @@ public:
 private:
     const QXmlAttributes* _Attributes = nullptr;
     const QXmlStreamAttributes* _Stream = nullptr;
+    const ReplyAttributeList* _List = nullptr;
     AttributeCopy* _Copy = nullptr;
 };
 
@@ -276,6 +305,14 @@ struct XmlContentHandler::Stream
     // The first bytes, until they show whether the document declares its encoding.
     QByteArray head;
     bool headDone = false;
+    // While set, the rows are read straight from the bytes (ReplyItemScanner) and the reader is
+    // handed only the rest; the bytes not yet read or handed on wait in pending.
+    bool scanning = false;
+    ReplyEncoding encoding = ReplyEncoding::Utf8;
+    QByteArray pending;
+    ReplyAttributeList item;
+    // Line breaks the reader did not see, for the line its error names.
+    int linesScanned = 0;
 
     const QString& shared(const QStringRef& name)
     {
@@ -449,20 +486,102 @@ bool XmlContentHandler::feed(const QByteArray& piece)
     // Qt's stream reader drives the handler: it reads a long reply faster than the SAX reader,
     // takes the data piece by piece, decodes as the declaration says (Windows-1250 when there is
     // none), and stops at the first fault the same way. The head is held back until it shows
-    // whether the document declares its encoding.
+    // whether the document declares its encoding. In a UTF-8 or Windows-1250 document the rows
+    // themselves are read straight from the bytes (readScanned), which costs a fraction of the
+    // reader's work; the reader still sees every other part of the document.
     Stream& stream = *_Stream;
     if (!stream.headDone) {
         stream.head += piece;
         if (!headIsDecidable(stream.head))
             return true;
         stream.headDone = true;
-        stream.reader.addData(declaringWindows1250IfUndeclared(stream.head));
+        const QByteArray head = declaringWindows1250IfUndeclared(stream.head);
         stream.head.clear();
+        stream.scanning = scannableEncoding(head.constData(), static_cast<std::size_t>(head.size()), stream.encoding);
+        if (stream.scanning) {
+            stream.pending = head;
+            readScanned();
+            return !_Stopped;
+        }
+        stream.reader.addData(head);
+    } else if (stream.scanning) {
+        stream.pending += piece;
+        readScanned();
+        return !_Stopped;
     } else {
         stream.reader.addData(piece);
     }
     readAvailable();
     return !_Stopped;
+}
+
+void XmlContentHandler::readScanned()
+{
+    // A row cut by a piece's end waits for the next piece; one this long is not a row the scanner
+    // reads, and the reader takes it.
+    constexpr std::size_t LongestPending = 1024 * 1024;
+    Stream& stream = *_Stream;
+    const QByteArray pending = std::move(stream.pending);
+    stream.pending = QByteArray();
+    const char* const data = pending.constData();
+    const auto size = static_cast<std::size_t>(pending.size());
+    std::size_t from = 0; // the first byte neither read nor handed on
+    auto handOn = [&](std::size_t upTo) {
+        if (upTo > from && !_Stopped && !stream.documentEnded) {
+            stream.reader.addData(QByteArray(data + from, static_cast<int>(upTo - from)));
+            readAvailable();
+        }
+        from = upTo;
+    };
+    auto countLines = [&](std::size_t begin, std::size_t end) {
+        stream.linesScanned += static_cast<int>(std::count(data + begin, data + end, '\n'));
+    };
+    bool waiting = false;
+    while (!_Stopped && !stream.documentEnded && stream.scanning) {
+        const auto* open = static_cast<const char*>(std::memchr(data + from, '<', size - from));
+        if (!open)
+            break;
+        const auto at = static_cast<std::size_t>(open - data);
+        // Inside the document, the blanks between rows mean nothing to the reader either.
+        if (stream.depth > 0 && std::all_of(data + from, open, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; })) {
+            countLines(from, at);
+            from = at;
+        } else {
+            handOn(at);
+            if (_Stopped || stream.documentEnded)
+                break;
+        }
+        std::size_t length = 0;
+        ScanResult scanned = ScanResult::Other;
+        if (stream.depth > 0) {
+            scanned = scanReplyItem(open, size - at, stream.encoding, stream.item, length);
+            if (scanned == ScanResult::Complete) {
+                countLines(at, at + length);
+                from = at + length;
+                _Stopped = !itemElement(ReplyItem(stream.item, stream.copy));
+                continue;
+            }
+        }
+        if (scanned != ScanResult::NeedMore)
+            scanned = scanMarkup(open, size - at, length);
+        if (scanned == ScanResult::NeedMore) {
+            waiting = size - at < LongestPending;
+            if (!waiting)
+                stream.scanning = false;
+            break;
+        }
+        if (scanned == ScanResult::Other) {
+            stream.scanning = false; // from here on the reader takes everything
+            break;
+        }
+        handOn(at + length);
+    }
+    if (_Stopped || stream.documentEnded)
+        return;
+    if (waiting)
+        stream.pending = pending.mid(static_cast<int>(from));
+    else
+        handOn(size);
 }
 
 void XmlContentHandler::readAvailable()
@@ -511,6 +630,11 @@ void XmlContentHandler::readAvailable()
 bool XmlContentHandler::end()
 {
     const QXmlStreamReader& reader = _Stream->reader;
+    if (!_Stream->pending.isEmpty()) {
+        // A row or markup cut off by the end of the transfer: the reader tells what is wrong.
+        _Stream->reader.addData(_Stream->pending);
+        _Stream->pending.clear();
+    }
     if (!_Stream->headDone) {
         // A document shorter than its declaration's test: hand over what came.
         _Stream->headDone = true;
@@ -528,7 +652,7 @@ bool XmlContentHandler::end()
     if (!parsed && !_Cancelled && reader.hasError())
         _ParseError = QStringLiteral("%1 (line %2, column %3)")
                           .arg(reader.errorString())
-                          .arg(reader.lineNumber())
+                          .arg(reader.lineNumber() + _Stream->linesScanned)
                           .arg(reader.columnNumber());
     finish(parsed);
     rethrowStoreFailure();

@@ -85,6 +85,8 @@ private:
 
     bool checkCancelled();
     void readAvailable();
+    // The pending bytes: rows read by the scanner, the rest handed to the reader.
+    void readScanned();
     // A DzItem, from startElement or straight from the stream reader: stored, counted, checked
     // for a cancel.
     bool itemElement(const ReplyItem& item);

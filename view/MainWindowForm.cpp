@@ -42,16 +42,17 @@ void Ui_MainWindow::addPages()
 {
     using namespace Dazorez;
     optionsWelcomeTab = addPage<WelcomeTab>(optionsTabWidget, "optionsWelcomeTab");
+    Ui::WelcomePage::setupUi(optionsWelcomeTab);
     optionsQuotationsTab = addPage<QuotationTab>(optionsTabWidget, "optionsQuotationsTab");
-    optionsQuotationsTab->setMouseTracking(true);
+    Ui::QuotationsPage::setupUi(optionsQuotationsTab);
     optionsTaTab = addPage<TechnicalAnalysisTab>(optionsTabWidget, "optionsTaTab");
-    optionsTaTab->setMaximumSize(QSize(16777215, 16777215));
-    optionsTaTab->setMouseTracking(true);
+    Ui::TechnicalAnalysisPage::setupUi(optionsTaTab);
     optionsPortfolioTab = addPage<PortfolioTab>(optionsTabWidget, "optionsPortfolioTab");
     Ui::PortfolioPage::setupUi(optionsPortfolioTab);
     optionsPortfolioTab->setPage(this);
     optionsBossaTab = addPage<BossaTab>(optionsTabWidget, "optionsBossaTab");
     optionsVirtualSETab = addPage<QWidget>(optionsTabWidget, "optionsVirtualSETab");
+    Ui::VirtualExchangePage::setupUi(optionsVirtualSETab);
     optionsInformationTab = addPage<InformationTab>(optionsTabWidget, "optionsInformationTab");
     optionsInformationTab->setEnabled(true);
     optionsAlertsSignalsTab = addPage<AlertsSignalsTab>(optionsTabWidget, "optionsAlertsSignalsTab");

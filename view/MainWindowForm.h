@@ -3,6 +3,10 @@
 #include "ui_MainWindowFrame.h"
 #include "ui_NotePage.h"
 #include "ui_PortfolioPage.h"
+#include "ui_QuotationsPage.h"
+#include "ui_TechnicalAnalysisPage.h"
+#include "ui_VirtualExchangePage.h"
+#include "ui_WelcomePage.h"
 
 namespace Dazorez {
 class AlertsSignalsTab;
@@ -22,7 +26,13 @@ class WelcomeTab;
 // The main window's form: the frame (window, actions, menus, status bar) and the pages of the top
 // tab widget. Each page with widgets of its own has a form of its own, gathered here as a base, so
 // that every object of the window stays a member under its object name.
-class Ui_MainWindow : public Ui_MainWindowFrame, public Ui::PortfolioPage, public Ui::NotePage
+class Ui_MainWindow : public Ui_MainWindowFrame,
+                      public Ui::WelcomePage,
+                      public Ui::QuotationsPage,
+                      public Ui::TechnicalAnalysisPage,
+                      public Ui::PortfolioPage,
+                      public Ui::VirtualExchangePage,
+                      public Ui::NotePage
 {
 public:
     Dazorez::WelcomeTab* optionsWelcomeTab = nullptr;

@@ -210,7 +210,8 @@ void Engine::postEvent(MessagePtr event)
 {
     DZ_ASSERT(event, "event", "vuz/Engine");
     std::lock_guard<std::mutex> lock(_Mutex);
-    _Events.insert(std::move(event));
+    if (_QueuedEvents.insert(event.get()).second)
+        _Events.push_back(std::move(event));
 }
 
 void Engine::sendMessage(MessagePtr message, std::string receiverName)
@@ -327,18 +328,27 @@ void Engine::processMessages()
 
     // 2. Take what is queued now; anything posted from here on waits for a later pass.
     std::deque<QueuedMessage> messages;
-    std::vector<MessagePtr> events;
+    std::deque<MessagePtr> events;
     {
         std::lock_guard<std::mutex> lock(_Mutex);
         messages.swap(_Messages);
-        events.reserve(_Events.size());
-        for (auto it = _Events.begin(); it != _Events.end();)
-            events.push_back(std::move(_Events.extract(it++).value()));
+        events.swap(_Events);
+        _QueuedEvents.clear();
     }
 
+    // Under _Mutex: the events of this pass not yet delivered go back ahead of those posted
+    // meanwhile; an object posted again meanwhile keeps only its earlier place.
     auto putEventsBack = [&](std::size_t from) {
+        std::deque<MessagePtr> queue;
+        std::unordered_set<const Message*> queued;
         for (std::size_t i = from; i < events.size(); ++i)
-            _Events.insert(std::move(events[i]));
+            if (queued.insert(events[i].get()).second)
+                queue.push_back(std::move(events[i]));
+        for (MessagePtr& event : _Events)
+            if (queued.insert(event.get()).second)
+                queue.push_back(std::move(event));
+        _Events.swap(queue);
+        _QueuedEvents.swap(queued);
     };
 
     // 3. Messages in posting order.
@@ -357,7 +367,7 @@ void Engine::processMessages()
         }
     }
 
-    // 4. Events in the order of their addresses, each to its listeners in address order.
+    // 4. Events in posting order, each to its listeners in address order.
     for (std::size_t i = 0; i < events.size(); ++i) {
         const MessagePtr event = std::move(events[i]);
         ReceiverSet receivers = listenersOf(getMessageTypeId(*event));

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,8 @@ class ReceiverBase;
 // The process-wide broker between parts that must not know each other. Any thread posts;
 // delivery happens only in processing passes, on the thread that runs them (the GUI thread).
 // A message goes to one receiver by name, first in first out; an event goes to every receiver
-// subscribed to its type, and one event object queued twice is delivered once.
+// subscribed to its type, events too in posting order (a progress bar fed by a stream of events
+// must not step back), and one event object queued twice is delivered once, in its first place.
 class Engine
 {
 public:
@@ -84,7 +86,9 @@ private:
     ListenerMap _Listeners;
     std::multimap<std::string, ListenerMap::iterator> _Subscriptions;
     std::deque<QueuedMessage> _Messages;
-    std::set<MessagePtr> _Events;
+    std::deque<MessagePtr> _Events;
+    // The objects in _Events, so that one posted again while still queued is not queued twice.
+    std::unordered_set<const Message*> _QueuedEvents;
     MessagePtr _PendingEvent;
     ReceiverSet _PendingReceivers;
     mutable std::mutex _Mutex;

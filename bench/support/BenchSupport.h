@@ -100,6 +100,13 @@ public:
         return aggregate == _AggregateRepetitions.end() ? 0 : aggregate->second;
     }
 
+    // time(item) / time(base); 0 when the base did not run.
+    double ratio(const std::string& item, const std::string& base) const
+    {
+        const double baseTime = time(base);
+        return baseTime > 0 ? time(item) / baseTime : 0.0;
+    }
+
     // "12.345 ms (median of 5, spread 3.1%)".
     std::string describe(const std::string& name) const
     {
@@ -260,6 +267,27 @@ struct PlainSeries {
         sqlite3_reset(select);
         return static_cast<int>(close.size());
     }
+};
+
+// A fresh folder with its data folder, the working folder while the object lives: the program's
+// database service and options open their files under data/ of the working folder.
+class ScopedProgramFolder
+{
+public:
+    ScopedProgramFolder()
+        : _Previous(QDir::currentPath())
+    {
+        QDir(_Folder.path()).mkpath("data");
+        QDir::setCurrent(_Folder.path());
+    }
+    ~ScopedProgramFolder() { QDir::setCurrent(_Previous); }
+    ScopedProgramFolder(const ScopedProgramFolder&) = delete;
+    ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
+    QString path() const { return _Folder.path(); }
+
+private:
+    QTemporaryDir _Folder;
+    QString _Previous;
 };
 
 // The settings a portfolio summary reads. The options object opens ./data/settings.dat of the

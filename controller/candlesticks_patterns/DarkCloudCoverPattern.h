@@ -7,13 +7,18 @@ namespace CandlesticksPatterns {
 
 // A dark cloud cover: a long rising candle, then a falling one that opens above its high and closes
 // below the middle of its body.
-class DarkCloudCoverPattern : public Pattern
+class DarkCloudCoverPattern : public PricePattern<DarkCloudCoverPattern>
 {
 public:
     int barCount() const override { return 2; }
     int kind() const override { return Bearish; }
-    bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const override;
+    // The rule at bars index … index + barCount() − 1, read from the series or its arrays.
+    template <class Prices>
+    static bool holdsAt(const Prices& prices, int index);
 };
+
+// Instantiated in the detector's own file, where its rule is defined.
+extern template class PricePattern<DarkCloudCoverPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

@@ -6,13 +6,18 @@ namespace Dazorez {
 namespace CandlesticksPatterns {
 
 // A bearish engulfing: a long rising candle whose body lies inside the next, falling one's body.
-class EngulfingBearishPattern : public Pattern
+class EngulfingBearishPattern : public PricePattern<EngulfingBearishPattern>
 {
 public:
     int barCount() const override { return 2; }
     int kind() const override { return Bearish; }
-    bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const override;
+    // The rule at bars index … index + barCount() − 1, read from the series or its arrays.
+    template <class Prices>
+    static bool holdsAt(const Prices& prices, int index);
 };
+
+// Instantiated in the detector's own file, where its rule is defined.
+extern template class PricePattern<EngulfingBearishPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

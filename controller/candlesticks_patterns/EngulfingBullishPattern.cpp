@@ -1,20 +1,22 @@
 #include "controller/candlesticks_patterns/EngulfingBullishPattern.h"
 
-#include "model/QuotationData.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-bool EngulfingBullishPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
+template <class Prices>
+bool EngulfingBullishPattern::holdsAt(const Prices& prices, int index)
 {
-    checkIndex(*series, index);
-    const Candle a(*series, index);
+    const Candle a(prices, index);
     // Most bars fail on the first candle: the later ones are read only after it fits.
     if (!a.isLong() || !a.falling())
         return false;
-    const Candle b(*series, index + 1);
+    const Candle b(prices, index + 1);
     return b.rising() && b.top > a.top && b.bottom < a.bottom;
 }
+
+template class PricePattern<EngulfingBullishPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

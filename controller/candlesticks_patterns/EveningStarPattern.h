@@ -7,13 +7,18 @@ namespace CandlesticksPatterns {
 
 // An evening star: a long rising candle, a small body above its body, then a falling candle that
 // closes below the middle of the first body.
-class EveningStarPattern : public Pattern
+class EveningStarPattern : public PricePattern<EveningStarPattern>
 {
 public:
     int barCount() const override { return 3; }
     int kind() const override { return Bearish; }
-    bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const override;
+    // The rule at bars index … index + barCount() − 1, read from the series or its arrays.
+    template <class Prices>
+    static bool holdsAt(const Prices& prices, int index);
 };
+
+// Instantiated in the detector's own file, where its rule is defined.
+extern template class PricePattern<EveningStarPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

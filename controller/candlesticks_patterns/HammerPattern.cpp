@@ -1,16 +1,18 @@
 #include "controller/candlesticks_patterns/HammerPattern.h"
 
-#include "model/QuotationData.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-bool HammerPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
+template <class Prices>
+bool HammerPattern::holdsAt(const Prices& prices, int index)
 {
-    checkIndex(*series, index);
-    const Candle a(*series, index);
-    return a.upperShadow() < 0.05 * a.range && a.range >= 3.0 * a.body && a.body > 0.05 * a.range;
+    const Candle a(prices, index);
+    return a.smallBodyAtEnd(a.upperShadow());
 }
+
+template class PricePattern<HammerPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

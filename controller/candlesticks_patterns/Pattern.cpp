@@ -1,6 +1,7 @@
 #include "controller/candlesticks_patterns/Pattern.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/BarPrices.h"
 #include "utilities/Assertion.h"
 
 namespace Dazorez {
@@ -10,17 +11,14 @@ namespace {
 const char* const Source = "controller/candlesticks_patterns/Pattern";
 }
 
-Candle::Candle(const QuotationData& series, int bar)
-    : o(series.open(bar))
-    , h(series.high(bar))
-    , l(series.low(bar))
-    , c(series.close(bar))
-    , top(c > o ? c : o)
-    , bottom(c < o ? c : o)
-    , range(h - l)
-    , body(top - bottom)
+PatternScan::PatternScan(const std::shared_ptr<QuotationData>& series)
+    : series(series)
+    , size(series->size())
+    , prices(new BarPrices(*series, size))
 {
 }
+
+PatternScan::~PatternScan() = default;
 
 void Pattern::checkIndex(const QuotationData& series, int index) const
 {
@@ -29,22 +27,33 @@ void Pattern::checkIndex(const QuotationData& series, int index) const
 
 QueryMatch Pattern::findNext(const std::shared_ptr<QuotationData>& series, int beginIdx) const
 {
-    const int n = series->size();
+    return findNext(PatternScan(series), beginIdx);
+}
+
+QueryMatch Pattern::findNext(const PatternScan& scan, int beginIdx) const
+{
+    const int n = scan.size;
     const int bars = barCount();
     if (static_cast<unsigned>(n) < static_cast<unsigned>(bars))
         return QueryMatch();
     DZ_ASSERT(beginIdx >= 0 && beginIdx < n, "\"Parameter out off range\"", Source);
-    for (int i = beginIdx; i <= n - bars; ++i) {
-        if (matchesAt(series, i))
-            return QueryMatch{i, i + bars, std::const_pointer_cast<Pattern>(shared_from_this())};
-    }
-    return QueryMatch();
+    const int first = beginIdx <= n - bars ? firstStart(scan, beginIdx, n - bars) : -1;
+    if (first < 0)
+        return QueryMatch();
+    return QueryMatch{first, first + bars, std::const_pointer_cast<Pattern>(shared_from_this())};
+}
+
+int Pattern::firstStart(const PatternScan& scan, int begin, int last) const
+{
+    return firstStartOf(scan.series, begin, last,
+                        [this](const std::shared_ptr<QuotationData>& series, int i) { return matchesAt(series, i); });
 }
 
 MatchResultPtr runPattern(const std::shared_ptr<QuotationData>& series, const PatternPtr& pattern)
 {
     auto result = std::make_shared<MatchResult>();
-    addMatchesInTurn(*result, series->size(), [&](int begin) { return pattern->findNext(series, begin); });
+    const PatternScan scan(series);
+    addMatchesInTurn(*result, scan.size, [&](int begin) { return pattern->findNext(scan, begin); });
     return result;
 }
 

@@ -8,11 +8,26 @@
 
 namespace Dazorez {
 
+class BarPrices;
 class QuotationData;
 
 namespace CandlesticksPatterns {
 
 using IndicatorSearch::QueryMatch;
+
+// One series as the scans read it: its price arrays are taken once for the whole walk, not
+// through a checked call per price.
+struct PatternScan
+{
+    explicit PatternScan(const std::shared_ptr<QuotationData>& series);
+    ~PatternScan();
+    PatternScan(const PatternScan&) = delete;
+    PatternScan& operator=(const PatternScan&) = delete;
+
+    const std::shared_ptr<QuotationData>& series;
+    const int size;
+    const std::unique_ptr<BarPrices> prices;
+};
 
 // A candlestick pattern: how many bars an occurrence spans, whether it is bullish or bearish,
 // and whether it starts at a bar. Stateless, so one object may scan any number of series.
@@ -29,13 +44,43 @@ public:
     // The first occurrence starting at or after beginIdx, or the empty match. Occurrences are
     // never merged with the following start bars: each one is its own match.
     QueryMatch findNext(const std::shared_ptr<QuotationData>& series, int beginIdx) const;
+    // The same over a series whose arrays a walk has already taken.
+    QueryMatch findNext(const PatternScan& scan, int beginIdx) const;
 
 protected:
     // Guards matchesAt of the derived classes.
     void checkIndex(const QuotationData& series, int index) const;
+    // The first bar from begin to last, both possible start bars, at which an occurrence starts,
+    // or -1. Asks matchesAt bar by bar; the detectors walk the price arrays instead.
+    virtual int firstStart(const PatternScan& scan, int begin, int last) const;
+
+    // The walk of the detectors, with their rule inlined: rule(prices, bar) for each bar.
+    template <class Prices, class Rule>
+    static int firstStartOf(const Prices& prices, int begin, int last, Rule rule)
+    {
+        for (int i = begin; i <= last; ++i) {
+            if (rule(prices, i))
+                return i;
+        }
+        return -1;
+    }
 };
 
 typedef std::shared_ptr<Pattern> PatternPtr;
+
+// A detector whose rule reads only prices: Detector::holdsAt(prices, index), a template over
+// anything with open(), high(), low() and close() by bar. The members are defined in
+// PricePatternWalk.h, which the detector's own file includes and instantiates with its rule, so
+// that the walk over the arrays has the rule inlined.
+template <class Detector>
+class PricePattern : public Pattern
+{
+public:
+    bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const final;
+
+protected:
+    int firstStart(const PatternScan& scan, int begin, int last) const final;
+};
 
 // The matches of one or more patterns over one quotation series, looked up by bar. Several
 // matches may cover one bar (one per pattern); the one added first wins.
@@ -60,10 +105,22 @@ MatchResultPtr findCandlestickPatterns(const std::shared_ptr<QuotationData>& ser
 
 // One candle's prices and the measures the detectors compare. Range and body are rounded to
 // single precision as the prices are; shadows, the midpoint and products with the factors are
-// compared in double precision.
+// compared in double precision. The prices are read from anything with open(), high(), low() and
+// close() by bar: the series itself for one bar, its arrays for a walk.
 struct Candle
 {
-    Candle(const QuotationData& series, int bar);
+    template <class Prices>
+    Candle(const Prices& prices, int bar)
+        : o(prices.open(bar))
+        , h(prices.high(bar))
+        , l(prices.low(bar))
+        , c(prices.close(bar))
+        , top(c > o ? c : o)
+        , bottom(c < o ? c : o)
+        , range(h - l)
+        , body(top - bottom)
+    {
+    }
 
     bool rising() const { return c > o; }
     bool falling() const { return c < o; }
@@ -72,6 +129,12 @@ struct Candle
     double mid() const { return (static_cast<double>(top) + bottom) * 0.5; }
     // A body of more than 70 % of the candle's range.
     bool isLong() const { return body > 0.7 * range; }
+    // A small body (over 5 % of the range, at most a third of it) at the end of the range whose
+    // shadow this is, that shadow under 5 % of the range.
+    bool smallBodyAtEnd(double shadow) const
+    {
+        return shadow < 0.05 * range && range >= 3.0 * body && body > 0.05 * range;
+    }
 
     float o, h, l, c;
     float top, bottom;

@@ -1,20 +1,22 @@
 #include "controller/candlesticks_patterns/PiercingPattern.h"
 
-#include "model/QuotationData.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-bool PiercingPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
+template <class Prices>
+bool PiercingPattern::holdsAt(const Prices& prices, int index)
 {
-    checkIndex(*series, index);
-    const Candle a(*series, index);
+    const Candle a(prices, index);
     // Most bars fail on the first candle: the later ones are read only after it fits.
     if (!a.isLong() || !a.falling())
         return false;
-    const Candle b(*series, index + 1);
+    const Candle b(prices, index + 1);
     return b.rising() && b.o < a.l && b.c > a.mid() && b.top < a.top;
 }
+
+template class PricePattern<PiercingPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

@@ -7,13 +7,18 @@ namespace CandlesticksPatterns {
 
 // A piercing line: a long falling candle, then a rising one that opens below its low and closes above
 // the middle of its body.
-class PiercingPattern : public Pattern
+class PiercingPattern : public PricePattern<PiercingPattern>
 {
 public:
     int barCount() const override { return 2; }
     int kind() const override { return Bullish; }
-    bool matchesAt(const std::shared_ptr<QuotationData>& series, int index) const override;
+    // The rule at bars index … index + barCount() − 1, read from the series or its arrays.
+    template <class Prices>
+    static bool holdsAt(const Prices& prices, int index);
 };
+
+// Instantiated in the detector's own file, where its rule is defined.
+extern template class PricePattern<PiercingPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

@@ -1,16 +1,18 @@
 #include "controller/candlesticks_patterns/ShootingStarPattern.h"
 
-#include "model/QuotationData.h"
+#include "controller/candlesticks_patterns/PricePatternWalk.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
 
-bool ShootingStarPattern::matchesAt(const std::shared_ptr<QuotationData>& series, int index) const
+template <class Prices>
+bool ShootingStarPattern::holdsAt(const Prices& prices, int index)
 {
-    checkIndex(*series, index);
-    const Candle a(*series, index);
-    return a.lowerShadow() < 0.05 * a.range && a.range >= 3.0 * a.body && a.body > 0.05 * a.range;
+    const Candle a(prices, index);
+    return a.smallBodyAtEnd(a.lowerShadow());
 }
+
+template class PricePattern<ShootingStarPattern>;
 
 } // namespace CandlesticksPatterns
 } // namespace Dazorez

@@ -7,6 +7,7 @@
 
 namespace Dazorez {
 
+class DataSource;
 class Indicator;
 
 namespace IndicatorSearch {
@@ -29,6 +30,8 @@ public:
     // Exact single-precision comparison; NaN on either side never matches.
     bool compare(float left, float right) const;
     bool matchesAt(const std::shared_ptr<Indicator>& indicator, int index) const;
+    // matchesAt for each index 0 … holds.size() − 1, reading each operand's values as one array.
+    void matchesOver(const std::shared_ptr<Indicator>& indicator, std::vector<char>& holds) const;
 
     int leftComponent;
     int rightComponent;
@@ -37,6 +40,10 @@ public:
 
 private:
     bool componentValue(int component, const std::shared_ptr<Indicator>& indicator, int index, float& value) const;
+    // The series holding a component's values, value k belonging to index k + shift; null for a
+    // series the indicator lacks or an unknown component.
+    std::shared_ptr<DataSource> componentSeries(int component, const std::shared_ptr<Indicator>& indicator,
+                                                int& shift) const;
 };
 
 typedef std::shared_ptr<QueryParam> QueryParamPtr;
@@ -48,6 +55,8 @@ public:
     void addParam(const QueryParamPtr& param);
     // An empty group holds everywhere.
     bool matchesAt(const std::shared_ptr<Indicator>& indicator, int index) const;
+    // matchesAt for each index 0 … holds.size() − 1.
+    void matchesOver(const std::shared_ptr<Indicator>& indicator, std::vector<char>& holds) const;
 
     std::vector<QueryParamPtr> params;
     int repetitions = 0;
@@ -68,6 +77,18 @@ public:
     // The next match whose first index is at or after beginIdx: a run of consecutive starts at
     // which the query holds is one match, covering every index those occurrences use.
     QueryMatch findNext(const std::shared_ptr<Indicator>& indicator, int beginIdx) const;
+    // Every match, as findNext gives them in turn from index 0.
+    QueryResultPtr findAll(const std::shared_ptr<Indicator>& indicator) const;
+
+protected:
+    // For each possible start 0 … size − barCount() (none when the indicator is shorter), whether
+    // the query holds there. Asks matchesAt start by start.
+    virtual std::vector<char> startsHolding(const std::shared_ptr<Indicator>& indicator) const;
+
+private:
+    // The next run of starts from beginIdx on, holds(start) telling whether the query holds.
+    template <class Holds>
+    QueryMatch nextRun(int size, int beginIdx, Holds holds) const;
 };
 
 typedef std::shared_ptr<Query> QueryPtr;
@@ -82,6 +103,10 @@ public:
     bool matchesAt(const std::shared_ptr<Indicator>& indicator, int index) const override;
 
     std::vector<QueryParamGroupPtr> groups;
+
+protected:
+    // Each comparison once over every index, then the groups by the runs where they hold.
+    std::vector<char> startsHolding(const std::shared_ptr<Indicator>& indicator) const override;
 };
 
 typedef std::shared_ptr<GroupQuery> GroupQueryPtr;

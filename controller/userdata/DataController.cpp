@@ -20,16 +20,6 @@ using namespace UserDataXml;
 const char* const DataController::ProgramVersion = "Dazorez Varezavu Edition 0.9.4.343";
 const char* const DataController::ProgressStep = "ImportXmlData";
 
-QDomDocument UserDataXml::newDocument(QDomElement* root)
-{
-    QDomDocument document;
-    document.appendChild(document.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"utf-8\""));
-    *root = document.createElement("Dazorez");
-    root->setAttribute("version", DataController::ProgramVersion);
-    document.appendChild(*root);
-    return document;
-}
-
 UserDataSections UserDataSections::all()
 {
     UserDataSections sections;
@@ -60,23 +50,22 @@ DataController::DataController(QuotationDataServer& server, Workspace& workspace
 
 std::pair<QString, int> DataController::exportUserData(const UserDataSections& sections, int indent)
 {
-    QDomElement root;
-    QDomDocument document = newDocument(&root);
+    Writer out(indent);
     int count = 0;
     if (sections.workspace)
-        count += writeWorkspace(document, root);
+        count += writeWorkspace(out);
     if (sections.chartObjects)
-        count += writeUserMarkers(document, root);
+        count += writeUserMarkers(out);
     if (sections.sets)
-        count += writeSets(document, root);
+        count += writeSets(out);
     if (sections.anyPortfolioList())
-        count += writePortfolios(document, root, sections.transactions, sections.stopLosses, sections.takeProfits,
+        count += writePortfolios(out, sections.transactions, sections.stopLosses, sections.takeProfits,
                                  sections.cashOperations);
     if (sections.anyAlerts())
-        count += writeAlerts(document, root, sections.userAlerts, sections.stopLossAlerts, sections.takeProfitAlerts);
+        count += writeAlerts(out, sections.userAlerts, sections.stopLossAlerts, sections.takeProfitAlerts);
     if (sections.userNotes)
-        count += writeUserNotes(document, root);
-    return {document.toString(indent), count};
+        count += writeUserNotes(out);
+    return {out.finish(), count};
 }
 
 bool DataController::importXmlData(const QString& text, const UserDataSections& sections)

@@ -9,12 +9,14 @@
 #include <string>
 #include <utility>
 
-class QDomDocument;
 class QDomElement;
 class DataTable;
 
 namespace Dazorez {
 
+namespace UserDataXml {
+class Writer;
+}
 class QuotationDataServer;
 class SQLiteDbController;
 class Workspace;
@@ -46,8 +48,8 @@ struct UserDataSections {
 // as EvtProgressChanged "ImportXmlData".
 //
 // Each section has its writer and its reader in a file of its own (DataController<Section>.cpp);
-// a writer appends its element to the root and returns the entries it wrote, a reader takes its
-// element and the window of progress values it may report in.
+// a writer writes its element under the root into the document text as it goes and returns the
+// entries it wrote, a reader takes its element and the window of progress values it may report in.
 class DataController : public Vuz::Sender
 {
 public:
@@ -79,13 +81,13 @@ public:
     std::string mapInstrumentId(SQLiteDbController& otherDatabase, const std::string& id, const std::string& source);
 
     // Workspace section.
-    int writeWorkspace(QDomDocument& document, QDomElement& root);
+    int writeWorkspace(UserDataXml::Writer& out);
     void importWorkspace(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
 
     // Chart objects section and the chart objects file of one instrument.
-    int writeUserMarkers(QDomDocument& document, QDomElement& root);
+    int writeUserMarkers(UserDataXml::Writer& out);
     int writeShareUserMarkers(const std::string& name, const std::string& ticker, const std::string& source,
-                              QDomDocument& document, QDomElement& root);
+                              UserDataXml::Writer& out);
     std::pair<QString, int> exportChartObjects(const std::string& name, const std::string& ticker,
                                                const std::string& source, int indent);
     void importUserMarkers(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
@@ -93,16 +95,16 @@ public:
     void clearUserMarkers();
 
     // Sets section.
-    int writeSets(QDomDocument& document, QDomElement& root);
-    int writeSetStocks(QDomDocument& document, QDomElement& sets, const std::string& setName);
+    int writeSets(UserDataXml::Writer& out);
+    int writeSetStocks(UserDataXml::Writer& out, const std::string& setName);
     void importSets(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
     void clearSet(const std::string& setName);
 
     // Portfolios section and the portfolio file (portfolioName empty: every portfolio).
-    int writePortfolios(QDomDocument& document, QDomElement& root, bool transactions, bool stopLosses,
-                        bool takeProfits, bool cashOperations);
-    int writePortfolio(QDomDocument& document, QDomElement& portfolios, const std::string& portfolioName,
-                       bool transactions, bool stopLosses, bool takeProfits, bool cashOperations);
+    int writePortfolios(UserDataXml::Writer& out, bool transactions, bool stopLosses, bool takeProfits,
+                        bool cashOperations);
+    int writePortfolio(UserDataXml::Writer& out, const std::string& portfolioName, bool transactions,
+                       bool stopLosses, bool takeProfits, bool cashOperations);
     std::pair<QString, int> exportPortfolios(bool transactions, bool stopLosses, bool takeProfits,
                                              bool cashOperations, int indent, const std::string& portfolioName);
     // portfolioFilter: a display name to import alone, or empty for every portfolio.
@@ -111,14 +113,13 @@ public:
                           const std::string& portfolioFilter);
 
     // Alerts section.
-    int writeAlerts(QDomDocument& document, QDomElement& root, bool userAlerts, bool stopLossAlerts,
-                    bool takeProfitAlerts);
+    int writeAlerts(UserDataXml::Writer& out, bool userAlerts, bool stopLossAlerts, bool takeProfitAlerts);
     void importAlerts(const QDomElement& section, bool userAlerts, bool stopLossAlerts, bool takeProfitAlerts,
                       int progressStart, int progressEnd, int progressTotal);
     void clearAlerts();
 
     // User notes section (the notes of the user "#default").
-    int writeUserNotes(QDomDocument& document, QDomElement& root);
+    int writeUserNotes(UserDataXml::Writer& out);
     void importUserNotes(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
 
     // Called with every progress event as it is posted, on the posting thread, in posting order.
@@ -138,7 +139,7 @@ private:
                                   std::string* ticker);
 
     // The chart objects section made of these user_markers rows.
-    int writeUserMarkerRows(QDomDocument& document, QDomElement& root, const std::shared_ptr<::DataTable>& rows);
+    int writeUserMarkerRows(UserDataXml::Writer& out, const std::shared_ptr<::DataTable>& rows);
 
     std::shared_ptr<QuotationDataServer> _ServerOwner;
     std::shared_ptr<Workspace> _WorkspaceOwner;

@@ -19,39 +19,41 @@ bool typeChosen(const std::string& type, bool userAlerts, bool stopLossAlerts, b
 
 // Only the chosen kinds are written, so an export without user alerts carries none; "number"
 // counts the stored rows of those kinds, those whose share is gone included.
-int DataController::writeAlerts(QDomDocument& document, QDomElement& root, bool userAlerts, bool stopLossAlerts,
-                                bool takeProfitAlerts)
+int DataController::writeAlerts(Writer& out, bool userAlerts, bool stopLossAlerts, bool takeProfitAlerts)
 {
     const DataTablePtr rows = _Server.query(
         __LINE__,
         "SELECT id, idPortfolio, idShare, source, type, date, expression, action, notes, is_activated FROM alerts;");
-    QDomElement section = appendElement(document, root, "Alerts");
     int chosen = 0;
+    for (int i = 0; i < rows->size(); ++i)
+        chosen += typeChosen((*rows->row(i))["type"], userAlerts, stopLossAlerts, takeProfitAlerts) ? 1 : 0;
+    out.start("Alerts");
+    out.attribute("number", chosen);
     int count = 0;
     for (int i = 0; i < rows->size(); ++i) {
         const DataRow& row = *rows->row(i);
         if (!typeChosen(row["type"], userAlerts, stopLossAlerts, takeProfitAlerts))
             continue;
-        ++chosen;
         std::string name;
         std::string ticker;
         if (instrumentOfRow(row["idShare"], row["source"], &name, &ticker) == RowInstrument::Missing)
             continue;
         const DataTablePtr portfolio = _Server.getPortfolioById(row["idPortfolio"]);
-        QDomElement alert = appendElement(document, section, "Alert");
-        setAttribute(alert, "portfolio_name", portfolio->size() > 0 ? (*portfolio->row(0))["display_name"] : "");
-        setAttribute(alert, "stock_name", name);
-        setAttribute(alert, "stock_ticker", ticker);
-        setAttribute(alert, "stock_type", row["source"]);
-        setAttribute(alert, "type", row["type"]);
-        setAttribute(alert, "date", row["date"]);
-        setAttribute(alert, "expression", row["expression"]);
-        setAttribute(alert, "action", row["action"]);
-        setAttribute(alert, "notes", row["notes"]);
-        alert.setAttribute("is_activated", row["is_activated"] == "TRUE" ? "1" : "0");
+        out.start("Alert");
+        out.attribute("portfolio_name", portfolio->size() > 0 ? (*portfolio->row(0))["display_name"] : "");
+        out.attribute("stock_name", name);
+        out.attribute("stock_ticker", ticker);
+        out.attribute("stock_type", row["source"]);
+        out.attribute("type", row["type"]);
+        out.attribute("date", row["date"]);
+        out.attribute("expression", row["expression"]);
+        out.attribute("action", row["action"]);
+        out.attribute("notes", row["notes"]);
+        out.attribute("is_activated", row["is_activated"] == "TRUE" ? "1" : "0");
+        out.end();
         ++count;
     }
-    section.setAttribute("number", chosen);
+    out.end();
     return count;
 }
 

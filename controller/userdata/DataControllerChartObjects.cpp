@@ -13,24 +13,24 @@ namespace Dazorez {
 
 using namespace UserDataXml;
 
-int DataController::writeUserMarkers(QDomDocument& document, QDomElement& root)
+int DataController::writeUserMarkers(Writer& out)
 {
-    return writeUserMarkerRows(document, root,
+    return writeUserMarkerRows(out,
                                _Server.query(__LINE__, "SELECT id, idShare, source, type, interval FROM user_markers;"));
 }
 
 int DataController::writeShareUserMarkers(const std::string& name, const std::string& ticker,
-                                          const std::string& source, QDomDocument& document, QDomElement& root)
+                                          const std::string& source, Writer& out)
 {
-    return writeUserMarkerRows(document, root, _Server.getAllUserMarkers(name, ticker, source));
+    return writeUserMarkerRows(out, _Server.getAllUserMarkers(name, ticker, source));
 }
 
-int DataController::writeUserMarkerRows(QDomDocument& document, QDomElement& root, const DataTablePtr& rows)
+int DataController::writeUserMarkerRows(Writer& out, const DataTablePtr& rows)
 {
-    QDomElement section = appendElement(document, root, "TechnicalAnalisis");
-    QDomElement markers = appendElement(document, section, "UserMarkers");
+    out.start("TechnicalAnalisis");
+    out.start("UserMarkers");
     // "number" counts every row read, the ones left out below included.
-    markers.setAttribute("number", rows->size());
+    out.attribute("number", rows->size());
     int count = 0;
     for (int i = 0; i < rows->size(); ++i) {
         const DataRow& row = *rows->row(i);
@@ -38,39 +38,43 @@ int DataController::writeUserMarkerRows(QDomDocument& document, QDomElement& roo
         std::string ticker;
         if (instrumentOfRow(row["idShare"], row["source"], &name, &ticker) != RowInstrument::Found)
             continue;
-        QDomElement marker = appendElement(document, markers, "UserMarker");
-        setAttribute(marker, "stock_name", name);
-        setAttribute(marker, "stock_ticker", ticker);
-        setAttribute(marker, "stock_type", row["source"]);
-        setAttribute(marker, "type", row["type"]);
-        setAttribute(marker, "interval", row["interval"]);
+        out.start("UserMarker");
+        out.attribute("stock_name", name);
+        out.attribute("stock_ticker", ticker);
+        out.attribute("stock_type", row["source"]);
+        out.attribute("type", row["type"]);
+        out.attribute("interval", row["interval"]);
         const DataTablePtr points = _Server.query(
             __LINE__, "SELECT x, y FROM user_marker_ctrl_points WHERE idUserMarker = ? ORDER BY id", {row["id"]});
         for (int p = 0; p < points->size(); ++p) {
-            QDomElement point = appendElement(document, marker, "CtrlPoint");
-            point.setAttribute("idx", p);
-            setAttribute(point, "x", (*points->row(p))["x"]);
-            setAttribute(point, "y", (*points->row(p))["y"]);
+            out.start("CtrlPoint");
+            out.attribute("idx", p);
+            out.attribute("x", (*points->row(p))["x"]);
+            out.attribute("y", (*points->row(p))["y"]);
+            out.end();
         }
         const DataTablePtr params = _Server.query(
             __LINE__, "SELECT name, value FROM user_marker_parameters WHERE idUserMarker = ?", {row["id"]});
         for (int p = 0; p < params->size(); ++p) {
-            QDomElement param = appendElement(document, marker, "Param");
-            setAttribute(param, "name", (*params->row(p))["name"]);
-            setAttribute(param, "value", (*params->row(p))["value"]);
+            out.start("Param");
+            out.attribute("name", (*params->row(p))["name"]);
+            out.attribute("value", (*params->row(p))["value"]);
+            out.end();
         }
+        out.end();
         ++count;
     }
+    out.end();
+    out.end();
     return count;
 }
 
 std::pair<QString, int> DataController::exportChartObjects(const std::string& name, const std::string& ticker,
                                                            const std::string& source, int indent)
 {
-    QDomElement root;
-    QDomDocument document = newDocument(&root);
-    const int count = writeShareUserMarkers(name, ticker, source, document, root);
-    return {document.toString(indent), count};
+    Writer out(indent);
+    const int count = writeShareUserMarkers(name, ticker, source, out);
+    return {out.finish(), count};
 }
 
 void DataController::importUserMarkers(const QDomElement& section, int progressStart, int progressEnd,

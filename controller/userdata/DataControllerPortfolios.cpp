@@ -3,6 +3,7 @@
 #include "controller/QuotationDataServer.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"
+#include "model/DataTableCompact.h"
 #include "model/PortfolioOperation.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
@@ -71,16 +72,33 @@ const ListLayout& cashLayout()
     return layout;
 }
 
-int writeList(QDomDocument& document, QDomElement& portfolio, const ListLayout& layout, const DataTablePtr& rows)
+// order: the positions of the rows in the order to write them, or none for the table's order.
+int writeList(Writer& out, const ListLayout& layout, const DataTablePtr& rows, const std::vector<int>* order = nullptr)
 {
-    QDomElement list = appendElement(document, portfolio, layout.listName);
-    list.setAttribute("number", rows->size());
-    for (int i = 0; i < rows->size(); ++i) {
-        const DataRow& row = *rows->row(i);
-        QDomElement entry = appendElement(document, list, layout.entryName);
+    out.start(layout.listName);
+    out.attribute("number", rows->size());
+    if (const auto* compact = dynamic_cast<const DataTableCompact*>(rows.get())) {
+        // Read by position: a long list is written without a text copied per cell.
+        std::vector<int> columns;
         for (const auto& attribute : layout.attributes)
-            setAttribute(entry, attribute.first, row[attribute.second]);
+            columns.push_back(compact->columnIndex(attribute.second));
+        for (int i = 0; i < compact->size(); ++i) {
+            const int row = order ? (*order)[static_cast<std::size_t>(i)] : i;
+            out.start(layout.entryName);
+            for (std::size_t a = 0; a < columns.size(); ++a)
+                out.attribute(layout.attributes[a].first, columns[a] < 0 ? "" : compact->text(row, columns[a]));
+            out.end();
+        }
+    } else {
+        for (int i = 0; i < rows->size(); ++i) {
+            const DataRow& row = *rows->row(i);
+            out.start(layout.entryName);
+            for (const auto& attribute : layout.attributes)
+                out.attribute(attribute.first, row[attribute.second]);
+            out.end();
+        }
     }
+    out.end();
     return rows->size();
 }
 
@@ -102,37 +120,39 @@ std::shared_ptr<Order> readOrder(const QDomElement& entry, const std::string& po
 
 } // namespace
 
-int DataController::writePortfolios(QDomDocument& document, QDomElement& root, bool transactions, bool stopLosses,
-                                    bool takeProfits, bool cashOperations)
+int DataController::writePortfolios(Writer& out, bool transactions, bool stopLosses, bool takeProfits,
+                                    bool cashOperations)
 {
     const DataTablePtr portfolios = _Server.getPortfolios();
-    QDomElement section = appendElement(document, root, "Portfolios");
-    section.setAttribute("number", portfolios->size());
+    out.start("Portfolios");
+    out.attribute("number", portfolios->size());
     int count = 0;
     for (int i = 0; i < portfolios->size(); ++i)
-        count += writePortfolio(document, section, (*portfolios->row(i))["name"], transactions, stopLosses,
-                                takeProfits, cashOperations);
+        count += writePortfolio(out, (*portfolios->row(i))["name"], transactions, stopLosses, takeProfits,
+                                cashOperations);
+    out.end();
     return count;
 }
 
-int DataController::writePortfolio(QDomDocument& document, QDomElement& portfolios, const std::string& portfolioName,
-                                   bool transactions, bool stopLosses, bool takeProfits, bool cashOperations)
+int DataController::writePortfolio(Writer& out, const std::string& portfolioName, bool transactions,
+                                   bool stopLosses, bool takeProfits, bool cashOperations)
 {
-    QDomElement portfolio = appendElement(document, portfolios, "Portfolio");
-    setAttribute(portfolio, "name", _Server.getPortfolioDisplayName(portfolioName));
-    portfolio.setAttribute("use_cash", _Server.getPortfolioUseCash(portfolioName) ? "1" : "0");
+    out.start("Portfolio");
+    out.attribute("name", _Server.getPortfolioDisplayName(portfolioName));
+    out.attribute("use_cash", _Server.getPortfolioUseCash(portfolioName) ? "1" : "0");
     int count = 0;
-    if (transactions)
-        count += writeList(document, portfolio, transactionsLayout(),
-                           _Server.getPortfolioTransactions(portfolioName, false));
+    if (transactions) {
+        std::vector<int> order;
+        const DataTablePtr rows = _Server.getPortfolioTransactionsCompact(portfolioName, &order);
+        count += writeList(out, transactionsLayout(), rows, &order);
+    }
     if (stopLosses)
-        count += writeList(document, portfolio, orderLayout("StopLosses", "StopLoss"),
-                           _Server.getStopLossTable(portfolioName));
+        count += writeList(out, orderLayout("StopLosses", "StopLoss"), _Server.getStopLossTable(portfolioName));
     if (takeProfits)
-        count += writeList(document, portfolio, orderLayout("TakeProfits", "TakeProfit"),
-                           _Server.getTakeProfitTable(portfolioName));
+        count += writeList(out, orderLayout("TakeProfits", "TakeProfit"), _Server.getTakeProfitTable(portfolioName));
     if (cashOperations)
-        count += writeList(document, portfolio, cashLayout(), _Server.getCashOperations(portfolioName));
+        count += writeList(out, cashLayout(), _Server.getCashOperations(portfolioName));
+    out.end();
     return count;
 }
 
@@ -140,18 +160,17 @@ std::pair<QString, int> DataController::exportPortfolios(bool transactions, bool
                                                          bool cashOperations, int indent,
                                                          const std::string& portfolioName)
 {
-    QDomElement root;
-    QDomDocument document = newDocument(&root);
+    Writer out(indent);
     int count = 0;
     if (portfolioName.empty()) {
-        count = writePortfolios(document, root, transactions, stopLosses, takeProfits, cashOperations);
+        count = writePortfolios(out, transactions, stopLosses, takeProfits, cashOperations);
     } else {
-        QDomElement section = appendElement(document, root, "Portfolios");
-        section.setAttribute("number", "1");
-        count = writePortfolio(document, section, portfolioName, transactions, stopLosses, takeProfits,
-                               cashOperations);
+        out.start("Portfolios");
+        out.attribute("number", 1);
+        count = writePortfolio(out, portfolioName, transactions, stopLosses, takeProfits, cashOperations);
+        out.end();
     }
-    return {document.toString(indent), count};
+    return {out.finish(), count};
 }
 
 void DataController::importPortfolios(const QDomElement& section, bool transactions, bool stopLosses,

@@ -12,31 +12,35 @@ namespace Dazorez {
 
 using namespace UserDataXml;
 
-int DataController::writeSets(QDomDocument& document, QDomElement& root)
+int DataController::writeSets(Writer& out)
 {
     const DataTablePtr sets = _Server.getSets();
-    QDomElement section = appendElement(document, root, "Sets");
-    section.setAttribute("number", sets->size());
+    out.start("Sets");
+    out.attribute("number", sets->size());
     int total = 0;
     for (int i = 0; i < sets->size(); ++i)
-        total += writeSetStocks(document, section, (*sets->row(i))["name"]);
+        total += writeSetStocks(out, (*sets->row(i))["name"]);
+    out.end();
     return total;
 }
 
-int DataController::writeSetStocks(QDomDocument& document, QDomElement& sets, const std::string& setName)
+int DataController::writeSetStocks(Writer& out, const std::string& setName)
 {
-    QDomElement set = appendElement(document, sets, "Set");
-    setAttribute(set, "name", _Server.setDisplayNameByName(setName));
+    out.start("Set");
+    out.attribute("name", _Server.setDisplayNameByName(setName));
     const DataTablePtr members = _Server.getSetContent(setName);
-    QDomElement stocks = appendElement(document, set, "Stocks");
-    stocks.setAttribute("number", members->size());
+    out.start("Stocks");
+    out.attribute("number", members->size());
     for (int i = 0; i < members->size(); ++i) {
         const DataRow& row = *members->row(i);
-        QDomElement stock = appendElement(document, stocks, "Stock");
-        setAttribute(stock, "stock_name", row["name"]);
-        setAttribute(stock, "stock_ticker", row["ticker"]);
-        setAttribute(stock, "stock_type", row["source"]);
+        out.start("Stock");
+        out.attribute("stock_name", row["name"]);
+        out.attribute("stock_ticker", row["ticker"]);
+        out.attribute("stock_type", row["source"]);
+        out.end();
     }
+    out.end();
+    out.end();
     return members->size();
 }
 

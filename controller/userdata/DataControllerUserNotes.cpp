@@ -24,19 +24,21 @@ bool hasNotesUser(QuotationDataServer& server)
 
 } // namespace
 
-int DataController::writeUserNotes(QDomDocument& document, QDomElement& root)
+int DataController::writeUserNotes(Writer& out)
 {
-    QDomElement section = appendElement(document, root, "UserNotes");
     const DataTablePtr notes = hasNotesUser(_Server) ? _Server.getUserNotes(NotesLogin) : DataTablePtr();
     const int count = notes ? notes->size() : 0;
-    section.setAttribute("number", count);
+    out.start("UserNotes");
+    out.attribute("number", count);
     for (int i = 0; i < count; ++i) {
         const DataRow& row = *notes->row(i);
-        QDomElement note = appendElement(document, section, "Note");
-        setAttribute(note, "name", row["name"]);
-        setAttribute(note, "tag", row["tag"]);
-        note.appendChild(document.createTextNode(text(row["note"])));
+        out.start("Note");
+        out.attribute("name", row["name"]);
+        out.attribute("tag", row["tag"]);
+        out.text(row["note"]);
+        out.end();
     }
+    out.end();
     return count;
 }
 

@@ -3,13 +3,20 @@
 #include "controller/userdata/UserDataXml.h"
 #include "model/Workspace.h"
 
+#include <QDomDocument>
+
 namespace Dazorez {
 
 using namespace UserDataXml;
 
-int DataController::writeWorkspace(QDomDocument& document, QDomElement& root)
+// The workspace gives its section as a small tree, taken under its own lock.
+int DataController::writeWorkspace(Writer& out)
 {
-    return _Workspace.exportToXml(document, root);
+    QDomDocument document;
+    QDomElement root = document.createElement("Dazorez");
+    const int count = _Workspace.exportToXml(document, root);
+    out.copy(root.firstChildElement());
+    return count;
 }
 
 // Entries are added to, or replace, what the workspace holds; the splitter layout and the window

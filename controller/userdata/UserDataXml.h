@@ -2,11 +2,12 @@
 
 // Small helpers shared by the sections of the user-data document.
 
-#include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Dazorez {
 namespace UserDataXml {
@@ -45,21 +46,46 @@ inline float floatAttribute(const QDomElement& element, const char* name)
     return ok ? value : 0.0f;
 }
 
-inline void setAttribute(QDomElement& element, const char* name, const std::string& value)
+// The text of a file of user data, written as it goes: the declaration and the root "Dazorez"
+// first, then the sections. The text is that of the XML library's document writer at the same
+// indentation (one element per line, the short form for an element without content, the same
+// escapes), without building the document in memory: a portfolio of many thousand operations is
+// written at the pace of reading its rows. An element holds child elements or one text.
+class Writer
 {
-    element.setAttribute(QString::fromLatin1(name), text(value));
-}
+public:
+    // indent: blanks per level, 0 for none.
+    explicit Writer(int indent);
 
-// An element of that name appended to parent.
-inline QDomElement appendElement(QDomDocument& document, QDomElement& parent, const char* name)
-{
-    QDomElement element = document.createElement(QString::fromLatin1(name));
-    parent.appendChild(element);
-    return element;
-}
+    // An element's start; its attributes follow at once, then its content, then end().
+    void start(const char* name);
+    void attribute(const char* name, const std::string& value);
+    void attribute(const char* name, const char* value);
+    void attribute(const char* name, int value);
+    // The element's only content.
+    void text(const std::string& value);
+    void end();
+    // An element built by the XML library, with its attributes in that library's order.
+    void copy(const QDomElement& element);
 
-// A document with the declaration and the root "Dazorez" of every file of user data.
-QDomDocument newDocument(QDomElement* root);
+    // Closes what is open and gives the text.
+    QString finish();
+
+private:
+    struct Open {
+        std::string name;
+        bool hasContent;
+        bool textOnly;
+    };
+    void start(const char* name, std::size_t size);
+    void attribute(const char* name, const char* value, std::size_t size);
+    void attributeNamed(const char* name, std::size_t nameSize, const char* value, std::size_t size);
+    void blanks(std::size_t depth);
+
+    const int _Indent;
+    QString _Text;
+    std::vector<Open> _Open;
+};
 
 } // namespace UserDataXml
 } // namespace Dazorez

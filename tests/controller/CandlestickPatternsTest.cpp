@@ -1,3 +1,4 @@
+#include "controller/candlesticks_patterns/ChartPatterns.h"
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBullishPattern.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 using namespace Dazorez;
@@ -137,8 +139,14 @@ TEST(CandlestickPatternsTest, EachRuleHoldsExactlyInsideItsBoundaries)
         {"evening star: close at the midpoint", evening, {up, {21, 22, 21, 22}, {21, 22, 13, 15}}, false},
         {"evening star: third top at the first top", evening, {up, {21, 22, 21, 22}, {20, 22, 13, 14}}, false},
     };
-    for (const PatternCase& c : cases)
-        EXPECT_EQ(c.pattern->matchesAt(quotations(c.bars), 0), c.matches) << c.what;
+    for (const PatternCase& c : cases) {
+        const QuotationDataPtr series = quotations(c.bars);
+        EXPECT_EQ(c.pattern->matchesAt(series, 0), c.matches) << c.what;
+        // A scan walks the price arrays rather than asking bar by bar: it must judge alike.
+        const auto found = runPattern(series, c.pattern);
+        EXPECT_EQ(found->size(), c.matches ? 1u : 0u) << c.what;
+        EXPECT_EQ(found->matchAt(0).matcher, c.matches ? c.pattern : nullptr) << c.what;
+    }
 }
 
 TEST(CandlestickPatternsTest, KindsAndBarCountsFollowThePatterns)
@@ -226,12 +234,15 @@ TEST(CandlestickPatternsTest, ChartListShowsTheLongestPatternOnASharedBar)
 {
     // A morning star on bars 0 … 2 whose last candle is also a hammer.
     const auto series = quotations({{100, 100.5, 89.5, 90}, {85, 86, 85, 86}, {89, 96, 75, 96}, Plain});
-    const std::vector<PatternPtr> chart = {
-        std::make_shared<MorningStarPattern>(),    std::make_shared<EveningStarPattern>(),
-        std::make_shared<EngulfingBearishPattern>(), std::make_shared<EngulfingBullishPattern>(),
-        std::make_shared<PiercingPattern>(),       std::make_shared<DarkCloudCoverPattern>(),
-        std::make_shared<HammerPattern>(),         std::make_shared<ShootingStarPattern>(),
+    const std::vector<PatternPtr> chart = chartPatterns();
+    const std::vector<std::type_index> order = {
+        typeid(MorningStarPattern), typeid(EveningStarPattern), typeid(EngulfingBearishPattern),
+        typeid(EngulfingBullishPattern), typeid(PiercingPattern), typeid(DarkCloudCoverPattern),
+        typeid(HammerPattern), typeid(ShootingStarPattern),
     };
+    ASSERT_EQ(chart.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(std::type_index(typeid(*chart[i])), order[i]) << "entry " << i;
     const auto result = findCandlestickPatterns(series, chart);
     ASSERT_EQ(result->size(), 2u);
     EXPECT_EQ(result->at(1).first, 2); // the hammer

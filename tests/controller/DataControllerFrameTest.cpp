@@ -1,6 +1,7 @@
 #include "UserDataFixture.h"
 
 #include "controller/SQLiteDbController.h"
+#include "controller/userdata/UserDataXml.h"
 
 #include <gmock/gmock.h>
 
@@ -63,6 +64,60 @@ TEST_F(UserDataTest, IndentationIsTheCallersBlanksPerLevel)
     EXPECT_TRUE(none.contains("\n<Sets number=\"2\">\n<Set ")) << none.toStdString();
 }
 
+// The document is written as it goes; its text must stay that of the XML library's document
+// writer, which the library itself gives for the same tree.
+TEST(UserDataWriterTest, TextEqualsTheXmlLibrarysForTheSameTree)
+{
+    const QString tricky = QString::fromUtf8("a \"q\" <b> & c ]]> d\ne\r\tf ąćęłńóśźż");
+    for (int indent : {0, 1, 4}) {
+        QDomDocument document;
+        document.appendChild(document.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"utf-8\""));
+        QDomElement root = document.createElement("Dazorez");
+        root.setAttribute("version", DataController::ProgramVersion);
+        document.appendChild(root);
+        QDomElement section = document.createElement("UserNotes");
+        section.setAttribute("number", 3);
+        root.appendChild(section);
+        const QString notes[] = {tricky, QString(), QString::fromUtf8("wiersz 1\nwiersz 2")};
+        for (const QString& note : notes) {
+            QDomElement element = document.createElement("Note");
+            element.setAttribute("name", tricky);
+            section.appendChild(element);
+            element.appendChild(document.createTextNode(note));
+        }
+        QDomElement list = document.createElement("Transactions");
+        list.setAttribute("number", 0);
+        QDomElement portfolio = document.createElement("Portfolio");
+        portfolio.appendChild(list);
+        root.appendChild(portfolio);
+        root.appendChild(document.createElement("Alerts"));
+
+        UserDataXml::Writer copied(indent);
+        for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            copied.copy(child);
+        EXPECT_EQ(copied.finish().toStdString(), document.toString(indent).toStdString()) << indent;
+
+        // The same elements written one by one; one attribute each, so no order to differ in.
+        UserDataXml::Writer streamed(indent);
+        streamed.start("UserNotes");
+        streamed.attribute("number", 3);
+        for (const QString& note : notes) {
+            streamed.start("Note");
+            streamed.attribute("name", tricky.toStdString());
+            streamed.text(note.toStdString());
+            streamed.end();
+        }
+        streamed.end();
+        streamed.start("Portfolio");
+        streamed.start("Transactions");
+        streamed.attribute("number", "0");
+        streamed.end();
+        streamed.end();
+        streamed.start("Alerts");
+        EXPECT_EQ(streamed.finish().toStdString(), document.toString(indent).toStdString()) << indent;
+    }
+}
+
 const char* const EmptySections = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                   "<Dazorez version=\"x\">\n"
                                   "  <!-- a comment is no section -->\n"
@@ -84,9 +139,7 @@ TEST_F(UserDataTest, ProgressReachesTheEngineListeners)
 {
     ProgressListener listener;
     EXPECT_TRUE(_Controller->importXmlData(EmptySections, UserDataSections::all()));
-    Progress heard = listener.heard();
-    std::sort(heard.begin(), heard.end());
-    EXPECT_THAT(heard, ElementsAre(std::make_pair(0, 500), std::make_pair(100, 600), std::make_pair(200, 600),
+    EXPECT_THAT(listener.heard(), ElementsAre(std::make_pair(0, 500), std::make_pair(100, 600), std::make_pair(200, 600),
                                    std::make_pair(300, 600), std::make_pair(600, 600)));
 }
 

@@ -235,6 +235,26 @@ TEST_F(PortfolioSectionTest, ProgressStaysInsideTheWindowWhateverTheAnnouncedCou
     }
 }
 
+// The import dialog's bar follows the events as the engine delivers them: they must come in the
+// order posted, or the percentage steps back.
+TEST_F(PortfolioSectionTest, ProgressOfALongImportReachesEngineListenersInPostingOrder)
+{
+    const int transactions = 256; // 100 * k / 256 is exact, so k posts 100 * k / 256 truncated
+    QString lists = QString("<Transactions number=\"%1\">").arg(transactions);
+    for (int k = 0; k < transactions; ++k)
+        lists += transaction("1", "10", "2011-12-01");
+    lists += "</Transactions>";
+    std::vector<std::pair<int, int>> expected = {{0, 500}};
+    for (int k = 1; k <= transactions; ++k)
+        expected.emplace_back(100 * k / 256, 600);
+    expected.emplace_back(100, 600);
+    expected.emplace_back(600, 600);
+
+    ProgressListener listener;
+    ASSERT_TRUE(import(document(portfolio("Domyślny", "1", lists))));
+    EXPECT_EQ(listener.heard(), expected);
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Dazorez

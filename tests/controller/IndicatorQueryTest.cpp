@@ -193,6 +193,46 @@ TEST(IndicatorQueryTest, ConsecutiveStartsFormOneMatchAndSearchesDoNotOverlap)
     EXPECT_EQ(none.matcher, nullptr);
 }
 
+TEST(IndicatorQueryTest, WholeSeriesSearchJudgesEveryOperandAndComparisonAsTheSingleIndexRule)
+{
+    // Indexes 0 … 7 (bars 10 … 17). The signal starts on bar 12 (index 2); the second signal on
+    // bar 8, so its values 2 … 9 belong to indexes 0 … 7. No histogram.
+    const auto indicator = std::make_shared<FixedIndicator>(std::vector<float>{1, 2, 3, NaN, 5, 5, 7, 8}, 10);
+    indicator->setSignal({3, 3, 3, 6, 5, 9}, 12);
+    indicator->setSignal2({100, 100, 1, 2, 4, 4, 4, 5, 8, 8}, 8);
+    const auto param = [](int left, int comparison, int right, float constant = 0) {
+        return std::make_shared<QueryParam>(left, comparison, right, constant);
+    };
+    enum { V = QueryParam::Value, S = QueryParam::Signal, S2 = QueryParam::Signal2, H = QueryParam::Histogram,
+           C = QueryParam::Constant };
+    enum { GT = QueryParam::Greater, GE = QueryParam::GreaterOrEqual, LT = QueryParam::Less,
+           LE = QueryParam::LessOrEqual, EQ = QueryParam::Equal };
+    const struct
+    {
+        const char* what;
+        GroupQueryPtr query;
+        std::vector<std::pair<int, int>> matches;
+    } cases[] = {
+        {"value >= signal, NaN at 3", query({group(1, {param(V, GE, S)})}), {{2, 3}, {4, 5}, {6, 7}}},
+        {"value <= signal", query({group(1, {param(V, LE, S)})}), {{2, 3}, {5, 6}, {7, 8}}},
+        {"value = second signal", query({group(1, {param(V, EQ, S2)})}), {{0, 2}, {5, 6}, {7, 8}}},
+        {"second signal > value", query({group(1, {param(S2, GT, V)})}), {{2, 3}, {6, 7}}},
+        {"signal < second signal", query({group(1, {param(S, LT, S2)})}), {{2, 5}, {6, 7}}},
+        {"value < 5", query({group(1, {param(V, LT, C, 5)})}), {{0, 3}}},
+        {"no histogram", query({group(1, {param(H, GT, C, -100)})}), {}},
+        {"unknown comparison", query({group(1, {param(V, 7, S)})}), {}},
+        {"constant on the left", query({group(1, {param(C, LT, V, -100)})}), {}},
+        {"value <= signal, then value >= signal", query({group(1, {param(V, LE, S)}), group(1, {param(V, GE, S)})}),
+         {{5, 7}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(spans(*runQuery(indicator, c.query)), c.matches) << c.what;
+        QueryResult oneByOne;
+        addMatchesInTurn(oneByOne, indicator->size(), [&](int begin) { return c.query->findNext(indicator, begin); });
+        EXPECT_EQ(spans(oneByOne), c.matches) << c.what << ", start by start";
+    }
+}
+
 TEST(IndicatorQueryTest, EmptyIndicatorIsNotSearched)
 {
     const auto counting = std::make_shared<CountingQuery>();

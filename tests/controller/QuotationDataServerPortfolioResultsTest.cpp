@@ -17,6 +17,7 @@
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
@@ -100,11 +101,26 @@ TEST_F(PortfolioResultsTest, TransactionsOfAllKindsComeInDateOrderThenByName)
     const DataTablePtr transactions = _Server->getPortfolioTransactions("#default", false);
     EXPECT_THAT(columnNames(*transactions->row(0)), ElementsAre("name", "ticker", "price", "amount", "worth",
                                                                 "commission", "date", "notes", "source", "id"));
+    const std::vector<std::string> expected = {
+        "KGHM|KGH|10|50.0|2024-01-02|shrs",   "ETFW20L||10|70.0|2024-01-03|etf",
+        "ATOMAN|ATO|10|30.0|2024-01-04|ncon", "ETFW20L||10|80.0|2024-01-04|etf",
+        "KGHM|KGH|10|60.0|2024-01-04|shrs",   "KGHM|KGH|-10|-50.0|2024-01-05|shrs",
+        "PKNORLEN|PKN|1|50.0|2024-01-06|shrs", "KGHM|KGH|1|60.0|2024-01-06|shrs"};
     EXPECT_THAT(columns(transactions, {"name", "ticker", "amount", "worth", "date", "source"}),
-                ElementsAre("KGHM|KGH|10|50.0|2024-01-02|shrs", "ETFW20L||10|70.0|2024-01-03|etf",
-                            "ATOMAN|ATO|10|30.0|2024-01-04|ncon", "ETFW20L||10|80.0|2024-01-04|etf",
-                            "KGHM|KGH|10|60.0|2024-01-04|shrs", "KGHM|KGH|-10|-50.0|2024-01-05|shrs",
-                            "PKNORLEN|PKN|1|50.0|2024-01-06|shrs", "KGHM|KGH|1|60.0|2024-01-06|shrs"));
+                ElementsAreArray(expected));
+    // The compact read of a long export gives the same rows in the same order.
+    std::vector<int> order;
+    const DataTablePtr compact = _Server->getPortfolioTransactionsCompact("#default", &order);
+    std::vector<std::string> read;
+    for (int position : order) {
+        const DataRow& row = *compact->row(position);
+        read.push_back(row["name"] + "|" + row["ticker"] + "|" + row["amount"] + "|" + row["worth"] + "|"
+                       + row["date"] + "|" + row["source"]);
+    }
+    EXPECT_THAT(read, ElementsAreArray(expected));
+    std::vector<int> none;
+    EXPECT_EQ(_Server->getPortfolioTransactionsCompact("#nieznany", &none)->size(), 0);
+    EXPECT_TRUE(none.empty());
     EXPECT_THAT(columns(_Server->getPortfolioTransactions("#default", true), {"name"}),
                 ElementsAre("KGHM", "ETFW20L", "ATOMAN", "ETFW20L", "KGHM", "KGHM", "KGHM", "PKNORLEN"));
     // The id names the operation for the cancel dialog.

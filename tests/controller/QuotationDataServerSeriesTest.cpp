@@ -1,11 +1,13 @@
 #include "QuotationDataServerFixture.h"
 #include "support/QuotationSeriesTestData.h"
 
+#include "controller/QuotationRecord.h"
 #include "model/QuotationData.h"
 #include "utilities/DzException.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace Dazorez {
@@ -346,7 +348,8 @@ TEST_F(QuotationSeriesTest, LoadersShareOneSeriesPerInstrumentAndInterval)
     EXPECT_EQ(monthly->size(), 2);
 
     // A new bar reloads the daily table and the interval asked for; the monthly series keeps its
-    // bars until it is asked for.
+    // bars until it is asked for, and then takes June in though the daily count has not moved
+    // since the weekly request read it.
     _Data->addBar("shrs", id, "2012-06-01", 1, 2, 0.5, 1.5);
     const auto reloaded = _Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Weekly);
     EXPECT_EQ(reloaded, weekly);
@@ -354,7 +357,9 @@ TEST_F(QuotationSeriesTest, LoadersShareOneSeriesPerInstrumentAndInterval)
     EXPECT_EQ(weekly->size(), 7);
     EXPECT_EQ(monthly->size(), 2);
     EXPECT_EQ(_Server->getShareQuotationData("PEKAO", "PEO", false, QuotationData::Monthly), monthly);
-    EXPECT_EQ(monthly->size(), 2);
+    ASSERT_EQ(monthly->size(), 3);
+    EXPECT_EQ((*monthly->getDataTable()->row(2))["date"], "2012-06-01");
+    EXPECT_EQ((*monthly->getDataTable()->row(2))["close"], "1.5");
 
     // Another kind with the same name is another instrument.
     const std::string index = _Data->addInstrument("inds", "PEKAO");
@@ -367,6 +372,64 @@ TEST_F(QuotationSeriesTest, LoadersShareOneSeriesPerInstrumentAndInterval)
     const auto b = _Server->getShareQuotationDataWhere("PEKAO", "PEO", false, QuotationData::Weekly, "date < '2012-04-14'");
     EXPECT_NE(a, b);
     EXPECT_EQ(a->size(), 2);
+}
+
+// A cached series is given back as it is while nothing is written, and follows every write to
+// its rows: a session stored by a reply (inside its transaction too), a session removed, today's
+// intraday row replaced.
+TEST_F(QuotationSeriesTest, ACachedSeriesFollowsWhatIsStoredAfterIt)
+{
+    struct Case {
+        const char* title;
+        bool withIntraday;
+        std::function<void(const std::string& name, const std::string& id)> write;
+        int size;            // bars afterwards
+        const char* close;   // of the last bar afterwards
+    };
+    auto storeSession = [this](const std::string& name) {
+        const ReplyAttributeList item = {{"name", name}, {"ticker", "C"}, {"date", "2012-04-09"}, {"open", "1"},
+                                         {"high", "2"}, {"low", "0.5"}, {"close", "20.5"}, {"volume", "100"}};
+        _Server->storeShareEodQuotation(QuotationRecord(item));
+    };
+    const std::vector<Case> cases = {
+        {"a session stored by a reply", false, [&](const std::string& name, const std::string&) { storeSession(name); },
+         6, "20.5"},
+        {"a session stored inside an open transaction", false,
+         [&](const std::string& name, const std::string&) {
+             _Server->beginTransaction();
+             storeSession(name);
+         },
+         6, "20.5"},
+        {"a session removed", false,
+         [&](const std::string&, const std::string& id) {
+             _Server->execute(__LINE__, "DELETE FROM shares_eod_quotations WHERE idShare = " + id
+                                            + " AND date = '2012-04-06';");
+         },
+         4, "13.0"},
+        {"today's row replaced", true,
+         [&](const std::string&, const std::string& id) { _Data->setIntraday("shrs", id, "2012-04-09", 14, 23, 13, 22.5); },
+         6, "22.5"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string name = "CASE" + std::to_string(++n);
+        const std::string id = _Data->addInstrument("shrs", name, "C");
+        _Data->addBars("shrs", id, "2012-04-02", 5); // Monday to Friday, closes 10 to 14
+        if (c.withIntraday)
+            _Data->setIntraday("shrs", id, "2012-04-09", 14, 21, 13, 20.25);
+        const auto series = _Server->getShareQuotationData(name, "C", c.withIntraday, QuotationData::Daily);
+        ASSERT_EQ(series->size(), c.withIntraday ? 6 : 5);
+        ASSERT_EQ(_Server->getShareQuotationData(name, "C", c.withIntraday, QuotationData::Daily), series);
+
+        c.write(name, id);
+        const auto after = _Server->getShareQuotationData(name, "C", c.withIntraday, QuotationData::Daily);
+        EXPECT_EQ(after, series); // the holders' series, brought up to date in place
+        ASSERT_EQ(after->size(), c.size);
+        EXPECT_EQ((*after->getDataTable()->row(c.size - 1))["close"], c.close);
+        if (_Server->isTransactionOpen())
+            _Server->endTransaction();
+    }
 }
 
 TEST_F(QuotationSeriesTest, LoadersRefreshTodaysBarInPlace)

@@ -18,8 +18,8 @@
 namespace Dazorez {
 namespace Testing {
 
-// Hears the "ImportXmlData" progress events as the import dialog would, through the engine. The
-// engine does not keep the posting order across its passes, so this gives what was heard.
+// Hears the "ImportXmlData" progress events as the import dialog would, through the engine, in
+// the order they reach it.
 class ProgressListener : public Vuz::Receiver
 {
 public:

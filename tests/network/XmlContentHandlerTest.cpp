@@ -224,6 +224,106 @@ TEST_F(XmlContentHandlerTest, EodRowsAreStoredStraightFromTheReply)
     EXPECT_NE(std::string::npos, refused[0].find("(storeShareEodQuotation): field 'close' is not a number: '1,5'"));
 }
 
+struct WrittenRowCase {
+    const char* name;
+    const char* codec; // the document's bytes; null: UTF-8 as written
+    std::string document;
+    std::string stored; // name|date|open|high|low|close|volume of the row of that date
+};
+
+// The rows of a reply come the way XML lets them be written: quoted either way, blanks around the
+// "=", references by name, decimal or hexadecimal number, raw letters in either encoding, fields
+// left out or empty, an element with content among comments. Each is stored as written.
+TEST_F(XmlContentHandlerTest, RowsAreStoredAsWrittenWhateverTheirXmlForm)
+{
+    ASSERT_TRUE(read("<DzData function_name=\"get_shares_list\" item_number=\"2\">"
+                     "<DzItem name=\"&#379;&#211;&#321;W &amp; S-KA\" ticker=\"ZLW\"/>"
+                     "<DzItem name=\"A&quot;B\" ticker=\"AB\"/></DzData>"));
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string w1250 = "<?xml version='1.0' encoding='windows-1250'?>\n";
+    const std::string zlwBar = "\" open=\"1\" high=\"2\" low=\"0.5\" close=\"3\" volume=\"100\"/>";
+    const std::vector<WrittenRowCase> cases = {
+        {"single quotes, blanks around =, negative, zero and a volume past 2^32", nullptr,
+         eodBlock(1, "<DzItem name = 'A&quot;B' ticker='AB'  date='2013-06-03' open='-1.25' high='0' low='-2' "
+                     "close='0.0' volume='12345678901234' />"),
+         "A\"B|2013-06-03|-1.25|0.0|-2.0|0.0|12345678901234"},
+        {"volume left out, low empty", nullptr,
+         eodBlock(1, "<DzItem name=\"A&quot;B\" ticker=\"AB\" date=\"2013-06-04\" open=\"1\" high=\"2\" low=\"\" "
+                     "close=\"1.5\"/>"),
+         "A\"B|2013-06-04|1.0|2.0||1.5|"},
+        {"hexadecimal and decimal references", nullptr,
+         eodBlock(1, "<DzItem name=\"&#x17B;&#xd3;&#x141;W &#38; S-KA\" ticker=\"ZLW\" date=\"2013-06-05" + zlwBar),
+         "ŻÓŁW & S-KA|2013-06-05|1.0|2.0|0.5|3.0|100"},
+        {"raw letters, UTF-8 declared", nullptr,
+         utf8 + eodBlock(1, "<DzItem name=\"ŻÓŁW &amp; S-KA\" ticker=\"ZLW\" date=\"2013-06-06" + zlwBar),
+         "ŻÓŁW & S-KA|2013-06-06|1.0|2.0|0.5|3.0|100"},
+        {"raw letters, Windows-1250 declared", "Windows-1250",
+         w1250 + eodBlock(1, "<DzItem name=\"ŻÓŁW &amp; S-KA\" ticker=\"ZLW\" date=\"2013-06-07" + zlwBar),
+         "ŻÓŁW & S-KA|2013-06-07|1.0|2.0|0.5|3.0|100"},
+        {"raw letters, no declaration", "Windows-1250",
+         eodBlock(1, "\n <DzItem name=\"ŻÓŁW &amp; S-KA\" ticker=\"ZLW\" date=\"2013-06-10" + zlwBar + "\n"),
+         "ŻÓŁW & S-KA|2013-06-10|1.0|2.0|0.5|3.0|100"},
+        {"an element with content between comments", nullptr,
+         eodBlock(1, "<!-- a <DzItem/> in a comment --><DzItem name=\"A&quot;B\" ticker=\"AB\" date=\"2013-06-11\" "
+                     "open=\"1\" high=\"2\" low=\"0.5\" close=\"4\" volume=\"5\"></DzItem><!-- -->"),
+         "A\"B|2013-06-11|1.0|2.0|0.5|4.0|5"},
+        {"a \">\" inside a value", nullptr,
+         eodBlock(1, "<DzItem ticker=\"AB\" note=\"a > b\" name=\"A&quot;B\" date=\"2013-06-12\" open=\"1\" high=\"2\" "
+                     "low=\"0.5\" close=\"6\" volume=\"0\"/>"),
+         "A\"B|2013-06-12|1.0|2.0|0.5|6.0|0"},
+    };
+    for (const WrittenRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.codec ? QTextCodec::codecForName(c.codec)->fromUnicode(QString::fromStdString(c.document))
+                                         : QByteArray::fromStdString(c.document);
+        _Handler = std::make_unique<XmlContentHandler>("7", *_Database, XmlContentHandler::StopCheck());
+        ASSERT_TRUE(_Handler->parse(bytes)) << _Handler->errorString().toStdString();
+        const std::string date = c.stored.substr(c.stored.find('|') + 1, 10);
+        const DataTablePtr rows = _Database->query(
+            __LINE__, "SELECT s.name || '|' || q.date || '|' || q.open || '|' || q.high || '|' || q.low || '|' || "
+                      "q.close || '|' || q.volume AS bar FROM shares_eod_quotations AS q JOIN shares AS s "
+                      "ON s.id = q.idShare WHERE q.date = ?;", {date});
+        ASSERT_EQ(1, rows->size());
+        EXPECT_EQ(c.stored, (*rows->row(0))["bar"]);
+    }
+}
+
+// A broken row is refused by the reader, which names its line, counting the rows before it.
+TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
+{
+    EXPECT_FALSE(read("<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\" ticker=\"P\"/>\n"
+                      "<DzItem name=\"Q\" ticker=\"Q\"/>\n<DzItem name=\"broken\" <<< />\n</DzData>"));
+    // The declaration that the reader is given in front of an undeclared document is line 1.
+    EXPECT_NE(std::string::npos, _Handler->errorString().toStdString().find("(line 5, column"))
+        << _Handler->errorString().toStdString();
+    // A block of three rows commits after each row: the two before the broken one stay.
+    EXPECT_EQ(2, count("shares"));
+}
+
+// A row that is not well-formed XML is refused as the whole reply is, whatever the form of the fault.
+TEST_F(XmlContentHandlerTest, RowsThatAreNotXmlAreRefused)
+{
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a byte that is no UTF-8", utf8 + "<DzData function_name=\"get_shares_list\" item_number=\"1\"><DzItem name=\"A\xFF\" ticker=\"A\"/></DzData>"},
+        {"a surrogate written in UTF-8", utf8 + "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                                                 "<DzItem name=\"A\xED\xA0\x80\" ticker=\"A\"/></DzData>"},
+        {"a reference to no character", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                                        "<DzItem name=\"A&#0;\" ticker=\"A\"/></DzData>"},
+        {"an undeclared entity", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                                 "<DzItem name=\"A&nbsp;\" ticker=\"A\"/></DzData>"},
+        {"a name given twice", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                               "<DzItem name=\"A\" ticker=\"A\" name=\"B\"/></DzData>"},
+        {"a < inside a value", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
+                               "<DzItem name=\"A<B\" ticker=\"A\"/></DzData>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_FALSE(read(c.second));
+        EXPECT_EQ(0, count("shares"));
+    }
+}
+
 // What a broken reply rolled back is not remembered: the same rows read again go in once each.
 TEST_F(XmlContentHandlerTest, EodRowsOfARolledBackChunkAreStoredOnceWhenReadAgain)
 {
@@ -334,6 +434,10 @@ TEST_F(XmlContentHandlerTest, ReplyFedInPiecesStoresWhatTheWholeReplyStores)
              "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
              "<DzData function_name=\"get_shares_list\" item_number=\"2\">"
              "<DzItem name=\"ŻÓŁW ŚLĄSKI\" ticker=\"ZSL\"/><DzItem name=\"GĘŚ\" ticker=\"GES\"/></DzData>")),
+         "shares", 4},
+        {"UTF-8 declared, rows on lines of their own", QByteArray::fromStdString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DzData function_name=\"get_shares_list\" item_number=\"2\">\n"
+             "<DzItem name=\"ŻÓŁW ŚLĄSKI\" ticker=\"ZSL\"/>\n<DzItem name=\"GĘŚ &amp; KACZKA\" ticker=\"GES\"/>\n</DzData>\n"),
          "shares", 4},
         {"replacing block", QByteArray::fromStdString(dividendBlock(dividendItem("NOWA", "0.5") + dividendItem("ŁAD", "3")
                                                                     + dividendItem("INNA", "4"))),

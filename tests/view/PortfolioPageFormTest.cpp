@@ -13,22 +13,11 @@
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
+using namespace Dazorez::Testing::FormValues;
 
 namespace {
 
-using Settings = std::vector<std::pair<const char*, QVariant>>;
-
-const int Unlimited = 16777215;
-const int Right = Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter;
-const int Centre = Qt::AlignCenter;
-const QString NoMargins = "0,0,0,0";
-const QString BoxPlain = QString("%1,%2").arg(QFrame::Box).arg(QFrame::Plain);
 const QString LeftPadding = "text-align:left; padding:4px;";
-
-QVariant size(int width, int height)
-{
-    return QSize(width, height);
-}
 
 // The page as its description lays it out, in its order.
 std::vector<FormObject> pageObjects()

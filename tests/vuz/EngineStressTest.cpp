@@ -12,9 +12,10 @@ namespace {
 constexpr int Threads = 4;
 constexpr int PostsPerThread = 100000;
 constexpr int Receivers = 4;
-constexpr int EventEvery = 1000;
+constexpr int EventEvery = 100;
 
-// Counts what reaches it and checks that each sender's messages arrive in posting order.
+// Counts what reaches it and checks that each sender's messages, and each sender's events, arrive
+// in posting order.
 class Counter : public Vuz::Receiver
 {
 public:
@@ -23,14 +24,15 @@ public:
         setName("Counter" + std::to_string(index));
         Vuz::Engine::instance()->registerReceiver(this);
         setHandler(Vuz::messageTypeId<MsgNumber>(), this, &Counter::onNumber);
-        setHandler(Vuz::messageTypeId<EvtA>(), this, &Counter::onEvent);
-        Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtA>(), this);
+        setHandler(Vuz::messageTypeId<EvtNumber>(), this, &Counter::onEvent);
+        Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtNumber>(), this);
         _Next.fill(index);
     }
 
     long messages = 0;
     long events = 0;
     long outOfOrder = 0;
+    long eventsOutOfOrder = 0;
 
 private:
     void onNumber(Vuz::MessagePtr message)
@@ -41,10 +43,18 @@ private:
         _Next[number.sender] = number.number + Receivers;
         ++messages;
     }
-    void onEvent(Vuz::MessagePtr) { ++events; }
+    void onEvent(Vuz::MessagePtr event)
+    {
+        const auto& number = static_cast<const EvtNumber&>(*event);
+        if (number.number != _NextEvent[number.sender])
+            ++eventsOutOfOrder;
+        _NextEvent[number.sender] = number.number + 1;
+        ++events;
+    }
 
     const int _Index;
     std::array<int, Threads> _Next{};
+    std::array<int, Threads> _NextEvent{};
 };
 
 class EngineStressTest : public EngineFixture
@@ -54,7 +64,7 @@ class EngineStressTest : public EngineFixture
 // Posting threads race the GUI thread's passes, which are cut short by a 1 ms budget of real
 // process CPU time (the posting threads' CPU time counts too), so the re-queueing after a cut
 // runs many times against concurrent posts.
-TEST_F(EngineStressTest, EveryMessageArrivesOnceInOrderWhileThreadsPost)
+TEST_F(EngineStressTest, EveryMessageAndEventArrivesOnceInOrderWhileThreadsPost)
 {
     std::vector<std::unique_ptr<Counter>> counters;
     for (int r = 0; r < Receivers; ++r)
@@ -69,7 +79,7 @@ TEST_F(EngineStressTest, EveryMessageArrivesOnceInOrderWhileThreadsPost)
             for (int n = 0; n < PostsPerThread; ++n) {
                 engine->postMessage(Vuz::makeMessage<MsgNumber>(n, t), "Counter" + std::to_string(n % Receivers));
                 if (n % EventEvery == 0)
-                    engine->postEvent(Vuz::makeMessage<EvtA>());
+                    engine->postEvent(Vuz::makeMessage<EvtNumber>(n / EventEvery, t));
             }
             --running;
         });
@@ -100,6 +110,7 @@ TEST_F(EngineStressTest, EveryMessageArrivesOnceInOrderWhileThreadsPost)
         EXPECT_EQ(c->messages, expectedMessages);
         EXPECT_EQ(c->outOfOrder, 0);
         EXPECT_EQ(c->events, expectedEvents);
+        EXPECT_EQ(c->eventsOutOfOrder, 0);
     }
     RecordProperty("passes", int(passes));
 }

@@ -138,12 +138,10 @@ TEST_F(EngineTest, EventCutByBudgetResumesWithUnservedListenersBeforeAnythingEls
         p->accept<MsgNumber>().listen<EvtA>().listen<EvtB>();
         p->action = [&](const MessagePtr&) { spendMs(1); };
     }
-    // Two events, whichever comes first by address gets cut after its first listener.
-    const MessagePtr a = makeMessage<EvtA>(), b = makeMessage<EvtB>();
-    const bool aFirst = std::less<Vuz::Message*>()(a.get(), b.get());
-    const std::string firstType = aFirst ? "EvtA" : "EvtB", secondType = aFirst ? "EvtB" : "EvtA";
-    engine()->postEvent(a);
-    engine()->postEvent(b);
+    // Two events; the one posted first gets cut after its first listener.
+    const std::string firstType = "EvtA", secondType = "EvtB";
+    engine()->postEvent(makeMessage<EvtA>());
+    engine()->postEvent(makeMessage<EvtB>());
 
     engine()->processMessages();
     EXPECT_THAT(journal, ElementsAre(order[0]->getName() + ":" + firstType));
@@ -158,6 +156,42 @@ TEST_F(EngineTest, EventCutByBudgetResumesWithUnservedListenersBeforeAnythingEls
     for (Probe* p : order)
         expected.push_back(p->getName() + ":" + secondType);
     EXPECT_THAT(journal, ElementsAreArray(expected));
+}
+
+// A progress bar fed by events must not step back: events arrive in posting order, whatever
+// their addresses, across budget cuts, and an object posted again while queued keeps its place.
+TEST_F(EngineTest, EventsArriveInPostingOrderAcrossBudgetCuts)
+{
+    useFakeCpuClock();
+    Probe bar("Bar", journal);
+    bar.listen<EvtNumber>();
+    // Posted from the highest address down, so an order by address would reverse them.
+    std::vector<MessagePtr> events;
+    for (int n = 0; n < 200; ++n)
+        events.push_back(makeMessage<EvtNumber>(n));
+    std::sort(events.begin(), events.end(), std::greater<MessagePtr>());
+    std::vector<std::string> expected;
+    for (const MessagePtr& event : events)
+        expected.push_back("Bar:" + label(event));
+
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        engine()->postEvent(events[i]);
+        if (i == 50)
+            engine()->postEvent(events[10]); // still queued: stays tenth
+    }
+    // Every 7th delivery spends the budget; posts made during the passes come after the rest.
+    int delivered = 0;
+    bar.action = [&](const MessagePtr&) {
+        if (++delivered % 7 == 0) {
+            spendMs(1);
+            engine()->postEvent(events[0]); // delivered already: queued again, at the end
+        }
+    };
+    for (int pass = 0; pass < 100 && journal.size() < events.size(); ++pass)
+        engine()->processMessages();
+    ASSERT_GE(journal.size(), events.size());
+    EXPECT_THAT(std::vector<std::string>(journal.begin(), journal.begin() + std::ptrdiff_t(events.size())),
+                ElementsAreArray(expected));
 }
 
 TEST_F(EngineTest, ThrowingHandlerIsLoggedWithReceiverAndTypeAndPassGoesOn)

@@ -25,10 +25,20 @@ struct MsgNumber final : Dazorez::NamedMessage<MsgNumber>
     const int sender;
 };
 
+// An event numbered by its sender.
+struct EvtNumber final : Dazorez::NamedMessage<EvtNumber>
+{
+    explicit EvtNumber(int n, int from = 0) : number(n), sender(from) {}
+    const int number;
+    const int sender;
+};
+
 inline std::string label(const Vuz::MessagePtr& message)
 {
     if (const auto* numbered = dynamic_cast<const MsgNumber*>(message.get()))
         return "MsgNumber#" + std::to_string(numbered->number);
+    if (const auto* numbered = dynamic_cast<const EvtNumber*>(message.get()))
+        return "EvtNumber#" + std::to_string(numbered->number);
     return message->getTypeName();
 }
 

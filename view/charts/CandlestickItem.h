@@ -25,6 +25,7 @@ public:
 
     // May be empty: candles are then drawn black. No repaint of its own.
     void setMatchResult(std::shared_ptr<CandlesticksPatterns::MatchResult> matches);
+    const std::shared_ptr<CandlesticksPatterns::MatchResult>& matchResult() const { return _Matches; }
 
 protected:
     virtual void drawCandle(QPainter* painter, int x, int yO, int yH, int yL, int yC, int w, bool translucent) const;

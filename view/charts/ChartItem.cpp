@@ -37,6 +37,12 @@ void ChartItem::setData(const QwtData& data)
     itemChanged();
 }
 
+void ChartItem::clearData()
+{
+    d->data.reset();
+    itemChanged();
+}
+
 QwtData* ChartItem::data() const
 {
     return d->data.get();

@@ -27,6 +27,7 @@ public:
     // Keeps a copy of the data; a range wrapper's copy starts without a window, which the chart
     // sets afterwards on data().
     void setData(const QwtData& data);
+    void clearData();
     QwtData* data() const;
     // No repaint of its own: the chart replots once it has set everything.
     void setSessionQuotation(bool session);

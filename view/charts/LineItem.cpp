@@ -66,6 +66,12 @@ void LineItem::setData(const QwtData& data)
     itemChanged();
 }
 
+void LineItem::clearData()
+{
+    d->data.reset();
+    itemChanged();
+}
+
 QwtData* LineItem::data() const
 {
     return d->data.get();

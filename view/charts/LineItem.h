@@ -35,6 +35,8 @@ public:
     const QPen& pen() const;
     // Keeps a copy; a range wrapper's copy starts without a window, set afterwards on data().
     void setData(const QwtData& data);
+    // No data: nothing drawn, no value read.
+    void clearData();
     QwtData* data() const;
     int dataSize() const;
     // No repaint of its own.

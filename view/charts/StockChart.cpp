@@ -15,14 +15,18 @@
 #include "view/charts/ChartOptions.h"
 #include "view/charts/ChartParts.h"
 #include "view/charts/IchimokuCloudItem.h"
+#include "view/charts/InformationItem.h"
 #include "view/charts/LineItem.h"
 #include "view/charts/LogScale.h"
 #include "view/charts/OHLCBackgroundItem.h"
 #include "view/charts/OHLCItem.h"
 #include "view/charts/PercentageScale.h"
 #include "view/charts/PlotPicker.h"
+#include "view/charts/PortfolioTransactionItem.h"
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/TimeScaleDraw.h"
+#include "view/charts/UserMarker.h"
+#include "view/charts/UserMarkerSettingsDialog.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
 
@@ -161,6 +165,16 @@ StockChart::StockChart(QWidget* parent)
                            _Ema3Line, _Sma1Line, _Sma2Line, _Sma3Line, _Ama1Line, _Ama2Line, _Ama3Line})
         attach(line, false);
 
+    _InformationItem = new InformationItem;
+    attach(_InformationItem, false);
+    _TransactionItem = new PortfolioTransactionItem;
+    _TransactionItem->setCostLinesVisible(true);
+    _HistoryTransactionItem1 = new PortfolioTransactionItem;
+    _HistoryTransactionItem2 = new PortfolioTransactionItem;
+    _HistoryTransactionItem2->setOperationKind(1);
+    for (PortfolioTransactionItem* item : {_TransactionItem, _HistoryTransactionItem1, _HistoryTransactionItem2})
+        attach(item, false);
+
     _SignalMapper = new QSignalMapper(this);
     connect(_SignalMapper, &QSignalMapper::mappedWidget, this, &StockChart::showTabWarrningToolTip);
 
@@ -190,6 +204,14 @@ StockChart::StockChart(QWidget* parent)
 StockChart::~StockChart()
 {
     _ValueLabels.clear();
+    // The drawings are the chart's; the settings windows may belong to another window and must
+    // not call a chart that is gone.
+    for (UserMarkerSettingsDialog* dialog :
+         {_NoteSettingsDialog, _TrendLineSettingsDialog, _VerticalLineSettingsDialog, _HorizontalLineSettingsDialog,
+          _RectangleSettingsDialog, _FibonacciRetracementSettingsDialog, _FibonacciTimeZoneSettingsDialog})
+        delete dialog;
+    for (UserMarker* marker : _UserMarkers)
+        delete marker;
 }
 
 LineItem* StockChart::makeLine(const QColor& colour, bool antialiased)
@@ -345,7 +367,9 @@ void StockChart::rebuildSeries(std::shared_ptr<QuotationData> data, std::shared_
     _OhlcItem->setData(QwtQuotationDataRangeWrapper(data));
     _CandlestickItem->setData(QwtQuotationDataRangeWrapper(data));
     _CloseLine->setData(QwtDataRangeWrapper(data->getCloseSeries()));
-    if (!_CandlestickPatternsVisible)
+    if (_CandlestickPatternsVisible)
+        updateCandlestickPatternMarks();
+    else
         _CandlestickItem->setMatchResult(nullptr);
     _TimeScaleDraw->setQuotationData(data);
     _Picker->setQuotationData(data);
@@ -921,35 +945,6 @@ void StockChart::updateValueLabels(int bar)
         }
         entry.label->setVisible(visible);
     }
-}
-
-bool StockChart::event(QEvent* e)
-{
-    followMouseCrossing(this, _CursorMarker, e);
-    return QwtPlot::event(e);
-}
-
-bool StockChart::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == canvas()) {
-        switch (e->type()) {
-        case QEvent::MouseMove:
-            ApplicationStatus::instance()->setUserActivity();
-            updateCursor(static_cast<QMouseEvent*>(e)->pos());
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-            ApplicationStatus::instance()->setUserActivity();
-            break;
-        default:
-            break;
-        }
-    }
-    return QwtPlot::eventFilter(watched, e);
 }
 
 } // namespace Charts

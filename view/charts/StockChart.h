@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/charts/MouseMoved.h"
+#include "view/charts/ToolsEventListener.h"
 #include "vuz/Message.h"
 #include "vuz/Receiver.h"
 
@@ -8,16 +9,20 @@
 
 #include <QColor>
 
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class DataTable;
 class QLabel;
 class QSignalMapper;
 class QTabBar;
 class QwtPlotGrid;
 class QwtPlotItem;
 class QwtPlotMarker;
+class QVariant;
 
 namespace Dazorez {
 
@@ -29,12 +34,17 @@ namespace Charts {
 
 class CandlestickItem;
 class IchimokuCloudItem;
+class InformationItem;
 class LineItem;
 class OHLCBackgroundItem;
 class OHLCItem;
 class PlotPicker;
+class PortfolioTransactionItem;
 class QwtQuotationData;
 class TimeScaleDraw;
+class UserMarker;
+class UserMarkerSettingsDialog;
+typedef std::shared_ptr<std::map<std::string, QVariant>> MarkerParametersPtr;
 
 // The price chart: the bars of one instrument (or of a portfolio's value) as a close line over
 // the price ribbon, candles or OHLC bars, on a linear, logarithmic or percentage axis, with a
@@ -98,6 +108,59 @@ public:
     void setMarkedPortfolio(std::string name);
     void updateAxesAndMarkers();
 
+    // Overlays. A setter called before a series is loaded only stores its value; the next load
+    // builds the overlay with it.
+    void setBollingerVisible(bool visible);
+    void setDonchianVisible(bool visible);
+    void setIchimokuVisible(bool visible);
+    void setInformationVisible(bool visible);
+    void setPortfolioTransactionsVisible(bool visible);
+    void setHistoryTransactionsVisible(bool visible);
+    void setEma1Visible(bool visible);
+    void setEma2Visible(bool visible);
+    void setEma3Visible(bool visible);
+    void setSma1Visible(bool visible);
+    void setSma2Visible(bool visible);
+    void setSma3Visible(bool visible);
+    void setAma1Visible(bool visible);
+    void setAma2Visible(bool visible);
+    void setAma3Visible(bool visible);
+    void setBollingerPeriod(int value, bool replot);
+    void setDonchianPeriod(int value, bool replot);
+    void setEma1Period(int value, bool replot);
+    void setEma2Period(int value, bool replot);
+    void setEma3Period(int value, bool replot);
+    void setSma1Period(int value, bool replot);
+    void setSma2Period(int value, bool replot);
+    void setSma3Period(int value, bool replot);
+    void setAma1Period(int value, bool replot);
+    void setAma2Period(int value, bool replot);
+    void setAma3Period(int value, bool replot);
+    void setEma1Displacement(int value, bool replot);
+    void setEma2Displacement(int value, bool replot);
+    void setEma3Displacement(int value, bool replot);
+    void setSma1Displacement(int value, bool replot);
+    void setSma2Displacement(int value, bool replot);
+    void setSma3Displacement(int value, bool replot);
+    void setAma1Displacement(int value, bool replot);
+    void setAma2Displacement(int value, bool replot);
+    void setAma3Displacement(int value, bool replot);
+    // Values below 2 are ignored.
+    void setIchimokuParam1(int value, bool replot);
+    void setIchimokuParam2(int value, bool replot);
+    void setIchimokuParam3(int value, bool replot);
+    void setPriceRibbonVisible(bool visible);
+
+    // Portfolio marks of the marked portfolio.
+    void setTakeProfitVisible(bool visible);
+    void setStopLossVisible(bool visible);
+    std::shared_ptr<DataTable> getMarkedOpenBuys();
+    std::shared_ptr<DataTable> getMarkedOperations();
+
+    // Candlestick-pattern marks and the outdated-data warning.
+    void updateCandlestickPatternMarks();
+    void setCandlestickPatternsVisible(bool visible);
+
     // The cursor and the read-out.
     void updateCursor(const QPoint& canvasPosition);
     void mouseMoved(double x, double y) override;
@@ -124,6 +187,89 @@ public:
     int getInterval() const { return _Interval; }
     const std::string& getMarkedPortfolio() const { return _MarkedPortfolio; }
     PlotPicker* picker() const { return _Picker; }
+    InformationItem* informationItem() const { return _InformationItem; }
+    PortfolioTransactionItem* transactionItem() const { return _TransactionItem; }
+    PortfolioTransactionItem* historyBuysItem() const { return _HistoryTransactionItem1; }
+    PortfolioTransactionItem* historySellsItem() const { return _HistoryTransactionItem2; }
+    const std::vector<QwtPlotMarker*>& takeProfitLines() const { return _TakeProfitLines; }
+    const std::vector<QwtPlotMarker*>& stopLossLines() const { return _StopLossLines; }
+
+    // Drawing tools: 0 none, 1 edit, 2 vertical line, 3 horizontal line, 4 trend line,
+    // 5 Fibonacci retracement, 6 Fibonacci time zone, 7 rectangle, 8 note, 9 ruler, 10 eraser,
+    // 11 copy, 12 arrow up, 13 arrow down.
+    void setTool(int tool);
+    int getTool() const { return _Tool; }
+    void resetTool();
+    void updateToolCursor(bool editing);
+    void addToolsEventListener(ToolsEventListener* listener) { _ToolsEventListeners.push_back(listener); }
+
+    void selectUserMarkerAt(const QPoint& canvasPoint, bool openSettings);
+    void deselectAllUserMarkers();
+    int getSelectedMarkerCount() const { return static_cast<int>(_SelectedMarkers.size()); }
+    int getUserMarkerCount() const { return static_cast<int>(_UserMarkers.size()); }
+
+    // point: plot coordinates, x a bar number, y a price.
+    void createVerticalLine(const QPointF& point);
+    void createHorizontalLine(const QPointF& point);
+    void createTrendLine(const QPointF& point);
+    void createFibonacciRetracement(const QPointF& point);
+    void createFibonacciTimeZone(const QPointF& point);
+    void createRectangle(const QPointF& point);
+    void createNote(const QPointF& point);
+    void createRuler(const QPointF& point);
+    void createArrowUp(const QPointF& point);
+    void createArrowDown(const QPointF& point);
+    void copySelectedUserMarker();
+    // Deletes from the database and the chart; nothing while a drawing is placed or dragged.
+    void removeLastUserMarker();
+    void removeAllUserMarkers();
+    void removeSelectedUserMarkers();
+    void setUserMarkersVisible(bool visible);
+    bool areUserMarkersVisible() const { return _UserMarkersVisible; }
+    // The style the drawings of a kind last wrote, one map per style key for the whole program:
+    // 1 horizontal line, 2 vertical line, 3 trend line, 4 Fibonacci retracement, 5 Fibonacci
+    // time zone, 6 rectangle, 7 note.
+    static MarkerParametersPtr sharedMarkerParameters(int styleKey);
+
+    void showUserMarkerSettings(UserMarker* marker);
+    void showSelectedMarkerSettings();
+    // Stores the open dialog's drawing and closes the dialog.
+    virtual void closeUserMarkerSettings();
+    void hideUserMarkerSettings() { closeUserMarkerSettings(); }
+    void showNoteSettings(UserMarker* marker);
+    void showTrendLineSettings(UserMarker* marker);
+    void showVerticalLineSettings(UserMarker* marker);
+    void showHorizontalLineSettings(UserMarker* marker);
+    void showRectangleSettings(UserMarker* marker);
+    void showFibonacciRetracementSettings(UserMarker* marker);
+    void showFibonacciTimeZoneSettings(UserMarker* marker);
+    void showInformationAt(const QPoint& canvasPoint);
+    // The news list window belongs to the news windows; the chart only hands it the dates.
+    virtual void showInformationList(const std::vector<std::string>& dates);
+
+    // Stored drawings of the shown instrument and interval.
+    virtual void loadUserMarkers();
+    void clearUserMarkerObjects();
+    void loadVerticalLine(const std::string& id);
+    void loadHorizontalLine(const std::string& id);
+    void loadTrendLine(const std::string& id);
+    void loadFibonacciRetracement(const std::string& id);
+    void loadFibonacciTimeZone(const std::string& id);
+    void loadRectangle(const std::string& id);
+    void loadNote(const std::string& id);
+    void loadRuler(const std::string& id);
+    void loadArrow(const std::string& id);
+    // One row per stored point: "x" its bar number in the loaded series of that interval, "y"
+    // the stored price text.
+    std::shared_ptr<DataTable> readUserMarkerRows(const std::shared_ptr<DataTable>& points, int interval);
+    std::string barIndexOfDate(const std::string& date);
+
+    const std::vector<UserMarker*>& userMarkers() const { return _UserMarkers; }
+    const std::vector<UserMarker*>& activeMarkers() const { return _ActiveMarkers; }
+    const std::vector<UserMarker*>& selectedMarkers() const { return _SelectedMarkers; }
+    UserMarkerSettingsDialog* openSettingsDialog() const { return _OpenSettingsDialog; }
+    bool isPanning() const { return _Panning; }
+    void setVerticalPanning(bool panning) { _VerticalPanning = panning; }
 
 public slots:
     void showTabWarrningToolTip(QWidget* button);
@@ -135,23 +281,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-    // Overlays, drawings, portfolio and news marks extend the chart here; the base chart only
-    // calls them at their places.
-    virtual void loadUserMarkers() {}
-    virtual void closeUserMarkerSettings() {}
-    virtual void drawTakeProfitLines() {}
-    virtual void drawStopLossLines() {}
-    virtual void refreshTransactionMarks() {}
-    virtual void refreshHistoryTransactionMarks() {}
-    virtual void updateOutdatedWarning() {}
-    virtual void invalidateMarkItems() {}
-    virtual bool anyTransactionItemVisible() const { return false; }
+    void dragChart(const QPoint& canvasPosition);
+    void finishActiveMarkers(bool deleteStored);
+    // The common steps of creating: construction by the factory, attaching, the instrument and
+    // interval, the axes; then the placement.
+    UserMarker* addNewMarker(UserMarker* marker);
+    void placeNewMarker(UserMarker* marker, const QPointF& point);
+    // Takes the drawing off the chart and out of every list, deleting it; from the database too
+    // when it was stored and fromDatabase holds.
+    void discardMarker(UserMarker* marker, bool fromDatabase);
+    void storeMarker(UserMarker* marker);
+    template <class Dialog>
+    void showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* marker, bool withChart);
+    // The load of one stored drawing, by its kind's key.
+    void loadMarker(const std::string& key, const std::string& id);
+    std::string firstEodDate() const;
+    virtual void drawTakeProfitLines();
+    virtual void drawStopLossLines();
+    void clearTakeProfitLines();
+    void clearStopLossLines();
+    virtual void refreshTransactionMarks();
+    virtual void refreshHistoryTransactionMarks();
+    virtual void updateOutdatedWarning();
+    virtual void invalidateMarkItems();
+    virtual bool anyTransactionItemVisible() const;
     // The overlay and pattern steps of rebuilding the series, between handing the series to the
     // base items and setting their session flag.
-    virtual void rebuildOverlays(const std::shared_ptr<QuotationData>& /*data*/,
-                                 const std::shared_ptr<Stock>& /*stock*/) {}
+    virtual void rebuildOverlays(const std::shared_ptr<QuotationData>& data, const std::shared_ptr<Stock>& stock);
     // The overlay lines windowed with the base items.
-    virtual void windowOverlays(double /*from*/, double /*to*/) {}
+    virtual void windowOverlays(double from, double to);
 
     void rebuildSeries(std::shared_ptr<QuotationData> data, std::shared_ptr<Stock> stock, bool sessionQuotation);
     void updateVisibleWindow(double& visibleMin, double& visibleMax);
@@ -167,6 +325,16 @@ protected:
     void writeReadOut(int bar);
     void placeInfoMarker();
     LineItem* makeLine(const QColor& colour, bool antialiased);
+    // The marks' instrument: the name of the shown share, NewConnect share, ETF or futures.
+    std::string markedInstrumentName() const;
+    void drawOrderLines(bool takeProfits);
+    void setOrderLinesVisible(bool takeProfits, bool visible);
+    // The overlay switches' common end: the window and the price axis follow, then a replot.
+    void showItems(std::initializer_list<QwtPlotItem*> items, bool visible);
+    // The moving-average setters' common part: entry 1 is the period, 0 the displacement.
+    void setAverageParam(LineItem* line, int& member, int value, int entry, bool replot);
+    void setBandPeriod(LineItem* upper, LineItem* lower, int& member, int value, bool replot);
+    void refreshAfterSetter(bool replot);
 
     void onPortfolioContentChanged(Vuz::MessagePtr message);
     void onStopLossListChanged(Vuz::MessagePtr message);
@@ -225,6 +393,43 @@ protected:
     bool _CandlestickPatternsVisible = true;
     QLabel* _NoDataLabel = nullptr;
     std::vector<ValueLabel> _ValueLabels;
+
+    int _BollingerPeriod = 0;
+    int _DonchianPeriod = 0;
+    int _Ema1Period = 0, _Ema2Period = 0, _Ema3Period = 0;
+    int _Ema1Displacement = 0, _Ema2Displacement = 0, _Ema3Displacement = 0;
+    int _Sma1Period = 0, _Sma2Period = 0, _Sma3Period = 0;
+    int _Sma1Displacement = 0, _Sma2Displacement = 0, _Sma3Displacement = 0;
+    int _Ama1Period = 0, _Ama2Period = 0, _Ama3Period = 0;
+    int _Ama1Displacement = 0, _Ama2Displacement = 0, _Ama3Displacement = 0;
+    int _TenkanPeriod = 0;
+    int _KijunPeriod = 0;
+    int _SenkouSpanBPeriod = 0;
+
+    InformationItem* _InformationItem = nullptr;
+    PortfolioTransactionItem* _TransactionItem = nullptr;
+    PortfolioTransactionItem* _HistoryTransactionItem1 = nullptr;
+    PortfolioTransactionItem* _HistoryTransactionItem2 = nullptr;
+    std::vector<QwtPlotMarker*> _TakeProfitLines;
+    std::vector<QwtPlotMarker*> _StopLossLines;
+
+    int _Tool = 0;
+    std::vector<UserMarker*> _UserMarkers;
+    std::vector<UserMarker*> _ActiveMarkers;
+    std::vector<UserMarker*> _SelectedMarkers;
+    UserMarkerSettingsDialog* _OpenSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _NoteSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _TrendLineSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _VerticalLineSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _HorizontalLineSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _RectangleSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _FibonacciRetracementSettingsDialog = nullptr;
+    UserMarkerSettingsDialog* _FibonacciTimeZoneSettingsDialog = nullptr;
+    bool _Panning = false;
+    bool _VerticalPanning = false;
+    bool _CopyDone = false;
+    bool _UserMarkersVisible = false;
+    std::vector<ToolsEventListener*> _ToolsEventListeners;
 };
 
 } // namespace Charts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/QuotationSeriesTestData.h"
+#include "support/TempDir.h"
 
 #include <QLocale>
 
@@ -19,6 +20,13 @@ Testing::QuotationSeriesTestData& chartQuotations();
 struct DatabaseFirst
 {
     DatabaseFirst() { chartDatabase(); }
+};
+
+// The items read their images relative to the working directory, as the program does beside
+// its data folder.
+struct InImagesFolder
+{
+    Testing::ScopedCurrentDir folder{std::string(DZ_TEST_SOURCE_DIR) + "/../resources"};
 };
 
 // Numbers are formatted as in Poland for the object's lifetime.

@@ -5,10 +5,17 @@
 #include "model/indicators/DataSourceBasic.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Dazorez {
+namespace Charts {
+class StockChart;
+}
 namespace test {
+
+// Ichimoku 9, 26, 52, both bands of 20 bars, the nine averages of 5 … 13 bars, none shown.
+void configureEveryOverlay(Charts::StockChart& chart);
 
 struct Bar
 {
@@ -17,6 +24,9 @@ struct Bar
 
 // A prepared series of the bars on consecutive days from 2011-01-01.
 std::shared_ptr<QuotationData> quotations(const std::vector<Bar>& bars);
+// Bars on the given dates ("YYYY-MM-DD"): open and close 10, low 5, high 20 + highs[i] (20
+// where highs gives none).
+std::shared_ptr<QuotationData> datedQuotations(const std::vector<std::string>& dates, std::vector<float> highs = {});
 // count bars, each open 50, high 55, low 45, close 50.
 std::shared_ptr<QuotationData> flatQuotations(int count);
 

@@ -624,8 +624,11 @@ TEST_F(StockChartReadOut, ValueLabelsStandInARowBelowTheCanvasTop)
     chart.setLinearScale();
     chart.setXAxisRange(-1, true);
     chart.addThreeLabelledLines();
-    const auto& labels = chart.valueLabels();
-    ASSERT_EQ(labels.size(), 3u);
+    // The load registered the labels of the two bands' four lines and of the nine averages,
+    // whose lines hold no series; the test's three come after them.
+    const auto& all = chart.valueLabels();
+    ASSERT_EQ(all.size(), 16u);
+    const StockChart::ValueLabel* labels = &all[13];
 
     chart.mouseMoved(11, 0); // the series' second value: 2,250 / 4,250
     EXPECT_EQ(labels[0].label->label().text(), "EMA1: 2,250");

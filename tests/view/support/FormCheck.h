@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QFrame>
+#include <QSize>
+#include <QSizePolicy>
 #include <QString>
 #include <QVariant>
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,5 +50,48 @@ void checkForm(QWidget& root, const std::vector<FormObject>& objects);
 // named objects are a difference too); Qt's own internals ("qt_" names) and what the program's
 // own widget classes build inside themselves are left out.
 std::vector<std::string> unlistedObjects(QWidget& root, const std::vector<FormObject>& objects);
+
+// Values that the form tables write again and again.
+namespace FormValues {
+
+inline constexpr int Unlimited = 16777215;
+inline constexpr int Right = Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter;
+inline constexpr int Centre = Qt::AlignCenter;
+inline const QString NoMargins = "0,0,0,0";
+inline const QString BoxPlain = QString("%1,%2").arg(QFrame::Box).arg(QFrame::Plain);
+
+inline QVariant size(int width, int height)
+{
+    return QSize(width, height);
+}
+
+inline QVariant policy(QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
+{
+    return QVariant::fromValue(QSizePolicy(horizontal, vertical));
+}
+
+inline QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+using Settings = std::vector<std::pair<const char*, QVariant>>;
+
+// The settings followed by more of them.
+inline Settings with(Settings settings, const Settings& more)
+{
+    settings.insert(settings.end(), more.begin(), more.end());
+    return settings;
+}
+
+// A name built at run time, kept alive for the tables' char pointers.
+inline const char* keep(const QString& name)
+{
+    static std::list<QByteArray> names;
+    names.push_back(name.toUtf8());
+    return names.back().constData();
+}
+
+} // namespace FormValues
 
 } // namespace Dazorez::Testing

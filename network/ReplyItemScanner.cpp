@@ -1,0 +1,371 @@
+#include "network/ReplyItemScanner.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Dazorez {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool isNameChar(unsigned char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// A character the document may hold (XML 1.0 "Char").
+bool isXmlChar(unsigned long code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+void appendUtf8(std::string& out, unsigned long code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// A character the reader takes: it refuses U+FFFE and U+FFFF as well as what is no character.
+bool isReadableCode(unsigned long code)
+{
+    return isXmlChar(code) && code != 0xFFFE && code != 0xFFFF;
+}
+
+// Raw UTF-8 bytes, copied when they are well formed and name characters a document may hold.
+bool appendCheckedUtf8(std::string& out, const unsigned char* bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        std::size_t length;
+        unsigned long code;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+            low = c == 0xE0 ? 0xA0 : 0x80; // no overlong form
+            high = c == 0xED ? 0x9F : 0xBF; // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (!isReadableCode(code))
+            return false;
+        i += length;
+    }
+    out.append(reinterpret_cast<const char*>(bytes), size);
+    return true;
+}
+
+// The characters of the bytes 0x80 to 0xFF in a one-byte codec; 0 where the codec has none.
+struct ByteTable {
+    unsigned short codes[128] = {};
+
+    explicit ByteTable(QTextCodec* codec)
+    {
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+            const char c = static_cast<char>(byte);
+            const QString text = codec->toUnicode(&c, 1, &state);
+            if (state.invalidChars == 0 && text.size() == 1 && text.at(0).unicode() != 0xFFFD
+                && isReadableCode(text.at(0).unicode()))
+                codes[byte - 0x80] = text.at(0).unicode();
+        }
+    }
+};
+
+// Raw bytes of a value that are not all ASCII, decoded; false when the codec cannot decode them or
+// they decode to characters the reader refuses.
+bool appendDecoded(std::string& out, const char* bytes, std::size_t size, ReplyEncoding encoding)
+{
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
+    if (encoding == ReplyEncoding::Utf8)
+        return appendCheckedUtf8(out, raw, size);
+    // Through the reader's own codec, so that every byte reads as the reader would read it.
+    static const ByteTable table(QTextCodec::codecForName("windows-1250"));
+    for (std::size_t i = 0; i < size; ++i) {
+        if (raw[i] < 0x80) {
+            out += static_cast<char>(raw[i]);
+            continue;
+        }
+        const unsigned short code = table.codes[raw[i] - 0x80];
+        if (code == 0)
+            return false;
+        appendUtf8(out, code);
+    }
+    return true;
+}
+
+// The reference at text[0] == '&', up to its ';' before end: appended as UTF-8. False when the
+// XML reader would not resolve it to a character by itself.
+bool appendReference(std::string& out, const char* text, const char* end, const char*& next)
+{
+    const char* semicolon = static_cast<const char*>(std::memchr(text, ';', static_cast<std::size_t>(end - text)));
+    if (!semicolon)
+        return false;
+    const std::size_t size = static_cast<std::size_t>(semicolon - text) + 1;
+    next = semicolon + 1;
+    static const std::pair<const char*, char> named[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    for (const auto& entity : named) {
+        if (size == std::strlen(entity.first) && std::memcmp(text, entity.first, size) == 0) {
+            out += entity.second;
+            return true;
+        }
+    }
+    if (size < 4 || text[1] != '#')
+        return false;
+    const bool hex = text[2] == 'x';
+    const char* digit = text + (hex ? 3 : 2);
+    if (digit == semicolon || semicolon - digit > 8)
+        return false;
+    unsigned long code = 0;
+    for (; digit < semicolon; ++digit) {
+        const char c = *digit;
+        unsigned long value;
+        if (c >= '0' && c <= '9')
+            value = static_cast<unsigned long>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            value = static_cast<unsigned long>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            value = static_cast<unsigned long>(c - 'A' + 10);
+        else
+            return false;
+        code = code * (hex ? 16 : 10) + value;
+    }
+    if (!isXmlChar(code))
+        return false;
+    appendUtf8(out, code);
+    return true;
+}
+
+// The value between text and end (its quotes excluded) decoded into out; false when the scanner
+// leaves it to the reader.
+bool decodeValue(const char* text, const char* end, ReplyEncoding encoding, std::string& out)
+{
+    bool plain = true;
+    for (const char* p = text; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '<' || c < 0x20)
+            return false; // refused, or a tab or line break that the reader turns into a blank
+        if (c == '&' || c >= 0x80)
+            plain = false;
+    }
+    out.clear();
+    if (plain) {
+        out.assign(text, end);
+        return true;
+    }
+    const char* run = text;
+    bool runIsAscii = true;
+    auto flushRun = [&](const char* upTo) {
+        if (runIsAscii) {
+            out.append(run, upTo);
+            return true;
+        }
+        return appendDecoded(out, run, static_cast<std::size_t>(upTo - run), encoding);
+    };
+    for (const char* p = text; p < end;) {
+        if (*p == '&') {
+            if (!flushRun(p))
+                return false;
+            if (!appendReference(out, p, end, p))
+                return false;
+            run = p;
+            runIsAscii = true;
+        } else {
+            runIsAscii = runIsAscii && static_cast<unsigned char>(*p) < 0x80;
+            ++p;
+        }
+    }
+    return flushRun(end);
+}
+
+} // namespace
+
+ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encoding, ReplyAttributeList& attributes,
+                         std::size_t& length)
+{
+    static const char opening[] = "<DzItem";
+    constexpr std::size_t openingSize = sizeof opening - 1;
+    if (size <= openingSize)
+        return std::memcmp(text, opening, size) == 0 ? ScanResult::NeedMore : ScanResult::Other;
+    if (std::memcmp(text, opening, openingSize) != 0)
+        return ScanResult::Other;
+    std::size_t i = openingSize;
+    if (!isBlank(text[i]) && text[i] != '/' && text[i] != '>')
+        return ScanResult::Other; // another element whose name begins the same way
+    attributes.clear();
+    while (true) {
+        const std::size_t blanksFrom = i;
+        while (i < size && isBlank(text[i]))
+            ++i;
+        if (i >= size)
+            return ScanResult::NeedMore;
+        if (text[i] == '/') {
+            if (i + 1 >= size)
+                return ScanResult::NeedMore;
+            if (text[i + 1] != '>')
+                return ScanResult::Other;
+            length = i + 2;
+            return ScanResult::Complete;
+        }
+        // An element with content, or attributes not parted by blanks.
+        if (text[i] == '>' || i == blanksFrom || !isNameStart(static_cast<unsigned char>(text[i])))
+            return ScanResult::Other;
+        const std::size_t nameFrom = i;
+        while (i < size && isNameChar(static_cast<unsigned char>(text[i])))
+            ++i;
+        const std::size_t nameEnd = i;
+        while (i < size && isBlank(text[i]))
+            ++i;
+        if (i >= size)
+            return ScanResult::NeedMore;
+        if (text[i] != '=')
+            return ScanResult::Other;
+        ++i;
+        while (i < size && isBlank(text[i]))
+            ++i;
+        if (i >= size)
+            return ScanResult::NeedMore;
+        const char quote = text[i];
+        if (quote != '"' && quote != '\'')
+            return ScanResult::Other;
+        ++i;
+        const char* valueEnd = static_cast<const char*>(std::memchr(text + i, quote, size - i));
+        if (!valueEnd)
+            return ScanResult::NeedMore;
+        std::string name(text + nameFrom, text + nameEnd);
+        for (const auto& attribute : attributes) {
+            if (attribute.first == name)
+                return ScanResult::Other;
+        }
+        attributes.emplace_back(std::move(name), std::string());
+        if (!decodeValue(text + i, valueEnd, encoding, attributes.back().second))
+            return ScanResult::Other;
+        i = static_cast<std::size_t>(valueEnd - text) + 1;
+    }
+}
+
+ScanResult scanMarkup(const char* text, std::size_t size, std::size_t& length)
+{
+    auto until = [&](std::size_t from, const char* terminator) {
+        const std::size_t terminatorSize = std::strlen(terminator);
+        for (std::size_t i = from; i + terminatorSize <= size; ++i) {
+            if (std::memcmp(text + i, terminator, terminatorSize) == 0) {
+                length = i + terminatorSize;
+                return ScanResult::Complete;
+            }
+        }
+        return ScanResult::NeedMore;
+    };
+    auto startsWith = [&](const char* prefix) {
+        const std::size_t prefixSize = std::strlen(prefix);
+        return std::memcmp(text, prefix, std::min(size, prefixSize)) == 0;
+    };
+    if (size < 2)
+        return ScanResult::NeedMore;
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (second == '/' || isNameStart(second) || second >= 0x80) {
+        char quote = 0;
+        for (std::size_t i = 1; i < size; ++i) {
+            const char c = text[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                length = i + 1;
+                return ScanResult::Complete;
+            }
+        }
+        return ScanResult::NeedMore;
+    }
+    if (second == '?')
+        return until(2, "?>");
+    if (second == '!') {
+        if (startsWith("<!--"))
+            return size < 4 ? ScanResult::NeedMore : until(4, "-->");
+        if (startsWith("<![CDATA["))
+            return size < 9 ? ScanResult::NeedMore : until(9, "]]>");
+    }
+    return ScanResult::Other;
+}
+
+bool scannableEncoding(const char* head, std::size_t size, ReplyEncoding& encoding)
+{
+    const QByteArray text = QByteArray::fromRawData(head, static_cast<int>(size));
+    if (!text.startsWith("<?xml"))
+        return false;
+    const int end = text.indexOf("?>");
+    const int declared = text.indexOf("encoding", 5);
+    if (end < 0 || declared < 0 || declared > end)
+        return false;
+    int i = declared + 8;
+    while (i < end && isBlank(text[i]))
+        ++i;
+    if (i >= end || text[i] != '=')
+        return false;
+    ++i;
+    while (i < end && isBlank(text[i]))
+        ++i;
+    if (i >= end || (text[i] != '"' && text[i] != '\''))
+        return false;
+    const int close = text.indexOf(text[i], i + 1);
+    if (close < 0 || close > end)
+        return false;
+    const QByteArray name = text.mid(i + 1, close - i - 1).toLower();
+    if (name == "utf-8")
+        encoding = ReplyEncoding::Utf8;
+    else if (name == "windows-1250")
+        encoding = ReplyEncoding::Windows1250;
+    else
+        return false;
+    return true;
+}
+
+} // namespace Dazorez

@@ -1,0 +1,932 @@
+// The price chart's drawings: the tools and the canvas events that drive them, the settings
+// windows, and the stored drawings of the shown instrument and interval.
+
+#include "view/charts/StockChart.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataTable.h"
+#include "model/QuotationData.h"
+#include "model/UserMarkerRecord.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "utilities/LogManager.h"
+#include "view/charts/ChartParts.h"
+#include "view/charts/InformationItem.h"
+#include "view/charts/PlotPicker.h"
+#include "view/charts/UserMarker.h"
+#include "view/charts/UserMarkerSettingsDialog.h"
+
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <boost/lexical_cast.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Dazorez {
+namespace Charts {
+
+namespace {
+
+// The pointer position of the last press or step of a chart drag; one for every price chart, as
+// only one widget has the mouse at a time.
+QPoint panAnchor;
+
+const char* const ToolCursors[14][2] = {
+    {"cursor.png", "cursor_move.png"},
+    {"cursor_edit.png", "cursor_edit_move.png"},
+    {"cursor_vline.png", "cursor_vline_move.png"},
+    {"cursor_hline.png", "cursor_hline_move.png"},
+    {"cursor_tline.png", "cursor_tline_move.png"},
+    {"cursor_fibo.png", "cursor_fibo_move.png"},
+    {"cursor_fibo_time_zone.png", "cursor_fibo_time_zone_move.png"},
+    {"cursor_rectangle.png", "cursor_rectangle_move.png"},
+    {"cursor_note.png", "cursor_note_move.png"},
+    {"cursor_ruler.png", "cursor_ruler_move.png"},
+    {"cursor_eraser.png", "cursor_eraser_move.png"},
+    {"cursor_copy.png", "cursor_copy_move.png"},
+    {"cursor_arrow_up.png", "cursor_arrow_up_move.png"},
+    {"cursor_arrow_down.png", "cursor_arrow_down_move.png"},
+};
+
+enum Tool { NoTool = 0, EditTool = 1, EraserTool = 10, CopyTool = 11 };
+
+bool isPickingTool(int tool)
+{
+    return tool == NoTool || tool == EditTool || tool == CopyTool;
+}
+
+QCursor imageCursor(const QString& file)
+{
+    const QPixmap image(file);
+    return QCursor(image, image.width() / 2, image.height() / 2);
+}
+
+QPen defaultLinePen()
+{
+    return QPen(QBrush(Qt::red, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+QPen fibonacciPen()
+{
+    return QPen(QBrush(QColor(255, 128, 128, 255), Qt::SolidPattern), 1.0, Qt::DashLine, Qt::SquareCap,
+                Qt::BevelJoin);
+}
+
+QPen rulerPen()
+{
+    return QPen(QBrush(Qt::darkGray, Qt::SolidPattern), 1.0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// How each stored kind is rebuilt.
+struct StoredKind
+{
+    const char* key;
+    int storedPoints;
+    int styleKey; // 0: none
+    // The trend line and the ruler name the shown instrument by its type in their log line.
+    bool nameByType;
+    const char* message;
+};
+
+const StoredKind StoredKinds[] = {
+    {"hline", 1, 1, false,
+     ": (HLINE) Niepoprawna ilość punktów kontrolnych. Jedna z linii poziomych nie zostanie wyświetlona."},
+    {"vline", 1, 2, false,
+     ": (VLINE) Niepoprawna ilość punktów kontrolnych. Jedna z linii pionowych nie zostanie wyświetlona."},
+    {"trend", 2, 3, true,
+     ": (TLINE) Niepoprawna ilość punktów kontrolnych. Jedna z linii trendu nie zostanie wyświetlona."},
+    {"fibo_ret", 2, 4, false,
+     ": (FIBO) Niepoprawna ilość punktów kontrolnych. Jeden z poziomów Fibonacciego nie zostanie wyświetlony."},
+    {"fibo_tz", 2, 5, false,
+     ": (FIBO_TIME_ZONE) Niepoprawna ilość punktów kontrolnych. Jedna ze stref czasowych Fibonacciego nie "
+     "zostanie wyświetlony."},
+    {"rect", 2, 6, false,
+     ": (RECT) Niepoprawna ilość punktów kontrolnych. Jeden prostokąt nie zostanie wyświetlony."},
+    {"note", 1, 7, false, ": (NOTE) Niepoprawna ilość punktów kontrolnych. Jedna notatka nie zostanie wyświetlona"},
+    {"ruler", 2, 0, true,
+     ": (RULER) Niepoprawna ilość punktów kontrolnych. Jedna z linijek nie zostanie wyświetlona."},
+    {"arrow", 1, 0, false, ": (ARROW) Niepoprawna ilość punktów kontrolnych. Jedna strzałka nie zostanie wyświetlona"},
+};
+
+const StoredKind* storedKind(const std::string& key)
+{
+    for (const StoredKind& kind : StoredKinds)
+        if (key == kind.key)
+            return &kind;
+    return nullptr;
+}
+
+UserMarker* makeMarker(const std::string& key, const std::shared_ptr<QuotationData>& data,
+                       const MarkerParametersPtr& shared)
+{
+    if (key == "hline")
+        return new HorizontalLine(data, shared);
+    if (key == "vline")
+        return new VerticalLine(data, shared);
+    if (key == "trend")
+        return new TrendLine(data, shared);
+    if (key == "fibo_ret")
+        return new FibonacciRetracement(data, shared);
+    if (key == "fibo_tz")
+        return new FibonacciTimeZone(data, shared);
+    if (key == "rect")
+        return new Rectangle(data, shared);
+    if (key == "note")
+        return new Note(data, shared);
+    if (key == "ruler")
+        return new Ruler(data);
+    return new Arrow(data);
+}
+
+// Sunday 0 … Saturday 6.
+int weekdayFromSunday(const QDate& date)
+{
+    return date.dayOfWeek() % 7;
+}
+
+QString isoDate(const QDate& date)
+{
+    return date.toString("yyyy-MM-dd");
+}
+
+} // namespace
+
+// ----- tools -----
+
+void StockChart::setTool(int tool)
+{
+    _Tool = tool;
+    _Panning = false;
+    updateToolCursor(false);
+}
+
+void StockChart::resetTool()
+{
+    for (ToolsEventListener* listener : _ToolsEventListeners)
+        listener->toolReset(_Tool);
+    _Tool = 0;
+    _Panning = false;
+    updateToolCursor(false);
+}
+
+void StockChart::updateToolCursor(bool editing)
+{
+    int hideWhileEditing = 1;
+    try {
+        hideWhileEditing = ApplicationOptions::instance()->get<int>("ta_hide_cursor_while_editing");
+    } catch (const std::runtime_error&) {
+    }
+    const bool editingImage = editing && hideWhileEditing != 0;
+    _CursorMarker->setVisible(!editingImage);
+    if (_Tool < 0 || _Tool > 13)
+        return;
+    canvas()->setCursor(
+        imageCursor(QString("data/images/cursors/") + ToolCursors[_Tool][editingImage ? 1 : 0]));
+}
+
+// ----- canvas events -----
+
+bool StockChart::event(QEvent* e)
+{
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && _OpenSettingsDialog
+        && _OpenSettingsDialog->isVisible() && QApplication::activeWindow() == _OpenSettingsDialog)
+        eventFilter(nullptr, e);
+    followMouseCrossing(this, _CursorMarker, e);
+    return QwtPlot::event(e);
+}
+
+// Events passed on go to the plot's own filter, which keeps the layout in step with the canvas's
+// size; it answers false.
+bool StockChart::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != nullptr && watched != canvas())
+        return QwtPlot::eventFilter(watched, e);
+
+    const bool dataPresent = _QuotationData && _QuotationData->size() > 0;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        if (!dataPresent)
+            return QwtPlot::eventFilter(watched, e);
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        const QPoint pos = mouse->pos();
+        if (mouse->button() == Qt::LeftButton) {
+            if (isPickingTool(_Tool)) {
+                auto selected = std::find_if(_SelectedMarkers.begin(), _SelectedMarkers.end(),
+                                             [](UserMarker* marker) { return marker->isSelected(); });
+                if (selected != _SelectedMarkers.end()) {
+                    (*selected)->pickCtrlPoint(pos);
+                    updateToolCursor(true);
+                    _ActiveMarkers.push_back(*selected);
+                } else {
+                    _Panning = true;
+                    panAnchor = pos;
+                    canvas()->setCursor(Qt::SizeAllCursor);
+                }
+            } else {
+                updateToolCursor(true);
+                const QPointF point = _Picker->invTransform(pos);
+                switch (_Tool) {
+                case 2: createVerticalLine(point); break;
+                case 3: createHorizontalLine(point); break;
+                case 4: createTrendLine(point); break;
+                case 5: createFibonacciRetracement(point); break;
+                case 6: createFibonacciTimeZone(point); break;
+                case 7: createRectangle(point); break;
+                case 8: createNote(point); break;
+                case 9: createRuler(point); break;
+                case 12: createArrowUp(point); break;
+                case 13: createArrowDown(point); break;
+                default: break;
+                }
+                if (_Tool != EraserTool) {
+                    if (!_SelectedMarkers.empty())
+                        deselectAllUserMarkers();
+                    if (!_UserMarkers.empty()) {
+                        _UserMarkers.back()->select();
+                        _SelectedMarkers.push_back(_UserMarkers.back());
+                    }
+                    replot();
+                }
+            }
+        }
+        ApplicationStatus::instance()->setUserActivity();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!dataPresent)
+            return QwtPlot::eventFilter(watched, e);
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        updateToolCursor(false);
+        if (isPickingTool(_Tool)) {
+            _Panning = false;
+            if (_ActiveMarkers.empty()) {
+                showInformationAt(mouse->pos());
+            } else {
+                finishActiveMarkers(true);
+            }
+            if ((_Tool == EditTool || _Tool == CopyTool) && !_Locked)
+                resetTool();
+            replot();
+        } else if (mouse->button() != Qt::LeftButton) {
+        } else if (_Tool == EraserTool) {
+            removeSelectedUserMarkers();
+            if (!_Locked)
+                resetTool();
+            replot();
+        } else {
+            finishActiveMarkers(false);
+            if (!_Locked)
+                resetTool();
+            replot();
+        }
+        _CopyDone = false;
+        ApplicationStatus::instance()->setUserActivity();
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        if (_Tool == NoTool) {
+            selectUserMarkerAt(static_cast<QMouseEvent*>(e)->pos(), true);
+            replot();
+        } else {
+            SystemMessageBoxContent box;
+            box.title = "Dazorez";
+            box.text = "Masz aktualnie wybrane narzędzie, odznacz je, aby zaznaczyć obiekt na wykresie.";
+            box.icon = SystemMessageBoxContent::Icon::Information;
+            box.buttons = SystemMessageBoxContent::Buttons::Ok;
+            SystemMessageBox::presenter()->present(box);
+        }
+        ApplicationStatus::instance()->setUserActivity();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        const QPoint pos = mouse->pos();
+        const bool leftHeld = mouse->buttons() & Qt::LeftButton;
+        if (_Panning && leftHeld) {
+            dragChart(pos);
+        } else if (!_SelectedMarkers.empty() && _Tool == CopyTool && leftHeld && !_CopyDone) {
+            copySelectedUserMarker();
+            _CopyDone = true;
+        } else if (_Tool == EditTool || _Tool == EraserTool || _Tool == CopyTool) {
+            if (!_SelectedMarkers.empty())
+                deselectAllUserMarkers();
+            selectUserMarkerAt(pos, false);
+        }
+        const QPointF point = _Picker->invTransform(pos);
+        for (UserMarker* marker : _ActiveMarkers)
+            marker->moveActiveCtrlPoint(point);
+        if (leftHeld) {
+            for (UserMarker* marker : _ActiveMarkers)
+                marker->setSelected(false);
+            if (_OpenSettingsDialog && _OpenSettingsDialog->isVisible() && !_ActiveMarkers.empty()
+                && _ActiveMarkers.front()->getActiveCtrlPoint() >= 0)
+                closeUserMarkerSettings();
+        }
+        updateCursor(pos);
+        ApplicationStatus::instance()->setUserActivity();
+        return true;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space)
+            resetTool();
+        ApplicationStatus::instance()->setUserActivity();
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        ApplicationStatus::instance()->setUserActivity();
+        break;
+    case QEvent::FocusOut:
+        if (_Tool == NoTool) {
+            _Panning = false;
+            canvas()->setCursor(imageCursor("data/images/cursors/cursor.png"));
+        }
+        break;
+    default:
+        break;
+    }
+    return QwtPlot::eventFilter(watched, e);
+}
+
+void StockChart::dragChart(const QPoint& pos)
+{
+    const QPointF current = _Picker->invTransform(pos);
+    const QPointF anchor = _Picker->invTransform(panAnchor);
+    const float dx = static_cast<float>(current.x() - anchor.x());
+    _XScroll += dx;
+    if (_VerticalPanning && _YSpan != 0) {
+        const float dy = static_cast<float>(current.y() - anchor.y());
+        _YScroll = std::max(-100.0, std::min(100.0, -dy * 100.0 / _YSpan + _YScroll));
+    }
+    setXAxisRange(_XAxisRange, false);
+    panAnchor = pos;
+    const QPointF after = _Picker->invTransform(pos);
+    notify(after.x(), after.y());
+}
+
+void StockChart::finishActiveMarkers(bool deleteStored)
+{
+    for (UserMarker* marker : std::vector<UserMarker*>(_ActiveMarkers)) {
+        if (marker->isValid()) {
+            storeMarker(marker);
+            marker->setSelected(true);
+            showUserMarkerSettings(marker);
+            continue;
+        }
+        const size_t count = _SelectedMarkers.size();
+        for (size_t i = 0; i < count && !_SelectedMarkers.empty(); ++i)
+            discardMarker(_SelectedMarkers.back(), deleteStored);
+    }
+    _ActiveMarkers.clear();
+}
+
+void StockChart::storeMarker(UserMarker* marker)
+{
+    UserMarkerRecord record = marker->toRecord();
+    QuotationDataServer::instance()->saveUserMarker(record);
+    marker->takeRecord(record);
+}
+
+void StockChart::discardMarker(UserMarker* marker, bool fromDatabase)
+{
+    if (_OpenSettingsDialog && _OpenSettingsDialog->getUserMarker() == marker)
+        closeUserMarkerSettings();
+    if (fromDatabase && !marker->getDataBaseId().empty())
+        QuotationDataServer::instance()->deleteUserMarker(marker->toRecord());
+    for (std::vector<UserMarker*>* list : {&_UserMarkers, &_SelectedMarkers, &_ActiveMarkers})
+        list->erase(std::remove(list->begin(), list->end(), marker), list->end());
+    marker->detach();
+    delete marker;
+}
+
+// ----- selection -----
+
+void StockChart::selectUserMarkerAt(const QPoint& canvasPoint, bool openSettings)
+{
+    if (_UserMarkers.empty())
+        return;
+    auto unselect = [this](UserMarker* marker) {
+        marker->deselect();
+        _SelectedMarkers.erase(std::remove(_SelectedMarkers.begin(), _SelectedMarkers.end(), marker),
+                               _SelectedMarkers.end());
+    };
+    for (size_t i = 0; i < _UserMarkers.size(); ++i) {
+        UserMarker* marker = _UserMarkers[i];
+        if (!marker->isSelected() && marker->hitTest(canvasPoint)) {
+            marker->select();
+            _SelectedMarkers.push_back(marker);
+            if (openSettings)
+                showUserMarkerSettings(marker);
+            for (size_t j = i + 1; j < _UserMarkers.size(); ++j)
+                unselect(_UserMarkers[j]);
+            break;
+        }
+        unselect(marker);
+    }
+    if (_SelectedMarkers.empty())
+        closeUserMarkerSettings();
+}
+
+void StockChart::deselectAllUserMarkers()
+{
+    if (!_SelectedMarkers.empty()) {
+        for (UserMarker* marker : _SelectedMarkers)
+            marker->deselect();
+        _SelectedMarkers.clear();
+    }
+    closeUserMarkerSettings();
+}
+
+// ----- creating -----
+
+MarkerParametersPtr StockChart::sharedMarkerParameters(int styleKey)
+{
+    static std::map<int, MarkerParametersPtr> maps;
+    MarkerParametersPtr& map = maps[styleKey];
+    if (!map)
+        map = std::make_shared<MarkerParameters>();
+    return map;
+}
+
+UserMarker* StockChart::addNewMarker(UserMarker* marker)
+{
+    marker->attach(this);
+    marker->setStockName(getStockName());
+    marker->setStockTicker(getStockTicker());
+    marker->setStockType(getStockType());
+    marker->setInterval(_Interval);
+    marker->plotItem()->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+    return marker;
+}
+
+void StockChart::placeNewMarker(UserMarker* marker, const QPointF& point)
+{
+    if (marker->getCtrlPointNumber() == 1) {
+        marker->activateCtrlPoint(0);
+        marker->moveActiveCtrlPoint(point);
+    } else {
+        marker->moveActiveCtrlPoint(point);
+        marker->activateCtrlPoint(2);
+    }
+    marker->setSelected(false);
+    _UserMarkers.push_back(marker);
+    _ActiveMarkers.push_back(marker);
+}
+
+void StockChart::createVerticalLine(const QPointF& point)
+{
+    if (_QuotationData)
+        placeNewMarker(addNewMarker(new VerticalLine(_QuotationData, sharedMarkerParameters(2))), point);
+}
+
+void StockChart::createHorizontalLine(const QPointF& point)
+{
+    if (_QuotationData)
+        placeNewMarker(addNewMarker(new HorizontalLine(_QuotationData, sharedMarkerParameters(1))), point);
+}
+
+void StockChart::createTrendLine(const QPointF& point)
+{
+    if (_QuotationData)
+        placeNewMarker(addNewMarker(new TrendLine(_QuotationData, sharedMarkerParameters(3))), point);
+}
+
+void StockChart::createFibonacciRetracement(const QPointF& point)
+{
+    if (!_QuotationData)
+        return;
+    auto* marker = new FibonacciRetracement(_QuotationData, sharedMarkerParameters(4));
+    addNewMarker(marker);
+    marker->setPen(fibonacciPen());
+    placeNewMarker(marker, point);
+}
+
+void StockChart::createFibonacciTimeZone(const QPointF& point)
+{
+    if (!_QuotationData)
+        return;
+    auto* marker = new FibonacciTimeZone(_QuotationData, sharedMarkerParameters(5));
+    addNewMarker(marker);
+    marker->setPen(fibonacciPen());
+    placeNewMarker(marker, point);
+}
+
+void StockChart::createRectangle(const QPointF& point)
+{
+    if (_QuotationData)
+        placeNewMarker(addNewMarker(new Rectangle(_QuotationData, sharedMarkerParameters(6))), point);
+}
+
+void StockChart::createNote(const QPointF& point)
+{
+    if (!_QuotationData)
+        return;
+    auto* marker = new Note(_QuotationData, sharedMarkerParameters(7));
+    addNewMarker(marker);
+    marker->setText("Twoja notatka");
+    placeNewMarker(marker, point);
+}
+
+void StockChart::createRuler(const QPointF& point)
+{
+    if (!_QuotationData)
+        return;
+    auto* marker = new Ruler(_QuotationData);
+    addNewMarker(marker);
+    marker->setPen(rulerPen());
+    placeNewMarker(marker, point);
+}
+
+void StockChart::createArrowUp(const QPointF& point)
+{
+    if (!_QuotationData)
+        return;
+    auto* marker = new Arrow(_QuotationData);
+    addNewMarker(marker);
+    marker->setParam("direction", "0");
+    marker->setParam("color", "0");
+    placeNewMarker(marker, point);
+}
+
+void StockChart::createArrowDown(const QPointF& point)
+{
+    if (!_QuotationData)
+        return;
+    auto* marker = new Arrow(_QuotationData);
+    addNewMarker(marker);
+    marker->setParam("direction", "1");
+    marker->setParam("color", "1");
+    placeNewMarker(marker, point);
+}
+
+void StockChart::copySelectedUserMarker()
+{
+    if (_SelectedMarkers.empty() || _SelectedMarkers.back()->getActiveCtrlPoint() == -1)
+        return;
+    UserMarker* copy = _SelectedMarkers.back()->clone();
+    storeMarker(copy);
+    for (UserMarker* marker : _SelectedMarkers)
+        marker->deselect();
+    _SelectedMarkers.clear();
+    _ActiveMarkers.clear();
+    _UserMarkers.push_back(copy);
+    _ActiveMarkers.push_back(copy);
+    _SelectedMarkers.push_back(copy);
+    copy->attach(this);
+}
+
+// ----- deleting and showing -----
+
+void StockChart::removeLastUserMarker()
+{
+    if (!_ActiveMarkers.empty() || _UserMarkers.empty())
+        return;
+    discardMarker(_UserMarkers.back(), true);
+}
+
+void StockChart::removeAllUserMarkers()
+{
+    if (!_ActiveMarkers.empty() || _UserMarkers.empty())
+        return;
+    const size_t count = _UserMarkers.size();
+    for (size_t i = 0; i < count; ++i) {
+        closeUserMarkerSettings();
+        discardMarker(_UserMarkers.back(), true);
+    }
+    _SelectedMarkers.clear();
+}
+
+void StockChart::removeSelectedUserMarkers()
+{
+    if (!_ActiveMarkers.empty() || _SelectedMarkers.empty())
+        return;
+    const size_t count = _SelectedMarkers.size();
+    for (size_t i = 0; i < count && !_SelectedMarkers.empty(); ++i)
+        discardMarker(_SelectedMarkers.back(), true);
+}
+
+void StockChart::setUserMarkersVisible(bool visible)
+{
+    _UserMarkersVisible = visible;
+    closeUserMarkerSettings();
+    for (UserMarker* marker : _UserMarkers)
+        marker->plotItem()->setVisible(visible);
+    replot();
+}
+
+// ----- settings windows -----
+
+void StockChart::showUserMarkerSettings(UserMarker* marker)
+{
+    switch (marker->getType()) {
+    case UserMarkerRecord::Note: showNoteSettings(marker); break;
+    case UserMarkerRecord::TrendLine: showTrendLineSettings(marker); break;
+    case UserMarkerRecord::VerticalLine: showVerticalLineSettings(marker); break;
+    case UserMarkerRecord::HorizontalLine: showHorizontalLineSettings(marker); break;
+    case UserMarkerRecord::Rectangle: showRectangleSettings(marker); break;
+    case UserMarkerRecord::FibonacciRetracement: showFibonacciRetracementSettings(marker); break;
+    case UserMarkerRecord::FibonacciTimeZone: showFibonacciTimeZoneSettings(marker); break;
+    default: closeUserMarkerSettings(); return;
+    }
+    QApplication::setActiveWindow(_OpenSettingsDialog);
+    if (auto* note = dynamic_cast<NoteSettingsDialog*>(_OpenSettingsDialog))
+        note->focusText();
+    else
+        _OpenSettingsDialog->setFocus();
+}
+
+template <class Dialog>
+void StockChart::showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* marker, bool withChart)
+{
+    closeUserMarkerSettings();
+    if (!dialog) {
+        dialog = new Dialog(window(), Qt::Tool);
+        dialog->move(mapToGlobal(pos()) + QPoint(0, 22));
+    }
+    if (withChart)
+        dialog->setStockChart(this);
+    dialog->setUserMarker(marker);
+    dialog->show();
+    dialog->raise();
+    _OpenSettingsDialog = dialog;
+}
+
+void StockChart::showNoteSettings(UserMarker* marker)
+{
+    showSettings<NoteSettingsDialog>(_NoteSettingsDialog, marker, false);
+}
+
+void StockChart::showTrendLineSettings(UserMarker* marker)
+{
+    showSettings<TrendLineSettingsDialog>(_TrendLineSettingsDialog, marker, true);
+}
+
+void StockChart::showVerticalLineSettings(UserMarker* marker)
+{
+    showSettings<VerticalLineSettingsDialog>(_VerticalLineSettingsDialog, marker, true);
+}
+
+void StockChart::showHorizontalLineSettings(UserMarker* marker)
+{
+    showSettings<HorizontalLineSettingsDialog>(_HorizontalLineSettingsDialog, marker, true);
+}
+
+void StockChart::showRectangleSettings(UserMarker* marker)
+{
+    showSettings<RectangleSettingsDialog>(_RectangleSettingsDialog, marker, true);
+}
+
+void StockChart::showFibonacciRetracementSettings(UserMarker* marker)
+{
+    showSettings<FibonacciRetracementSettingsDialog>(_FibonacciRetracementSettingsDialog, marker, true);
+}
+
+void StockChart::showFibonacciTimeZoneSettings(UserMarker* marker)
+{
+    showSettings<FibonacciTimeZoneSettingsDialog>(_FibonacciTimeZoneSettingsDialog, marker, true);
+}
+
+void StockChart::showSelectedMarkerSettings()
+{
+    if (!_SelectedMarkers.empty())
+        showUserMarkerSettings(_SelectedMarkers.back());
+}
+
+void StockChart::closeUserMarkerSettings()
+{
+    if (!_OpenSettingsDialog)
+        return;
+    UserMarkerSettingsDialog* dialog = _OpenSettingsDialog;
+    _OpenSettingsDialog = nullptr;
+    if (UserMarker* marker = dialog->getUserMarker())
+        storeMarker(marker);
+    dialog->setStockChart(nullptr);
+    dialog->close();
+    dialog->setUserMarker(nullptr);
+}
+
+void StockChart::showInformationAt(const QPoint& canvasPoint)
+{
+    const std::string type = getStockType();
+    if (!_InformationItem->isVisible() || (type != "shrs" && type != "ncon"))
+        return;
+    std::vector<std::string> dates;
+    for (const QString& date : _InformationItem->datesAt(canvasPoint))
+        dates.push_back(date.toStdString());
+    showInformationList(dates);
+}
+
+void StockChart::showInformationList(const std::vector<std::string>&)
+{
+}
+
+// ----- stored drawings -----
+
+void StockChart::clearUserMarkerObjects()
+{
+    closeUserMarkerSettings();
+    for (UserMarker* marker : _UserMarkers)
+        delete marker;
+    _UserMarkers.clear();
+    _ActiveMarkers.clear();
+    _SelectedMarkers.clear();
+}
+
+void StockChart::loadUserMarkers()
+{
+    const std::string name = getStockName();
+    if (name.empty())
+        return;
+    clearUserMarkerObjects();
+    updateAxes();
+    const DataTablePtr rows =
+        QuotationDataServer::instance()->getUserMarkers(name, getStockTicker(), getStockType(), _Interval);
+    for (int i = 0; i < rows->size(); ++i) {
+        const DataRow& row = *rows->row(i);
+        if (storedKind(row["type"]))
+            loadMarker(row["type"], row["id"]);
+    }
+    setUserMarkersVisible(_UserMarkersVisible);
+    replot();
+}
+
+void StockChart::loadVerticalLine(const std::string& id) { loadMarker("vline", id); }
+void StockChart::loadHorizontalLine(const std::string& id) { loadMarker("hline", id); }
+void StockChart::loadTrendLine(const std::string& id) { loadMarker("trend", id); }
+void StockChart::loadFibonacciRetracement(const std::string& id) { loadMarker("fibo_ret", id); }
+void StockChart::loadFibonacciTimeZone(const std::string& id) { loadMarker("fibo_tz", id); }
+void StockChart::loadRectangle(const std::string& id) { loadMarker("rect", id); }
+void StockChart::loadNote(const std::string& id) { loadMarker("note", id); }
+void StockChart::loadRuler(const std::string& id) { loadMarker("ruler", id); }
+void StockChart::loadArrow(const std::string& id) { loadMarker("arrow", id); }
+
+void StockChart::loadMarker(const std::string& key, const std::string& id)
+{
+    const StoredKind& kind = *storedKind(key);
+    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
+    const DataTablePtr rows = readUserMarkerRows(server->getUserMarkerControlPoints(id), _Interval);
+
+    // A drawing with points that cannot be placed (a wrong count, or a point that is no number,
+    // as drawings also come from imported files) is left out and noted in the log.
+    auto skip = [&] {
+        std::string name = _ShareName;
+        if (kind.nameByType) {
+            const std::string type = getStockType();
+            if (type == "inds")
+                name = _IndexName;
+            else if (type == "ncon")
+                name = _NcShareName;
+            else if (type == "etf" || type == "futr")
+                return;
+        }
+        LogManager::instance()->addEntry(name + kind.message, LogManager::GeneralEntry);
+    };
+    if (rows->size() != kind.storedPoints) {
+        skip();
+        return;
+    }
+    std::vector<QPointF> points;
+    try {
+        for (int i = 0; i < rows->size(); ++i)
+            points.emplace_back(boost::lexical_cast<double>((*rows->row(i))["x"]),
+                                boost::lexical_cast<double>((*rows->row(i))["y"]));
+    } catch (const boost::bad_lexical_cast&) {
+        skip();
+        return;
+    }
+    if (!_QuotationData)
+        return;
+
+    UserMarker* marker =
+        addNewMarker(makeMarker(key, _QuotationData, kind.styleKey ? sharedMarkerParameters(kind.styleKey) : nullptr));
+    if (auto* line = dynamic_cast<VerticalLine*>(marker))
+        line->setLinePen(defaultLinePen());
+    else if (auto* line = dynamic_cast<HorizontalLine*>(marker))
+        line->setLinePen(defaultLinePen());
+    else if (auto* ruler = dynamic_cast<Ruler*>(marker))
+        ruler->setPen(rulerPen());
+    else if (dynamic_cast<FibonacciRetracement*>(marker) || dynamic_cast<FibonacciTimeZone*>(marker))
+        static_cast<TrendLine*>(marker)->setPen(fibonacciPen());
+    else if (key == "trend")
+        static_cast<TrendLine*>(marker)->setPen(defaultLinePen());
+
+    for (int i = 0; i < marker->getParamNumber(); ++i) {
+        const std::string name = marker->getParamName(i);
+        marker->setParam(name, server->getUserMarkerParameter(id, name));
+    }
+    marker->plotItem()->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+
+    if (points.size() == 1) {
+        marker->activateCtrlPoint(0);
+        marker->moveActiveCtrlPoint(points[0]);
+        marker->setSelected(false);
+    } else {
+        marker->setCtrlPoint(0, points[0]);
+        marker->setCtrlPoint(2, points[1]);
+        marker->setCtrlPoint(1, QPointF((points[0].x() + points[1].x()) * 0.5, (points[0].y() + points[1].y()) * 0.5));
+    }
+    marker->setDataBaseId(id);
+    _UserMarkers.push_back(marker);
+}
+
+std::string StockChart::firstEodDate() const
+{
+    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
+    const std::string type = getStockType();
+    std::string date;
+    if (type == "shrs")
+        date = server->getShareFirstEodDate(_ShareName, _Ticker);
+    else if (type == "inds")
+        date = server->getIndexFirstEodDate(_IndexName);
+    else if (type == "ncon")
+        date = server->getNcShareFirstEodDate(_NcShareName, _Ticker);
+    else if (type == "etf")
+        date = server->getEtfFirstEodDate(_EtfName);
+    else if (type == "futr")
+        date = server->getFutureFirstEodDate(_FutureName);
+    return date.empty() ? "1989-01-01" : date;
+}
+
+DataTablePtr StockChart::readUserMarkerRows(const DataTablePtr& points, int interval)
+{
+    auto result = std::make_shared<DataTable>();
+    const int n = _QuotationData ? _QuotationData->size() : 0;
+    const QDate first = QDate::fromString(QString::fromStdString(interval == -1 ? std::string() : firstEodDate()),
+                                          "yyyy-MM-dd");
+    for (int i = 0; i < points->size(); ++i) {
+        const DataRow& point = *points->row(i);
+        DataRow* row = result->addRow();
+        (*row)["x"] = std::string();
+        (*row)["y"] = point["y"];
+        const std::string stored = point["x"];
+        if (interval == -1) {
+            (*row)["x"] = barIndexOfDate(stored);
+            continue;
+        }
+        if (!_QuotationData)
+            continue;
+        const QDate d = QDate::fromString(QString::fromStdString(stored), "yyyy-MM-dd");
+        if (!d.isValid())
+            continue;
+        int index = n;
+        if (interval == -2) {
+            const bool beyond = n > 0 && QString(_QuotationData->dateText(n - 1)) < isoDate(d);
+            if (!beyond) {
+                const QDate friday = d.addDays(5 - weekdayFromSunday(d));
+                index = _QuotationData->indexOfDate(isoDate(friday).toStdString());
+                if (index < 0)
+                    index = n - 1;
+            }
+        } else {
+            index = std::max(d.year() - first.year() - 1, 0) * 12 + (d.month() - first.month())
+                    + (d.year() != first.year() ? 12 : 0);
+        }
+        if (index < n) {
+            (*row)["x"] = std::to_string(index);
+            continue;
+        }
+        const QDate end = interval == -2 ? d.addDays(5 - weekdayFromSunday(d)) : QDate(d.year(), d.month(), d.daysInMonth());
+        (*row)["x"] = std::to_string(n + _QuotationData->indexOfExtendedDate(isoDate(end).toStdString()));
+    }
+    return result;
+}
+
+std::string StockChart::barIndexOfDate(const std::string& date)
+{
+    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
+    const std::string name = getStockName();
+    const std::string type = getStockType();
+    const std::string k = server->getEodBarIndex(date, name, getStockTicker(), type);
+    const bool session = _IncludeQuotation && _HasSessionQuotation;
+    int n = 0;
+    if (type == "shrs")
+        n = server->getEodShareQuotationCount(name, _Ticker, session);
+    else if (type == "inds")
+        n = server->getEodIndexQuotationCount(name, session);
+    else if (type == "ncon")
+        n = server->getEodNcShareQuotationCount(name, _Ticker, session);
+    else if (type == "etf")
+        n = server->getEodEtfQuotationCount(name, session);
+    else if (type == "futr")
+        n = server->getEodFutureQuotationCount(name, session);
+    const bool loaded = _QuotationData && _QuotationData->size() > 0;
+    int position = k.empty() ? n : std::stoi(k);
+    if (session && loaded && date != _QuotationData->dateText(_QuotationData->size() - 1))
+        ++position;
+    if (position < n)
+        return k;
+    // Past the stored bars: among the future dates the series keeps; without a series, the
+    // first place past them.
+    return std::to_string(n + (loaded ? _QuotationData->indexOfExtendedDate(date) : 0));
+}
+
+} // namespace Charts
+} // namespace Dazorez

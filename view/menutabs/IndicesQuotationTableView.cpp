@@ -1,0 +1,5 @@
+#include "view/menutabs/IndicesQuotationTableView.h"
+
+IndicesQuotationTableView::IndicesQuotationTableView(QWidget* parent) : QTableWidget(parent) {}
+
+IndicesQuotationTableView::~IndicesQuotationTableView() = default;

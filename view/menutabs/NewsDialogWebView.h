@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWebView>
+
+namespace Dazorez {
+
+// The web view of a news tab on the welcome page. For now a plain web view; the welcome tab
+// loads its page and follows its links.
+class NewsDialogWebView : public QWebView
+{
+    Q_OBJECT
+public:
+    explicit NewsDialogWebView(QWidget* parent);
+    ~NewsDialogWebView() override;
+};
+
+} // namespace Dazorez
