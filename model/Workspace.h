@@ -89,6 +89,22 @@ public:
 
     bool isModified() const;
 
+    // The current account's workspace file under the option workspace_dir; without a logged-in
+    // account both do nothing. save() creates the folder first.
+    void save();
+    void load();
+    // The folder text followed by the login made safe as a file name and ".dzworkspace".
+    static std::string filePath(const std::string& folder, const std::string& login);
+    // Writes the whole store to path: readable by its owner only, through a temporary file that
+    // replaces the old one only when complete. A failure shows a box; nothing is replaced then.
+    // Returns whether the file was written.
+    bool writeFile(const std::string& path) const;
+    // Adds the file's entries to the store (not clearing it first, leaving isModified). A missing
+    // file is silent; a malformed one or one of another kind shows a box and changes nothing.
+    void readFile(const std::string& path);
+    // The file's bytes for the store as it is.
+    std::string toFileText() const;
+
     // Appends the "Workspace" element of the user-data document to parent; returns 6, the number
     // of kinds of entry the section carries.
     int exportToXml(QDomDocument& document, QDomElement& parent) const;

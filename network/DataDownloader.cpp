@@ -180,6 +180,18 @@ float DataDownloader::takeDownloadedKiB()
     return value;
 }
 
+float DataDownloader::takeSpeedReading(std::string& caption)
+{
+    std::lock_guard<std::mutex> lock(_StatusMutex);
+    const float value = _DownloadedKiB;
+    caption.clear();
+    if (value == 0.0f)
+        return value;
+    _DownloadedKiB = 0.0f;
+    caption.swap(_LastCaption);
+    return value;
+}
+
 std::string DataDownloader::lastCaption() const
 {
     std::lock_guard<std::mutex> lock(_StatusMutex);

@@ -93,6 +93,9 @@ public:
     float takeDownloadedKiB();
     std::string lastCaption() const;
     std::string takeLastCaption();
+    // One reading of the status bar under one lock: the kilobytes since the last reading and,
+    // when there were any, the caption; both are reset then. Nothing received leaves the caption.
+    float takeSpeedReading(std::string& caption);
 
     // ----- Transfers -----
 

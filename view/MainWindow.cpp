@@ -132,6 +132,7 @@ void MainWindow::listen(void (MainWindow::*handler)(Vuz::MessagePtr))
 
 void MainWindow::initializeTabs()
 {
+    createStatusBar();
     connect(&downloadSpeedTimer, &QTimer::timeout, this, &MainWindow::downloadSpeedStatusFunction);
     downloadSpeedTimer.start(1000);
     optionsTabWidget->setIconSize(QSize(40, 16));
@@ -213,6 +214,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The last seconds of typing in the notes are stored before the window and the database go.
     optionsNoteTab->savePendingNote();
+    runClosingSteps();
+    // The window cannot refuse to close.
     QMainWindow::closeEvent(event);
 }
 

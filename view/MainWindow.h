@@ -28,7 +28,15 @@ class QSignalMapper;
 namespace Dazorez {
 
 class ApplicationOptions;
+class CleanUpDatabaseDialog;
+class EditSetsListDialog;
+class FeedbackDialog;
+class MoveToSetDialog;
 class QuotationDataServer;
+
+// The status bar's download read-out: what came in during the last second and for what; empty
+// when nothing came or nothing is named.
+QString downloadSpeedText(float kib, const std::string& caption);
 
 // The program's one main window: the frame of every page, the receiver "MainWindow" of the
 // message engine, and the listener through which the data layer and the connection status reach
@@ -248,6 +256,16 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Closing: the workspace question or autosave, then the backup question or the backup.
+    void runClosingSteps();
+    virtual void execSaveWorkspaceDialog();
+    virtual void runAutoBackup(bool ask);
+    // Runs the login dialog when the user switches back to online work.
+    virtual void execLoginDialog();
 
     // The idle pass's steps whose widgets come with their pages: the connection status shown in
     // the status bar, the charts reloaded when the changed instrument is the selected one, and
@@ -257,6 +275,11 @@ protected:
     virtual void selectOnIdle(const std::string& name);
 
 private:
+    void storeGeometry();
+    void createStatusBar();
+    // The window's database, or the program's before initialize.
+    std::shared_ptr<QuotationDataServer> database() const;
+    FeedbackDialog* feedback();
     void initializeTabs();
     void connectActions();
     void restoreCurrentTab();
@@ -306,6 +329,13 @@ private:
     QShortcut* undoShortcut = nullptr;
     int lastXAxisRangeBars = 0;
     bool fullscreen = false;
+    bool wasMaximizedBeforeFullscreen = false;
+    // Created by the first move to another set; a child of the window.
+    MoveToSetDialog* moveToSetDialog = nullptr;
+    // Kept for the run once opened; children of the window.
+    FeedbackDialog* feedbackDialog = nullptr;
+    CleanUpDatabaseDialog* cleanUpDatabaseDialog = nullptr;
+    EditSetsListDialog* setsListDialog = nullptr;
     bool informationDownloadEnabled = true;
     std::string previousTabName;
     std::string selectOnIdleName;

@@ -14,17 +14,14 @@ void MainWindow::setInstrumentToMove(const std::string& name, const std::string&
 
 void MainWindow::toolReset(int tool) {}
 void MainWindow::mouseMoved(double x, double y) {}
-void MainWindow::setConnectionStatus(int status) {}
 void MainWindow::reloadIfSelected(const std::string& name) {}
 void MainWindow::selectOnIdle(const std::string& name) {}
 
-void MainWindow::onShowErrorDialog(Vuz::MessagePtr message) {}
 void MainWindow::onPortfolioContentChanged(Vuz::MessagePtr event) {}
 void MainWindow::onSetContentChanged(Vuz::MessagePtr event) {}
 void MainWindow::onShowSurvey(Vuz::MessagePtr event) {}
 void MainWindow::onShowMessage(Vuz::MessagePtr event) {}
 
-void MainWindow::downloadSpeedStatusFunction() {}
 
 void MainWindow::startRefreshChatTimer(int msec)
 {
@@ -37,30 +34,24 @@ void MainWindow::stopRefreshChatTimer()
 }
 
 void MainWindow::setPauseInformationDownload(bool checked) {}
-void MainWindow::switchOfflineMode() {}
 
 void MainWindow::openLink(QUrl url) {}
 void MainWindow::openIndicatorDescription(QString indicator) {}
 void MainWindow::showUpdateChangesDialog() {}
-void MainWindow::showAboutDialog() {}
 
 void MainWindow::showLogDialog()
 {
     LogManager::instance()->showLogDialog();
 }
 
-void MainWindow::showCleanUpDatabaseDialog() {}
 
 void MainWindow::showSettingsDialog()
 {
     showSettingsDialog(-1);
 }
 
-void MainWindow::showCreateAccountDialog() {}
 void MainWindow::showExportDataDialog() {}
 void MainWindow::showImportDataDialog() {}
-void MainWindow::showSendSuggestionDialog() {}
-void MainWindow::showSendBugReportDialog(std::string message) {}
 
 void MainWindow::showSendBugReportDialog()
 {
@@ -76,14 +67,11 @@ void MainWindow::showHelp(QString topic)
 }
 
 void MainWindow::downloadAllTaData() {}
-void MainWindow::editSetsListDialog() {}
 void MainWindow::toggleDazorezBar() {}
 void MainWindow::showDazorezBarOptions() {}
 void MainWindow::openManual() {}
 void MainWindow::openTutorial() {}
 
-void MainWindow::toggleFullscreenMode() {}
-void MainWindow::optionTabChanged(int index) {}
 void MainWindow::focusQuickSearch() {}
 void MainWindow::undoTaOperation() {}
 
@@ -213,16 +201,8 @@ void MainWindow::setLockTool(bool checked) {}
 
 void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source) {}
 
-void MainWindow::addToWatch(bool checked) {}
-void MainWindow::removeFromWatch(bool checked) {}
 void MainWindow::removeSelectedMarkers(bool checked) {}
-void MainWindow::addToSet(QString setName) {}
-void MainWindow::removeFromSet(QString setName) {}
-void MainWindow::moveToSet() {}
-void MainWindow::addToPortfolio(QString portfolioName) {}
-void MainWindow::removeFromPortfolio(QString portfolioName) {}
 void MainWindow::moveToPortfolio() {}
-void MainWindow::goToInformation(bool checked) {}
 void MainWindow::clearSet() {}
 void MainWindow::downloadWholeChart(bool checked) {}
 

@@ -79,7 +79,13 @@ public:
     void updateEtfListWidget(DataTablePtr) override { ++etfLists; }
     void updateFuturesListWidget(DataTablePtr) override { ++futuresLists; }
 
+    // What closing ran, in place of the modal dialogs.
+    std::vector<std::string> closing;
+
 protected:
+    void execSaveWorkspaceDialog() override { closing.push_back("save dialog"); }
+    void runAutoBackup(bool ask) override { closing.push_back(ask ? "backup dialog" : "backup"); }
+    void execLoginDialog() override { calls.push_back("login dialog"); }
     void setConnectionStatus(int status) override { statuses.push_back(status); }
     void reloadIfSelected(const std::string& name) override { eods.push_back(name); }
     void selectOnIdle(const std::string& name) override { selections.push_back(name); }

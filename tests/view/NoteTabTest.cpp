@@ -4,6 +4,8 @@
 #include "view/menutabs/NoteTab.h"
 
 #include "AccountDialogFixture.h"
+#include "model/Workspace.h"
+#include "utilities/ApplicationOptions.h"
 #include "support/OptionsFolder.h"
 
 #include "controller/QuotationDataServer.h"
@@ -130,6 +132,9 @@ TEST_F(NoteTabTest, TextTypedJustBeforeTheWindowClosesIsStored)
     window.noteTextEdit->moveCursor(QTextCursor::End);
     QTest::keyClicks(window.noteTextEdit, " - pilne");
     saveScreenshot(window, "MainWindowNotes");
+    // Closing asks nothing: no workspace question, no backup.
+    Workspace::instance()->setParam("show_save_dialog", false);
+    ApplicationOptions::instance()->set("show_autobackup_dlg", "0");
     window.close();
     EXPECT_EQ("Sprzedać PKO przy 60 zł - pilne", stored());
 }
