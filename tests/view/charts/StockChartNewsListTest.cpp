@@ -118,6 +118,8 @@ TEST(StockChartNewsList, ClickOnAnIconListsTheNewsOfItsDaysOldestDayFirst)
     EXPECT_TRUE(dialog->isModal());
     EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dialog->parentWidget(), &chart);
+    QApplication::processEvents();
+    dialog->grab().save(QString(DZ_TEST_BINARY_DIR) + "/news-list.png");
 
     // The caller's order of the days does not matter; a second use replaces the rows.
     chart.showInformationList({"2014-05-12", "2014-05-10"});
