@@ -27,6 +27,7 @@ class QVariant;
 namespace Dazorez {
 
 class DataSource;
+class InformationListDialog;
 class QuotationData;
 class Stock;
 
@@ -244,7 +245,7 @@ public:
     void showFibonacciRetracementSettings(UserMarker* marker);
     void showFibonacciTimeZoneSettings(UserMarker* marker);
     void showInformationAt(const QPoint& canvasPoint);
-    // The news list window belongs to the news windows; the chart only hands it the dates.
+    // The news of the given days ("YYYY-MM-DD") in the chart's news list window, oldest day first.
     virtual void showInformationList(const std::vector<std::string>& dates);
 
     // Stored drawings of the shown instrument and interval.
@@ -268,6 +269,8 @@ public:
     const std::vector<UserMarker*>& activeMarkers() const { return _ActiveMarkers; }
     const std::vector<UserMarker*>& selectedMarkers() const { return _SelectedMarkers; }
     UserMarkerSettingsDialog* openSettingsDialog() const { return _OpenSettingsDialog; }
+    // Made on the first click on news icons and reused.
+    InformationListDialog* informationListDialog() const { return _InformationListDialog; }
     bool isPanning() const { return _Panning; }
     void setVerticalPanning(bool panning) { _VerticalPanning = panning; }
 
@@ -418,6 +421,7 @@ protected:
     std::vector<UserMarker*> _ActiveMarkers;
     std::vector<UserMarker*> _SelectedMarkers;
     UserMarkerSettingsDialog* _OpenSettingsDialog = nullptr;
+    InformationListDialog* _InformationListDialog = nullptr; // owned as a child
     UserMarkerSettingsDialog* _NoteSettingsDialog = nullptr;
     UserMarkerSettingsDialog* _TrendLineSettingsDialog = nullptr;
     UserMarkerSettingsDialog* _VerticalLineSettingsDialog = nullptr;

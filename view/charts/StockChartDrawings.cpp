@@ -5,7 +5,10 @@
 
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
+#include "model/InformationSet.h"
 #include "model/QuotationData.h"
+#include "model/Stock.h"
+#include "model/StockList.h"
 #include "model/UserMarkerRecord.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
@@ -16,6 +19,7 @@
 #include "view/charts/PlotPicker.h"
 #include "view/charts/UserMarker.h"
 #include "view/charts/UserMarkerSettingsDialog.h"
+#include "view/dialogs/InformationListDialog.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
@@ -724,8 +728,26 @@ void StockChart::showInformationAt(const QPoint& canvasPoint)
     showInformationList(dates);
 }
 
-void StockChart::showInformationList(const std::vector<std::string>&)
+void StockChart::showInformationList(const std::vector<std::string>& dates)
 {
+    if (dates.empty())
+        return;
+    if (!_InformationListDialog)
+        _InformationListDialog = new InformationListDialog(this, Qt::FramelessWindowHint);
+    std::vector<std::shared_ptr<InformationSet::DayItems>> days;
+    const std::string& name = _ShareName.empty() ? _NcShareName : _ShareName;
+    const StockPtr stock = StockList::instance()->getStock(name, _Ticker, getStockType());
+    if (const std::shared_ptr<InformationSet> news = stock ? stock->getData() : nullptr) {
+        std::vector<std::string> sorted = dates;
+        std::sort(sorted.begin(), sorted.end());
+        for (const std::string& date : sorted)
+            if (std::shared_ptr<InformationSet::DayItems> day = news->getInformation(date))
+                days.push_back(std::move(day));
+    }
+    _InformationListDialog->addInformation(days);
+    _InformationListDialog->setModal(true);
+    _InformationListDialog->showList();
+    _InformationListDialog->raise();
 }
 
 // ----- stored drawings -----

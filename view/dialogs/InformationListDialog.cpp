@@ -1,0 +1,89 @@
+#include "view/dialogs/InformationListDialog.h"
+
+#include "view/MainWindow.h"
+#include "view/dialogs/InformationListItem.h"
+
+#include <QBitmap>
+#include <QPixmap>
+#include <QSpacerItem>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace Dazorez {
+
+namespace {
+
+// The home page of the news agency whose items the services deliver.
+const char* const BiznesPapAddress = "https://biznes.pap.pl/";
+
+} // namespace
+
+InformationListDialog::InformationListDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+    const QPixmap logo(QStringLiteral("data/images/dazorezbar_logo.png"));
+    logoLabel->setPixmap(logo);
+    if (!logo.isNull())
+        logoLabel->setMask(logo.mask());
+    const QPixmap agency(QStringLiteral("data/images/biznes_pap_logo.png"));
+    papBiznesLogoPushButton->setIcon(QIcon(agency));
+    papBiznesLogoPushButton->setIconSize(agency.size());
+    connect(closePushButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(papBiznesLogoPushButton, &QPushButton::clicked, this, &InformationListDialog::showBiznesPap);
+
+    _ItemsLayout = new QVBoxLayout(informationsWidget);
+    _ItemsLayout->setContentsMargins(0, 0, 0, 0);
+    // The rows stack from the top, above this spacer.
+    _ItemsLayout->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+InformationListDialog::~InformationListDialog()
+{
+    clearItems();
+}
+
+void InformationListDialog::addInformation(const std::vector<std::shared_ptr<DayItems>>& days)
+{
+    clearItems();
+    for (const std::shared_ptr<DayItems>& day : days) {
+        if (!day)
+            continue;
+        for (auto it = day->rbegin(); it != day->rend(); ++it) {
+            auto* item = new InformationListItem();
+            item->setInformation(it->second);
+            _ItemsLayout->insertWidget(static_cast<int>(_Items.size()), item);
+            connect(item, &InformationListItem::dialogClosed, this, &InformationListDialog::dialogClosed);
+            _Items.push_back(item);
+        }
+    }
+}
+
+void InformationListDialog::showList()
+{
+    show();
+    if (_Items.size() == 1)
+        _Items.front()->moreClicked();
+}
+
+void InformationListDialog::dialogClosed()
+{
+    if (_Items.size() == 1)
+        close();
+}
+
+void InformationListDialog::clearItems()
+{
+    for (InformationListItem* item : _Items) {
+        _ItemsLayout->removeWidget(item);
+        delete item;
+    }
+    _Items.clear();
+}
+
+void InformationListDialog::showBiznesPap()
+{
+    MainWindow::instance()->openLink(QUrl(QString::fromLatin1(BiznesPapAddress)));
+}
+
+} // namespace Dazorez
