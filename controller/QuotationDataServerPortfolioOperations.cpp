@@ -246,12 +246,8 @@ std::string QuotationDataServer::addBrokerExecution(const std::string& orderId, 
     // The operation's own write is a savepoint in this one, and its message box waits for the
     // commit, so no box is open while other threads wait for the transaction.
     PortfolioWrite write(*this);
-    if (!displayNameIfMissing.empty()
-        && _Connection->query(__LINE__, "SELECT id FROM portfolios WHERE name = ?;", {op->portfolio})->size() == 0) {
-        _Connection->execute(__LINE__, "INSERT INTO portfolios( name, display_name, owner ) VALUES( ?, ?, -1 );",
-                             {op->portfolio, displayNameIfMissing});
-        write.afterCommit([this] { publishPortfoliosListChanged(); });
-    }
+    if (!displayNameIfMissing.empty())
+        addPortfolio(displayNameIfMissing, op->portfolio); // adds nothing when it exists
     const std::string id = addPortfolioOperation(op, true);
     if (!id.empty())
         addBossaTransactionPortfolio(orderId, id);
