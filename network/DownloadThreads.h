@@ -140,10 +140,9 @@ public:
 
 protected:
     void run() override;
-
-private:
     bool stopping() const { return _StopRequested || isInterruptionRequested(); }
 
+private:
     void requestNews();
 
     DataDownloader* _Downloader;

@@ -73,6 +73,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    stopEodDownloadAtExit();
     if (_Database)
         _Database->removeEodQuotationUpdateListener(this);
     // A status change from a download thread must not reach a window that is gone.

@@ -58,7 +58,6 @@ void MainWindow::showSendBugReportDialog()
     showSendBugReportDialog(std::string());
 }
 
-void MainWindow::hideDownloadDialog() {}
 void MainWindow::showHelp(QString topic, QString section) {}
 
 void MainWindow::showHelp(QString topic)
@@ -75,8 +74,6 @@ void MainWindow::openTutorial() {}
 void MainWindow::focusQuickSearch() {}
 void MainWindow::undoTaOperation() {}
 
-void MainWindow::terminateDownloadSelectedEod() {}
-void MainWindow::showDownloadDialog(QWidget* parent, bool showAsOverlay) {}
 
 void MainWindow::showDownloadDialog(QWidget* parent)
 {
@@ -88,14 +85,10 @@ void MainWindow::showDownloadDialog()
     showDownloadDialog(nullptr, false);
 }
 
-void MainWindow::downloadSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent) {}
-
 void MainWindow::downloadSelectedEod(std::string name, std::string ticker, std::string source)
 {
     downloadSelectedEod(std::move(name), std::move(ticker), std::move(source), nullptr);
 }
-
-void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent) {}
 
 void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, std::string source)
 {
@@ -111,7 +104,6 @@ void MainWindow::shareListSelectionChanged()
 
 void MainWindow::selectStock() {}
 void MainWindow::setStockTabLabel(int index, QString stockName) {}
-void MainWindow::downloadAsyncFinished() {}
 
 void MainWindow::setTaXAxisRange(bool checked, bool doReplot) {}
 
