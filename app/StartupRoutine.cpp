@@ -234,6 +234,7 @@ int StartupRoutine::runStageFour()
         result = QApplication::exec();
     }
 
+    log("Shutdown");
     stopThreads();
     return result;
 }
@@ -279,6 +280,7 @@ void StartupRoutine::stopInitialDownload()
 {
     if (!_InitialDownload)
         return;
+    log("Stop initial data downloading");
     _InitialDownload->setProgressDialog(nullptr);
     // A download that has set its done flag is only returning; the request changes nothing then.
     _InitialDownload->requestInterruption();
@@ -294,10 +296,12 @@ void StartupRoutine::stopInitialDownload()
 void StartupRoutine::stopThreads()
 {
     if (_NetworkThread) {
+        log("Stop network");
         _NetworkThread->terminate();
         _NetworkThread.reset();
     }
     if (_UpdateThread) {
+        log("Stop update mgr");
         _UpdateThread->terminate();
         _UpdateThread.reset();
     }

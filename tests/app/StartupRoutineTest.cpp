@@ -83,8 +83,9 @@ const std::vector<std::string> stageFourUpToTheDownload = {
     "=== END DATA INITIALIZATION ===", "=== PROPAGATE ALL DATA ===", "DONE"};
 const std::vector<std::string> stageFourFromTheThreads = {
     "Start logic", "Init network", "Init update mgr", "Load window preferences", "Process events", "Show window", "DONE"};
-const std::vector<std::string> normalLog =
-    normalStageOneLog + stageTwoLog + stageThreeLog + stageFourUpToTheDownload + stageFourFromTheThreads;
+const std::vector<std::string> shutdownLog = {"Shutdown", "Stop network", "Stop update mgr"};
+const std::vector<std::string> normalLog = normalStageOneLog + stageTwoLog + stageThreeLog + stageFourUpToTheDownload
+                                           + stageFourFromTheThreads + shutdownLog;
 
 // The lines of a log file without their "HH:MM:SS YYYY-MM-DD    " stamps.
 std::vector<std::string> logLines(const std::string& path)
@@ -537,7 +538,9 @@ TEST_F(StartupRoutineTest, WithALoggedInUserTheEventLoopRunsAndItsResultIsTheExi
 
     EXPECT_EQ(7, run());
 
-    EXPECT_EQ(normalLog + std::vector<std::string>{"Start main loop"}, log());
+    std::vector<std::string> expected = normalLog;
+    expected.insert(std::find(expected.begin(), expected.end(), "Shutdown"), "Start main loop");
+    EXPECT_EQ(expected, log());
     // The threads are stopped after the loop, the network thread first.
     EXPECT_EQ(allServiceCalls, services.calls);
 }
@@ -629,7 +632,8 @@ protected:
     // The log without what the downloads write, for comparison with the start-up's own lines.
     std::vector<std::string> startupLog() const
     {
-        const std::vector<std::string> known = normalLog + downloadLines + std::vector<std::string>{missingRefreshLine};
+        const std::vector<std::string> known =
+            normalLog + downloadLines + std::vector<std::string>{missingRefreshLine, stopDownloadLine};
         std::vector<std::string> lines;
         for (const std::string& line : log())
             if (std::find(known.begin(), known.end(), line) != known.end())
@@ -639,8 +643,11 @@ protected:
 
     const std::vector<std::string> downloadLines = {"Start initial data downloading", "End initial data downloading"};
     const std::string missingRefreshLine = "No refresh_quotation option: the initial data download runs";
+    // The shutdown stops the first download after the network and the update threads.
+    const std::string stopDownloadLine = "Stop initial data downloading";
     const std::vector<std::string> downloadLog = normalStageOneLog + stageTwoLog + stageThreeLog
-                                                 + stageFourUpToTheDownload + downloadLines + stageFourFromTheThreads;
+                                                 + stageFourUpToTheDownload + downloadLines + stageFourFromTheThreads
+                                                 + shutdownLog + std::vector<std::string>{stopDownloadLine};
     const std::vector<std::string> downloadCalls = [] {
         std::vector<std::string> calls = allServiceCalls;
         calls.insert(std::find(calls.begin(), calls.end(), "scheduleIdleFunction"), "createInitialDownloadThread");
@@ -799,7 +806,7 @@ TEST_F(StartupRoutineTest, FirstStartAccountAndLoginDialogsRunOnlyWhenNeeded)
         const std::vector<std::string> calls = stageOneCalls + c.calls + std::vector<std::string>{"loadWorkspace"};
         EXPECT_EQ(calls, std::vector<std::string>(services.calls.begin(), services.calls.begin() + calls.size()));
         EXPECT_EQ(normalStageOneLog + c.lines + stageTwoLog + stageThreeLog + stageFourUpToTheDownload
-                      + stageFourFromTheThreads,
+                      + stageFourFromTheThreads + shutdownLog,
                   log());
         if (c.loginNeeded)
             EXPECT_EQ(QStringLiteral("Pobieranie listy serwerów..."), splashAtLogin);
