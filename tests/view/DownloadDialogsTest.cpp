@@ -352,3 +352,206 @@ TEST_F(DownloadSlotsTest, BackgroundDownloadOfAnUpToDateIndexEndsAtOnce)
 }
 
 } // namespace
+
+#include "network/AccountExchange.h"
+#include "support/TempDir.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
+#include "view/dialogs/EodDataDownloaderDialog.h"
+#include "vuz/events/Messages.h"
+
+namespace {
+
+// The download the dialog starts, as a record: what it was asked and what it answers.
+struct EodTasks
+{
+    std::vector<std::string> started;
+    int stepCount = 3;
+    int countCalls = 0;
+    bool finished = false;
+
+    EodDataDownloaderDialog::Tasks tasks()
+    {
+        return {[this](const std::string& kind) {
+                    started.push_back(kind);
+                    return "eod-task-" + std::to_string(started.size());
+                },
+                [this](const std::string&) { return finished; },
+                [this](const std::string&) {
+                    ++countCalls;
+                    return stepCount;
+                }};
+    }
+};
+
+// Stands in for the downloader's receiver and keeps the names of the downloads it is told to cancel.
+class CancelRecorder : public Vuz::Receiver
+{
+public:
+    CancelRecorder()
+    {
+        setName("DataDownloader");
+        Vuz::Engine::instance()->registerReceiver(this);
+        setHandler(Vuz::messageTypeId<MsgCancelDownload>(), this, &CancelRecorder::onCancel);
+    }
+    std::vector<std::string> cancelled;
+
+private:
+    void onCancel(Vuz::MessagePtr message)
+    {
+        cancelled.push_back(static_cast<const MsgCancelDownload&>(*message).getDownloadName());
+    }
+};
+
+} // namespace
+
+TEST(EodDataDownloaderDialogTest, UpperBarWalksThroughTheGroupsAndLowerBarFollowsEachReply)
+{
+    EodTasks record;
+    EodDataDownloaderDialog dialog(nullptr, record.tasks());
+    EXPECT_EQ(QStringLiteral("Dazorez - Pobieranie danych"), dialog.windowTitle());
+    EXPECT_EQ(QSize(357, 95), dialog.size());
+    EXPECT_EQ(QStringLiteral("Anuluj"), dialog.cancelPushButton->text());
+    EXPECT_EQ(QStringLiteral("Pobieranie..."), dialog.label_2->text());
+
+    struct Step
+    {
+        int current;
+        int total;
+        int mainBar;
+        int stepIndex;
+    };
+    // Three groups of a third each; a finished reply moves on to the next group, never past the last.
+    const Step steps[] = {{5, 10, 16, 0}, {10, 10, 33, 1}, {4, 8, 50, 1}, {8, 8, 66, 2}, {8, 8, 100, 2}, {3, 3, 100, 2}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.current) + "/" + std::to_string(s.total));
+        deliverProgress(s.current, s.total, "ParseXmlGroupedData");
+        dialog.idleFunction();
+        EXPECT_EQ(s.mainBar, dialog.mainProgressBar->value());
+        EXPECT_EQ(s.stepIndex, dialog.stepIndex());
+    }
+    EXPECT_EQ(1, record.countCalls);
+
+    deliverProgress(1, 4, "GroupedParseXmlData");
+    dialog.idleFunction();
+    EXPECT_EQ(25, dialog.subProgressBar->value());
+    deliverProgress(0, 0, "GroupedParseXmlData");
+    dialog.idleFunction();
+    EXPECT_EQ(100, dialog.subProgressBar->value());
+    // Other steps are not this download's.
+    deliverProgress(1, 8, "ParseXmlData");
+    dialog.idleFunction();
+    EXPECT_EQ(100, dialog.subProgressBar->value());
+    EXPECT_EQ(100, dialog.mainProgressBar->value());
+}
+
+TEST(EodDataDownloaderDialogTest, WithoutAStepCountTheUpperBarKeepsItsValue)
+{
+    EodTasks record;
+    record.stepCount = 0;
+    EodDataDownloaderDialog dialog(nullptr, record.tasks());
+    dialog.idleFunction();
+    deliverProgress(4, 4, "ParseXmlGroupedData");
+    dialog.idleFunction();
+    EXPECT_EQ(0, dialog.mainProgressBar->value());
+    EXPECT_EQ(0, dialog.stepIndex());
+}
+
+TEST(EodDataDownloaderDialogTest, ShowingStartsTheKindsDownloadOverTheParentAndItsEndClosesTheDialog)
+{
+    QWidget window;
+    window.setGeometry(100, 80, 800, 600);
+    window.show();
+    EodTasks record;
+    EodDataDownloaderDialog dialog(&window, record.tasks());
+    dialog.kind = "ncon";
+    QTimer::singleShot(50, [&] { record.finished = true; });
+
+    EXPECT_EQ(QDialog::Accepted, dialog.exec());
+
+    EXPECT_EQ(std::vector<std::string>{"ncon"}, record.started);
+    EXPECT_EQ("eod-task-1", dialog.taskName());
+    // Centred over the window (the layout may have grown the dialog past its form size).
+    const QPoint offset = dialog.geometry().center() - QRect(100, 80, 800, 600).center();
+    EXPECT_TRUE(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2) << offset.x() << "," << offset.y();
+}
+
+TEST(EodDataDownloaderDialogTest, CancelSendsOneCancelWithTheTasksNameAndClosesAtOnce)
+{
+    CancelRecorder downloader;
+    EodTasks record;
+    EodDataDownloaderDialog dialog(nullptr, record.tasks());
+    QTimer::singleShot(30, [&] { dialog.cancelPushButton->click(); });
+
+    EXPECT_EQ(QDialog::Rejected, dialog.exec());
+
+    EXPECT_EQ(std::vector<std::string>{"eod-task-1"}, downloader.cancelled);
+    EXPECT_FALSE(record.finished);
+}
+
+namespace {
+
+class ReminderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        createSettingsFile(_Dir.path());
+        _Options = std::make_shared<ApplicationOptions>(settingsPath());
+    }
+    void TearDown() override { setNetworkSettingsOpener({}); }
+
+    std::string settingsPath() const { return _Dir.path() + "/data/settings.dat"; }
+    // What the settings file holds, read afresh.
+    bool stored() const
+    {
+        ApplicationOptions fresh(settingsPath());
+        fresh.load();
+        return fresh.contains("alert_download_all_eod_reminder")
+               && fresh.get<std::string>("alert_download_all_eod_reminder") == "1";
+    }
+
+    TempDir _Dir;
+    std::shared_ptr<ApplicationOptions> _Options;
+};
+
+} // namespace
+
+TEST_F(ReminderTest, OkStoresTheChoiceOnlyWithTheBoxTicked)
+{
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        AlertDownloadAllEodReminderDialog dialog(_Options);
+        EXPECT_EQ(QStringLiteral("Zalecana zmiana ustawień programu"), dialog.windowTitle());
+        EXPECT_EQ(QSize(400, 161), dialog.size());
+        EXPECT_EQ(QStringLiteral("Nie pokazuj więcej tego komunikatu"), dialog.dontShowAgainCheckBox->text());
+        EXPECT_TRUE(dialog.label->text().contains("Pobieraj dane dla wszystkich walorów w tle"));
+        dialog.dontShowAgainCheckBox->setChecked(ticked);
+        QTimer::singleShot(0, [&] { dialog.okPushButton->click(); });
+
+        EXPECT_EQ(QDialog::Accepted, dialog.exec());
+        EXPECT_EQ(ticked, stored());
+    }
+}
+
+TEST_F(ReminderTest, SettingsOpenOnTheDownloadsTabWithTheReminderStillOpen)
+{
+    std::vector<int> tabs;
+    AlertDownloadAllEodReminderDialog dialog(_Options);
+    bool openWhileSettings = false;
+    setNetworkSettingsOpener([&](int tab) {
+        tabs.push_back(tab);
+        openWhileSettings = dialog.isVisible();
+    });
+    dialog.dontShowAgainCheckBox->setChecked(true);
+    dialog.show();
+
+    dialog.goToSettingsPushButton->click();
+
+    EXPECT_EQ(std::vector<int>{2}, tabs);
+    EXPECT_TRUE(openWhileSettings);
+    EXPECT_TRUE(dialog.isVisible());
+    // Escape rejects without storing, the box ticked or not.
+    dialog.reject();
+    EXPECT_FALSE(stored());
+}
