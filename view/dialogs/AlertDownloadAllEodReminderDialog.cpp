@@ -3,6 +3,8 @@
 #include "network/AccountExchange.h"
 #include "utilities/ApplicationOptions.h"
 
+#include <algorithm>
+
 namespace Dazorez {
 
 namespace {
@@ -17,6 +19,8 @@ AlertDownloadAllEodReminderDialog::AlertDownloadAllEodReminderDialog(std::shared
     : QDialog(nullptr), _Options(std::move(options))
 {
     setupUi(this);
+    // The warning's last paragraph must not be cut off where the font is larger than the form's.
+    resize(width(), std::max(height(), heightForWidth(width())));
     connect(okPushButton, &QPushButton::clicked, this, &AlertDownloadAllEodReminderDialog::okButtonClicked);
     connect(goToSettingsPushButton, &QPushButton::clicked, this,
             &AlertDownloadAllEodReminderDialog::goToSettingsButtonClicked);

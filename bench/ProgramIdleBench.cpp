@@ -1,0 +1,250 @@
+// The processor time of the whole running program left idle on its welcome page for 30 s, logged
+// in to our test service (its network and update threads running), against the same span of a
+// bare event loop with a single-shot timer restarted 1 ms after each pass. The program should
+// stay under 10% of one core.
+
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "controller/SQLiteDbController.h"
+#include "support/TestService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace Dazorez;
+
+namespace {
+
+const int kIdleMs = 30000;
+
+double seconds(const timeval& t)
+{
+    return t.tv_sec + t.tv_usec / 1e6;
+}
+
+// User and system time of this process so far.
+double ownProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// User and system time of another process so far, all its threads; -1 when it is gone.
+double processorSecondsOf(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return -1;
+    // The fields after the command name (which may hold spaces) end with ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + source.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+// A copy of the built program logged in automatically to the test service, refreshing quotations
+// automatically (no first download), opening on its welcome page.
+class IdleProgram
+{
+public:
+    explicit IdleProgram(const Testing::TestService& service)
+    {
+        const QString program = _Dir.path() + "/program";
+        _Ready = QDir().mkpath(program + "/data") && QDir().mkpath(_Dir.path() + "/workspaces")
+                 && QFile::copy(DZ_PROGRAM_DIR "/dazorez", program + "/dazorez")
+                 && copyTree(DZ_PROGRAM_DIR "/data/images", program + "/data/images");
+        if (!_Ready)
+            return;
+        const std::string workspaces = (_Dir.path() + "/workspaces/").toStdString();
+        SQLiteDbController settings((program + "/data/settings.dat").toStdString());
+        settings.query(__LINE__, "CREATE TABLE options (name TEXT NOT NULL UNIQUE, value TEXT);");
+        settings.query(__LINE__, "INSERT INTO options (name, value) VALUES ('refresh_quotation', 'automatically'), "
+                                 "('first_start_wizzard', 'done'), ('service_hosts', '127.0.0.1'), "
+                                 "('show_autobackup_dlg', '0'), ('workspace_dir', '" + workspaces + "'), "
+                                 "('service_port', '" + std::to_string(service.port()) + "'), ('service_ca_file', '"
+                                     + service.caCertificatePath().toStdString() + "');");
+        QuotationDataServer database((program + "/data/database.dat").toStdString(),
+                                     QuotationDataServer::Lifetime::Scoped);
+        database.createSchema();
+        database.execute(__LINE__, "INSERT INTO users( login, password, autologin, nick, is_default ) VALUES( "
+                                   "'test@dazorez.test', '098f6bcd4621d373cade4e832627b4f6', 'TRUE', 'bench', "
+                                   "'TRUE' );");
+        std::ofstream(workspaces + "test_dazorez_test.dzworkspace")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DzWorkspace>\n"
+               "    <DzParam name=\"current_tab\" value=\"optionsWelcomeTab\"/>\n</DzWorkspace>\n";
+    }
+    ~IdleProgram()
+    {
+        _Process.kill();
+        _Process.waitForFinished(10000);
+    }
+
+    // Started and through its start-up into the event loop.
+    bool start()
+    {
+        if (!_Ready)
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", _Dir.path());
+        environment.insert("HOME", _Dir.path());
+        _Process.setProcessEnvironment(environment);
+        _Process.start(_Dir.path() + "/program/dazorez", QStringList());
+        if (!_Process.waitForStarted(10000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000 && _Process.state() == QProcess::Running) {
+            QFile log(_Dir.path() + "/program/log.txt");
+            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Start main loop"))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    qint64 pid() const { return _Process.processId(); }
+    bool running() const { return _Process.state() == QProcess::Running; }
+
+private:
+    QTemporaryDir _Dir;
+    QProcess _Process;
+    bool _Ready = false;
+};
+
+Testing::TestService* service = nullptr;
+
+void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        IdleProgram program(*service);
+        if (!program.start()) {
+            state.SkipWithError("the program did not reach its event loop");
+            return;
+        }
+        // The first passes deliver what the start-up queued; idle means after them.
+        wait(3000);
+        const double before = processorSecondsOf(program.pid());
+        wait(kIdleMs);
+        const double after = processorSecondsOf(program.pid());
+        if (before < 0 || after < 0 || !program.running()) {
+            state.SkipWithError("the program ended while idle");
+            return;
+        }
+        state.SetIterationTime(after - before);
+    }
+}
+
+class BareIdle : public QObject
+{
+public:
+    BareIdle()
+    {
+        _Timer.setSingleShot(true);
+        connect(&_Timer, &QTimer::timeout, this, &BareIdle::pass);
+    }
+    void start() { _Timer.start(0); }
+    void stop() { _Stopped = true; }
+
+private:
+    void pass()
+    {
+        if (!_Stopped)
+            _Timer.start(1);
+    }
+
+    QTimer _Timer;
+    bool _Stopped = false;
+};
+
+void BM_BareTimerLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BareIdle idle;
+        const double before = ownProcessorSeconds();
+        idle.start();
+        wait(kIdleMs);
+        idle.stop();
+        state.SetIterationTime(ownProcessorSeconds() - before);
+    }
+}
+
+// The reported time of both is processor time, in seconds spent over the idle span.
+BENCHMARK(BM_ProgramIdleOnWelcomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTimerLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Testing::TestService testService;
+    if (!testService.start()) {
+        std::fprintf(stderr, "test service: %s\n", testService.errorString().toStdString().c_str());
+        return 1;
+    }
+    service = &testService;
+
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::WallTime);
+    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
+    service = nullptr;
+    if (!ran)
+        return 1;
+    const double program = reporter.time("BM_ProgramIdleOnWelcomePage");
+    const double bare = reporter.time("BM_BareTimerLoop");
+    std::printf("\nprocessor time over %d s idle: program %s, bare 1 ms timer loop %s\n", kIdleMs / 1000,
+                reporter.describe("BM_ProgramIdleOnWelcomePage").c_str(),
+                reporter.describe("BM_BareTimerLoop").c_str());
+    if (bare > 0)
+        std::printf("  %-52s %10.3f\n", "program / bare timer loop", program / bare);
+    // Milliseconds of processor time over the span's milliseconds: the share of one core.
+    DzBench::verdictLine("program's share of one core", 100.0 * program / kIdleMs, 10.0, "%");
+    return 0;
+}
