@@ -3,14 +3,15 @@
 // bare event loop with a single-shot timer restarted 1 ms after each pass. The program should
 // stay under 10% of one core.
 
+#include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
+#include "support/TempDir.h"
 #include "support/TestService.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -77,17 +78,6 @@ void wait(int ms)
     loop.exec();
 }
 
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 // A copy of the built program logged in automatically to the test service, refreshing quotations
 // automatically (no first download), opening on its welcome page.
@@ -99,7 +89,7 @@ public:
         const QString program = _Dir.path() + "/program";
         _Ready = QDir().mkpath(program + "/data") && QDir().mkpath(_Dir.path() + "/workspaces")
                  && QFile::copy(DZ_PROGRAM_DIR "/dazorez", program + "/dazorez")
-                 && copyTree(DZ_PROGRAM_DIR "/data/images", program + "/data/images");
+                 && Testing::copyTree(DZ_PROGRAM_DIR "/data/images", (program + "/data/images").toStdString());
         if (!_Ready)
             return;
         const std::string workspaces = (_Dir.path() + "/workspaces/").toStdString();
@@ -181,32 +171,11 @@ void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
     }
 }
 
-class BareIdle : public QObject
-{
-public:
-    BareIdle()
-    {
-        _Timer.setSingleShot(true);
-        connect(&_Timer, &QTimer::timeout, this, &BareIdle::pass);
-    }
-    void start() { _Timer.start(0); }
-    void stop() { _Stopped = true; }
-
-private:
-    void pass()
-    {
-        if (!_Stopped)
-            _Timer.start(1);
-    }
-
-    QTimer _Timer;
-    bool _Stopped = false;
-};
 
 void BM_BareTimerLoop(benchmark::State& state)
 {
     for (auto _ : state) {
-        BareIdle idle;
+        DzBench::BareTimerLoop idle;
         const double before = ownProcessorSeconds();
         idle.start();
         wait(kIdleMs);
@@ -223,8 +192,7 @@ BENCHMARK(BM_BareTimerLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     Testing::TestService testService;
     if (!testService.start()) {
         std::fprintf(stderr, "test service: %s\n", testService.errorString().toStdString().c_str());

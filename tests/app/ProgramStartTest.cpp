@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -24,17 +23,6 @@ namespace {
 // The built program directory; each test starts a copy of it so the log and data stay its own.
 const char* const builtProgramDir = DZ_TEST_BINARY_DIR "/../bin";
 
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 std::set<std::string> tableNames(const std::string& databasePath)
 {
@@ -60,7 +48,7 @@ public:
         const QString program = programDir();
         EXPECT_TRUE(QDir().mkpath(program + "/data"));
         EXPECT_TRUE(QFile::copy(QString(builtProgramDir) + "/dazorez", program + "/dazorez")) << "build dazorez first";
-        EXPECT_TRUE(copyTree(QString(builtProgramDir) + "/data/images", program + "/data/images"));
+        EXPECT_TRUE(copyTree(std::string(builtProgramDir) + "/data/images", (program + "/data/images").toStdString()));
         SQLiteDbController settings(file("program/data/settings.dat"));
         settings.query(__LINE__, "CREATE TABLE options (name TEXT NOT NULL UNIQUE, value TEXT);");
         settings.query(__LINE__, "INSERT INTO options (name, value) VALUES " + options + ";");
