@@ -27,9 +27,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Dazorez;
 
@@ -50,14 +54,16 @@ double ownProcessorSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// User and system time of another process so far, all its threads; -1 when it is gone.
-double processorSecondsOf(qint64 pid)
+// User and system seconds from the text of a /proc stat file; -1 when it cannot be read. The
+// fields after the command name (which may hold spaces) follow its closing ')'.
+double processorSecondsIn(const std::string& statPath, std::string* name = nullptr)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream stat(statPath);
     std::string text;
-    if (!std::getline(stat, text))
+    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos)
         return -1;
-    // The fields after the command name (which may hold spaces) end with ')'.
+    if (name)
+        *name = text.substr(text.find('(') + 1, text.rfind(')') - text.find('(') - 1);
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string field;
     unsigned long long user = 0;
@@ -70,6 +76,28 @@ double processorSecondsOf(qint64 pid)
     }
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+double processorSecondsOf(qint64 pid)
+{
+    return processorSecondsIn("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// Processor seconds of each thread of a process so far, by thread id, with the thread's name.
+std::map<std::string, std::pair<std::string, double>> threadSecondsOf(qint64 pid)
+{
+    std::map<std::string, std::pair<std::string, double>> threads;
+    const QString folder = QString("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::string name;
+        const double seconds = processorSecondsIn((folder + "/" + tid + "/stat").toStdString(), &name);
+        if (seconds >= 0)
+            threads[tid.toStdString()] = {name, seconds};
+    }
+    return threads;
+}
+
+// Where the program's processor time of the span went, by thread, largest first.
+std::string threadBreakdown;
 
 void wait(int ms)
 {
@@ -161,8 +189,20 @@ void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
         // The first passes deliver what the start-up queued; idle means after them.
         wait(3000);
         const double before = processorSecondsOf(program.pid());
+        const auto threadsBefore = threadSecondsOf(program.pid());
         wait(kIdleMs);
         const double after = processorSecondsOf(program.pid());
+        std::vector<std::pair<double, std::string>> spent;
+        for (const auto& thread : threadSecondsOf(program.pid())) {
+            const auto earlier = threadsBefore.find(thread.first);
+            const double start = earlier == threadsBefore.end() ? 0.0 : earlier->second.second;
+            spent.emplace_back(thread.second.second - start, thread.second.first + " " + thread.first);
+        }
+        std::sort(spent.rbegin(), spent.rend());
+        threadBreakdown.clear();
+        for (const auto& thread : spent)
+            if (thread.first > 0)
+                threadBreakdown += "    " + thread.second + ": " + std::to_string(thread.first) + " s\n";
         if (before < 0 || after < 0 || !program.running()) {
             state.SkipWithError("the program ended while idle");
             return;
@@ -205,14 +245,18 @@ int main(int argc, char** argv)
     service = nullptr;
     if (!ran)
         return 1;
-    const double program = reporter.time("BM_ProgramIdleOnWelcomePage");
-    const double bare = reporter.time("BM_BareTimerLoop");
+    // The reporter keys a run by its name with the manual-time mark.
+    const char* const programRun = "BM_ProgramIdleOnWelcomePage/manual_time";
+    const char* const bareRun = "BM_BareTimerLoop/manual_time";
+    const double program = reporter.time(programRun);
+    const double bare = reporter.time(bareRun);
     std::printf("\nprocessor time over %d s idle: program %s, bare 1 ms timer loop %s\n", kIdleMs / 1000,
-                reporter.describe("BM_ProgramIdleOnWelcomePage").c_str(),
-                reporter.describe("BM_BareTimerLoop").c_str());
+                reporter.describe(programRun).c_str(), reporter.describe(bareRun).c_str());
+    std::printf("  the program's threads:\n%s", threadBreakdown.c_str());
     if (bare > 0)
         std::printf("  %-52s %10.3f\n", "program / bare timer loop", program / bare);
     // Milliseconds of processor time over the span's milliseconds: the share of one core.
     DzBench::verdictLine("program's share of one core", 100.0 * program / kIdleMs, 10.0, "%");
+    DzBench::verdictLine("bare timer loop's share of one core", 100.0 * bare / kIdleMs, 10.0, "%");
     return 0;
 }
