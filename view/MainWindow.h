@@ -29,6 +29,9 @@ namespace Dazorez {
 
 class ApplicationOptions;
 class CleanUpDatabaseDialog;
+class DazorezBar;
+class HelpDialog;
+class MessageDialog;
 class EditSetsListDialog;
 class FeedbackDialog;
 class MoveToSetDialog;
@@ -267,6 +270,16 @@ protected:
     // Runs the login dialog when the user switches back to online work.
     virtual void execLoginDialog();
 
+    // Web pages and the dialogs of the menus.
+    // The address of a page of the program's web site; empty when no web site is set.
+    QString makerPage(const std::string& pathAndQuery) const;
+    // The service's survey and message pages, each in a modal run of its own dialog.
+    virtual void execSurveyDialog(const QString& address);
+    virtual void execMessageDialog(const QString& address);
+    // Downloads the end-of-day data of every instrument behind its modal progress dialog.
+    virtual void execEodDataDownloaderDialog();
+    virtual bool execDazorezBarOptionsDialog();
+
     // The idle pass's steps whose widgets come with their pages: the connection status shown in
     // the status bar, the charts reloaded when the changed instrument is the selected one, and
     // the instrument selected in the list.
@@ -344,6 +357,13 @@ private:
     std::shared_ptr<QuotationDataServer> _Database;
     std::shared_ptr<ApplicationOptions> _Options;
     bool _PortfolioHooksInstalled = false;
+
+    // Web pages and the dialogs of the menus: kept for the run once opened, children of the
+    // window; the ticker bar is a window of its own, made and destroyed by its menu entry.
+    HelpDialog* helpDialog = nullptr;
+    MessageDialog* updateChangesDialog = nullptr;
+    DazorezBar* dazorezBar = nullptr;
+    std::shared_ptr<ApplicationOptions> options() const;
 };
 
 } // namespace Dazorez
