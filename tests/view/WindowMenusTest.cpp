@@ -9,7 +9,11 @@
 #include "support/Screenshot.h"
 
 #include "model/Workspace.h"
+#include "view/dialogs/AboutDzDialog.h"
+#include "view/dialogs/AccountRemainderDialog.h"
+#include "view/dialogs/CleanUpDatabaseDialog.h"
 #include "view/dialogs/DazorezBarOptionsDialog.h"
+#include "view/dialogs/EditSetsListDialog.h"
 #include "view/dialogs/ExportDataDialog.h"
 #include "view/dialogs/ImportDataDialog.h"
 #include "view/dialogs/WebPageDialogs.h"
@@ -370,6 +374,43 @@ TEST_F(WindowMenusTest, PauseOfInformationDownloadShowsTheOtherButton)
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), expected);
     }
+}
+
+TEST_F(WindowMenusTest, KeptDialogsAreMadeOnceAndTheAccountDialogPerCall)
+{
+    for (int i = 0; i < 2; ++i) {
+        _Window->MainWindow::showAboutDialog();
+        _Window->MainWindow::showCleanUpDatabaseDialog();
+        _Window->MainWindow::editSetsListDialog();
+    }
+    const QList<AboutDzDialog*> about = _Window->findChildren<AboutDzDialog*>();
+    const QList<CleanUpDatabaseDialog*> cleanUp = _Window->findChildren<CleanUpDatabaseDialog*>();
+    const QList<EditSetsListDialog*> sets = _Window->findChildren<EditSetsListDialog*>();
+    ASSERT_EQ(about.size(), 1);
+    ASSERT_EQ(cleanUp.size(), 1);
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_TRUE(about[0]->isVisible());
+    EXPECT_FALSE(about[0]->isModal());
+    EXPECT_TRUE(cleanUp[0]->isVisible() && cleanUp[0]->isModal());
+    EXPECT_TRUE(sets[0]->isVisible() && sets[0]->isModal());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{about[0], cleanUp[0], sets[0]})
+        dialog->hide();
+
+    int runs = 0;
+    QWidget* parent = _Window.get();
+    QPointer<QDialog> account;
+    for (int i = 0; i < 2; ++i) {
+        whenOpen<AccountRemainderDialog>([&](AccountRemainderDialog& dialog) {
+            ++runs;
+            parent = dialog.parentWidget();
+            account = &dialog;
+            dialog.reject();
+        });
+        _Window->MainWindow::showCreateAccountDialog();
+        EXPECT_TRUE(account.isNull()) << "destroyed after its run";
+    }
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(parent, nullptr);
 }
 
 } // namespace
