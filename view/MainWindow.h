@@ -81,11 +81,11 @@ public:
     void setInstrumentToMove(const std::string& name, const std::string& ticker, const std::string& source);
 
     // Listener operations; any thread. They only queue.
-    void onIndicesListUpdate(DataTablePtr list) override;
+    void indicesListUpdated(DataTablePtr list) override;
     void onApplicationStatus(int event) override;
-    void onEodQuotationUpdate(const std::string& shareName) override;
-    void onEodIndexQuotationUpdate(const std::string& indexName) override;
-    void onEodNewConnectQuotationUpdate(const std::string& shareName) override;
+    void eodQuotationUpdated(const std::string& shareName) override;
+    void eodIndexQuotationUpdated(const std::string& indexName) override;
+    void eodNewConnectQuotationUpdated(const std::string& shareName) override;
     // Chart operations; GUI thread.
     void toolReset(int tool) override;
     void mouseMoved(double x, double y) override;
