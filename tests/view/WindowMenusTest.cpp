@@ -413,4 +413,55 @@ TEST_F(WindowMenusTest, KeptDialogsAreMadeOnceAndTheAccountDialogPerCall)
     EXPECT_EQ(parent, nullptr);
 }
 
+// The pages answer through their own script functions; the page's document title shows what ran.
+TEST(WebPageDialogsTest, SurveyClosesOnlyOnAnAcceptedVote)
+{
+    struct Case {
+        const char* script;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"function vote() { document.title = 'voted'; return 'ok'; }", true},
+        {"function vote() { document.title = 'voted'; return 'later'; }", false},
+        {"function vote() { document.title = 'voted'; }", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        SurveyDialog survey(nullptr, Qt::FramelessWindowHint);
+        survey.surveyWebView->setHtml(QString::fromLatin1("<html><script>%1</script></html>").arg(c.script));
+        survey.show();
+        survey.votePushButton->click();
+        EXPECT_EQ(survey.isVisible(), !c.closes);
+    }
+
+    SurveyDialog survey(nullptr, Qt::FramelessWindowHint);
+    survey.surveyWebView->setHtml("<html><script>function refuse() { document.title = 'refused'; }</script></html>");
+    survey.show();
+    survey.refusePushButton->click();
+    EXPECT_FALSE(survey.isVisible());
+    EXPECT_EQ(survey.surveyWebView->title(), u("refused"));
+
+    survey.surveyWebView->setHtml("<html><script>function refuse() { document.title = 'refused'; }</script></html>");
+    survey.show();
+    survey.laterPushButton->click();
+    EXPECT_FALSE(survey.isVisible());
+    EXPECT_TRUE(survey.surveyWebView->title().isEmpty()) << "later asks the page nothing";
+}
+
+TEST(WebPageDialogsTest, MessageTellsThePageItWasReadAndClosesEvenWithoutIt)
+{
+    MessageDialog message(nullptr, Qt::FramelessWindowHint);
+    message.messageWebView->setHtml("<html><script>function received() { document.title = 'read'; }</script></html>");
+    message.show();
+    message.closePushButton->click();
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_EQ(message.messageWebView->title(), u("read"));
+
+    message.messageWebView->setHtml("<html><body>Bez funkcji</body></html>");
+    message.show();
+    message.closePushButton->click();
+    EXPECT_FALSE(message.isVisible());
+}
+
 } // namespace
