@@ -29,13 +29,13 @@ namespace Dazorez {
 
 class ApplicationOptions;
 class CleanUpDatabaseDialog;
-class DazorezBar;
-class HelpDialog;
-class MessageDialog;
 class EditSetsListDialog;
 class FeedbackDialog;
 class MoveToSetDialog;
 class QuotationDataServer;
+class DazorezBar;
+class HelpDialog;
+class MessageDialog;
 
 // The status bar's download read-out: what came in during the last second and for what; empty
 // when nothing came or nothing is named.
