@@ -4,6 +4,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
 #include "utilities/Version.h"
+#include "view/SecureWebAccess.h"
 #include "view/dialogs/WebPageDialogs.h"
 #include "vuz/events/NameEvents.h"
 
@@ -25,10 +26,21 @@ QString MainWindow::makerPage(const std::string& pathAndQuery) const
     return QString::fromStdString(makerPageAddress(*options(), pathAndQuery));
 }
 
+namespace {
+
+std::string caFile(const ApplicationOptions& options)
+{
+    return options.textOrEmpty(ServiceSettings::CaFileKey);
+}
+
+} // namespace
+
 void MainWindow::showHelp(QString topic, QString section)
 {
-    if (!helpDialog)
+    if (!helpDialog) {
         helpDialog = new HelpDialog(this, Qt::FramelessWindowHint);
+        SecureWebAccess::install(helpDialog->helpWebView, caFile(*options()));
+    }
     helpDialog->setSite(makerPage("/"));
     helpDialog->setModal(true);
     helpDialog->showHelp(topic, section);
@@ -51,6 +63,7 @@ void MainWindow::showUpdateChangesDialog()
         return;
     delete updateChangesDialog;
     updateChangesDialog = new MessageDialog(this, Qt::FramelessWindowHint);
+    SecureWebAccess::install(updateChangesDialog->messageWebView, caFile(*settings));
     updateChangesDialog->setTitle(QStringLiteral("Nowa wersja ") + QString::fromLatin1(programBuild));
     QRect place = updateChangesDialog->frameGeometry();
     place.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
@@ -101,6 +114,7 @@ void MainWindow::onShowMessage(Vuz::MessagePtr event)
 void MainWindow::execSurveyDialog(const QString& address)
 {
     SurveyDialog dialog(this, Qt::FramelessWindowHint);
+    SecureWebAccess::install(dialog.surveyWebView, caFile(*options()));
     dialog.setUrl(address);
     dialog.exec();
 }
@@ -108,6 +122,7 @@ void MainWindow::execSurveyDialog(const QString& address)
 void MainWindow::execMessageDialog(const QString& address)
 {
     MessageDialog dialog(this, Qt::FramelessWindowHint);
+    SecureWebAccess::install(dialog.messageWebView, caFile(*options()));
     dialog.setUrl(address);
     dialog.exec();
 }

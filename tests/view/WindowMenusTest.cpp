@@ -7,6 +7,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
+#include "support/TestService.h"
 
 #include "model/Workspace.h"
 #include "view/dialogs/AboutDzDialog.h"
@@ -28,6 +29,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QWebFrame>
 
 #include <gtest/gtest.h>
@@ -462,6 +464,42 @@ TEST(WebPageDialogsTest, MessageTellsThePageItWasReadAndClosesEvenWithoutIt)
     message.show();
     message.closePushButton->click();
     EXPECT_FALSE(message.isVisible());
+}
+
+// The pages come over TLS with the server's certificate checked: our own service is trusted only
+// through the CA file of the settings.
+TEST_F(WindowMenusTest, HelpPageComesOverCheckedTls)
+{
+    TestService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    _Window.reset();
+    struct Case {
+        bool trusted;
+        std::vector<QByteArray> requests;
+    };
+    const Case cases[] = {
+        {true, {"/apphelp?topic=portfolio&ver=Dazorez%20Varezavu%20Edition"}},
+        {false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trusted);
+        ASSERT_TRUE(service.clearRequests());
+        _Options->set("web_host", "127.0.0.1:" + std::to_string(service.port()));
+        _Options->set("service_ca_file", c.trusted ? service.caCertificatePath().toStdString() : "");
+        MenuWindow window;
+        window.initialize(_Database, _Options);
+        window.MainWindow::showHelp(u("portfolio"), QString());
+        HelpDialog* help = window.findChildren<HelpDialog*>().value(0);
+        ASSERT_NE(help, nullptr);
+        QSignalSpy finished(help->helpWebView, &QWebView::loadFinished);
+        ASSERT_TRUE(finished.wait(20000));
+        std::vector<QByteArray> targets;
+        for (const RecordedRequest& request : service.requests())
+            targets.push_back(request.target);
+        EXPECT_EQ(targets, c.requests);
+        help->hide();
+    }
+    _Options->set("service_ca_file", "");
 }
 
 } // namespace
