@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -182,6 +183,9 @@ void fillIntradayTable(QTableWidget& table, DataTable& data, const IntradayTable
                              + QString::fromStdString((*data.row(r))["name"]));
             cell->_RowIndex = r;
         }
+        // The style's smallest section would make the icon column wider than it needs.
+        if (table.horizontalHeader()->minimumSectionSize() > 23)
+            table.horizontalHeader()->setMinimumSectionSize(23);
         table.setColumnWidth(0, 23);
     }
 
