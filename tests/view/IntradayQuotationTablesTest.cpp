@@ -112,7 +112,11 @@ protected:
 TEST_F(IntradayTablesTest, FuturesTableShowsItsColumnsAfterAPlotColumn)
 {
     ShownFutures table;
-    table.fillTable(result(FuturesColumns, {future("FW20Z26", "0.5"), future("FW20H27", "-0.25")}));
+    table.fillTable(result(FuturesColumns, {future("FW20Z26", "0.5"), future("FW20H27", "-0.25"),
+                                            future("FW20M27", "0", "2026-12-04")}));
+    table.resize(900, 150);
+    table.show();
+    Testing::saveScreenshot(table, "FuturesQuotationTableWidget");
     EXPECT_EQ(headers(table), QStringList({"", "Nazwa", "Termin wykonania", QString::fromUtf8("Wartość"), "Zmiana",
                                            "Zmiana (%)", "Otw.", "Max", "Min", "Data", "Czas"}));
     EXPECT_EQ(table.columnWidth(0), 23);
@@ -125,14 +129,15 @@ TEST_F(IntradayTablesTest, FuturesTableShowsItsColumnsAfterAPlotColumn)
     EXPECT_EQ(table.columnWidth(2), QFontMetrics(QFont()).horizontalAdvance("Termin wykonania") + 20);
     QFont bold;
     bold.setBold(true);
-    EXPECT_EQ(table.columnWidth(1), std::max(QFontMetrics(bold).horizontalAdvance("FW20Z26"),
-                                             QFontMetrics(bold).horizontalAdvance("FW20H27")) + 14);
+    EXPECT_EQ(table.columnWidth(1), std::max({QFontMetrics(bold).horizontalAdvance("FW20Z26"),
+                                              QFontMetrics(bold).horizontalAdvance("FW20H27"),
+                                              QFontMetrics(bold).horizontalAdvance("FW20M27")}) + 14);
 
     // The user sorts by the change; a refill puts new figures by position and sorts again.
     table.sortItems(5, Qt::AscendingOrder);
-    table.fillTable(result(FuturesColumns, {future("FW20Z26", "-1"), future("FW20H27", "2")}));
+    table.fillTable(result(FuturesColumns, {future("FW20Z26", "-1"), future("FW20H27", "2"), future("FW20M27", "1")}));
     EXPECT_EQ(text(table, 0, 1), "FW20Z26");
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < 3; ++r) {
         const auto* plot = static_cast<QuotationTableWidgetItem*>(table.item(r, 0));
         EXPECT_EQ(plot->toolTip(), QString::fromUtf8("Przejdź do analizy technicznej ") + text(table, r, 1));
         EXPECT_EQ((*table._TableData->row(plot->_RowIndex))["name"], text(table, r, 1).toStdString());

@@ -208,9 +208,17 @@ TEST_F(QuotationTableViewTest, ChangesColourPricesAndAFallSignsTheNetChange)
     flat.change = "0";
     flat.net = "0";
     share("QTV_FLAT", "QFL", flat);
+    Quote stale;
+    stale.change = "-3";
+    stale.day = "2026-12-04";
+    share("QTV_OLD", "QOL", stale);
 
     ShownTable table;
-    table.updateRow(list({{"QTV_DOWN", "QDN", ""}, {"QTV_UP", "QUP", ""}, {"QTV_FLAT", "QFL", ""}}), "shrs");
+    table.updateRow(list({{"QTV_DOWN", "QDN", ""}, {"QTV_UP", "QUP", ""}, {"QTV_FLAT", "QFL", ""}, {"QTV_OLD", "QOL", ""}}),
+                    "shrs");
+    table.resize(1000, 200);
+    table.show();
+    Testing::saveScreenshot(table, "QuotationTableView_shares");
 
     const int down = rowOf(table, "QTV_DOWN");
     EXPECT_EQ(text(table, down, 3), "10,50");
@@ -232,6 +240,11 @@ TEST_F(QuotationTableViewTest, ChangesColourPricesAndAFallSignsTheNetChange)
     const int flatRow = rowOf(table, "QTV_FLAT");
     for (int c : {3, 4, 5})
         EXPECT_EQ(colour(table, flatRow, c), Black) << c;
+    // An old quotation keeps the colour of its change on the prices and greys the rest.
+    const int old = rowOf(table, "QTV_OLD");
+    EXPECT_EQ(colour(table, old, 3), Red);
+    for (int c : {1, 2, 6, 7, 8, 11, 12})
+        EXPECT_EQ(colour(table, old, c), Grey) << c;
 
     // Weight and alignment by column.
     EXPECT_TRUE(table.item(up, 1)->font().bold());
