@@ -1,3 +1,4 @@
+#include "QuotationTableChecks.h"
 #include "charts/ChartDatabase.h"
 #include "support/Screenshot.h"
 
@@ -19,22 +20,13 @@
 #include <vector>
 
 using namespace Dazorez;
+using namespace Dazorez::test::QuotationTableChecks;
 using boost::gregorian::date;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor Grey(0x80, 0x80, 0x80);
-const QColor Red(0xFF, 0, 0);
-const QColor Green(0, 0x80, 0);
-
-// Warsaw is an hour ahead of UTC in December; 2026-12-08 is a Tuesday.
-ptime warsaw(int day, int hour, int minute = 0, int second = 0)
-{
-    return ptime(date(2026, 12, day), time_duration(hour - 1, minute, second));
-}
 
 DataTablePtr result(const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows)
 {
@@ -82,24 +74,6 @@ public:
     ShownFunds() : FundsQuotationTableWidget(nullptr) { setSortingEnabled(true); }
     using FundsQuotationTableWidget::_TableData;
 };
-
-QStringList headers(const QTableWidget& table)
-{
-    QStringList texts;
-    for (int c = 0; c < table.columnCount(); ++c)
-        texts << (table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : "<none>");
-    return texts;
-}
-
-QString text(const QTableWidget& table, int row, int column)
-{
-    return table.item(row, column) ? table.item(row, column)->text() : "<none>";
-}
-
-QColor colour(const QTableWidget& table, int row, int column)
-{
-    return table.item(row, column)->foreground().color();
-}
 
 class IntradayTablesTest : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "QuotationTableChecks.h"
 #include "charts/ChartDatabase.h"
 #include "support/LogFileCapture.h"
 #include "support/Screenshot.h"
@@ -20,23 +21,13 @@
 #include <vector>
 
 using namespace Dazorez;
+using namespace Dazorez::test::QuotationTableChecks;
 using boost::gregorian::date;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
 
 namespace {
 
-const QChar Group(0x00A0);
-const QColor Black(0, 0, 0);
-const QColor Grey(0x80, 0x80, 0x80);
-const QColor Red(0xFF, 0, 0);
-const QColor Green(0, 0x80, 0);
-
-// Warsaw is an hour ahead of UTC in December; 2026-12-08 is a Tuesday.
-ptime warsaw(int day, int hour, int minute = 0, int second = 0)
-{
-    return ptime(date(2026, 12, day), time_duration(hour - 1, minute, second));
-}
 
 // An intraday quotation as the database holds it; "NULL" stores an SQL NULL.
 struct Quote
@@ -120,14 +111,6 @@ protected:
 
     static QuotationDataServer& db() { return test::chartDatabase(); }
 
-    static QStringList headers(const QTableWidget& table)
-    {
-        QStringList texts;
-        for (int c = 0; c < table.columnCount(); ++c)
-            texts << (table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : "<none>");
-        return texts;
-    }
-
     static int rowOf(const QTableWidget& table, const QString& name)
     {
         for (int r = 0; r < table.rowCount(); ++r) {
@@ -135,16 +118,6 @@ protected:
                 return r;
         }
         return -1;
-    }
-
-    static QColor colour(const QTableWidget& table, int row, int column)
-    {
-        return table.item(row, column)->foreground().color();
-    }
-
-    static QString text(const QTableWidget& table, int row, int column)
-    {
-        return table.item(row, column) ? table.item(row, column)->text() : "<none>";
     }
 
     test::DatabaseFirst _Database;
