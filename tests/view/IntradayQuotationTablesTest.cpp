@@ -286,3 +286,33 @@ TEST_F(IntradayTablesTest, PensionFundsShowTheChangeSinceTheBeginning)
 }
 
 } // namespace
+
+namespace {
+
+// Opens the selected instrument as the context menu would.
+template <typename Table>
+class Selecting : public Table
+{
+public:
+    Selecting() : Table(nullptr) {}
+    void select(const std::string& name) { this->_SelectedName = name; }
+};
+
+TEST(IntradayTablesSignals, TechnicalAnalysisNamesTheSelectedInstrumentAndItsKind)
+{
+    std::vector<std::string> emitted;
+    auto record = [&emitted](std::string name, std::string ticker, std::string source) {
+        emitted.push_back(name + "|" + ticker + "|" + source);
+    };
+    Selecting<IndicesQuotationTableView> indices;
+    QObject::connect(&indices, &IndicesQuotationTableView::plotIconClicked, record);
+    indices.select("WIG20");
+    indices.goToTechnicalAnalysis(false);
+    Selecting<FuturesQuotationTableWidget> futures;
+    QObject::connect(&futures, &FuturesQuotationTableWidget::plotIconClicked, record);
+    futures.select("FW20Z26");
+    futures.goToTechnicalAnalysis(true);
+    EXPECT_EQ(emitted, (std::vector<std::string>{"WIG20||inds", "FW20Z26||futr"}));
+}
+
+} // namespace

@@ -480,3 +480,38 @@ TEST_F(SingleQuotationTest, EveryValueLandsInTheSharesOwnRowWhenTheTableIsSorted
 }
 
 } // namespace
+
+namespace {
+
+class Selecting : public QuotationTableView
+{
+public:
+    Selecting() : QuotationTableView(nullptr) {}
+    void select(const std::string& name, const std::string& ticker, const std::string& source)
+    {
+        _SelectedName = name;
+        _SelectedTicker = ticker;
+        _SelectedSource = source;
+    }
+};
+
+TEST(QuotationTableViewSignals, MenuCommandsNameTheSelectedInstrument)
+{
+    Selecting table;
+    std::vector<std::string> emitted;
+    QObject::connect(&table, &QuotationTableView::plotIconClicked,
+                     [&emitted](std::string name, std::string ticker, std::string source) {
+                         emitted.push_back("plot " + name + "|" + ticker + "|" + source);
+                     });
+    QObject::connect(&table, &QuotationTableView::goToInformationClicked,
+                     [&emitted](std::string name, std::string source) {
+                         emitted.push_back("information " + name + "|" + source);
+                     });
+    table.select("ORLEN", "PKN", "shrs");
+    table.goToTechnicalAnalysis(false);
+    table.select("CDPROJEKT", "CDR", "ncon");
+    table.goToInformation(false);
+    EXPECT_EQ(emitted, (std::vector<std::string>{"plot ORLEN|PKN|shrs", "information CDPROJEKT|ncon"}));
+}
+
+} // namespace
