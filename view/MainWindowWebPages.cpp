@@ -61,6 +61,14 @@ void MainWindow::showUpdateChangesDialog()
     const std::shared_ptr<ApplicationOptions> settings = options();
     if (settings->textOrEmpty("update_changes") == programBuild)
         return;
+    // Stored first, so that the page is shown once per version even when the program is closed
+    // before its window appears.
+    settings->set("update_changes", programBuild);
+    settings->save("update_changes");
+    // The page is the dialog's only content: without a web site there is nothing to show.
+    const QString page = makerPage(std::string("/appupdatechanges?ver=DZSE") + programBuild);
+    if (page.isEmpty())
+        return;
     delete updateChangesDialog;
     updateChangesDialog = new MessageDialog(this, Qt::FramelessWindowHint);
     SecureWebAccess::install(updateChangesDialog->messageWebView, caFile(*settings));
@@ -68,14 +76,8 @@ void MainWindow::showUpdateChangesDialog()
     QRect place = updateChangesDialog->frameGeometry();
     place.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
     updateChangesDialog->move(place.topLeft());
-    const QString page = makerPage(std::string("/appupdatechanges?ver=DZSE") + programBuild);
-    if (!page.isEmpty())
-        updateChangesDialog->setUrl(page);
+    updateChangesDialog->setUrl(page);
     updateChangesDialog->show();
-    // Stored at once, so that the page is shown once per version even when the program is closed
-    // before its window appears.
-    settings->set("update_changes", programBuild);
-    settings->save("update_changes");
 }
 
 namespace {

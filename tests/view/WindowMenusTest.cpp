@@ -135,14 +135,21 @@ TEST_F(WindowMenusTest, VersionChangesShownOncePerVersion)
 {
     struct Case {
         const char* stored; // null: never shown before
+        const char* webHost;
         bool shown;
     };
-    const Case cases[] = {{nullptr, true}, {"0.9.4.342", true}, {"0.9.4.343", false}};
+    const Case cases[] = {
+        {nullptr, WebHost, true},
+        {"0.9.4.342", WebHost, true},
+        {"0.9.4.343", WebHost, false},
+        {"0.9.4.342", "", false}, // no web site: no empty page, and not asked again
+    };
     _Window.reset(); // one main window at a time
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "absent") + " " + c.webHost);
         _Options->set("update_changes", c.stored ? c.stored : "");
         _Options->save("update_changes");
+        _Options->set("web_host", c.webHost);
         MenuWindow window;
         window.initialize(_Database, _Options);
         window.showUpdateChangesDialog();
