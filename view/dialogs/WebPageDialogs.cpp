@@ -9,34 +9,45 @@ namespace Dazorez {
 
 namespace {
 
-// The common frame: the logo in the title bar and the load progress under the page, shown only
-// while a page loads.
-void setUpFrame(QLabel* logoLabel, QWebView* view, QProgressBar* bar)
-{
-    const QPixmap logo(QStringLiteral("data/images/dazorezbar_logo.png"));
-    logoLabel->setPixmap(logo);
-    if (!logo.isNull())
-        logoLabel->setMask(logo.mask());
-    bar->hide();
-    QObject::connect(view, &QWebView::loadStarted, bar, &QWidget::show);
-    QObject::connect(view, &QWebView::loadProgress, bar, &QProgressBar::setValue);
-    QObject::connect(view, &QWebView::loadFinished, bar, &QWidget::hide);
-}
-
 void enableScripts(QWebView* view)
 {
     view->settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
 }
 
-QVariant callPage(QWebView* view, const char* script)
+} // namespace
+
+WebPageDialog::WebPageDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+}
+
+void WebPageDialog::setUpFrame(QLabel* logoLabel, QWebView* view, QProgressBar* progressBar)
+{
+    const QPixmap logo(QStringLiteral("data/images/dazorezbar_logo.png"));
+    logoLabel->setPixmap(logo);
+    if (!logo.isNull())
+        logoLabel->setMask(logo.mask());
+    _Progress = progressBar;
+    progressBar->hide();
+    connect(view, &QWebView::loadStarted, progressBar, &QWidget::show);
+    connect(view, &QWebView::loadProgress, progressBar, &QProgressBar::setValue);
+    connect(view, &QWebView::loadFinished, progressBar, &QWidget::hide);
+}
+
+QVariant WebPageDialog::callPage(QWebView* view, const char* script)
 {
     return view->page()->mainFrame()->evaluateJavaScript(QString::fromLatin1(script));
 }
 
-} // namespace
+void WebPageDialog::showEvent(QShowEvent*)
+{
+    _Progress->setValue(0);
+}
+
+void WebPageDialog::hideEvent(QHideEvent*) {}
 
 HelpDialog::HelpDialog(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : WebPageDialog(parent, flags)
 {
     setupUi(this);
     setUpFrame(logoLabel, helpWebView, progressBar);
@@ -58,16 +69,8 @@ void HelpDialog::showHelp(const QString& topic, const QString& section)
     show();
 }
 
-// The base classes would centre the dialog over its parent again on every show.
-void HelpDialog::showEvent(QShowEvent*)
-{
-    progressBar->setValue(0);
-}
-
-void HelpDialog::hideEvent(QHideEvent*) {}
-
 MessageDialog::MessageDialog(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : WebPageDialog(parent, flags)
 {
     setupUi(this);
     setUpFrame(logoLabel, messageWebView, progressBar);
@@ -91,15 +94,8 @@ void MessageDialog::received()
     close();
 }
 
-void MessageDialog::showEvent(QShowEvent*)
-{
-    progressBar->setValue(0);
-}
-
-void MessageDialog::hideEvent(QHideEvent*) {}
-
 SurveyDialog::SurveyDialog(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : WebPageDialog(parent, flags)
 {
     setupUi(this);
     setUpFrame(logoLabel, surveyWebView, progressBar);
@@ -126,12 +122,5 @@ void SurveyDialog::refuse()
     callPage(surveyWebView, "refuse();");
     close();
 }
-
-void SurveyDialog::showEvent(QShowEvent*)
-{
-    progressBar->setValue(0);
-}
-
-void SurveyDialog::hideEvent(QHideEvent*) {}
 
 } // namespace Dazorez
