@@ -139,7 +139,7 @@ public slots:
     virtual void undoTaOperation();
 
     // Downloads of single instruments.
-    void terminateDownloadSelectedEod();
+    virtual void terminateDownloadSelectedEod();
     void showDownloadDialog(QWidget* parent, bool showAsOverlay);
     void showDownloadDialog(QWidget* parent);
     void showDownloadDialog();
@@ -159,14 +159,14 @@ public slots:
     void setTaXAxisRange(bool checked, bool doReplot);
     void setTaXAxisRange(bool checked);
     void setTaXAxisRange();
-    void setTaInterval(bool checked);
+    virtual void setTaInterval(bool checked);
     void userScaleEdited();
     void contractXAxisRange(bool checked);
     void contractXAxisRange();
     void expandXAxisRange(bool checked);
     void expandXAxisRange();
-    void scrollInXAxisRange();
-    void scrollOutXAxisRange();
+    virtual void scrollInXAxisRange();
+    virtual void scrollOutXAxisRange();
     void showHideVolumen(bool checked);
     void showHideIndicator(bool checked);
     void showHideBollingerIndicator(bool checked);
@@ -229,7 +229,7 @@ public slots:
     virtual void selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source);
     // The instrument to select in the next idle pass (or once the window is shown).
     void selectShareOnIdle(std::string name);
-    void selectShareOnMainWindowShow(std::string name);
+    virtual void selectShareOnMainWindowShow(std::string name);
 
     // Membership of the instrument to move.
     void addToWatch(bool checked);
