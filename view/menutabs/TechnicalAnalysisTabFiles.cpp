@@ -192,10 +192,11 @@ bool TechnicalAnalysisTab::importFromXmlStr(QString str)
     _Database->beginTransaction();
     try {
         for (const Instrument& instrument : toDelete) {
+            // The chart holds only the drawings of the interval it shows; the others are in the
+            // database alone.
             if (!shown.name.empty() && instrument == shown)
                 chart.removeAllUserMarkers();
-            else
-                _Database->deleteAllUserMarkers(instrument.name, instrument.ticker, instrument.source);
+            _Database->deleteAllUserMarkers(instrument.name, instrument.ticker, instrument.source);
         }
         imported = controller.importXmlData(str, sections);
     } catch (...) {
