@@ -1,6 +1,13 @@
 #include "TechnicalAnalysisTabFixture.h"
 
+#include "model/indicators/IndicatorFactory.h"
+#include "view/charts/IndicatorChart.h"
+#include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
+
+#include "support/QuotationSeriesTestData.h"
+#include "support/Screenshot.h"
 #include "vuz/events/ChangeEvents.h"
 
 #include <QAbstractItemView>
@@ -176,6 +183,49 @@ TEST_F(TechnicalAnalysisTabTest, DownloadOverlayCoversThePageWhileItIsUp)
     tab().hideDownloadTaDataOverlay();
     EXPECT_FALSE(tab().isCurrentlyAsyncDownload());
     EXPECT_EQ(overlay, tab().downloadOverlay());
+}
+
+TEST_F(TechnicalAnalysisTabTest, PageWithAnInstrumentTwoExtraChartsAndTheOverlay)
+{
+    std::string id = _Database->getInstrumentId("WYKRES SA", "WYK", "shrs", true);
+    if (id.empty()) {
+        QuotationSeriesTestData data(*_Database);
+        id = data.addInstrument("shrs", "WYKRES SA", "WYK");
+        data.addBars("shrs", id, "2024-01-01", 120);
+    }
+    startShown();
+    w().optionsTabWidget->setCurrentWidget(&tab());
+    const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
+    tab().addIndicator("ta_indicator_slot2", keys.at(1), true);
+    tab().addIndicator("ta_indicator_slot3", keys.at(2), true);
+    w().shareTaChart->setShareData("WYKRES SA", "WYK");
+    w().shareVolumeChart->setShareData("WYKRES SA", "WYK");
+    for (int slot = 0; slot < 3; ++slot)
+        tab().getIndicatorChart(slot)->setShareData("WYKRES SA", "WYK");
+    w().shareTaTabWidget->setTabText(0, "WYKRES SA");
+    // The window's range control would do this; here the charts are lined up by hand.
+    w().shareTaChart->setXAxisRange(-1, true);
+    w().shareTaChart->replot();
+    double from = 0;
+    double to = 0;
+    w().shareTaChart->getVisibleInterval(from, to);
+    for (int slot = 0; slot < 3; ++slot) {
+        tab().getIndicatorChart(slot)->setXAxisRange(-1, from, to);
+        tab().getIndicatorChart(slot)->replot();
+    }
+    QApplication::processEvents();
+
+    EXPECT_FALSE(w().indicator2ChartWidget->isHidden());
+    EXPECT_FALSE(w().indicator3ChartWidget->isHidden());
+    EXPECT_TRUE(w().indicator4ChartWidget->isHidden());
+    EXPECT_EQ("background-color:#efefef;", tab().getIndicatorChart(1)->styleSheet());
+    EXPECT_EQ("background-color:#ffffff;", tab().getIndicatorChart(2)->styleSheet());
+    saveScreenshot(w(), "TechnicalAnalysisPage");
+
+    tab().showDownloadTaDataOverlay();
+    QApplication::processEvents();
+    EXPECT_TRUE(tab().isCurrentlyAsyncDownload());
+    saveScreenshot(w(), "TechnicalAnalysisPageDownloading");
 }
 
 } // namespace
