@@ -10,14 +10,6 @@ using namespace Dazorez::Testing;
 
 namespace {
 
-QStringList itemTexts(const QComboBox& combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.count(); ++i)
-        texts << combo.itemText(i);
-    return texts;
-}
-
 class ShareListPanelTest : public TechnicalAnalysisTabFixture
 {
 protected:

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +20,14 @@
 #include <vector>
 
 namespace Dazorez::Testing {
+
+inline QStringList itemTexts(const QComboBox& combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo.count(); ++i)
+        texts << combo.itemText(i);
+    return texts;
+}
 
 // A main window that also records the tool-bar calls the technical-analysis page makes.
 class TaRecordingWindow : public RecordingWindow

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QWheelEvent>
 
+#include <functional>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -31,13 +32,29 @@ bool isBuiltIn(const std::string& name)
     return !name.empty() && name[0] == '#';
 }
 
-// The rows split into built-in ones and the user's, each keeping the order of the query.
-void splitBuiltIn(const DataTablePtr& rows, std::vector<const DataRow*>& builtIn, std::vector<const DataRow*>& own)
+// Brings a marking list up to the rows: built-in groups first, then the user's, each keeping the
+// order of the query; the groups known before but gone now are removed in name order.
+void refreshGroups(const DataTablePtr& rows, const std::map<std::string, std::string>& known,
+                   const std::function<void(const std::string&, const std::string&)>& addOrUpdate,
+                   const std::function<void(const std::string&)>& remove)
 {
-    for (int i = 0; i < rows->size(); ++i) {
-        const DataRow* row = rows->row(i);
-        (isBuiltIn((*row)["name"]) ? builtIn : own).push_back(row);
-    }
+    std::map<std::string, std::string> gone = known;
+    for (const bool builtIn : {true, false})
+        for (int i = 0; i < rows->size(); ++i) {
+            const DataRow& row = *rows->row(i);
+            if (isBuiltIn(row["name"]) != builtIn)
+                continue;
+            addOrUpdate(row["name"], row["display_name"]);
+            gone.erase(row["name"]);
+        }
+    for (const auto& entry : gone)
+        remove(entry.first);
+}
+
+// The item whose text is exactly that; none when there is none.
+void selectText(QComboBox* combo, const QString& text)
+{
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void setIcon(QAbstractButton* button, const char* file)
@@ -349,26 +366,17 @@ Charts::IndicatorChart* TechnicalAnalysisTab::getIndicatorChart(int index) const
 void TechnicalAnalysisTab::onPortfoliosListChanged(Vuz::MessagePtr)
 {
     MainWindow& w = *_MainWindow;
-    const DataTablePtr rows = _Database->getPortfolios();
-    std::vector<const DataRow*> builtIn;
-    std::vector<const DataRow*> own;
-    splitBuiltIn(rows, builtIn, own);
-    std::map<std::string, std::string> gone = _Portfolios;
-    for (const auto* group : {&builtIn, &own})
-        for (const DataRow* row : *group) {
-            addOrUpdatePortfolio((*row)["name"], (*row)["display_name"]);
-            gone.erase((*row)["name"]);
-        }
-    for (const auto& entry : gone)
-        removePortfolio(entry.first);
+    refreshGroups(
+        _Database->getPortfolios(), _Portfolios,
+        [this](const std::string& name, const std::string& displayName) { addOrUpdatePortfolio(name, displayName); },
+        [this](const std::string& name) { removePortfolio(name); });
 
     for (QComboBox* combo : {w.taMarkPortfolioComboBox, w.taMarkPortfolioOnChartComboBox}) {
         const QString current = combo->currentText();
         if (!current.isEmpty())
-            combo->setCurrentIndex(combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            selectText(combo, current);
         else if (w.shareListFilterComboBox->currentText() == QLatin1String("Portfele"))
-            combo->setCurrentIndex(combo->findText(w.shareListSubfilterComboBox->currentText(),
-                                                   Qt::MatchExactly | Qt::MatchCaseSensitive));
+            selectText(combo, w.shareListSubfilterComboBox->currentText());
     }
 }
 
@@ -392,25 +400,15 @@ void TechnicalAnalysisTab::onSetsListChanged(Vuz::MessagePtr)
 {
     MainWindow& w = *_MainWindow;
     const QString remembered = w.taMarkSetComboBox->currentText();
-    const DataTablePtr rows = _Database->getSets();
-    std::vector<const DataRow*> builtIn;
-    std::vector<const DataRow*> own;
-    splitBuiltIn(rows, builtIn, own);
-    std::map<std::string, std::string> gone = _Sets;
-    for (const auto* group : {&builtIn, &own})
-        for (const DataRow* row : *group) {
-            addOrUpdateSet((*row)["name"], (*row)["display_name"]);
-            gone.erase((*row)["name"]);
-        }
-    for (const auto& entry : gone)
-        removeSet(entry.first);
+    refreshGroups(
+        _Database->getSets(), _Sets,
+        [this](const std::string& name, const std::string& displayName) { addOrUpdateSet(name, displayName); },
+        [this](const std::string& name) { removeSet(name); });
 
-    QComboBox* combo = w.taMarkSetComboBox;
     if (!remembered.isEmpty())
-        combo->setCurrentIndex(combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        selectText(w.taMarkSetComboBox, remembered);
     else if (w.shareListFilterComboBox->currentText() == QLatin1String("Koszyki"))
-        combo->setCurrentIndex(
-            combo->findText(w.shareListSubfilterComboBox->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        selectText(w.taMarkSetComboBox, w.shareListSubfilterComboBox->currentText());
 }
 
 void TechnicalAnalysisTab::addOrUpdateSet(const std::string& name, const std::string& displayName)

@@ -142,6 +142,8 @@ private:
     void saveSlot(int slot, bool visible);
     void closeIndicatorChart(int slot);
     void indicatorParamChanged(int param, bool replot);
+    // Parameter n (1 .. 3) of a chart, recomputed at once.
+    static void setChartParam(Charts::IndicatorChart& chart, int n, int value, bool replot);
 
     void rebuildSubfilterCombo(const QString& filter);
     void showGroupInList(bool portfolios, bool selectShare);

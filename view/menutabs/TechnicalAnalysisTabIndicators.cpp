@@ -136,13 +136,7 @@ void TechnicalAnalysisTab::indicatorParamChanged(int param, bool replot)
     int value = 0;
     if (!acceptedIndicatorParam(edits[param - 1]->text(), &value))
         return;
-    Charts::IndicatorChart& chart = *w.shareIndicatorsChart1;
-    if (param == 1)
-        chart.setParam1(value, replot, true);
-    else if (param == 2)
-        chart.setParam2(value, replot, true);
-    else
-        chart.setParam3(value, replot, true);
+    setChartParam(*w.shareIndicatorsChart1, param, value, replot);
     ApplicationStatus::instance()->setUserActivity();
     saveSlot(1, true);
 }
@@ -344,13 +338,17 @@ void TechnicalAnalysisTab::setSlotParam(int slotIndex, int paramIndex, int value
         indicatorParamChanged(paramIndex + 1, true);
         return;
     }
-    Charts::IndicatorChart& chart = *slotChart(slotIndex + 1);
-    if (paramIndex == 0)
-        chart.setParam1(value, true, true);
-    else if (paramIndex == 1)
-        chart.setParam2(value, true, true);
+    setChartParam(*slotChart(slotIndex + 1), paramIndex + 1, value, true);
+}
+
+void TechnicalAnalysisTab::setChartParam(Charts::IndicatorChart& chart, int n, int value, bool replot)
+{
+    if (n == 1)
+        chart.setParam1(value, replot, true);
+    else if (n == 2)
+        chart.setParam2(value, replot, true);
     else
-        chart.setParam3(value, true, true);
+        chart.setParam3(value, replot, true);
 }
 
 } // namespace Dazorez

@@ -12,15 +12,12 @@ namespace Dazorez {
 
 namespace {
 
-// The stored slot parameter n (1 .. 3) given to a chart.
-void setChartParam(Charts::IndicatorChart& chart, int n, int value)
+// Checks the button stored under that text; any other text checks nothing.
+void checkByText(const std::string& text, std::initializer_list<std::pair<const char*, QPushButton*>> buttons)
 {
-    if (n == 1)
-        chart.setParam1(value, true, true);
-    else if (n == 2)
-        chart.setParam2(value, true, true);
-    else
-        chart.setParam3(value, true, true);
+    for (const auto& button : buttons)
+        if (text == button.first)
+            button.second->setChecked(true);
 }
 
 } // namespace
@@ -30,15 +27,10 @@ void TechnicalAnalysisTab::restoreFromWorkspace()
     MainWindow& w = *_MainWindow;
     Workspace& ws = *_Workspace;
 
-    if (ws.hasParam("ta_plot_type")) {
-        const std::string type = ws.getParam<std::string>("ta_plot_type");
-        if (type == "line")
-            w.taLinePlotPushButton->setChecked(true);
-        else if (type == "candlesticks")
-            w.taCandlestickPlotPushButton->setChecked(true);
-        else if (type == "ohlc")
-            w.taOhlcPlotPushButton->setChecked(true);
-    }
+    if (ws.hasParam("ta_plot_type"))
+        checkByText(ws.getParam<std::string>("ta_plot_type"), {{"line", w.taLinePlotPushButton},
+                                                                {"candlesticks", w.taCandlestickPlotPushButton},
+                                                                {"ohlc", w.taOhlcPlotPushButton}});
     if (ws.hasParam("ta_include_quotations"))
         w.includeQuotationCheckBox->setChecked(ws.getParam<int>("ta_include_quotations") != 0);
     if (ws.hasParam("ta_show_volume")) {
@@ -50,12 +42,9 @@ void TechnicalAnalysisTab::restoreFromWorkspace()
     if (ws.hasParam("ta_x_axis_range"))
         restoreRange(interval);
     if (ws.hasParam("ta_interval")) {
-        if (interval == "day")
-            w.intervalDPushButton->setChecked(true);
-        else if (interval == "week")
-            w.intervalWPushButton->setChecked(true);
-        else if (interval == "month")
-            w.intervalMnPushButton->setChecked(true);
+        checkByText(interval, {{"day", w.intervalDPushButton},
+                               {"week", w.intervalWPushButton},
+                               {"month", w.intervalMnPushButton}});
         w.setTaInterval(true);
     }
     if (ws.hasIndicatorSlotParams("ta_indicator_slot1"))
@@ -104,15 +93,10 @@ void TechnicalAnalysisTab::restoreFromWorkspace()
         w.shareTaChart->setStopLossVisible(ws.getParam<int>("ta_show_sl") != 0);
     if (ws.hasParam("ta_show_right_margin"))
         w.rightMarginPushButton->setChecked(ws.getParam<int>("ta_show_right_margin") != 0);
-    if (ws.hasParam("ta_scale_type")) {
-        const std::string scale = ws.getParam<std::string>("ta_scale_type");
-        if (scale == "linear")
-            w.linearScalePushButton->setChecked(true);
-        else if (scale == "log")
-            w.logScalePushButton->setChecked(true);
-        else if (scale == "percent")
-            w.percentageScalePushButton->setChecked(true);
-    }
+    if (ws.hasParam("ta_scale_type"))
+        checkByText(ws.getParam<std::string>("ta_scale_type"), {{"linear", w.linearScalePushButton},
+                                                                 {"log", w.logScalePushButton},
+                                                                 {"percent", w.percentageScalePushButton}});
     restoreListSelection();
 }
 
@@ -154,7 +138,7 @@ void TechnicalAnalysisTab::restoreSlot1()
     for (int n = 1; n <= 3; ++n) {
         const std::string text = _Workspace->getIndicatorSlotParam("ta_indicator_slot1", n - 1);
         if (!text.empty()) {
-            setChartParam(*w.shareIndicatorsChart1, n, boost::lexical_cast<int>(text));
+            setChartParam(*w.shareIndicatorsChart1, n, boost::lexical_cast<int>(text), true);
             edits[n - 1]->setText(QString::fromStdString(text));
         } else {
             const int value = static_cast<int>(IndicatorFactory::instance()->getParamValue(key, n - 1));
@@ -171,11 +155,11 @@ void TechnicalAnalysisTab::restoreIndicatorSlotParams(const std::string& slotNam
     for (int n = 1; n <= 3; ++n) {
         const std::string text = _Workspace->getIndicatorSlotParam(slotName, n - 1);
         if (!text.empty()) {
-            setChartParam(*chart, n, boost::lexical_cast<int>(text));
+            setChartParam(*chart, n, boost::lexical_cast<int>(text), true);
         } else {
             const int value = static_cast<int>(IndicatorFactory::instance()->getParamValue(key, n - 1));
             if (value != 0)
-                setChartParam(*chart, n, value);
+                setChartParam(*chart, n, value, true);
         }
     }
 }
