@@ -64,13 +64,11 @@ protected:
             _Database->deleteAllUserMarkers(i->name, i->ticker, i->source);
         }
         start();
-        TechnicalAnalysisTab::FileChoosers choosers;
-        choosers.save = [this](QWidget*, const QString& proposed) {
-            _Proposed.push_back(proposed);
-            return _SavePath;
-        };
-        choosers.open = [this](QWidget*) { return _OpenPath; };
-        tab().setFileChoosers(choosers);
+        tab().setFileChooser([this](QWidget* parent, const TechnicalAnalysisTab::FileRequest& request) {
+            EXPECT_EQ(&tab(), parent);
+            _Requests.push_back(request);
+            return request.save ? _SavePath : _OpenPath;
+        });
     }
     void TearDown() override { Clock::useSystemTime(); }
 
@@ -116,7 +114,7 @@ protected:
     TempDir _Dir;
     QString _SavePath;
     QString _OpenPath;
-    std::vector<QString> _Proposed;
+    std::vector<TechnicalAnalysisTab::FileRequest> _Requests;
     ScopedMessageBoxRecorder _Boxes;
 };
 
@@ -127,7 +125,7 @@ TEST_F(ChartObjectsFileTest, ExportWithoutASelectedInstrumentOnlyTellsSo)
     EXPECT_EQ("Dazorez", _Boxes->boxes()[0].title);
     EXPECT_EQ(NoInstrument, _Boxes->boxes()[0].text);
     EXPECT_EQ(SystemMessageBoxContent::Icon::Information, _Boxes->boxes()[0].icon);
-    EXPECT_TRUE(_Proposed.empty());
+    EXPECT_TRUE(_Requests.empty());
 }
 
 TEST_F(ChartObjectsFileTest, ExportThenImportGivesTheDrawingsBackExactly)
@@ -137,8 +135,11 @@ TEST_F(ChartObjectsFileTest, ExportThenImportGivesTheDrawingsBackExactly)
     select(_Share);
     _SavePath = QString::fromStdString(_Dir.file("out.dzx"));
     tab().exportChartToFile();
-    ASSERT_EQ(1u, _Proposed.size());
-    EXPECT_EQ(QString::fromUtf8("AT_Zakłady \"Łódź\"; O'Neil_2024_03_05.dzx"), _Proposed[0]);
+    ASSERT_EQ(1u, _Requests.size());
+    EXPECT_TRUE(_Requests[0].save);
+    EXPECT_EQ(QString::fromUtf8("AT_Zakłady \"Łódź\"; O'Neil_2024_03_05.dzx"), _Requests[0].fileName);
+    EXPECT_EQ("Dazorez Export File (*.dzx)", _Requests[0].nameFilter);
+    EXPECT_EQ("dzx", _Requests[0].defaultSuffix);
     EXPECT_TRUE(_Boxes->boxes().empty());
 
     QFile file(_SavePath);
@@ -154,6 +155,10 @@ TEST_F(ChartObjectsFileTest, ExportThenImportGivesTheDrawingsBackExactly)
     _OpenPath = _SavePath;
     _Boxes->answerNext(false);
     tab().importChartFromFile();
+    ASSERT_EQ(2u, _Requests.size());
+    EXPECT_FALSE(_Requests[1].save);
+    EXPECT_EQ("Dazorez Export File (*.dzx)", _Requests[1].nameFilter);
+    EXPECT_EQ(QString::fromUtf8("wybierz plik który ma zostać zaimportowany"), _Requests[1].fileName);
     EXPECT_EQ((std::vector<std::string>{"12.5|'red\";--", "13.5|zielony ż"}), drawings(_Share));
     EXPECT_EQ((std::vector<std::string>{"99.5|blue"}), drawings(_Other));
     ASSERT_EQ(2u, _Boxes->boxes().size());

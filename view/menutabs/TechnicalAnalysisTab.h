@@ -81,12 +81,17 @@ public:
     // createConnections.
     void setDatabase(std::shared_ptr<QuotationDataServer> database) { _Database = std::move(database); }
     void setWorkspace(std::shared_ptr<Workspace> workspace) { _Workspace = std::move(workspace); }
-    // The file names the page asks for; the file dialogs by default. An empty name is a cancel.
-    struct FileChoosers {
-        std::function<QString(QWidget* parent, const QString& proposedName)> save;
-        std::function<QString(QWidget* parent)> open;
+    // What the page asks a file dialog for.
+    struct FileRequest {
+        bool save = false;
+        QString nameFilter;
+        QString defaultSuffix;
+        // The proposed name when saving, the text put into the name field when opening.
+        QString fileName;
     };
-    void setFileChoosers(FileChoosers choosers) { _FileChoosers = std::move(choosers); }
+    // Answers a request with a file name; an empty name is a cancel. The file dialogs by default.
+    using FileChooser = std::function<QString(QWidget* parent, const FileRequest& request)>;
+    void setFileChooser(FileChooser chooser) { _FileChooser = std::move(chooser); }
 
     ExportChartToImageDialog* exportImageDialog() const { return _ExportImageDialog; }
     DownloadTaDataOverlay* downloadOverlay() const { return _DownloadOverlay; }
@@ -176,7 +181,7 @@ private:
 
     std::shared_ptr<QuotationDataServer> _Database;
     std::shared_ptr<Workspace> _Workspace;
-    FileChoosers _FileChoosers;
+    FileChooser _FileChooser;
 };
 
 } // namespace Dazorez

@@ -44,29 +44,18 @@ void showReadFailure()
     showBox("Błąd odczytu", "Nie można otworzyć pliku.", SystemMessageBoxContent::Icon::Error);
 }
 
-QString askSaveFileName(QWidget* parent, const QString& proposedName)
+// Save dialogs confirm before an existing file is replaced; open dialogs take existing files only.
+QString askFileName(QWidget* parent, const TechnicalAnalysisTab::FileRequest& request)
 {
     QFileDialog dialog(parent, QString(), QString());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.setNameFilter(FileFilter);
-    dialog.setDefaultSuffix("dzx");
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
-QString askOpenFileName(QWidget* parent)
-{
-    QFileDialog dialog(parent, QString(), QString());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setNameFilters({FileFilter});
-    dialog.selectFile(QString::fromUtf8("wybierz plik który ma zostać zaimportowany"));
+    dialog.setNameFilters({request.nameFilter});
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
@@ -125,7 +114,12 @@ void TechnicalAnalysisTab::exportChartToFile()
     const auto today = Clock::localTime().date();
     const QDate date(today.year(), today.month(), today.day());
     const QString proposed = "AT_" + item->text() + date.toString("_yyyy_MM_dd") + ".dzx";
-    const QString path = _FileChoosers.save ? _FileChoosers.save(this, proposed) : askSaveFileName(this, proposed);
+    FileRequest request;
+    request.save = true;
+    request.nameFilter = FileFilter;
+    request.defaultSuffix = "dzx";
+    request.fileName = proposed;
+    const QString path = _FileChooser ? _FileChooser(this, request) : askFileName(this, request);
     if (path.isEmpty())
         return;
     // Written beside the old file and put in its place only when complete.
@@ -144,7 +138,10 @@ void TechnicalAnalysisTab::exportChartToFile()
 
 void TechnicalAnalysisTab::importChartFromFile()
 {
-    const QString path = _FileChoosers.open ? _FileChoosers.open(this) : askOpenFileName(this);
+    FileRequest request;
+    request.nameFilter = FileFilter;
+    request.fileName = QString::fromUtf8("wybierz plik który ma zostać zaimportowany");
+    const QString path = _FileChooser ? _FileChooser(this, request) : askFileName(this, request);
     if (path.isEmpty())
         return;
     QFile file(path);
