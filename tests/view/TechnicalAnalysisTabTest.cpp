@@ -160,8 +160,9 @@ TEST_F(TechnicalAnalysisTabTest, DownloadOverlayCoversThePageWhileItIsUp)
     EXPECT_TRUE(tab().isCurrentlyAsyncDownload());
     EXPECT_EQ(tab().geometry(), overlay->geometry());
 
-    overlay->findChild<QPushButton*>()->click();
+    emit overlay->cancelDownload();
     EXPECT_EQ(1, w().stopCalls);
+    EXPECT_EQ(overlay, tab().getDownloadTaDataOverlay());
 
     w().resize(1100, 900);
     QApplication::processEvents();

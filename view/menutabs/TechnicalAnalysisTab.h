@@ -94,6 +94,10 @@ public:
     void setFileChooser(FileChooser chooser) { _FileChooser = std::move(chooser); }
 
     ExportChartToImageDialog* exportImageDialog() const { return _ExportImageDialog; }
+    // The download overlay over the page: made on first use, a child of the page, its stop button
+    // wired to the window once.
+    DownloadTaDataOverlay* getDownloadTaDataOverlay();
+    // Null before the first show.
     DownloadTaDataOverlay* downloadOverlay() const { return _DownloadOverlay; }
 
 public slots:

@@ -5,13 +5,20 @@
 
 namespace Dazorez {
 
-void TechnicalAnalysisTab::showDownloadTaDataOverlay()
+DownloadTaDataOverlay* TechnicalAnalysisTab::getDownloadTaDataOverlay()
 {
     if (!_DownloadOverlay) {
         _DownloadOverlay = new DownloadTaDataOverlay(this);
+        _DownloadOverlay->hide();
         connect(_DownloadOverlay, &DownloadTaDataOverlay::cancelDownload, _MainWindow,
-                &MainWindow::terminateDownloadSelectedEod);
+                &MainWindow::terminateDownloadSelectedEod, Qt::UniqueConnection);
     }
+    return _DownloadOverlay;
+}
+
+void TechnicalAnalysisTab::showDownloadTaDataOverlay()
+{
+    getDownloadTaDataOverlay();
     _DownloadOverlay->setGeometry(geometry());
     _DownloadOverlay->updateBackground();
     _DownloadOverlay->show();
