@@ -303,6 +303,8 @@ private:
     // The wiring of the welcome, quotations and technical-analysis pages and of their charts.
     void connectPages();
     void connectCharts();
+    // The three comment pages of the welcome page, from the service's host.
+    void loadCommentPages();
     bool taPageShown = false;
     void fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,
                             bool rememberSelected);

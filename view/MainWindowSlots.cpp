@@ -14,8 +14,6 @@ void MainWindow::setInstrumentToMove(const std::string& name, const std::string&
 
 void MainWindow::toolReset(int tool) {}
 void MainWindow::mouseMoved(double x, double y) {}
-void MainWindow::reloadIfSelected(const std::string& name) {}
-void MainWindow::selectOnIdle(const std::string& name) {}
 
 void MainWindow::onShowSurvey(Vuz::MessagePtr event) {}
 void MainWindow::onShowMessage(Vuz::MessagePtr event) {}
