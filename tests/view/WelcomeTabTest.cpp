@@ -7,12 +7,19 @@
 #include "utilities/Clock.h"
 #include "view/widgets/ThrobberGroupBox.h"
 
+#include "network/DataDownloader.h"
+#include "network/DownloadThreads.h"
+#include "network/ServerManager.h"
+#include "network/ServiceSettings.h"
+#include "support/TestService.h"
+
 #include "ui_WelcomePage.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -340,6 +347,88 @@ TEST_F(WelcomeTabInWindow, RefreshButtonOnlyForAManualRefresh)
             << (value ? value : "absent");
         EXPECT_TRUE(window->exchangeGroupBox->throbberLabel()->isHidden());
     }
+}
+
+// The manual refresh over our test service.
+class WelcomeTabRefresh : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(_Service.start()) << _Service.errorString().toStdString();
+        ServiceSettings settings;
+        settings.hosts = {_Service.host().toStdString()};
+        settings.port = _Service.port();
+        settings.caFile = _Service.caCertificatePath().toStdString();
+        _Downloader = std::make_unique<DataDownloader>(
+            DataDownloader::Services{_Database, _Options, std::make_shared<ServerManager>(settings)});
+        _Downloader->setIdentityProvider([] { return ServiceIdentity{"test@dazorez.test", "S3CR3TSID"}; });
+        _Window = initializedWindow();
+        _Window->optionsWelcomeTab->setRefreshDownloader(_Downloader.get());
+    }
+
+    int requestsTo(const char* file) const
+    {
+        int n = 0;
+        for (const RecordedRequest& request : _Service.requests())
+            n += request.path == QByteArray("/dazorez/service/api/") + file ? 1 : 0;
+        return n;
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    TestService _Service;
+    std::unique_ptr<DataDownloader> _Downloader;
+    std::unique_ptr<RecordingWindow> _Window;
+};
+
+TEST_F(WelcomeTabRefresh, AClickRefreshesIndicesSharesFuturesWorldIndicesAndEtfs)
+{
+    _Window->refreshStatsPushButton->click();
+    RefreshQuotationThread* thread = _Window->optionsWelcomeTab->currentRefreshThread();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(thread->wait(60000));
+    for (const char* file : {"get_indices_quotations_since.php", "get_shares_quotations_since.php",
+                             "get_futures_quotations_since.php", "get_world_indices_quotations_since.php",
+                             "get_etf_quotations_since.php"})
+        EXPECT_EQ(requestsTo(file), 1) << file;
+    for (const char* file : {"get_newconnect_shares_quotations_since.php", "get_currency_quotations_since.php"})
+        EXPECT_EQ(requestsTo(file), 0) << file;
+}
+
+TEST_F(WelcomeTabRefresh, ASecondClickStopsTheRunningRefreshFirst)
+{
+    _Service.setFailure(QStringLiteral("/dazorez/service/api/get_shares_quotations_since.php"), TestService::Stall, 1,
+                        20000);
+    _Window->refreshStatsPushButton->click();
+    ASSERT_TRUE(waitFor([this] { return requestsTo("get_shares_quotations_since.php") > 0; }, 30000));
+    RefreshQuotationThread* first = _Window->optionsWelcomeTab->currentRefreshThread();
+    ASSERT_TRUE(first->isRunning());
+
+    QElapsedTimer clock;
+    clock.start();
+    _Window->refreshStatsPushButton->click();
+    // The stalled transfer was cut short, not waited out.
+    EXPECT_LT(clock.elapsed(), 10000);
+    RefreshQuotationThread* second = _Window->optionsWelcomeTab->currentRefreshThread();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->wait(60000));
+    EXPECT_EQ(requestsTo("get_shares_quotations_since.php"), 2);
+
+    // With nothing running, stopping does nothing.
+    _Window->optionsWelcomeTab->terminateRefresh();
+    EXPECT_EQ(_Window->optionsWelcomeTab->currentRefreshThread(), second);
 }
 
 } // namespace
