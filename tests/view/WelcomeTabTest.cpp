@@ -11,6 +11,8 @@
 #include "network/DownloadThreads.h"
 #include "network/ServerManager.h"
 #include "network/ServiceSettings.h"
+#include "support/Screenshot.h"
+#include "support/TempDir.h"
 #include "support/TestService.h"
 
 #include "ui_WelcomePage.h"
@@ -364,6 +366,10 @@ protected:
         _Downloader = std::make_unique<DataDownloader>(
             DataDownloader::Services{_Database, _Options, std::make_shared<ServerManager>(settings)});
         _Downloader->setIdentityProvider([] { return ServiceIdentity{"test@dazorez.test", "S3CR3TSID"}; });
+    }
+
+    void makeWindow()
+    {
         _Window = initializedWindow();
         _Window->optionsWelcomeTab->setRefreshDownloader(_Downloader.get());
     }
@@ -395,6 +401,7 @@ protected:
 
 TEST_F(WelcomeTabRefresh, AClickRefreshesIndicesSharesFuturesWorldIndicesAndEtfs)
 {
+    makeWindow();
     _Window->refreshStatsPushButton->click();
     RefreshQuotationThread* thread = _Window->optionsWelcomeTab->currentRefreshThread();
     ASSERT_NE(thread, nullptr);
@@ -409,6 +416,7 @@ TEST_F(WelcomeTabRefresh, AClickRefreshesIndicesSharesFuturesWorldIndicesAndEtfs
 
 TEST_F(WelcomeTabRefresh, ASecondClickStopsTheRunningRefreshFirst)
 {
+    makeWindow();
     _Service.setFailure(QStringLiteral("/dazorez/service/api/get_shares_quotations_since.php"), TestService::Stall, 1,
                         20000);
     _Window->refreshStatsPushButton->click();
@@ -429,6 +437,59 @@ TEST_F(WelcomeTabRefresh, ASecondClickStopsTheRunningRefreshFirst)
     // With nothing running, stopping does nothing.
     _Window->optionsWelcomeTab->terminateRefresh();
     EXPECT_EQ(_Window->optionsWelcomeTab->currentRefreshThread(), second);
+}
+
+} // namespace
+
+namespace {
+
+// The three pages filled from the test service's data, saved for a person to look at.
+TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
+{
+    // The service's newest trading day, during the session.
+    FixedClockScope clock(time_from_string("2013-05-17 10:30:00"));
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    RefreshQuotationThread refresh(_Downloader.get());
+    refresh.setQuotationKinds(0x7f);
+    refresh.start();
+    ASSERT_TRUE(refresh.wait(60000));
+
+    struct PlainWindow : MainWindow {
+        void execSaveWorkspaceDialog() override {}
+        void runAutoBackup(bool) override {}
+    };
+    auto window = std::make_unique<PlainWindow>();
+    window->initialize(_Database, _Options);
+    window->resize(1280, 960);
+    window->show();
+    WelcomeTab* welcome = window->optionsWelcomeTab;
+    welcome->updateSessionCountdown();
+    welcome->fillSessionStatistics(nullptr);
+    welcome->fillPolishIndices(nullptr);
+    welcome->fillFuturesRow(nullptr);
+    welcome->fillWorldIndices(nullptr);
+    welcome->fillCurrencies(nullptr);
+    window->optionsTabWidget->setCurrentWidget(welcome);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->lastQuotationsStatsLabel->text().toStdString(), "Statystyki dzisiejszej sesji");
+    saveScreenshot(*window, "welcome-page-filled");
+
+    window->optionsTabWidget->setCurrentWidget(window->optionsQuotationsTab);
+    QCoreApplication::processEvents();
+    saveScreenshot(*window, "quotations-page");
+
+    const std::string share = (*_Database->getShareList(false)->row(0))["name"];
+    const std::string ticker = (*_Database->getShareList(false)->row(0))["ticker"];
+    DownloadSelectedEodThread eod(_Downloader.get());
+    eod.setParameters(share, ticker, "shrs", false, true, false);
+    eod.start();
+    ASSERT_TRUE(eod.wait(60000));
+    _Options->set("offline_mode", "1");
+    window->shareListFilterComboBox->setCurrentText("Akcje");
+    window->selectShareListItem(share, ticker, "shrs");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->optionsTabWidget->currentWidget(), window->optionsTaTab);
+    saveScreenshot(*window, "chart-page-with-a-share");
 }
 
 } // namespace
