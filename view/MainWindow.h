@@ -10,6 +10,7 @@
 #include "vuz/Sender.h"
 #include "vuz/StaticReceiver.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
@@ -306,10 +307,15 @@ private:
     // The three comment pages of the welcome page, from the service's host.
     void loadCommentPages();
     bool taPageShown = false;
+    // Rebuilds the list from the rows; with marks (lower-case name -> marks), the items get
+    // them and their looks.
     void fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,
-                            bool rememberSelected);
+                            bool rememberSelected, const QHash<QString, int>* marks);
     void restoreCurrentItem(const QString& remembered);
-    void refreshListMarks(bool portfolio, bool set);
+    // The marks of the portfolio and the set chosen for marking, by lower-case name.
+    QHash<QString, int> chosenMarks(bool portfolio, bool set);
+    // Each member's mark: the watch list's when it is also on the watch list, else the set's.
+    std::vector<int> setMarksOf(const DataTable& content);
     void rebuildGroupView(const DataTablePtr& content, int mark);
     void refreshPortfolioItems(const std::string& name, const DataTablePtr& content);
     void refreshSetItems(const std::string& name, const DataTablePtr& content);

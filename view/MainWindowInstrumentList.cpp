@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QListWidget>
+#include <QSet>
 
 // The instrument list of the technical-analysis page: its five kinds, the portfolio and set
 // views, the marks of the chosen portfolio and set, and the jump to one instrument.
@@ -60,19 +61,50 @@ QString nameWithTicker(const std::string& name, const std::string& ticker)
     return text(name) + QStringLiteral(" (") + text(ticker) + QLatin1Char(')');
 }
 
-// Loaded on first use and kept for the run.
+// Each picture is loaded on its first use and kept for the run.
 const QIcon& markIcon(int mark)
 {
-    static const QIcon portfolio(QStringLiteral("data/images/portfolio_icon.png"));
-    static const QIcon watch(QStringLiteral("data/images/watchlist_icon.png"));
-    static const QIcon set(QStringLiteral("data/images/set_icon.png"));
-    static const QIcon none;
     switch (mark) {
-    case PortfolioMark: return portfolio;
-    case WatchMark: return watch;
-    case SetMark: return set;
-    default: return none;
+    case PortfolioMark: {
+        static const QIcon portfolio(QStringLiteral("data/images/portfolio_icon.png"));
+        return portfolio;
     }
+    case WatchMark: {
+        static const QIcon watch(QStringLiteral("data/images/watchlist_icon.png"));
+        return watch;
+    }
+    case SetMark: {
+        static const QIcon set(QStringLiteral("data/images/set_icon.png"));
+        return set;
+    }
+    default: {
+        static const QIcon none;
+        return none;
+    }
+    }
+}
+
+// A member of a set or of the watch list: the instrument's id and kind.
+QString memberKey(const DataRow& row)
+{
+    return text(row[std::string("id")]) + QLatin1Char('/') + text(row[std::string("source")]);
+}
+
+void showMarks(ShareListWidgetItem* item)
+{
+    static const QBrush white(QColor(255, 255, 255));
+    static const QBrush portfolio(QColor(200, 255, 200));
+    static const QBrush set(QColor(200, 230, 255));
+    const int marks = item->highlight;
+    // A portfolio member shows as one even when it is also in the set.
+    const int shown = (marks & PortfolioMark) ? PortfolioMark
+                      : (marks & WatchMark)   ? WatchMark
+                      : (marks & SetMark)     ? SetMark
+                                              : 0;
+    item->setBackground(shown == PortfolioMark ? portfolio : shown ? set : white);
+    // An item without a picture is left without one rather than given an empty one.
+    if (shown || !item->icon().isNull())
+        item->setIcon(markIcon(shown));
 }
 
 } // namespace
@@ -88,7 +120,7 @@ std::string MainWindow::sourceOfFilter(const QString& filter)
 }
 
 void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,
-                                    bool rememberSelected)
+                                    bool rememberSelected, const QHash<QString, int>* marks)
 {
     QString remembered;
     if (rememberSelected) {
@@ -98,17 +130,38 @@ void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string&
     } else if (sharesListWidget->currentItem()) {
         remembered = sharesListWidget->currentItem()->text();
     }
-    sharesListWidget->blockSignals(true);
-    sharesListWidget->clear();
+    // The items get their marks and looks before they enter the list: on thousands of items the
+    // list's change notices would cost more than the rest of the rebuild.
+    std::vector<ShareListWidgetItem*> items;
     const DataTable& rows = *data;
+    items.reserve(static_cast<size_t>(rows.size()));
+    // A mark goes to the first item of a name only.
+    QSet<QString> marked;
+    static const std::string nameColumn("name");
+    static const std::string tickerColumn("ticker");
     for (int i = 0; i < rows.size(); ++i) {
         const DataRow& row = *rows.row(i);
-        const std::string& name = row[std::string("name")];
-        const std::string ticker = withTicker ? row[std::string("ticker")] : std::string();
+        const std::string& name = row[nameColumn];
+        const std::string ticker = withTicker ? row[tickerColumn] : std::string();
         auto* item = new ShareListWidgetItem(text(name), ticker, source);
         item->setToolTip(withTicker ? nameWithTicker(name, ticker) : text(name));
-        sharesListWidget->addItem(item);
+        if (marks) {
+            if (!marks->isEmpty()) {
+                const QString key = item->text().toLower();
+                const auto mark = marks->constFind(key);
+                if (mark != marks->cend() && !marked.contains(key)) {
+                    marked.insert(key);
+                    item->highlight = mark.value();
+                }
+            }
+            showMarks(item);
+        }
+        items.push_back(item);
     }
+    sharesListWidget->blockSignals(true);
+    sharesListWidget->clear();
+    for (ShareListWidgetItem* item : items)
+        sharesListWidget->addItem(item);
     sharesListWidget->blockSignals(false);
     restoreCurrentItem(remembered);
 }
@@ -125,18 +178,43 @@ void MainWindow::restoreCurrentItem(const QString& remembered)
     }
 }
 
-void MainWindow::refreshListMarks(bool portfolio, bool set)
+QHash<QString, int> MainWindow::chosenMarks(bool portfolio, bool set)
 {
+    QHash<QString, int> marks;
     if (portfolio) {
         const std::string name = dataOf(taMarkPortfolioComboBox);
-        if (!name.empty())
-            refreshPortfolioItems(name, database()->getPortfolioInstruments(name));
+        if (!name.empty()) {
+            const DataTablePtr content = database()->getPortfolioInstruments(name);
+            const DataTable& rows = *content;
+            for (int i = 0; i < rows.size(); ++i)
+                marks[text((*rows.row(i))[std::string("name")]).toLower()] |= PortfolioMark;
+        }
     }
     if (set) {
         const std::string name = dataOf(taMarkSetComboBox);
-        if (!name.empty())
-            refreshSetItems(name, database()->getSetContent(name));
+        if (!name.empty()) {
+            const DataTablePtr content = database()->getSetContent(name);
+            const std::vector<int> rowMarks = setMarksOf(*content);
+            for (int i = 0; i < content->size(); ++i)
+                marks[text((*content->row(i))[std::string("name")]).toLower()] |= rowMarks[static_cast<size_t>(i)];
+        }
     }
+    return marks;
+}
+
+std::vector<int> MainWindow::setMarksOf(const DataTable& content)
+{
+    // One read of the watch list instead of a question per member.
+    QSet<QString> watched;
+    const DataTablePtr watchContent = database()->getSetContent(kWatchList);
+    const DataTable& watchList = *watchContent;
+    for (int i = 0; i < watchList.size(); ++i)
+        watched.insert(memberKey(*watchList.row(i)));
+    std::vector<int> marks;
+    marks.reserve(static_cast<size_t>(content.size()));
+    for (int i = 0; i < content.size(); ++i)
+        marks.push_back(watched.contains(memberKey(*content.row(i))) ? WatchMark : SetMark);
+    return marks;
 }
 
 void MainWindow::updateShareListWidget(DataTablePtr data, bool updateOtherList)
@@ -152,8 +230,8 @@ void MainWindow::updateShareListWidget(DataTablePtr data, bool updateOtherList)
         else
             data = database()->getSubfilterContent(subfilter.toStdString(), dataOf(shareListSubfilterComboBox));
     }
-    fillInstrumentList(data, "shrs", true, true);
-    refreshListMarks(updateOtherList, updateOtherList);
+    const QHash<QString, int> marks = chosenMarks(updateOtherList, updateOtherList);
+    fillInstrumentList(data, "shrs", true, true, updateOtherList ? &marks : nullptr);
 }
 
 void MainWindow::updateShareListWidget(DataTablePtr data)
@@ -167,8 +245,8 @@ void MainWindow::updateIndicesListWidget(DataTablePtr data)
         return;
     if (!data)
         data = database()->getIndicesList();
-    fillInstrumentList(data, "inds", false, false);
-    refreshListMarks(false, true);
+    const QHash<QString, int> marks = chosenMarks(false, true);
+    fillInstrumentList(data, "inds", false, false, &marks);
 }
 
 void MainWindow::updateNewConnectShareListWidget(DataTablePtr data)
@@ -185,8 +263,8 @@ void MainWindow::updateNewConnectShareListWidget(DataTablePtr data)
             // NewConnect shares have no further sub-filters: nothing to list.
             data = std::make_shared<DataTable>();
     }
-    fillInstrumentList(data, "ncon", true, false);
-    refreshListMarks(true, true);
+    const QHash<QString, int> marks = chosenMarks(true, true);
+    fillInstrumentList(data, "ncon", true, false, &marks);
 }
 
 void MainWindow::updateEtfListWidget(DataTablePtr data)
@@ -195,8 +273,8 @@ void MainWindow::updateEtfListWidget(DataTablePtr data)
         return;
     if (!data)
         data = database()->getEtfList(false);
-    fillInstrumentList(data, "etf", false, false);
-    refreshListMarks(false, true);
+    const QHash<QString, int> marks = chosenMarks(false, true);
+    fillInstrumentList(data, "etf", false, false, &marks);
 }
 
 void MainWindow::updateFuturesListWidget(DataTablePtr data)
@@ -212,8 +290,8 @@ void MainWindow::updateFuturesListWidget(DataTablePtr data)
         else
             data = database()->getFuturesListByType(dataOf(shareListSubfilterComboBox));
     }
-    fillInstrumentList(data, "futr", false, false);
-    refreshListMarks(false, true);
+    const QHash<QString, int> marks = chosenMarks(false, true);
+    fillInstrumentList(data, "futr", false, false, &marks);
 }
 
 void MainWindow::rebuildGroupView(const DataTablePtr& content, int mark)
@@ -257,14 +335,10 @@ void MainWindow::refreshSetItems(const std::string& name, const DataTablePtr& co
     for (int i = 0; i < sharesListWidget->count(); ++i)
         shareItem(sharesListWidget->item(i))->highlight &= ~(SetMark | WatchMark);
     const DataTable& rows = *content;
-    for (int i = 0; i < rows.size(); ++i) {
-        const DataRow& row = *rows.row(i);
-        const std::string& rowName = row[std::string("name")];
-        if (ShareListWidgetItem* item = items.value(text(rowName).toLower()))
-            item->highlight |= database()->isInWatchList(rowName, row[std::string("ticker")], row[std::string("source")])
-                                   ? WatchMark
-                                   : SetMark;
-    }
+    const std::vector<int> marks = setMarksOf(rows);
+    for (int i = 0; i < rows.size(); ++i)
+        if (ShareListWidgetItem* item = items.value(text((*rows.row(i))[std::string("name")]).toLower()))
+            item->highlight |= marks[static_cast<size_t>(i)];
     refreshShareListMarks();
 }
 
@@ -292,20 +366,8 @@ void MainWindow::markSetItems(const std::string& setName, DataTablePtr content)
 
 void MainWindow::refreshShareListMarks()
 {
-    static const QBrush white(QColor(255, 255, 255));
-    static const QBrush portfolio(QColor(200, 255, 200));
-    static const QBrush set(QColor(200, 230, 255));
-    for (int i = 0; i < sharesListWidget->count(); ++i) {
-        ShareListWidgetItem* item = shareItem(sharesListWidget->item(i));
-        const int marks = item->highlight;
-        // A portfolio member shows as one even when it is also in the set.
-        const int shown = (marks & PortfolioMark) ? PortfolioMark
-                          : (marks & WatchMark)   ? WatchMark
-                          : (marks & SetMark)     ? SetMark
-                                                  : 0;
-        item->setBackground(shown == PortfolioMark ? portfolio : shown ? set : white);
-        item->setIcon(markIcon(shown));
-    }
+    for (int i = 0; i < sharesListWidget->count(); ++i)
+        showMarks(shareItem(sharesListWidget->item(i)));
 }
 
 std::string MainWindow::currentShareListSource() const

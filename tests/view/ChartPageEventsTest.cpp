@@ -36,27 +36,6 @@ using namespace Dazorez::Testing;
 
 namespace {
 
-class EventsWindow : public MainWindow
-{
-public:
-    void shareListSelectionChanged(bool downloadData) override
-    {
-        selections.push_back(downloadData);
-        MainWindow::shareListSelectionChanged(downloadData);
-    }
-    void showHelp(QString topic, QString section) override
-    {
-        helpTopics.push_back(topic.toStdString() + "|" + section.toStdString());
-    }
-    std::vector<bool> selections;
-    std::vector<std::string> helpTopics;
-
-protected:
-    void execSaveWorkspaceDialog() override {}
-    void runAutoBackup(bool) override {}
-    void setConnectionStatus(int) override {}
-};
-
 class ChartPageEvents : public MainWindowFixture
 {
 protected:
@@ -72,7 +51,7 @@ protected:
             return true;
         }();
         (void)written;
-        _Window = std::make_unique<EventsWindow>();
+        _Window = std::make_unique<PageWindow>();
         _Window->initialize(_Database, _Options);
         _Options->set("offline_mode", "1");
         _Window->resize(1200, 900);
@@ -143,7 +122,7 @@ protected:
     void showPage(QWidget* page) { _Window->optionsTabWidget->setCurrentWidget(page); }
 
     std::unique_ptr<QuotationSeriesTestData> _Data;
-    std::unique_ptr<EventsWindow> _Window;
+    std::unique_ptr<PageWindow> _Window;
 };
 
 TEST_F(ChartPageEvents, DeleteRemovesTheSelectedDrawingsOrAsksBeforeRemovingAll)
@@ -267,7 +246,7 @@ TEST_F(ChartPageEvents, TheChartPagesFirstShowLoadsItsDrawingsOnce)
 
 TEST_F(ChartPageEvents, EveryControlOfTheChartPageReachesItsSlot)
 {
-    EventsWindow* w = _Window.get();
+    PageWindow* w = _Window.get();
     // A connection that exists is found and taken down by disconnect.
     for (QPushButton* button : {w->w4PushButton, w->m3PushButton, w->m6PushButton, w->y1PushButton, w->y2PushButton,
                                 w->y3PushButton, w->y5PushButton, w->aPushButton, w->uPushButton})
@@ -470,7 +449,7 @@ TEST_F(WelcomeCommentPages, TheFirstPassRequestsTheThreePagesFromTheService)
     _Options->set("service_hosts", service.host().toStdString());
     _Options->set("service_port", std::to_string(service.port()));
     {
-        EventsWindow window;
+        PageWindow window;
         window.initialize(_Database, _Options);
         window.idleFunction(false);
         std::set<QByteArray> paths;

@@ -32,25 +32,6 @@ using namespace Dazorez::Testing;
 
 namespace {
 
-class PanelWindow : public MainWindow
-{
-public:
-    // Selections are counted; they load the charts only when the test says so.
-    void shareListSelectionChanged(bool downloadData) override
-    {
-        ++selectionChanges;
-        if (passSelections)
-            MainWindow::shareListSelectionChanged(downloadData);
-    }
-    int selectionChanges = 0;
-    bool passSelections = false;
-
-protected:
-    void execSaveWorkspaceDialog() override {}
-    void runAutoBackup(bool) override {}
-    void setConnectionStatus(int) override {}
-};
-
 class InstrumentPanel : public MainWindowFixture
 {
 protected:
@@ -58,7 +39,9 @@ protected:
     {
         MainWindowFixture::SetUp();
         _Data = std::make_unique<QuotationSeriesTestData>(*_Database);
-        _Window = std::make_unique<PanelWindow>();
+        _Window = std::make_unique<PageWindow>();
+        // Selections are counted; they load the charts only when a test says so.
+        _Window->passSelections = false;
         _Window->initialize(_Database, _Options);
     }
 
@@ -111,7 +94,7 @@ protected:
     }
 
     std::unique_ptr<QuotationSeriesTestData> _Data;
-    std::unique_ptr<PanelWindow> _Window;
+    std::unique_ptr<PageWindow> _Window;
 };
 
 TEST_F(InstrumentPanel, EachFilterAndSubfilterListsItsInstruments)
@@ -185,18 +168,18 @@ TEST_F(InstrumentPanel, ARebuildKeepsTheCurrentItemByTextWithoutASelectionChange
     filter("Akcje");
     _Window->updateShareListWidget(table({{"ALFA", "ALF"}, {"BETA", "BET"}, {"GAMMA", "GAM"}}));
     _Window->sharesListWidget->setCurrentRow(1);
-    const int before = _Window->selectionChanges;
+    const int before = static_cast<int>(_Window->selections.size());
     EXPECT_EQ(before, 1);
 
     _Window->updateShareListWidget(table({{"GAMMA", "GAM"}, {"DELTA", "DEL"}, {"beta", "BET"}}));
     EXPECT_EQ(names(), (std::vector<std::string>{"GAMMA", "DELTA", "beta"}));
     // Found again whatever the letter case; no new selection is reported.
     EXPECT_EQ(current(), "beta");
-    EXPECT_EQ(_Window->selectionChanges, before);
+    EXPECT_EQ(static_cast<int>(_Window->selections.size()), before);
 
     _Window->updateShareListWidget(table({{"OMEGA", "OMG"}}));
     EXPECT_EQ(current(), "<none>");
-    EXPECT_EQ(_Window->selectionChanges, before);
+    EXPECT_EQ(static_cast<int>(_Window->selections.size()), before);
 }
 
 TEST_F(InstrumentPanel, MarksGiveColoursAndPicturesThePortfolioFirst)
@@ -293,7 +276,7 @@ TEST_F(InstrumentPanel, SelectingAnInstrumentSwitchesFilterListAndPage)
     std::shared_ptr<Workspace> workspace = Workspace::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = _Window->selectionChanges;
+        const int before = static_cast<int>(_Window->selections.size());
         _Window->optionsTabWidget->setCurrentWidget(_Window->optionsWelcomeTab);
         _Window->selectShareListItem(c.name, c.ticker, c.source);
         EXPECT_EQ(_Window->shareListFilterComboBox->currentText().toStdString(), c.filter);
@@ -301,7 +284,7 @@ TEST_F(InstrumentPanel, SelectingAnInstrumentSwitchesFilterListAndPage)
             EXPECT_EQ(_Window->shareListSubfilterComboBox->currentText().toStdString(), c.subfilter);
         EXPECT_EQ(_Window->shareListSubfilterComboBox->isHidden(), !c.subfilterShown);
         EXPECT_EQ(current(), c.selected);
-        EXPECT_EQ(_Window->selectionChanges, before + 1);
+        EXPECT_EQ(static_cast<int>(_Window->selections.size()), before + 1);
         EXPECT_EQ(workspace->getParam<std::string>("ta_selected_stock"), c.selected);
         EXPECT_EQ(workspace->getParam<std::string>("ta_selected_filter"), c.filter);
         EXPECT_EQ(_Window->optionsTabWidget->currentWidget(), _Window->optionsTaTab);
@@ -410,7 +393,7 @@ TEST_F(ChartLoading, RangeInBarsForEveryButtonAndInterval)
         QPushButton* button;
         int day, week, month;
     };
-    PanelWindow& w = *_Window;
+    PageWindow& w = *_Window;
     const Case cases[] = {
         {w.w4PushButton, 20, 4, 1},     {w.m3PushButton, 65, 13, 3},     {w.m6PushButton, 130, 26, 6},
         {w.y1PushButton, 260, 52, 12},  {w.y2PushButton, 520, 104, 24},  {w.y3PushButton, 780, 156, 36},

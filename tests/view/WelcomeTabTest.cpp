@@ -454,11 +454,7 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     refresh.start();
     ASSERT_TRUE(refresh.wait(60000));
 
-    struct PlainWindow : MainWindow {
-        void execSaveWorkspaceDialog() override {}
-        void runAutoBackup(bool) override {}
-    };
-    auto window = std::make_unique<PlainWindow>();
+    auto window = std::make_unique<PageWindow>();
     window->initialize(_Database, _Options);
     window->resize(1280, 960);
     window->show();
