@@ -4,6 +4,10 @@
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/VolumeChart.h"
+#include "view/menutabs/FuturesQuotationTableWidget.h"
+#include "view/menutabs/IndicesQuotationTableView.h"
+#include "view/menutabs/InformationTab.h"
+#include "view/menutabs/QuotationTableView.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,6 +34,16 @@ void MainWindow::connectPages()
     connectCharts();
     connect(sharesListWidget, &QListWidget::itemSelectionChanged, this,
             qOverload<>(&MainWindow::shareListSelectionChanged));
+    // The quotation tables' plot icons open the instrument on the chart page, their information
+    // icons on the information page.
+    connect(indicesIntQuotesTableWidget, &IndicesQuotationTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
+    for (QuotationTableView* table : {allIntQuotesTableWidget, newConnectIntQuotesTableWidget, etfIntQuotesTableWidget})
+        connect(table, &QuotationTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
+    connect(futuresIndicesQuotationTableWidget, &FuturesQuotationTableWidget::plotIconClicked, this,
+            &MainWindow::selectShareListItem);
+    for (QuotationTableView* table : {allIntQuotesTableWidget, newConnectIntQuotesTableWidget})
+        connect(table, &QuotationTableView::goToInformationClicked, optionsInformationTab,
+                &InformationTab::selectShareListItem);
     connect(pauseInformationDownloadPushButton, &QPushButton::toggled, this, &MainWindow::setPauseInformationDownload);
 
     for (QPushButton* button : {w4PushButton, m3PushButton, m6PushButton, y1PushButton, y2PushButton, y3PushButton,

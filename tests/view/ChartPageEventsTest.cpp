@@ -11,7 +11,11 @@
 #include "view/charts/StockChart.h"
 
 #include <qwt_plot_canvas.h>
+#include "view/menutabs/FuturesQuotationTableWidget.h"
+#include "view/menutabs/IndicesQuotationTableView.h"
+#include "view/menutabs/InformationTab.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
+#include "view/menutabs/QuotationTableView.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/widgets/ShareListWidgetItem.h"
 
@@ -468,6 +472,30 @@ TEST_F(WelcomeCommentPages, TheFirstPassRequestsTheThreePagesFromTheService)
         EXPECT_TRUE(service.requests().isEmpty());
     }
     QSslConfiguration::setDefaultConfiguration(saved);
+}
+
+} // namespace
+
+namespace {
+
+class QuotationTablesWiring : public MainWindowFixture
+{
+};
+
+TEST_F(QuotationTablesWiring, PlotIconsOfTheQuotationTablesOpenTheChartPage)
+{
+    auto window = initializedWindow();
+    emit window->indicesIntQuotesTableWidget->plotIconClicked("WIG20", "", "inds");
+    emit window->allIntQuotesTableWidget->plotIconClicked("ALFA", "ALF", "shrs");
+    emit window->newConnectIntQuotesTableWidget->plotIconClicked("NOWA", "NOW", "ncon");
+    emit window->etfIntQuotesTableWidget->plotIconClicked("ETFW20L", "", "etf");
+    emit window->futuresIndicesQuotationTableWidget->plotIconClicked("FW20M14", "", "futr");
+    EXPECT_EQ(window->calls, (std::vector<std::string>{"selectShareListItem WIG20||inds", "selectShareListItem ALFA|ALF|shrs",
+                                                       "selectShareListItem NOWA|NOW|ncon", "selectShareListItem ETFW20L||etf",
+                                                       "selectShareListItem FW20M14||futr"}));
+    for (QuotationTableView* table : {window->allIntQuotesTableWidget, window->newConnectIntQuotesTableWidget})
+        EXPECT_TRUE(QObject::disconnect(table, &QuotationTableView::goToInformationClicked, window->optionsInformationTab,
+                                        &InformationTab::selectShareListItem));
 }
 
 } // namespace
