@@ -1,6 +1,5 @@
 #include "view/MainWindow.h"
 
-#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
@@ -26,7 +25,7 @@ bool MainWindow::takeFirst(std::deque<T>& queue, T& entry)
     return true;
 }
 
-void MainWindow::onIndicesListUpdate(DataTablePtr list)
+void MainWindow::indicesListUpdated(DataTablePtr list)
 {
     std::lock_guard<std::mutex> lock(_QueuesMutex);
     indicesListQueue.push_back(std::move(list));
@@ -41,20 +40,20 @@ void MainWindow::onApplicationStatus(int event)
     statusQueue.push_back(status);
 }
 
-void MainWindow::onEodQuotationUpdate(const std::string& shareName)
+void MainWindow::eodQuotationUpdated(const std::string& shareName)
 {
     std::lock_guard<std::mutex> lock(_QueuesMutex);
     eodQueue.push_back(shareName);
 }
 
-void MainWindow::onEodIndexQuotationUpdate(const std::string& indexName)
+void MainWindow::eodIndexQuotationUpdated(const std::string& indexName)
 {
-    onEodQuotationUpdate(indexName);
+    eodQuotationUpdated(indexName);
 }
 
-void MainWindow::onEodNewConnectQuotationUpdate(const std::string& shareName)
+void MainWindow::eodNewConnectQuotationUpdated(const std::string& shareName)
 {
-    onEodQuotationUpdate(shareName);
+    eodQuotationUpdated(shareName);
 }
 
 void MainWindow::selectShareOnIdle(std::string name)
@@ -185,23 +184,16 @@ void MainWindow::selectOnIdle(const std::string& name)
 
 void MainWindow::loadCommentPages()
 {
-    // The pages come from the service's own host; with none configured nothing is loaded.
-    const ServiceSettings service = ServiceSettings::fromOptions(*_Options);
-    if (service.hosts.empty())
-        return;
-    QUrl base;
-    base.setScheme(QStringLiteral("https"));
-    base.setHost(QString::fromStdString(service.hosts.front()));
-    base.setPort(service.port);
+    // The pages come from the maker's web site; with no site set nothing is loaded.
     const std::pair<NewsDialogWebView*, const char*> pages[] = {
         {dazorezNewsWebView, "/dz_news_standard/"},
         {stockMarketCommentWebView, "/dz_comments/"},
         {newconnectCommentWebView, "/dz_nc_comments/"},
     };
     for (const auto& page : pages) {
-        QUrl url = base;
-        url.setPath(QString::fromLatin1(page.second));
-        page.first->load(url);
+        const QString address = makerPage(page.second);
+        if (!address.isEmpty())
+            page.first->load(QUrl(address));
     }
 }
 

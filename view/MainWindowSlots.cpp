@@ -1,6 +1,7 @@
 #include "view/MainWindow.h"
 
 #include "utilities/LogManager.h"
+#include "view/menutabs/CommunityTab.h"
 
 // The window's slots whose work comes with the pages, dialogs and tool bars they serve. Until
 // then the menus and tabs that call them reach a slot that does nothing.
@@ -15,13 +16,12 @@ void MainWindow::setInstrumentToMove(const std::string& name, const std::string&
 void MainWindow::toolReset(int tool) {}
 void MainWindow::mouseMoved(double x, double y) {}
 
-void MainWindow::onShowSurvey(Vuz::MessagePtr event) {}
-void MainWindow::onShowMessage(Vuz::MessagePtr event) {}
 
 
 void MainWindow::startRefreshChatTimer(int msec)
 {
-    chatRefreshTimer.start(msec);
+    if (optionsCommunityTab->isConnected())
+        chatRefreshTimer.start(msec);
 }
 
 void MainWindow::stopRefreshChatTimer()
@@ -29,11 +29,9 @@ void MainWindow::stopRefreshChatTimer()
     chatRefreshTimer.stop();
 }
 
-void MainWindow::setPauseInformationDownload(bool checked) {}
 
 void MainWindow::openLink(QUrl url) {}
 void MainWindow::openIndicatorDescription(QString indicator) {}
-void MainWindow::showUpdateChangesDialog() {}
 
 void MainWindow::showLogDialog()
 {
@@ -46,8 +44,6 @@ void MainWindow::showSettingsDialog()
     showSettingsDialog(-1);
 }
 
-void MainWindow::showExportDataDialog() {}
-void MainWindow::showImportDataDialog() {}
 
 void MainWindow::showSendBugReportDialog()
 {
@@ -55,18 +51,12 @@ void MainWindow::showSendBugReportDialog()
 }
 
 void MainWindow::hideDownloadDialog() {}
-void MainWindow::showHelp(QString topic, QString section) {}
 
 void MainWindow::showHelp(QString topic)
 {
     showHelp(topic, QString());
 }
 
-void MainWindow::downloadAllTaData() {}
-void MainWindow::toggleDazorezBar() {}
-void MainWindow::showDazorezBarOptions() {}
-void MainWindow::openManual() {}
-void MainWindow::openTutorial() {}
 
 void MainWindow::terminateDownloadSelectedEod() {}
 void MainWindow::showDownloadDialog(QWidget* parent, bool showAsOverlay) {}
@@ -189,7 +179,6 @@ void MainWindow::setArrowDownTool(bool checked) {}
 void MainWindow::setLockTool(bool checked) {}
 
 void MainWindow::removeSelectedMarkers(bool checked) {}
-void MainWindow::moveToPortfolio() {}
 void MainWindow::downloadWholeChart(bool checked) {}
 
 } // namespace Dazorez

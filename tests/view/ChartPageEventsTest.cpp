@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSslConfiguration>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -402,8 +401,8 @@ TEST_F(ChartPageEvents, EachEndOfDayNoticeOfTheShownShareReloadsItOnItsOwnPass)
     select("KEYS ALFA");
     _Window->selections.clear();
     for (int i = 0; i < 3; ++i)
-        _Window->onEodQuotationUpdate("KEYS ALFA");
-    _Window->onEodQuotationUpdate("KEYS BETA");
+        _Window->eodQuotationUpdated("KEYS ALFA");
+    _Window->eodQuotationUpdated("KEYS BETA");
     for (size_t pass = 1; pass <= 4; ++pass) {
         _Window->idleFunction(false);
         // Three reloads without a download; the other share's notice reloads nothing.
@@ -446,12 +445,8 @@ TEST_F(WelcomeCommentPages, TheFirstPassRequestsTheThreePagesFromTheService)
 {
     TestService service;
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    const QSslConfiguration saved = ssl;
-    ssl.setCaCertificates(ssl.caCertificates() + service.caCertificates());
-    QSslConfiguration::setDefaultConfiguration(ssl);
-    _Options->set("service_hosts", service.host().toStdString());
-    _Options->set("service_port", std::to_string(service.port()));
+    _Options->set("web_host", service.host().toStdString() + ":" + std::to_string(service.port()));
+    _Options->set("service_ca_file", service.caCertificatePath().toStdString());
     {
         PageWindow window;
         window.initialize(_Database, _Options);
@@ -471,7 +466,6 @@ TEST_F(WelcomeCommentPages, TheFirstPassRequestsTheThreePagesFromTheService)
         QApplication::processEvents(QEventLoop::AllEvents, 200);
         EXPECT_TRUE(service.requests().isEmpty());
     }
-    QSslConfiguration::setDefaultConfiguration(saved);
 }
 
 } // namespace

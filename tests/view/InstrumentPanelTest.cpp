@@ -17,7 +17,10 @@
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
 
+#include <qwt_plot.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -440,6 +443,31 @@ TEST_F(ChartLoading, ACursorMoveOnOneChartMovesEveryOther)
                                           _Window->shareIndicatorsChart4, _Window->shareIndicatorsChart5,
                                           _Window->shareIndicatorsChart6})
         EXPECT_DOUBLE_EQ(chart->cursorMarker()->xValue(), 17);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartLoading, RightAxesTakeTheWidestExtent)
+{
+    QwtPlot narrow;
+    QwtPlot wide;
+    for (QwtPlot* plot : {&narrow, &wide})
+        plot->enableAxis(QwtPlot::yRight);
+    narrow.setAxisScale(QwtPlot::yRight, 0, 5);
+    wide.setAxisScale(QwtPlot::yRight, 0, 123456789);
+    for (QwtPlot* plot : {&narrow, &wide})
+        plot->updateAxes();
+    // The extents the axes need on their own, measured before the alignment.
+    const double narrowExtent = narrow.axisWidget(QwtPlot::yRight)->scaleDraw()->extent(narrow.axisWidget(QwtPlot::yRight)->font());
+    const double wideExtent = wide.axisWidget(QwtPlot::yRight)->scaleDraw()->extent(wide.axisWidget(QwtPlot::yRight)->font());
+    ASSERT_LT(narrowExtent, wideExtent);
+
+    narrow.axisWidget(QwtPlot::yRight)->scaleDraw()->setMinimumExtent(500);
+    _Window->alignChartAxisExtents({&narrow, &wide});
+    EXPECT_DOUBLE_EQ(narrow.axisWidget(QwtPlot::yRight)->scaleDraw()->minimumExtent(), wideExtent);
+    EXPECT_DOUBLE_EQ(wide.axisWidget(QwtPlot::yRight)->scaleDraw()->minimumExtent(), wideExtent);
 }
 
 } // namespace

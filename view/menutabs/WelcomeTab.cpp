@@ -3,9 +3,11 @@
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "network/DownloadThreads.h"
+#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
+#include "view/SecureWebAccess.h"
 #include "view/menutabs/NewsDialogWebView.h"
 #include "view/widgets/ThrobberGroupBox.h"
 #include "vuz/Engine.h"
@@ -235,6 +237,9 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
     for (const auto& view : views) {
         NewsDialogWebView* web = view.first;
         QProgressBar* bar = view.second;
+        // The pages come over the program's own TLS settings.
+        if (_Options)
+            SecureWebAccess::install(web, ServiceSettings::fromOptions(*_Options).caFile);
         web->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
         // Remote pages in an old engine: scripts as the pages need them, nothing that runs
         // native code or opens inspection tools.
