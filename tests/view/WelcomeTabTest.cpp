@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -382,6 +383,8 @@ protected:
         return n;
     }
 
+    // Polls without running the event loop: the window's once-a-second status read-out would make
+    // the program's own downloader, which cannot live beside the test's.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     {
         QElapsedTimer clock;
@@ -389,7 +392,7 @@ protected:
         while (!condition()) {
             if (clock.elapsed() > timeoutMs)
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(20);
         }
         return true;
     }
@@ -453,6 +456,15 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     refresh.setQuotationKinds(0x7f);
     refresh.start();
     ASSERT_TRUE(refresh.wait(60000));
+    const std::string share = (*_Database->getShareList(false)->row(0))["name"];
+    const std::string ticker = (*_Database->getShareList(false)->row(0))["ticker"];
+    DownloadSelectedEodThread eod(_Downloader.get());
+    eod.setParameters(share, ticker, "shrs", false, true, false);
+    eod.start();
+    ASSERT_TRUE(eod.wait(60000));
+    // The window's status read-out makes the program's own downloader, which cannot live beside
+    // the test's.
+    _Downloader.reset();
 
     auto window = std::make_unique<PageWindow>();
     window->initialize(_Database, _Options);
@@ -474,12 +486,6 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     QCoreApplication::processEvents();
     saveScreenshot(*window, "quotations-page");
 
-    const std::string share = (*_Database->getShareList(false)->row(0))["name"];
-    const std::string ticker = (*_Database->getShareList(false)->row(0))["ticker"];
-    DownloadSelectedEodThread eod(_Downloader.get());
-    eod.setParameters(share, ticker, "shrs", false, true, false);
-    eod.start();
-    ASSERT_TRUE(eod.wait(60000));
     _Options->set("offline_mode", "1");
     window->shareListFilterComboBox->setCurrentText("Akcje");
     window->selectShareListItem(share, ticker, "shrs");

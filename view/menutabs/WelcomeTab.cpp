@@ -194,8 +194,12 @@ WelcomeTab::WelcomeTab(QWidget* parent)
 
 WelcomeTab::~WelcomeTab()
 {
-    stopRefreshThread();
-    delete refreshThread;
+    if (refreshThread) {
+        // The stop ends the transfer in progress; the thread is destroyed only once it has ended.
+        refreshThread->requestInterruption();
+        refreshThread->wait();
+        delete refreshThread;
+    }
 }
 
 template <class Event>
@@ -293,6 +297,10 @@ void WelcomeTab::refreshStats()
     mainWindow->showDownloadDialog(this, false);
     if (refreshThread) {
         stopRefreshThread();
+        // A refresh still ending its transfer after the wait goes on as this click's refresh: a
+        // running thread is neither destroyed nor doubled.
+        if (refreshThread->isRunning())
+            return;
         delete refreshThread;
         refreshThread = nullptr;
     }
