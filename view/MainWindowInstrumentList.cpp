@@ -143,11 +143,12 @@ void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string&
         const DataRow& row = *rows.row(i);
         const std::string& name = row[nameColumn];
         const std::string ticker = withTicker ? row[tickerColumn] : std::string();
-        auto* item = new ShareListWidgetItem(text(name), ticker, source);
-        item->setToolTip(withTicker ? nameWithTicker(name, ticker) : text(name));
+        const QString shown = text(name);
+        auto* item = new ShareListWidgetItem(shown, ticker, source);
+        item->setToolTip(withTicker ? shown + QStringLiteral(" (") + text(ticker) + QLatin1Char(')') : shown);
         if (marks) {
             if (!marks->isEmpty()) {
-                const QString key = item->text().toLower();
+                const QString key = shown.toLower();
                 const auto mark = marks->constFind(key);
                 if (mark != marks->cend() && !marked.contains(key)) {
                     marked.insert(key);
