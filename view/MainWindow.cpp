@@ -138,7 +138,7 @@ void MainWindow::initializeTabs()
     optionsTabWidget->setIconSize(QSize(40, 16));
 
     optionsWelcomeTab->initialize();
-    optionsQuotationsTab->initialize();
+    optionsQuotationsTab->initialize(this, _Database, _Options);
     optionsTaTab->createConnections();
     optionsPortfolioTab->initialize();
     optionsInformationTab->setupWebViews();
