@@ -68,6 +68,9 @@ QuotationTableView* QuotationTab::createSubTable(QWidget* page)
 
 void QuotationTab::connectSubTable(QuotationTableView* table)
 {
+    connect(table, &QuotationTableView::plotIconClicked, _MainWindow, &MainWindow::selectShareListItem);
+    connect(table, &QuotationTableView::goToInformationClicked, _MainWindow->optionsInformationTab,
+            &InformationTab::selectShareListItem);
 }
 
 QWidget* QuotationTab::createPortfolioTab(const std::string& displayName)
