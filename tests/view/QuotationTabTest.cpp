@@ -48,7 +48,7 @@ private:
     Mode _Mode;
 };
 
-std::vector<QString> tabTexts(const QTabWidget& tabs)
+std::vector<QString> marketTabTexts(const QTabWidget& tabs)
 {
     std::vector<QString> texts;
     for (int i = 0; i < tabs.count(); ++i)
@@ -56,7 +56,7 @@ std::vector<QString> tabTexts(const QTabWidget& tabs)
     return texts;
 }
 
-void deliver(Vuz::MessagePtr event)
+void deliverToTab(Vuz::MessagePtr event)
 {
     Vuz::Engine::instance()->postEvent(std::move(event));
     Vuz::Engine::instance()->processMessages();
@@ -128,7 +128,7 @@ TEST_F(QuotationTabTest, InitialisedWithEighteenSubscriptionsAndNineMarketTabs)
 
     const std::vector<QString> visible = {"&Indeksy", "&Akcje", "&NewConnect", "&Kontrakty", "&ETF",
                                           QString::fromUtf8("&Świat"), "&Waluty", "&Portfele", "K&oszyki"};
-    EXPECT_EQ(visible, tabTexts(*_Window->quotationsTabWidget));
+    EXPECT_EQ(visible, marketTabTexts(*_Window->quotationsTabWidget));
     // The fund pages left the tab bar but live on with their tables.
     QTabWidget& tabs = *_Window->quotationsTabWidget;
     for (QWidget* page : {_Window->quotationsInvestmentFundsTab, _Window->quotationsPensionFundsTab}) {
