@@ -3,6 +3,7 @@
 #include "model/Workspace.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/menutabs/InformationTab.h"
 #include "view/menutabs/QuotationTab.h"
 #include "view/menutabs/QuotationTableView.h"
 #include "vuz/Engine.h"
@@ -12,14 +13,18 @@
 #include "charts/ChartDatabase.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/XmlAttributes.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <functional>
 
 namespace Dazorez::Testing {
@@ -385,6 +390,228 @@ TEST_F(QuotationTabTest, TypingOutsideTheFieldMovesTheKeyIntoIt)
         EXPECT_EQ(c.moves, _Window->quickSearchTextLineEdit->hasFocus()) << c.text.toStdString();
         EXPECT_EQ(c.moves ? c.text : QString(), _Window->quickSearchTextLineEdit->text()) << c.text.toStdString();
     }
+}
+
+
+// The page over a database holding a few instruments of every kind on the page, a set, a
+// portfolio and a share subfilter holding some of them.
+class QuotationTabContentTest : public QuotationTabTest
+{
+protected:
+    void SetUp() override
+    {
+        QuotationTabTest::SetUp();
+        auto& data = test::chartQuotations();
+        QuotationDataServer& db = test::chartDatabase();
+        const std::string alfa = data.addInstrument("shrs", "QTT Alfa", "QTTA");
+        data.setIntraday("shrs", alfa, "2026-12-08", 10, 11, 9, 10.5);
+        const std::string gamma = data.addInstrument("shrs", "QTT Gamma", "QTTG");
+        data.setIntraday("shrs", gamma, "2026-12-08", 20, 21, 19, 20.5);
+        const std::string beta = data.addInstrument("ncon", "QTT Beta", "QTTB");
+        data.setIntraday("ncon", beta, "2026-12-08", 5, 6, 4, 5.5);
+        const std::string index = data.addInstrument("inds", "QTT Indeks");
+        data.setIntraday("inds", index, "2026-12-08", 2500, 2510, 2490, 2505);
+        // The indices table needs the change of every index.
+        db.query(__LINE__, "UPDATE indices_intraday_quotations SET net_change = 5, percentage_change = 0.2;");
+        const std::string etf = data.addInstrument("etf", "QTT Fundusz");
+        data.setIntraday("etf", etf, "2026-12-08", 50, 51, 49, 50.5);
+        data.addInstrument("futr", "QTT FW20");
+
+        _Set = db.createSet("Koszyk testowy");
+        for (const auto& i : std::vector<std::vector<std::string>>{{"QTT Alfa", "QTTA", "shrs"}, {"QTT Beta", "QTTB", "ncon"},
+                                                                   {"QTT Indeks", "", "inds"}, {"QTT Fundusz", "", "etf"},
+                                                                   {"QTT FW20", "", "futr"}})
+            db.addToSet(_Set, i[0], i[1], i[2], false);
+        const std::string portfolio = (*db.query(__LINE__, "SELECT id FROM portfolios WHERE name = '#default';")->row(0))["id"];
+        for (const auto& held : std::vector<std::pair<std::string, std::string>>{{alfa, "shrs"}, {beta, "ncon"}, {etf, "etf"}})
+            db.query(__LINE__, "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, source ) VALUES( ?, ?, 10, ? );",
+                     {portfolio, held.first, held.second});
+        for (const char* source : {"shrs", "ncon"}) {
+            DataRow subfilter;
+            subfilter["name"] = "QTT filtr";
+            subfilter["source"] = source;
+            db.storeSubfilterListEntry(subfilter);
+        }
+        db.storeSubfilterMember(xmlAttributes({{"subf_name", "QTT filtr"}, {"source", "shrs"}, {"name", "QTT Alfa"}}));
+    }
+
+    void TearDown() override
+    {
+        QuotationTabTest::TearDown();
+        QuotationDataServer& db = test::chartDatabase();
+        db.deleteSet(_Set);
+        db.query(__LINE__, "DELETE FROM shares_in_portfolios;");
+        db.deleteSubfilter("QTT filtr", "shrs");
+        db.deleteSubfilter("QTT filtr", "ncon");
+    }
+
+    void openWithSubTabs()
+    {
+        open();
+        deliverToTab(std::make_shared<EvtPortfoliosListChanged>());
+        deliverToTab(std::make_shared<EvtSetsListChanged>());
+        deliverToTab(std::make_shared<EvtSubfiltersListChanged>());
+    }
+
+    // The tables a test looks at, by a short name.
+    std::map<std::string, QTableWidget*> observed()
+    {
+        return {{"shares", _Window->allIntQuotesTableWidget},
+                {"newconnect", _Window->newConnectIntQuotesTableWidget},
+                {"indices", _Window->indicesIntQuotesTableWidget},
+                {"etf", _Window->etfIntQuotesTableWidget},
+                {"subfilter", QuotationTab::tableOfPage(_Tab->subfilterTabs().at({"QTT filtr", "shrs"}))},
+                {"portfolio", QuotationTab::tableOfPage(_Tab->portfolioTabs().at("#default"))},
+                {"set", QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))}};
+    }
+
+    std::string _Set;
+};
+
+TEST_F(QuotationTabContentTest, EachEventRefillsItsOwnTables)
+{
+    openWithSubTabs();
+    using Names = std::set<std::string>;
+    const std::vector<std::pair<Vuz::MessagePtr, Names>> cases = {
+        {std::make_shared<EvtShareQuotationsChanged>(), {"shares", "subfilter", "portfolio", "set"}},
+        {std::make_shared<EvtNcShareQuotationsChanged>(), {"newconnect", "portfolio", "set"}},
+        {std::make_shared<EvtIndicesQuotationsChanged>(), {"indices", "set"}},
+        {std::make_shared<EvtEtfQuotationsChanged>(), {"etf", "portfolio", "set"}},
+        {std::make_shared<EvtFuturesQuotationsChanged>(), {}},
+        {std::make_shared<EvtWorldIndicesQuotationsChanged>(), {}},
+        {std::make_shared<EvtSetContentChanged>(_Set), {"set"}},
+        {std::make_shared<EvtSetContentChanged>("user-none"), {}},
+        {std::make_shared<EvtPortfolioContentChanged>("#qtt_none"), {}},
+        {std::make_shared<EvtSubfilterContentChanged>("QTT filtr", "shrs"), {"subfilter"}},
+        {std::make_shared<EvtSubfilterContentChanged>("QTT filtr", "ncon"), {}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& table : observed())
+            table.second->setRowCount(0);
+        deliverToTab(c.first);
+        Names filled;
+        for (const auto& table : observed())
+            if (table.second->rowCount() > 0)
+                filled.insert(table.first);
+        EXPECT_EQ(c.second, filled) << c.first->getTypeName();
+    }
+    // The fund pages are filled although they are out of the tab bar; a set lists all its kinds.
+    deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
+    EXPECT_EQ(5, observed()["set"]->rowCount());
+}
+
+TEST_F(QuotationTabContentTest, SubTabsFollowTheListsOfPortfoliosSetsAndShareSubfilters)
+{
+    QuotationDataServer& db = test::chartDatabase();
+    db.addPortfolio("Zeta wbudowany", "#qtt_z");
+    db.addPortfolio("Alfa wbudowany", "#qtt_a");
+    const std::string pension = db.addPortfolio("Emerytura", "");
+    const std::string lodz = db.addPortfolio("Łódzki", "");
+    db.query(__LINE__, "INSERT INTO shares_set( name, display_name, owner ) VALUES( '#qtt_extra', 'Awaryjny', -1 );");
+    openWithSubTabs();
+
+    EXPECT_EQ((std::vector<QString>{"Alfa wbudowany", "Bossa - Akcje", "Domyślny", "Emerytura", QString::fromUtf8("Łódzki")}),
+              marketTabTexts(*_Window->quotationPortfoliosTabWidget));
+    // Built-in sets first.
+    EXPECT_EQ((std::vector<QString>{"Awaryjny", "Obserwowane", "Koszyk testowy"}),
+              marketTabTexts(*_Window->quotationSetsTabWidget));
+    EXPECT_EQ((std::vector<QString>{"Wszystkie", "QTT filtr"}), marketTabTexts(*_Window->quotationSharesTabWidget));
+    EXPECT_EQ(QString::fromUtf8("quotationPortfolioTabŁódzki"), _Tab->portfolioTabs().at(lodz)->objectName());
+    EXPECT_EQ("quotationSetTabObserwowane", _Tab->setTabs().at("#watch")->objectName());
+    EXPECT_EQ("quotationSubfiltersTabQTT filtrshrs", _Tab->subfilterTabs().at({"QTT filtr", "shrs"})->objectName());
+    EXPECT_EQ(0u, _Tab->subfilterTabs().count({"QTT filtr", "ncon"}));
+
+    QuotationTableView* table = QuotationTab::tableOfPage(_Tab->portfolioTabs().at(pension));
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(1, table->horizontalHeader()->sortIndicatorSection());
+    EXPECT_EQ(Qt::AscendingOrder, table->horizontalHeader()->sortIndicatorOrder());
+    EXPECT_TRUE(table->verticalHeader()->isHidden());
+    EXPECT_TRUE(table->isSortingEnabled());
+    EXPECT_EQ(QAbstractItemView::SelectRows, table->selectionBehavior());
+    EXPECT_EQ(QAbstractItemView::SingleSelection, table->selectionMode());
+
+    // A new display name only retitles: the page and its rows stay.
+    deliverToTab(std::make_shared<EvtShareQuotationsChanged>());
+    QWidget* page = _Tab->portfolioTabs().at("#default");
+    const int rows = QuotationTab::tableOfPage(page)->rowCount();
+    ASSERT_EQ(3, rows);
+    db.renamePortfolio("Domyślny", "Główny");
+    deliverToTab(std::make_shared<EvtPortfoliosListChanged>());
+    EXPECT_EQ(page, _Tab->portfolioTabs().at("#default"));
+    EXPECT_EQ(QString::fromUtf8("Główny"), _Window->quotationPortfoliosTabWidget->tabText(2));
+    EXPECT_EQ(rows, QuotationTab::tableOfPage(page)->rowCount());
+
+    // Vanished groups lose their sub-tabs.
+    db.removePortfolio(pension);
+    db.deleteSubfilter("QTT filtr", "shrs");
+    deliverToTab(std::make_shared<EvtPortfoliosListChanged>());
+    deliverToTab(std::make_shared<EvtSubfiltersListChanged>());
+    EXPECT_EQ((std::vector<QString>{"Alfa wbudowany", "Bossa - Akcje", QString::fromUtf8("Główny"), QString::fromUtf8("Łódzki")}),
+              marketTabTexts(*_Window->quotationPortfoliosTabWidget));
+    EXPECT_EQ(0u, _Tab->portfolioTabs().count(pension));
+    EXPECT_EQ(std::vector<QString>{"Wszystkie"}, marketTabTexts(*_Window->quotationSharesTabWidget));
+
+    db.renamePortfolio("Główny", "Domyślny");
+    db.removePortfolio(lodz);
+    for (const char* name : {"#qtt_z", "#qtt_a"})
+        db.removePortfolio(name);
+    db.query(__LINE__, "DELETE FROM shares_set WHERE name = '#qtt_extra';");
+}
+
+TEST_F(QuotationTabContentTest, FilterActsOnTheShownTableAndLeavingATabClearsIt)
+{
+    openWithSubTabs();
+    for (auto event : std::vector<Vuz::MessagePtr>{std::make_shared<EvtShareQuotationsChanged>(),
+                                                   std::make_shared<EvtEtfQuotationsChanged>()})
+        deliverToTab(event);
+    QTableWidget& shares = *_Window->allIntQuotesTableWidget;
+    auto shownNames = [](const QTableWidget& table) {
+        std::set<std::string> names;
+        for (int r = 0; r < table.rowCount(); ++r)
+            if (!table.isRowHidden(r))
+                for (int c = 0; c < table.columnCount(); ++c)
+                    if (table.item(r, c) && table.item(r, c)->text().startsWith("QTT "))
+                        names.insert(table.item(r, c)->text().toStdString());
+        return names;
+    };
+    showTab("&Akcje");
+    _Window->quickSearchTextLineEdit->setText("qtt g");
+    EXPECT_EQ(std::set<std::string>{"QTT Gamma"}, shownNames(shares));
+
+    QSignalSpy edits(_Window->quickSearchTextLineEdit, &QLineEdit::textChanged);
+    showTab("&NewConnect");
+    EXPECT_EQ((std::set<std::string>{"QTT Alfa", "QTT Gamma"}), shownNames(shares)) << "left: all rows again";
+    EXPECT_EQ(QString(), _Window->quickSearchTextLineEdit->text());
+    EXPECT_EQ(0, edits.count()) << "emptied without running the filter";
+
+    // The ETF table is not filtered while shown.
+    showTab("&ETF");
+    _Window->quickSearchTextLineEdit->setText("zzz");
+    EXPECT_EQ(std::set<std::string>{"QTT Fundusz"}, shownNames(*_Window->etfIntQuotesTableWidget));
+
+    // Another set's sub-tab keeps the field's text and is not filtered.
+    showTab("K&oszyki");
+    deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
+    QTabWidget& sets = *_Window->quotationSetsTabWidget;
+    sets.setCurrentWidget(_Tab->setTabs().at("#watch"));
+    _Window->quickSearchTextLineEdit->setText("qtt a");
+    sets.setCurrentWidget(_Tab->setTabs().at(_Set));
+    EXPECT_EQ("qtt a", _Window->quickSearchTextLineEdit->text());
+    EXPECT_EQ(5u, shownNames(*QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))).size());
+    _Window->quickSearchTextLineEdit->setText("qtt f");
+    EXPECT_EQ((std::set<std::string>{"QTT FW20", "QTT Fundusz"}),
+              shownNames(*QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))));
+}
+
+TEST_F(QuotationTabContentTest, PlotIconOfASubTabOpensTheChartAndInformationOpensTheNewsPage)
+{
+    openWithSubTabs();
+    deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
+    QuotationTableView& table = *QuotationTab::tableOfPage(_Tab->setTabs().at(_Set));
+    emit table.plotIconClicked("QTT Alfa", "QTTA", "shrs");
+    EXPECT_EQ(std::vector<std::string>{"selectShareListItem QTT Alfa|QTTA|shrs"}, _Window->calls);
+    emit table.goToInformationClicked("QTT Alfa", "shrs");
+    EXPECT_EQ(static_cast<QWidget*>(_Window->optionsInformationTab), _Window->optionsTabWidget->currentWidget());
 }
 
 TEST(QuotationSubTabGroups, FirstBuiltInGroupsThenEveryOwnGroupInListOrder)
