@@ -14,10 +14,16 @@
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/XmlAttributes.h"
+#include "support/Screenshot.h"
+#include "view/menutabs/QuotationTableMenus.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -401,21 +407,35 @@ protected:
     void SetUp() override
     {
         QuotationTabTest::SetUp();
-        auto& data = test::chartQuotations();
         QuotationDataServer& db = test::chartDatabase();
-        const std::string alfa = data.addInstrument("shrs", "QTT Alfa", "QTTA");
-        data.setIntraday("shrs", alfa, "2026-12-08", 10, 11, 9, 10.5);
-        const std::string gamma = data.addInstrument("shrs", "QTT Gamma", "QTTG");
-        data.setIntraday("shrs", gamma, "2026-12-08", 20, 21, 19, 20.5);
-        const std::string beta = data.addInstrument("ncon", "QTT Beta", "QTTB");
-        data.setIntraday("ncon", beta, "2026-12-08", 5, 6, 4, 5.5);
-        const std::string index = data.addInstrument("inds", "QTT Indeks");
-        data.setIntraday("inds", index, "2026-12-08", 2500, 2510, 2490, 2505);
-        // The indices table needs the change of every index.
-        db.query(__LINE__, "UPDATE indices_intraday_quotations SET net_change = 5, percentage_change = 0.2;");
-        const std::string etf = data.addInstrument("etf", "QTT Fundusz");
-        data.setIntraday("etf", etf, "2026-12-08", 50, 51, 49, 50.5);
-        data.addInstrument("futr", "QTT FW20");
+        // The instruments are stored once per test program; each test gets its set, holdings
+        // and subfilter anew.
+        static const std::map<std::string, std::string> ids = [&db] {
+            auto& data = test::chartQuotations();
+            std::map<std::string, std::string> made;
+            made["alfa"] = data.addInstrument("shrs", "QTT Alfa", "QTTA");
+            data.setIntraday("shrs", made["alfa"], "2026-12-08", 10, 11, 9, 10.5);
+            made["gamma"] = data.addInstrument("shrs", "QTT Gamma", "QTTG");
+            data.setIntraday("shrs", made["gamma"], "2026-12-08", 20, 21, 19, 20.5);
+            made["beta"] = data.addInstrument("ncon", "QTT Beta", "QTTB");
+            data.setIntraday("ncon", made["beta"], "2026-12-08", 5, 6, 4, 5.5);
+            made["index"] = data.addInstrument("inds", "QTT Indeks");
+            data.setIntraday("inds", made["index"], "2026-12-08", 2500, 2510, 2490, 2505);
+            made["etf"] = data.addInstrument("etf", "QTT Fundusz");
+            data.setIntraday("etf", made["etf"], "2026-12-08", 50, 51, 49, 50.5);
+            data.addInstrument("futr", "QTT FW20");
+            // The tables need the change of every quotation.
+            db.query(__LINE__, "UPDATE indices_intraday_quotations SET net_change = 5, percentage_change = 0.2;");
+            db.query(__LINE__, "UPDATE etf_intraday_quotations SET net_change = 0.5, percentage_change = 1;");
+            for (const char* table : {"shares_intraday_quotations", "newconnect_intraday_quotations"})
+                db.query(__LINE__, std::string("UPDATE ") + table + " SET net_change = 0.5, percentage_change = 5, turnover = 10500;");
+            db.query(__LINE__, "UPDATE shares_intraday_quotations SET percentage_change = -2.38 WHERE idShare = ?;",
+                     {made["gamma"]});
+            return made;
+        }();
+        const std::string alfa = ids.at("alfa");
+        const std::string beta = ids.at("beta");
+        const std::string etf = ids.at("etf");
 
         _Set = db.createSet("Koszyk testowy");
         for (const auto& i : std::vector<std::vector<std::string>>{{"QTT Alfa", "QTTA", "shrs"}, {"QTT Beta", "QTTB", "ncon"},
@@ -612,6 +632,46 @@ TEST_F(QuotationTabContentTest, PlotIconOfASubTabOpensTheChartAndInformationOpen
     EXPECT_EQ(std::vector<std::string>{"selectShareListItem QTT Alfa|QTTA|shrs"}, _Window->calls);
     emit table.goToInformationClicked("QTT Alfa", "shrs");
     EXPECT_EQ(static_cast<QWidget*>(_Window->optionsInformationTab), _Window->optionsTabWidget->currentWidget());
+}
+
+TEST_F(QuotationTabContentTest, RightClickOnASharesRowOpensItsMenuOverThePage)
+{
+    test::InImagesFolder images;
+    test::PolishLocale polish;
+    // Today's quotations, so that their colours show.
+    test::chartDatabase().query(__LINE__, "UPDATE shares_intraday_quotations SET date = ?;",
+                                {QDate::currentDate().toString("yyyy-MM-dd").toStdString()});
+    openWithSubTabs();
+    deliverToTab(std::make_shared<EvtShareQuotationsChanged>());
+    _Window->resize(1200, 800);
+    _Window->optionsTabWidget->setCurrentWidget(_Tab);
+    showTab("&Akcje");
+    _Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
+    QTableWidget& shares = *_Window->allIntQuotesTableWidget;
+    int row = -1;
+    for (int r = 0; r < shares.rowCount(); ++r)
+        if (shares.item(r, 1) && shares.item(r, 1)->text() == "QTT Gamma")
+            row = r;
+    ASSERT_GE(row, 0);
+
+    std::vector<QString> firstEntries;
+    setQuotationMenuRunner([&](QMenu& menu) {
+        firstEntries.push_back(menu.actions().front()->text());
+        // Shown for a person to look at: the page with the open menu.
+        menu.popup(QCursor::pos());
+        QTest::qWait(300);
+        const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(folder);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/quotation_page_row_menu.png");
+        menu.close();
+    });
+    const QPoint at = shares.visualItemRect(shares.item(row, 1)).center();
+    QCursor::setPos(shares.viewport()->mapToGlobal(at));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, shares.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(shares.viewport(), &click);
+    setQuotationMenuRunner(nullptr);
+    EXPECT_EQ(std::vector<QString>{"Dodaj QTT Gamma do obserwowanych"}, firstEntries);
 }
 
 TEST(QuotationSubTabGroups, FirstBuiltInGroupsThenEveryOwnGroupInListOrder)
