@@ -98,6 +98,9 @@ private:
     void connectSubTable(QuotationTableView* table);
     QWidget* createPage(const QString& objectName);
 
+    // Brings the portfolio or set sub-tabs in line with the stored list of groups.
+    void followGroupList(std::map<std::string, QWidget*>& tabs, QTabWidget* widget, const DataTablePtr& rows,
+                         int builtInLimit, void (QuotationTab::*addOrUpdate)(const std::string&, const std::string&));
     // Refills of the sub-tabs after a quotation event.
     void refillSubfilterTabs();
     void refillPortfolioTabs();

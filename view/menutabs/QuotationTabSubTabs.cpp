@@ -132,30 +132,31 @@ void QuotationTab::removeSubfilterTab(const std::string& name, const std::string
     _SubfilterTabs.erase(tab);
 }
 
-void QuotationTab::onPortfoliosListChanged(Vuz::MessagePtr)
+void QuotationTab::followGroupList(std::map<std::string, QWidget*>& tabs, QTabWidget* widget, const DataTablePtr& rows,
+                                   int builtInLimit,
+                                   void (QuotationTab::*addOrUpdate)(const std::string&, const std::string&))
 {
-    std::map<std::string, QWidget*> stale = _PortfolioTabs;
-    for (const auto& group : groupsWithSubTabs(_Database->getPortfolios(), 3)) {
-        addOrUpdatePortfolioTab(group.first, group.second);
+    std::map<std::string, QWidget*> stale = tabs;
+    for (const auto& group : groupsWithSubTabs(rows, builtInLimit)) {
+        (this->*addOrUpdate)(group.first, group.second);
         stale.erase(group.first);
     }
     for (const auto& tab : stale) {
-        dropPage(_MainWindow->quotationPortfoliosTabWidget, tab.second);
-        _PortfolioTabs.erase(tab.first);
+        dropPage(widget, tab.second);
+        tabs.erase(tab.first);
     }
+}
+
+void QuotationTab::onPortfoliosListChanged(Vuz::MessagePtr)
+{
+    followGroupList(_PortfolioTabs, _MainWindow->quotationPortfoliosTabWidget, _Database->getPortfolios(), 3,
+                    &QuotationTab::addOrUpdatePortfolioTab);
 }
 
 void QuotationTab::onSetsListChanged(Vuz::MessagePtr)
 {
-    std::map<std::string, QWidget*> stale = _SetTabs;
-    for (const auto& group : groupsWithSubTabs(_Database->getSets(), 2)) {
-        addOrUpdateSetTab(group.first, group.second);
-        stale.erase(group.first);
-    }
-    for (const auto& tab : stale) {
-        dropPage(_MainWindow->quotationSetsTabWidget, tab.second);
-        _SetTabs.erase(tab.first);
-    }
+    followGroupList(_SetTabs, _MainWindow->quotationSetsTabWidget, _Database->getSets(), 2,
+                    &QuotationTab::addOrUpdateSetTab);
 }
 
 void QuotationTab::onSubfiltersListChanged(Vuz::MessagePtr)
