@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 
 #include <functional>
@@ -167,7 +168,7 @@ TEST_F(QuotationRefreshServiceTest, CancelDuringASlowReplyKeepsOnlyCommittedRows
 
     _Service->setFailure("/dazorez/service/api/get_shares_quotations_since.php", TestService::Stall, -1, 20000);
     _Window->refreshQuotationsPushButton->click();
-    RefreshQuotationThread* stalled = _Tab->refreshThread();
+    QPointer<RefreshQuotationThread> stalled = _Tab->refreshThread();
     ASSERT_TRUE(processUntil([this] { return requestsTo("get_shares_quotations_since.php") > 0; }, 30000));
     QElapsedTimer clock;
     clock.start();
@@ -178,7 +179,7 @@ TEST_F(QuotationRefreshServiceTest, CancelDuringASlowReplyKeepsOnlyCommittedRows
 
     _Service->clearFailures();
     _Window->refreshQuotationsPushButton->click();
-    EXPECT_NE(stalled, _Tab->refreshThread());
+    EXPECT_FALSE(stalled) << "the ended thread went with the new refresh";
     ASSERT_TRUE(refreshEnded());
     EXPECT_GT(stored("shares_intraday_quotations"), 0);
     EXPECT_EQ(stored("shares_intraday_quotations"), _Window->allIntQuotesTableWidget->rowCount());

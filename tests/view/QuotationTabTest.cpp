@@ -45,10 +45,13 @@ public:
     enum class Mode { EndsAtOnce, RunsUntilStopped, IgnoresStop };
     explicit StubRefreshThread(Mode mode) : _Mode(mode) {}
     std::atomic<bool> release{false};
+    // The priority the thread ran with.
+    std::atomic<int> ranWith{-1};
 
 protected:
     void run() override
     {
+        ranWith = priority();
         while (_Mode == Mode::RunsUntilStopped && !isInterruptionRequested())
             msleep(2);
         while (_Mode == Mode::IgnoresStop && !release)
@@ -272,7 +275,8 @@ TEST_F(QuotationTabTest, ManualRefreshAsksForTheKindsOfTheCurrentTab)
         _Window->refreshQuotationsPushButton->click();
         ASSERT_NE(nullptr, _LastThread);
         EXPECT_EQ(c.second, _LastThread->quotationKinds()) << c.first.toStdString();
-        EXPECT_EQ(QThread::LowPriority, _LastThread->priority()) << c.first.toStdString();
+        ASSERT_TRUE(_LastThread->wait(5000));
+        EXPECT_EQ(QThread::LowPriority, _LastThread->ranWith) << c.first.toStdString();
     }
     _Window->refreshAllTabsRadioButton->setChecked(true);
     _Window->refreshQuotationsPushButton->click();

@@ -87,18 +87,29 @@ class QuotationTableMenusTest : public ::testing::Test, public test::DatabaseFir
 protected:
     void SetUp() override
     {
-        auto& data = test::chartQuotations();
-        _Alfa = data.addInstrument("shrs", "QTM Alfa", "QTMA");
-        data.setIntraday("shrs", _Alfa, "2026-12-08", 10, 11, 9, 10.5);
-        const std::string old = data.addInstrument("shrs", "QTM Stara", "QTMS", true);
-        data.setIntraday("shrs", old, "2026-12-08", 10, 11, 9, 10.5);
-        _Etf = data.addInstrument("etf", "QTM Fundusz");
-        data.setIntraday("etf", _Etf, "2026-12-08", 10, 11, 9, 10.5);
-        data.addInstrument("inds", "QTM Indeks");
+        // Stored once per test program.
+        static const std::pair<std::string, std::string> ids = [] {
+            auto& data = test::chartQuotations();
+            const std::string alfa = data.addInstrument("shrs", "QTM Alfa", "QTMA");
+            data.setIntraday("shrs", alfa, "2026-12-08", 10, 11, 9, 10.5);
+            const std::string old = data.addInstrument("shrs", "QTM Stara", "QTMS", true);
+            data.setIntraday("shrs", old, "2026-12-08", 10, 11, 9, 10.5);
+            const std::string etf = data.addInstrument("etf", "QTM Fundusz");
+            data.setIntraday("etf", etf, "2026-12-08", 10, 11, 9, 10.5);
+            data.addInstrument("inds", "QTM Indeks");
+            return std::make_pair(alfa, etf);
+        }();
+        _Alfa = ids.first;
+        _Etf = ids.second;
         _Own = _Db.createSet("Mój koszyk");
     }
 
-    void TearDown() override { _Db.deleteSet(_Own); }
+    void TearDown() override
+    {
+        _Db.deleteSet(_Own);
+        _Db.query(__LINE__, "DELETE FROM shares_in_portfolios;");
+        _Db.query(__LINE__, "DELETE FROM shares_in_set;");
+    }
 
     void fill(MenuShares& table, const std::vector<std::vector<std::string>>& instruments)
     {
