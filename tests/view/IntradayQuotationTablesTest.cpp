@@ -1,3 +1,4 @@
+#include "QuotationTableChecks.h"
 #include "charts/ChartDatabase.h"
 #include "support/Screenshot.h"
 
@@ -19,22 +20,13 @@
 #include <vector>
 
 using namespace Dazorez;
+using namespace Dazorez::test::QuotationTableChecks;
 using boost::gregorian::date;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor Grey(0x80, 0x80, 0x80);
-const QColor Red(0xFF, 0, 0);
-const QColor Green(0, 0x80, 0);
-
-// Warsaw is an hour ahead of UTC in December; 2026-12-08 is a Tuesday.
-ptime warsaw(int day, int hour, int minute = 0, int second = 0)
-{
-    return ptime(date(2026, 12, day), time_duration(hour - 1, minute, second));
-}
 
 DataTablePtr result(const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows)
 {
@@ -83,24 +75,6 @@ public:
     using FundsQuotationTableWidget::_TableData;
 };
 
-QStringList headers(const QTableWidget& table)
-{
-    QStringList texts;
-    for (int c = 0; c < table.columnCount(); ++c)
-        texts << (table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : "<none>");
-    return texts;
-}
-
-QString text(const QTableWidget& table, int row, int column)
-{
-    return table.item(row, column) ? table.item(row, column)->text() : "<none>";
-}
-
-QColor colour(const QTableWidget& table, int row, int column)
-{
-    return table.item(row, column)->foreground().color();
-}
-
 class IntradayTablesTest : public ::testing::Test
 {
 protected:
@@ -112,7 +86,11 @@ protected:
 TEST_F(IntradayTablesTest, FuturesTableShowsItsColumnsAfterAPlotColumn)
 {
     ShownFutures table;
-    table.fillTable(result(FuturesColumns, {future("FW20Z26", "0.5"), future("FW20H27", "-0.25")}));
+    table.fillTable(result(FuturesColumns, {future("FW20Z26", "0.5"), future("FW20H27", "-0.25"),
+                                            future("FW20M27", "0", "2026-12-04")}));
+    table.resize(900, 150);
+    table.show();
+    Testing::saveScreenshot(table, "FuturesQuotationTableWidget");
     EXPECT_EQ(headers(table), QStringList({"", "Nazwa", "Termin wykonania", QString::fromUtf8("Wartość"), "Zmiana",
                                            "Zmiana (%)", "Otw.", "Max", "Min", "Data", "Czas"}));
     EXPECT_EQ(table.columnWidth(0), 23);
@@ -125,14 +103,15 @@ TEST_F(IntradayTablesTest, FuturesTableShowsItsColumnsAfterAPlotColumn)
     EXPECT_EQ(table.columnWidth(2), QFontMetrics(QFont()).horizontalAdvance("Termin wykonania") + 20);
     QFont bold;
     bold.setBold(true);
-    EXPECT_EQ(table.columnWidth(1), std::max(QFontMetrics(bold).horizontalAdvance("FW20Z26"),
-                                             QFontMetrics(bold).horizontalAdvance("FW20H27")) + 14);
+    EXPECT_EQ(table.columnWidth(1), std::max({QFontMetrics(bold).horizontalAdvance("FW20Z26"),
+                                              QFontMetrics(bold).horizontalAdvance("FW20H27"),
+                                              QFontMetrics(bold).horizontalAdvance("FW20M27")}) + 14);
 
     // The user sorts by the change; a refill puts new figures by position and sorts again.
     table.sortItems(5, Qt::AscendingOrder);
-    table.fillTable(result(FuturesColumns, {future("FW20Z26", "-1"), future("FW20H27", "2")}));
+    table.fillTable(result(FuturesColumns, {future("FW20Z26", "-1"), future("FW20H27", "2"), future("FW20M27", "1")}));
     EXPECT_EQ(text(table, 0, 1), "FW20Z26");
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < 3; ++r) {
         const auto* plot = static_cast<QuotationTableWidgetItem*>(table.item(r, 0));
         EXPECT_EQ(plot->toolTip(), QString::fromUtf8("Przejdź do analizy technicznej ") + text(table, r, 1));
         EXPECT_EQ((*table._TableData->row(plot->_RowIndex))["name"], text(table, r, 1).toStdString());
@@ -304,6 +283,36 @@ TEST_F(IntradayTablesTest, PensionFundsShowTheChangeSinceTheBeginning)
     table.fillTable(std::make_shared<DataTable>());
     EXPECT_EQ(table._TableData, shown);
     EXPECT_EQ(table.rowCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Opens the selected instrument as the context menu would.
+template <typename Table>
+class Selecting : public Table
+{
+public:
+    Selecting() : Table(nullptr) {}
+    void select(const std::string& name) { this->_SelectedName = name; }
+};
+
+TEST(IntradayTablesSignals, TechnicalAnalysisNamesTheSelectedInstrumentAndItsKind)
+{
+    std::vector<std::string> emitted;
+    auto record = [&emitted](std::string name, std::string ticker, std::string source) {
+        emitted.push_back(name + "|" + ticker + "|" + source);
+    };
+    Selecting<IndicesQuotationTableView> indices;
+    QObject::connect(&indices, &IndicesQuotationTableView::plotIconClicked, record);
+    indices.select("WIG20");
+    indices.goToTechnicalAnalysis(false);
+    Selecting<FuturesQuotationTableWidget> futures;
+    QObject::connect(&futures, &FuturesQuotationTableWidget::plotIconClicked, record);
+    futures.select("FW20Z26");
+    futures.goToTechnicalAnalysis(true);
+    EXPECT_EQ(emitted, (std::vector<std::string>{"WIG20||inds", "FW20Z26||futr"}));
 }
 
 } // namespace

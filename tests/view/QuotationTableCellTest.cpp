@@ -1,3 +1,4 @@
+#include "QuotationTableChecks.h"
 #include "charts/ChartDatabase.h"
 
 #include "view/menutabs/FundsQuotationTableWidget.h"
@@ -14,11 +15,9 @@
 #include <vector>
 
 using namespace Dazorez;
+using Dazorez::test::QuotationTableChecks::Group;
 
 namespace {
-
-// Qt's Polish locale groups digits with a no-break space.
-const QChar Group(0x00A0);
 
 QString shown(const QVariant& value, bool percent = false, int precision = -1)
 {

@@ -1,3 +1,4 @@
+#include "QuotationTableChecks.h"
 #include "charts/ChartDatabase.h"
 #include "support/LogFileCapture.h"
 #include "support/Screenshot.h"
@@ -20,23 +21,13 @@
 #include <vector>
 
 using namespace Dazorez;
+using namespace Dazorez::test::QuotationTableChecks;
 using boost::gregorian::date;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
 
 namespace {
 
-const QChar Group(0x00A0);
-const QColor Black(0, 0, 0);
-const QColor Grey(0x80, 0x80, 0x80);
-const QColor Red(0xFF, 0, 0);
-const QColor Green(0, 0x80, 0);
-
-// Warsaw is an hour ahead of UTC in December; 2026-12-08 is a Tuesday.
-ptime warsaw(int day, int hour, int minute = 0, int second = 0)
-{
-    return ptime(date(2026, 12, day), time_duration(hour - 1, minute, second));
-}
 
 // An intraday quotation as the database holds it; "NULL" stores an SQL NULL.
 struct Quote
@@ -120,14 +111,6 @@ protected:
 
     static QuotationDataServer& db() { return test::chartDatabase(); }
 
-    static QStringList headers(const QTableWidget& table)
-    {
-        QStringList texts;
-        for (int c = 0; c < table.columnCount(); ++c)
-            texts << (table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : "<none>");
-        return texts;
-    }
-
     static int rowOf(const QTableWidget& table, const QString& name)
     {
         for (int r = 0; r < table.rowCount(); ++r) {
@@ -135,16 +118,6 @@ protected:
                 return r;
         }
         return -1;
-    }
-
-    static QColor colour(const QTableWidget& table, int row, int column)
-    {
-        return table.item(row, column)->foreground().color();
-    }
-
-    static QString text(const QTableWidget& table, int row, int column)
-    {
-        return table.item(row, column) ? table.item(row, column)->text() : "<none>";
     }
 
     test::DatabaseFirst _Database;
@@ -208,9 +181,17 @@ TEST_F(QuotationTableViewTest, ChangesColourPricesAndAFallSignsTheNetChange)
     flat.change = "0";
     flat.net = "0";
     share("QTV_FLAT", "QFL", flat);
+    Quote stale;
+    stale.change = "-3";
+    stale.day = "2026-12-04";
+    share("QTV_OLD", "QOL", stale);
 
     ShownTable table;
-    table.updateRow(list({{"QTV_DOWN", "QDN", ""}, {"QTV_UP", "QUP", ""}, {"QTV_FLAT", "QFL", ""}}), "shrs");
+    table.updateRow(list({{"QTV_DOWN", "QDN", ""}, {"QTV_UP", "QUP", ""}, {"QTV_FLAT", "QFL", ""}, {"QTV_OLD", "QOL", ""}}),
+                    "shrs");
+    table.resize(1000, 200);
+    table.show();
+    Testing::saveScreenshot(table, "QuotationTableView_shares");
 
     const int down = rowOf(table, "QTV_DOWN");
     EXPECT_EQ(text(table, down, 3), "10,50");
@@ -232,6 +213,11 @@ TEST_F(QuotationTableViewTest, ChangesColourPricesAndAFallSignsTheNetChange)
     const int flatRow = rowOf(table, "QTV_FLAT");
     for (int c : {3, 4, 5})
         EXPECT_EQ(colour(table, flatRow, c), Black) << c;
+    // An old quotation keeps the colour of its change on the prices and greys the rest.
+    const int old = rowOf(table, "QTV_OLD");
+    EXPECT_EQ(colour(table, old, 3), Red);
+    for (int c : {1, 2, 6, 7, 8, 11, 12})
+        EXPECT_EQ(colour(table, old, c), Grey) << c;
 
     // Weight and alignment by column.
     EXPECT_TRUE(table.item(up, 1)->font().bold());
@@ -491,6 +477,41 @@ TEST_F(SingleQuotationTest, EveryValueLandsInTheSharesOwnRowWhenTheTableIsSorted
     EXPECT_EQ(text(_Table, r, 12), "17:05:00");
     for (const QString& other : {QString("QTV_U2"), QString("QTV_U3")})
         EXPECT_EQ(text(_Table, rowOf(_Table, other), 6), QString("1") + Group + "000") << other.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class Selecting : public QuotationTableView
+{
+public:
+    Selecting() : QuotationTableView(nullptr) {}
+    void select(const std::string& name, const std::string& ticker, const std::string& source)
+    {
+        _SelectedName = name;
+        _SelectedTicker = ticker;
+        _SelectedSource = source;
+    }
+};
+
+TEST(QuotationTableViewSignals, MenuCommandsNameTheSelectedInstrument)
+{
+    Selecting table;
+    std::vector<std::string> emitted;
+    QObject::connect(&table, &QuotationTableView::plotIconClicked,
+                     [&emitted](std::string name, std::string ticker, std::string source) {
+                         emitted.push_back("plot " + name + "|" + ticker + "|" + source);
+                     });
+    QObject::connect(&table, &QuotationTableView::goToInformationClicked,
+                     [&emitted](std::string name, std::string source) {
+                         emitted.push_back("information " + name + "|" + source);
+                     });
+    table.select("ORLEN", "PKN", "shrs");
+    table.goToTechnicalAnalysis(false);
+    table.select("CDPROJEKT", "CDR", "ncon");
+    table.goToInformation(false);
+    EXPECT_EQ(emitted, (std::vector<std::string>{"plot ORLEN|PKN|shrs", "information CDPROJEKT|ncon"}));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 QString fundsHeader(const std::string& column)
 {
-    static const std::map<std::string, QString> headers = {
+    static const HeaderTexts headers = {
         {"name", QString::fromUtf8("Nazwa")},
         {"current_price", QString::fromUtf8("Wartość")},
         {"percentage_change_1d", QString::fromUtf8("1D")},
@@ -26,8 +26,7 @@ QString fundsHeader(const std::string& column)
         {"percentage_change_beginning", QString::fromUtf8("Od początku")},
         {"date", QString::fromUtf8("Aktualizacja")},
     };
-    const auto found = headers.find(column);
-    return found != headers.end() ? found->second : QString::fromStdString(column);
+    return headerText(headers, column);
 }
 
 bool isPercentColumn(const std::string& column)

@@ -64,6 +64,12 @@ bool isCurrent(const std::string& date, const boost::posix_time::ptime& now,
     }
 }
 
+QString headerText(const HeaderTexts& headers, const std::string& column)
+{
+    const auto found = headers.find(column);
+    return found != headers.end() ? found->second : QString::fromStdString(column);
+}
+
 QuotationTableWidgetItem* newCell(bool bold, Qt::Alignment alignment)
 {
     auto* cell = new QuotationTableWidgetItem;
@@ -135,7 +141,7 @@ namespace {
 
 QString intradayHeader(const std::string& column)
 {
-    static const std::map<std::string, QString> headers = {
+    static const HeaderTexts headers = {
         {"name", QString::fromUtf8("Nazwa")},
         {"maturity_date", QString::fromUtf8("Termin wykonania")},
         {"current_price", QString::fromUtf8("Wartość")},
@@ -147,8 +153,7 @@ QString intradayHeader(const std::string& column)
         {"date", QString::fromUtf8("Data")},
         {"time", QString::fromUtf8("Czas")},
     };
-    const auto found = headers.find(column);
-    return found != headers.end() ? found->second : QString::fromStdString(column);
+    return headerText(headers, column);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 
 class DataTable;
@@ -38,6 +39,10 @@ long long toWholeNumber(const std::string& text);
 // day, inclusive). Throws when the date cannot be read.
 bool isCurrent(const std::string& date, const boost::posix_time::ptime& now,
                const boost::posix_time::time_duration& cutoff);
+
+// A column's header text by its data column's name; a name without one shows as it is.
+using HeaderTexts = std::map<std::string, QString>;
+QString headerText(const HeaderTexts& headers, const std::string& column);
 
 QuotationTableWidgetItem* newCell(bool bold, Qt::Alignment alignment);
 // The cell's text, or the empty text for no cell.

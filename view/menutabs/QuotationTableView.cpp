@@ -24,9 +24,9 @@ namespace {
 
 const char* const kPlotIcon = "data/images/plot_icon.png";
 
-QString headerText(const std::string& column)
+QString columnHeader(const std::string& column)
 {
-    static const std::map<std::string, QString> headers = {
+    static const HeaderTexts headers = {
         {"name", QString::fromUtf8("Nazwa")},
         {"ticker", QString::fromUtf8("Ticker")},
         {"country", QString::fromUtf8("Kraj")},
@@ -45,8 +45,7 @@ QString headerText(const std::string& column)
         {"date", QString::fromUtf8("Data")},
         {"time", QString::fromUtf8("Czas Ost. Tr.")},
     };
-    const auto found = headers.find(column);
-    return found != headers.end() ? found->second : QString::fromStdString(column);
+    return headerText(headers, column);
 }
 
 bool isPriceColumn(const std::string& column)
@@ -204,7 +203,7 @@ void QuotationTableView::updateRow(DataTablePtr instruments, const std::string& 
         setColumnCount(columns);
     for (int c = 0; c < columns; ++c) {
         const bool plot = withPlotColumn && c == 0;
-        setHeaderText(*this, c, plot ? QString() : headerText(_ColumnNames[c - (withPlotColumn ? 1 : 0)]));
+        setHeaderText(*this, c, plot ? QString() : columnHeader(_ColumnNames[c - (withPlotColumn ? 1 : 0)]));
     }
 
     for (int r = 0; r < rows; ++r) {
