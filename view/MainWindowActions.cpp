@@ -1,7 +1,10 @@
 #include "view/MainWindow.h"
 
+#include "view/menutabs/FuturesQuotationTableWidget.h"
+#include "view/menutabs/IndicesQuotationTableView.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/PortfolioTab.h"
+#include "view/menutabs/QuotationTableView.h"
 #include "view/widgets/PortfolioTableView.h"
 
 #include <QAction>
@@ -52,6 +55,15 @@ void MainWindow::connectActions()
     connect(sharesInPortfolioTableWidget, &PortfolioTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
     connect(sharesInPortfolioTableWidget, &PortfolioTableView::goToInformationClicked, optionsInformationTab,
             &InformationTab::selectShareListItem);
+    // The market tables of the quotations page.
+    connect(indicesIntQuotesTableWidget, &IndicesQuotationTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
+    for (QuotationTableView* table : {allIntQuotesTableWidget, newConnectIntQuotesTableWidget, etfIntQuotesTableWidget})
+        connect(table, &QuotationTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
+    connect(futuresIndicesQuotationTableWidget, &FuturesQuotationTableWidget::plotIconClicked, this,
+            &MainWindow::selectShareListItem);
+    for (QuotationTableView* table : {allIntQuotesTableWidget, newConnectIntQuotesTableWidget})
+        connect(table, &QuotationTableView::goToInformationClicked, optionsInformationTab,
+                &InformationTab::selectShareListItem);
 }
 
 void MainWindow::deselectToolsButtons(QPushButton* exceptButton)

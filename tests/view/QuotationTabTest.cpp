@@ -627,7 +627,7 @@ TEST_F(QuotationTabContentTest, FilterActsOnTheShownTableAndLeavingATabClearsIt)
               shownNames(*QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))));
 }
 
-TEST_F(QuotationTabContentTest, PlotIconOfASubTabOpensTheChartAndInformationOpensTheNewsPage)
+TEST_F(QuotationTabContentTest, PlotIconsOpenTheChartAndInformationOpensTheNewsPage)
 {
     openWithSubTabs();
     deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
@@ -635,6 +635,18 @@ TEST_F(QuotationTabContentTest, PlotIconOfASubTabOpensTheChartAndInformationOpen
     emit table.plotIconClicked("QTT Alfa", "QTTA", "shrs");
     EXPECT_EQ(std::vector<std::string>{"selectShareListItem QTT Alfa|QTTA|shrs"}, _Window->calls);
     emit table.goToInformationClicked("QTT Alfa", "shrs");
+    EXPECT_EQ(static_cast<QWidget*>(_Window->optionsInformationTab), _Window->optionsTabWidget->currentWidget());
+
+    // The market tables of the page's form are wired alike.
+    _Window->calls.clear();
+    emit _Window->indicesIntQuotesTableWidget->plotIconClicked("QTT Indeks", "", "inds");
+    emit _Window->newConnectIntQuotesTableWidget->plotIconClicked("QTT Beta", "QTTB", "ncon");
+    emit _Window->futuresIndicesQuotationTableWidget->plotIconClicked("QTT FW20", "", "futr");
+    EXPECT_EQ((std::vector<std::string>{"selectShareListItem QTT Indeks||inds", "selectShareListItem QTT Beta|QTTB|ncon",
+                                        "selectShareListItem QTT FW20||futr"}),
+              _Window->calls);
+    _Window->optionsTabWidget->setCurrentWidget(_Tab);
+    emit _Window->newConnectIntQuotesTableWidget->goToInformationClicked("QTT Beta", "ncon");
     EXPECT_EQ(static_cast<QWidget*>(_Window->optionsInformationTab), _Window->optionsTabWidget->currentWidget());
 }
 

@@ -15,6 +15,7 @@
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QSignalBlocker>
@@ -139,11 +140,11 @@ void QuotationTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataS
                                 static_cast<QTableWidget*>(w.investmentDebtFundsTableWidget),
                                 static_cast<QTableWidget*>(w.investmentMoneyMarketFundsTableWidget),
                                 static_cast<QTableWidget*>(w.investmentRealEstateFundsTableWidget)})
-        table->sortItems(0, Qt::AscendingOrder);
+        table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     w.quotationsTabWidget->removeTab(w.quotationsTabWidget->indexOf(w.quotationsPensionFundsTab));
-    w.pensionFundsQuotesTableWidget->sortItems(0, Qt::AscendingOrder);
-    w.allIntQuotesTableWidget->sortItems(1, Qt::AscendingOrder);
-    w.newConnectIntQuotesTableWidget->sortItems(1, Qt::AscendingOrder);
+    w.pensionFundsQuotesTableWidget->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    w.allIntQuotesTableWidget->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    w.newConnectIntQuotesTableWidget->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
 
     listen<EvtSingleShareQuotationChanged>(&QuotationTab::onSingleShareQuotationChanged);
     listen<EvtShareQuotationsChanged>(&QuotationTab::onShareQuotationsChanged);
