@@ -435,6 +435,17 @@ protected:
                 db.query(__LINE__, std::string("UPDATE ") + table + " SET net_change = 0.5, percentage_change = 5, turnover = 10500;");
             db.query(__LINE__, "UPDATE shares_intraday_quotations SET percentage_change = -2.38 WHERE idShare = ?;",
                      {made["gamma"]});
+            // One pension fund and one equity fund with their valuations.
+            db.query(__LINE__, "INSERT INTO pension_funds( name ) VALUES( 'QTT OFE' );");
+            db.query(__LINE__, "INSERT INTO pension_funds_intraday_quotations( idFund, current_price, percentage_change_1d, "
+                               "percentage_change_7d, percentage_change_1m, percentage_change_3m, percentage_change_12m, "
+                               "percentage_change_beginning, date ) SELECT id, 30.5, 0.1, 0.2, 0.3, 0.4, 0.5, 150, '2026-12-08' "
+                               "FROM pension_funds WHERE name = 'QTT OFE';");
+            db.query(__LINE__, "INSERT INTO investment_funds( name, type, db_id ) VALUES( 'QTT Akcji', 'shares', 'QTT1' );");
+            db.query(__LINE__, "INSERT INTO investment_funds_intraday_quotations( idFund, current_price, percentage_change_1d, "
+                               "percentage_change_7d, percentage_change_1m, percentage_change_3m, percentage_change_12m, "
+                               "percentage_change_24m, date ) SELECT id, 120.5, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, '2026-12-08' "
+                               "FROM investment_funds WHERE name = 'QTT Akcji';");
             return made;
         }();
         const std::string alfa = ids.at("alfa");
@@ -486,7 +497,9 @@ protected:
                 {"etf", _Window->etfIntQuotesTableWidget},
                 {"subfilter", QuotationTab::tableOfPage(_Tab->subfilterTabs().at({"QTT filtr", "shrs"}))},
                 {"portfolio", QuotationTab::tableOfPage(_Tab->portfolioTabs().at("#default"))},
-                {"set", QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))}};
+                {"set", QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))},
+                {"pension funds", _Window->pensionFundsQuotesTableWidget},
+                {"equity funds", _Window->investmentSharesFundsTableWidget}};
     }
 
     std::string _Set;
@@ -503,6 +516,9 @@ TEST_F(QuotationTabContentTest, EachEventRefillsItsOwnTables)
         {std::make_shared<EvtEtfQuotationsChanged>(), {"etf", "portfolio", "set"}},
         {std::make_shared<EvtFuturesQuotationsChanged>(), {}},
         {std::make_shared<EvtWorldIndicesQuotationsChanged>(), {}},
+        // The fund pages are out of the tab bar, but filled all the same.
+        {std::make_shared<EvtPensionFundsQuotationsChanged>(), {"pension funds"}},
+        {std::make_shared<EvtInvestmentFundsQuotationsChanged>(), {"equity funds"}},
         {std::make_shared<EvtSetContentChanged>(_Set), {"set"}},
         {std::make_shared<EvtSetContentChanged>("user-none"), {}},
         {std::make_shared<EvtPortfolioContentChanged>("#qtt_none"), {}},
@@ -519,7 +535,7 @@ TEST_F(QuotationTabContentTest, EachEventRefillsItsOwnTables)
                 filled.insert(table.first);
         EXPECT_EQ(c.second, filled) << c.first->getTypeName();
     }
-    // The fund pages are filled although they are out of the tab bar; a set lists all its kinds.
+    // A set lists all its kinds.
     deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
     EXPECT_EQ(5, observed()["set"]->rowCount());
 }
