@@ -666,6 +666,40 @@ TEST_F(QuotationTabContentTest, PlotIconsOpenTheChartAndInformationOpensTheNewsP
     EXPECT_EQ(static_cast<QWidget*>(_Window->optionsInformationTab), _Window->optionsTabWidget->currentWidget());
 }
 
+TEST_F(QuotationTabContentTest, ALiveQuotationRewritesItsRowInEveryTableThatShowsIt)
+{
+    test::PolishLocale polish;
+    openWithSubTabs();
+    for (auto event : std::vector<Vuz::MessagePtr>{std::make_shared<EvtShareQuotationsChanged>(),
+                                                   std::make_shared<EvtNcShareQuotationsChanged>()})
+        deliverToTab(event);
+    // The price the table shows for the named instrument.
+    auto price = [](QTableWidget* table, const QString& name) {
+        int column = -1;
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == "Kurs")
+                column = c;
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (column >= 0 && table->item(r, c) && table->item(r, c)->text() == name)
+                    return table->item(r, column)->text();
+        return QString("<none>");
+    };
+    QuotationDataServer& db = test::chartDatabase();
+    db.query(__LINE__, "UPDATE shares_intraday_quotations SET current_price = 11.25, time = '13:00:00' WHERE "
+                       "idShare = (SELECT id FROM shares WHERE name = 'QTT Alfa');");
+    db.query(__LINE__, "UPDATE newconnect_intraday_quotations SET current_price = 6.75, time = '13:00:00';");
+    deliverToTab(std::make_shared<EvtSingleNcShareQuotationChanged>("QTT Beta", "QTTB"));
+    for (const auto& table : observed())
+        if (table.first == "newconnect" || table.first == "portfolio" || table.first == "set")
+            EXPECT_EQ("6,75", price(table.second, "QTT Beta")) << table.first;
+    deliverToTab(std::make_shared<EvtSingleShareQuotationChanged>("QTT Alfa", "QTTA"));
+    for (const char* shown : {"shares", "subfilter", "portfolio", "set"})
+        EXPECT_EQ("11,25", price(observed()[shown], "QTT Alfa")) << shown;
+    db.query(__LINE__, "UPDATE shares_intraday_quotations SET current_price = 10.5, time = '12:00:00';");
+    db.query(__LINE__, "UPDATE newconnect_intraday_quotations SET current_price = 5.5, time = '12:00:00';");
+}
+
 TEST_F(QuotationTabContentTest, RightClickOnASharesRowOpensItsMenuOverThePage)
 {
     test::InImagesFolder images;
