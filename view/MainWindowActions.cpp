@@ -1,10 +1,7 @@
 #include "view/MainWindow.h"
 
-#include "view/menutabs/FuturesQuotationTableWidget.h"
-#include "view/menutabs/IndicesQuotationTableView.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/PortfolioTab.h"
-#include "view/menutabs/QuotationTableView.h"
 #include "view/widgets/PortfolioTableView.h"
 
 #include <QAction>
@@ -43,6 +40,15 @@ void MainWindow::connectActions()
     // The help buttons of the other pages come with their forms.
     helpTopicMapper = new QSignalMapper(this);
     const std::pair<QPushButton*, const char*> helpButtons[] = {
+        {atToolsHelpPushButton, "at_tools"},
+        {ichimokuHelpPushButton, "at_ichimoku"},
+        {bollingerBandsHelpPushButton, "at_bollinger_bands"},
+        {donchianChannelHelpPushButton, "at_donchian_channel"},
+        {emaHelpPushButton, "at_ema"},
+        {smaHelpPushButton, "at_sma"},
+        {amaHelpPushButton, "at_ama"},
+        {candlesticksPatternsHelpPushButton, "at_candle_patterns"},
+        {informationHelpPushButton, "at_information"},
         {profitPortfolioHelpPushButton, "portfolio_profit_loss"},
     };
     for (const auto& button : helpButtons) {
@@ -55,15 +61,8 @@ void MainWindow::connectActions()
     connect(sharesInPortfolioTableWidget, &PortfolioTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
     connect(sharesInPortfolioTableWidget, &PortfolioTableView::goToInformationClicked, optionsInformationTab,
             &InformationTab::selectShareListItem);
-    // The market tables of the quotations page.
-    connect(indicesIntQuotesTableWidget, &IndicesQuotationTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
-    for (QuotationTableView* table : {allIntQuotesTableWidget, newConnectIntQuotesTableWidget, etfIntQuotesTableWidget})
-        connect(table, &QuotationTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
-    connect(futuresIndicesQuotationTableWidget, &FuturesQuotationTableWidget::plotIconClicked, this,
-            &MainWindow::selectShareListItem);
-    for (QuotationTableView* table : {allIntQuotesTableWidget, newConnectIntQuotesTableWidget})
-        connect(table, &QuotationTableView::goToInformationClicked, optionsInformationTab,
-                &InformationTab::selectShareListItem);
+
+    connectPages();
 }
 
 void MainWindow::deselectToolsButtons(QPushButton* exceptButton)

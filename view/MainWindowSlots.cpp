@@ -15,11 +15,7 @@ void MainWindow::setInstrumentToMove(const std::string& name, const std::string&
 
 void MainWindow::toolReset(int tool) {}
 void MainWindow::mouseMoved(double x, double y) {}
-void MainWindow::reloadIfSelected(const std::string& name) {}
-void MainWindow::selectOnIdle(const std::string& name) {}
 
-void MainWindow::onPortfolioContentChanged(Vuz::MessagePtr event) {}
-void MainWindow::onSetContentChanged(Vuz::MessagePtr event) {}
 
 
 void MainWindow::startRefreshChatTimer(int msec)
@@ -62,9 +58,6 @@ void MainWindow::showHelp(QString topic)
 }
 
 
-void MainWindow::focusQuickSearch() {}
-void MainWindow::undoTaOperation() {}
-
 void MainWindow::terminateDownloadSelectedEod() {}
 void MainWindow::showDownloadDialog(QWidget* parent, bool showAsOverlay) {}
 
@@ -92,15 +85,11 @@ void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, 
     downloadAsyncSelectedEod(std::move(name), std::move(ticker), std::move(source), nullptr);
 }
 
-void MainWindow::shareListSelectionChanged(bool downloadData) {}
-
 void MainWindow::shareListSelectionChanged()
 {
     shareListSelectionChanged(true);
 }
 
-void MainWindow::selectStock() {}
-void MainWindow::setStockTabLabel(int index, QString stockName) {}
 void MainWindow::downloadAsyncFinished() {}
 
 void MainWindow::setTaXAxisRange(bool checked, bool doReplot) {}
@@ -189,22 +178,7 @@ void MainWindow::setArrowUpTool(bool checked) {}
 void MainWindow::setArrowDownTool(bool checked) {}
 void MainWindow::setLockTool(bool checked) {}
 
-void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source) {}
-
 void MainWindow::removeSelectedMarkers(bool checked) {}
-void MainWindow::clearSet() {}
 void MainWindow::downloadWholeChart(bool checked) {}
-
-void MainWindow::updateShareListWidget(DataTablePtr data, bool updateOtherList) {}
-
-void MainWindow::updateShareListWidget(DataTablePtr data)
-{
-    updateShareListWidget(std::move(data), false);
-}
-
-void MainWindow::updateIndicesListWidget(DataTablePtr data) {}
-void MainWindow::updateNewConnectShareListWidget(DataTablePtr data) {}
-void MainWindow::updateEtfListWidget(DataTablePtr data) {}
-void MainWindow::updateFuturesListWidget(DataTablePtr data) {}
 
 } // namespace Dazorez

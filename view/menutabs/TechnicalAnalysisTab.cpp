@@ -11,4 +11,14 @@ TechnicalAnalysisTab::~TechnicalAnalysisTab() = default;
 
 void TechnicalAnalysisTab::createConnections() {}
 
+// The quick search, the close buttons and the download overlay come with the page's own
+// widgets; until then there is nothing hidden, placed or running.
+void TechnicalAnalysisTab::forgetQuickSearchHiddenItems() {}
+void TechnicalAnalysisTab::placeCloseButtons() {}
+
+bool TechnicalAnalysisTab::isCurrentlyAsyncDownload()
+{
+    return false;
+}
+
 } // namespace Dazorez

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 namespace Dazorez {
@@ -14,6 +15,18 @@ public:
 
     // Connects the page's own widgets to its slots; once, after the main window's form exists.
     void createConnections();
+
+    // What the main window asks of the page when it selects an instrument or shows the page.
+    void setCurrentShareListFilter(const QString& filter) { _LastShareListFilter = filter; }
+    void forgetQuickSearchHiddenItems();
+    void placeCloseButtons();
+
+public slots:
+    // True while the page's own download of the shown instrument runs.
+    bool isCurrentlyAsyncDownload();
+
+private:
+    QString _LastShareListFilter;
 };
 
 } // namespace Dazorez
