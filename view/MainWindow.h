@@ -146,7 +146,7 @@ public slots:
     virtual void undoTaOperation();
 
     // Downloads of single instruments.
-    void terminateDownloadSelectedEod();
+    virtual void terminateDownloadSelectedEod();
     void showDownloadDialog(QWidget* parent, bool showAsOverlay);
     void showDownloadDialog(QWidget* parent);
     void showDownloadDialog();
@@ -166,14 +166,14 @@ public slots:
     void setTaXAxisRange(bool checked, bool doReplot);
     void setTaXAxisRange(bool checked);
     void setTaXAxisRange();
-    void setTaInterval(bool checked);
+    virtual void setTaInterval(bool checked);
     void userScaleEdited();
     void contractXAxisRange(bool checked);
     void contractXAxisRange();
     void expandXAxisRange(bool checked);
     void expandXAxisRange();
-    void scrollInXAxisRange();
-    void scrollOutXAxisRange();
+    virtual void scrollInXAxisRange();
+    virtual void scrollOutXAxisRange();
     void showHideVolumen(bool checked);
     void showHideIndicator(bool checked);
     void showHideBollingerIndicator(bool checked);
@@ -236,7 +236,7 @@ public slots:
     virtual void selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source);
     // The instrument to select in the next idle pass (or once the window is shown).
     void selectShareOnIdle(std::string name);
-    void selectShareOnMainWindowShow(std::string name);
+    virtual void selectShareOnMainWindowShow(std::string name);
 
     // Membership of the instrument to move.
     void addToWatch(bool checked);

@@ -372,7 +372,10 @@ TEST_F(MainWindowTest, KeyboardShortcuts)
     std::vector<QKeySequence> keys;
     for (QShortcut* shortcut : window->findChildren<QShortcut*>())
         keys.push_back(shortcut->key());
-    EXPECT_EQ((std::vector<QKeySequence>{QKeySequence(QKeySequence::Find), QKeySequence(QKeySequence::Undo)}), keys);
+    // The technical-analysis page's indicator list shortcut, then the window's own.
+    EXPECT_EQ((std::vector<QKeySequence>{QKeySequence("Ctrl+Shift+L"), QKeySequence(QKeySequence::Find),
+                                         QKeySequence(QKeySequence::Undo)}),
+              keys);
 
     window->show();
     QApplication::setActiveWindow(window.get());

@@ -1,32 +1,194 @@
 #pragma once
 
+#include "vuz/Message.h"
+#include "vuz/Receiver.h"
+
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataTable;
+class QCheckBox;
+class QLineEdit;
+class QShortcut;
 
 namespace Dazorez {
 
-// The technical-analysis page: the instrument list, the charts and their tool bars.
-class TechnicalAnalysisTab : public QWidget
+class DataController;
+class DownloadTaDataOverlay;
+class ExportChartToImageDialog;
+class MainWindow;
+class QuotationDataServer;
+class Workspace;
+
+namespace Charts {
+class IndicatorChart;
+}
+
+// Splitter sizes after an indicator chart is added, in splitter order (price, volume, indicator
+// charts 1 to 6): the price chart takes the frame's height less 100 per shown chart, but never
+// less than 100; every shown chart gets 100, a hidden indicator chart 0. chartHidden holds the
+// volume chart and the six indicator charts.
+std::vector<int> addedChartSizes(int frameHeight, const std::vector<bool>& chartHidden);
+
+// The stored chart layout: the entries of hidden charts folded into the price chart's entry.
+// sizes: the eight splitter entries; hidden: the volume chart and the six indicator charts.
+std::vector<int> foldedChartLayout(std::vector<int> sizes, const std::vector<bool>& hidden);
+
+// Whether a slot's parameter text is one the charts accept: a decimal integer of at least 2.
+bool acceptedIndicatorParam(const QString& text, int* value);
+
+// The technical-analysis page. Its widgets belong to the main window's form; the page wires
+// them, sets them up, keeps the portfolio and set marking lists current, brings its controls back
+// from the workspace and runs the instrument list, the indicator slots and the chart-object files.
+class TechnicalAnalysisTab : public QWidget, public Vuz::Receiver
 {
     Q_OBJECT
 public:
+    static const char* const ReceiverName; // "TechnicalAnalysisTab"
+
     explicit TechnicalAnalysisTab(QWidget* parent = nullptr);
     ~TechnicalAnalysisTab() override;
 
-    // Connects the page's own widgets to its slots; once, after the main window's form exists.
+    // Once, when the main window's form around the page is complete.
     void createConnections();
+    void setupWidgets();
+    // Indicator slot index + 1 (0 .. 5); null for any other index.
+    Charts::IndicatorChart* getIndicatorChart(int index) const;
 
-    // What the main window asks of the page when it selects an instrument or shows the page.
-    void setCurrentShareListFilter(const QString& filter) { _LastShareListFilter = filter; }
-    void forgetQuickSearchHiddenItems();
+    void onPortfoliosListChanged(Vuz::MessagePtr message);
+    void onSetsListChanged(Vuz::MessagePtr message);
+    void addOrUpdatePortfolio(const std::string& name, const std::string& displayName);
+    void removePortfolio(const std::string& name);
+    void addOrUpdateSet(const std::string& name, const std::string& displayName);
+    void removeSet(const std::string& name);
+
+    void restoreFromWorkspace();
+    void restoreIndicatorSlotParams(const std::string& slotName, Charts::IndicatorChart* chart);
+
     void placeCloseButtons();
+    void fillIndicatorsComboBox();
+    // What the main window tells the page when it shows another kind of list itself.
+    void setCurrentShareListFilter(const QString& filter) { _LastShareListFilter = filter; }
+    // The quick search keeps no item of the list between two keystrokes, so a rebuild of the list
+    // by the window leaves it nothing to forget.
+    void forgetQuickSearchHiddenItems() {}
+    void setSlotIndicator(int slotIndex, std::string indicatorName);
+    void setSlotParam(int slotIndex, int paramIndex, int value);
+
+    // The database and the workspace the page works on; the program's by default. Set before
+    // createConnections.
+    void setDatabase(std::shared_ptr<QuotationDataServer> database) { _Database = std::move(database); }
+    void setWorkspace(std::shared_ptr<Workspace> workspace) { _Workspace = std::move(workspace); }
+    // What the page asks a file dialog for.
+    struct FileRequest {
+        bool save = false;
+        QString nameFilter;
+        QString defaultSuffix;
+        // The proposed name when saving, the text put into the name field when opening.
+        QString fileName;
+    };
+    // Answers a request with a file name; an empty name is a cancel. The file dialogs by default.
+    using FileChooser = std::function<QString(QWidget* parent, const FileRequest& request)>;
+    void setFileChooser(FileChooser chooser) { _FileChooser = std::move(chooser); }
+
+    ExportChartToImageDialog* exportImageDialog() const { return _ExportImageDialog; }
+    // The download overlay over the page: made on first use, a child of the page, its stop button
+    // wired to the window once.
+    DownloadTaDataOverlay* getDownloadTaDataOverlay();
+    // Null before the first show.
+    DownloadTaDataOverlay* downloadOverlay() const { return _DownloadOverlay; }
 
 public slots:
-    // True while the page's own download of the shown instrument runs.
+    void indicatorListSelectionChanged(int index);
+    void indicatorParam1Changed(bool replot);
+    void indicatorParam1Changed();
+    void indicatorParam2Changed(bool replot);
+    void indicatorParam2Changed();
+    void indicatorParam3Changed(bool replot);
+    void indicatorParam3Changed();
+    void shareListFilterChange(int index, bool selectShare, bool saveWorkspace);
+    void shareListFilterChange(int index, bool selectShare);
+    void shareListFilterChange(int index);
+    void openIndicatorHelp(QString indicatorName);
+    void openIndicatorList();
+    void setShareListFilter();
+    void filterShareList(QString text);
+    void clearQuickSearch();
+    void markPortfolioChanged();
+    void markPortfolioOnChartChanged();
+    void markSetChanged();
+    void updateIndicatorBackground();
+    void addIndicator();
+    void addIndicator(std::string indicatorSlotName, std::string indicatorName, bool saveSplitterPos);
+    void addIndicator(std::string indicatorSlotName, std::string indicatorName);
+    void closeIndicatorChart2();
+    void closeIndicatorChart3();
+    void closeIndicatorChart4();
+    void closeIndicatorChart5();
+    void closeIndicatorChart6();
+    void splitterMoved();
+    void exportChartToFile();
+    void importChartFromFile();
+    // True when the text was a chart objects document and was imported to its end; otherwise
+    // every drawing stays as it was.
+    bool importFromXmlStr(QString str);
+    void exportChartToImage();
+    void showDownloadTaDataOverlay();
+    void hideDownloadTaDataOverlay();
     bool isCurrentlyAsyncDownload();
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QWidget* slotContainer(int slot) const;
+    Charts::IndicatorChart* slotChart(int slot) const;
+    QWidget* slotCloseButton(int slot) const;
+    bool isSlotOccupied(int slot, const QList<int>& sizes) const;
+    void saveSlot(int slot, bool visible);
+    void closeIndicatorChart(int slot);
+    void indicatorParamChanged(int param, bool replot);
+    // Parameter n (1 .. 3) of a chart, recomputed at once.
+    static void setChartParam(Charts::IndicatorChart& chart, int n, int value, bool replot);
+
+    void rebuildSubfilterCombo(const QString& filter);
+    void showGroupInList(bool portfolios, bool selectShare);
+    void finishFilterChange(bool saveWorkspace);
+
+    void restoreRange(const std::string& interval);
+    void restoreSlot1();
+    void restoreExtraSlot(int slot);
+    void restoreOverlay(const std::string& name, QLineEdit* period, QLineEdit* displacement, QCheckBox* checkBox);
+    void restoreListSelection();
+    void pushRestoredStates();
+
+    // The overlay, once made, covers the whole page.
+    void fitDownloadOverlay();
+    void showNoInstrumentBox();
+    bool importChartObjects(const QString& text);
+
+    MainWindow* _MainWindow = nullptr;
+    QShortcut* _IndicatorListShortcut = nullptr;
+    QTimer _QuickSearchTimer;
+    QString _QuickSearchPattern;
     QString _LastShareListFilter;
+    ExportChartToImageDialog* _ExportImageDialog = nullptr;
+    // A child of the page, made by the first show.
+    DownloadTaDataOverlay* _DownloadOverlay = nullptr;
+    std::map<std::string, std::string> _Portfolios;
+    std::map<std::string, std::string> _Sets;
+
+    std::shared_ptr<QuotationDataServer> _Database;
+    std::shared_ptr<Workspace> _Workspace;
+    FileChooser _FileChooser;
 };
 
 } // namespace Dazorez

@@ -1,0 +1,206 @@
+#include "TechnicalAnalysisTabFixture.h"
+
+#include "model/indicators/IndicatorFactory.h"
+#include "view/charts/IndicatorChart.h"
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+TEST(IndicatorChartSizes, PriceChartTakesWhatTheShownChartsLeaveButAtLeastOneHundred)
+{
+    const std::vector<bool> allShown(7, false);
+    EXPECT_EQ((std::vector<int>{200, 100, 100, 100, 100, 100, 100, 100}), addedChartSizes(900, allShown));
+    EXPECT_EQ(100, addedChartSizes(750, allShown)[0]);
+    // Indicator chart 3 hidden: six charts shown, 900 - 600 left for the price chart.
+    std::vector<bool> thirdHidden(7, false);
+    thirdHidden[3] = true;
+    EXPECT_EQ((std::vector<int>{300, 100, 100, 100, 0, 100, 100, 100}), addedChartSizes(900, thirdHidden));
+    // The volume chart keeps its 100 even when hidden.
+    std::vector<bool> volumeHidden(7, false);
+    volumeHidden[0] = true;
+    EXPECT_EQ((std::vector<int>{300, 100, 100, 100, 100, 100, 100, 100}), addedChartSizes(900, volumeHidden));
+}
+
+TEST(IndicatorChartSizes, HiddenChartsAreFoldedIntoThePriceChart)
+{
+    const std::vector<int> sizes{300, 50, 60, 70, 0, 80, 0, 0};
+    // Indicators switched off: all six folded, the volume chart kept.
+    EXPECT_EQ((std::vector<int>{510, 50, 0, 0, 0, 0, 0, 0}),
+              foldedChartLayout(sizes, {false, true, true, true, true, true, true}));
+    EXPECT_EQ((std::vector<int>{350, 0, 60, 70, 0, 80, 0, 0}),
+              foldedChartLayout(sizes, {true, false, false, false, false, false, false}));
+}
+
+TEST(IndicatorParamText, OnlyDecimalIntegersOfAtLeastTwo)
+{
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"1", -1}, {"abc", -1}, {"", -1}, {"-5", -1}, {"0x10", -1}, {"2.5", -1}, {"2", 2}, {"14", 14}};
+    for (const auto& c : cases) {
+        int value = -1;
+        const bool accepted = acceptedIndicatorParam(c.first, &value);
+        EXPECT_EQ(c.second != -1, accepted) << c.first;
+        if (accepted)
+            EXPECT_EQ(c.second, value) << c.first;
+    }
+}
+
+class IndicatorSlotsTest : public TechnicalAnalysisTabFixture
+{
+protected:
+    std::string key(int index) const { return IndicatorFactory::instance()->getIndicatorList().at(index); }
+    QWidget* container(int slot) const
+    {
+        return tab().findChild<QWidget*>(QString("indicator%1ChartWidget").arg(slot));
+    }
+    QString styleOf(int slot) const { return tab().getIndicatorChart(slot - 1)->styleSheet(); }
+};
+
+TEST_F(IndicatorSlotsTest, AddFillsTheFirstFreeSlotAndTheOccupiedChartsAlternateTheirBackground)
+{
+    startShown();
+    tab().addIndicator("ta_indicator_slot2", key(1), true);
+    tab().addIndicator("ta_indicator_slot4", key(2), true);
+    ASSERT_TRUE(container(3)->isHidden());
+
+    w().indicatorsComboBox->setCurrentIndex(3);
+    w().addIndicatorPushButton->click();
+
+    EXPECT_FALSE(container(3)->isHidden());
+    EXPECT_EQ(key(3), tab().getIndicatorChart(2)->getIndicatorName());
+    EXPECT_EQ("background-color:#efefef;", styleOf(2));
+    EXPECT_EQ("background-color:#ffffff;", styleOf(3));
+    EXPECT_EQ("background-color:#efefef;", styleOf(4));
+    EXPECT_TRUE(_Workspace->isIndicatorSlotVisible("ta_indicator_slot3"));
+    EXPECT_EQ(key(3), _Workspace->getIndicatorSlotIndicatorName("ta_indicator_slot3"));
+    EXPECT_NE(0, _Workspace->getTaChartLayoutParam(4)); // slot 3's entry
+    // The close button sits in its chart's top right corner.
+    QWidget* close = w().shareIndicatorChart3ClosePushButton;
+    EXPECT_EQ(QPoint(tab().getIndicatorChart(2)->width() - 24, 5), close->pos());
+    EXPECT_FALSE(close->isHidden());
+}
+
+TEST_F(IndicatorSlotsTest, TheFifthExtraChartHidesTheAddButtonAndAnyCloseShowsItAgain)
+{
+    startShown();
+    for (int i = 0; i < 4; ++i)
+        w().addIndicatorPushButton->click();
+    EXPECT_FALSE(w().addIndicatorPushButton->isHidden());
+    w().addIndicatorPushButton->click();
+    EXPECT_TRUE(w().addIndicatorPushButton->isHidden());
+    const std::string shown = tab().getIndicatorChart(4)->getIndicatorName();
+
+    w().shareIndicatorChart5ClosePushButton->click();
+    EXPECT_TRUE(container(5)->isHidden());
+    EXPECT_FALSE(w().addIndicatorPushButton->isHidden());
+    EXPECT_FALSE(_Workspace->isIndicatorSlotVisible("ta_indicator_slot5"));
+    // Closed, the slot keeps its indicator on record.
+    EXPECT_EQ(shown, _Workspace->getIndicatorSlotIndicatorName("ta_indicator_slot5"));
+    EXPECT_EQ(0, _Workspace->getTaChartLayoutParam(6));
+    // The next add fills the closed slot again.
+    w().addIndicatorPushButton->click();
+    EXPECT_FALSE(container(5)->isHidden());
+}
+
+TEST_F(IndicatorSlotsTest, UnknownSlotNamesAndOccupiedSlotsChangeNothing)
+{
+    startShown();
+    tab().addIndicator("ta_indicator_slot1", key(1), true);
+    tab().addIndicator("ta_indicator_slot7", key(1), true);
+    for (int slot = 2; slot <= 6; ++slot)
+        EXPECT_TRUE(container(slot)->isHidden()) << slot;
+    tab().addIndicator("ta_indicator_slot2", key(1), true);
+    tab().addIndicator("ta_indicator_slot2", key(2), true);
+    EXPECT_EQ(key(1), tab().getIndicatorChart(1)->getIndicatorName());
+}
+
+TEST_F(IndicatorSlotsTest, LayoutFoldsTheIndicatorChartsWhenTheyAreSwitchedOff)
+{
+    startShown();
+    w().addIndicatorPushButton->click();
+    w().showIndicatorCheckBox->setChecked(false);
+    tab().splitterMoved();
+    const QList<int> sizes = w().stockChartsSplitter->sizes();
+    int indicators = 0;
+    for (int i = 2; i < 8; ++i)
+        indicators += sizes[i];
+    EXPECT_EQ(sizes[0] + indicators, _Workspace->getTaChartLayoutParam(0));
+    for (int i = 2; i < 8; ++i)
+        EXPECT_EQ(0, _Workspace->getTaChartLayoutParam(i)) << i;
+}
+
+TEST_F(IndicatorSlotsTest, MainParameterEditsTakeOnlyIntegersOfAtLeastTwo)
+{
+    start();
+    // The first indicator with at least one parameter.
+    const auto factory = IndicatorFactory::instance();
+    int index = 0;
+    while (factory->getParamString(key(index), 0).empty())
+        ++index;
+    w().indicatorsComboBox->setCurrentIndex(index);
+    const int before = tab().getIndicatorChart(0)->getParam(0);
+    const std::string stored = _Workspace->getIndicatorSlotParam("ta_indicator_slot1", 0);
+
+    for (const char* ignored : {"1", "abc"}) {
+        w().indicatorParam1LineEdit->setText(ignored);
+        emit w().indicatorParam1LineEdit->editingFinished();
+        EXPECT_EQ(before, tab().getIndicatorChart(0)->getParam(0)) << ignored;
+        EXPECT_EQ(stored, _Workspace->getIndicatorSlotParam("ta_indicator_slot1", 0)) << ignored;
+        EXPECT_EQ(ignored, w().indicatorParam1LineEdit->text().toStdString());
+    }
+    const int applied = before == 2 ? 3 : 2;
+    w().indicatorParam1LineEdit->setText(QString::number(applied));
+    emit w().indicatorParam1LineEdit->editingFinished();
+    EXPECT_EQ(applied, tab().getIndicatorChart(0)->getParam(0));
+    EXPECT_EQ(std::to_string(applied), _Workspace->getIndicatorSlotParam("ta_indicator_slot1", 0));
+    EXPECT_EQ(std::to_string(applied), _Workspace->getIndicatorDefaultParam(key(index), 0));
+}
+
+TEST_F(IndicatorSlotsTest, AMainIndicatorChangeReloadsTheEditsAndTheWorkspace)
+{
+    start();
+    const auto factory = IndicatorFactory::instance();
+    const int last = w().indicatorsComboBox->count() - 1;
+    w().indicatorsComboBox->setCurrentIndex(last);
+    EXPECT_EQ(key(last), tab().getIndicatorChart(0)->getIndicatorName());
+    EXPECT_EQ(factory->getParamString(key(last), 0), w().indicatorParam1LineEdit->text().toStdString());
+    EXPECT_EQ(factory->getParamString(key(last), 2), w().indicatorParam3LineEdit->text().toStdString());
+    EXPECT_EQ(key(last), _Workspace->getIndicatorSlotIndicatorName("ta_indicator_slot1"));
+    EXPECT_TRUE(_Workspace->isIndicatorSlotVisible("ta_indicator_slot1"));
+}
+
+TEST_F(IndicatorSlotsTest, ChartLookupHelpAndSlotOperations)
+{
+    start();
+    EXPECT_EQ(nullptr, tab().getIndicatorChart(6));
+    EXPECT_EQ(nullptr, tab().getIndicatorChart(-1));
+    EXPECT_EQ(w().shareIndicatorsChart1, tab().getIndicatorChart(0));
+    EXPECT_EQ(w().shareIndicatorsChart6, tab().getIndicatorChart(5));
+
+    tab().openIndicatorHelp("RSI");
+    EXPECT_EQ("showHelp at_indicator|RSI", w().calls.back());
+
+    tab().setSlotIndicator(0, key(2));
+    EXPECT_EQ(2, w().indicatorsComboBox->currentIndex());
+    tab().setSlotIndicator(0, "no such indicator");
+    EXPECT_EQ(2, w().indicatorsComboBox->currentIndex());
+    tab().setSlotIndicator(3, key(4));
+    EXPECT_EQ(key(4), w().shareIndicatorsChart4->getIndicatorName());
+    tab().setSlotParam(0, 0, 1); // refused like a typed 1
+    EXPECT_EQ("1", w().indicatorParam1LineEdit->text().toStdString());
+}
+
+TEST_F(IndicatorSlotsTest, AFirstRunStoresTheMainSlot)
+{
+    start();
+    ASSERT_TRUE(_Workspace->hasIndicatorSlotParams("ta_indicator_slot1"));
+    EXPECT_EQ(key(0), _Workspace->getIndicatorSlotIndicatorName("ta_indicator_slot1"));
+    EXPECT_EQ(key(0), tab().getIndicatorChart(0)->getIndicatorName());
+    EXPECT_EQ(w().indicatorParam1LineEdit->text().toStdString(),
+              _Workspace->getIndicatorSlotParam("ta_indicator_slot1", 0));
+    EXPECT_EQ(IndicatorFactory::instance()->getParamString(key(0), 0),
+              _Workspace->getIndicatorSlotParam("ta_indicator_slot1", 0));
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "TechnicalAnalysisTabFixture.h"
+
+#include "model/indicators/IndicatorFactory.h"
+#include "view/charts/IndicatorChart.h"
+
+#include "support/LogFileCapture.h"
+#include "support/QuotationSeriesTestData.h"
+
+#include <QShortcut>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+class WorkspaceRestoreTest : public TechnicalAnalysisTabFixture
+{
+protected:
+    // A new window over a new workspace.
+    void renew()
+    {
+        _Window.reset();
+        _Window = std::make_unique<TaRecordingWindow>();
+        _Workspace = std::make_shared<Workspace>();
+        tab().setWorkspace(_Workspace);
+        tab().setDatabase(_Database);
+    }
+    // The first indicator with at least two parameters.
+    static std::string twoParamIndicator()
+    {
+        const auto factory = IndicatorFactory::instance();
+        for (const std::string& key : factory->getIndicatorList())
+            if (!factory->getParamString(key, 1).empty())
+                return key;
+        return std::string();
+    }
+};
+
+TEST_F(WorkspaceRestoreTest, TheRangeButtonDependsOnTheInterval)
+{
+    struct Case {
+        const char* interval; // nullptr: not stored
+        const char* range;
+        const char* button;
+        const char* userText;
+    };
+    const std::vector<Case> cases = {
+        {"day", "260", "y1PushButton", "180"},   {"week", "260", "y5PushButton", "180"},
+        {"month", "260", "uPushButton", "260"},  {"day", "-1", "aPushButton", "180"},
+        {"week", "-1", "aPushButton", "180"},    {"month", "-1", "aPushButton", "180"},
+        {nullptr, "20", "w4PushButton", "180"},  {"week", "20", "uPushButton", "20"},
+        {"month", "12", "y1PushButton", "180"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.interval ? c.interval : "none") + " " + c.range;
+        renew();
+        if (c.interval)
+            _Workspace->setParam("ta_interval", c.interval);
+        _Workspace->setParam("ta_x_axis_range", c.range);
+        start();
+        auto* button = tab().findChild<QPushButton*>(c.button);
+        ASSERT_NE(nullptr, button) << c.button;
+        EXPECT_TRUE(button->isChecked()) << name;
+        EXPECT_EQ(c.userText, w().userScaleWidthLineEdit->text().toStdString()) << name;
+        EXPECT_EQ(c.interval ? 1 : 0, w().intervalCalls) << name;
+    }
+    renew();
+    _Workspace->setParam("ta_interval", "week");
+    start();
+    EXPECT_TRUE(w().intervalWPushButton->isChecked());
+    EXPECT_FALSE(w().intervalDPushButton->isChecked());
+}
+
+TEST_F(WorkspaceRestoreTest, SwitchesOverlaysAndButtons)
+{
+    _Workspace->setParam("ta_plot_type", "ohlc");
+    _Workspace->setParam("ta_show_volume", "0");
+    _Workspace->setParam("ta_show_user_markers", "0");
+    _Workspace->setParam("ta_cs_patterns", "0");
+    _Workspace->setParam("ta_show_right_margin", "1");
+    _Workspace->setParam("ta_scale_type", "linear");
+    _Workspace->setOverlayParams("ta_ema2", "21", "-3", true);
+    _Workspace->setOverlayParams("ta_bol", "14", "", false);
+    _Workspace->setIndicatorDefaultParams("ta_ichimoku", "7", "22", "44");
+    start();
+    EXPECT_TRUE(w().taOhlcPlotPushButton->isChecked());
+    EXPECT_FALSE(w().showVolumeCheckBox->isChecked());
+    EXPECT_TRUE(w().volumeChartWidget->isHidden());
+    EXPECT_TRUE(w().hideUserMarkersCheckBox->isChecked());
+    EXPECT_FALSE(w().candlesticksPatternsCheckBox->isChecked());
+    EXPECT_TRUE(w().rightMarginPushButton->isChecked());
+    EXPECT_TRUE(w().linearScalePushButton->isChecked());
+    EXPECT_EQ("21", w().ema2TimePeriodLineEdit->text().toStdString());
+    EXPECT_EQ("-3", w().ema2DisplacementLineEdit->text().toStdString());
+    EXPECT_TRUE(w().ema2CheckBox->isChecked());
+    EXPECT_EQ("14", w().bollingerBandsTimePeriodLineEdit->text().toStdString());
+    EXPECT_EQ("44", w().ichimokuParam3LineEdit->text().toStdString());
+    // No overlay entry of its own: the switch keeps the form's state.
+    EXPECT_FALSE(w().ichimokuCheckBox->isChecked());
+    EXPECT_FALSE(_Workspace->hasOverlayParams("ta_ichimoku"));
+
+    renew();
+    _Workspace->setParam("ta_show_user_markers", "1");
+    _Workspace->setParam("ta_plot_type", "bars");
+    _Workspace->setIndicatorDefaultParams("ta_ichimoku", "7", "22", "44");
+    _Workspace->setOverlayParams("ta_ichimoku", "", "", true);
+    const std::vector<bool> plotTypes{w().taLinePlotPushButton->isChecked(), w().taCandlestickPlotPushButton->isChecked(),
+                                      w().taOhlcPlotPushButton->isChecked()};
+    start();
+    EXPECT_FALSE(w().hideUserMarkersCheckBox->isChecked());
+    EXPECT_TRUE(w().ichimokuCheckBox->isChecked());
+    EXPECT_EQ(plotTypes, (std::vector<bool>{w().taLinePlotPushButton->isChecked(),
+                                            w().taCandlestickPlotPushButton->isChecked(),
+                                            w().taOhlcPlotPushButton->isChecked()}))
+        << "an unknown plot type changes nothing";
+}
+
+TEST_F(WorkspaceRestoreTest, TheMainSlotTakesStoredParametersOrTheIndicatorsOwn)
+{
+    const std::string key = twoParamIndicator();
+    ASSERT_FALSE(key.empty());
+    const auto factory = IndicatorFactory::instance();
+    _Workspace->setIndicatorSlotParams("ta_indicator_slot1", key, "", "", "", true);
+    start();
+    EXPECT_EQ(QString::fromStdString(key), w().indicatorsComboBox->currentText());
+    EXPECT_EQ(key, tab().getIndicatorChart(0)->getIndicatorName());
+    EXPECT_EQ(QString::number(static_cast<int>(factory->getParamValue(key, 0))), w().indicatorParam1LineEdit->text());
+    EXPECT_EQ(QString::number(static_cast<int>(factory->getParamValue(key, 1))), w().indicatorParam2LineEdit->text());
+
+    renew();
+    _Workspace->setIndicatorSlotParams("ta_indicator_slot1", key, "7", "", "", true);
+    start();
+    EXPECT_EQ("7", w().indicatorParam1LineEdit->text().toStdString());
+    EXPECT_EQ(7, tab().getIndicatorChart(0)->getParam(0));
+}
+
+TEST_F(WorkspaceRestoreTest, ExtraSlotsAreFilledAndHiddenAsStored)
+{
+    const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
+    _Workspace->setIndicatorSlotParams("ta_indicator_slot2", keys.at(1), "", "", "", true);
+    _Workspace->setIndicatorSlotParams("ta_indicator_slot4", keys.at(2), "", "", "", false);
+    _Workspace->setTaChartLayoutParams(300, 100, 100, 100, 0, 100, 0, 0);
+    startShown();
+    EXPECT_FALSE(w().indicator2ChartWidget->isHidden());
+    EXPECT_EQ(keys.at(1), tab().getIndicatorChart(1)->getIndicatorName());
+    EXPECT_TRUE(w().indicator4ChartWidget->isHidden());
+    EXPECT_EQ(keys.at(2), tab().getIndicatorChart(3)->getIndicatorName());
+    EXPECT_FALSE(w().addIndicatorPushButton->isHidden());
+    // Filling without saving: the stored records stay as they were.
+    EXPECT_FALSE(_Workspace->isIndicatorSlotVisible("ta_indicator_slot4"));
+    EXPECT_EQ(300, _Workspace->getTaChartLayoutParam(0));
+}
+
+TEST_F(WorkspaceRestoreTest, ASetItsInstrumentAndPolishNamesComeBack)
+{
+    if (_Database->getInstrumentId("Żywiec", "ZWC", "shrs", true).empty())
+        QuotationSeriesTestData(*_Database).addInstrument("shrs", "Żywiec", "ZWC");
+    const std::string set = _Database->createSet("Napoje łagodne");
+    _Database->addToSet(set, "Żywiec", "ZWC", "shrs", true);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"Żywiec", {"Żywiec"}}, {"ŻYWIEC", {}}, {"Tymbark", {}}};
+    for (const auto& c : cases) {
+        renew();
+        _Workspace->setParam("ta_selected_filter", "Koszyki");
+        _Workspace->setParam("ta_selected_subfilter", "Napoje łagodne");
+        _Workspace->setParam("ta_selected_stock", c.first);
+        start();
+        EXPECT_EQ("Koszyki", w().shareListFilterComboBox->currentText().toStdString());
+        EXPECT_EQ("Napoje łagodne", w().shareListSubfilterComboBox->currentText().toStdString());
+        ASSERT_EQ(1, w().sharesListWidget->count());
+        EXPECT_EQ("Żywiec", w().sharesListWidget->item(0)->text().toStdString());
+        EXPECT_EQ(nullptr, w().sharesListWidget->currentItem());
+        EXPECT_EQ(c.second, w().selectOnShow) << c.first;
+        EXPECT_EQ(c.first, _Workspace->getParam<std::string>("ta_selected_stock")) << "nothing written back";
+    }
+    _Database->deleteSet(set);
+}
+
+TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertStopsTheRestoreButNotTheSetUp)
+{
+    LogFileCapture log;
+    _Workspace->setParam("ta_include_quotations", "0");
+    _Workspace->setParam("ta_show_volume", "yes");
+    _Workspace->setParam("ta_x_axis_range", "1300");
+    _Workspace->setParam("ta_show_user_markers", "0");
+    start();
+    EXPECT_FALSE(w().includeQuotationCheckBox->isChecked()) << "the step before the bad value";
+    EXPECT_FALSE(w().y5PushButton->isChecked()) << "the steps after it";
+    EXPECT_FALSE(w().hideUserMarkersCheckBox->isChecked());
+    const std::vector<std::string> lines = log.lines();
+    const std::string expected = "!!!ERROR (TechnicalAnalysisTab::restoreFromWorkspace): Workspace param: "
+                                 "\"ta_show_volume\" bad cast to int - bad lexical cast: source type value could "
+                                 "not be interpreted as target.";
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), expected));
+    // The set-up after the restore still ran.
+    EXPECT_TRUE(_Workspace->hasIndicatorSlotParams("ta_indicator_slot1"));
+    EXPECT_NE(nullptr, tab().findChild<QShortcut*>());
+}
+
+} // namespace
