@@ -73,6 +73,7 @@ public:
 
     explicit RefreshQuotationThread(DataDownloader* downloader = nullptr);
     void setQuotationKinds(int kinds) { _Kinds = kinds; }
+    int quotationKinds() const { return _Kinds; }
 
 protected:
     void run() override;

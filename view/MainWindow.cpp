@@ -141,7 +141,7 @@ void MainWindow::initializeTabs()
     optionsTabWidget->setIconSize(QSize(40, 16));
 
     optionsWelcomeTab->initialize(this, _Database, _Options);
-    optionsQuotationsTab->initialize();
+    optionsQuotationsTab->initialize(this, _Database, _Options);
     optionsTaTab->createConnections();
     optionsPortfolioTab->initialize();
     optionsInformationTab->setupWebViews();
