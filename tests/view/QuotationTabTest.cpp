@@ -3,6 +3,7 @@
 #include "model/Workspace.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/dialogs/DownloadDialog.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/QuotationTab.h"
 #include "view/menutabs/QuotationTableView.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,6 +49,8 @@ public:
     std::atomic<bool> release{false};
     // The priority the thread ran with.
     std::atomic<int> ranWith{-1};
+    // Set when the thread ended on a stop request (a finished thread no longer reports the request).
+    std::atomic<bool> stoppedOnRequest{false};
 
 protected:
     void run() override
@@ -54,6 +58,8 @@ protected:
         ranWith = priority();
         while (_Mode == Mode::RunsUntilStopped && !isInterruptionRequested())
             msleep(2);
+        if (_Mode == Mode::RunsUntilStopped)
+            stoppedOnRequest = true;
         while (_Mode == Mode::IgnoresStop && !release)
             msleep(2);
     }
@@ -295,8 +301,8 @@ TEST_F(QuotationTabTest, CancelStopsTheRunningRefreshAndTheNextRefreshDeletesItO
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isRunning());
     _Tab->terminateRefresh();
-    EXPECT_TRUE(first->isInterruptionRequested());
     ASSERT_TRUE(first->wait(5000)) << "the thread honours the stop request";
+    EXPECT_TRUE(static_cast<StubRefreshThread*>(first.data())->stoppedOnRequest);
     EXPECT_EQ(first.data(), _Tab->refreshThread()) << "kept until the next refresh";
 
     _Tab->refreshQuotation();
@@ -308,6 +314,19 @@ TEST_F(QuotationTabTest, CancelStopsTheRunningRefreshAndTheNextRefreshDeletesItO
     _Tab->refreshQuotation();
     EXPECT_FALSE(second);
     EXPECT_TRUE(_Tab->refreshThread()->isRunning());
+}
+
+TEST_F(QuotationTabTest, TheDownloadDialogsStopButtonStopsTheRunningRefresh)
+{
+    openWithStubRefresh(StubRefreshThread::Mode::RunsUntilStopped);
+    _Tab->refreshQuotation();
+    _Tab->refreshQuotation();
+    QPointer<RefreshQuotationThread> running = _Tab->refreshThread();
+    ASSERT_TRUE(running && running->isRunning());
+    _Window->getDownloadDialog()->cancelPushButton->click();
+    EXPECT_FALSE(_Window->getDownloadDialog()->isVisible());
+    ASSERT_TRUE(running->wait(5000));
+    EXPECT_TRUE(static_cast<StubRefreshThread*>(running.data())->stoppedOnRequest);
 }
 
 TEST_F(QuotationTabTest, AThreadThatDoesNotStopInTimeIsDeletedOnlyAfterItEnds)

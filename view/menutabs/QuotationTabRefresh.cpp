@@ -9,6 +9,8 @@
 #include "utilities/LogManager.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/DialogBoxes.h"
+#include "view/dialogs/DownloadDialog.h"
+#include <QPushButton>
 
 #include <climits>
 #include <exception>
@@ -142,8 +144,12 @@ void QuotationTab::showSettings()
     ApplicationStatus::instance()->setUserActivity();
 }
 
+// The stop button of the shared download dialog reaches this page once, however many refreshes
+// run: the dialog outlives every refresh thread.
 void QuotationTab::connectRefreshCancel()
 {
+    connect(_MainWindow->getDownloadDialog()->cancelPushButton, &QPushButton::clicked, this,
+            &QuotationTab::terminateRefresh, Qt::UniqueConnection);
 }
 
 } // namespace Dazorez
