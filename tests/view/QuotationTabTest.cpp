@@ -346,6 +346,27 @@ TEST_F(QuotationTabTest, AThreadThatDoesNotStopInTimeIsDeletedOnlyAfterItEnds)
     _LastThread->release = true;
 }
 
+TEST_F(QuotationTabTest, ALateEndOfAStoppedRefreshLeavesTheNextRefreshsDialogShown)
+{
+    openWithStubRefresh(StubRefreshThread::Mode::IgnoresStop);
+    _Tab->refreshQuotation();
+    QPointer<StubRefreshThread> stubborn = _LastThread;
+    _Tab->refreshQuotation();
+    StubRefreshThread* current = _LastThread;
+    ASSERT_NE(stubborn.data(), current);
+    ASSERT_TRUE(_Window->getDownloadDialog()->isVisible());
+
+    stubborn->release = true;
+    ASSERT_TRUE(stubborn->wait(5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(_Window->getDownloadDialog()->isVisible()) << "the old thread's end belongs to no shown refresh";
+
+    current->release = true;
+    ASSERT_TRUE(current->wait(5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !_Window->getDownloadDialog()->isVisible(); }, 2000))
+        << "the current refresh's end hides its dialog";
+}
+
 TEST_F(QuotationTabTest, TabChangeShowsTheTimeAndFilterOfTheNewTabAndRemembersIt)
 {
     open();
