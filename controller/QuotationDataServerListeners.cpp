@@ -102,20 +102,20 @@ void QuotationDataServer::removeCallInformationUpdateListener(CallInformationUpd
 
 void QuotationDataServer::callEodShareListeners(const std::string& name)
 {
-    callEach(_ListenerMutex, _EodShareListeners, "onEodQuotationUpdate",
-             [&name](EodQuotationUpdateListener* l) { l->onEodQuotationUpdate(name); });
+    callEach(_ListenerMutex, _EodShareListeners, "eodQuotationUpdated",
+             [&name](EodQuotationUpdateListener* l) { l->eodQuotationUpdated(name); });
 }
 
 void QuotationDataServer::callEodNcShareListeners(const std::string& name)
 {
-    callEach(_ListenerMutex, _EodNcShareListeners, "onEodNewConnectQuotationUpdate",
-             [&name](EodNewConnectQuotationUpdateListener* l) { l->onEodNewConnectQuotationUpdate(name); });
+    callEach(_ListenerMutex, _EodNcShareListeners, "eodNewConnectQuotationUpdated",
+             [&name](EodNewConnectQuotationUpdateListener* l) { l->eodNewConnectQuotationUpdated(name); });
 }
 
 void QuotationDataServer::notifyEodIndexQuotationUpdate(const std::string& indexName)
 {
-    callEach(_ListenerMutex, _EodIndexListeners, "onEodIndexQuotationUpdate",
-             [&indexName](EodIndexQuotationUpdateListener* l) { l->onEodIndexQuotationUpdate(indexName); });
+    callEach(_ListenerMutex, _EodIndexListeners, "eodIndexQuotationUpdated",
+             [&indexName](EodIndexQuotationUpdateListener* l) { l->eodIndexQuotationUpdated(indexName); });
 }
 
 // The table-passing notifications read their table before any listener runs, even for an empty
@@ -126,8 +126,8 @@ void QuotationDataServer::notifyIndicesListUpdate()
     const DataTablePtr list = query(
         __LINE__, "SELECT name FROM indices_intraday_quotations AS iiq LEFT JOIN indices AS i "
                   "ON iiq.IdIndex = i.id ORDER BY name ASC;");
-    callEach(_ListenerMutex, _IndicesListListeners, "onIndicesListUpdate",
-             [&list](IndicesListUpdateListener* l) { l->onIndicesListUpdate(list); });
+    callEach(_ListenerMutex, _IndicesListListeners, "indicesListUpdated",
+             [&list](IndicesListUpdateListener* l) { l->indicesListUpdated(list); });
 }
 
 void QuotationDataServer::notifyWorldIndicesListUpdate()
@@ -135,8 +135,8 @@ void QuotationDataServer::notifyWorldIndicesListUpdate()
     const DataTablePtr list = query(
         __LINE__, "SELECT name, type FROM world_indices_intraday_quotations AS iiq LEFT JOIN world_indices AS i "
                   "ON iiq.IdIndex = i.id ORDER BY name ASC;");
-    callEach(_ListenerMutex, _WorldIndicesListListeners, "onIndicesListUpdate",
-             [&list](IndicesListUpdateListener* l) { l->onIndicesListUpdate(list); });
+    callEach(_ListenerMutex, _WorldIndicesListListeners, "indicesListUpdated",
+             [&list](IndicesListUpdateListener* l) { l->indicesListUpdated(list); });
 }
 
 void QuotationDataServer::notifyPensionFundsListUpdate()
@@ -144,8 +144,8 @@ void QuotationDataServer::notifyPensionFundsListUpdate()
     const DataTablePtr list = query(
         __LINE__, "SELECT name FROM pension_funds_intraday_quotations AS niq LEFT JOIN pension_funds AS ns "
                   "ON niq.idFund = ns.id ORDER BY name ASC;");
-    callEach(_ListenerMutex, _PensionFundsListListeners, "onIndicesListUpdate",
-             [&list](IndicesListUpdateListener* l) { l->onIndicesListUpdate(list); });
+    callEach(_ListenerMutex, _PensionFundsListListeners, "indicesListUpdated",
+             [&list](IndicesListUpdateListener* l) { l->indicesListUpdated(list); });
 }
 
 void QuotationDataServer::notifyDividendInformationUpdate()

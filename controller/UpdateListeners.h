@@ -12,21 +12,21 @@ class EodQuotationUpdateListener
 {
 public:
     virtual ~EodQuotationUpdateListener() = default;
-    virtual void onEodQuotationUpdate(const std::string& shareName) = 0;
+    virtual void eodQuotationUpdated(const std::string& shareName) = 0;
 };
 
 class EodIndexQuotationUpdateListener
 {
 public:
     virtual ~EodIndexQuotationUpdateListener() = default;
-    virtual void onEodIndexQuotationUpdate(const std::string& indexName) = 0;
+    virtual void eodIndexQuotationUpdated(const std::string& indexName) = 0;
 };
 
 class EodNewConnectQuotationUpdateListener
 {
 public:
     virtual ~EodNewConnectQuotationUpdateListener() = default;
-    virtual void onEodNewConnectQuotationUpdate(const std::string& shareName) = 0;
+    virtual void eodNewConnectQuotationUpdated(const std::string& shareName) = 0;
 };
 
 // Also the listener of the world-indices and pension-funds lists: they hand over a table the same way.
@@ -34,7 +34,7 @@ class IndicesListUpdateListener
 {
 public:
     virtual ~IndicesListUpdateListener() = default;
-    virtual void onIndicesListUpdate(DataTablePtr list) = 0;
+    virtual void indicesListUpdated(DataTablePtr list) = 0;
 };
 
 namespace Dazorez {

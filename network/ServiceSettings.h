@@ -25,4 +25,12 @@ struct ServiceSettings
     static std::uint16_t portOr(const std::string& text, std::uint16_t fallback);
 };
 
+// The maker's web pages (help, manual, version changes) on the host the option "web_host" names,
+// "name" or "name:port". Only https addresses are made, and only from a plain host name, so that a
+// setting cannot carry a path, credentials or another scheme. Empty when no usable host is set:
+// then no page is loaded.
+extern const char* const WebHostKey; // "web_host"
+// "https://" host followed by pathAndQuery, which starts with "/".
+std::string makerPageAddress(const ApplicationOptions& options, const std::string& pathAndQuery);
+
 } // namespace Dazorez

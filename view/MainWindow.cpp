@@ -19,6 +19,7 @@
 #include "view/menutabs/SearchTab.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/menutabs/WelcomeTab.h"
+#include "view/widgets/DazorezBar.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/Messages.h"
@@ -82,6 +83,7 @@ MainWindow::~MainWindow()
     if (hasName() && Vuz::Engine::isAlive())
         Vuz::Engine::instance()->releaseReceiver(this);
     delete connectionStatusButton;
+    delete dazorezBar;
     delete findShortcut;
     delete undoShortcut;
 }

@@ -33,6 +33,9 @@ class EditSetsListDialog;
 class FeedbackDialog;
 class MoveToSetDialog;
 class QuotationDataServer;
+class DazorezBar;
+class HelpDialog;
+class MessageDialog;
 
 // The status bar's download read-out: what came in during the last second and for what; empty
 // when nothing came or nothing is named.
@@ -78,11 +81,11 @@ public:
     void setInstrumentToMove(const std::string& name, const std::string& ticker, const std::string& source);
 
     // Listener operations; any thread. They only queue.
-    void onIndicesListUpdate(DataTablePtr list) override;
+    void indicesListUpdated(DataTablePtr list) override;
     void onApplicationStatus(int event) override;
-    void onEodQuotationUpdate(const std::string& shareName) override;
-    void onEodIndexQuotationUpdate(const std::string& indexName) override;
-    void onEodNewConnectQuotationUpdate(const std::string& shareName) override;
+    void eodQuotationUpdated(const std::string& shareName) override;
+    void eodIndexQuotationUpdated(const std::string& indexName) override;
+    void eodNewConnectQuotationUpdated(const std::string& shareName) override;
     // Chart operations; GUI thread.
     void toolReset(int tool) override;
     void mouseMoved(double x, double y) override;
@@ -267,6 +270,16 @@ protected:
     // Runs the login dialog when the user switches back to online work.
     virtual void execLoginDialog();
 
+    // Web pages and the dialogs of the menus.
+    // The address of a page of the program's web site; empty when no web site is set.
+    QString makerPage(const std::string& pathAndQuery) const;
+    // The service's survey and message pages, each in a modal run of its own dialog.
+    virtual void execSurveyDialog(const QString& address);
+    virtual void execMessageDialog(const QString& address);
+    // Downloads the end-of-day data of every instrument behind its modal progress dialog.
+    virtual void execEodDataDownloaderDialog();
+    virtual bool execDazorezBarOptionsDialog();
+
     // The idle pass's steps whose widgets come with their pages: the connection status shown in
     // the status bar, the charts reloaded when the changed instrument is the selected one, and
     // the instrument selected in the list.
@@ -344,6 +357,13 @@ private:
     std::shared_ptr<QuotationDataServer> _Database;
     std::shared_ptr<ApplicationOptions> _Options;
     bool _PortfolioHooksInstalled = false;
+
+    // Web pages and the dialogs of the menus: kept for the run once opened, children of the
+    // window; the ticker bar is a window of its own, made and destroyed by its menu entry.
+    HelpDialog* helpDialog = nullptr;
+    MessageDialog* updateChangesDialog = nullptr;
+    DazorezBar* dazorezBar = nullptr;
+    std::shared_ptr<ApplicationOptions> options() const;
 };
 
 } // namespace Dazorez

@@ -1,10 +1,15 @@
 #include "view/MainWindow.h"
 
+#include "platform/SystemMessageBox.h"
 #include "view/dialogs/AboutDzDialog.h"
 #include "view/dialogs/AccountRemainderDialog.h"
 #include "view/dialogs/CleanUpDatabaseDialog.h"
+#include "view/dialogs/DazorezBarOptionsDialog.h"
 #include "view/dialogs/EditSetsListDialog.h"
+#include "view/dialogs/ExportDataDialog.h"
 #include "view/dialogs/FeedbackDialog.h"
+#include "view/dialogs/ImportDataDialog.h"
+#include "view/widgets/DazorezBar.h"
 
 #include <QPointer>
 
@@ -76,6 +81,60 @@ void MainWindow::editSetsListDialog()
     if (!setsListDialog)
         setsListDialog = new EditSetsListDialog(this);
     showModal(setsListDialog, true);
+}
+
+void MainWindow::showExportDataDialog()
+{
+    ExportDataDialog dialog(nullptr);
+    dialog.exec();
+}
+
+void MainWindow::showImportDataDialog()
+{
+    ImportDataDialog dialog(nullptr);
+    dialog.exec();
+}
+
+void MainWindow::downloadAllTaData()
+{
+    SystemMessageBoxContent box;
+    box.title = "Dazorez - Szukaj";
+    box.text = "Pobieranie danych może potrwać nawet kilka minut, w zależności od szybkości twojego "
+               "komputera/łącza internetowego oraz ostatniej aktualizacji danych. Czy na pewno chcesz "
+               "kontynuować?";
+    box.icon = SystemMessageBoxContent::Icon::Information;
+    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
+    box.defaultButton = SystemMessageBoxContent::DefaultButton::Yes;
+    box.ofProgramWindow = true;
+    if (SystemMessageBox::show(box))
+        execEodDataDownloaderDialog();
+}
+
+void MainWindow::toggleDazorezBar()
+{
+    if (dazorezBar) {
+        delete dazorezBar;
+        dazorezBar = nullptr;
+        return;
+    }
+    dazorezBar = new DazorezBar(31);
+    dazorezBar->show();
+}
+
+void MainWindow::showDazorezBarOptions()
+{
+    if (execDazorezBarOptionsDialog() && dazorezBar)
+        dazorezBar->loadInstruments();
+}
+
+// The progress dialog of the download of every instrument comes with the other download dialogs;
+// until then the confirmed question starts nothing.
+void MainWindow::execEodDataDownloaderDialog() {}
+
+bool MainWindow::execDazorezBarOptionsDialog()
+{
+    DazorezBarOptionsDialog dialog(this);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace Dazorez

@@ -20,7 +20,7 @@ bool MainWindow::takeFirst(std::deque<T>& queue, T& entry)
     return true;
 }
 
-void MainWindow::onIndicesListUpdate(DataTablePtr list)
+void MainWindow::indicesListUpdated(DataTablePtr list)
 {
     std::lock_guard<std::mutex> lock(_QueuesMutex);
     indicesListQueue.push_back(std::move(list));
@@ -35,20 +35,20 @@ void MainWindow::onApplicationStatus(int event)
     statusQueue.push_back(status);
 }
 
-void MainWindow::onEodQuotationUpdate(const std::string& shareName)
+void MainWindow::eodQuotationUpdated(const std::string& shareName)
 {
     std::lock_guard<std::mutex> lock(_QueuesMutex);
     eodQueue.push_back(shareName);
 }
 
-void MainWindow::onEodIndexQuotationUpdate(const std::string& indexName)
+void MainWindow::eodIndexQuotationUpdated(const std::string& indexName)
 {
-    onEodQuotationUpdate(indexName);
+    eodQuotationUpdated(indexName);
 }
 
-void MainWindow::onEodNewConnectQuotationUpdate(const std::string& shareName)
+void MainWindow::eodNewConnectQuotationUpdated(const std::string& shareName)
 {
-    onEodQuotationUpdate(shareName);
+    eodQuotationUpdated(shareName);
 }
 
 void MainWindow::selectShareOnIdle(std::string name)

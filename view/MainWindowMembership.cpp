@@ -66,6 +66,12 @@ void MainWindow::removeFromPortfolio(QString portfolioName)
                                                           true);
 }
 
+void MainWindow::moveToPortfolio()
+{
+    const Instrument& i = instrumentToMove;
+    optionsPortfolioTab->showMoveToPortfolioDialogFor(i.name, i.ticker, i.source);
+}
+
 void MainWindow::goToInformation(bool)
 {
     optionsInformationTab->selectShareListItem(instrumentToMove.name, instrumentToMove.source);

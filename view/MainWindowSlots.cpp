@@ -1,6 +1,7 @@
 #include "view/MainWindow.h"
 
 #include "utilities/LogManager.h"
+#include "view/menutabs/CommunityTab.h"
 
 // The window's slots whose work comes with the pages, dialogs and tool bars they serve. Until
 // then the menus and tabs that call them reach a slot that does nothing.
@@ -19,13 +20,12 @@ void MainWindow::selectOnIdle(const std::string& name) {}
 
 void MainWindow::onPortfolioContentChanged(Vuz::MessagePtr event) {}
 void MainWindow::onSetContentChanged(Vuz::MessagePtr event) {}
-void MainWindow::onShowSurvey(Vuz::MessagePtr event) {}
-void MainWindow::onShowMessage(Vuz::MessagePtr event) {}
 
 
 void MainWindow::startRefreshChatTimer(int msec)
 {
-    chatRefreshTimer.start(msec);
+    if (optionsCommunityTab->isConnected())
+        chatRefreshTimer.start(msec);
 }
 
 void MainWindow::stopRefreshChatTimer()
@@ -33,11 +33,9 @@ void MainWindow::stopRefreshChatTimer()
     chatRefreshTimer.stop();
 }
 
-void MainWindow::setPauseInformationDownload(bool checked) {}
 
 void MainWindow::openLink(QUrl url) {}
 void MainWindow::openIndicatorDescription(QString indicator) {}
-void MainWindow::showUpdateChangesDialog() {}
 
 void MainWindow::showLogDialog()
 {
@@ -50,8 +48,6 @@ void MainWindow::showSettingsDialog()
     showSettingsDialog(-1);
 }
 
-void MainWindow::showExportDataDialog() {}
-void MainWindow::showImportDataDialog() {}
 
 void MainWindow::showSendBugReportDialog()
 {
@@ -59,18 +55,12 @@ void MainWindow::showSendBugReportDialog()
 }
 
 void MainWindow::hideDownloadDialog() {}
-void MainWindow::showHelp(QString topic, QString section) {}
 
 void MainWindow::showHelp(QString topic)
 {
     showHelp(topic, QString());
 }
 
-void MainWindow::downloadAllTaData() {}
-void MainWindow::toggleDazorezBar() {}
-void MainWindow::showDazorezBarOptions() {}
-void MainWindow::openManual() {}
-void MainWindow::openTutorial() {}
 
 void MainWindow::focusQuickSearch() {}
 void MainWindow::undoTaOperation() {}
@@ -202,7 +192,6 @@ void MainWindow::setLockTool(bool checked) {}
 void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source) {}
 
 void MainWindow::removeSelectedMarkers(bool checked) {}
-void MainWindow::moveToPortfolio() {}
 void MainWindow::clearSet() {}
 void MainWindow::downloadWholeChart(bool checked) {}
 

@@ -145,4 +145,16 @@ void MainWindow::onShowErrorDialog(Vuz::MessagePtr message)
     SystemMessageBox::show(box);
 }
 
+// Single-instrument downloads also fetch the instrument's news unless the user paused that.
+void MainWindow::setPauseInformationDownload(bool checked)
+{
+    informationDownloadEnabled = !checked;
+    QPushButton* button = pauseInformationDownloadPushButton;
+    const QSignalBlocker quiet(button);
+    button->setChecked(checked);
+    button->setIcon(QIcon(QString::fromLatin1(checked ? "data/images/play_button_icon.png"
+                                                       : "data/images/pause_button_icon.png")));
+    button->setToolTip(QString::fromUtf8(checked ? "Wznów pobieranie informacji" : "Wstrzymaj pobieranie informacji"));
+}
+
 } // namespace Dazorez

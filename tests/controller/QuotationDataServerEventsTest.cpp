@@ -96,7 +96,7 @@ public:
     std::vector<size_t> postedWhenCalled;
     std::vector<std::string> names;
 
-    void onEodQuotationUpdate(const std::string& name) override
+    void eodQuotationUpdated(const std::string& name) override
     {
         names.push_back(name);
         postedWhenCalled.push_back(_Posted.size());

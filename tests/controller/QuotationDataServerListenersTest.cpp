@@ -28,7 +28,7 @@ public:
     std::vector<DataTablePtr> tables;
     bool fail = false;
 
-    void onEodQuotationUpdate(const std::string& name) override { record(name, nullptr); }
+    void eodQuotationUpdated(const std::string& name) override { record(name, nullptr); }
     void onDividendInformationUpdate(DataTablePtr t) override { record("", t); }
     void onSplitInformationUpdate(DataTablePtr t) override { record("", t); }
     void onIssuanceInformationUpdate(DataTablePtr t) override { record("", t); }
@@ -174,7 +174,7 @@ TEST_F(QuotationDataServerListenersTest, FailingListenerIsLoggedAndTheOthersStil
     EXPECT_THAT(second.names, ElementsAre("KGHM", ""));
     const std::vector<std::string> entries = LogManager::instance()->takeGeneralEntries();
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_THAT(entries[0], ::testing::HasSubstr("onEodQuotationUpdate): listener failed"));
+    EXPECT_THAT(entries[0], ::testing::HasSubstr("eodQuotationUpdated): listener failed"));
     EXPECT_THAT(entries[3], ::testing::HasSubstr("onCallInformationUpdate): listener failed"));
 
     // The set is unchanged: the next notification calls both again.

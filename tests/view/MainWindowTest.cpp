@@ -131,8 +131,8 @@ TEST_F(MainWindowTest, IdlePassWorksOffOneEntryPerQueue)
         {"three entries of each queue, one pass",
          [&](RecordingWindow& w) {
              for (int i = 0; i < 3; ++i) {
-                 w.onIndicesListUpdate(i == 0 ? first : second);
-                 w.onEodQuotationUpdate("KGHM");
+                 w.indicesListUpdated(i == 0 ? first : second);
+                 w.eodQuotationUpdated("KGHM");
                  Vuz::Engine::instance()->postEvent(std::make_shared<EvtShareListChanged>());
              }
          },
@@ -145,14 +145,14 @@ TEST_F(MainWindowTest, IdlePassWorksOffOneEntryPerQueue)
         {"three end-of-day notices of one name, three passes",
          [](RecordingWindow& w) {
              for (int i = 0; i < 3; ++i)
-                 w.onEodQuotationUpdate("PKOBP");
+                 w.eodQuotationUpdated("PKOBP");
          },
          3, [](RecordingWindow& w) { EXPECT_EQ(std::vector<std::string>(3, "PKOBP"), w.eods); }},
         {"the three end-of-day kinds share one queue in order",
          [](RecordingWindow& w) {
-             w.onEodIndexQuotationUpdate("WIG20");
-             w.onEodNewConnectQuotationUpdate("ATOMIC");
-             w.onEodQuotationUpdate("KGHM");
+             w.eodIndexQuotationUpdated("WIG20");
+             w.eodNewConnectQuotationUpdated("ATOMIC");
+             w.eodQuotationUpdated("KGHM");
          },
          4, [](RecordingWindow& w) { EXPECT_EQ((std::vector<std::string>{"WIG20", "ATOMIC", "KGHM"}), w.eods); }},
         {"a status queued before the first pass is shown by it",
@@ -215,9 +215,9 @@ TEST_F(MainWindowTest, ScheduledPassesKeepRunning)
 {
     std::unique_ptr<RecordingWindow> window = initializedWindow();
     window->scheduleIdleFunction();
-    window->onEodQuotationUpdate("A");
-    window->onEodQuotationUpdate("B");
-    window->onEodQuotationUpdate("C");
+    window->eodQuotationUpdated("A");
+    window->eodQuotationUpdated("B");
+    window->eodQuotationUpdated("C");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->eods.size() == 3; }, 2000));
     EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), window->eods);
 }
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, ListenersCalledFromFourThreadsWhilePassesRun)
     std::vector<std::thread> threads;
     threads.emplace_back([&] {
         for (int i = 0; i < Calls; ++i)
-            window->onIndicesListUpdate(tables[i]);
+            window->indicesListUpdated(tables[i]);
         --running;
     });
     threads.emplace_back([&] {
@@ -252,15 +252,15 @@ TEST_F(MainWindowTest, ListenersCalledFromFourThreadsWhilePassesRun)
     });
     threads.emplace_back([&] {
         for (int i = 0; i < Calls; ++i)
-            window->onEodQuotationUpdate("a" + std::to_string(i));
+            window->eodQuotationUpdated("a" + std::to_string(i));
         --running;
     });
     threads.emplace_back([&] {
         for (int i = 0; i < Calls; ++i) {
             if (i % 2 == 0)
-                window->onEodIndexQuotationUpdate("b" + std::to_string(i));
+                window->eodIndexQuotationUpdated("b" + std::to_string(i));
             else
-                window->onEodNewConnectQuotationUpdate("b" + std::to_string(i));
+                window->eodNewConnectQuotationUpdated("b" + std::to_string(i));
         }
         --running;
     });

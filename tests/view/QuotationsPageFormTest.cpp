@@ -31,6 +31,8 @@ struct Table
     const char* name;
     const char* className;
     Group group;
+    // The page turns tracking on for some tables; the quotation table classes turn it on for
+    // themselves, so every one of them tracks.
     bool tracking;
 };
 
@@ -75,13 +77,13 @@ const std::vector<Table>& tables()
         {"indicesFuturesTab", "gridLayout_42", "Kontrakty na indeksy", "futuresIndicesQuotationTableWidget",
          "Dazorez::FuturesQuotationTableWidget", Group::B, true},
         {"optionsFuturesTab", "gridLayout_46", "Kontrakty opcyjne", "futuresOptionsQuotationTableWidget",
-         "Dazorez::FuturesQuotationTableWidget", Group::B, false},
+         "Dazorez::FuturesQuotationTableWidget", Group::B, true},
         {"sharesFuturesTab", "gridLayout_45", "Kontrakty akcyjne", "futuresSharesQuotationTableWidget",
-         "Dazorez::FuturesQuotationTableWidget", Group::B, false},
+         "Dazorez::FuturesQuotationTableWidget", Group::B, true},
         {"currencyFuturesTab", "gridLayout_44", "Kontrakty walutowe", "futuresCurrencyQuotationTableWidget",
-         "Dazorez::FuturesQuotationTableWidget", Group::B, false},
+         "Dazorez::FuturesQuotationTableWidget", Group::B, true},
         {"bondsFuturesTab", "gridLayout_43", "Kontrakty na obligacje skarbowe", "futuresBondsQuotationTableWidget",
-         "Dazorez::FuturesQuotationTableWidget", Group::B, false},
+         "Dazorez::FuturesQuotationTableWidget", Group::B, true},
         {"forignIndicesTab", "gridLayout_41", "Indeksy zagraniczne", "worldIndicesQuotesTableWidget", "IndicesQuotationTableView", Group::A, true},
         {"forignFuturesTab", "gridLayout_40", "Kontrakty", "worldFuturesQuotesTableWidget", "IndicesQuotationTableView", Group::A, true},
         {"forignFuturesCFDTab", "gridLayout_39", "Kontrakty CFD", "worldCfdQuotesTableWidget", "IndicesQuotationTableView", Group::A, true},
@@ -98,7 +100,7 @@ const std::vector<Table>& tables()
          "Dazorez::FundsQuotationTableWidget", Group::C, false},
         {"indicesFuturesTab_2", "gridLayout_117", "Kursy", "currencyQuotationTableWidget", "Dazorez::QuotationTableView", Group::E, true},
         {"optionsFuturesTab_2", "gridLayout_118", "Średnie NBP", "avgNbpQuotationTableWidget",
-         "Dazorez::QuotationTableView", Group::E, false},
+         "Dazorez::QuotationTableView", Group::E, true},
     };
     return t;
 }

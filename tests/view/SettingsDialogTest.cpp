@@ -491,7 +491,7 @@ TEST_F(SettingsDialogTest, OpenedOnTheAskedTabOverTheMainWindow)
     {
         int tabIndex;
         const char* page;
-    } cases[] = {{-1, "generalTab"}, {5, "proxyTab"}, {3, "dataDownloadingTab"}};
+    } cases[] = {{-1, "generalTab"}, {2, "portfolioTab"}, {5, "proxyTab"}, {3, "dataDownloadingTab"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tabIndex);
         std::string page;

@@ -1,6 +1,7 @@
 // The main window's status bar, the online and offline switch and the error box of the service.
 
 #include "MainWindowTestSupport.h"
+#include "charts/ChartDatabase.h"
 #include "support/Screenshot.h"
 
 #include "network/DataDownloader.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -62,6 +65,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        // The buttons' pictures are read beside the program, after the database is open.
+        _Images.emplace();
         _Window = std::make_unique<StatusWindow>();
         _Window->initialize(_Database, _Options);
     }
@@ -75,6 +80,7 @@ protected:
         return widgets;
     }
 
+    std::optional<test::InImagesFolder> _Images;
     std::unique_ptr<StatusWindow> _Window;
 };
 

@@ -1,9 +1,12 @@
 // The window's commands on one instrument against the program's database, and its kept dialogs.
 
 #include "MainWindowTestSupport.h"
+#include "support/ModalDialogs.h"
 
 #include "controller/QuotationDataServer.h"
+#include "view/dialogs/MoveToPortfolioDialog.h"
 #include "view/dialogs/MoveToSetDialog.h"
+#include "view/menutabs/PortfolioTab.h"
 #include "vuz/Engine.h"
 #include "vuz/Receiver.h"
 #include "vuz/events/NameEvents.h"
@@ -79,6 +82,16 @@ TEST_F(MembershipSlotsTest, WatchListSetsAndTheMoveDialog)
     EXPECT_EQ(dialogs[0]->stockTicker(), "MBB");
     EXPECT_TRUE(dialogs[0]->isModal());
     dialogs[0]->hide();
+
+    // A portfolio table's move goes through the portfolio page's dialog with the stored instrument.
+    window->setInstrumentToMove("MBTSTA", "MBA", "shrs");
+    std::vector<std::string> moved;
+    whenOpen<MoveToPortfolioDialog>([&moved](MoveToPortfolioDialog& dialog) {
+        moved = {dialog.stockName(), dialog.stockTicker(), dialog.stockSource()};
+        dialog.reject();
+    });
+    window->moveToPortfolio();
+    EXPECT_EQ(moved, (std::vector<std::string>{"MBTSTA", "MBA", "shrs"}));
 }
 
 } // namespace

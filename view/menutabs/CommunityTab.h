@@ -14,10 +14,15 @@ public:
 
     // Connects the chat's controls; once, after the main window's form exists.
     void initialize();
+    // True once the page has connected to the chat; the chat refreshes only then.
+    bool isConnected() const { return _Connected; }
 
 public slots:
     // One refresh of the chat, driven by the main window's chat timer.
     void updateChat();
+
+private:
+    bool _Connected = false;
 };
 
 } // namespace Dazorez

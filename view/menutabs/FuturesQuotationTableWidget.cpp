@@ -1,9 +1,67 @@
 #include "view/menutabs/FuturesQuotationTableWidget.h"
 
+#include "view/menutabs/QuotationTableFill.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalMapper>
+
 namespace Dazorez {
 
-FuturesQuotationTableWidget::FuturesQuotationTableWidget(QWidget* parent) : QTableWidget(parent) {}
+using namespace QuotationTables;
+
+FuturesQuotationTableWidget::FuturesQuotationTableWidget(QWidget* parent)
+    : QTableWidget(parent), _PlotIcon("data/images/plot_icon.png")
+{
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &FuturesQuotationTableWidget::quotationTableContextMenu);
+
+    _AddToWatchAction = new QAction(this);
+    connect(_AddToWatchAction, &QAction::triggered, this, &FuturesQuotationTableWidget::addToWatch);
+    _RemoveFromWatchAction = new QAction(this);
+    connect(_RemoveFromWatchAction, &QAction::triggered, this, &FuturesQuotationTableWidget::removeFromWatch);
+    _TechnicalAnalysisAction = new QAction(_PlotIcon, QString(), this);
+    connect(_TechnicalAnalysisAction, &QAction::triggered, this, &FuturesQuotationTableWidget::goToTechnicalAnalysis);
+    _AddToSetMenu = new QMenu(this);
+    _AddToSetMapper = new QSignalMapper(this);
+    connect(_AddToSetMapper, &QSignalMapper::mappedString, this, &FuturesQuotationTableWidget::addToSet);
+    _RemoveFromSetMenu = new QMenu(this);
+    _RemoveFromSetMapper = new QSignalMapper(this);
+    connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, this, &FuturesQuotationTableWidget::removeFromSet);
+}
 
 FuturesQuotationTableWidget::~FuturesQuotationTableWidget() = default;
+
+void FuturesQuotationTableWidget::fillTable(DataTablePtr table)
+{
+    if (!table || table->size() == 0)
+        return;
+    _TableData = table;
+    // Futures trade from 08:45, so yesterday's figures stop being current earlier than indices'.
+    fillIntradayTable(*this, *table, {true, boost::posix_time::time_duration(8, 45, 0), true, true}, _PlotIcon);
+}
+
+void FuturesQuotationTableWidget::filterTable(const QString& text)
+{
+    filterRows(*this, [this, &text](int row) { return cellText(*this, row, 1).startsWith(text, Qt::CaseInsensitive); });
+}
+
+void FuturesQuotationTableWidget::goToTechnicalAnalysis(bool)
+{
+    emit plotIconClicked(_SelectedName, std::string(), "futr");
+}
+
+void FuturesQuotationTableWidget::keyPressEvent(QKeyEvent* event)
+{
+    passKeyToParent(*this, event);
+}
+
+void FuturesQuotationTableWidget::mouseMoveEvent(QMouseEvent*)
+{
+    noteUserActivity();
+}
 
 } // namespace Dazorez

@@ -1,6 +1,17 @@
 #pragma once
 
+#include "model/DataTable.h"
+
+#include <QIcon>
+#include <QPoint>
+#include <QString>
 #include <QTableWidget>
+
+#include <string>
+
+class QAction;
+class QMenu;
+class QSignalMapper;
 
 namespace Dazorez {
 
@@ -12,6 +23,41 @@ class FuturesQuotationTableWidget : public QTableWidget
 public:
     explicit FuturesQuotationTableWidget(QWidget* parent);
     ~FuturesQuotationTableWidget() override;
+
+    // Shows the query result by position, with a plot-icon column in front; an empty result
+    // changes nothing. Throws on a text that is not a number or a date.
+    void fillTable(DataTablePtr table);
+    // Shows the rows whose name starts with the text, ignoring case.
+    void filterTable(const QString& text);
+
+signals:
+    void plotIconClicked(std::string name, std::string ticker, std::string source);
+
+public slots:
+    void quotationTableContextMenu(QPoint position);
+    void addToWatch(bool checked);
+    void removeFromWatch(bool checked);
+    void addToSet(QString set);
+    void removeFromSet(QString set);
+    void goToTechnicalAnalysis(bool checked);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    DataTablePtr _TableData;
+    QAction* _AddToWatchAction;
+    QAction* _RemoveFromWatchAction;
+    QAction* _TechnicalAnalysisAction;
+    QMenu* _AddToSetMenu;
+    QMenu* _RemoveFromSetMenu;
+    QSignalMapper* _AddToSetMapper;
+    QSignalMapper* _RemoveFromSetMapper;
+    std::string _SelectedName;
+
+private:
+    QIcon _PlotIcon;
 };
 
 } // namespace Dazorez

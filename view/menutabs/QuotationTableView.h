@@ -1,17 +1,100 @@
 #pragma once
 
+#include "model/DataTable.h"
+
+#include <QIcon>
+#include <QPoint>
+#include <QString>
 #include <QTableWidget>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QSignalMapper;
+class QTableWidgetItem;
+class QuotationTableWidgetItem;
 
 namespace Dazorez {
 
-// A quotation table of the quotations page: one row per instrument of a market or list with its
-// latest session quotation. The page's form places it; the quotation tab fills it.
+// A quotation table of the quotations page: one row per instrument of a market or of a
+// portfolio, set or subfilter, with the instrument's latest intraday quotation. Prices and
+// changes are coloured by the sign of the change, the rest turns grey once the quotation is no
+// longer current. The page's form places it; the quotation tab fills it.
 class QuotationTableView : public QTableWidget
 {
     Q_OBJECT
 public:
     explicit QuotationTableView(QWidget* parent);
     ~QuotationTableView() override;
+
+    // Shows the instruments in the given order with their quotations. `market` is "shrs",
+    // "ncon", "etf", "curr" or "anbp" for a market table; empty for a portfolio, set or subfilter
+    // table, whose instruments then name their kind in a "source" column.
+    void updateRow(DataTablePtr instruments, const std::string& market);
+    void fillRow(int row, bool withPlotColumn, std::string market);
+
+    // Rewrites the row of one share ("shrs") or NewConnect share ("ncon") with its stored
+    // quotation, unless the row already shows a later one of the same day.
+    void updateSingleQuotation(std::string name, std::string ticker, std::string source);
+    void updateQuotationRow(int row, const DataRow* quotation, std::string source);
+    void setCellColor(QTableWidgetItem* cell, std::string column, std::string date, std::string percentageChange);
+    void setCellNumber(QTableWidgetItem* cell, double value);
+    void setCellInteger(QTableWidgetItem* cell, long long value);
+    void setCellText(QTableWidgetItem* cell, const char* text);
+
+    // Shows the rows whose name or ticker starts with the text, ignoring case.
+    void filterTable(const QString& text);
+
+signals:
+    void plotIconClicked(std::string name, std::string ticker, std::string source);
+    void goToInformationClicked(std::string name, std::string source);
+
+public slots:
+    void quotationTableContextMenu(QPoint position);
+    void addToWatch(bool checked);
+    void removeFromWatch(bool checked);
+    void addToSet(QString set);
+    void removeFromSet(QString set);
+    void moveToSet();
+    void addToPortfolio(QString portfolio);
+    void removeFromPortfolio(QString portfolio);
+    void moveToPortfolio();
+    void goToTechnicalAnalysis(bool checked);
+    void goToInformation(bool checked);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    DataTablePtr _TableData;
+    QAction* _AddToWatchAction;
+    QAction* _RemoveFromWatchAction;
+    QAction* _TechnicalAnalysisAction;
+    QAction* _InformationAction;
+    QMenu* _AddToSetMenu;
+    QMenu* _RemoveFromSetMenu;
+    QAction* _MoveToSetAction;
+    QMenu* _AddToPortfolioMenu;
+    QMenu* _RemoveFromPortfolioMenu;
+    QAction* _MoveToPortfolioAction;
+    QSignalMapper* _AddToSetMapper;
+    QSignalMapper* _RemoveFromSetMapper;
+    QSignalMapper* _AddToPortfolioMapper;
+    QSignalMapper* _RemoveFromPortfolioMapper;
+    std::string _SelectedName;
+    std::string _SelectedTicker;
+    std::string _SelectedSource;
+
+private:
+    QuotationTableWidgetItem* cellAt(int row, int column, const std::string& name);
+
+    // The data column behind each table column of the current fill (without the plot column),
+    // fixed from the widest row before any row is filled.
+    std::vector<std::string> _ColumnNames;
+    QIcon _PlotIcon;
 };
 
 } // namespace Dazorez
