@@ -22,6 +22,7 @@
 
 class QLabel;
 class QPushButton;
+class QwtPlot;
 class QShortcut;
 class QSignalMapper;
 
@@ -210,6 +211,7 @@ public slots:
     void setDisplacementAma1Indicator(bool replot = true);
     void setDisplacementAma2Indicator(bool replot = true);
     void setDisplacementAma3Indicator(bool replot = true);
+    void setIchimokuIndicatorParams(bool replot);
     void setIchimokuIndicatorParams();
     // Unchecks every drawing-tool button of the full (or the minimised) tool bar but one.
     void deselectToolsButtons(QPushButton* exceptButton);
@@ -228,6 +230,16 @@ public slots:
     void setArrowUpTool(bool checked);
     void setArrowDownTool(bool checked);
     void setLockTool(bool checked);
+
+    // Technical-analysis tool bar: the bars the chosen range shows in an interval (-1 day,
+    // -2 week, -3 month), and the right axes of the charts given the same width.
+    int xAxisRangeInBars(int interval);
+    void alignChartAxisExtents(const std::vector<QwtPlot*>& plots);
+    // The price, volume and six indicator charts, in this order.
+    std::vector<QwtPlot*> taCharts() const;
+    // The full and the minimised button of each drawing tool, kinds 1 to 13 in order; the lock
+    // is in neither bar's list.
+    std::vector<std::pair<QPushButton*, QPushButton*>> toolButtonPairs() const;
 
     virtual void selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source);
     // The instrument to select in the next idle pass (or once the window is shown).
@@ -297,6 +309,11 @@ private:
     void connectActions();
     void restoreCurrentTab();
     void installPortfolioWindowHooks();
+    // Technical-analysis zoom: the width plus, minus and the wheel start from (false when the
+    // user width is no number), and the new width applied through the "U" button.
+    bool currentXAxisWidth(int& width) const;
+    void applyUserWidth(int width);
+    void chooseTool(int kind, bool checked);
 
     void onShowErrorDialog(Vuz::MessagePtr message);
     void onPortfolioContentChanged(Vuz::MessagePtr event);

@@ -173,6 +173,7 @@ void TechnicalAnalysisTab::createConnections()
         bar->hide();
     connect(w.exportChartToFilePushButton, &QPushButton::clicked, this, &TechnicalAnalysisTab::exportChartToFile);
     connect(w.importChartFromFilePushButton, &QPushButton::clicked, this, &TechnicalAnalysisTab::importChartFromFile);
+    connectDisplayControls();
 
     w.quoteFrame->setMinimumWidth(w.quoteFrame->width());
     w.quoteFrame->setMaximumWidth(w.quoteFrame->width());

@@ -144,6 +144,28 @@ public slots:
     void hideDownloadTaDataOverlay();
     bool isCurrentlyAsyncDownload();
 
+    // How the price chart is drawn and the right-hand menu's width.
+    void linePlotToggled(bool isChecked);
+    void candlestickPlotToggled(bool isChecked);
+    void ohlcPlotToggled(bool isChecked);
+    void linearScaleToggled(bool isChecked);
+    void logScaleToggled(bool isChecked);
+    void percentageScaleToggled(bool isChecked);
+    void setRightMargin(bool rightMargin);
+    void showHideTakeProfit(bool checked);
+    void showHideStopLoss(bool checked);
+    void showHidePriceRibbon(bool checked);
+    void showHidePortfolioTransactions(bool checked);
+    void ichimokuParam1Changed(bool replot);
+    void ichimokuParam1Changed();
+    void ichimokuParam2Changed(bool replot);
+    void ichimokuParam2Changed();
+    void ichimokuParam3Changed(bool replot);
+    void ichimokuParam3Changed();
+    void saveIchimokuParams();
+    void minimizeRightMenu();
+    void maximizeRightMenu();
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -171,6 +193,10 @@ private:
     void restoreOverlay(const std::string& name, QLineEdit* period, QLineEdit* displacement, QCheckBox* checkBox);
     void restoreListSelection();
     void pushRestoredStates();
+
+    void connectDisplayControls();
+    void setPlotType(int type, const char* name);
+    void ichimokuParamChanged(int n, bool replot);
 
     // The overlay, once made, covers the whole page.
     void fitDownloadOverlay();
