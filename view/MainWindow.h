@@ -314,6 +314,10 @@ private:
     bool currentXAxisWidth(int& width) const;
     void applyUserWidth(int width);
     void chooseTool(int kind, bool checked);
+    // Loads the list's instrument when the charts hold none, else applies the range again.
+    void showChartsOrLoad();
+    // Whether indicator slots 2 to 6 were showing when the indicator charts were last hidden.
+    bool shownIndicatorSlots[5] = {false, false, false, false, false};
 
     void onShowErrorDialog(Vuz::MessagePtr message);
     void onPortfolioContentChanged(Vuz::MessagePtr event);

@@ -100,9 +100,6 @@ void MainWindow::shareListSelectionChanged()
 void MainWindow::selectStock() {}
 void MainWindow::downloadAsyncFinished() {}
 
-void MainWindow::showHideVolumen(bool checked) {}
-void MainWindow::showHideIndicator(bool checked) {}
-void MainWindow::includeQuotationToPlot(bool checked) {}
 
 void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source) {}
 

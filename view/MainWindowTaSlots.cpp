@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -414,6 +415,71 @@ void MainWindow::scrollOutXAxisRange()
         return;
     // Unlike plus, the wheel may widen past the bars loaded.
     applyUserWidth(std::max(width + static_cast<int>(width * 0.08), 5));
+}
+
+// Volume, indicators and the session's quotation.
+
+void MainWindow::showChartsOrLoad()
+{
+    // Nothing loaded yet: load the list's instrument, which applies the range itself.
+    if (shareTaChart->getStockName().empty())
+        shareListSelectionChanged(false);
+    else
+        setTaXAxisRange(true, true);
+}
+
+void MainWindow::showHideVolumen(bool checked)
+{
+    volumeChartWidget->setVisible(checked);
+    if (checked)
+        showChartsOrLoad();
+    Workspace::instance()->setParam("ta_show_volume", checked);
+    markUserActivity();
+}
+
+void MainWindow::showHideIndicator(bool checked)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{addIndicatorPushButton, indicatorsComboBox,
+                                                            indicatorParam1LineEdit, indicatorParam2LineEdit,
+                                                            indicatorParam3LineEdit})
+        control->setEnabled(checked);
+    indicator1ChartWidget->setVisible(checked);
+    QWidget* const frames[] = {indicator2ChartWidget, indicator3ChartWidget, indicator4ChartWidget,
+                               indicator5ChartWidget, indicator6ChartWidget};
+    QWidget* const closeButtons[] = {shareIndicatorChart2ClosePushButton, shareIndicatorChart3ClosePushButton,
+                                     shareIndicatorChart4ClosePushButton, shareIndicatorChart5ClosePushButton,
+                                     shareIndicatorChart6ClosePushButton};
+    const QWidget* const charts[] = {shareIndicatorsChart2, shareIndicatorsChart3, shareIndicatorsChart4,
+                                     shareIndicatorsChart5, shareIndicatorsChart6};
+    if (!checked) {
+        for (int i = 0; i < 5; ++i) {
+            shownIndicatorSlots[i] = !frames[i]->isHidden();
+            frames[i]->hide();
+        }
+        Workspace::instance()->setParam("ta_show_indicators", false);
+    } else {
+        // Slots never hidden in this run stay as they are.
+        for (int i = 0; i < 5; ++i)
+            if (shownIndicatorSlots[i]) {
+                frames[i]->show();
+                closeButtons[i]->move(charts[i]->width() - 24, 5);
+            }
+        showChartsOrLoad();
+        Workspace::instance()->setParam("ta_show_indicators", true);
+    }
+    markUserActivity();
+}
+
+void MainWindow::includeQuotationToPlot(bool checked)
+{
+    shareTaChart->setIncludeQuotation(checked);
+    shareVolumeChart->setIncludeQuotation(checked);
+    for (Charts::IndicatorChart* chart : {shareIndicatorsChart1, shareIndicatorsChart2, shareIndicatorsChart3,
+                                          shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6})
+        chart->setIncludeQuotation(checked);
+    shareListSelectionChanged(false);
+    markUserActivity();
+    Workspace::instance()->setParam("ta_include_quotations", checked);
 }
 
 // Overlay switches.

@@ -30,6 +30,14 @@ using namespace Dazorez::Testing;
 
 namespace {
 
+// Records the loads of the list's instrument, which come with the list panel.
+class TaWindow : public RecordingWindow
+{
+public:
+    std::vector<bool> loads;
+    void shareListSelectionChanged(bool downloadData) override { loads.push_back(downloadData); }
+};
+
 // A window over the chart test database; the price chart holds an instrument of `bars` bars.
 class TaToolbarTest : public ::testing::Test, private test::DatabaseFirst
 {
@@ -72,12 +80,12 @@ protected:
         w().shareVolumeChart->setShareData(name, "TB" + std::to_string(bars));
     }
 
-    RecordingWindow& w() const { return *_Window; }
+    TaWindow& w() const { return *_Window; }
     static Workspace& ws() { return *Workspace::instance(); }
     static std::string param(const char* key) { return ws().getParam<std::string>(key); }
     int shownWidth() const { return w().userScaleWidthLineEdit->text().toInt(); }
 
-    std::unique_ptr<RecordingWindow> _Window = std::make_unique<RecordingWindow>();
+    std::unique_ptr<TaWindow> _Window = std::make_unique<TaWindow>();
 };
 
 TEST_F(TaToolbarTest, RangeButtonsGiveTheBarsOfEachInterval)
@@ -372,6 +380,67 @@ TEST_F(TaToolbarTest, IchimokuPeriodsAreStoredOnlyWhenAllThreeAreValid)
     EXPECT_EQ("9", ws().getIndicatorDefaultParam("ta_ichimoku", 0));
     EXPECT_EQ("30", ws().getIndicatorDefaultParam("ta_ichimoku", 1));
     EXPECT_EQ("52", ws().getIndicatorDefaultParam("ta_ichimoku", 2));
+}
+
+// Volume, indicators and the session's quotation.
+
+TEST_F(TaToolbarTest, HiddenIndicatorsComeBackWithTheSlotsThatWereShowing)
+{
+    loadBars("TOOLBAR SLOTS", 80);
+    w().resize(1200, 900);
+    QWidget* const frames[] = {w().indicator2ChartWidget, w().indicator3ChartWidget, w().indicator4ChartWidget,
+                               w().indicator5ChartWidget, w().indicator6ChartWidget};
+    // Never hidden in this run: showing leaves slots 2 to 6 as they are.
+    for (QWidget* frame : frames)
+        frame->hide();
+    w().indicator3ChartWidget->show();
+    w().showHideIndicator(true);
+    EXPECT_EQ("1", param("ta_show_indicators"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(i == 1, !frames[i]->isHidden()) << i + 2;
+
+    w().indicator3ChartWidget->hide();
+    w().indicator2ChartWidget->show();
+    w().indicator4ChartWidget->show();
+    w().showHideIndicator(false);
+    EXPECT_EQ("0", param("ta_show_indicators"));
+    EXPECT_TRUE(w().indicator1ChartWidget->isHidden());
+    EXPECT_FALSE(w().indicatorsComboBox->isEnabled());
+    for (QWidget* frame : frames)
+        EXPECT_TRUE(frame->isHidden());
+
+    w().shareIndicatorsChart2->resize(300, 100);
+    w().shareIndicatorsChart4->resize(410, 100);
+    w().showHideIndicator(true);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(i == 0 || i == 2, !frames[i]->isHidden()) << i + 2;
+    EXPECT_FALSE(w().indicator1ChartWidget->isHidden());
+    EXPECT_TRUE(w().indicatorParam1LineEdit->isEnabled());
+    EXPECT_EQ(QPoint(276, 5), w().shareIndicatorChart2ClosePushButton->pos());
+    EXPECT_EQ(QPoint(386, 5), w().shareIndicatorChart4ClosePushButton->pos());
+    // An instrument is shown: no load, the range applied again.
+    EXPECT_TRUE(w().loads.empty());
+}
+
+TEST_F(TaToolbarTest, VolumeOnBeforeAnyInstrumentLoadsTheListsOne)
+{
+    w().showHideVolumen(false);
+    EXPECT_EQ("0", param("ta_show_volume"));
+    EXPECT_TRUE(w().volumeChartWidget->isHidden());
+    w().showHideVolumen(true);
+    EXPECT_EQ("1", param("ta_show_volume"));
+    EXPECT_FALSE(w().volumeChartWidget->isHidden());
+    EXPECT_EQ(std::vector<bool>{false}, w().loads);
+}
+
+TEST_F(TaToolbarTest, QuotationsSwitchReloadsWithoutDownloadAndIsStored)
+{
+    loadBars("TOOLBAR QUOTES", 30);
+    w().includeQuotationToPlot(false);
+    EXPECT_EQ("0", param("ta_include_quotations"));
+    w().includeQuotationToPlot(true);
+    EXPECT_EQ("1", param("ta_include_quotations"));
+    EXPECT_EQ((std::vector<bool>{false, false}), w().loads);
 }
 
 // Drawing tools.
