@@ -139,7 +139,7 @@ void MainWindow::initializeTabs()
     downloadSpeedTimer.start(1000);
     optionsTabWidget->setIconSize(QSize(40, 16));
 
-    optionsWelcomeTab->initialize();
+    optionsWelcomeTab->initialize(this, _Database, _Options);
     optionsQuotationsTab->initialize();
     optionsTaTab->createConnections();
     optionsPortfolioTab->initialize();

@@ -10,6 +10,7 @@
 #include "vuz/Sender.h"
 #include "vuz/StaticReceiver.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
@@ -20,9 +21,11 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
-class QPushButton;
+class QLineEdit;
 class QwtPlot;
+class QPushButton;
 class QShortcut;
 class QSignalMapper;
 
@@ -231,12 +234,6 @@ public slots:
     void setArrowDownTool(bool checked);
     void setLockTool(bool checked);
 
-    // Technical-analysis tool bar: the bars the chosen range shows in an interval (-1 day,
-    // -2 week, -3 month), and the right axes of the charts given the same width.
-    int xAxisRangeInBars(int interval);
-    void alignChartAxisExtents(const std::vector<QwtPlot*>& plots);
-    // The price, volume and six indicator charts, in this order.
-    std::vector<QwtPlot*> taCharts() const;
     // The full and the minimised button of each drawing tool, kinds 1 to 13 in order; the lock
     // is in neither bar's list.
     std::vector<std::pair<QPushButton*, QPushButton*>> toolButtonPairs() const;
@@ -274,6 +271,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Keys of the pages and the application-wide filter; neither consumes an event the base
+    // class would see.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Closing: the workspace question or autosave, then the backup question or the backup.
     void runClosingSteps();
@@ -298,6 +299,48 @@ protected:
     virtual void setConnectionStatus(int status);
     virtual void reloadIfSelected(const std::string& name);
     virtual void selectOnIdle(const std::string& name);
+
+public:
+    // Instrument list panel of the technical-analysis page.
+    void markPortfolioItems(DataTablePtr content);
+    void markSetItems(const std::string& setName, DataTablePtr content);
+    void refreshShareListMarks();
+    // The source code of the list's kind; in the portfolio and set views that of the current item
+    // (empty without one).
+    std::string currentShareListSource() const;
+    static std::string sourceOfFilter(const QString& filter);
+
+    // Instrument selection: the bars the chosen range shows in an interval (-1 day, -2 week,
+    // -3 month), and the right axes of the charts given the same width.
+    int xAxisRangeInBars(int interval);
+    void alignChartAxisExtents(const std::vector<QwtPlot*>& plots);
+    // The price, volume and six indicator charts, in this order.
+    std::vector<QwtPlot*> taCharts() const;
+
+private:
+    void redirectToSearchField(QLineEdit* field, QKeyEvent* event);
+    // The wiring of the welcome, quotations and technical-analysis pages and of their charts.
+    void connectPages();
+    void connectCharts();
+    // The three comment pages of the welcome page, from the service's host.
+    void loadCommentPages();
+    bool taPageShown = false;
+    // Rebuilds the list from the rows; with marks (lower-case name -> marks), the items get
+    // them and their looks.
+    void fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,
+                            bool rememberSelected, const QHash<QString, int>* marks);
+    void restoreCurrentItem(const QString& remembered);
+    // The marks of the portfolio and the set chosen for marking, by lower-case name.
+    QHash<QString, int> chosenMarks(bool portfolio, bool set);
+    // Each member's mark: the watch list's when it is also on the watch list, else the set's.
+    std::vector<int> setMarksOf(const DataTable& content);
+    void rebuildGroupView(const DataTablePtr& content, int mark);
+    void refreshPortfolioItems(const std::string& name, const DataTablePtr& content);
+    void refreshSetItems(const std::string& name, const DataTablePtr& content);
+    void markItems(const DataTablePtr& content, int clearMarks, int mark);
+    // Shows the filter (and its sub-filter) without reporting the change; the list's signals stay
+    // blocked for the rebuild that follows.
+    void showFilter(const char* filter, bool withSubfilter, bool archived, bool futuresGroups);
 
 private:
     void storeGeometry();

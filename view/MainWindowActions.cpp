@@ -40,6 +40,15 @@ void MainWindow::connectActions()
     // The help buttons of the other pages come with their forms.
     helpTopicMapper = new QSignalMapper(this);
     const std::pair<QPushButton*, const char*> helpButtons[] = {
+        {atToolsHelpPushButton, "at_tools"},
+        {ichimokuHelpPushButton, "at_ichimoku"},
+        {bollingerBandsHelpPushButton, "at_bollinger_bands"},
+        {donchianChannelHelpPushButton, "at_donchian_channel"},
+        {emaHelpPushButton, "at_ema"},
+        {smaHelpPushButton, "at_sma"},
+        {amaHelpPushButton, "at_ama"},
+        {candlesticksPatternsHelpPushButton, "at_candle_patterns"},
+        {informationHelpPushButton, "at_information"},
         {profitPortfolioHelpPushButton, "portfolio_profit_loss"},
     };
     for (const auto& button : helpButtons) {
@@ -52,6 +61,8 @@ void MainWindow::connectActions()
     connect(sharesInPortfolioTableWidget, &PortfolioTableView::plotIconClicked, this, &MainWindow::selectShareListItem);
     connect(sharesInPortfolioTableWidget, &PortfolioTableView::goToInformationClicked, optionsInformationTab,
             &InformationTab::selectShareListItem);
+
+    connectPages();
 }
 
 void MainWindow::deselectToolsButtons(QPushButton* exceptButton)

@@ -3,9 +3,14 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
+#include "view/charts/StockChart.h"
 #include "view/menutabs/BossaTab.h"
+#include "view/menutabs/NewsDialogWebView.h"
 #include "view/menutabs/WelcomeTab.h"
 #include "vuz/Engine.h"
+
+#include <QListWidget>
+#include <QUrl>
 
 namespace Dazorez {
 
@@ -99,6 +104,7 @@ void MainWindow::idleFunction(bool startTimer)
     // option; a selection asked for before it waits for the next pass.
     if (!_Options->contains("is_initialized")) {
         _Options->set("is_initialized", "true");
+        loadCommentPages();
     } else if (!selectOnIdleName.empty()) {
         const std::string name = std::move(selectOnIdleName);
         selectOnIdleName.clear();
@@ -154,6 +160,41 @@ void MainWindow::idleUpdateEod()
     std::string name;
     if (takeFirst(eodQueue, name))
         reloadIfSelected(name);
+}
+
+void MainWindow::reloadIfSelected(const std::string& name)
+{
+    QListWidgetItem* current = sharesListWidget->currentItem();
+    // The bars came from the database's writer; the charts reread them without a new download.
+    if (current && current->text().toStdString() == name)
+        shareListSelectionChanged(false);
+}
+
+void MainWindow::selectOnIdle(const std::string& name)
+{
+    const QList<QListWidgetItem*> found =
+        sharesListWidget->findItems(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found.isEmpty())
+        return;
+    if (found.first() == sharesListWidget->currentItem())
+        shareTaChart->loadUserMarkers();
+    else
+        sharesListWidget->setCurrentItem(found.first());
+}
+
+void MainWindow::loadCommentPages()
+{
+    // The pages come from the maker's web site; with no site set nothing is loaded.
+    const std::pair<NewsDialogWebView*, const char*> pages[] = {
+        {dazorezNewsWebView, "/dz_news_standard/"},
+        {stockMarketCommentWebView, "/dz_comments/"},
+        {newconnectCommentWebView, "/dz_nc_comments/"},
+    };
+    for (const auto& page : pages) {
+        const QString address = makerPage(page.second);
+        if (!address.isEmpty())
+            page.first->load(QUrl(address));
+    }
 }
 
 } // namespace Dazorez

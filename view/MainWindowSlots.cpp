@@ -13,11 +13,7 @@ void MainWindow::setInstrumentToMove(const std::string& name, const std::string&
     instrumentToMove = Instrument{name, ticker, source};
 }
 
-void MainWindow::reloadIfSelected(const std::string& name) {}
-void MainWindow::selectOnIdle(const std::string& name) {}
 
-void MainWindow::onPortfolioContentChanged(Vuz::MessagePtr event) {}
-void MainWindow::onSetContentChanged(Vuz::MessagePtr event) {}
 
 
 void MainWindow::startRefreshChatTimer(int msec)
@@ -60,9 +56,6 @@ void MainWindow::showHelp(QString topic)
 }
 
 
-void MainWindow::focusQuickSearch() {}
-void MainWindow::undoTaOperation() {}
-
 void MainWindow::terminateDownloadSelectedEod() {}
 void MainWindow::showDownloadDialog(QWidget* parent, bool showAsOverlay) {}
 
@@ -90,33 +83,15 @@ void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, 
     downloadAsyncSelectedEod(std::move(name), std::move(ticker), std::move(source), nullptr);
 }
 
-void MainWindow::shareListSelectionChanged(bool downloadData) {}
-
 void MainWindow::shareListSelectionChanged()
 {
     shareListSelectionChanged(true);
 }
 
-void MainWindow::selectStock() {}
 void MainWindow::downloadAsyncFinished() {}
 
 
-void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source) {}
-
 void MainWindow::removeSelectedMarkers(bool checked) {}
-void MainWindow::clearSet() {}
 void MainWindow::downloadWholeChart(bool checked) {}
-
-void MainWindow::updateShareListWidget(DataTablePtr data, bool updateOtherList) {}
-
-void MainWindow::updateShareListWidget(DataTablePtr data)
-{
-    updateShareListWidget(std::move(data), false);
-}
-
-void MainWindow::updateIndicesListWidget(DataTablePtr data) {}
-void MainWindow::updateNewConnectShareListWidget(DataTablePtr data) {}
-void MainWindow::updateEtfListWidget(DataTablePtr data) {}
-void MainWindow::updateFuturesListWidget(DataTablePtr data) {}
 
 } // namespace Dazorez

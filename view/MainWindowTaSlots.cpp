@@ -211,64 +211,6 @@ void MainWindow::mouseMoved(double, double)
 
 // Range and interval.
 
-std::vector<QwtPlot*> MainWindow::taCharts() const
-{
-    return {shareTaChart,          shareVolumeChart,      shareIndicatorsChart1, shareIndicatorsChart2,
-            shareIndicatorsChart3, shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6};
-}
-
-void MainWindow::setStockTabLabel(int index, QString stockName)
-{
-    QString label;
-    if (intervalDPushButton->isChecked())
-        label = QString::fromUtf8("%1 [Dzień]").arg(stockName);
-    else if (intervalWPushButton->isChecked())
-        label = QString::fromUtf8("%1 [Tydzień]").arg(stockName);
-    else if (intervalMnPushButton->isChecked())
-        label = QString::fromUtf8("%1 [Miesiąc]").arg(stockName);
-    shareTaTabWidget->setTabText(index, label);
-}
-
-int MainWindow::xAxisRangeInBars(int interval)
-{
-    struct Range {
-        QPushButton* button;
-        int day, week, month;
-    };
-    const Range ranges[] = {
-        {w4PushButton, 20, 4, 1},      {m3PushButton, 65, 13, 3},    {m6PushButton, 130, 26, 6},
-        {y1PushButton, 260, 52, 12},   {y2PushButton, 520, 104, 24}, {y3PushButton, 780, 156, 36},
-        {y5PushButton, 1300, 260, 60}, {aPushButton, -1, -1, -1},
-    };
-    if (interval == -1 || interval == -2 || interval == -3) {
-        for (const Range& range : ranges)
-            if (range.button->isChecked())
-                return interval == -1 ? range.day : interval == -2 ? range.week : range.month;
-        if (uPushButton->isChecked()) {
-            bool ok = false;
-            const uint width = userScaleWidthLineEdit->text().toUInt(&ok, 10);
-            if (!ok)
-                return 20;
-            // No bars would leave the charts empty: the narrowest zoom shows 5.
-            return width == 0 ? 5 : static_cast<int>(width);
-        }
-    }
-    return 20;
-}
-
-void MainWindow::alignChartAxisExtents(const std::vector<QwtPlot*>& plots)
-{
-    double widest = 0;
-    for (QwtPlot* plot : plots) {
-        QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yRight);
-        QwtScaleDraw* draw = axis->scaleDraw();
-        draw->setMinimumExtent(0);
-        widest = std::max(widest, draw->extent(axis->font()));
-    }
-    for (QwtPlot* plot : plots)
-        plot->axisWidget(QwtPlot::yRight)->scaleDraw()->setMinimumExtent(widest);
-}
-
 void MainWindow::setTaXAxisRange(bool checked, bool doReplot)
 {
     // Another range button first reports its unchecking; only the newly checked one applies.

@@ -3,6 +3,8 @@
 #include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/WindowClosing.h"
+#include "view/charts/StockChart.h"
+#include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/dialogs/AutoBackupDialog.h"
 #include "view/dialogs/SaveWorkspaceDialog.h"
 
@@ -106,6 +108,19 @@ void MainWindow::optionTabChanged(int index)
 {
     QWidget* page = optionsTabWidget->widget(index);
     const std::string name = page ? page->objectName().toStdString() : std::string();
+    // The chart page's drawings and range wait for its first show: a run that starts on another
+    // page never loads them.
+    if (name == "optionsTaTab" && !taPageShown) {
+        shareTaChart->loadUserMarkers();
+        setTaXAxisRange(true, true);
+        taPageShown = true;
+        optionsTaTab->placeCloseButtons();
+        sharesListWidget->setFocus();
+    }
+    if (name == "optionsTaTab")
+        shareTaChart->showSelectedMarkerSettings();
+    else
+        shareTaChart->hideUserMarkerSettings();
     Workspace::instance()->setParam("current_tab", name);
     previousTabName = name;
 }

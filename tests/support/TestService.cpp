@@ -214,7 +214,9 @@ QList<RecordedRequest> TestService::requests() const
         const QList<QByteArray> words = requestLine.split(' ');
         request.method = words.value(0);
         request.target = words.value(1);
-        request.path = request.target.left(request.target.indexOf('?'));
+        // A target without a query is its own path.
+        const int query = request.target.indexOf('?');
+        request.path = query < 0 ? request.target : request.target.left(query);
         request.body = headEnd < 0 ? QByteArray() : request.raw.mid(headEnd + 4);
         result.append(request);
     }

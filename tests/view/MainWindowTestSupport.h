@@ -91,6 +91,33 @@ protected:
     void selectOnIdle(const std::string& name) override { selections.push_back(name); }
 };
 
+// A main window whose pages work as in the program. It records the selections of the instrument
+// list (passing them on unless told not to) and the help topics asked for, and runs no dialog of
+// closing.
+class PageWindow : public MainWindow
+{
+public:
+    void shareListSelectionChanged(bool downloadData) override
+    {
+        selections.push_back(downloadData);
+        if (passSelections)
+            MainWindow::shareListSelectionChanged(downloadData);
+    }
+    void showHelp(QString topic, QString section) override
+    {
+        helpTopics.push_back(topic.toStdString() + "|" + section.toStdString());
+    }
+
+    std::vector<bool> selections;
+    std::vector<std::string> helpTopics;
+    bool passSelections = true;
+
+protected:
+    void execSaveWorkspaceDialog() override {}
+    void runAutoBackup(bool) override {}
+    void setConnectionStatus(int) override {}
+};
+
 // A database and a settings file of the test's own, for windows that are initialised.
 class MainWindowFixture : public ::testing::Test
 {

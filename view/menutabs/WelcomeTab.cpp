@@ -1,16 +1,545 @@
 #include "view/menutabs/WelcomeTab.h"
 
+#include "controller/QuotationDataServer.h"
+#include "model/DataTable.h"
+#include "network/DownloadThreads.h"
+#include "network/ServiceSettings.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/WarsawTime.h"
+#include "view/MainWindow.h"
+#include "view/SecureWebAccess.h"
+#include "view/menutabs/NewsDialogWebView.h"
+#include "view/widgets/ThrobberGroupBox.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include "ui_WelcomePage.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/lexical_cast.hpp>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+
 namespace Dazorez {
+
+const char* const WelcomeTab::ReceiverName = "WelcomeTab";
+
+namespace {
+
+constexpr int kSessionOpen = 9 * 3600;
+constexpr int kSessionClose = 17 * 3600 + 5 * 60;
+constexpr int kDay = 24 * 3600;
+// The last two hours before the opening: yesterday's figures would pass for today's.
+constexpr int kStaleWindow = 2 * 3600;
+// How long a stopped refresh may take to end its current transfer before the page goes on.
+constexpr unsigned long kRefreshStopWaitMs = 5000;
+
+const char* const kWeekdays[] = {"Niedziela", "Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota"};
+const char* const kMonths[] = {" stycznia ", " lutego ", " marca ", " kwietnia ", " maja ", " czerwca ",
+                               " lipca ", " sierpnia ", " września ", " października ", " listopada ", " grudnia "};
+
+QString durationText(int seconds)
+{
+    return QString::asprintf("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+// The countdown label read back; -1 when it holds no duration yet.
+int durationSeconds(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return -1;
+    int total = 0;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok)
+            return -1;
+        total = total * 60 + value;
+    }
+    return total;
+}
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+const std::string& column(const DataTablePtr& table, const char* name)
+{
+    return (*static_cast<const DataTable&>(*table).row(0))[std::string(name)];
+}
+
+QColor signColour(float value)
+{
+    if (value > 0)
+        return QColor(0, 200, 0);
+    if (value < 0)
+        return QColor(255, 0, 0);
+    return QColor(140, 140, 140);
+}
+
+struct QuoteLabels {
+    const char* name;
+    QLabel* Ui::WelcomePage::*change;
+    QLabel* Ui::WelcomePage::*value;
+    QLabel* Ui::WelcomePage::*time;
+};
+
+using P = Ui::WelcomePage;
+const QuoteLabels kPolishIndices[] = {
+    {"WIG20", &P::wig20ChangeLabel, &P::wig20ValueLabel, &P::wig20TimeLabel},
+    {"WIG30", &P::wig30ChangeLabel, &P::wig30ValueLabel, &P::wig30TimeLabel},
+    {"MWIG40", &P::wig40ChangeLabel, &P::wig40ValueLabel, &P::wig40TimeLabel},
+    {"SWIG80", &P::wig80ChangeLabel, &P::wig80ValueLabel, &P::wig80TimeLabel},
+    {"RESPECT", &P::respectChangeLabel, &P::respectValueLabel, &P::respectTimeLabel},
+    {"WIG", &P::wigChangeLabel, &P::wigValueLabel, &P::wigTimeLabel},
+};
+const QuoteLabels kWorldIndices[] = {
+    {"SP500", &P::sp500ChangeLabel, &P::sp500ValueLabel, &P::sp500TimeLabel},
+    {"NASDAQ", &P::nasdaqChangeLabel, &P::nasdaqValueLabel, &P::nasdaqTimeLabel},
+    {"FTSE", &P::ftseChangeLabel, &P::ftseValueLabel, &P::ftseTimeLabel},
+    {"DAX", &P::daxChangeLabel, &P::daxValueLabel, &P::daxTimeLabel},
+    {"CAC", &P::cacChangeLabel, &P::cacValueLabel, &P::cacTimeLabel},
+};
+const QuoteLabels kCurrencies[] = {
+    {"EUR/USD", &P::eurUsdChangeLabel, &P::eurUsdValueLabel, &P::eurUsdTimeLabel},
+    {"EUR/PLN", &P::eurPlnChangeLabel, &P::eurPlnValueLabel, &P::eurPlnTimeLabel},
+    {"USD/PLN", &P::usdPlnChangeLabel, &P::usdPlnValueLabel, &P::usdPlnTimeLabel},
+    {"CHF/PLN", &P::chfPlnChangeLabel, &P::chfPlnValueLabel, &P::chfPlnTimeLabel},
+};
+
+void blankRow(Ui::WelcomePage* page, const QuoteLabels& row)
+{
+    for (QLabel* label : {page->*row.change, page->*row.value, page->*row.time})
+        label->setText(QStringLiteral("-"));
+}
+
+void fillRow(Ui::WelcomePage* page, const QuoteLabels& row, const DataTablePtr& quote, const char* changeColumn,
+             const char* priceColumn)
+{
+    const std::string& change = column(quote, changeColumn);
+    (page->*row.change)->setText(text(change) + QLatin1Char('%'));
+    (page->*row.value)->setText(text(column(quote, priceColumn)));
+    (page->*row.time)->setText(text(column(quote, "time")));
+    const float value = boost::lexical_cast<float>(change);
+    WelcomeTab::setLabelColour(page->*row.change, value);
+    WelcomeTab::setLabelColour(page->*row.value, value);
+}
+
+QTableWidgetItem* itemAt(QTableWidget* table, int row, int col)
+{
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem();
+        table->setItem(row, col, item);
+    }
+    return item;
+}
+
+void setMinimumWidthToColumns(QTableWidget* table, int columns)
+{
+    int width = 20;
+    for (int c = 0; c < columns; ++c)
+        width += table->columnWidth(c);
+    table->setMinimumWidth(width);
+}
+
+} // namespace
+
+SessionClock sessionClockAt(const boost::posix_time::ptime& warsawTime)
+{
+    const boost::gregorian::date day = warsawTime.date();
+    const int t = static_cast<int>(warsawTime.time_of_day().total_seconds());
+    const int weekday = day.day_of_week().as_number();
+
+    SessionClock clock;
+    clock.time = durationText(t);
+    clock.date = QString::fromUtf8(kWeekdays[weekday]) + QStringLiteral(", ") + QString::number(day.day())
+                 + QString::fromUtf8(kMonths[day.month() - 1]) + QString::number(day.year());
+    const bool weekdayOfSession = weekday >= 1 && weekday <= 5;
+    // 09:00:00 itself counts as the last moment before the session.
+    clock.inSession = weekdayOfSession && t > kSessionOpen && t <= kSessionClose;
+    int left = 0;
+    if (clock.inSession)
+        left = kSessionClose - t;
+    else if (weekdayOfSession && t <= kSessionOpen)
+        left = kSessionOpen - t;
+    else if (weekday >= 1 && weekday <= 4)
+        left = kDay - t + kSessionOpen;
+    else if (weekday == 5)
+        left = 3 * kDay - t + kSessionOpen;
+    else if (weekday == 6)
+        left = 2 * kDay - t + kSessionOpen;
+    else
+        left = kDay - t + kSessionOpen;
+    clock.countdown = durationText(left);
+    return clock;
+}
 
 WelcomeTab::WelcomeTab(QWidget* parent)
     : QWidget(parent)
 {
+    setMouseTracking(true);
 }
 
-WelcomeTab::~WelcomeTab() = default;
+WelcomeTab::~WelcomeTab()
+{
+    if (refreshThread) {
+        // The stop ends the transfer in progress; the thread is destroyed only once it has ended.
+        refreshThread->requestInterruption();
+        refreshThread->wait();
+        delete refreshThread;
+    }
+}
 
-void WelcomeTab::initialize() {}
+template <class Event>
+void WelcomeTab::listen(void (WelcomeTab::*handler)(Vuz::MessagePtr))
+{
+    const std::string typeId = Vuz::messageTypeId<Event>();
+    setHandler(typeId, this, handler);
+    Vuz::Engine::instance()->registerEventListener(typeId, this);
+}
 
-void WelcomeTab::updateSessionCountdown() {}
+void WelcomeTab::setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataServer> database)
+{
+    _Page = page;
+    _Database = std::move(database);
+}
+
+void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataServer> database,
+                            std::shared_ptr<ApplicationOptions> options)
+{
+    mainWindow = window;
+    _Options = std::move(options);
+    setPage(window, std::move(database));
+    connectNewsViews();
+
+    setName(ReceiverName);
+    Vuz::Engine::instance()->registerReceiver(this);
+    listen<EvtStartQuotationsUpdate>(&WelcomeTab::onStartQuotationsUpdate);
+    listen<EvtShareQuotationsChanged>(&WelcomeTab::fillSessionStatistics);
+    listen<EvtIndicesQuotationsChanged>(&WelcomeTab::fillPolishIndices);
+    listen<EvtFuturesQuotationsChanged>(&WelcomeTab::fillFuturesRow);
+    listen<EvtWorldIndicesQuotationsChanged>(&WelcomeTab::fillWorldIndices);
+    listen<EvtCurrencyQuotationsChanged>(&WelcomeTab::fillCurrencies);
+
+    const std::pair<NewsDialogWebView*, QProgressBar*> views[] = {
+        {_Page->dazorezNewsWebView, _Page->dazorezNewsProgressBar},
+        {_Page->stockMarketCommentWebView, _Page->stockMarketCommentProgressBar},
+        {_Page->newconnectCommentWebView, _Page->newconnectCommentProgressBar},
+    };
+    for (const auto& view : views) {
+        NewsDialogWebView* web = view.first;
+        QProgressBar* bar = view.second;
+        // The pages come over the program's own TLS settings.
+        if (_Options)
+            SecureWebAccess::install(web, ServiceSettings::fromOptions(*_Options).caFile);
+        web->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+        // Remote pages in an old engine: scripts as the pages need them, nothing that runs
+        // native code or opens inspection tools.
+        QWebSettings* settings = web->settings();
+        settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
+        settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+        settings->setAttribute(QWebSettings::JavaEnabled, false);
+        settings->setAttribute(QWebSettings::PluginsEnabled, false);
+        settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+        web->setMouseTracking(true);
+        bar->setMouseTracking(true);
+        bar->setValue(0);
+        bar->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        bar->setTextVisible(true);
+        bar->setInvertedAppearance(false);
+        bar->setTextDirection(QProgressBar::TopToBottom);
+        bar->hide();
+        connect(web, &QWebView::loadFinished, this, &WelcomeTab::isPageLoadedOk);
+        connect(web, &QWebView::loadStarted, bar, &QWidget::show);
+        connect(web, &QWebView::loadFinished, bar, &QWidget::hide);
+        connect(web, &QWebView::loadProgress, bar, &QProgressBar::setValue);
+    }
+
+    _Page->welcomeTabSplitter->setStyleSheet(QStringLiteral(
+        "QSplitter::handle {image: url(data/images/vertical_splitter_handle.png); } "
+        "QSplitter::handle:pressed {image: url(data/images/vertical_splitter_handle.png); }"));
+    _Page->welcomeTabSplitter->setHandleWidth(5);
+
+    // A missing option reads as a manual refresh: the button stays.
+    if (_Options && _Options->textOrEmpty("refresh_quotation") == "automatically")
+        _Page->refreshStatsPushButton->hide();
+    connect(_Page->refreshStatsPushButton, &QPushButton::clicked, this, &WelcomeTab::refreshStats);
+
+    for (ThrobberGroupBox* box : {_Page->turnoverGroupBox, _Page->topBestShareGroupBox, _Page->topWorstShareGroupBox,
+                                  _Page->topBestTurnoverGroupBox, _Page->indicesGroupBox,
+                                  _Page->foreignIndicesGroupBox, _Page->exchangeGroupBox})
+        box->hideThrobber();
+}
+
+void WelcomeTab::connectNewsViews()
+{
+    for (NewsDialogWebView* view :
+         {_Page->dazorezNewsWebView, _Page->stockMarketCommentWebView, _Page->newconnectCommentWebView})
+        connect(view, &QWebView::linkClicked, mainWindow, &MainWindow::openLink);
+}
+
+void WelcomeTab::isPageLoadedOk(bool) {}
+
+void WelcomeTab::refreshStats()
+{
+    mainWindow->showDownloadDialog(this, false);
+    if (refreshThread) {
+        stopRefreshThread();
+        // A refresh still ending its transfer after the wait goes on as this click's refresh: a
+        // running thread is neither destroyed nor doubled.
+        if (refreshThread->isRunning())
+            return;
+        delete refreshThread;
+        refreshThread = nullptr;
+    }
+    refreshThread = new RefreshQuotationThread(refreshDownloader);
+    connect(refreshThread, &QThread::finished, mainWindow, &MainWindow::hideDownloadDialog);
+    refreshThread->setQuotationKinds(RefreshQuotationThread::Indices | RefreshQuotationThread::Shares
+                                     | RefreshQuotationThread::Futures | RefreshQuotationThread::WorldIndices
+                                     | RefreshQuotationThread::Etf);
+    refreshThread->start(QThread::LowPriority);
+}
+
+void WelcomeTab::terminateRefresh()
+{
+    if (!refreshThread || !refreshThread->isRunning())
+        return;
+    stopRefreshThread();
+    mainWindow->hideDownloadDialog();
+}
+
+void WelcomeTab::stopRefreshThread()
+{
+    if (!refreshThread || !refreshThread->isRunning())
+        return;
+    refreshThread->requestInterruption();
+    refreshThread->wait(kRefreshStopWaitMs);
+}
+
+void WelcomeTab::updateSessionCountdown()
+{
+    const SessionClock clock = sessionClockAt(warsawNow());
+    _Page->currentTimeLabel->setText(clock.time);
+    _Page->currentDateLabel->setText(clock.date);
+    _Page->sessionStatusLabel->setText(clock.inSession ? QString::fromUtf8("Do końca sesji pozostało:")
+                                                       : QString::fromUtf8("Do rozpoczęcia sesji pozostało:"));
+    _Page->timeToSessionLabel->setText(clock.countdown);
+    sessionInProgress = clock.inSession;
+    _Page->indicesGroupBox->setMinimumWidth(_Page->sessionSummaryScrollArea->width() / 3);
+}
+
+void WelcomeTab::setLabelColour(QLabel* label, float value)
+{
+    if (!label)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, signColour(value));
+    label->setPalette(palette);
+}
+
+void WelcomeTab::setItemColour(QTableWidgetItem* item, float value)
+{
+    if (item)
+        item->setForeground(signColour(value));
+}
+
+std::string WelcomeTab::newestIntradayDate(Kind kind)
+{
+    std::string newest;
+    switch (kind) {
+    case Shares: newest = _Database->getLastShareIntradayTime(); break;
+    case Indices: newest = _Database->getLastIndexIntradayTime(); break;
+    case Futures: newest = _Database->getLastFuturesIntradayTime(); break;
+    case WorldIndices: newest = _Database->getLastWorldIndexIntradayTime(); break;
+    }
+    return newest.substr(0, 10);
+}
+
+int WelcomeTab::secondsToSession() const
+{
+    return durationSeconds(_Page->timeToSessionLabel->text());
+}
+
+bool WelcomeTab::isStale(Kind kind)
+{
+    const std::string today = boost::gregorian::to_iso_extended_string(warsawNow().date());
+    const int countdown = secondsToSession();
+    return newestIntradayDate(kind) != today && !sessionInProgress && countdown >= 0 && countdown < kStaleWindow;
+}
+
+void WelcomeTab::onStartQuotationsUpdate(Vuz::MessagePtr)
+{
+    for (ThrobberGroupBox* box : {_Page->turnoverGroupBox, _Page->topBestShareGroupBox, _Page->topWorstShareGroupBox,
+                                  _Page->topBestTurnoverGroupBox, _Page->indicesGroupBox,
+                                  _Page->foreignIndicesGroupBox, _Page->exchangeGroupBox})
+        box->showThrobber();
+}
+
+void WelcomeTab::blankTopTable(QTableWidget* table)
+{
+    for (int row = 1; row <= 5; ++row)
+        for (int col = 0; col < table->columnCount(); ++col)
+            itemAt(table, row, col)->setText(QStringLiteral("-"));
+    setMinimumWidthToColumns(table, 3);
+}
+
+void WelcomeTab::fillTopTable(QTableWidget* table, const DataTablePtr& rows, bool turnover)
+{
+    table->setMinimumWidth(1000);
+    const int columns = turnover ? 5 : 4;
+    const int changeColumn = turnover ? 2 : 1;
+    for (int r = 0; r < rows->size(); ++r) {
+        const DataRow& row = *static_cast<const DataTable&>(*rows).row(r);
+        const int tableRow = r + 1;
+        for (int col = 0; col < columns; ++col)
+            itemAt(table, tableRow, col);
+        const std::string& change = row[std::string("percentage_change")];
+        const float value = boost::lexical_cast<float>(change);
+        setItemColour(table->item(tableRow, changeColumn), value);
+        setItemColour(table->item(tableRow, changeColumn + 1), value);
+        table->item(tableRow, 0)->setText(text(row[std::string("name")]) + QStringLiteral(" (")
+                                          + text(row[std::string("ticker")]) + QLatin1Char(')'));
+        int col = 1;
+        if (turnover) {
+            // The caption row of the table says thousands of złoty.
+            const long long thousands =
+                static_cast<long long>(boost::lexical_cast<float>(row[std::string("turnover")])) / 1000;
+            table->item(tableRow, col++)->setText(QStringLiteral("%L1").arg(thousands));
+        }
+        if (turnover ? !change.empty() : true)
+            table->item(tableRow, col)->setText(text(change) + QLatin1Char('%'));
+        ++col;
+        const std::string& price = row[std::string("current_price")];
+        if (!price.empty())
+            table->item(tableRow, col)->setText(text(price));
+        ++col;
+        const std::string& time = row[std::string("time")];
+        if (!time.empty())
+            table->item(tableRow, col)->setText(text(time));
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    setMinimumWidthToColumns(table, columns);
+}
+
+void WelcomeTab::fillSessionStatistics(Vuz::MessagePtr)
+{
+    if (isStale(Shares)) {
+        for (QLabel* label : {_Page->growthLabel, _Page->noChangeLabel, _Page->dropLabel})
+            label->setText(QString());
+        for (QProgressBar* bar : {_Page->growthProgressBar, _Page->noChangeProgressBar, _Page->dropProgressBar})
+            bar->setValue(0);
+        _Page->turnoverLabel->setText(QStringLiteral("-"));
+        for (QTableWidget* table : {_Page->topBestTableWidget, _Page->topWorstTableWidget, _Page->topBestTurnoverTableWidget})
+            blankTopTable(table);
+    } else {
+        const std::string newest = newestIntradayDate(Shares);
+        const std::string today = boost::gregorian::to_iso_extended_string(warsawNow().date());
+        _Page->lastQuotationsStatsLabel->setText(newest == today
+                                                     ? QStringLiteral("Statystyki dzisiejszej sesji")
+                                                     : QStringLiteral("Statystyki sesji z ") + text(newest));
+        const int advancing = _Database->getMarketAdvancers();
+        const int unchanged = _Database->getMarketUnchanged();
+        const int declining = _Database->getMarketDecliners();
+        _Page->growthLabel->setText(QString::number(advancing));
+        _Page->noChangeLabel->setText(QString::number(unchanged));
+        _Page->dropLabel->setText(QString::number(declining));
+        float total = static_cast<float>(advancing + unchanged + declining);
+        if (total < 1.0f)
+            total = 1.0f;
+        _Page->growthProgressBar->setValue(static_cast<int>(advancing / total * 100.0));
+        _Page->noChangeProgressBar->setValue(static_cast<int>(unchanged / total * 100.0));
+        _Page->dropProgressBar->setValue(static_cast<int>(declining / total * 100.0));
+        _Page->turnoverLabel->setText(QString::fromUtf8("%L1 zł").arg(_Database->getMarketTurnover(), 0, 'f', 0));
+        fillTopTable(_Page->topBestTableWidget, _Database->getTopGainers(5), false);
+        fillTopTable(_Page->topWorstTableWidget, _Database->getTopLosers(5), false);
+        fillTopTable(_Page->topBestTurnoverTableWidget, _Database->getTopTurnover(5), true);
+    }
+    for (ThrobberGroupBox* box : {_Page->turnoverGroupBox, _Page->topBestShareGroupBox, _Page->topWorstShareGroupBox,
+                                  _Page->topBestTurnoverGroupBox})
+        box->hideThrobber();
+}
+
+void WelcomeTab::fillPolishIndices(Vuz::MessagePtr)
+{
+    if (isStale(Indices)) {
+        for (const QuoteLabels& row : kPolishIndices)
+            blankRow(_Page, row);
+        return;
+    }
+    for (const QuoteLabels& row : kPolishIndices) {
+        const DataTablePtr quote = _Database->getIndexQuotation(row.name);
+        if (quote->size() > 0)
+            fillRow(_Page, row, quote, "percentage_change", "current_price");
+        else
+            blankRow(_Page, row);
+    }
+}
+
+void WelcomeTab::fillFuturesRow(Vuz::MessagePtr)
+{
+    const DataTablePtr quote = _Database->getNearestFw20Quotation();
+    if (quote->size() > 0) {
+        _Page->futureNameLabel->setText(text(column(quote, "name")));
+        const QuoteLabels row{"", &P::futureChangeLabel, &P::futureValueLabel, &P::futureTimeLabel};
+        if (isStale(Futures))
+            blankRow(_Page, row);
+        else
+            fillRow(_Page, row, quote, "percentage_change", "current_price");
+    }
+    _Page->indicesGroupBox->hideThrobber();
+}
+
+void WelcomeTab::fillWorldIndices(Vuz::MessagePtr)
+{
+    if (isStale(WorldIndices)) {
+        for (const QuoteLabels& row : kWorldIndices)
+            blankRow(_Page, row);
+    } else {
+        const std::string newest = newestIntradayDate(WorldIndices);
+        const std::string today = boost::gregorian::to_iso_extended_string(warsawNow().date());
+        const bool pastMorning = sessionInProgress || secondsToSession() >= kStaleWindow;
+        for (const QuoteLabels& row : kWorldIndices) {
+            const DataTablePtr quote = _Database->getWorldIndexQuotation(row.name);
+            const bool exists = quote->size() > 0;
+            // The American markets close after ours: their row of the newest date is yesterday's
+            // evening until our session is near.
+            const bool american = std::string(row.name) == "SP500" || std::string(row.name) == "NASDAQ";
+            const bool show = american ? exists && column(quote, "date") == newest && pastMorning
+                                       : exists && (newest == today || pastMorning);
+            if (show)
+                fillRow(_Page, row, quote, "percentage_change", "current_price");
+            else
+                blankRow(_Page, row);
+        }
+    }
+    _Page->foreignIndicesGroupBox->hideThrobber();
+}
+
+void WelcomeTab::fillCurrencies(Vuz::MessagePtr)
+{
+    const std::string newest = _Database->getLastCurrencyIntradayTime().substr(0, 10);
+    _Page->currencyDateLabel->setText(text(newest));
+    for (const QuoteLabels& row : kCurrencies) {
+        const DataTablePtr quote = _Database->getCurrencyBidQuotation(row.name);
+        if (quote->size() > 0 && column(quote, "date") == newest)
+            fillRow(_Page, row, quote, "bid_percentage_change", "bid_price");
+        else
+            blankRow(_Page, row);
+    }
+    _Page->exchangeGroupBox->hideThrobber();
+}
 
 } // namespace Dazorez

@@ -1,22 +1,105 @@
 #pragma once
 
+#include "vuz/Message.h"
+#include "vuz/Receiver.h"
+
+#include <boost/date_time/posix_time/ptime.hpp>
+
+#include <QString>
 #include <QWidget>
+
+#include <memory>
+
+class DataTable;
+class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace Ui {
+class WelcomePage;
+}
 
 namespace Dazorez {
 
+class ApplicationOptions;
+class DataDownloader;
+class MainWindow;
+class QuotationDataServer;
+class RefreshQuotationThread;
+
+// Where the clock stands against the Warsaw session (weekdays 09:00:00 to 17:05:00, holidays not
+// known): the date line and the time left to the session's start or end.
+struct SessionClock
+{
+    QString time;      // HH:MM:SS
+    QString date;      // "Poniedziałek, 5 maja 2014"
+    bool inSession = false;
+    QString countdown; // HH:MM:SS; hours may pass 23
+};
+SessionClock sessionClockAt(const boost::posix_time::ptime& warsawTime);
+
 // The main window's start page: the session summary, the indices, the clock and the news views.
 // Its widgets are built by the main window's form; the tab drives them.
-class WelcomeTab : public QWidget
+class WelcomeTab : public QWidget, public Vuz::Receiver
 {
     Q_OBJECT
 public:
+    static const char* const ReceiverName; // "WelcomeTab"
+
     explicit WelcomeTab(QWidget* parent = nullptr);
     ~WelcomeTab() override;
 
-    // Takes the page's widgets over; once, after the main window's form exists.
-    void initialize();
+    // Takes the page's widgets over from the window's form; once, after the form exists.
+    void initialize(MainWindow* window, std::shared_ptr<QuotationDataServer> database,
+                    std::shared_ptr<ApplicationOptions> options);
+    // The widgets and the data alone, for a page without a window around it.
+    void setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataServer> database);
+
     // Keeps the clock and the session countdown current; every idle pass.
     void updateSessionCountdown();
+    bool isSessionInProgress() const { return sessionInProgress; }
+    RefreshQuotationThread* currentRefreshThread() const { return refreshThread; }
+    // The downloader of the manual refresh; null: the program's own.
+    void setRefreshDownloader(DataDownloader* downloader) { refreshDownloader = downloader; }
+
+    // Handlers of the quotation events; each fills its part of the page from the database.
+    void onStartQuotationsUpdate(Vuz::MessagePtr event);
+    void fillSessionStatistics(Vuz::MessagePtr event);
+    void fillPolishIndices(Vuz::MessagePtr event);
+    void fillFuturesRow(Vuz::MessagePtr event);
+    void fillWorldIndices(Vuz::MessagePtr event);
+    void fillCurrencies(Vuz::MessagePtr event);
+
+    // Green above zero, red below, grey at zero; nothing for a null widget.
+    static void setLabelColour(QLabel* label, float value);
+    static void setItemColour(QTableWidgetItem* item, float value);
+
+public slots:
+    void isPageLoadedOk(bool isOk);
+    void refreshStats();
+    void terminateRefresh();
+
+private:
+    enum Kind { Shares, Indices, Futures, WorldIndices };
+    // Before the session opens, a kind with nothing of today yet would show yesterday as today.
+    bool isStale(Kind kind);
+    std::string newestIntradayDate(Kind kind);
+    int secondsToSession() const;
+    void fillTopTable(QTableWidget* table, const std::shared_ptr<DataTable>& rows, bool turnover);
+    void blankTopTable(QTableWidget* table);
+    // Asks the manual refresh to stop and waits for it a bounded time; threads are never killed.
+    void stopRefreshThread();
+    void connectNewsViews();
+    template <class Event>
+    void listen(void (WelcomeTab::*handler)(Vuz::MessagePtr));
+
+    MainWindow* mainWindow = nullptr;
+    Ui::WelcomePage* _Page = nullptr;
+    std::shared_ptr<QuotationDataServer> _Database;
+    std::shared_ptr<ApplicationOptions> _Options;
+    RefreshQuotationThread* refreshThread = nullptr;
+    DataDownloader* refreshDownloader = nullptr;
+    bool sessionInProgress = false;
 };
 
 } // namespace Dazorez

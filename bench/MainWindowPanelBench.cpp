@@ -1,0 +1,206 @@
+// The main window's instrument list and its application-wide event filter, each beside a bare
+// baseline measured in the same run:
+// - rebuilding the shares list of 5,000 instruments with a marked portfolio of 100 and a marked
+//   set of 500 (both read from the database, as the rebuild does), beside filling a bare
+//   QListWidget with the same names: within 3x. Neither list is shown;
+// - 100,000 key and timer events delivered with and without the window's filter: within 1.5x;
+// - one mouse move off the chart area with a share loaded, beside the same move without the
+//   filter (printed).
+
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "model/DataTable.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimerEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace Dazorez;
+
+namespace {
+
+constexpr int kShares = 5000;
+constexpr int kPortfolioMembers = 100;
+constexpr int kSetMembers = 500;
+constexpr int kEvents = 100000;
+
+std::shared_ptr<QuotationDataServer> database;
+std::shared_ptr<ApplicationOptions> options;
+MainWindow* window = nullptr;
+DataTablePtr shares;
+
+std::string shareName(int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "SPOLKA %05d", i);
+    return name;
+}
+
+void fillDatabase()
+{
+    database->execute(__LINE__, "BEGIN;");
+    for (int i = 0; i < kShares; ++i)
+        database->execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES (?, ?, 'FALSE');",
+                          {shareName(i), "T" + std::to_string(i)});
+    database->execute(__LINE__, "COMMIT;");
+    database->addPortfolio("Pomiar", "user1");
+    const std::string portfolioId = database->getPortfolioId("user1");
+    database->execute(__LINE__, "BEGIN;");
+    for (int i = 0; i < kPortfolioMembers; ++i)
+        database->execute(__LINE__,
+                          "INSERT INTO shares_in_portfolios (idPortfolio, idShare, amount, source) "
+                          "SELECT ?, id, 10, 'shrs' FROM shares WHERE name = ?;",
+                          {portfolioId, shareName(i * 37 % kShares)});
+    database->execute(__LINE__, "COMMIT;");
+    const std::string set = database->createSet("Pomiar");
+    for (int i = 0; i < kSetMembers; ++i)
+        database->addToSet(set, shareName(i * 7 % kShares), "T" + std::to_string(i * 7 % kShares), "shrs", false);
+
+    window->taMarkPortfolioComboBox->addItem("Pomiar", QString("user1"));
+    window->taMarkSetComboBox->addItem("Pomiar", QString::fromStdString(set));
+    shares = database->getShareList(false);
+}
+
+void BM_RebuildShareList(benchmark::State& state)
+{
+    window->shareListFilterComboBox->setCurrentText("Akcje");
+    for (auto _ : state)
+        window->updateShareListWidget(shares, true);
+}
+
+void BM_BareListFill(benchmark::State& state)
+{
+    QListWidget list;
+    for (auto _ : state) {
+        list.clear();
+        const DataTable& rows = *shares;
+        for (int i = 0; i < rows.size(); ++i)
+            list.addItem(QString::fromStdString((*rows.row(i))[std::string("name")]));
+    }
+}
+
+// A target that takes every event, as an ordinary widget does.
+class Target : public QObject
+{
+public:
+    bool event(QEvent*) override { return true; }
+};
+
+void deliverKeysAndTimers(benchmark::State& state)
+{
+    Target target;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QTimerEvent timer(1);
+    for (auto _ : state)
+        for (int i = 0; i < kEvents / 2; ++i) {
+            QCoreApplication::sendEvent(&target, &key);
+            QCoreApplication::sendEvent(&target, &timer);
+        }
+}
+
+void BM_EventsWithFilter(benchmark::State& state)
+{
+    qApp->installEventFilter(window);
+    deliverKeysAndTimers(state);
+}
+
+void BM_EventsWithoutFilter(benchmark::State& state)
+{
+    qApp->removeEventFilter(window);
+    deliverKeysAndTimers(state);
+    qApp->installEventFilter(window);
+}
+
+void moveOffTheCharts(benchmark::State& state)
+{
+    QWidget* offChart = window->sharesListWidget->viewport();
+    const QPoint local(5, 5);
+    QMouseEvent move(QEvent::MouseMove, local, offChart->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    for (auto _ : state)
+        QCoreApplication::sendEvent(offChart, &move);
+}
+
+void BM_MouseMoveWithFilter(benchmark::State& state)
+{
+    qApp->installEventFilter(window);
+    moveOffTheCharts(state);
+}
+
+void BM_MouseMoveWithoutFilter(benchmark::State& state)
+{
+    qApp->removeEventFilter(window);
+    moveOffTheCharts(state);
+    qApp->installEventFilter(window);
+}
+
+BENCHMARK(BM_RebuildShareList)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListFill)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsWithFilter)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsWithoutFilter)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouseMoveWithFilter)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MouseMoveWithoutFilter)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("data");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    database = QuotationDataServer::instance();
+    database->createSchema();
+    options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
+
+    auto mainWindow = std::make_unique<MainWindow>();
+    window = mainWindow.get();
+    window->initialize(database, options);
+    options->set("offline_mode", "1");
+    window->resize(1280, 960);
+    fillDatabase();
+    // A share on the charts: the filter's refresh of the cursor read-out then has bars to show.
+    window->shareListFilterComboBox->setCurrentText("Akcje");
+    window->updateShareListWidget(shares, false);
+    window->sharesListWidget->setCurrentRow(0);
+
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
+    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
+    mainWindow.reset();
+    options.reset();
+    database.reset();
+    QDir::setCurrent(previous);
+    if (!ran)
+        return 1;
+    std::printf("\n");
+    std::printf("shares list of %d (portfolio %d, set %d marked): rebuild %s, bare QListWidget %s\n", kShares,
+                kPortfolioMembers, kSetMembers, reporter.describe("BM_RebuildShareList").c_str(),
+                reporter.describe("BM_BareListFill").c_str());
+    bool ok = DzBench::verdictLine("list rebuild / bare list fill",
+                                   reporter.time("BM_RebuildShareList") / reporter.time("BM_BareListFill"), 3.0, "x");
+    std::printf("%d key and timer events: with the filter %s, without %s\n", kEvents,
+                reporter.describe("BM_EventsWithFilter").c_str(), reporter.describe("BM_EventsWithoutFilter").c_str());
+    ok = DzBench::verdictLine("events with filter / without",
+                              reporter.time("BM_EventsWithFilter") / reporter.time("BM_EventsWithoutFilter"), 1.5, "x")
+         && ok;
+    const double moveWith = reporter.time("BM_MouseMoveWithFilter");
+    const double moveBare = reporter.time("BM_MouseMoveWithoutFilter");
+    std::printf("one mouse move off the charts with a share loaded: with the filter %.2f us, bare %.2f us (%.2fx)\n",
+                moveWith * 1000, moveBare * 1000, moveWith / moveBare);
+    return ok ? 0 : 1;
+}

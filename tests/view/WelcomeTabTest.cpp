@@ -1,0 +1,497 @@
+#include "view/menutabs/WelcomeTab.h"
+
+#include "MainWindowTestSupport.h"
+#include "charts/ChartDatabase.h"
+
+#include "controller/QuotationDataServer.h"
+#include "utilities/Clock.h"
+#include "view/widgets/ThrobberGroupBox.h"
+
+#include "network/DataDownloader.h"
+#include "network/DownloadThreads.h"
+#include "network/ServerManager.h"
+#include "network/ServiceSettings.h"
+#include "support/Screenshot.h"
+#include "support/TempDir.h"
+#include "support/TestService.h"
+
+#include "ui_WelcomePage.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+using boost::posix_time::ptime;
+using boost::posix_time::time_from_string;
+
+namespace {
+
+// Warsaw is two hours ahead of UTC in May.
+ptime warsawMay(const char* text)
+{
+    return time_from_string(text) - boost::posix_time::hours(2);
+}
+
+TEST(SessionClock, CountdownAndDateLineThroughTheWeek)
+{
+    struct Case {
+        const char* warsaw;
+        bool inSession;
+        const char* countdown;
+    };
+    // 2014-05-07 is a Wednesday.
+    const Case cases[] = {
+        {"2014-05-07 08:59:30", false, "00:00:30"},
+        {"2014-05-07 09:00:00", false, "00:00:00"},
+        {"2014-05-07 09:00:01", true, "08:04:59"},
+        {"2014-05-07 12:00:00", true, "05:05:00"},
+        {"2014-05-07 17:05:00", true, "00:00:00"},
+        {"2014-05-07 17:05:01", false, "15:54:59"},
+        {"2014-05-09 17:05:01", false, "63:54:59"},
+        {"2014-05-09 18:00:00", false, "63:00:00"},
+        {"2014-05-10 10:00:00", false, "47:00:00"},
+        {"2014-05-11 10:00:00", false, "23:00:00"},
+        {"2014-05-11 20:00:00", false, "13:00:00"},
+        {"2014-05-05 07:30:00", false, "01:30:00"},
+    };
+    for (const Case& c : cases) {
+        const SessionClock clock = sessionClockAt(time_from_string(c.warsaw));
+        EXPECT_EQ(clock.inSession, c.inSession) << c.warsaw;
+        EXPECT_EQ(clock.countdown.toStdString(), c.countdown) << c.warsaw;
+    }
+    EXPECT_EQ(sessionClockAt(time_from_string("2014-05-05 07:30:00")).date, QString::fromUtf8("Poniedziałek, 5 maja 2014"));
+    EXPECT_EQ(sessionClockAt(time_from_string("2015-12-20 07:03:09")).date, QString::fromUtf8("Niedziela, 20 grudnia 2015"));
+    EXPECT_EQ(sessionClockAt(time_from_string("2015-12-20 07:03:09")).time, QString("07:03:09"));
+}
+
+// The welcome page alone over the program's test database, its intraday tables emptied first.
+class WelcomeTabStatistics : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::chartDatabase();
+        _Database = QuotationDataServer::instance();
+        for (const char* table : {"shares_intraday_quotations", "indices_intraday_quotations",
+                                  "futures_intraday_quotations", "world_indices_intraday_quotations",
+                                  "currency_intraday_quotations"})
+            _Database->execute(__LINE__, std::string("DELETE FROM ") + table + ";");
+        _Page.setupUi(&_Tab);
+        _Tab.setPage(&_Page, _Database);
+        QLocale::setDefault(QLocale::c());
+    }
+    void TearDown() override
+    {
+        Clock::useSystemTime();
+        QLocale::setDefault(_Locale);
+    }
+
+    void at(const char* warsaw)
+    {
+        Clock::setUniversalTime(warsawMay(warsaw));
+        _Tab.updateSessionCountdown();
+    }
+
+    std::string add(const char* table, const std::string& values)
+    {
+        return (*_Database->execute(__LINE__, std::string("INSERT INTO ") + table + " VALUES (" + values + ");")->row(0))["id"];
+    }
+    void share(const std::string& name, const std::string& date, const std::string& change, const std::string& turnover)
+    {
+        const std::string id = (*_Database->execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES ('"
+                                                                  + name + "', '" + name.substr(0, 3) + "', 'FALSE');")
+                                     ->row(0))["id"];
+        _Database->execute(__LINE__, "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
+                                     "percentage_change, volume, turnover, open, high, low, date, time) VALUES ("
+                                         + id + ", 10.5, 0, " + change + ", 5, " + turnover + ", 10, 11, 9, '" + date
+                                         + "', '17:00:00');");
+    }
+    void index(const char* kind, const std::string& name, const std::string& date, const std::string& change)
+    {
+        const bool world = std::string(kind) == "world";
+        const std::string id =
+            (*_Database->execute(__LINE__, world ? "INSERT INTO world_indices (name, type) VALUES ('" + name + "', 'usa');"
+                                                 : "INSERT INTO indices (name, is_archived) VALUES ('" + name + "', 'FALSE');")
+                  ->row(0))["id"];
+        _Database->execute(__LINE__, std::string("INSERT INTO ") + (world ? "world_indices" : "indices")
+                                         + "_intraday_quotations (idIndex, current_price, net_change, percentage_change, "
+                                           "open, high, low, date, time) VALUES ("
+                                         + id + ", 2400.5, 1, " + change + ", 1, 1, 1, '" + date + "', '16:30:00');");
+    }
+    void currency(const std::string& name, const std::string& date, const std::string& change)
+    {
+        const std::string id =
+            (*_Database->execute(__LINE__, "INSERT INTO currency (name) VALUES ('" + name + "');")->row(0))["id"];
+        _Database->execute(__LINE__, "INSERT INTO currency_intraday_quotations (idCurrency, bid_price, "
+                                     "bid_percentage_change, ask_price, ask_percentage_change, date, time) VALUES ("
+                                         + id + ", 4.1875, " + change + ", 4.2, 0, '" + date + "', '10:15:00');");
+    }
+
+    static std::string textOf(QLabel* label) { return label->text().toStdString(); }
+    std::string cell(QTableWidget* table, int row, int col)
+    {
+        return table->item(row, col) ? table->item(row, col)->text().toStdString() : "<none>";
+    }
+    static QColor colourOf(QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+    std::shared_ptr<QuotationDataServer> _Database;
+    WelcomeTab _Tab;
+    Ui::WelcomePage _Page;
+    QLocale _Locale;
+};
+
+TEST_F(WelcomeTabStatistics, ClockLabelsFollowTheWarsawClock)
+{
+    at("2014-05-05 07:30:00");
+    EXPECT_EQ(_Page.currentDateLabel->text(), QString::fromUtf8("Poniedziałek, 5 maja 2014"));
+    EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:00");
+    EXPECT_EQ(_Page.sessionStatusLabel->text(), QString::fromUtf8("Do rozpoczęcia sesji pozostało:"));
+    EXPECT_EQ(textOf(_Page.timeToSessionLabel), "01:30:00");
+    EXPECT_FALSE(_Tab.isSessionInProgress());
+    at("2014-05-07 12:00:00");
+    EXPECT_EQ(_Page.sessionStatusLabel->text(), QString::fromUtf8("Do końca sesji pozostało:"));
+    EXPECT_EQ(textOf(_Page.timeToSessionLabel), "05:05:00");
+    EXPECT_TRUE(_Tab.isSessionInProgress());
+}
+
+TEST_F(WelcomeTabStatistics, FridaysFiguresAreBlankInTheLastTwoHoursBeforeMondaysSession)
+{
+    for (int i = 0; i < 10; ++i)
+        share("UP" + std::to_string(i), "2014-05-02", "1.5", "1000");
+    for (int i = 0; i < 5; ++i)
+        share("DOWN" + std::to_string(i), "2014-05-02", "-2.25", "500");
+    _Page.lastQuotationsStatsLabel->setText("before");
+    _Page.turnoverGroupBox->showThrobber();
+
+    at("2014-05-05 07:30:00");
+    _Tab.fillSessionStatistics(nullptr);
+    EXPECT_EQ(textOf(_Page.growthLabel), "");
+    EXPECT_EQ(textOf(_Page.noChangeLabel), "");
+    EXPECT_EQ(textOf(_Page.dropLabel), "");
+    EXPECT_EQ(_Page.growthProgressBar->value(), 0);
+    EXPECT_EQ(_Page.dropProgressBar->value(), 0);
+    EXPECT_EQ(textOf(_Page.turnoverLabel), "-");
+    EXPECT_EQ(textOf(_Page.lastQuotationsStatsLabel), "before");
+    for (QTableWidget* table : {_Page.topBestTableWidget, _Page.topWorstTableWidget, _Page.topBestTurnoverTableWidget})
+        for (int row = 1; row <= 5; ++row)
+            for (int col = 0; col < table->columnCount(); ++col)
+                EXPECT_EQ(cell(table, row, col), "-") << row << "," << col;
+    EXPECT_TRUE(_Page.turnoverGroupBox->throbberLabel()->isHidden());
+
+    // Two hours and a minute before the opening the same data are shown as Friday's.
+    at("2014-05-05 06:59:00");
+    _Tab.fillSessionStatistics(nullptr);
+    EXPECT_EQ(textOf(_Page.lastQuotationsStatsLabel), "Statystyki sesji z 2014-05-02");
+    EXPECT_EQ(textOf(_Page.growthLabel), "10");
+    EXPECT_EQ(textOf(_Page.noChangeLabel), "0");
+    EXPECT_EQ(textOf(_Page.dropLabel), "5");
+    // 10/15 and 5/15 of 100, truncated.
+    EXPECT_EQ(_Page.growthProgressBar->value(), 66);
+    EXPECT_EQ(_Page.noChangeProgressBar->value(), 0);
+    EXPECT_EQ(_Page.dropProgressBar->value(), 33);
+    EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("12500 zł"));
+    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 1), "-2.25%");
+    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 2), "10.5");
+    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 3), "17:00:00");
+    EXPECT_EQ(_Page.topWorstTableWidget->item(1, 1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(_Page.topBestTableWidget->item(1, 2)->foreground().color(), QColor(0, 200, 0));
+}
+
+TEST_F(WelcomeTabStatistics, TodaysSessionHeadingTopTablesAndTurnoverInThousands)
+{
+    share("ALFA", "2014-05-07", "3.5", "1234567");
+    share("BETA", "2014-05-07", "0", "2000");
+    share("GAMMA", "2014-05-07", "-1", "999");
+    share("OLD", "2014-05-06", "9", "50000000");
+    for (QTableWidget* table : {_Page.topBestTableWidget, _Page.topWorstTableWidget})
+        for (int col = 0; col < 4; ++col)
+            table->setItem(4, col, new QTableWidgetItem("kept"));
+    _Page.topBestTableWidget->item(0, 0)->setText("caption");
+
+    at("2014-05-07 12:00:00");
+    _Tab.fillSessionStatistics(nullptr);
+    EXPECT_EQ(textOf(_Page.lastQuotationsStatsLabel), "Statystyki dzisiejszej sesji");
+    EXPECT_EQ(textOf(_Page.growthLabel), "1");
+    EXPECT_EQ(textOf(_Page.noChangeLabel), "1");
+    EXPECT_EQ(textOf(_Page.dropLabel), "1");
+    EXPECT_EQ(_Page.growthProgressBar->value(), 33);
+    EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("1237566 zł"));
+    EXPECT_EQ(cell(_Page.topBestTableWidget, 0, 0), "caption");
+    EXPECT_EQ(cell(_Page.topBestTableWidget, 1, 0), "ALFA (ALF)");
+    EXPECT_EQ(cell(_Page.topBestTableWidget, 1, 1), "3.5%");
+    EXPECT_EQ(cell(_Page.topBestTableWidget, 3, 0), "GAMMA (GAM)");
+    // Only three shares on the newest date: the fourth row keeps what it had.
+    EXPECT_EQ(cell(_Page.topBestTableWidget, 4, 0), "kept");
+    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 0), "GAMMA (GAM)");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 0), "ALFA (ALF)");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 1), "1234");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 2), "3.5%");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 3), "10.5");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 4), "17:00:00");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 2, 1), "2");
+    EXPECT_EQ(_Page.topBestTurnoverTableWidget->item(2, 2)->foreground().color(), QColor(140, 140, 140));
+}
+
+TEST_F(WelcomeTabStatistics, AnEmptyDayOutsideTheMorningShowsZeros)
+{
+    at("2014-05-07 12:00:00");
+    _Tab.fillSessionStatistics(nullptr);
+    EXPECT_EQ(textOf(_Page.growthLabel), "0");
+    EXPECT_EQ(textOf(_Page.noChangeLabel), "0");
+    EXPECT_EQ(textOf(_Page.dropLabel), "0");
+    EXPECT_EQ(_Page.growthProgressBar->value(), 0);
+    EXPECT_EQ(_Page.noChangeProgressBar->value(), 0);
+    EXPECT_EQ(_Page.dropProgressBar->value(), 0);
+    EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("0 zł"));
+}
+
+TEST_F(WelcomeTabStatistics, PolishIndicesAndTheFuturesRow)
+{
+    index("pl", "WIG20", "2014-05-07", "1.25");
+    index("pl", "WIG", "2014-05-07", "-0.5");
+    _Page.futureNameLabel->setText("old name");
+    _Page.futureChangeLabel->setText("old change");
+    _Page.indicesGroupBox->showThrobber();
+
+    at("2014-05-07 12:00:00");
+    _Tab.fillPolishIndices(nullptr);
+    EXPECT_EQ(textOf(_Page.wig20ChangeLabel), "1.25%");
+    EXPECT_EQ(textOf(_Page.wig20ValueLabel), "2400.5");
+    EXPECT_EQ(textOf(_Page.wig20TimeLabel), "16:30:00");
+    EXPECT_EQ(colourOf(_Page.wig20ChangeLabel), QColor(0, 200, 0));
+    EXPECT_EQ(colourOf(_Page.wigValueLabel), QColor(255, 0, 0));
+    EXPECT_EQ(textOf(_Page.wig30ChangeLabel), "-");
+    EXPECT_EQ(textOf(_Page.respectTimeLabel), "-");
+
+    // No WIG20 futures row: the labels keep their texts, the box stops spinning all the same.
+    _Tab.fillFuturesRow(nullptr);
+    EXPECT_EQ(textOf(_Page.futureNameLabel), "old name");
+    EXPECT_EQ(textOf(_Page.futureChangeLabel), "old change");
+    EXPECT_TRUE(_Page.indicesGroupBox->throbberLabel()->isHidden());
+
+    const std::string near = (*_Database->execute(__LINE__, "INSERT INTO futures (name, type, is_archived) VALUES ('FW20M14', 'indx', 'FALSE');")->row(0))["id"];
+    const std::string far = (*_Database->execute(__LINE__, "INSERT INTO futures (name, type, is_archived) VALUES ('FW20U14', 'indx', 'FALSE');")->row(0))["id"];
+    for (const auto& row : {std::make_pair(near, "'2014-06-20', 2401, 0.75"), std::make_pair(far, "'2014-09-19', 2390, 0.5")})
+        _Database->execute(__LINE__, "INSERT INTO futures_intraday_quotations (idFuture, maturity_date, current_price, "
+                                     "percentage_change, date, time) VALUES (" + row.first + ", " + row.second
+                                         + ", '2014-05-07', '12:00:00');");
+    _Tab.fillFuturesRow(nullptr);
+    EXPECT_EQ(textOf(_Page.futureNameLabel), "FW20M14");
+    EXPECT_EQ(textOf(_Page.futureChangeLabel), "0.75%");
+    EXPECT_EQ(textOf(_Page.futureValueLabel), "2401.0");
+
+    // Before Monday's session with only Wednesday's index rows everything is blank.
+    at("2014-05-12 08:00:00");
+    _Tab.fillPolishIndices(nullptr);
+    EXPECT_EQ(textOf(_Page.wig20ChangeLabel), "-");
+    _Tab.fillFuturesRow(nullptr);
+    EXPECT_EQ(textOf(_Page.futureNameLabel), "FW20M14");
+    EXPECT_EQ(textOf(_Page.futureValueLabel), "-");
+}
+
+TEST_F(WelcomeTabStatistics, AmericanIndicesWaitForTheSessionWhileEuropeanOnesShowTodaysRows)
+{
+    for (const char* name : {"SP500", "NASDAQ", "FTSE", "DAX"})
+        index("world", name, "2014-05-05", "0.5");
+    index("world", "CAC", "2014-05-02", "-0.5");
+
+    at("2014-05-05 07:30:00");
+    _Tab.fillWorldIndices(nullptr);
+    EXPECT_EQ(textOf(_Page.sp500ChangeLabel), "-");
+    EXPECT_EQ(textOf(_Page.nasdaqValueLabel), "-");
+    EXPECT_EQ(textOf(_Page.ftseChangeLabel), "0.5%");
+    EXPECT_EQ(textOf(_Page.daxValueLabel), "2400.5");
+    // The newest date is today, so a European row of Friday is shown as it is.
+    EXPECT_EQ(textOf(_Page.cacChangeLabel), "-0.5%");
+
+    at("2014-05-05 10:00:00");
+    _Tab.fillWorldIndices(nullptr);
+    EXPECT_EQ(textOf(_Page.sp500ChangeLabel), "0.5%");
+    EXPECT_EQ(textOf(_Page.nasdaqTimeLabel), "16:30:00");
+}
+
+TEST_F(WelcomeTabStatistics, ACurrencyOlderThanTheNewestRateIsBlank)
+{
+    currency("EUR/USD", "2014-05-05", "0.25");
+    currency("EUR/PLN", "2014-05-02", "-0.1");
+    currency("USD/PLN", "2014-05-05", "0");
+    at("2014-05-05 07:30:00");
+    _Tab.fillCurrencies(nullptr);
+    EXPECT_EQ(textOf(_Page.currencyDateLabel), "2014-05-05");
+    EXPECT_EQ(textOf(_Page.eurUsdChangeLabel), "0.25%");
+    EXPECT_EQ(textOf(_Page.eurUsdValueLabel), "4.1875");
+    EXPECT_EQ(textOf(_Page.eurUsdTimeLabel), "10:15:00");
+    EXPECT_EQ(textOf(_Page.eurPlnChangeLabel), "-");
+    EXPECT_EQ(textOf(_Page.chfPlnValueLabel), "-");
+    EXPECT_EQ(colourOf(_Page.usdPlnChangeLabel), QColor(140, 140, 140));
+}
+
+class WelcomeTabInWindow : public MainWindowFixture
+{
+};
+
+TEST_F(WelcomeTabInWindow, RefreshButtonOnlyForAManualRefresh)
+{
+    for (const char* value : {static_cast<const char*>(nullptr), "automatically", "manually"}) {
+        if (value)
+            _Options->set("refresh_quotation", value);
+        auto window = initializedWindow();
+        EXPECT_EQ(window->refreshStatsPushButton->isHidden(), value && std::string(value) == "automatically")
+            << (value ? value : "absent");
+        EXPECT_TRUE(window->exchangeGroupBox->throbberLabel()->isHidden());
+    }
+}
+
+// The manual refresh over our test service.
+class WelcomeTabRefresh : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(_Service.start()) << _Service.errorString().toStdString();
+        ServiceSettings settings;
+        settings.hosts = {_Service.host().toStdString()};
+        settings.port = _Service.port();
+        settings.caFile = _Service.caCertificatePath().toStdString();
+        _Downloader = std::make_unique<DataDownloader>(
+            DataDownloader::Services{_Database, _Options, std::make_shared<ServerManager>(settings)});
+        _Downloader->setIdentityProvider([] { return ServiceIdentity{"test@dazorez.test", "S3CR3TSID"}; });
+    }
+
+    void makeWindow()
+    {
+        _Window = initializedWindow();
+        _Window->optionsWelcomeTab->setRefreshDownloader(_Downloader.get());
+    }
+
+    int requestsTo(const char* file) const
+    {
+        int n = 0;
+        for (const RecordedRequest& request : _Service.requests())
+            n += request.path == QByteArray("/dazorez/service/api/") + file ? 1 : 0;
+        return n;
+    }
+
+    // Polls without running the event loop: the window's once-a-second status read-out would make
+    // the program's own downloader, which cannot live beside the test's.
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    TestService _Service;
+    std::unique_ptr<DataDownloader> _Downloader;
+    std::unique_ptr<RecordingWindow> _Window;
+};
+
+TEST_F(WelcomeTabRefresh, AClickRefreshesIndicesSharesFuturesWorldIndicesAndEtfs)
+{
+    makeWindow();
+    _Window->refreshStatsPushButton->click();
+    RefreshQuotationThread* thread = _Window->optionsWelcomeTab->currentRefreshThread();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(thread->wait(60000));
+    for (const char* file : {"get_indices_quotations_since.php", "get_shares_quotations_since.php",
+                             "get_futures_quotations_since.php", "get_world_indices_quotations_since.php",
+                             "get_etf_quotations_since.php"})
+        EXPECT_EQ(requestsTo(file), 1) << file;
+    for (const char* file : {"get_newconnect_shares_quotations_since.php", "get_currency_quotations_since.php"})
+        EXPECT_EQ(requestsTo(file), 0) << file;
+}
+
+TEST_F(WelcomeTabRefresh, ASecondClickStopsTheRunningRefreshFirst)
+{
+    makeWindow();
+    _Service.setFailure(QStringLiteral("/dazorez/service/api/get_shares_quotations_since.php"), TestService::Stall, 1,
+                        20000);
+    _Window->refreshStatsPushButton->click();
+    ASSERT_TRUE(waitFor([this] { return requestsTo("get_shares_quotations_since.php") > 0; }, 30000));
+    RefreshQuotationThread* first = _Window->optionsWelcomeTab->currentRefreshThread();
+    ASSERT_TRUE(first->isRunning());
+
+    QElapsedTimer clock;
+    clock.start();
+    _Window->refreshStatsPushButton->click();
+    // The stalled transfer was cut short, not waited out.
+    EXPECT_LT(clock.elapsed(), 10000);
+    RefreshQuotationThread* second = _Window->optionsWelcomeTab->currentRefreshThread();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->wait(60000));
+    EXPECT_EQ(requestsTo("get_shares_quotations_since.php"), 2);
+
+    // With nothing running, stopping does nothing.
+    _Window->optionsWelcomeTab->terminateRefresh();
+    EXPECT_EQ(_Window->optionsWelcomeTab->currentRefreshThread(), second);
+}
+
+} // namespace
+
+namespace {
+
+// The three pages filled from the test service's data, saved for a person to look at.
+TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
+{
+    // The service's newest trading day, during the session.
+    FixedClockScope clock(time_from_string("2013-05-17 10:30:00"));
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    RefreshQuotationThread refresh(_Downloader.get());
+    refresh.setQuotationKinds(0x7f);
+    refresh.start();
+    ASSERT_TRUE(refresh.wait(60000));
+    const std::string share = (*_Database->getShareList(false)->row(0))["name"];
+    const std::string ticker = (*_Database->getShareList(false)->row(0))["ticker"];
+    DownloadSelectedEodThread eod(_Downloader.get());
+    eod.setParameters(share, ticker, "shrs", false, true, false);
+    eod.start();
+    ASSERT_TRUE(eod.wait(60000));
+    // The window's status read-out makes the program's own downloader, which cannot live beside
+    // the test's.
+    _Downloader.reset();
+
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    window->resize(1280, 960);
+    window->show();
+    WelcomeTab* welcome = window->optionsWelcomeTab;
+    welcome->updateSessionCountdown();
+    welcome->fillSessionStatistics(nullptr);
+    welcome->fillPolishIndices(nullptr);
+    welcome->fillFuturesRow(nullptr);
+    welcome->fillWorldIndices(nullptr);
+    welcome->fillCurrencies(nullptr);
+    window->optionsTabWidget->setCurrentWidget(welcome);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->lastQuotationsStatsLabel->text().toStdString(), "Statystyki dzisiejszej sesji");
+    saveScreenshot(*window, "welcome-page-filled");
+
+    window->optionsTabWidget->setCurrentWidget(window->optionsQuotationsTab);
+    QCoreApplication::processEvents();
+    saveScreenshot(*window, "quotations-page");
+
+    _Options->set("offline_mode", "1");
+    window->shareListFilterComboBox->setCurrentText("Akcje");
+    window->selectShareListItem(share, ticker, "shrs");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->optionsTabWidget->currentWidget(), window->optionsTaTab);
+    saveScreenshot(*window, "chart-page-with-a-share");
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "view/MainWindow.h"
+
+#include "controller/QuotationDataServer.h"
+#include "platform/SystemMessageBox.h"
+#include "view/charts/StockChart.h"
+#include "view/menutabs/QuickSearchTaLineEdit.h"
+#include "view/widgets/ChartWidget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+// The window's keys and the application-wide event filter: typing starts a search on the pages
+// that have one, and the technical-analysis page turns a few keys into drawing operations.
+
+namespace Dazorez {
+
+namespace {
+
+std::string currentPageName(const QTabWidget* tabs)
+{
+    const QWidget* page = tabs->currentWidget();
+    return page ? page->objectName().toStdString() : std::string();
+}
+
+bool onlyShiftHeld(const QKeyEvent* e)
+{
+    return (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+}
+
+bool askYesNo(const std::string& text)
+{
+    SystemMessageBoxContent box;
+    box.title = "Dazorez";
+    box.text = text;
+    box.icon = SystemMessageBoxContent::Icon::Question;
+    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
+    box.ofProgramWindow = true;
+    return SystemMessageBox::show(box);
+}
+
+} // namespace
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    // Every event of the program passes here: anything but a mouse move leaves at once.
+    if (e->type() == QEvent::MouseMove) {
+        const QPoint global = static_cast<QMouseEvent*>(e)->globalPos();
+        // Off the chart area the price chart's read-out would keep showing the last bar touched.
+        if (!tab->rect().contains(tab->mapFromGlobal(global)))
+            shareTaChart->refreshCursorInfo();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::redirectToSearchField(QLineEdit* field, QKeyEvent* e)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    QApplication::sendEvent(field, e);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e)
+{
+    const std::string page = currentPageName(optionsTabWidget);
+    const int key = e->key();
+    if (page == "optionsTaTab") {
+        const bool searching = quickSearchTaTextLineEdit->hasFocus();
+        if (key == Qt::Key_Delete) {
+            if (shareTaChart->getSelectedMarkerCount() > 0) {
+                shareTaChart->removeSelectedUserMarkers();
+                shareTaChart->replot();
+            } else if (shareTaChart->getUserMarkerCount() > 0
+                       && askYesNo("Czy na pewno chcesz usunąć wszystkie narysowane przez ciebie obiekty z wykresu?")) {
+                shareTaChart->removeAllUserMarkers();
+                shareTaChart->replot();
+            }
+        } else if (key == Qt::Key_Backspace && !searching) {
+            shareTaChart->removeLastUserMarker();
+            shareTaChart->replot();
+        } else if (key == Qt::Key_Space && !searching) {
+            shareTaChart->resetTool();
+        } else if (!searching && onlyShiftHeld(e) && key != Qt::Key_Shift && key != Qt::Key_Plus
+                   && key != Qt::Key_Minus && key != Qt::Key_Return) {
+            redirectToSearchField(quickSearchTaTextLineEdit, e);
+        }
+    } else if (page == "optionsQuotationsTab") {
+        if (!quotationsTabWidget->hasFocus() && key != Qt::Key_Shift && onlyShiftHeld(e))
+            redirectToSearchField(quickSearchTextLineEdit, e);
+    }
+}
+
+void MainWindow::focusQuickSearch()
+{
+    const std::string page = currentPageName(optionsTabWidget);
+    QLineEdit* field = page == "optionsTaTab"           ? static_cast<QLineEdit*>(quickSearchTaTextLineEdit)
+                       : page == "optionsQuotationsTab" ? quickSearchTextLineEdit
+                                                        : nullptr;
+    if (field && !field->hasFocus())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::undoTaOperation()
+{
+    if (currentPageName(optionsTabWidget) != "optionsTaTab")
+        return;
+    shareTaChart->removeLastUserMarker();
+    shareTaChart->replot();
+}
+
+void MainWindow::clearSet()
+{
+    const QString displayName = quotationSetsTabWidget->tabText(quotationSetsTabWidget->currentIndex());
+    if (!askYesNo("Czy na pewno chcesz usunąć wszystkie spółki z koszyka: \"" + displayName.toStdString() + "\"?"))
+        return;
+    database()->clearSet(database()->setNameByDisplayName(displayName.toStdString()));
+}
+
+} // namespace Dazorez

@@ -1,0 +1,177 @@
+#include "view/MainWindow.h"
+
+#include "model/Workspace.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/charts/IndicatorChart.h"
+#include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
+#include "view/menutabs/TechnicalAnalysisTab.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "view/widgets/ShareTaTabWidget.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
+
+// Loading the selected instrument into the eight charts of the technical-analysis page, at
+// once or after a background download of its newest bars.
+
+namespace Dazorez {
+
+namespace {
+
+ShareListWidgetItem* currentShareItem(const QListWidget* list)
+{
+    return static_cast<ShareListWidgetItem*>(list->currentItem());
+}
+
+// In the portfolio and set views the kind comes from the instrument; a portfolio cannot hold
+// an index.
+QString kindOf(const QString& filter, const ShareListWidgetItem& item)
+{
+    const bool sets = filter == QLatin1String("Koszyki");
+    if (!sets && filter != QLatin1String("Portfele"))
+        return filter;
+    if (item.source == "shrs")
+        return QStringLiteral("Akcje");
+    if (item.source == "inds" && sets)
+        return QStringLiteral("Indeksy");
+    if (item.source == "ncon")
+        return QStringLiteral("NewConnect");
+    if (item.source == "etf")
+        return QStringLiteral("ETF");
+    if (item.source == "futr")
+        return QStringLiteral("Kontrakty");
+    return filter;
+}
+
+template <class Chart>
+void loadInto(Chart* chart, const QString& kind, const std::string& name, const std::string& ticker)
+{
+    if (kind == QLatin1String("Akcje"))
+        chart->setShareData(name, ticker);
+    else if (kind == QLatin1String("Indeksy"))
+        chart->setIndexData(name);
+    else if (kind == QLatin1String("NewConnect"))
+        chart->setNewConnectData(name, ticker);
+    else if (kind == QLatin1String("ETF"))
+        chart->setEtfData(name);
+    else if (kind == QLatin1String("Kontrakty"))
+        chart->setFuturesData(name);
+}
+
+bool isChartKind(const QString& kind)
+{
+    return !MainWindow::sourceOfFilter(kind).empty();
+}
+
+} // namespace
+
+std::vector<QwtPlot*> MainWindow::taCharts() const
+{
+    return {shareTaChart,          shareVolumeChart,      shareIndicatorsChart1, shareIndicatorsChart2,
+            shareIndicatorsChart3, shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6};
+}
+
+void MainWindow::shareListSelectionChanged(bool downloadData)
+{
+    shareTaChart->setWarningTabBar(shareTaTabWidget->tabBar(), 0);
+    ShareListWidgetItem* item = currentShareItem(sharesListWidget);
+    if (!item)
+        return;
+    if (downloadData) {
+        const std::string source = sourceOfFilter(kindOf(shareListFilterComboBox->currentText(), *item));
+        if (!_Options->get<bool>("offline_mode") && !optionsTaTab->isCurrentlyAsyncDownload()) {
+            downloadAsyncSelectedEod(item->text().toStdString(), item->ticker, source);
+            return;
+        }
+    }
+    selectStock();
+}
+
+void MainWindow::selectStock()
+{
+    ShareListWidgetItem* item = currentShareItem(sharesListWidget);
+    if (!item)
+        return;
+    const QString kind = kindOf(shareListFilterComboBox->currentText(), *item);
+    const std::string name = item->text().toStdString();
+    if (isChartKind(kind)) {
+        loadInto(shareTaChart, kind, name, item->ticker);
+        loadInto(shareVolumeChart, kind, name, item->ticker);
+        for (Charts::IndicatorChart* chart : {shareIndicatorsChart1, shareIndicatorsChart2, shareIndicatorsChart3,
+                                              shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6})
+            loadInto(chart, kind, name, item->ticker);
+        setStockTabLabel(shareTaTabWidget->currentIndex(), item->text());
+    }
+    priceChartScrollBar->setValue(0);
+    setTaXAxisRange(true, false);
+    shareTaChart->setMarkedPortfolio(taMarkPortfolioOnChartComboBox->currentData().toString().toStdString());
+    shareTaChart->updateAxesAndMarkers();
+    shareTaChart->updateInfoLabel();
+    for (QwtPlot* chart : taCharts())
+        chart->replot();
+    if (QListWidgetItem* current = sharesListWidget->currentItem())
+        Workspace::instance()->setParam("ta_selected_stock", current->text().toStdString());
+}
+
+void MainWindow::setStockTabLabel(int index, QString stockName)
+{
+    QString label;
+    if (intervalDPushButton->isChecked())
+        label = QString::fromUtf8("%1 [Dzień]").arg(stockName);
+    else if (intervalWPushButton->isChecked())
+        label = QString::fromUtf8("%1 [Tydzień]").arg(stockName);
+    else if (intervalMnPushButton->isChecked())
+        label = QString::fromUtf8("%1 [Miesiąc]").arg(stockName);
+    shareTaTabWidget->setTabText(index, label);
+}
+
+int MainWindow::xAxisRangeInBars(int interval)
+{
+    struct Range {
+        QPushButton* button;
+        int day, week, month;
+    };
+    const Range ranges[] = {
+        {w4PushButton, 20, 4, 1},       {m3PushButton, 65, 13, 3},      {m6PushButton, 130, 26, 6},
+        {y1PushButton, 260, 52, 12},    {y2PushButton, 520, 104, 24},   {y3PushButton, 780, 156, 36},
+        {y5PushButton, 1300, 260, 60},  {aPushButton, -1, -1, -1},
+    };
+    if (interval == -1 || interval == -2 || interval == -3) {
+        for (const Range& range : ranges)
+            if (range.button->isChecked())
+                return interval == -1 ? range.day : interval == -2 ? range.week : range.month;
+        if (uPushButton->isChecked()) {
+            bool ok = false;
+            const uint width = userScaleWidthLineEdit->text().toUInt(&ok, 10);
+            if (!ok)
+                return 20;
+            // No bars would leave the charts empty: the narrowest zoom shows 5.
+            return width == 0 ? 5 : static_cast<int>(width);
+        }
+    }
+    return 20;
+}
+
+void MainWindow::alignChartAxisExtents(const std::vector<QwtPlot*>& plots)
+{
+    double widest = 0;
+    for (QwtPlot* plot : plots) {
+        QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yRight);
+        QwtScaleDraw* draw = axis->scaleDraw();
+        draw->setMinimumExtent(0);
+        // The scale draw measures with the axis widget's pen width itself.
+        widest = std::max(widest, draw->extent(axis->font()));
+    }
+    for (QwtPlot* plot : plots)
+        plot->axisWidget(QwtPlot::yRight)->scaleDraw()->setMinimumExtent(widest);
+}
+
+} // namespace Dazorez
