@@ -15,8 +15,12 @@
 
 class DataTable;
 class QCheckBox;
+class QAction;
 class QLineEdit;
+class QListWidgetItem;
+class QMenu;
 class QShortcut;
+class QSignalMapper;
 
 namespace Dazorez {
 
@@ -166,6 +170,15 @@ public slots:
     void minimizeRightMenu();
     void maximizeRightMenu();
 
+    // Context menus: the action set is made once and shared by every menu of the page.
+    void createContextMenuActions();
+    void sharesListContextMenu(QPoint pos);
+
+public:
+    // The instrument list's menu for a clicked item, built but not run; null without an item. The
+    // caller owns the menu; its entries belong to the page's action set.
+    QMenu* buildSharesListMenu(QListWidgetItem* item);
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -202,6 +215,29 @@ private:
     void fitDownloadOverlay();
     void showNoInstrumentBox();
     bool importChartObjects(const QString& text);
+
+    // The set, portfolio, move and news entries for the context instrument, after its watch entry.
+    void addMembershipEntries(QMenu& menu, bool watched);
+
+    // The instrument the last context menu was opened for.
+    std::string _ContextShareName;
+    std::string _ContextShareTicker;
+    std::string _ContextShareSource;
+    QAction* _AddToWatchAction = nullptr;
+    QAction* _RemoveFromWatchAction = nullptr;
+    QAction* _InformationAction = nullptr;
+    QAction* _DownloadWholeChartAction = nullptr;
+    // The submenus have no parent: the page deletes them.
+    QMenu* _AddToSetMenu = nullptr;
+    QSignalMapper* _AddToSetMapper = nullptr;
+    QMenu* _RemoveFromSetMenu = nullptr;
+    QSignalMapper* _RemoveFromSetMapper = nullptr;
+    QAction* _MoveToSetAction = nullptr;
+    QMenu* _AddToPortfolioMenu = nullptr;
+    QSignalMapper* _AddToPortfolioMapper = nullptr;
+    QMenu* _RemoveFromPortfolioMenu = nullptr;
+    QSignalMapper* _RemoveFromPortfolioMapper = nullptr;
+    QAction* _MoveToPortfolioAction = nullptr;
 
     MainWindow* _MainWindow = nullptr;
     QShortcut* _IndicatorListShortcut = nullptr;
