@@ -1,133 +1,17 @@
-// The instrument list's context menu on the chart page, over a real database: its entries and
-// their order for each kind of instrument, and the clicked instrument reaching the commands.
+// The instrument list's context menu on the chart page, over a real database:
+// its entries and their order for each kind of instrument, and the clicked
+// instrument reaching the commands.
 
-#include "TechnicalAnalysisTabFixture.h"
-#include "support/QuotationSeriesTestData.h"
+#include "TaMenuFixture.h"
 
-#include "model/PortfolioOperation.h"
-#include "view/widgets/ShareListWidgetItem.h"
-
-#include <QAction>
-#include <QListWidget>
-#include <QMenu>
-
-#include <boost/date_time/gregorian/gregorian.hpp>
-
-#include <set>
+#include <algorithm>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
 namespace {
 
-// The database is shared by the whole test program, so each test names its own instruments and
-// groups (a display name is used by one test only), and the submenus are read only for the groups named here.
-// The built-in portfolios come with every database.
-const std::set<std::string> KnownGroups = {"Obserwowane", "Szybkie zlecenia", "Bossa - Akcje", "Domyślny", "Menu Banki", "Menu Paliwa", "Menu Emerytalny", "Menu Akcyjny", "Menu Rolne", "Menu Media"};
-
-std::string describe(QAction* action)
-{
-    if (action->isSeparator())
-        return "-";
-    if (QMenu* submenu = action->menu()) {
-        std::string entries;
-        for (QAction* entry : submenu->actions()) {
-            const std::string text = entry->text().toStdString();
-            if (KnownGroups.count(text))
-                entries += (entries.empty() ? "" : ", ") + text;
-        }
-        return submenu->title().toStdString() + " {" + entries + "}";
-    }
-    return action->text().toStdString();
-}
-
-std::vector<std::string> describe(const QMenu& menu)
-{
-    std::vector<std::string> entries;
-    for (QAction* action : menu.actions())
-        entries.push_back(describe(action));
-    return entries;
-}
-
-QAction* entryOf(const QMenu& menu, const std::string& submenuTitle, const std::string& text)
-{
-    for (QAction* action : menu.actions())
-        if (action->menu() && action->menu()->title().toStdString() == submenuTitle)
-            for (QAction* entry : action->menu()->actions())
-                if (entry->text().toStdString() == text)
-                    return entry;
-    return nullptr;
-}
-
-class TaListMenu : public TechnicalAnalysisTabFixture
-{
-protected:
-    void SetUp() override
-    {
-        _Data = std::make_unique<QuotationSeriesTestData>(*_Database);
-        start();
-    }
-
-    // Other tests of the program read the group lists whole: the groups made here go away.
-    void TearDown() override
-    {
-        for (const std::string& set : _Sets)
-            _Database->deleteSet(set);
-        for (const std::string& portfolio : _PortfolioNames)
-            _Database->removePortfolio(portfolio);
-        deliver();
-    }
-
-    std::string makeSet(const std::string& displayName)
-    {
-        _Sets.push_back(_Database->createSet(displayName));
-        return _Sets.back();
-    }
-
-    std::string makePortfolio(const std::string& displayName)
-    {
-        _PortfolioNames.push_back(_Database->addPortfolio(displayName, ""));
-        return _PortfolioNames.back();
-    }
-
-    // The list under a filter, holding one item; the item is returned.
-    QListWidgetItem* show(const char* filter, const std::string& name, const std::string& ticker,
-                          const std::string& source)
-    {
-        QComboBox* filters = w().shareListFilterComboBox;
-        filters->blockSignals(true);
-        if (filters->findText(QString::fromUtf8(filter)) < 0)
-            filters->addItem(QString::fromUtf8(filter));
-        filters->setCurrentText(QString::fromUtf8(filter));
-        filters->blockSignals(false);
-        QListWidget* list = w().sharesListWidget;
-        list->blockSignals(true);
-        list->clear();
-        auto* item = new ShareListWidgetItem(QString::fromStdString(name), ticker, source);
-        list->addItem(item);
-        list->blockSignals(false);
-        return item;
-    }
-
-    std::unique_ptr<QMenu> menuFor(QListWidgetItem* item)
-    {
-        return std::unique_ptr<QMenu>(tab().buildSharesListMenu(item));
-    }
-
-    void hold(const std::string& portfolio, const std::string& name, const std::string& ticker,
-              const std::string& source)
-    {
-        _Database->addPortfolioOperation(
-            std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, portfolio, name, ticker, 10.0f, 5, 0.0f, "",
-                                                 boost::gregorian::from_simple_string("2024-03-01"), source),
-            false);
-        ASSERT_TRUE(_Database->isInPortfolio(portfolio, name, ticker, source));
-    }
-
-    std::unique_ptr<QuotationSeriesTestData> _Data;
-    std::vector<std::string> _Sets;
-    std::vector<std::string> _PortfolioNames;
-};
+using TaListMenu = TaMenuFixture;
 
 TEST_F(TaListMenu, EntriesFollowWatchSetPortfolioAndNewsMembership)
 {
@@ -149,43 +33,55 @@ TEST_F(TaListMenu, EntriesFollowWatchSetPortfolioAndNewsMembership)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        // Only on the watch list: the watch list has entries of its own, so no removal submenu,
+        // Only on the watch list: the watch list has entries of its own, so no
+        // removal submenu,
         // but the instrument can be moved.
         {"Akcje",
          "LMWATCHED",
          "LMW",
          "shrs",
-         {"Usuń LMWATCHED z obserwowanych", "-", "Dodaj LMWATCHED do koszyka {Menu Banki, Menu Paliwa, Szybkie zlecenia}",
-          "Przenieś LMWATCHED do innego koszyka", "-", "Dodaj LMWATCHED do portfela {Bossa - Akcje, Domyślny, Menu Emerytalny}", "-",
-          "Informacje o spółce LMWATCHED", "-", "Aktualizuj wykres"}},
+         {"Usuń LMWATCHED z obserwowanych", "-",
+          "Dodaj LMWATCHED do koszyka {Menu Banki, Menu Paliwa, Szybkie "
+          "zlecenia}",
+          "Przenieś LMWATCHED do innego koszyka", "-",
+          "Dodaj LMWATCHED do portfela {Bossa - Akcje, Domyślny, Menu "
+          "Emerytalny}",
+          "-", "Informacje o spółce LMWATCHED", "-", "Aktualizuj wykres"}},
         {"Akcje",
          "LMINSET",
          "LMS",
          "shrs",
-         {"Dodaj LMINSET do obserwowanych", "-", "Dodaj LMINSET do koszyka {Menu Paliwa, Obserwowane, Szybkie zlecenia}",
+         {"Dodaj LMINSET do obserwowanych", "-",
+          "Dodaj LMINSET do koszyka {Menu Paliwa, Obserwowane, Szybkie zlecenia}",
           "Usuń LMINSET z koszyka {Menu Banki}", "Przenieś LMINSET do innego koszyka", "-",
-          "Dodaj LMINSET do portfela {Bossa - Akcje, Domyślny}", "Usuń LMINSET z portfela {Menu Emerytalny}", "Przenieś LMINSET do innego portfela", "-",
-          "Informacje o spółce LMINSET", "-", "Aktualizuj wykres"}},
+          "Dodaj LMINSET do portfela {Bossa - Akcje, Domyślny}", "Usuń LMINSET z portfela {Menu Emerytalny}",
+          "Przenieś LMINSET do innego portfela", "-", "Informacje o spółce LMINSET", "-", "Aktualizuj wykres"}},
         // Archived shares have no news.
         {"Akcje",
          "LMOLD",
          "LMO",
          "shrs",
-         {"Dodaj LMOLD do obserwowanych", "-", "Dodaj LMOLD do koszyka {Menu Banki, Menu Paliwa, Obserwowane, Szybkie zlecenia}", "-",
-          "Dodaj LMOLD do portfela {Bossa - Akcje, Domyślny, Menu Emerytalny}", "-", "Aktualizuj wykres"}},
+         {"Dodaj LMOLD do obserwowanych", "-",
+          "Dodaj LMOLD do koszyka {Menu Banki, Menu Paliwa, Obserwowane, Szybkie "
+          "zlecenia}",
+          "-", "Dodaj LMOLD do portfela {Bossa - Akcje, Domyślny, Menu Emerytalny}", "-", "Aktualizuj wykres"}},
         // Indices and futures: neither portfolios nor news.
         {"Indeksy",
          "LMINDEX",
          "",
          "inds",
-         {"Dodaj LMINDEX do obserwowanych", "-", "Dodaj LMINDEX do koszyka {Menu Banki, Menu Paliwa, Obserwowane, Szybkie zlecenia}",
+         {"Dodaj LMINDEX do obserwowanych", "-",
+          "Dodaj LMINDEX do koszyka {Menu Banki, Menu Paliwa, Obserwowane, "
+          "Szybkie zlecenia}",
           "-", "Aktualizuj wykres"}},
         {"Kontrakty",
          "LMFW20",
          "",
          "futr",
-         {"Dodaj LMFW20 do obserwowanych", "-", "Dodaj LMFW20 do koszyka {Menu Banki, Menu Paliwa, Obserwowane, Szybkie zlecenia}", "-",
-          "Aktualizuj wykres"}},
+         {"Dodaj LMFW20 do obserwowanych", "-",
+          "Dodaj LMFW20 do koszyka {Menu Banki, Menu Paliwa, Obserwowane, "
+          "Szybkie zlecenia}",
+          "-", "Aktualizuj wykres"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +101,8 @@ TEST_F(TaListMenu, GroupViewsTakeTheKindFromTheClickedItemAndCommandsActOnIt)
     std::unique_ptr<QMenu> menu = menuFor(show("Portfele", "LMNC", "LMN", "ncon"));
     ASSERT_NE(nullptr, menu);
     const std::vector<std::string> entries = describe(*menu);
-    // Held and a listed NewConnect share: removal from the portfolio, moving and news.
+    // Held and a listed NewConnect share: removal from the portfolio, moving and
+    // news.
     EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), "Usuń LMNC z portfela {Menu Akcyjny}"));
     EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), "Informacje o spółce LMNC"));
     EXPECT_EQ("Dodaj LMNC do obserwowanych", entries.front());
@@ -236,9 +133,6 @@ TEST_F(TaListMenu, EveryOpeningLeavesOneEntryPerGroup)
     EXPECT_EQ(1, media);
 }
 
-TEST_F(TaListMenu, NoItemNoMenu)
-{
-    EXPECT_EQ(nullptr, menuFor(nullptr));
-}
+TEST_F(TaListMenu, NoItemNoMenu) { EXPECT_EQ(nullptr, menuFor(nullptr)); }
 
 } // namespace

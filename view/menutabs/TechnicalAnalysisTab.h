@@ -21,6 +21,7 @@ class QListWidgetItem;
 class QMenu;
 class QShortcut;
 class QSignalMapper;
+class QWidgetAction;
 
 namespace Dazorez {
 
@@ -30,6 +31,7 @@ class ExportChartToImageDialog;
 class MainWindow;
 class QuotationDataServer;
 class Workspace;
+class ContextMenuIndicatorSettingsWidget;
 
 namespace Charts {
 class IndicatorChart;
@@ -173,11 +175,18 @@ public slots:
     // Context menus: the action set is made once and shared by every menu of the page.
     void createContextMenuActions();
     void sharesListContextMenu(QPoint pos);
+    void shareChartContextMenu(QPoint pos);
+    void shareIndicatorChartContextMenu(QPoint pos);
 
 public:
-    // The instrument list's menu for a clicked item, built but not run; null without an item. The
-    // caller owns the menu; its entries belong to the page's action set.
+    // The menus, built but not run; null where no menu opens. The caller owns a menu; its
+    // entries belong to the page's action set.
     QMenu* buildSharesListMenu(QListWidgetItem* item);
+    QMenu* buildShareChartMenu();
+    QMenu* buildIndicatorChartMenu(Charts::IndicatorChart* chart);
+    ContextMenuIndicatorSettingsWidget* indicatorSettingsWidget() const;
+    // Keeps the chart's indicator and parameters in the workspace under its slot, as shown.
+    void saveChartSlot(Charts::IndicatorChart* chart);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -225,6 +234,10 @@ private:
     std::string _ContextShareSource;
     QAction* _AddToWatchAction = nullptr;
     QAction* _RemoveFromWatchAction = nullptr;
+    QAction* _RemoveSelectedMarkersAction = nullptr;
+    QWidgetAction* _ShowTakeProfitAction = nullptr;
+    QWidgetAction* _ShowStopLossAction = nullptr;
+    QWidgetAction* _ShowPriceRibbonAction = nullptr;
     QAction* _InformationAction = nullptr;
     QAction* _DownloadWholeChartAction = nullptr;
     // The submenus have no parent: the page deletes them.
@@ -238,6 +251,9 @@ private:
     QMenu* _RemoveFromPortfolioMenu = nullptr;
     QSignalMapper* _RemoveFromPortfolioMapper = nullptr;
     QAction* _MoveToPortfolioAction = nullptr;
+    QWidgetAction* _IndicatorSettingsAction = nullptr;
+    QAction* _IndicatorHelpAction = nullptr;
+    QSignalMapper* _IndicatorHelpMapper = nullptr;
 
     MainWindow* _MainWindow = nullptr;
     QShortcut* _IndicatorListShortcut = nullptr;
