@@ -225,8 +225,8 @@ private:
     void showNoInstrumentBox();
     bool importChartObjects(const QString& text);
 
-    // The set, portfolio, move and news entries for the context instrument, after its watch entry.
-    void addMembershipEntries(QMenu& menu, bool watched);
+    // The watch, set, portfolio, move and news entries for the context instrument, named as shown.
+    void addMembershipEntries(QMenu& menu, const QString& shownName);
 
     // The instrument the last context menu was opened for.
     std::string _ContextShareName;

@@ -133,11 +133,19 @@ void TechnicalAnalysisTab::saveChartSlot(Charts::IndicatorChart* chart)
         }
 }
 
-void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, bool watched)
+void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& shownName)
 {
     const std::string& name = _ContextShareName;
     const std::string& ticker = _ContextShareTicker;
     const std::string& source = _ContextShareSource;
+    const bool watched = _Database->isInWatchList(name, ticker, source);
+    if (watched) {
+        _RemoveFromWatchAction->setText(QString::fromUtf8("Usuń ") + shownName + " z obserwowanych");
+        menu.addAction(_RemoveFromWatchAction);
+    } else {
+        _AddToWatchAction->setText("Dodaj " + shownName + " do obserwowanych");
+        menu.addAction(_AddToWatchAction);
+    }
     bool inSomeSet = watched;
 
     _AddToSetMenu->clear();
@@ -246,15 +254,7 @@ QMenu* TechnicalAnalysisTab::buildSharesListMenu(QListWidgetItem* item)
         : w.currentShareListSource();
     w.setInstrumentToMove(_ContextShareName, _ContextShareTicker, _ContextShareSource);
 
-    const bool watched = _Database->isInWatchList(_ContextShareName, _ContextShareTicker, _ContextShareSource);
-    if (watched) {
-        _RemoveFromWatchAction->setText(QString::fromUtf8("Usuń ") + item->text() + " z obserwowanych");
-        menu->addAction(_RemoveFromWatchAction);
-    } else {
-        _AddToWatchAction->setText("Dodaj " + item->text() + " do obserwowanych");
-        menu->addAction(_AddToWatchAction);
-    }
-    addMembershipEntries(*menu, watched);
+    addMembershipEntries(*menu, item->text());
 
     menu->addSeparator();
     _DownloadWholeChartAction->setText("Aktualizuj wykres");
@@ -280,16 +280,7 @@ QMenu* TechnicalAnalysisTab::buildShareChartMenu()
         menu->addAction(_RemoveSelectedMarkersAction);
     }
     w.setInstrumentToMove(_ContextShareName, _ContextShareTicker, _ContextShareSource);
-    const QString name = text(_ContextShareName);
-    const bool watched = _Database->isInWatchList(_ContextShareName, _ContextShareTicker, _ContextShareSource);
-    if (watched) {
-        _RemoveFromWatchAction->setText(QString::fromUtf8("Usuń ") + name + " z obserwowanych");
-        menu->addAction(_RemoveFromWatchAction);
-    } else {
-        _AddToWatchAction->setText("Dodaj " + name + " do obserwowanych");
-        menu->addAction(_AddToWatchAction);
-    }
-    addMembershipEntries(*menu, watched);
+    addMembershipEntries(*menu, text(_ContextShareName));
 
     // A box set to the state it has emits nothing; a changed one acts like a
     // click.
