@@ -131,6 +131,10 @@ TEST_F(TaChartMenus, IndicatorMenuOnChartThreeChangesThatChartOnlyAndKeepsItsSlo
     EXPECT_EQ("7", widget.paramLineEdit(1)->text());
     EXPECT_EQ("", widget.paramLineEdit(3)->text());
 
+    // The help entry opens the indicator's section of the help.
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ("showHelp at_indicator|" + shown, w().calls.back());
+
     const std::string chosen = keys.at(4) == shown ? keys.at(5) : keys.at(4);
     widget.indicatorComboBox()->setCurrentText(QString::fromStdString(chosen));
     EXPECT_EQ(chosen, third->getIndicatorName());
