@@ -4,6 +4,7 @@
 #include "app/SplashScreen.h"
 #include "app/StartupGuards.h"
 #include "app/StartupServices.h"
+#include "controller/TaskDispatcher.h"
 #include "network/DownloadThreads.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
@@ -24,6 +26,8 @@ namespace Dazorez {
 namespace {
 
 const int defaultFontPixelSize = 11;
+// How long the shutdown waits for a first download that is still running.
+const unsigned long initialDownloadStopWaitMs = 5000;
 
 void log(const char* caption)
 {
@@ -49,7 +53,6 @@ StartupRoutine::StartupRoutine(StartupServices& services, SingleInstance& single
 
 StartupRoutine::~StartupRoutine()
 {
-    stopInitialDownload();
     stopThreads();
 }
 
@@ -64,13 +67,13 @@ int StartupRoutine::run()
 
     try {
         runStageOne();
-        // The first-start, account and main-window stages come here once those parts exist.
+        runStageTwo();
+        runStageThree();
         return runStageFour();
     } catch (...) {
         reportUnhandledException(std::current_exception());
         // The process ends with the routine: no thread may outlive it, and the splash screen
         // must not stay up in front of it.
-        stopInitialDownload();
         stopThreads();
         closeSplashScreen();
         return StartupFailed;
@@ -131,20 +134,84 @@ void StartupRoutine::runStageOne()
     QApplication::setStyle(createProgramStyle());
 }
 
+void StartupRoutine::runStageTwo()
+{
+    // Stays up behind the dialogs until the main window is being made.
+    showSplashMessage(QStringLiteral("Pobieranie listy serwerów..."));
+
+    if (!_Services.hasFirstStartOption()) {
+        log("First start wizzard");
+        _Services.runFirstStartWizard();
+    }
+    if (!_Services.hasDefaultAccount()) {
+        log("Show account reminder dialog");
+        _Services.runAccountReminder();
+    }
+    // Asked afresh: the wizard or the reminder may have logged a user in.
+    if (_Services.needsLogin()) {
+        log("Show user login dialog");
+        _Services.runLoginDialog();
+    }
+
+    showSplashMessage(QStringLiteral("Inicjalizacja okna głównego..."));
+    log("Loading workspace");
+    _Services.loadWorkspace();
+
+    log("Create main window");
+    _MainWindow = _Services.createMainWindow();
+    _MainWindow->setObjectName(QStringLiteral("DazorezClass"));
+    _MainWindow->setWindowTitle(QStringLiteral("Dazorez Varezavu Edition 0.9.4.343"));
+}
+
+void StartupRoutine::runStageThree()
+{
+    log("=== START DATA PROPAGATION ===");
+    showSplashMessage(QStringLiteral("Inicjalizacja danych..."));
+    _Services.loadStockList();
+    _Services.startWorkers(TaskDispatcher::workerCountFor(_Services.processorCount()));
+
+    for (const PropagationStep& step : _Services.propagationSteps()) {
+        LogManager::instance()->log(step.caption);
+        runGuardedStep(step.label, step.run);
+    }
+    log("=== END DATA PROPAGATION ===");
+}
+
 int StartupRoutine::runStageFour()
 {
-    // The main window's lists, end-of-day data and statistics are initialised between these two
-    // lines, and its first idle pass follows them, once the main window exists.
     log("=== START DATA INITIALIZATION ===");
+    log("shares list");
+    showSplashMessage(QStringLiteral("Inicjalizacja listy akcji..."));
+    runGuardedStep("share list init", [this] { _Services.initShareList(); });
+    log("indices list");
+    showSplashMessage(QStringLiteral("Inicjalizacja listy indeksów..."));
+    runGuardedStep("indices list init", [this] { _Services.initIndicesList(); });
+    log("newconnect list");
+    showSplashMessage(QStringLiteral("Inicjalizacja listy akcji NewConnect..."));
+    runGuardedStep("newconnect list init", [this] { _Services.initNewConnectList(); });
+    log("eod data");
+    showSplashMessage(QStringLiteral("Inicjalizacja danych końcowo-dniowych..."));
+    runGuardedStep("eod init", [this] { _Services.initEod(); });
+    log("stats");
+    showSplashMessage(QStringLiteral("Inicjalizacja statystyk..."));
+    runGuardedStep("stats init", [this] { _Services.initStats(); });
     log("=== END DATA INITIALIZATION ===");
+
     showSplashMessage(QStringLiteral("Pobieranie danych..."));
+    log("=== PROPAGATE ALL DATA ===");
+    runGuardedStep("main loop single call", [this] { _Services.propagateAllData(); });
     log("DONE");
 
-    // Unguarded: without the option (the first-start wizard stores it) the start-up ends here.
-    if (_Services.refreshQuotation() != "automatically")
+    // Without the option (a first-start wizard closed early) the first download runs: the user
+    // would otherwise never reach the window.
+    const std::optional<std::string> refresh = _Services.refreshQuotation();
+    if (!refresh)
+        log("No refresh_quotation option: the initial data download runs");
+    if (refresh != std::optional<std::string>("automatically"))
         runInitialDownload();
 
     log("Start logic");
+    _Services.scheduleIdleFunction();
     showSplashMessage(QStringLiteral("Tworzenie wątków..."));
 
     log("Init network");
@@ -156,18 +223,40 @@ int StartupRoutine::runStageFour()
     _UpdateThread->start();
 
     showSplashMessage(QStringLiteral("Uruchamianie okana aplikacji..."));
-    // The splash screen finishes on the main window once there is one to show.
-    closeSplashScreen();
+    log("Load window preferences");
+    showMainWindow();
     log("DONE");
 
-    int result = Finished;
+    // Stage 2 ends only with a user logged in; without one there is nothing to run.
+    int result = StartupFailed;
     if (_Services.hasCurrentAccount()) {
         log("Start main loop");
         result = QApplication::exec();
     }
 
+    log("Shutdown");
     stopThreads();
     return result;
+}
+
+void StartupRoutine::showMainWindow()
+{
+    const MainWindowPlacement placement = _Services.mainWindowPlacement();
+    if (placement.status == "normal") {
+        _MainWindow->setGeometry(placement.geometry);
+        log("Process events");
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        log("Show ws window");
+        _MainWindow->show();
+    } else {
+        log("Process events");
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        log("Show window");
+        _MainWindow->showMaximized();
+    }
+    if (_Splash)
+        _Splash->finish(_MainWindow.get());
+    closeSplashScreen();
 }
 
 void StartupRoutine::runInitialDownload()
@@ -179,37 +268,44 @@ void StartupRoutine::runInitialDownload()
     _InitialDownload->start(QThread::LowPriority);
     dialog->raise();
     // Returns when the download is done, or when the user closes the dialog (Escape, the close
-    // button); then the download is asked to stop, so that the start-up never goes on beside
-    // a download of its own.
+    // button); then the download goes on without it until it ends or the program does.
     dialog->exec();
-    stopInitialDownload();
     log("End initial data downloading");
+    // Detached under the progress lock before the dialog goes: nothing writes to it afterwards.
+    _InitialDownload->setProgressDialog(nullptr);
+    dialog.reset();
 }
 
 void StartupRoutine::stopInitialDownload()
 {
     if (!_InitialDownload)
         return;
+    log("Stop initial data downloading");
     _InitialDownload->setProgressDialog(nullptr);
     // A download that has set its done flag is only returning; the request changes nothing then.
     _InitialDownload->requestInterruption();
-    // The thread may still ask the user something (its boxes are shown on this thread), so the
-    // wait keeps serving events.
-    while (!_InitialDownload->wait(20))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!_InitialDownload->wait(initialDownloadStopWaitMs)) {
+        // A running thread cannot be destroyed; it ends with the process.
+        LogManager::instance()->log("Initial data download still running at exit");
+        _InitialDownload.release();
+        return;
+    }
     _InitialDownload.reset();
 }
 
 void StartupRoutine::stopThreads()
 {
     if (_NetworkThread) {
+        log("Stop network");
         _NetworkThread->terminate();
         _NetworkThread.reset();
     }
     if (_UpdateThread) {
+        log("Stop update mgr");
         _UpdateThread->terminate();
         _UpdateThread.reset();
     }
+    stopInitialDownload();
 }
 
 void StartupRoutine::showSplashMessage(const QString& message)

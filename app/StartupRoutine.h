@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QMainWindow;
+
 namespace Dazorez {
 
 class InitialServerConnectionThread;
@@ -43,12 +45,18 @@ public:
 
 private:
     void runStageOne();
+    // First start, account and the hidden main window.
+    void runStageTwo();
+    // Every list and quotation kind announced once, so that every view loads itself.
+    void runStageThree();
     // From the data initialisation to the shutdown; returns the exit code.
     int runStageFour();
     void runInitialDownload();
-    void stopInitialDownload();
-    // The network thread first, then the update thread.
+    void showMainWindow();
+    // The network thread, then the update thread, then a first download still running: each is
+    // asked to stop and waited for a bounded time, once.
     void stopThreads();
+    void stopInitialDownload();
     void showSplashMessage(const QString& message);
     void closeSplashScreen();
 
@@ -58,6 +66,7 @@ private:
     QFont _Font;
     QTranslator _Translator;
     std::unique_ptr<SplashScreen> _Splash;
+    std::shared_ptr<QMainWindow> _MainWindow;
     std::unique_ptr<InitialServerConnectionThread> _InitialDownload;
     std::unique_ptr<StartupThread> _NetworkThread;
     std::unique_ptr<StartupThread> _UpdateThread;

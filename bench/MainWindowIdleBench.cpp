@@ -3,6 +3,7 @@
 // event loop with the same timer restarted by an empty slot. The pass should cost at most twice
 // the bare loop.
 
+#include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
@@ -53,32 +54,11 @@ void BM_IdlePasses(benchmark::State& state)
     }
 }
 
-class BareIdle : public QObject
-{
-public:
-    BareIdle()
-    {
-        _Timer.setSingleShot(true);
-        connect(&_Timer, &QTimer::timeout, this, &BareIdle::pass);
-    }
-    void start() { _Timer.start(0); }
-    void stop() { _Stopped = true; }
-
-private:
-    void pass()
-    {
-        if (!_Stopped)
-            _Timer.start(1);
-    }
-
-    QTimer _Timer;
-    bool _Stopped = false;
-};
 
 void BM_BareTimerLoop(benchmark::State& state)
 {
     for (auto _ : state) {
-        BareIdle idle;
+        DzBench::BareTimerLoop idle;
         idle.start();
         runEventLoop();
         idle.stop();

@@ -73,6 +73,7 @@ public:
 
     explicit RefreshQuotationThread(DataDownloader* downloader = nullptr);
     void setQuotationKinds(int kinds) { _Kinds = kinds; }
+    int quotationKinds() const { return _Kinds; }
 
 protected:
     void run() override;
@@ -140,10 +141,9 @@ public:
 
 protected:
     void run() override;
-
-private:
     bool stopping() const { return _StopRequested || isInterruptionRequested(); }
 
+private:
     void requestNews();
 
     DataDownloader* _Downloader;

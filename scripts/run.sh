@@ -45,11 +45,6 @@ if [ -z "$HOSTS" ] || { [ -f "$MARK" ] && [ "$HOSTS" = "$(cat "$MARK")" ]; }; th
     ('service_hosts', '127.0.0.1'), ('service_port', '${PORT//[^0-9]/}'), ('service_ca_file', '$CA');"
 fi
 
-# The first-start wizard stores how quotations are refreshed, and the start-up stops without it.
-# Until the wizard is part of the program, a settings file without the option gets "manually",
-# which makes the start-up run its first download.
-sqlite3 "$SETTINGS" "INSERT OR IGNORE INTO options(name, value) VALUES ('refresh_quotation', 'manually');"
-
 STATUS=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1600x1000x24" "$PROGRAM" "$@" || STATUS=$?

@@ -74,6 +74,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    stopEodDownloadAtExit();
     if (_Database)
         _Database->removeEodQuotationUpdateListener(this);
     // A status change from a download thread must not reach a window that is gone.
@@ -140,7 +141,7 @@ void MainWindow::initializeTabs()
     optionsTabWidget->setIconSize(QSize(40, 16));
 
     optionsWelcomeTab->initialize(this, _Database, _Options);
-    optionsQuotationsTab->initialize();
+    optionsQuotationsTab->initialize(this, _Database, _Options);
     optionsTaTab->createConnections();
     optionsPortfolioTab->initialize();
     optionsInformationTab->setupWebViews();

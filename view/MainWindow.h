@@ -33,6 +33,8 @@ namespace Dazorez {
 
 class ApplicationOptions;
 class CleanUpDatabaseDialog;
+class DownloadDialog;
+class DownloadSelectedEodThread;
 class EditSetsListDialog;
 class FeedbackDialog;
 class MoveToSetDialog;
@@ -83,6 +85,8 @@ public:
     // Starts the idle passes: the first at once, each later one 1 ms after the end of the last.
     void scheduleIdleFunction();
     void setInstrumentToMove(const std::string& name, const std::string& ticker, const std::string& source);
+    // Single-instrument downloads: the busy dialog over the window, made on first use.
+    DownloadDialog* getDownloadDialog();
 
     // Listener operations; any thread. They only queue.
     void indicesListUpdated(DataTablePtr list) override;
@@ -299,6 +303,8 @@ protected:
     virtual void setConnectionStatus(int status);
     virtual void reloadIfSelected(const std::string& name);
     virtual void selectOnIdle(const std::string& name);
+    // The thread of the next single-instrument download, not started.
+    virtual DownloadSelectedEodThread* createEodDownloadThread();
 
 public:
     // Instrument list panel of the technical-analysis page.
@@ -428,6 +434,19 @@ private:
     MessageDialog* updateChangesDialog = nullptr;
     DazorezBar* dazorezBar = nullptr;
     std::shared_ptr<ApplicationOptions> options() const;
+
+    // Single-instrument downloads: the dialog (a child of the window), the one thread, and what
+    // the background variant compares when its thread ends.
+    void showDownloadOverlay();
+    void finishPreviousEodDownload();
+    void stopEodDownloadAtExit();
+    void postEodChangeIfCountChanged(const std::string& name, const std::string& ticker, const std::string& kind,
+                                     int countBefore);
+    DownloadDialog* downloadDialog = nullptr;
+    DownloadSelectedEodThread* eodDownloadThread = nullptr;
+    Instrument asyncDownloadInstrument;
+    int asyncDownloadEodCount = 0;
+    bool asyncDownloadTerminated = false;
 };
 
 } // namespace Dazorez

@@ -6,6 +6,7 @@
 #include "view/dialogs/CleanUpDatabaseDialog.h"
 #include "view/dialogs/DazorezBarOptionsDialog.h"
 #include "view/dialogs/EditSetsListDialog.h"
+#include "view/dialogs/EodDataDownloaderDialog.h"
 #include "view/dialogs/ExportDataDialog.h"
 #include "view/dialogs/FeedbackDialog.h"
 #include "view/dialogs/ImportDataDialog.h"
@@ -129,7 +130,14 @@ void MainWindow::showDazorezBarOptions()
 
 // The progress dialog of the download of every instrument comes with the other download dialogs;
 // until then the confirmed question starts nothing.
-void MainWindow::execEodDataDownloaderDialog() {}
+void MainWindow::execEodDataDownloaderDialog()
+{
+    // Every market: no kind chosen.
+    EodDataDownloaderDialog dialog(this);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.exec();
+}
 
 bool MainWindow::execDazorezBarOptionsDialog()
 {

@@ -48,7 +48,6 @@ void MainWindow::showSendBugReportDialog()
     showSendBugReportDialog(std::string());
 }
 
-void MainWindow::hideDownloadDialog() {}
 
 void MainWindow::showHelp(QString topic)
 {
@@ -56,8 +55,6 @@ void MainWindow::showHelp(QString topic)
 }
 
 
-void MainWindow::terminateDownloadSelectedEod() {}
-void MainWindow::showDownloadDialog(QWidget* parent, bool showAsOverlay) {}
 
 void MainWindow::showDownloadDialog(QWidget* parent)
 {
@@ -69,14 +66,10 @@ void MainWindow::showDownloadDialog()
     showDownloadDialog(nullptr, false);
 }
 
-void MainWindow::downloadSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent) {}
-
 void MainWindow::downloadSelectedEod(std::string name, std::string ticker, std::string source)
 {
     downloadSelectedEod(std::move(name), std::move(ticker), std::move(source), nullptr);
 }
-
-void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent) {}
 
 void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, std::string source)
 {
@@ -88,7 +81,6 @@ void MainWindow::shareListSelectionChanged()
     shareListSelectionChanged(true);
 }
 
-void MainWindow::downloadAsyncFinished() {}
 
 
 void MainWindow::removeSelectedMarkers(bool checked) {}

@@ -1,17 +1,19 @@
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "support/TempDir.h"
+#include "support/TestService.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 
-#include <regex>
+#include <algorithm>
 #include <set>
+#include <sstream>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -21,17 +23,6 @@ namespace {
 // The built program directory; each test starts a copy of it so the log and data stay its own.
 const char* const builtProgramDir = DZ_TEST_BINARY_DIR "/../bin";
 
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 std::set<std::string> tableNames(const std::string& databasePath)
 {
@@ -45,51 +36,112 @@ std::set<std::string> tableNames(const std::string& databasePath)
 
 } // namespace
 
-TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndRunsTheWholeStartUp)
+namespace {
+
+// A copy of the built program in a folder of its own, started with its own runtime folder; its
+// settings file holds the options table with the given rows.
+class ProgramCopy
 {
-    TempDir dir;
-    const QString program = QString::fromStdString(dir.file("program"));
-    ASSERT_TRUE(QDir().mkpath(program + "/data"));
-    ASSERT_TRUE(QFile::copy(QString(builtProgramDir) + "/dazorez", program + "/dazorez")) << "build dazorez first";
-    ASSERT_TRUE(copyTree(QString(builtProgramDir) + "/data/images", program + "/data/images"));
-    // The settings file as the build lays it out, with the refresh setting that the first-start
-    // wizard stores (automatic: no first download, so nothing goes to the network).
+public:
+    explicit ProgramCopy(const std::string& options)
     {
-        SQLiteDbController settings(dir.file("program/data/settings.dat"));
+        const QString program = programDir();
+        EXPECT_TRUE(QDir().mkpath(program + "/data"));
+        EXPECT_TRUE(QFile::copy(QString(builtProgramDir) + "/dazorez", program + "/dazorez")) << "build dazorez first";
+        EXPECT_TRUE(copyTree(std::string(builtProgramDir) + "/data/images", (program + "/data/images").toStdString()));
+        SQLiteDbController settings(file("program/data/settings.dat"));
         settings.query(__LINE__, "CREATE TABLE options (name TEXT NOT NULL UNIQUE, value TEXT);");
-        settings.query(__LINE__, "INSERT INTO options (name, value) VALUES ('refresh_quotation', 'automatically');");
+        settings.query(__LINE__, "INSERT INTO options (name, value) VALUES " + options + ";");
     }
-    ASSERT_FALSE(QFile::exists(program + "/data/database.dat"));
+    ~ProgramCopy()
+    {
+        if (_Process.state() != QProcess::NotRunning) {
+            _Process.kill();
+            _Process.waitForFinished(10000);
+        }
+    }
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    // A runtime folder of its own: other copies of the program on this machine do not count.
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path()));
-    environment.insert("HOME", QString::fromStdString(dir.path()));
-    process.setProcessEnvironment(environment);
-    // Started from elsewhere: the program makes its own directory current.
-    process.setWorkingDirectory(QDir::tempPath());
-    process.start(program + "/dazorez", QStringList());
-    ASSERT_TRUE(process.waitForFinished(60000)) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QProcess::NormalExit, process.exitStatus());
-    EXPECT_EQ(0, process.exitCode()) << process.readAllStandardError().toStdString();
+    QString programDir() const { return QString::fromStdString(_Dir.file("program")); }
+    std::string file(const std::string& name) const { return _Dir.file(name); }
 
-    // The update thread reports, at its own moment, that no update host is set.
-    const std::string log = std::regex_replace(readFile(dir.file("program/log.txt")),
-                                               std::regex(".*Automatic update off.*\n"), "");
-    const std::string stamp = R"(\d\d:\d\d:\d\d \d{4}-\d\d-\d\d    )";
-    std::string expected;
-    for (const char* caption : {"Application start", "Loading Qt plugins", "DONE", "Database configuration",
-                                "Loading language", "Database structure update", "Loding settings",
-                                "Loding user accounts", "Loding portfolios", "Set proxy settings",
-                                "=== START DATA INITIALIZATION ===", "=== END DATA INITIALIZATION ===", "DONE",
-                                "Start logic", "Init network", "Init update mgr", "DONE"})
-        expected += stamp + caption + "\n";
-    EXPECT_TRUE(std::regex_match(log, std::regex(expected))) << log;
+    void start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // A runtime folder of its own: other copies of the program on this machine do not count.
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(_Dir.path()));
+        environment.insert("HOME", QString::fromStdString(_Dir.path()));
+        _Process.setProcessEnvironment(environment);
+        // Started from elsewhere: the program makes its own directory current.
+        _Process.setWorkingDirectory(QDir::tempPath());
+        _Process.start(programDir() + "/dazorez", QStringList());
+        ASSERT_TRUE(_Process.waitForStarted(10000));
+    }
 
+    // Waits until the log has a line ending with the caption; the program still runs then.
+    bool waitForLogLine(const std::string& caption)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            if (readFile(file("program/log.txt")).find("    " + caption + "\n") != std::string::npos)
+                return _Process.state() == QProcess::Running;
+            if (_Process.state() == QProcess::NotRunning)
+                return false;
+            _Process.waitForFinished(20);
+        }
+        return false;
+    }
+
+    // The program's log, line by line, without the time stamps.
+    std::vector<std::string> logCaptions() const
+    {
+        std::vector<std::string> captions;
+        std::istringstream lines(readFile(file("program/log.txt")));
+        for (std::string line; std::getline(lines, line);)
+            captions.push_back(line.size() > 23 ? line.substr(23) : line);
+        return captions;
+    }
+
+private:
+    TempDir _Dir;
+    QProcess _Process;
+};
+
+// Whether the captions appear in the log in this order, other lines between them allowed.
+::testing::AssertionResult inOrder(const std::vector<std::string>& log, const std::vector<std::string>& captions)
+{
+    auto at = log.begin();
+    for (const std::string& caption : captions) {
+        at = std::find(at, log.end(), caption);
+        if (at == log.end())
+            return ::testing::AssertionFailure() << "\"" << caption << "\" missing or out of order";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndOffersTheFirstStart)
+{
+    // As the build lays the settings file out: nothing stored yet.
+    ProgramCopy copy("('font_size', '11')");
+    const std::string databasePath = copy.file("program/data/database.dat");
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(databasePath)));
+
+    copy.start();
+    // The wizard is modal and waits for the user; the rest of the start-up is another test's.
+    ASSERT_TRUE(copy.waitForLogLine("First start wizzard"));
+
+    EXPECT_EQ((std::vector<std::string>{"Application start", "Loading Qt plugins", "DONE", "Database configuration",
+                                        "Loading language", "Database structure update", "Loding settings",
+                                        "Loding user accounts", "Loding portfolios", "Set proxy settings",
+                                        "First start wizzard"}),
+              copy.logCaptions());
+    TempDir dir;
     // Every table of the current schema, and the file for its owner only.
-    const std::string database = dir.file("program/data/database.dat");
+    const std::string& database = databasePath;
     {
         QuotationDataServer reference(dir.file("reference.dat"), QuotationDataServer::Lifetime::Scoped);
         reference.createSchema();
@@ -100,7 +152,7 @@ TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndRunsTheWhol
                                                                       QFile::ReadGroup | QFile::ReadOther));
 
     // Every default option stored.
-    SQLiteDbController settings(dir.file("program/data/settings.dat"));
+    SQLiteDbController settings(copy.file("program/data/settings.dat"));
     const DataTablePtr options = settings.query(__LINE__, "SELECT name, value FROM options ORDER BY name;");
     std::map<std::string, std::string> stored;
     for (int i = 0; i < options->size(); ++i)
@@ -109,6 +161,46 @@ TEST(ProgramStart, FreshProgramDirectoryGetsItsDatabaseAndDefaultsAndRunsTheWhol
     EXPECT_EQ("0.39", stored["commission"]);
     EXPECT_EQ("19", stored["tax"]);
     EXPECT_EQ("256", stored["series_cache_size"]);
-    EXPECT_EQ(14u, stored.size());
-    EXPECT_EQ("automatically", stored["refresh_quotation"]);
+    EXPECT_EQ(13u, stored.size());
+    EXPECT_EQ(0u, stored.count("first_start_wizzard"));
+}
+
+TEST(ProgramStart, StoredAutomaticLoginReachesTheMainLoopWithTheServicesData)
+{
+    TestService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    ProgramCopy copy("('refresh_quotation', 'manually'), ('first_start_wizzard', 'done'), "
+                     "('service_hosts', '127.0.0.1'), ('service_port', '" + std::to_string(service.port())
+                     + "'), ('service_ca_file', '" + service.caCertificatePath().toStdString() + "')");
+    // A user of an earlier run, logged in automatically.
+    {
+        QuotationDataServer database(copy.file("program/data/database.dat"), QuotationDataServer::Lifetime::Scoped);
+        database.createSchema();
+        database.execute(__LINE__, "INSERT INTO users( login, password, autologin, nick, is_default ) VALUES( "
+                                   "'test@dazorez.test', '098f6bcd4621d373cade4e832627b4f6', 'TRUE', 'tester', 'TRUE' );");
+    }
+
+    copy.start();
+    ASSERT_TRUE(copy.waitForLogLine("Start main loop"));
+
+    const std::vector<std::string> log = copy.logCaptions();
+    EXPECT_TRUE(inOrder(log, {"Application start", "Set proxy settings", "Loading workspace", "Create main window",
+                              "=== START DATA PROPAGATION ===", "bossa update stocks information",
+                              "=== END DATA PROPAGATION ===", "=== START DATA INITIALIZATION ===",
+                              "=== END DATA INITIALIZATION ===", "=== PROPAGATE ALL DATA ===", "DONE",
+                              "Start initial data downloading", "End initial data downloading", "Start logic",
+                              "Init network", "Init update mgr", "Load window preferences", "Process events",
+                              "Show window", "DONE", "Start main loop"}));
+    // Neither the wizard nor the reminder; the login dialog is made, and logs the stored user in
+    // without being shown (the main loop would not run otherwise).
+    for (const char* dialog : {"First start wizzard", "Show account reminder dialog"})
+        EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), dialog)) << dialog;
+    EXPECT_TRUE(inOrder(log, {"Set proxy settings", "Show user login dialog", "Loading workspace"}));
+    EXPECT_EQ(log.end(), std::find_if(log.begin(), log.end(), [](const std::string& line) {
+                  return line.rfind("!!!ERROR", 0) == 0;
+              }));
+    // The first download stored the service's lists.
+    QuotationDataServer database(copy.file("program/data/database.dat"), QuotationDataServer::Lifetime::Scoped);
+    const DataTablePtr shares = database.query(__LINE__, "SELECT COUNT(*) AS n FROM shares;");
+    EXPECT_GT(std::stoi((*shares->row(0))["n"]), 0);
 }

@@ -17,6 +17,8 @@
 #include "utilities/LogManager.h"
 #include "view/dialogs/ProgressDialog.h"
 #include "vuz/Engine.h"
+#include "vuz/Receiver.h"
+#include "vuz/events/NameEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -55,10 +58,34 @@ std::vector<std::string> operator+(std::vector<std::string> lines, const std::ve
     return lines;
 }
 
+// The captions of the propagation, in their order.
+const std::vector<std::string> propagationCaptions = {
+    "portfolio list",        "sets list",               "shares list",
+    "indices list",          "futures list",            "world indices list",
+    "pension funds list",    "newconnect list",         "etf list",
+    "currency list",         "avg nbp list",            "subfilters list",
+    "shares quotation",      "indices quotation",       "futures quotation",
+    "world indices quotation", "newconnect quotation",  "etf quotation",
+    "currency quotation",    "avg nbp quotation",       "pension funds quotation",
+    "subfilters",            "dividend information",    "split information",
+    "issuance information",  "call information",        "portfolios information",
+    "stop loss information", "take profit information", "alert list information",
+    "user notes",            "watch list information",  "fast orders information",
+    "bossa update stocks information",
+};
+
+const std::vector<std::string> stageTwoLog = {"Loading workspace", "Create main window"};
+const std::vector<std::string> stageThreeLog = std::vector<std::string>{"=== START DATA PROPAGATION ==="}
+                                               + propagationCaptions
+                                               + std::vector<std::string>{"=== END DATA PROPAGATION ==="};
 const std::vector<std::string> stageFourUpToTheDownload = {
-    "=== START DATA INITIALIZATION ===", "=== END DATA INITIALIZATION ===", "DONE"};
-const std::vector<std::string> stageFourFromTheThreads = {"Start logic", "Init network", "Init update mgr", "DONE"};
-const std::vector<std::string> normalLog = normalStageOneLog + stageFourUpToTheDownload + stageFourFromTheThreads;
+    "=== START DATA INITIALIZATION ===", "shares list", "indices list", "newconnect list", "eod data", "stats",
+    "=== END DATA INITIALIZATION ===", "=== PROPAGATE ALL DATA ===", "DONE"};
+const std::vector<std::string> stageFourFromTheThreads = {
+    "Start logic", "Init network", "Init update mgr", "Load window preferences", "Process events", "Show window", "DONE"};
+const std::vector<std::string> shutdownLog = {"Shutdown", "Stop network", "Stop update mgr"};
+const std::vector<std::string> normalLog = normalStageOneLog + stageTwoLog + stageThreeLog + stageFourUpToTheDownload
+                                           + stageFourFromTheThreads + shutdownLog;
 
 // The lines of a log file without their "HH:MM:SS YYYY-MM-DD    " stamps.
 std::vector<std::string> logLines(const std::string& path)
@@ -86,12 +113,26 @@ public:
     std::map<std::string, std::function<void()>> failures;
     std::optional<int> fontSize;
     std::function<void()> duringLoadSettings;
-    std::string refreshQuotationValue = "automatically";
+    std::optional<std::string> refreshQuotationValue = std::string("automatically");
     std::function<std::unique_ptr<InitialServerConnectionThread>()> makeInitialDownloadThread;
     bool loggedIn = false;
+    bool firstStartOption = true;
+    bool defaultAccount = true;
+    bool loginNeeded = false;
+    int processors = 4;
+    std::shared_ptr<QMainWindow> window = std::make_shared<QMainWindow>();
+    MainWindowPlacement placement{"maximized", QRect()};
+    // The program's captions and labels over calls that do nothing; each call is recorded.
+    std::vector<PropagationStep> steps = [] {
+        std::vector<PropagationStep> table = propagationStepsOf([] { return std::shared_ptr<QuotationDataServer>(); });
+        for (PropagationStep& step : table)
+            step.run = [] {};
+        return table;
+    }();
     // Run as the network thread is asked for and as the account is asked about.
     std::function<void()> atThreads;
     std::function<void()> atAccountCheck;
+    std::function<void()> atLogin;
 
     void configureDatabase() override { call("configureDatabase"); }
     void upgradeDatabaseSchema() override { call("upgradeDatabaseSchema"); }
@@ -110,7 +151,66 @@ public:
     void loadUserAccounts() override { call("loadUserAccounts"); }
     void loadPortfolios() override { call("loadPortfolios"); }
     void applyProxySettings() override { call("applyProxySettings"); }
-    std::string refreshQuotation() override
+    bool hasFirstStartOption() override
+    {
+        call("hasFirstStartOption");
+        return firstStartOption;
+    }
+    void runFirstStartWizard() override { call("runFirstStartWizard"); }
+    bool hasDefaultAccount() override
+    {
+        call("hasDefaultAccount");
+        return defaultAccount;
+    }
+    void runAccountReminder() override { call("runAccountReminder"); }
+    bool needsLogin() override
+    {
+        call("needsLogin");
+        return loginNeeded;
+    }
+    void runLoginDialog() override
+    {
+        call("runLoginDialog");
+        if (atLogin)
+            atLogin();
+    }
+    void loadWorkspace() override { call("loadWorkspace"); }
+    std::shared_ptr<QMainWindow> createMainWindow() override
+    {
+        call("createMainWindow");
+        return window;
+    }
+    void loadStockList() override { call("loadStockList"); }
+    int processorCount() override
+    {
+        call("processorCount");
+        return processors;
+    }
+    void startWorkers(int count) override { call("startWorkers " + std::to_string(count)); }
+    std::vector<PropagationStep> propagationSteps() override
+    {
+        call("propagationSteps");
+        std::vector<PropagationStep> recorded = steps;
+        for (PropagationStep& step : recorded)
+            step.run = [this, caption = step.caption, run = step.run] {
+                calls.push_back("propagate " + caption);
+                run();
+            };
+        return recorded;
+    }
+    void initShareList() override { call("initShareList"); }
+    void initIndicesList() override { call("initIndicesList"); }
+    void initNewConnectList() override { call("initNewConnectList"); }
+    void initEod() override { call("initEod"); }
+    void initStats() override { call("initStats"); }
+    void propagateAllData() override { call("propagateAllData"); }
+    void scheduleIdleFunction() override { call("scheduleIdleFunction"); }
+    MainWindowPlacement mainWindowPlacement() override
+    {
+        call("mainWindowPlacement");
+        return placement;
+    }
+    std::optional<std::string> refreshQuotation() override
     {
         call("refreshQuotation");
         return refreshQuotationValue;
@@ -162,12 +262,25 @@ private:
     }
 };
 
-const std::vector<std::string> allServiceCalls = {
+const std::vector<std::string> stageOneCalls = {
     "configureDatabase", "upgradeDatabaseSchema", "upgradeSettingsSchema", "loadSettings",
     "storedFontSize",    "loadUserAccounts",      "loadPortfolios",        "applyProxySettings",
-    "refreshQuotation",  "createNetworkThread",   "network start",         "createUpdateThread",
-    "update start",      "hasCurrentAccount",     "network stop",          "update stop",
 };
+const std::vector<std::string> stageTwoCalls = {"hasFirstStartOption", "hasDefaultAccount", "needsLogin",
+                                                "loadWorkspace", "createMainWindow"};
+const std::vector<std::string> stageThreeCalls = [] {
+    std::vector<std::string> calls = {"loadStockList", "processorCount", "startWorkers 3", "propagationSteps"};
+    for (const std::string& caption : propagationCaptions)
+        calls.push_back("propagate " + caption);
+    return calls;
+}();
+const std::vector<std::string> stageFourCalls = {
+    "initShareList",       "initIndicesList",  "initNewConnectList", "initEod",
+    "initStats",           "propagateAllData", "refreshQuotation",   "scheduleIdleFunction",
+    "createNetworkThread", "network start",    "createUpdateThread", "update start",
+    "mainWindowPlacement", "hasCurrentAccount", "network stop",      "update stop",
+};
+const std::vector<std::string> allServiceCalls = stageOneCalls + stageTwoCalls + stageThreeCalls + stageFourCalls;
 
 // Remembers, with every box, how many lines the log file had when the box was asked for.
 class OrderRecorder : public SystemMessageBoxPresenter
@@ -270,7 +383,8 @@ TEST_F(StartupRoutineTest, NormalStartUpLogsEveryCaptionInOrderStopsItsThreadsAn
         }
     };
 
-    EXPECT_EQ(StartupRoutine::Finished, run());
+    // Without a logged-in user the event loop does not run: a failed start-up.
+    EXPECT_EQ(StartupRoutine::StartupFailed, run());
 
     // Refreshed automatically: no first download, and without a logged-in user no event loop; the
     // network thread stops before the update thread.
@@ -282,6 +396,11 @@ TEST_F(StartupRoutineTest, NormalStartUpLogsEveryCaptionInOrderStopsItsThreadsAn
     EXPECT_EQ(QStringLiteral("Tworzenie wątków..."), splashMessageAtThreads);
     EXPECT_FALSE(splashVisibleAtAccountCheck);
     EXPECT_FALSE(anySplashScreenVisible());
+    // The window is named and titled, and shown maximised when no normal placement is stored.
+    EXPECT_EQ(QStringLiteral("DazorezClass"), services.window->objectName());
+    EXPECT_EQ(QStringLiteral("Dazorez Varezavu Edition 0.9.4.343"), services.window->windowTitle());
+    EXPECT_TRUE(services.window->isVisible());
+    EXPECT_TRUE(services.window->windowState() & Qt::WindowMaximized);
     // The stored font size replaces the start-up's 11 pixels.
     EXPECT_EQ(13, QApplication::font().pixelSize());
     const bool hasPlastique = QStyleFactory::keys().contains("Plastique", Qt::CaseInsensitive);
@@ -293,7 +412,7 @@ TEST_F(StartupRoutineTest, NormalStartUpLogsEveryCaptionInOrderStopsItsThreadsAn
 TEST_F(StartupRoutineTest, FontStaysAtElevenPixelsWhenTheSettingsHoldNoSize)
 {
     services.failures["loadSettings"] = [] { throw std::runtime_error("no settings"); };
-    EXPECT_EQ(StartupRoutine::Finished, run());
+    EXPECT_EQ(StartupRoutine::StartupFailed, run());
     EXPECT_EQ(11, QApplication::font().pixelSize());
 }
 
@@ -325,7 +444,7 @@ TEST_F(StartupRoutineTest, FailingGuardedStepIsLoggedAndShownAndTheStartUpGoesOn
             services = RecordingServices();
             services.failures[c.call] = error.first;
 
-            EXPECT_EQ(StartupRoutine::Finished, run());
+            EXPECT_EQ(StartupRoutine::StartupFailed, run());
 
             const std::string errorLine = "!!!ERROR (" + std::string(c.label) + error.second;
             std::vector<std::string> expected = normalLog;
@@ -368,12 +487,6 @@ TEST_F(StartupRoutineTest, UnguardedFailureEndsTheStartUpInTheOuterHandler)
         {"applyProxySettings", [] { throw 7; }, linesThrough("Set proxy settings"),
          "Wystąpił nieznany błąd. Program zostanie zamknięty.",
          "Wystąpił nieznany błąd. Program zostanie zamknięty.", false},
-        // The option the first-start wizard stores: without it no download and no thread starts.
-        {"refreshQuotation",
-         [] { throw std::runtime_error("Application option: \"refresh_quotation\" doesn't exist."); },
-         normalStageOneLog.size() + stageFourUpToTheDownload.size(),
-         "!!!ERROR: Application option: \"refresh_quotation\" doesn't exist. Type: std::runtime_error",
-         "Application option: \"refresh_quotation\" doesn't exist. Type: std::runtime_error", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logLine);
@@ -425,7 +538,9 @@ TEST_F(StartupRoutineTest, WithALoggedInUserTheEventLoopRunsAndItsResultIsTheExi
 
     EXPECT_EQ(7, run());
 
-    EXPECT_EQ(normalLog + std::vector<std::string>{"Start main loop"}, log());
+    std::vector<std::string> expected = normalLog;
+    expected.insert(std::find(expected.begin(), expected.end(), "Shutdown"), "Start main loop");
+    EXPECT_EQ(expected, log());
     // The threads are stopped after the loop, the network thread first.
     EXPECT_EQ(allServiceCalls, services.calls);
 }
@@ -517,7 +632,8 @@ protected:
     // The log without what the downloads write, for comparison with the start-up's own lines.
     std::vector<std::string> startupLog() const
     {
-        const std::vector<std::string> known = normalLog + downloadLines;
+        const std::vector<std::string> known =
+            normalLog + downloadLines + std::vector<std::string>{missingRefreshLine, stopDownloadLine};
         std::vector<std::string> lines;
         for (const std::string& line : log())
             if (std::find(known.begin(), known.end(), line) != known.end())
@@ -526,11 +642,15 @@ protected:
     }
 
     const std::vector<std::string> downloadLines = {"Start initial data downloading", "End initial data downloading"};
-    const std::vector<std::string> downloadLog =
-        normalStageOneLog + stageFourUpToTheDownload + downloadLines + stageFourFromTheThreads;
+    const std::string missingRefreshLine = "No refresh_quotation option: the initial data download runs";
+    // The shutdown stops the first download after the network and the update threads.
+    const std::string stopDownloadLine = "Stop initial data downloading";
+    const std::vector<std::string> downloadLog = normalStageOneLog + stageTwoLog + stageThreeLog
+                                                 + stageFourUpToTheDownload + downloadLines + stageFourFromTheThreads
+                                                 + shutdownLog + std::vector<std::string>{stopDownloadLine};
     const std::vector<std::string> downloadCalls = [] {
         std::vector<std::string> calls = allServiceCalls;
-        calls.insert(std::find(calls.begin(), calls.end(), "createNetworkThread"), "createInitialDownloadThread");
+        calls.insert(std::find(calls.begin(), calls.end(), "scheduleIdleFunction"), "createInitialDownloadThread");
         return calls;
     }();
 
@@ -580,7 +700,7 @@ TEST_F(StartupDownloadTest, AnyOtherRefreshSettingDownloadsUnderTheProgressDialo
         }
     });
 
-    EXPECT_EQ(StartupRoutine::Finished, run());
+    EXPECT_EQ(StartupRoutine::StartupFailed, run());
 
     EXPECT_EQ(downloadLog, startupLog());
     EXPECT_EQ(downloadCalls, services.calls);
@@ -594,7 +714,20 @@ TEST_F(StartupDownloadTest, AnyOtherRefreshSettingDownloadsUnderTheProgressDialo
     EXPECT_FALSE(Vuz::Engine::instance()->isRegistered(ProgressDialog::ReceiverName));
 }
 
-TEST_F(StartupDownloadTest, ClosingTheDialogEarlyStopsTheDownloadBeforeTheStartUpGoesOn)
+TEST_F(StartupDownloadTest, MissingRefreshSettingCountsAsManualWithOneLogLine)
+{
+    services.refreshQuotationValue.reset();
+
+    EXPECT_EQ(StartupRoutine::StartupFailed, run());
+
+    std::vector<std::string> expected = downloadLog;
+    expected.insert(std::find(expected.begin(), expected.end(), downloadLines.front()), missingRefreshLine);
+    EXPECT_EQ(expected, startupLog());
+    EXPECT_EQ(downloadCalls, services.calls);
+    EXPECT_GT(count("shares"), 0);
+}
+
+TEST_F(StartupDownloadTest, ClosingTheDialogEarlyLetsTheStartUpGoOnAndTheShutdownStopsTheDownload)
 {
     // The shares list never comes: only the user can end the wait.
     _Service->setFailure(QStringLiteral("/dazorez/service/api/get_shares_list.php"), TestService::Stall, -1, 20000);
@@ -610,14 +743,267 @@ TEST_F(StartupDownloadTest, ClosingTheDialogEarlyStopsTheDownloadBeforeTheStartU
     QElapsedTimer clock;
     clock.start();
 
-    EXPECT_EQ(StartupRoutine::Finished, run());
+    EXPECT_EQ(StartupRoutine::StartupFailed, run());
 
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_TRUE(waitingForShares.isValid());
     EXPECT_EQ(downloadLog, startupLog());
     EXPECT_EQ(downloadCalls, services.calls);
-    // Stopped where it was: nothing of the shares list stored, and no later step asked for.
+    // Stopped where it was at the shutdown: nothing of the shares list stored, and no later step
+    // asked for.
     EXPECT_EQ(0, count("shares"));
     EXPECT_EQ(0, requestsTo("get_indices_list.php"));
     EXPECT_FALSE(Vuz::Engine::instance()->isRegistered(ProgressDialog::ReceiverName));
+}
+
+TEST_F(StartupRoutineTest, FirstStartAccountAndLoginDialogsRunOnlyWhenNeeded)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstStartOption;
+        bool defaultAccount;
+        bool loginNeeded;
+        std::vector<std::string> calls; // of the stage, up to the workspace
+        std::vector<std::string> lines; // of the stage's log, up to the workspace
+    };
+    const Case cases[] = {
+        {"all done before", true, true, false, {"hasFirstStartOption", "hasDefaultAccount", "needsLogin"}, {}},
+        {"first start",
+         false,
+         false,
+         true,
+         {"hasFirstStartOption", "runFirstStartWizard", "hasDefaultAccount", "runAccountReminder", "needsLogin",
+          "runLoginDialog"},
+         {"First start wizzard", "Show account reminder dialog", "Show user login dialog"}},
+        // The wizard or the reminder logged the user in: no login dialog.
+        {"logged in by the wizard",
+         false,
+         false,
+         false,
+         {"hasFirstStartOption", "runFirstStartWizard", "hasDefaultAccount", "runAccountReminder", "needsLogin"},
+         {"First start wizzard", "Show account reminder dialog"}},
+        {"stored account not logged in",
+         true,
+         true,
+         true,
+         {"hasFirstStartOption", "hasDefaultAccount", "needsLogin", "runLoginDialog"},
+         {"Show user login dialog"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        services = RecordingServices();
+        services.firstStartOption = c.firstStartOption;
+        services.defaultAccount = c.defaultAccount;
+        services.loginNeeded = c.loginNeeded;
+        QString splashAtLogin;
+        services.atLogin = [&] { splashAtLogin = routine()->splashScreen()->message(); };
+
+        run();
+
+        const std::vector<std::string> calls = stageOneCalls + c.calls + std::vector<std::string>{"loadWorkspace"};
+        EXPECT_EQ(calls, std::vector<std::string>(services.calls.begin(), services.calls.begin() + calls.size()));
+        EXPECT_EQ(normalStageOneLog + c.lines + stageTwoLog + stageThreeLog + stageFourUpToTheDownload
+                      + stageFourFromTheThreads + shutdownLog,
+                  log());
+        if (c.loginNeeded)
+            EXPECT_EQ(QStringLiteral("Pobieranie listy serwerów..."), splashAtLogin);
+    }
+}
+
+TEST_F(StartupRoutineTest, WorkspaceIsLoadedBeforeTheWindowIsMadeAndTheWindowStaysHiddenUntilTheEnd)
+{
+    bool visibleAtPropagation = true;
+    services.steps.front().run = [&] { visibleAtPropagation = services.window->isVisible(); };
+    run();
+    const auto at = [&](const char* call) {
+        return std::find(services.calls.begin(), services.calls.end(), call) - services.calls.begin();
+    };
+    EXPECT_LT(at("loadWorkspace"), at("createMainWindow"));
+    EXPECT_FALSE(visibleAtPropagation);
+}
+
+TEST_F(StartupRoutineTest, PropagationGoesOnPastAFailingStep)
+{
+    struct Case
+    {
+        std::size_t step;
+        std::function<void()> thrower;
+        std::string errorLine;
+    };
+    const Case cases[] = {
+        {26, [] { throw DzException(__FILE__, __LINE__, DzException::StatementFailed, "no such table: portfolios"); },
+         "!!!ERROR (portfolio information propagation): no such table: portfolios"},
+        {31, [] { throw 5; }, "!!!ERROR (sets list information propagation ): Nieznany błąd."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errorLine);
+        TearDown();
+        SetUp();
+        services = RecordingServices();
+        services.steps[c.step].run = c.thrower;
+
+        run();
+
+        std::vector<std::string> expected = normalLog;
+        const auto caption = std::find(expected.begin(), expected.end(), propagationCaptions[c.step]);
+        ASSERT_NE(expected.end(), caption);
+        expected.insert(caption + 1, c.errorLine);
+        EXPECT_EQ(expected, log());
+        ASSERT_EQ(1u, boxes().size());
+        EXPECT_EQ(c.errorLine, boxes()[0].text);
+        // The next caption's call still ran.
+        EXPECT_NE(services.calls.end(), std::find(services.calls.begin(), services.calls.end(),
+                                                  "propagate " + propagationCaptions[c.step + 1]));
+    }
+}
+
+TEST_F(StartupRoutineTest, WorkerPoolHasOneWorkerFewerThanTheProcessorsAndAtLeastOne)
+{
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 7}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        TearDown();
+        SetUp();
+        services = RecordingServices();
+        services.processors = c.first;
+        run();
+        EXPECT_NE(services.calls.end(), std::find(services.calls.begin(), services.calls.end(),
+                                                  "startWorkers " + std::to_string(c.second)));
+    }
+}
+
+TEST_F(StartupRoutineTest, DataInitialisationFailureIsReportedAndTheNextListFollows)
+{
+    services.failures["initIndicesList"] = [] { throw std::runtime_error("no such table: indices"); };
+    run();
+    std::vector<std::string> expected = normalLog;
+    expected.insert(std::find(expected.begin(), expected.end(), "newconnect list"),
+                    "!!!ERROR (indices list init): no such table: indices");
+    // The propagation has its own "newconnect list" caption: the data initialisation's is the second.
+    std::vector<std::string> lines = log();
+    const auto firstInit = std::find(lines.begin(), lines.end(), "=== START DATA INITIALIZATION ===");
+    ASSERT_NE(lines.end(), firstInit);
+    const std::vector<std::string> stage(firstInit, firstInit + 5);
+    EXPECT_EQ((std::vector<std::string>{"=== START DATA INITIALIZATION ===", "shares list", "indices list",
+                                        "!!!ERROR (indices list init): no such table: indices", "newconnect list"}),
+              stage);
+    ASSERT_EQ(1u, boxes().size());
+    EXPECT_EQ("!!!ERROR (indices list init): no such table: indices", boxes()[0].text);
+}
+
+TEST_F(StartupRoutineTest, MainWindowIsShownWhereItWasOrMaximised)
+{
+    struct Case
+    {
+        MainWindowPlacement placement;
+        bool maximised;
+        const char* showLine;
+    };
+    const Case cases[] = {
+        {{"normal", QRect(100, 50, 800, 600)}, false, "Show ws window"},
+        {{"maximized", QRect(100, 50, 800, 600)}, true, "Show window"},
+        {{"", QRect()}, true, "Show window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement.status);
+        TearDown();
+        SetUp();
+        services = RecordingServices();
+        services.placement = c.placement;
+
+        run();
+
+        EXPECT_TRUE(services.window->isVisible());
+        EXPECT_EQ(c.maximised, bool(services.window->windowState() & Qt::WindowMaximized));
+        if (!c.maximised)
+            EXPECT_EQ(QRect(100, 50, 800, 600), services.window->geometry());
+        std::vector<std::string> lines = log();
+        const auto preferences = std::find(lines.begin(), lines.end(), "Load window preferences");
+        ASSERT_LT(preferences + 3, lines.end());
+        EXPECT_EQ("Process events", *(preferences + 1));
+        EXPECT_EQ(c.showLine, *(preferences + 2));
+        EXPECT_FALSE(anySplashScreenVisible());
+    }
+}
+
+namespace {
+
+class UserNotes : public Vuz::Receiver
+{
+public:
+    UserNotes()
+    {
+        setName("PropagationStepsTestUserNotes");
+        Vuz::Engine::instance()->registerReceiver(this);
+        setHandler(Vuz::messageTypeId<EvtUserNoteChanged>(), this, &UserNotes::onNote);
+        Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtUserNoteChanged>(), this);
+    }
+    std::vector<std::pair<std::string, std::string>> received;
+
+private:
+    void onNote(Vuz::MessagePtr event)
+    {
+        const auto& note = static_cast<const EvtUserNoteChanged&>(*event);
+        received.emplace_back(note.getName(), note.getTag());
+    }
+};
+
+} // namespace
+
+TEST(PropagationStepsTest, ProgramTableAnnouncesInOrderWithItsLabelsAndOneGeneralNote)
+{
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"portfolio list", "portfolio list propagation"},
+        {"sets list", "sets list propagation"},
+        {"shares list", "share list propagation"},
+        {"indices list", "indices list propagation"},
+        {"futures list", "futures list propagation"},
+        {"world indices list", "world indices list propagation"},
+        {"pension funds list", "pension funds list propagation"},
+        {"newconnect list", "newconnect list propagation"},
+        {"etf list", "etf list propagation"},
+        {"currency list", "currency list propagation"},
+        {"avg nbp list", "avg nbp list propagation"},
+        {"subfilters list", "subfilters list propagation"},
+        {"shares quotation", "share quotation propagation"},
+        {"indices quotation", "indices quotation propagation"},
+        {"futures quotation", "futures quotation propagation"},
+        {"world indices quotation", "world indices quotation propagation"},
+        {"newconnect quotation", "newconnect quotation propagation"},
+        {"etf quotation", "etf quotation propagation"},
+        {"currency quotation", "currency quotation propagation"},
+        {"avg nbp quotation", "avg nbp quotation propagation"},
+        {"pension funds quotation", "pension funds quotation propagation"},
+        {"subfilters", "subfilters propagation"},
+        {"dividend information", "dividend information propagation"},
+        {"split information", "split information propagation"},
+        {"issuance information", "issuance information propagation"},
+        {"call information", "call information propagation"},
+        {"portfolios information", "portfolio information propagation"},
+        {"stop loss information", "stop loss information propagation"},
+        {"take profit information", "take profit information propagation"},
+        {"alert list information", "alert list information propagation"},
+        {"user notes", "user notes propagation"},
+        {"watch list information", "sets list information propagation"},
+        {"fast orders information", "fast orders information propagation"},
+        {"bossa update stocks information", "bossa update stocks information propagation"},
+    };
+    TempDir folder;
+    auto server = std::make_shared<QuotationDataServer>(folder.file("database.dat"), QuotationDataServer::Lifetime::Scoped);
+    server->setPragmas();
+    server->createSchema();
+    const std::vector<PropagationStep> steps = propagationStepsOf([server] { return server; });
+
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const PropagationStep& step : steps)
+        table.emplace_back(step.caption, step.label);
+    EXPECT_EQ(expected, table);
+
+    UserNotes notes;
+    steps[30].run();
+    Vuz::Engine::instance()->processMessages();
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"general_notes", ""}}), notes.received);
 }

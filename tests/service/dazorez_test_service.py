@@ -79,19 +79,21 @@ NC_SHARE_NAMES = [
     ("GRY ŁÓDŹ", "GRL"),
 ]
 INDEX_NAMES = ["WIG20", "WIG", "mWIG40", "sWIG80", "WIG-BANKI", "WIG-PALIWA", "NCINDEX"]
-FUTURES = [("FW20M13", "indeksowe"), ("FW20U13", "indeksowe"), ("FW20Z13", "indeksowe"),
-           ("FUSDM13", "walutowe"), ("FKGHM13", "akcyjne")]
-ARCHIVED_FUTURES = [("FW20H13", "indeksowe"), ("FW20Z12", "indeksowe")]
-WORLD_INDICES = [("DAX", "Europa"), ("CAC40", "Europa"), ("FTSE100", "Europa"), ("BUX", "Europa"),
-                 ("DJIA", "Ameryka"), ("NASDAQ", "Ameryka"), ("NIKKEI", "Azja")]
+# Types are the service's codes: futures on indices "indx", shares "shar", currencies "curn";
+# world indices "indx", world futures "futu", CFDs "wcfd".
+FUTURES = [("FW20M13", "indx"), ("FW20U13", "indx"), ("FW20Z13", "indx"),
+           ("FUSDM13", "curn"), ("FKGHM13", "shar")]
+ARCHIVED_FUTURES = [("FW20H13", "indx"), ("FW20Z12", "indx")]
+WORLD_INDICES = [("DAX", "indx"), ("CAC40", "indx"), ("FTSE100", "indx"), ("BUX", "indx"),
+                 ("DJIA", "indx"), ("NASDAQ", "indx"), ("NIKKEI", "indx")]
 ETFS = ["ETFW20L", "ETFSP500", "ETFDAX", "ETFW20S"]
 ARCHIVED_ETFS = ["ETFMWIG40"]
 CURRENCIES = ["EUR/PLN", "USD/PLN", "CHF/PLN", "GBP/PLN", "EUR/USD"]
 NBP_RATES = [("USD", "Stany Zjednoczone"), ("EUR", "Unia Europejska"), ("CHF", "Szwajcaria"),
              ("GBP", "Wielka Brytania"), ("CZK", "Czechy"), ("HUF", "Węgry"), ("JPY", "Japonia")]
-INVESTMENT_FUNDS = [("Bałtycki Akcji Polskich", "akcji"), ("Mazowiecki Obligacji", "obligacji"),
-                    ("Śląski Zrównoważony", "zrównoważony"), ("Pieniężny Wisła", "pieniężny"),
-                    ("Żubr Małych Spółek", "akcji"), ("Pomorski Stabilnego Wzrostu", "stabilnego wzrostu")]
+INVESTMENT_FUNDS = [("Bałtycki Akcji Polskich", "shares"), ("Mazowiecki Obligacji", "debt"),
+                    ("Śląski Zrównoważony", "balanced"), ("Pieniężny Wisła", "money_market"),
+                    ("Żubr Małych Spółek", "shares"), ("Pomorski Stabilnego Wzrostu", "stable_growth")]
 PENSION_FUNDS = ["OFE Żagiel", "OFE Wisła", "OFE Tatry", "OFE Bałtyk", "OFE Mazury"]
 # Instruments that only the database fixes name: they are in no list, so a database filled from
 # this service holds exactly what the lists and quotations served, fixes or not.

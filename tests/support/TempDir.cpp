@@ -1,6 +1,9 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -51,6 +54,20 @@ void createSettingsFile(const std::string& folder)
     sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS options (name TEXT NOT NULL UNIQUE, value TEXT);", nullptr, nullptr,
                  nullptr);
     sqlite3_close(db);
+}
+
+bool copyTree(const std::string& from, const std::string& to)
+{
+    const QString source = QString::fromStdString(from);
+    const QString target = QString::fromStdString(to);
+    QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = target + file.mid(source.size());
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Dazorez::Testing

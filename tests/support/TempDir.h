@@ -37,6 +37,9 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 
+// Copies every file under one folder to the same place under another; false at the first failure.
+bool copyTree(const std::string& from, const std::string& to);
+
 // Makes folder/data with a settings file holding the empty options table the program's options
 // read and write.
 void createSettingsFile(const std::string& folder);

@@ -1,41 +1,119 @@
 #include "view/dialogs/DownloadTaDataOverlay.h"
 
-#include <QGridLayout>
+#include "view/dialogs/DownloadProgress.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <QImage>
+#include <QMovie>
 #include <QPainter>
-#include <QPushButton>
+#include <QShowEvent>
 
 namespace Dazorez {
 
-DownloadTaDataOverlay::DownloadTaDataOverlay(QWidget* parent) : QWidget(parent)
+namespace {
+
+// Each channel moved towards grey 180 by (1 - factor), in single precision, cut towards zero.
+QRgb veilPixel(QRgb pixel, float factor)
 {
-    setObjectName("DownloadTaDataOverlay");
-    auto* layout = new QGridLayout(this);
-    auto* stop = new QPushButton(QString::fromUtf8("Przerwij pobieranie"), this);
-    stop->setObjectName("breakPushButton");
-    layout->addWidget(stop, 0, 0, Qt::AlignCenter);
-    connect(stop, &QPushButton::clicked, this, &DownloadTaDataOverlay::cancelDownload);
-    hide();
+    const float grey = (1.0f - factor) * 180.0f;
+    const auto channel = [&](int c) { return static_cast<int>(grey + factor * static_cast<float>(c)); };
+    return qRgba(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)), 255);
+}
+
+} // namespace
+
+DownloadFileProgressOverlay::DownloadFileProgressOverlay(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+}
+
+DownloadFileProgressOverlay::~DownloadFileProgressOverlay() = default;
+
+const char* const DownloadTaDataOverlay::ReceiverName = "DownloadTaDataOverlay";
+
+DownloadTaDataOverlay::DownloadTaDataOverlay(QWidget* parent)
+    : QWidget(parent), _Animation(std::make_unique<QMovie>(QStringLiteral("data/images/red_big_throbber.gif")))
+{
+    setupUi(this);
+    logoLabel->setPixmap(QPixmap(QStringLiteral("data/images/dz_standard_logo.png")));
+    throbberLabel->setMovie(_Animation.get());
+    _Animation->start();
+    connect(breakPushButton, &QPushButton::clicked, this, &DownloadTaDataOverlay::breakClicked);
+
+    setName(ReceiverName);
+    Vuz::Engine* engine = Vuz::Engine::instance();
+    engine->registerReceiver(this);
+    const std::string typeId = Vuz::messageTypeId<EvtProgressChanged>();
+    setHandler(typeId, this, &DownloadTaDataOverlay::onProgressChanged);
+    engine->registerEventListener(typeId, this);
 }
 
 DownloadTaDataOverlay::~DownloadTaDataOverlay() = default;
 
+QImage DownloadTaDataOverlay::veil(const QImage& picture)
+{
+    QImage veiled = picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = veiled.width();
+    const int height = veiled.height();
+    for (int y = 2; y < height - 2; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(veiled.scanLine(y));
+        for (int x = 2; x < width - 2; ++x)
+            line[x] = veilPixel(line[x], (x + y) % 2 == 0 ? 0.5f : 1.0f);
+    }
+    return veiled.convertToFormat(picture.format());
+}
+
 void DownloadTaDataOverlay::updateBackground()
 {
-    // The overlay itself must not be in its own picture.
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return;
+    // The overlay itself must not be in the picture of what it covers.
     const bool wasVisible = isVisible();
     if (wasVisible)
         hide();
-    _Background = parentWidget() ? parentWidget()->grab() : QPixmap();
+    const QImage picture = parent->grab().toImage();
     if (wasVisible)
         show();
+    _Background = QPixmap::fromImage(veil(picture));
 }
 
-void DownloadTaDataOverlay::paintEvent(QPaintEvent*)
+void DownloadTaDataOverlay::breakClicked()
 {
-    QPainter painter(this);
-    if (!_Background.isNull())
+    emit cancelDownload();
+}
+
+void DownloadTaDataOverlay::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
         painter.drawPixmap(0, 0, _Background);
-    painter.fillRect(rect(), QColor(255, 255, 255, 170));
+    }
+    QWidget::paintEvent(event);
+}
+
+void DownloadTaDataOverlay::showEvent(QShowEvent* event)
+{
+    if (event->spontaneous()) {
+        progressBar->setValue(0);
+        infoProgressBar->setValue(0);
+    }
+    QWidget::showEvent(event);
+}
+
+void DownloadTaDataOverlay::onProgressChanged(Vuz::MessagePtr message)
+{
+    const auto& event = static_cast<const EvtProgressChanged&>(*message);
+    QProgressBar* bar = nullptr;
+    if (event.getStepName() == "ParseXmlData")
+        bar = progressBar;
+    else if (event.getStepName() == "InformationSet")
+        bar = infoProgressBar;
+    if (!bar)
+        return;
+    if (const std::optional<int> percent = progressPercent(event.getCurrent(), event.getTotal()))
+        bar->setValue(*percent);
 }
 
 } // namespace Dazorez

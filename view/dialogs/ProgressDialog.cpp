@@ -1,6 +1,7 @@
 #include "view/dialogs/ProgressDialog.h"
 
 #include "network/DownloadThreads.h"
+#include "view/dialogs/DownloadProgress.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -48,9 +49,10 @@ void ProgressDialog::onProgressChanged(Vuz::MessagePtr message)
 {
     const auto& event = static_cast<const EvtProgressChanged&>(*message);
     // Other steps (grouped replies, news) have dialogs of their own.
-    if (event.getStepName() != "ParseXmlData" || event.getTotal() == 0)
+    if (event.getStepName() != "ParseXmlData")
         return;
-    _SubProgress = static_cast<int>(event.getCurrent() * 100.0 / event.getTotal());
+    if (const std::optional<int> percent = progressPercent(event.getCurrent(), event.getTotal()))
+        _SubProgress = *percent;
 }
 
 } // namespace Dazorez

@@ -206,8 +206,6 @@ private:
     void rebuildSubfilterCombo(const QString& filter);
     void showGroupInList(bool portfolios, bool selectShare);
     void finishFilterChange(bool saveWorkspace);
-    void setListMarks(int clearBits, int bit, const std::shared_ptr<::DataTable>& content);
-    void paintListMarks();
 
     void restoreRange(const std::string& interval);
     void restoreSlot1();

@@ -8,7 +8,6 @@
 #include "view/charts/StockChart.h"
 #include "view/widgets/ShareListWidgetItem.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QScrollBar>
 
@@ -47,14 +46,6 @@ void addGroups(QComboBox* combo, const DataTablePtr& rows, int builtInLimit)
         if (row["name"].empty() || row["name"][0] != '#')
             combo->addItem(QString::fromStdString(row["display_name"]), QString::fromStdString(row["name"]));
     }
-}
-
-const QIcon& markIcon(int mark)
-{
-    static const QIcon portfolio("data/images/portfolio_icon.png");
-    static const QIcon watchList("data/images/watchlist_icon.png");
-    static const QIcon set("data/images/set_icon.png");
-    return mark == PortfolioMark ? portfolio : (mark == WatchListMark ? watchList : set);
 }
 
 } // namespace
@@ -172,7 +163,7 @@ void TechnicalAnalysisTab::showGroupInList(bool portfolios, bool selectShare)
         if (!list->currentItem() && list->count() > 0)
             list->setCurrentRow(0);
     }
-    paintListMarks();
+    _MainWindow->refreshShareListMarks();
 }
 
 void TechnicalAnalysisTab::finishFilterChange(bool saveWorkspace)
@@ -227,51 +218,12 @@ void TechnicalAnalysisTab::clearQuickSearch()
     _MainWindow->sharesListWidget->setFocus();
 }
 
-void TechnicalAnalysisTab::setListMarks(int clearBits, int bit, const DataTablePtr& content)
-{
-    QListWidget* list = _MainWindow->sharesListWidget;
-    QHash<QString, ShareListWidgetItem*> firstByName;
-    for (int row = 0; row < list->count(); ++row) {
-        auto* item = dynamic_cast<ShareListWidgetItem*>(list->item(row));
-        if (!item)
-            continue;
-        item->highlight &= ~clearBits;
-        const QString key = item->text().toCaseFolded();
-        if (!firstByName.contains(key))
-            firstByName.insert(key, item);
-    }
-    for (int i = 0; i < content->size(); ++i) {
-        ShareListWidgetItem* item = firstByName.value(QString::fromStdString((*content->row(i))["name"]).toCaseFolded());
-        if (item)
-            item->highlight |= bit;
-    }
-    paintListMarks();
-}
-
-void TechnicalAnalysisTab::paintListMarks()
-{
-    QListWidget* list = _MainWindow->sharesListWidget;
-    for (int row = 0; row < list->count(); ++row) {
-        auto* item = dynamic_cast<ShareListWidgetItem*>(list->item(row));
-        if (!item)
-            continue;
-        const int marks = item->highlight;
-        const int mark = (marks & PortfolioMark) ? PortfolioMark
-                         : (marks & WatchListMark) ? WatchListMark
-                         : (marks & SetMark)       ? SetMark
-                                                   : 0;
-        item->setBackground(mark == PortfolioMark ? QColor(200, 255, 200)
-                                                  : (mark == 0 ? QColor(255, 255, 255) : QColor(200, 230, 255)));
-        item->setIcon(mark == 0 ? QIcon() : markIcon(mark));
-    }
-}
-
 void TechnicalAnalysisTab::markPortfolioChanged()
 {
     const std::string name = _MainWindow->taMarkPortfolioComboBox->currentData(Qt::UserRole).toString().toStdString();
     if (name.empty())
         return;
-    setListMarks(PortfolioMark, PortfolioMark, _Database->getPortfolioInstruments(name));
+    _MainWindow->markPortfolioItems(_Database->getPortfolioInstruments(name));
 }
 
 void TechnicalAnalysisTab::markSetChanged()
@@ -279,7 +231,7 @@ void TechnicalAnalysisTab::markSetChanged()
     const std::string name = _MainWindow->taMarkSetComboBox->currentData(Qt::UserRole).toString().toStdString();
     if (name.empty())
         return;
-    setListMarks(SetMark | WatchListMark, name == "#watch" ? WatchListMark : SetMark, _Database->getSetContent(name));
+    _MainWindow->markSetItems(name, _Database->getSetContent(name));
 }
 
 void TechnicalAnalysisTab::markPortfolioOnChartChanged()

@@ -1,0 +1,262 @@
+// The processor time of the whole running program left idle on its welcome page for 30 s, logged
+// in to our test service (its network and update threads running), against the same span of a
+// bare event loop with a single-shot timer restarted 1 ms after each pass. The program should
+// stay under 10% of one core.
+
+#include "bench/support/BareTimerLoop.h"
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "controller/SQLiteDbController.h"
+#include "support/TempDir.h"
+#include "support/TestService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+const int kIdleMs = 30000;
+
+double seconds(const timeval& t)
+{
+    return t.tv_sec + t.tv_usec / 1e6;
+}
+
+// User and system time of this process so far.
+double ownProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// User and system seconds from the text of a /proc stat file; -1 when it cannot be read. The
+// fields after the command name (which may hold spaces) follow its closing ')'.
+double processorSecondsIn(const std::string& statPath, std::string* name = nullptr)
+{
+    std::ifstream stat(statPath);
+    std::string text;
+    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos)
+        return -1;
+    if (name)
+        *name = text.substr(text.find('(') + 1, text.rfind(')') - text.find('(') - 1);
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double processorSecondsOf(qint64 pid)
+{
+    return processorSecondsIn("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// Processor seconds of each thread of a process so far, by thread id, with the thread's name.
+std::map<std::string, std::pair<std::string, double>> threadSecondsOf(qint64 pid)
+{
+    std::map<std::string, std::pair<std::string, double>> threads;
+    const QString folder = QString("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::string name;
+        const double seconds = processorSecondsIn((folder + "/" + tid + "/stat").toStdString(), &name);
+        if (seconds >= 0)
+            threads[tid.toStdString()] = {name, seconds};
+    }
+    return threads;
+}
+
+// Where the program's processor time of the span went, by thread, largest first.
+std::string threadBreakdown;
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+
+// A copy of the built program logged in automatically to the test service, refreshing quotations
+// automatically (no first download), opening on its welcome page.
+class IdleProgram
+{
+public:
+    explicit IdleProgram(const Testing::TestService& service)
+    {
+        const QString program = _Dir.path() + "/program";
+        _Ready = QDir().mkpath(program + "/data") && QDir().mkpath(_Dir.path() + "/workspaces")
+                 && QFile::copy(DZ_PROGRAM_DIR "/dazorez", program + "/dazorez")
+                 && Testing::copyTree(DZ_PROGRAM_DIR "/data/images", (program + "/data/images").toStdString());
+        if (!_Ready)
+            return;
+        const std::string workspaces = (_Dir.path() + "/workspaces/").toStdString();
+        SQLiteDbController settings((program + "/data/settings.dat").toStdString());
+        settings.query(__LINE__, "CREATE TABLE options (name TEXT NOT NULL UNIQUE, value TEXT);");
+        settings.query(__LINE__, "INSERT INTO options (name, value) VALUES ('refresh_quotation', 'automatically'), "
+                                 "('first_start_wizzard', 'done'), ('service_hosts', '127.0.0.1'), "
+                                 "('show_autobackup_dlg', '0'), ('workspace_dir', '" + workspaces + "'), "
+                                 "('service_port', '" + std::to_string(service.port()) + "'), ('service_ca_file', '"
+                                     + service.caCertificatePath().toStdString() + "');");
+        QuotationDataServer database((program + "/data/database.dat").toStdString(),
+                                     QuotationDataServer::Lifetime::Scoped);
+        database.createSchema();
+        database.execute(__LINE__, "INSERT INTO users( login, password, autologin, nick, is_default ) VALUES( "
+                                   "'test@dazorez.test', '098f6bcd4621d373cade4e832627b4f6', 'TRUE', 'bench', "
+                                   "'TRUE' );");
+        std::ofstream(workspaces + "test_dazorez_test.dzworkspace")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DzWorkspace>\n"
+               "    <DzParam name=\"current_tab\" value=\"optionsWelcomeTab\"/>\n</DzWorkspace>\n";
+    }
+    ~IdleProgram()
+    {
+        _Process.kill();
+        _Process.waitForFinished(10000);
+    }
+
+    // Started and through its start-up into the event loop.
+    bool start()
+    {
+        if (!_Ready)
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", _Dir.path());
+        environment.insert("HOME", _Dir.path());
+        _Process.setProcessEnvironment(environment);
+        _Process.start(_Dir.path() + "/program/dazorez", QStringList());
+        if (!_Process.waitForStarted(10000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000 && _Process.state() == QProcess::Running) {
+            QFile log(_Dir.path() + "/program/log.txt");
+            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Start main loop"))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    qint64 pid() const { return _Process.processId(); }
+    bool running() const { return _Process.state() == QProcess::Running; }
+
+private:
+    QTemporaryDir _Dir;
+    QProcess _Process;
+    bool _Ready = false;
+};
+
+Testing::TestService* service = nullptr;
+
+void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        IdleProgram program(*service);
+        if (!program.start()) {
+            state.SkipWithError("the program did not reach its event loop");
+            return;
+        }
+        // The first passes deliver what the start-up queued; idle means after them.
+        wait(3000);
+        const double before = processorSecondsOf(program.pid());
+        const auto threadsBefore = threadSecondsOf(program.pid());
+        wait(kIdleMs);
+        const double after = processorSecondsOf(program.pid());
+        std::vector<std::pair<double, std::string>> spent;
+        for (const auto& thread : threadSecondsOf(program.pid())) {
+            const auto earlier = threadsBefore.find(thread.first);
+            const double start = earlier == threadsBefore.end() ? 0.0 : earlier->second.second;
+            spent.emplace_back(thread.second.second - start, thread.second.first + " " + thread.first);
+        }
+        std::sort(spent.rbegin(), spent.rend());
+        threadBreakdown.clear();
+        for (const auto& thread : spent)
+            if (thread.first > 0)
+                threadBreakdown += "    " + thread.second + ": " + std::to_string(thread.first) + " s\n";
+        if (before < 0 || after < 0 || !program.running()) {
+            state.SkipWithError("the program ended while idle");
+            return;
+        }
+        state.SetIterationTime(after - before);
+    }
+}
+
+
+void BM_BareTimerLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DzBench::BareTimerLoop idle;
+        const double before = ownProcessorSeconds();
+        idle.start();
+        wait(kIdleMs);
+        idle.stop();
+        state.SetIterationTime(ownProcessorSeconds() - before);
+    }
+}
+
+// The reported time of both is processor time, in seconds spent over the idle span.
+BENCHMARK(BM_ProgramIdleOnWelcomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTimerLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Testing::TestService testService;
+    if (!testService.start()) {
+        std::fprintf(stderr, "test service: %s\n", testService.errorString().toStdString().c_str());
+        return 1;
+    }
+    service = &testService;
+
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::WallTime);
+    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
+    service = nullptr;
+    if (!ran)
+        return 1;
+    // The reporter keys a run by its name with the manual-time mark.
+    const char* const programRun = "BM_ProgramIdleOnWelcomePage/manual_time";
+    const char* const bareRun = "BM_BareTimerLoop/manual_time";
+    const double program = reporter.time(programRun);
+    const double bare = reporter.time(bareRun);
+    std::printf("\nprocessor time over %d s idle: program %s, bare 1 ms timer loop %s\n", kIdleMs / 1000,
+                reporter.describe(programRun).c_str(), reporter.describe(bareRun).c_str());
+    std::printf("  the program's threads:\n%s", threadBreakdown.c_str());
+    if (bare > 0)
+        std::printf("  %-52s %10.3f\n", "program / bare timer loop", program / bare);
+    // Milliseconds of processor time over the span's milliseconds: the share of one core.
+    DzBench::verdictLine("program's share of one core", 100.0 * program / kIdleMs, 10.0, "%");
+    DzBench::verdictLine("bare timer loop's share of one core", 100.0 * bare / kIdleMs, 10.0, "%");
+    return 0;
+}

@@ -1,0 +1,583 @@
+// The download dialog, the chart download overlay and the window's single-instrument downloads.
+
+#include "MainWindowTestSupport.h"
+
+#include "charts/ChartDatabase.h"
+
+#include "network/DownloadThreads.h"
+#include "support/QuotationSeriesTestData.h"
+#include "utilities/Clock.h"
+#include "view/MainWindowDownload.h"
+#include "view/dialogs/DownloadDialog.h"
+#include "view/dialogs/DownloadTaDataOverlay.h"
+#include "view/menutabs/TechnicalAnalysisTab.h"
+#include "vuz/Engine.h"
+#include "vuz/Receiver.h"
+#include "vuz/events/NameEvents.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QShowEvent>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <atomic>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+void deliverProgress(int current, int total, const char* step)
+{
+    Vuz::Engine::instance()->postEvent(makeEvtProgressChanged(new EvtProgressChanged(current, total, step)));
+    Vuz::Engine::instance()->processMessages();
+}
+
+// Saves a picture of the widget for a person to look at, when the test run asks for pictures.
+void saveShot(QWidget& widget, const char* name)
+{
+    if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR"))
+        widget.grab().save(qEnvironmentVariable("DZ_SCREENSHOT_DIR") + "/" + name + ".png");
+}
+
+boost::gregorian::date day(const char* text)
+{
+    return boost::gregorian::from_simple_string(text);
+}
+
+} // namespace
+
+TEST(DownloadDialogTest, FormFollowsTheReplyReaderAndStartsEveryShowingEmpty)
+{
+    // The program's own font size.
+    const QFont previousFont = QApplication::font();
+    QFont font = previousFont;
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    DownloadDialog dialog;
+    EXPECT_EQ(QStringLiteral("Dazorez - Pobieranie"), dialog.windowTitle());
+    EXPECT_EQ(QSize(145, 148), dialog.size());
+    EXPECT_EQ(QStringLiteral("Przerwij"), dialog.cancelPushButton->text());
+    EXPECT_EQ(QStringLiteral("POBIERANIE"), dialog.label->text());
+    dialog.show();
+
+    deliverProgress(3, 8, "ParseXmlData");
+    EXPECT_EQ(37, dialog.progressBar->value());
+    saveShot(dialog, "download_dialog");
+    // Other readers' steps and a total of 0 leave the bar as it is.
+    deliverProgress(1, 2, "GroupedParseXmlData");
+    deliverProgress(1, 0, "ParseXmlData");
+    EXPECT_EQ(37, dialog.progressBar->value());
+
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(0, dialog.progressBar->value());
+    QApplication::setFont(previousFont);
+}
+
+TEST(EodUpToDateTest, LastTradingDayDecidesByTheDayOfTheWeek)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* today;
+        const char* newest;
+        int bars;
+        bool upToDate;
+    };
+    // 2026-12-14 is a Monday.
+    const Case cases[] = {
+        {"shrs", "2026-12-14", "2026-12-12", 5, true},   // Monday, gap 2
+        {"shrs", "2026-12-14", "2026-12-11", 5, false},  // Monday, Friday's bar: gap 3
+        {"inds", "2026-12-15", "2026-12-14", 5, false},  // Tuesday, yesterday
+        {"inds", "2026-12-15", "2026-12-15", 5, true},   // today
+        {"inds", "2026-12-16", "2026-12-17", 5, true},   // later than today
+        {"ncon", "2026-12-18", "2026-12-17", 5, false},  // Friday, yesterday
+        {"etf", "2026-12-19", "2026-12-18", 5, true},    // Saturday, Friday's bar
+        {"etf", "2026-12-19", "2026-12-17", 5, false},   // Saturday, gap 2
+        {"futr", "2026-12-20", "2026-12-18", 5, true},   // Sunday, gap 2
+        {"futr", "2026-12-20", "2026-12-17", 5, false},  // Sunday, gap 3
+        {"inds", "2026-12-19", "2026-12-19", 0, false},  // no bars
+        {"wrld", "2026-12-19", "2026-12-19", 5, false},  // no end-of-day series of that kind
+        {"et", "2026-12-19", "2026-12-19", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.today + " " + c.newest);
+        EXPECT_EQ(c.upToDate, eodDataUpToDate(c.kind, c.newest, c.bars, day(c.today)));
+    }
+}
+
+TEST(DownloadTaDataOverlayTest, VeilLightensEvenPixelsAndKeepsOddOnesAndTheFrame)
+{
+    QImage picture(6, 6, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 0, 255));
+    picture.setPixel(3, 2, qRgba(255, 255, 255, 255)); // odd: kept
+    picture.setPixel(3, 3, qRgba(255, 255, 255, 255)); // even: mixed
+    picture.setPixel(2, 3, qRgba(10, 20, 30, 128));    // odd: colour kept, made opaque
+
+    const QImage veiled = DownloadTaDataOverlay::veil(picture);
+
+    EXPECT_EQ(qRgba(90, 90, 90, 255), veiled.pixel(2, 2));
+    EXPECT_EQ(qRgba(217, 217, 217, 255), veiled.pixel(3, 3));
+    EXPECT_EQ(qRgba(255, 255, 255, 255), veiled.pixel(3, 2));
+    EXPECT_EQ(qRgba(10, 20, 30, 255), veiled.pixel(2, 3));
+    // The frame two pixels wide is not veiled.
+    EXPECT_EQ(qRgba(0, 0, 0, 255), veiled.pixel(0, 0));
+    EXPECT_EQ(qRgba(0, 0, 0, 255), veiled.pixel(4, 4));
+    EXPECT_EQ(qRgba(0, 0, 0, 255), veiled.pixel(1, 3));
+}
+
+TEST(DownloadTaDataOverlayTest, BarsFollowTheirStepsButtonAsksOnceAndWindowRestoreResets)
+{
+    QWidget page;
+    page.resize(400, 300);
+    DownloadTaDataOverlay overlay(&page);
+    QSignalSpy cancels(&overlay, &DownloadTaDataOverlay::cancelDownload);
+    page.show();
+    overlay.show();
+
+    deliverProgress(50, 200, "ParseXmlData");
+    EXPECT_EQ(25, overlay.progressBar->value());
+    EXPECT_EQ(24, overlay.infoProgressBar->value());
+    deliverProgress(3, 4, "InformationSet");
+    EXPECT_EQ(75, overlay.infoProgressBar->value());
+    deliverProgress(1, 4, "GroupedParseXmlData");
+    EXPECT_EQ(25, overlay.progressBar->value());
+
+    overlay.breakPushButton->click();
+    EXPECT_EQ(1, cancels.count());
+    EXPECT_TRUE(overlay.isVisible());
+
+    // Shown by the program: the bars stay; shown by the window system: both start again.
+    QShowEvent programShow;
+    QApplication::sendEvent(&overlay, &programShow);
+    EXPECT_EQ(25, overlay.progressBar->value());
+    QShowEvent systemShow;
+    QSpontaneKeyEvent::setSpontaneous(&systemShow);
+    // Straight to the dispatch: sending marks an event as the program's own.
+    QCoreApplication::instance()->notify(&overlay, &systemShow);
+    EXPECT_EQ(0, overlay.progressBar->value());
+    EXPECT_EQ(0, overlay.infoProgressBar->value());
+}
+
+namespace {
+
+// A download that does nothing; it ends by itself or, when told, only once asked to stop.
+class ScriptedEodThread : public DownloadSelectedEodThread
+{
+public:
+    explicit ScriptedEodThread(bool untilStopped) : _UntilStopped(untilStopped) {}
+    static std::atomic<int> running;
+    std::atomic<bool> ran{false};
+    bool previousEnded = true;
+
+protected:
+    void run() override
+    {
+        ++running;
+        ran = true;
+        while (_UntilStopped && !stopping())
+            msleep(5);
+        --running;
+    }
+
+private:
+    bool _UntilStopped;
+};
+
+std::atomic<int> ScriptedEodThread::running{0};
+
+class DownloadWindow : public RecordingWindow
+{
+public:
+    bool untilStopped = false;
+    std::vector<ScriptedEodThread*> threads;
+
+protected:
+    DownloadSelectedEodThread* createEodDownloadThread() override
+    {
+        auto* thread = new ScriptedEodThread(untilStopped);
+        // The window deletes a previous thread once it has ended.
+        thread->previousEnded = ScriptedEodThread::running == 0;
+        threads.push_back(thread);
+        return thread;
+    }
+};
+
+class EodChanges : public Vuz::Receiver
+{
+public:
+    EodChanges()
+    {
+        setName("DownloadSlotsTestEodChanges");
+        Vuz::Engine* engine = Vuz::Engine::instance();
+        engine->registerReceiver(this);
+        setHandler(Vuz::messageTypeId<EvtEodShareChanged>(), this, &EodChanges::onShare);
+        engine->registerEventListener(Vuz::messageTypeId<EvtEodShareChanged>(), this);
+        setHandler(Vuz::messageTypeId<EvtEodIndexChanged>(), this, &EodChanges::onIndex);
+        engine->registerEventListener(Vuz::messageTypeId<EvtEodIndexChanged>(), this);
+    }
+    std::vector<std::string> changes;
+
+private:
+    void onShare(Vuz::MessagePtr event)
+    {
+        changes.push_back("shrs " + std::static_pointer_cast<EvtEodShareChanged>(event)->getName());
+    }
+    void onIndex(Vuz::MessagePtr event)
+    {
+        changes.push_back("inds " + std::static_pointer_cast<EvtEodIndexChanged>(event)->getName());
+    }
+};
+
+class DownloadSlotsTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        _Window = std::make_unique<DownloadWindow>();
+        _Window->initialize(_Database, _Options);
+    }
+    void TearDown() override
+    {
+        _Window.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    // Noon in Warsaw on that day.
+    static FixedClockScope onDay(const char* date)
+    {
+        return FixedClockScope(boost::posix_time::ptime(day(date), boost::posix_time::hours(11)));
+    }
+
+    std::unique_ptr<DownloadWindow> _Window;
+    QuotationSeriesTestData& _Data = test::chartQuotations();
+};
+
+TEST_F(DownloadSlotsTest, UpToDateTestDecidesWhetherTheModalDownloadStarts)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* name;
+        const char* today;
+        const char* newest; // none: no bars
+        bool started;
+    };
+    const Case cases[] = {
+        {"inds", "DSLIDXA", "2026-12-19", "2026-12-18", false}, // Saturday with Friday's bars
+        {"shrs", "DSLSHRA", "2026-12-16", "2026-12-15", true},  // Wednesday with Tuesday's bars
+        {"shrs", "DSLSHRB", "2026-12-19", "2026-12-18", true},  // shares always (their news)
+        {"inds", "DSLIDXB", "2026-12-19", nullptr, true},       // nothing stored yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ticker = c.kind == std::string("shrs") ? std::string(c.name).substr(3) : "";
+        const std::string id = _Data.addInstrument(c.kind, c.name, ticker);
+        if (c.newest)
+            _Data.addBar(c.kind, id, c.newest, 1, 2, 1, 2);
+        EodChanges changes;
+        auto clock = onDay(c.today);
+
+        _Window->downloadSelectedEod(c.name, ticker, c.kind);
+
+        ScriptedEodThread* thread = _Window->threads.back();
+        EXPECT_TRUE(thread->wait(2000));
+        EXPECT_EQ(c.started, thread->ran.load());
+        EXPECT_FALSE(_Window->getDownloadDialog()->isVisible());
+        Vuz::Engine::instance()->processMessages();
+        EXPECT_TRUE(changes.changes.empty());
+    }
+}
+
+TEST_F(DownloadSlotsTest, StopButtonClosesAtOnceReportsStoredBarsAndStopsTheThread)
+{
+    const std::string id = _Data.addInstrument("shrs", "DSLSTOP", "DST");
+    _Data.addBar("shrs", id, "2026-12-14", 1, 2, 1, 2);
+    _Window->untilStopped = true;
+    EodChanges changes;
+    auto clock = onDay("2026-12-16");
+    bool visibleDuringDownload = false;
+    QTimer::singleShot(30, [&] {
+        visibleDuringDownload = _Window->getDownloadDialog()->isVisible();
+        // Bars the download has stored before the user stops it.
+        _Data.addBar("shrs", id, "2026-12-15", 1, 2, 1, 2);
+        _Window->getDownloadDialog()->cancelPushButton->click();
+    });
+
+    _Window->downloadSelectedEod("DSLSTOP", "DST", "shrs");
+
+    EXPECT_TRUE(visibleDuringDownload);
+    EXPECT_FALSE(_Window->getDownloadDialog()->isVisible());
+    Vuz::Engine::instance()->processMessages();
+    EXPECT_EQ(std::vector<std::string>{"shrs DSLSTOP"}, changes.changes);
+    EXPECT_TRUE(_Window->threads.back()->wait(2000));
+}
+
+TEST_F(DownloadSlotsTest, SecondRequestWaitsForTheFirstThreadToEnd)
+{
+    const std::string idA = _Data.addInstrument("shrs", "DSLTWOA", "DTA");
+    const std::string idB = _Data.addInstrument("shrs", "DSLTWOB", "DTB");
+    _Window->untilStopped = true;
+    auto clock = onDay("2026-12-16");
+
+    _Window->downloadAsyncSelectedEod("DSLTWOA", "DTA", "shrs");
+    ASSERT_EQ(1u, _Window->threads.size());
+    EXPECT_TRUE(_Window->threads[0]->isRunning());
+    EXPECT_TRUE(_Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->isVisibleTo(
+        _Window->getTechnicalAnalysisTab()));
+    _Window->downloadAsyncSelectedEod("DSLTWOB", "DTB", "shrs");
+    _Window->resize(1200, 800);
+    _Window->optionsTabWidget->setCurrentWidget(_Window->getTechnicalAnalysisTab());
+    _Window->show();
+    _Window->getTechnicalAnalysisTab()->showDownloadTaDataOverlay();
+    deliverProgress(30, 100, "ParseXmlData");
+    deliverProgress(60, 100, "InformationSet");
+    saveShot(*_Window, "download_overlay");
+
+    ASSERT_EQ(2u, _Window->threads.size());
+    EXPECT_TRUE(_Window->threads[1]->previousEnded);
+    EXPECT_TRUE(_Window->threads[1]->isRunning());
+
+    // The overlay's stop button ends the background download.
+    _Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->breakPushButton->click();
+    EXPECT_TRUE(_Window->threads[1]->wait(2000));
+    EXPECT_FALSE(_Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->isVisibleTo(
+        _Window->getTechnicalAnalysisTab()));
+}
+
+TEST_F(DownloadSlotsTest, BackgroundDownloadOfAnUpToDateIndexEndsAtOnce)
+{
+    const std::string id = _Data.addInstrument("inds", "DSLASYNC");
+    _Data.addBar("inds", id, "2026-12-18", 1, 2, 1, 2);
+    auto clock = onDay("2026-12-19");
+    EodChanges changes;
+
+    _Window->downloadAsyncSelectedEod("DSLASYNC", "", "inds");
+
+    ASSERT_EQ(1u, _Window->threads.size());
+    EXPECT_FALSE(_Window->threads[0]->isRunning());
+    EXPECT_FALSE(_Window->threads[0]->ran.load());
+    EXPECT_FALSE(_Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->isVisibleTo(
+        _Window->getTechnicalAnalysisTab()));
+    Vuz::Engine::instance()->processMessages();
+    EXPECT_TRUE(changes.changes.empty());
+}
+
+} // namespace
+
+#include "network/AccountExchange.h"
+#include "support/TempDir.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
+#include "view/dialogs/EodDataDownloaderDialog.h"
+#include "vuz/events/Messages.h"
+
+namespace {
+
+// The download the dialog starts, as a record: what it was asked and what it answers.
+struct EodTasks
+{
+    std::vector<std::string> started;
+    int stepCount = 3;
+    int countCalls = 0;
+    bool finished = false;
+
+    EodDataDownloaderDialog::Tasks tasks()
+    {
+        return {[this](const std::string& kind) {
+                    started.push_back(kind);
+                    return "eod-task-" + std::to_string(started.size());
+                },
+                [this](const std::string&) { return finished; },
+                [this](const std::string&) {
+                    ++countCalls;
+                    return stepCount;
+                }};
+    }
+};
+
+// Stands in for the downloader's receiver and keeps the names of the downloads it is told to cancel.
+class CancelRecorder : public Vuz::Receiver
+{
+public:
+    CancelRecorder()
+    {
+        setName("DataDownloader");
+        Vuz::Engine::instance()->registerReceiver(this);
+        setHandler(Vuz::messageTypeId<MsgCancelDownload>(), this, &CancelRecorder::onCancel);
+    }
+    std::vector<std::string> cancelled;
+
+private:
+    void onCancel(Vuz::MessagePtr message)
+    {
+        cancelled.push_back(static_cast<const MsgCancelDownload&>(*message).getDownloadName());
+    }
+};
+
+} // namespace
+
+TEST(EodDataDownloaderDialogTest, UpperBarWalksThroughTheGroupsAndLowerBarFollowsEachReply)
+{
+    EodTasks record;
+    EodDataDownloaderDialog dialog(nullptr, record.tasks());
+    EXPECT_EQ(QStringLiteral("Dazorez - Pobieranie danych"), dialog.windowTitle());
+    EXPECT_EQ(QSize(357, 95), dialog.size());
+    EXPECT_EQ(QStringLiteral("Anuluj"), dialog.cancelPushButton->text());
+    EXPECT_EQ(QStringLiteral("Pobieranie..."), dialog.label_2->text());
+
+    struct Step
+    {
+        int current;
+        int total;
+        int mainBar;
+        int stepIndex;
+    };
+    // Three groups of a third each; a finished reply moves on to the next group, never past the last.
+    const Step steps[] = {{5, 10, 16, 0}, {10, 10, 33, 1}, {4, 8, 50, 1}, {8, 8, 66, 2}, {8, 8, 100, 2}, {3, 3, 100, 2}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.current) + "/" + std::to_string(s.total));
+        deliverProgress(s.current, s.total, "ParseXmlGroupedData");
+        dialog.idleFunction();
+        EXPECT_EQ(s.mainBar, dialog.mainProgressBar->value());
+        EXPECT_EQ(s.stepIndex, dialog.stepIndex());
+    }
+    EXPECT_EQ(1, record.countCalls);
+
+    deliverProgress(1, 4, "GroupedParseXmlData");
+    dialog.idleFunction();
+    EXPECT_EQ(25, dialog.subProgressBar->value());
+    saveShot(dialog, "eod_download_dialog");
+    deliverProgress(0, 0, "GroupedParseXmlData");
+    dialog.idleFunction();
+    EXPECT_EQ(100, dialog.subProgressBar->value());
+    // Other steps are not this download's.
+    deliverProgress(1, 8, "ParseXmlData");
+    dialog.idleFunction();
+    EXPECT_EQ(100, dialog.subProgressBar->value());
+    EXPECT_EQ(100, dialog.mainProgressBar->value());
+}
+
+TEST(EodDataDownloaderDialogTest, WithoutAStepCountTheUpperBarKeepsItsValue)
+{
+    EodTasks record;
+    record.stepCount = 0;
+    EodDataDownloaderDialog dialog(nullptr, record.tasks());
+    dialog.idleFunction();
+    deliverProgress(4, 4, "ParseXmlGroupedData");
+    dialog.idleFunction();
+    EXPECT_EQ(0, dialog.mainProgressBar->value());
+    EXPECT_EQ(0, dialog.stepIndex());
+}
+
+TEST(EodDataDownloaderDialogTest, ShowingStartsTheKindsDownloadOverTheParentAndItsEndClosesTheDialog)
+{
+    QWidget window;
+    window.setGeometry(100, 80, 800, 600);
+    window.show();
+    EodTasks record;
+    EodDataDownloaderDialog dialog(&window, record.tasks());
+    dialog.kind = "ncon";
+    QTimer::singleShot(50, [&] { record.finished = true; });
+
+    EXPECT_EQ(QDialog::Accepted, dialog.exec());
+
+    EXPECT_EQ(std::vector<std::string>{"ncon"}, record.started);
+    EXPECT_EQ("eod-task-1", dialog.taskName());
+    // Centred over the window (the layout may have grown the dialog past its form size).
+    const QPoint offset = dialog.geometry().center() - QRect(100, 80, 800, 600).center();
+    EXPECT_TRUE(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2) << offset.x() << "," << offset.y();
+}
+
+TEST(EodDataDownloaderDialogTest, CancelSendsOneCancelWithTheTasksNameAndClosesAtOnce)
+{
+    CancelRecorder downloader;
+    EodTasks record;
+    EodDataDownloaderDialog dialog(nullptr, record.tasks());
+    QTimer::singleShot(30, [&] { dialog.cancelPushButton->click(); });
+
+    EXPECT_EQ(QDialog::Rejected, dialog.exec());
+
+    EXPECT_EQ(std::vector<std::string>{"eod-task-1"}, downloader.cancelled);
+    EXPECT_FALSE(record.finished);
+}
+
+namespace {
+
+class ReminderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        createSettingsFile(_Dir.path());
+        _Options = std::make_shared<ApplicationOptions>(settingsPath());
+    }
+    void TearDown() override { setNetworkSettingsOpener({}); }
+
+    std::string settingsPath() const { return _Dir.path() + "/data/settings.dat"; }
+    // What the settings file holds, read afresh.
+    bool stored() const
+    {
+        ApplicationOptions fresh(settingsPath());
+        fresh.load();
+        return fresh.contains("alert_download_all_eod_reminder")
+               && fresh.get<std::string>("alert_download_all_eod_reminder") == "1";
+    }
+
+    TempDir _Dir;
+    std::shared_ptr<ApplicationOptions> _Options;
+};
+
+} // namespace
+
+TEST_F(ReminderTest, OkStoresTheChoiceOnlyWithTheBoxTicked)
+{
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        AlertDownloadAllEodReminderDialog dialog(_Options);
+        EXPECT_EQ(QStringLiteral("Zalecana zmiana ustawień programu"), dialog.windowTitle());
+        EXPECT_EQ(400, dialog.width());
+        EXPECT_GE(dialog.height(), 161);
+        EXPECT_EQ(QStringLiteral("Nie pokazuj więcej tego komunikatu"), dialog.dontShowAgainCheckBox->text());
+        EXPECT_TRUE(dialog.label->text().contains("Pobieraj dane dla wszystkich walorów w tle"));
+        dialog.dontShowAgainCheckBox->setChecked(ticked);
+        QTimer::singleShot(0, [&] {
+            saveShot(dialog, "reminder_dialog");
+            dialog.okPushButton->click();
+        });
+
+        EXPECT_EQ(QDialog::Accepted, dialog.exec());
+        EXPECT_EQ(ticked, stored());
+    }
+}
+
+TEST_F(ReminderTest, SettingsOpenOnTheDownloadsTabWithTheReminderStillOpen)
+{
+    std::vector<int> tabs;
+    AlertDownloadAllEodReminderDialog dialog(_Options);
+    bool openWhileSettings = false;
+    setNetworkSettingsOpener([&](int tab) {
+        tabs.push_back(tab);
+        openWhileSettings = dialog.isVisible();
+    });
+    dialog.dontShowAgainCheckBox->setChecked(true);
+    dialog.show();
+
+    dialog.goToSettingsPushButton->click();
+
+    EXPECT_EQ(std::vector<int>{2}, tabs);
+    EXPECT_TRUE(openWhileSettings);
+    EXPECT_TRUE(dialog.isVisible());
+    // Escape rejects without storing, the box ticked or not.
+    dialog.reject();
+    EXPECT_FALSE(stored());
+}
