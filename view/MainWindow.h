@@ -218,6 +218,7 @@ public slots:
     void setDisplacementAma1Indicator(bool replot = true);
     void setDisplacementAma2Indicator(bool replot = true);
     void setDisplacementAma3Indicator(bool replot = true);
+    void setIchimokuIndicatorParams(bool replot);
     void setIchimokuIndicatorParams();
     // Unchecks every drawing-tool button of the full (or the minimised) tool bar but one.
     void deselectToolsButtons(QPushButton* exceptButton);
@@ -236,6 +237,10 @@ public slots:
     void setArrowUpTool(bool checked);
     void setArrowDownTool(bool checked);
     void setLockTool(bool checked);
+
+    // The full and the minimised button of each drawing tool, kinds 1 to 13 in order; the lock
+    // is in neither bar's list.
+    std::vector<std::pair<QPushButton*, QPushButton*>> toolButtonPairs() const;
 
     virtual void selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source);
     // The instrument to select in the next idle pass (or once the window is shown).
@@ -353,6 +358,15 @@ private:
     void connectActions();
     void restoreCurrentTab();
     void installPortfolioWindowHooks();
+    // Technical-analysis zoom: the width plus, minus and the wheel start from (false when the
+    // user width is no number), and the new width applied through the "U" button.
+    bool currentXAxisWidth(int& width) const;
+    void applyUserWidth(int width);
+    void chooseTool(int kind, bool checked);
+    // Loads the list's instrument when the charts hold none, else applies the range again.
+    void showChartsOrLoad();
+    // Whether indicator slots 2 to 6 were showing when the indicator charts were last hidden.
+    bool shownIndicatorSlots[5] = {false, false, false, false, false};
 
     void onShowErrorDialog(Vuz::MessagePtr message);
     void onPortfolioContentChanged(Vuz::MessagePtr event);

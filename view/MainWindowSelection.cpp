@@ -151,7 +151,10 @@ int MainWindow::xAxisRangeInBars(int interval)
         if (uPushButton->isChecked()) {
             bool ok = false;
             const uint width = userScaleWidthLineEdit->text().toUInt(&ok, 10);
-            return ok ? static_cast<int>(width) : 20;
+            if (!ok)
+                return 20;
+            // No bars would leave the charts empty: the narrowest zoom shows 5.
+            return width == 0 ? 5 : static_cast<int>(width);
         }
     }
     return 20;

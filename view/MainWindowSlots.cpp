@@ -13,8 +13,6 @@ void MainWindow::setInstrumentToMove(const std::string& name, const std::string&
     instrumentToMove = Instrument{name, ticker, source};
 }
 
-void MainWindow::toolReset(int tool) {}
-void MainWindow::mouseMoved(double x, double y) {}
 
 
 
@@ -84,91 +82,6 @@ void MainWindow::shareListSelectionChanged()
 }
 
 
-void MainWindow::setTaXAxisRange(bool checked, bool doReplot) {}
-
-void MainWindow::setTaXAxisRange(bool checked)
-{
-    setTaXAxisRange(checked, true);
-}
-
-void MainWindow::setTaXAxisRange()
-{
-    setTaXAxisRange(true, true);
-}
-
-void MainWindow::setTaInterval(bool checked) {}
-void MainWindow::userScaleEdited() {}
-void MainWindow::contractXAxisRange(bool checked) {}
-
-void MainWindow::contractXAxisRange()
-{
-    contractXAxisRange(false);
-}
-
-void MainWindow::expandXAxisRange(bool checked) {}
-
-void MainWindow::expandXAxisRange()
-{
-    expandXAxisRange(false);
-}
-
-void MainWindow::scrollInXAxisRange() {}
-void MainWindow::scrollOutXAxisRange() {}
-void MainWindow::showHideVolumen(bool checked) {}
-void MainWindow::showHideIndicator(bool checked) {}
-void MainWindow::showHideBollingerIndicator(bool checked) {}
-void MainWindow::showHideDonchianIndicator(bool checked) {}
-void MainWindow::showHideIchimokuIndicator(bool checked) {}
-void MainWindow::showHideEma1Indicator(bool checked) {}
-void MainWindow::showHideEma2Indicator(bool checked) {}
-void MainWindow::showHideEma3Indicator(bool checked) {}
-void MainWindow::showHideSma1Indicator(bool checked) {}
-void MainWindow::showHideSma2Indicator(bool checked) {}
-void MainWindow::showHideSma3Indicator(bool checked) {}
-void MainWindow::showHideAma1Indicator(bool checked) {}
-void MainWindow::showHideAma2Indicator(bool checked) {}
-void MainWindow::showHideAma3Indicator(bool checked) {}
-void MainWindow::showHideCandlesticksPatterns(bool checked) {}
-void MainWindow::showHidePortfolioTransactions(bool checked) {}
-void MainWindow::showHideHistoryPortfolioTransactions(bool checked) {}
-void MainWindow::showHideInformation(bool checked) {}
-void MainWindow::showHideUserMarkers(bool checked) {}
-void MainWindow::includeQuotationToPlot(bool checked) {}
-void MainWindow::setTimePeriodBollingerIndicator(bool replot) {}
-void MainWindow::setTimePeriodDonchianIndicator(bool replot) {}
-void MainWindow::setTimePeriodEma1Indicator(bool replot) {}
-void MainWindow::setTimePeriodEma2Indicator(bool replot) {}
-void MainWindow::setTimePeriodEma3Indicator(bool replot) {}
-void MainWindow::setDisplacementEma1Indicator(bool replot) {}
-void MainWindow::setDisplacementEma2Indicator(bool replot) {}
-void MainWindow::setDisplacementEma3Indicator(bool replot) {}
-void MainWindow::setTimePeriodSma1Indicator(bool replot) {}
-void MainWindow::setTimePeriodSma2Indicator(bool replot) {}
-void MainWindow::setTimePeriodSma3Indicator(bool replot) {}
-void MainWindow::setDisplacementSma1Indicator(bool replot) {}
-void MainWindow::setDisplacementSma2Indicator(bool replot) {}
-void MainWindow::setDisplacementSma3Indicator(bool replot) {}
-void MainWindow::setTimePeriodAma1Indicator(bool replot) {}
-void MainWindow::setTimePeriodAma2Indicator(bool replot) {}
-void MainWindow::setTimePeriodAma3Indicator(bool replot) {}
-void MainWindow::setDisplacementAma1Indicator(bool replot) {}
-void MainWindow::setDisplacementAma2Indicator(bool replot) {}
-void MainWindow::setDisplacementAma3Indicator(bool replot) {}
-void MainWindow::setIchimokuIndicatorParams() {}
-void MainWindow::setEditTool(bool checked) {}
-void MainWindow::setVLineTool(bool checked) {}
-void MainWindow::setHLineTool(bool checked) {}
-void MainWindow::setTrendLineTool(bool checked) {}
-void MainWindow::setFiboTool(bool checked) {}
-void MainWindow::setFiboTimeZoneTool(bool checked) {}
-void MainWindow::setRectangleTool(bool checked) {}
-void MainWindow::setNoteTool(bool checked) {}
-void MainWindow::setRulerTool(bool checked) {}
-void MainWindow::setEraserTool(bool checked) {}
-void MainWindow::setCopyTool(bool checked) {}
-void MainWindow::setArrowUpTool(bool checked) {}
-void MainWindow::setArrowDownTool(bool checked) {}
-void MainWindow::setLockTool(bool checked) {}
 
 void MainWindow::removeSelectedMarkers(bool checked) {}
 void MainWindow::downloadWholeChart(bool checked) {}

@@ -170,9 +170,12 @@ TEST_F(InstrumentPanel, ARebuildKeepsTheCurrentItemByTextWithoutASelectionChange
 {
     filter("Akcje");
     _Window->updateShareListWidget(table({{"ALFA", "ALF"}, {"BETA", "BET"}, {"GAMMA", "GAM"}}));
+    // The page's set-up loads the list's instrument for its volume, indicator and quotation
+    // switches too: count from here.
+    const int atStart = static_cast<int>(_Window->selections.size());
     _Window->sharesListWidget->setCurrentRow(1);
     const int before = static_cast<int>(_Window->selections.size());
-    EXPECT_EQ(before, 1);
+    EXPECT_EQ(before, atStart + 1);
 
     _Window->updateShareListWidget(table({{"GAMMA", "GAM"}, {"DELTA", "DEL"}, {"beta", "BET"}}));
     EXPECT_EQ(names(), (std::vector<std::string>{"GAMMA", "DELTA", "beta"}));

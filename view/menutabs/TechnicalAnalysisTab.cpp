@@ -105,6 +105,10 @@ TechnicalAnalysisTab::TechnicalAnalysisTab(QWidget* parent) : QWidget(parent)
 TechnicalAnalysisTab::~TechnicalAnalysisTab()
 {
     delete _IndicatorListShortcut;
+    delete _AddToSetMenu;
+    delete _RemoveFromSetMenu;
+    delete _AddToPortfolioMenu;
+    delete _RemoveFromPortfolioMenu;
 }
 
 void TechnicalAnalysisTab::createConnections()
@@ -173,6 +177,8 @@ void TechnicalAnalysisTab::createConnections()
         bar->hide();
     connect(w.exportChartToFilePushButton, &QPushButton::clicked, this, &TechnicalAnalysisTab::exportChartToFile);
     connect(w.importChartFromFilePushButton, &QPushButton::clicked, this, &TechnicalAnalysisTab::importChartFromFile);
+    connectDisplayControls();
+    createContextMenuActions();
 
     w.quoteFrame->setMinimumWidth(w.quoteFrame->width());
     w.quoteFrame->setMaximumWidth(w.quoteFrame->width());

@@ -15,8 +15,13 @@
 
 class DataTable;
 class QCheckBox;
+class QAction;
 class QLineEdit;
+class QListWidgetItem;
+class QMenu;
 class QShortcut;
+class QSignalMapper;
+class QWidgetAction;
 
 namespace Dazorez {
 
@@ -26,6 +31,7 @@ class ExportChartToImageDialog;
 class MainWindow;
 class QuotationDataServer;
 class Workspace;
+class ContextMenuIndicatorSettingsWidget;
 
 namespace Charts {
 class IndicatorChart;
@@ -144,6 +150,44 @@ public slots:
     void hideDownloadTaDataOverlay();
     bool isCurrentlyAsyncDownload();
 
+    // How the price chart is drawn and the right-hand menu's width.
+    void linePlotToggled(bool isChecked);
+    void candlestickPlotToggled(bool isChecked);
+    void ohlcPlotToggled(bool isChecked);
+    void linearScaleToggled(bool isChecked);
+    void logScaleToggled(bool isChecked);
+    void percentageScaleToggled(bool isChecked);
+    void setRightMargin(bool rightMargin);
+    void showHideTakeProfit(bool checked);
+    void showHideStopLoss(bool checked);
+    void showHidePriceRibbon(bool checked);
+    void showHidePortfolioTransactions(bool checked);
+    void ichimokuParam1Changed(bool replot);
+    void ichimokuParam1Changed();
+    void ichimokuParam2Changed(bool replot);
+    void ichimokuParam2Changed();
+    void ichimokuParam3Changed(bool replot);
+    void ichimokuParam3Changed();
+    void saveIchimokuParams();
+    void minimizeRightMenu();
+    void maximizeRightMenu();
+
+    // Context menus: the action set is made once and shared by every menu of the page.
+    void createContextMenuActions();
+    void sharesListContextMenu(QPoint pos);
+    void shareChartContextMenu(QPoint pos);
+    void shareIndicatorChartContextMenu(QPoint pos);
+
+public:
+    // The menus, built but not run; null where no menu opens. The caller owns a menu; its
+    // entries belong to the page's action set.
+    QMenu* buildSharesListMenu(QListWidgetItem* item);
+    QMenu* buildShareChartMenu();
+    QMenu* buildIndicatorChartMenu(Charts::IndicatorChart* chart);
+    ContextMenuIndicatorSettingsWidget* indicatorSettingsWidget() const;
+    // Keeps the chart's indicator and parameters in the workspace under its slot, as shown.
+    void saveChartSlot(Charts::IndicatorChart* chart);
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -170,10 +214,44 @@ private:
     void restoreListSelection();
     void pushRestoredStates();
 
+    void connectDisplayControls();
+    void setPlotType(int type, const char* name);
+    void ichimokuParamChanged(int n, bool replot);
+
     // The overlay, once made, covers the whole page.
     void fitDownloadOverlay();
     void showNoInstrumentBox();
     bool importChartObjects(const QString& text);
+
+    // The watch, set, portfolio, move and news entries for the context instrument, named as shown.
+    void addMembershipEntries(QMenu& menu, const QString& shownName);
+
+    // The instrument the last context menu was opened for.
+    std::string _ContextShareName;
+    std::string _ContextShareTicker;
+    std::string _ContextShareSource;
+    QAction* _AddToWatchAction = nullptr;
+    QAction* _RemoveFromWatchAction = nullptr;
+    QAction* _RemoveSelectedMarkersAction = nullptr;
+    QWidgetAction* _ShowTakeProfitAction = nullptr;
+    QWidgetAction* _ShowStopLossAction = nullptr;
+    QWidgetAction* _ShowPriceRibbonAction = nullptr;
+    QAction* _InformationAction = nullptr;
+    QAction* _DownloadWholeChartAction = nullptr;
+    // The submenus have no parent: the page deletes them.
+    QMenu* _AddToSetMenu = nullptr;
+    QSignalMapper* _AddToSetMapper = nullptr;
+    QMenu* _RemoveFromSetMenu = nullptr;
+    QSignalMapper* _RemoveFromSetMapper = nullptr;
+    QAction* _MoveToSetAction = nullptr;
+    QMenu* _AddToPortfolioMenu = nullptr;
+    QSignalMapper* _AddToPortfolioMapper = nullptr;
+    QMenu* _RemoveFromPortfolioMenu = nullptr;
+    QSignalMapper* _RemoveFromPortfolioMapper = nullptr;
+    QAction* _MoveToPortfolioAction = nullptr;
+    QWidgetAction* _IndicatorSettingsAction = nullptr;
+    QAction* _IndicatorHelpAction = nullptr;
+    QSignalMapper* _IndicatorHelpMapper = nullptr;
 
     MainWindow* _MainWindow = nullptr;
     QShortcut* _IndicatorListShortcut = nullptr;
