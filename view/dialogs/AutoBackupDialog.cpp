@@ -47,7 +47,7 @@ std::string backupFileName()
     const boost::posix_time::ptime now = Clock::localTime();
     const boost::gregorian::date day = now.date();
     const boost::posix_time::time_duration time = now.time_of_day();
-    char name[64];
+    char name[96];
     std::snprintf(name, sizeof name, "dz_kopia_bezpieczenstwa_%04d_%02d_%02d__%02d_%02d_%02d.dzx",
                   static_cast<int>(day.year()), static_cast<int>(day.month()), static_cast<int>(day.day()),
                   static_cast<int>(time.hours()), static_cast<int>(time.minutes()),
