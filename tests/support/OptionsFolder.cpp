@@ -12,7 +12,8 @@ namespace Testing {
 void openOptionsInTemporaryFolder()
 {
     static TempDir folder;
-    QDir(QString::fromStdString(folder.path())).mkpath("data");
+    // A settings file with its table, so that options saved by the code under test are kept.
+    createSettingsFile(folder.path());
     ScopedCurrentDir inFolder(folder.path());
     ApplicationOptions::instance();
 }

@@ -4,10 +4,10 @@
 #include "network/AccountExchange.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/dialogs/BackupFolder.h"
 #include "view/dialogs/CreateAccountDialog.h"
 #include "view/dialogs/OptionFields.h"
 
-#include <QFileDialog>
 #include <QLocale>
 
 #include <cstdio>
@@ -34,15 +34,6 @@ bool typedNumber(const QString& typed, float& value)
     if (!ok)
         value = typed.toFloat(&ok);
     return ok;
-}
-
-// Linux paths keep their slashes; a folder always ends in one.
-std::string backupFolder(const QString& typed)
-{
-    std::string folder = utf8(typed);
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
 }
 
 } // namespace
@@ -157,18 +148,9 @@ void SettingsDialog::fontSizeChange(int fontSize)
 
 void SettingsDialog::browseClicked()
 {
-    QFileDialog dialog(this, QString(), QString(), QString());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Wybierz katalog dla kopii bezbieczeństwa"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QStringList chosen = dialog.selectedFiles();
+    const QString chosen = chooseBackupFolder(this);
     if (!chosen.isEmpty())
-        autoBackupPathLineEdit->setText(chosen.first());
+        autoBackupPathLineEdit->setText(chosen);
 }
 
 void SettingsDialog::saveUserDataClicked()
@@ -204,7 +186,7 @@ void SettingsDialog::saveSettingsButtonClicked()
     if (autoBackupCheckBox->isChecked()) {
         storeOption("save_autobackup", "1");
         if (!autoBackupPathLineEdit->text().isEmpty())
-            storeOption("autobackup_dir", backupFolder(autoBackupPathLineEdit->text()));
+            storeOption("autobackup_dir", storedBackupFolder(autoBackupPathLineEdit->text()));
     } else {
         storeOption("save_autobackup", "0");
     }
