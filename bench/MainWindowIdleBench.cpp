@@ -5,6 +5,7 @@
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ProgramFolder.h"
 #include "controller/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/MainWindow.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -75,10 +75,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The pages read the program's options and database from the working folder.
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    DzBench::ProgramFolder folder;
     database = QuotationDataServer::instance();
     database->createSchema();
     options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
@@ -87,7 +84,7 @@ int main(int argc, char** argv)
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     options.reset();
     database.reset();
-    QDir::setCurrent(previous);
+    folder.leave();
     if (!ran)
         return 1;
     const double bare = reporter.time("BM_BareTimerLoop");

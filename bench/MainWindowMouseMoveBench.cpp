@@ -3,6 +3,7 @@
 // a bare loop. The window's handler should cost at most 1.5 times the bare measurement.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ProgramFolder.h"
 #include "controller/QuotationDataServer.h"
 #include "view/MainWindow.h"
 #include "view/charts/IndicatorChart.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <qwt_plot.h>
 #include <qwt_scale_draw.h>
@@ -64,10 +64,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    DzBench::ProgramFolder folder;
     std::shared_ptr<QuotationDataServer> database = QuotationDataServer::instance();
     database->createSchema();
 
@@ -80,7 +77,7 @@ int main(int argc, char** argv)
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     window.reset();
     database.reset();
-    QDir::setCurrent(previous);
+    folder.leave();
     if (!ran)
         return 1;
     const double bare = reporter.time("BM_BareAxisMeasure");

@@ -8,6 +8,7 @@
 //   filter (printed).
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ProgramFolder.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationOptions.h"
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimerEvent>
 
 #include <benchmark/benchmark.h>
@@ -160,10 +160,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    DzBench::ProgramFolder folder;
     database = QuotationDataServer::instance();
     database->createSchema();
     options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
@@ -184,7 +181,7 @@ int main(int argc, char** argv)
     mainWindow.reset();
     options.reset();
     database.reset();
-    QDir::setCurrent(previous);
+    folder.leave();
     if (!ran)
         return 1;
     std::printf("\n");

@@ -5,6 +5,7 @@
 // should cost under 1% of a refill.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ProgramFolder.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "view/menutabs/QuotationTableView.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -97,10 +97,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The table reads the program's database from the working folder.
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath("data");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    DzBench::ProgramFolder folder;
     database = QuotationDataServer::instance();
     database->createSchema();
     fillDatabase();
@@ -109,7 +106,7 @@ int main(int argc, char** argv)
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     shares.reset();
     database.reset();
-    QDir::setCurrent(previous);
+    folder.leave();
     if (!ran)
         return 1;
     const double refill = reporter.time("BM_QuotationTableRefill");
