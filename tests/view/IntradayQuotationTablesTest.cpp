@@ -27,18 +27,6 @@ using boost::posix_time::time_duration;
 
 namespace {
 
-
-DataTablePtr result(const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows)
-{
-    auto table = std::make_shared<DataTable>();
-    for (const auto& values : rows) {
-        DataRow* row = table->addRow();
-        for (size_t c = 0; c < columns.size(); ++c)
-            (*row)[columns[c]] = values[c];
-    }
-    return table;
-}
-
 const std::vector<std::string> IndexColumns = {"name", "current_price", "net_change", "percentage_change", "open",
                                                "high", "low", "date", "time"};
 const std::vector<std::string> FuturesColumns = {"name", "maturity_date", "current_price", "net_change",
@@ -86,7 +74,7 @@ protected:
 TEST_F(IntradayTablesTest, FuturesTableShowsItsColumnsAfterAPlotColumn)
 {
     ShownFutures table;
-    table.fillTable(result(FuturesColumns, {future("FW20Z26", "0.5"), future("FW20H27", "-0.25"),
+    table.fillTable(rowsByPosition(FuturesColumns, {future("FW20Z26", "0.5"), future("FW20H27", "-0.25"),
                                             future("FW20M27", "0", "2026-12-04")}));
     table.resize(900, 150);
     table.show();
@@ -109,7 +97,7 @@ TEST_F(IntradayTablesTest, FuturesTableShowsItsColumnsAfterAPlotColumn)
 
     // The user sorts by the change; a refill puts new figures by position and sorts again.
     table.sortItems(5, Qt::AscendingOrder);
-    table.fillTable(result(FuturesColumns, {future("FW20Z26", "-1"), future("FW20H27", "2"), future("FW20M27", "1")}));
+    table.fillTable(rowsByPosition(FuturesColumns, {future("FW20Z26", "-1"), future("FW20H27", "2"), future("FW20M27", "1")}));
     EXPECT_EQ(text(table, 0, 1), "FW20Z26");
     for (int r = 0; r < 3; ++r) {
         const auto* plot = static_cast<QuotationTableWidgetItem*>(table.item(r, 0));
@@ -144,9 +132,9 @@ TEST_F(IntradayTablesTest, IndicesStayCurrentUntilNineAndFuturesUntilQuarterToNi
     for (const Age& c : cases) {
         FixedClockScope clock(c.now);
         ShownIndices indices;
-        indices.fillTable(result(IndexColumns, {index("WIG20", "0", c.day)}), true);
+        indices.fillTable(rowsByPosition(IndexColumns, {index("WIG20", "0", c.day)}), true);
         ShownFutures futures;
-        futures.fillTable(result(FuturesColumns, {future("FW20Z26", "0", c.day)}));
+        futures.fillTable(rowsByPosition(FuturesColumns, {future("FW20Z26", "0", c.day)}));
         const std::string at = c.day + " at " + boost::posix_time::to_simple_string(c.now);
         EXPECT_EQ(colour(indices, 0, 1), c.index) << at;
         EXPECT_EQ(colour(indices, 0, 5), c.index) << at;
@@ -160,7 +148,7 @@ TEST_F(IntradayTablesTest, AFallIsRedWithASignedNetChange)
     falling[2] = "25.3";
     ShownIndices table;
     table.setSortingEnabled(false);
-    table.fillTable(result(IndexColumns, {falling, index("MWIG40", "0.8"), index("SWIG80", "0")}), true);
+    table.fillTable(rowsByPosition(IndexColumns, {falling, index("MWIG40", "0.8"), index("SWIG80", "0")}), true);
     EXPECT_EQ(text(table, 0, 2), QString("2") + QChar(0x00A0) + "500,50");
     EXPECT_EQ(text(table, 0, 3), "-25,30");
     EXPECT_EQ(text(table, 0, 4), "-1,20%");
@@ -176,40 +164,40 @@ TEST_F(IntradayTablesTest, AFallIsRedWithASignedNetChange)
 TEST_F(IntradayTablesTest, AnEmptyValueClearsWhatTheCellShowedBefore)
 {
     ShownFutures futures;
-    futures.fillTable(result(FuturesColumns, {future("FW20Z26", "0.5")}));
+    futures.fillTable(rowsByPosition(FuturesColumns, {future("FW20Z26", "0.5")}));
     std::vector<std::string> bare = future("FW20H27", "");
     bare[5] = "";
     bare[8] = "";
-    futures.fillTable(result(FuturesColumns, {bare}));
+    futures.fillTable(rowsByPosition(FuturesColumns, {bare}));
     EXPECT_EQ(text(futures, 0, 6), "");
     EXPECT_EQ(text(futures, 0, 5), "");
     EXPECT_EQ(colour(futures, 0, 3), Black); // no change known
     EXPECT_EQ(colour(futures, 0, 6), Black); // no date: current
 
     ShownIndices indices;
-    indices.fillTable(result(IndexColumns, {index("WIG20", "0.5")}), true);
+    indices.fillTable(rowsByPosition(IndexColumns, {index("WIG20", "0.5")}), true);
     std::vector<std::string> noOpen = index("WIG30", "0.5");
     noOpen[4] = "";
-    indices.fillTable(result(IndexColumns, {noOpen}), true);
+    indices.fillTable(rowsByPosition(IndexColumns, {noOpen}), true);
     EXPECT_EQ(text(indices, 0, 5), "");
 }
 
 TEST_F(IntradayTablesTest, AnIndexWithoutDateFailsAndLeavesTheTableWorking)
 {
     ShownIndices table;
-    table.fillTable(result(IndexColumns, {index("WIG20", "0.5")}), true);
-    EXPECT_THROW(table.fillTable(result(IndexColumns, {index("WIG20", "0.5"), index("WIG30", "0.5", "")}), true),
+    table.fillTable(rowsByPosition(IndexColumns, {index("WIG20", "0.5")}), true);
+    EXPECT_THROW(table.fillTable(rowsByPosition(IndexColumns, {index("WIG20", "0.5"), index("WIG30", "0.5", "")}), true),
                  std::exception);
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_TRUE(table.updatesEnabled());
     EXPECT_TRUE(table.isSortingEnabled());
-    EXPECT_THROW(table.fillTable(result(IndexColumns, {index("WIG20", "")}), true), std::exception);
+    EXPECT_THROW(table.fillTable(rowsByPosition(IndexColumns, {index("WIG20", "")}), true), std::exception);
 }
 
 TEST_F(IntradayTablesTest, WorldIndicesHaveNoPlotColumnAndEmptyResultsChangeNothing)
 {
     ShownIndices table;
-    table.fillTable(result(IndexColumns, {index("DAX", "0.5"), index("Nikkei", "0.5"), index("S&P 500", "0.5")}),
+    table.fillTable(rowsByPosition(IndexColumns, {index("DAX", "0.5"), index("Nikkei", "0.5"), index("S&P 500", "0.5")}),
                     false);
     EXPECT_EQ(headers(table), QStringList({"Nazwa", QString::fromUtf8("Wartość"), "Zmiana", "Zmiana (%)", "Otw.",
                                            "Max", "Min", "Data", "Czas"}));
@@ -218,7 +206,7 @@ TEST_F(IntradayTablesTest, WorldIndicesHaveNoPlotColumnAndEmptyResultsChangeNoth
     table.fillTable(std::make_shared<DataTable>(), false);
     EXPECT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table._TableData, shown);
-    table.fillTable(result(IndexColumns, {index("DAX", "0.5")}), false);
+    table.fillTable(rowsByPosition(IndexColumns, {index("DAX", "0.5")}), false);
     EXPECT_EQ(table.rowCount(), 1);
 }
 
@@ -232,7 +220,7 @@ TEST_F(IntradayTablesTest, FundsShowTheirChangesWithOneOrTwoDecimals)
 {
     ShownFunds table;
     table.setSortingEnabled(false);
-    table.fillTable(result(InvestmentColumns,
+    table.fillTable(rowsByPosition(InvestmentColumns,
                            {{"Arka Akcji", "123.45", "0.123", "-2.5", "1", "0", "15.678", "30", "2026-12-07"},
                             {"Beta", "123.45", "-0.5", "1", "1", "1", "1", "1", "2026-12-07"},
                             {QString::fromUtf8("Zażółć Obligacji").toStdString(), "12.3456", "", "1", "1", "1", "1", "1",
@@ -259,12 +247,12 @@ TEST_F(IntradayTablesTest, FundsShowTheirChangesWithOneOrTwoDecimals)
     EXPECT_EQ(table.item(0, 8)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
 
     // A fund without value or change at the same place shows nothing of the one before.
-    table.fillTable(result(InvestmentColumns, {{"Gamma", "", "", "", "", "", "", "", "2026-12-07"}}));
+    table.fillTable(rowsByPosition(InvestmentColumns, {{"Gamma", "", "", "", "", "", "", "", "2026-12-07"}}));
     for (int c = 1; c <= 7; ++c)
         EXPECT_EQ(text(table, 0, c), "") << c;
 
     // The year's change sorts by its number.
-    table.fillTable(result(InvestmentColumns, {{"A", "1", "1", "1", "1", "1", "9.5", "1", "2026-12-07"},
+    table.fillTable(rowsByPosition(InvestmentColumns, {{"A", "1", "1", "1", "1", "1", "9.5", "1", "2026-12-07"},
                                                {"B", "1", "1", "1", "1", "1", "100", "1", "2026-12-07"},
                                                {"C", "1", "1", "1", "1", "1", "10.25", "1", "2026-12-07"}}));
     table.sortItems(6, Qt::AscendingOrder);
@@ -276,7 +264,7 @@ TEST_F(IntradayTablesTest, PensionFundsShowTheChangeSinceTheBeginning)
     std::vector<std::string> columns = InvestmentColumns;
     columns[7] = "percentage_change_beginning";
     ShownFunds table;
-    table.fillTable(result(columns, {{"OFE", "40.5", "0.1", "1", "1", "1", "1", "250.25", "2026-12-07"}}));
+    table.fillTable(rowsByPosition(columns, {{"OFE", "40.5", "0.1", "1", "1", "1", "1", "250.25", "2026-12-07"}}));
     EXPECT_EQ(headers(table)[7], QString::fromUtf8("Od początku"));
     EXPECT_EQ(text(table, 0, 7), "250,3%");
     const DataTablePtr shown = table._TableData;

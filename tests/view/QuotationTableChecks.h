@@ -3,9 +3,15 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "model/DataTable.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QTableWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 // What the tests of the quotation tables read off a table, and the clock they set.
 namespace Dazorez::test::QuotationTableChecks {
@@ -40,6 +46,19 @@ inline QString text(const QTableWidget& table, int row, int column)
 inline QColor colour(const QTableWidget& table, int row, int column)
 {
     return table.item(row, column)->foreground().color();
+}
+
+// A query result whose rows give their values in the order of the column names.
+inline DataTablePtr rowsByPosition(const std::vector<std::string>& columns,
+                                   const std::vector<std::vector<std::string>>& rows)
+{
+    auto table = std::make_shared<DataTable>();
+    for (const auto& values : rows) {
+        DataRow* row = table->addRow();
+        for (size_t c = 0; c < columns.size(); ++c)
+            (*row)[columns[c]] = values[c];
+    }
+    return table;
 }
 
 } // namespace Dazorez::test::QuotationTableChecks

@@ -5,6 +5,8 @@
 #include "view/menutabs/QuotationTableMenus.h"
 #include "view/menutabs/QuotationTableView.h"
 
+#include "QuotationTableChecks.h"
+
 #include "charts/ChartDatabase.h"
 
 #include <QMenu>
@@ -23,6 +25,7 @@ namespace Dazorez {
 namespace {
 
 using MenuLines = std::vector<std::string>;
+using test::QuotationTableChecks::rowsByPosition;
 
 // The menu as the user sees it: entries by text, "-" for a separator, a submenu as its title in
 // brackets followed by its entries indented.
@@ -317,17 +320,6 @@ TEST_F(QuotationTableMenusTest, LeftReleaseOnThePlotIconOpensTheChart)
 }
 
 namespace {
-
-DataTablePtr rowsByPosition(const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows)
-{
-    auto table = std::make_shared<DataTable>();
-    for (const auto& values : rows) {
-        DataRow* row = table->addRow();
-        for (size_t c = 0; c < columns.size(); ++c)
-            (*row)[columns[c]] = values[c];
-    }
-    return table;
-}
 
 class MenuIndices : public IndicesQuotationTableView
 {
