@@ -424,8 +424,6 @@ void MainWindow::showFilter(const char* filter, bool withSubfilter, bool archive
 
 void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source)
 {
-    // The list is rebuilt below: what the quick search hid is shown again.
-    optionsTaTab->forgetQuickSearchHiddenItems();
     if (source == "shrs") {
         showFilter("Akcje", true, database()->isArchivedShare(name, ticker), false);
         updateShareListWidget(nullptr, true);

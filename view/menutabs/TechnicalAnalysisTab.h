@@ -82,9 +82,6 @@ public:
     void fillIndicatorsComboBox();
     // What the main window tells the page when it shows another kind of list itself.
     void setCurrentShareListFilter(const QString& filter) { _LastShareListFilter = filter; }
-    // The quick search keeps no item of the list between two keystrokes, so a rebuild of the list
-    // by the window leaves it nothing to forget.
-    void forgetQuickSearchHiddenItems() {}
     void setSlotIndicator(int slotIndex, std::string indicatorName);
     void setSlotParam(int slotIndex, int paramIndex, int value);
 
