@@ -9,8 +9,10 @@
 #include "utilities/Clock.h"
 #include "view/MainWindowDownload.h"
 #include "view/dialogs/DownloadDialog.h"
+#include "view/charts/StockChart.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
+#include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/Engine.h"
 #include "vuz/Receiver.h"
 #include "vuz/events/NameEvents.h"
@@ -18,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QShowEvent>
 #include <QSignalSpy>
 #include <QTimer>
@@ -28,6 +34,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <atomic>
+#include <map>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -211,30 +218,36 @@ protected:
     }
 };
 
+// The end-of-day change events of the five kinds, as "<kind> <name>".
 class EodChanges : public Vuz::Receiver
 {
 public:
     EodChanges()
     {
         setName("DownloadSlotsTestEodChanges");
-        Vuz::Engine* engine = Vuz::Engine::instance();
-        engine->registerReceiver(this);
-        setHandler(Vuz::messageTypeId<EvtEodShareChanged>(), this, &EodChanges::onShare);
-        engine->registerEventListener(Vuz::messageTypeId<EvtEodShareChanged>(), this);
-        setHandler(Vuz::messageTypeId<EvtEodIndexChanged>(), this, &EodChanges::onIndex);
-        engine->registerEventListener(Vuz::messageTypeId<EvtEodIndexChanged>(), this);
+        Vuz::Engine::instance()->registerReceiver(this);
+        listen<EvtEodShareChanged>("shrs");
+        listen<EvtEodIndexChanged>("inds");
+        listen<EvtEodNcShareChanged>("ncon");
+        listen<EvtEodEtfChanged>("etf");
+        listen<EvtEodFutureChanged>("futr");
     }
     std::vector<std::string> changes;
 
 private:
-    void onShare(Vuz::MessagePtr event)
+    template <class Event>
+    void listen(const std::string& kind)
     {
-        changes.push_back("shrs " + std::static_pointer_cast<EvtEodShareChanged>(event)->getName());
+        _Kinds[Vuz::messageTypeId<Event>()] = kind;
+        setHandler(Vuz::messageTypeId<Event>(), this, &EodChanges::onChange<Event>);
+        Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<Event>(), this);
     }
-    void onIndex(Vuz::MessagePtr event)
+    template <class Event>
+    void onChange(Vuz::MessagePtr event)
     {
-        changes.push_back("inds " + std::static_pointer_cast<EvtEodIndexChanged>(event)->getName());
+        changes.push_back(_Kinds[Vuz::messageTypeId<Event>()] + " " + std::static_pointer_cast<Event>(event)->getName());
     }
+    std::map<std::string, std::string> _Kinds;
 };
 
 class DownloadSlotsTest : public MainWindowFixture
@@ -370,6 +383,127 @@ TEST_F(DownloadSlotsTest, BackgroundDownloadOfAnUpToDateIndexEndsAtOnce)
         _Window->getTechnicalAnalysisTab()));
     Vuz::Engine::instance()->processMessages();
     EXPECT_TRUE(changes.changes.empty());
+}
+
+// What a background download leaves in the database while it runs.
+enum class Stored { Nothing, Bar, IntradayRow };
+
+class DownloadEndTest : public DownloadSlotsTest
+{
+protected:
+    // The instrument, with a bar of Monday, as the current item of its list, and the clock on
+    // Wednesday: its bars are out of date and the download runs.
+    std::string select(const char* kind, const char* filter, const char* name, const char* ticker)
+    {
+        const std::string id = _Data.addInstrument(kind, name, ticker);
+        _Data.addBar(kind, id, "2026-12-14", 1, 2, 1, 2);
+        _Window->shareListFilterComboBox->blockSignals(true);
+        _Window->shareListFilterComboBox->setCurrentText(QString::fromUtf8(filter));
+        _Window->shareListFilterComboBox->blockSignals(false);
+        QListWidget* list = _Window->sharesListWidget;
+        list->blockSignals(true);
+        list->clear();
+        list->addItem(new ShareListWidgetItem(QString::fromUtf8(name), ticker, kind));
+        list->setCurrentRow(0);
+        list->blockSignals(false);
+        return id;
+    }
+
+    void store(Stored what, const char* kind, const std::string& id)
+    {
+        if (what == Stored::Bar)
+            _Data.addBar(kind, id, "2026-12-15", 2, 3, 2, 3);
+        else if (what == Stored::IntradayRow)
+            _Data.setIntraday(kind, id, "2026-12-16", 2, 3, 2, 3);
+    }
+
+    // Lets the thread's end reach the window, then the posted events their listeners.
+    void deliverEnd()
+    {
+        ASSERT_TRUE(_Window->threads.back()->wait(2000));
+        QCoreApplication::processEvents();
+        Vuz::Engine::instance()->processMessages();
+    }
+
+    bool overlayShown() const
+    {
+        TechnicalAnalysisTab* page = _Window->getTechnicalAnalysisTab();
+        return page->getDownloadTaDataOverlay()->isVisibleTo(page);
+    }
+
+    FixedClockScope _Clock = onDay("2026-12-16");
+};
+
+TEST_F(DownloadEndTest, PostsTheKindsEventOnlyWhenTheBarCountChangedAndReloadsTheCharts)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* filter;
+        const char* name;
+        const char* ticker;
+        Stored stored;
+        const char* event; // none: no event
+    };
+    const Case cases[] = {
+        {"shrs", "Akcje", "DAFSHRA", "DFA", Stored::Bar, "shrs DAFSHRA"},
+        {"shrs", "Akcje", "DAFSHRB", "DFB", Stored::Nothing, nullptr},
+        {"shrs", "Akcje", "DAFSHRC", "DFC", Stored::IntradayRow, nullptr},
+        {"inds", "Indeksy", "DAFIDXA", "", Stored::Bar, "inds DAFIDXA"},
+        {"inds", "Indeksy", "DAFIDXB", "", Stored::Nothing, nullptr},
+        {"ncon", "NewConnect", "DAFNCA", "DNA", Stored::Bar, "ncon DAFNCA"},
+        {"ncon", "NewConnect", "DAFNCB", "DNB", Stored::IntradayRow, nullptr},
+        {"etf", "ETF", "DAFETFA", "", Stored::Bar, "etf DAFETFA"},
+        {"etf", "ETF", "DAFETFB", "", Stored::Nothing, nullptr},
+        {"futr", "Kontrakty", "DAFFUTA", "", Stored::Bar, "futr DAFFUTA"},
+        {"futr", "Kontrakty", "DAFFUTB", "", Stored::Nothing, nullptr},
+    };
+    _Window->intervalDPushButton->setChecked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = select(c.kind, c.filter, c.name, c.ticker);
+        EodChanges changes;
+
+        _Window->downloadAsyncSelectedEod(c.name, c.ticker, c.kind);
+        ASSERT_TRUE(_Window->threads.back()->ran.load() || _Window->threads.back()->isRunning()) << "started";
+        // Stored by the download, before its end is handled.
+        store(c.stored, c.kind, id);
+        deliverEnd();
+
+        EXPECT_EQ(c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{}, changes.changes);
+        EXPECT_EQ(c.name, _Window->shareTaChart->getStockName());
+        EXPECT_EQ(QString::fromUtf8(c.name) + QString::fromUtf8(" [Dzień]"),
+                  _Window->shareTaTabWidget->tabText(_Window->shareTaTabWidget->currentIndex()));
+        EXPECT_FALSE(overlayShown());
+    }
+}
+
+TEST_F(DownloadEndTest, ACancelledDownloadPostsNothingAndLeavesTheCharts)
+{
+    const std::string id = select("shrs", "Akcje", "DAFSTOP", "DFS");
+    _Window->shareTaTabWidget->setTabText(0, "before");
+    _Window->untilStopped = true;
+    EodChanges changes;
+
+    _Window->downloadAsyncSelectedEod("DAFSTOP", "DFS", "shrs");
+    ASSERT_TRUE(_Window->threads.back()->isRunning());
+    // Bars stored before the user stops it.
+    store(Stored::Bar, "shrs", id);
+    _Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->breakPushButton->click();
+    deliverEnd();
+
+    EXPECT_TRUE(changes.changes.empty());
+    EXPECT_EQ("", _Window->shareTaChart->getStockName());
+    EXPECT_EQ(QStringLiteral("before"), _Window->shareTaTabWidget->tabText(0));
+    EXPECT_FALSE(overlayShown());
+
+    // The next download's end is handled again.
+    _Window->untilStopped = false;
+    _Window->downloadAsyncSelectedEod("DAFSTOP", "DFS", "shrs");
+    _Data.addBar("shrs", id, "2026-12-16", 3, 4, 3, 4);
+    deliverEnd();
+    EXPECT_EQ(std::vector<std::string>{"shrs DAFSTOP"}, changes.changes);
+    EXPECT_EQ("DAFSTOP", _Window->shareTaChart->getStockName());
 }
 
 } // namespace
