@@ -7,6 +7,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
+#include "utilities/ThreadStop.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/DownloadDialog.h"
@@ -98,17 +99,8 @@ void QuotationTab::stopRefreshThread()
     RefreshQuotationThread* thread = _RefreshThread;
     _RefreshThread = nullptr;
     disconnect(thread, nullptr, this, nullptr);
-    thread->requestInterruption();
-    if (!thread->wait(StopWaitMs)) {
-        // Something outside the thread's reach holds it (a box waiting for the user, say); the
-        // object goes once the thread has ended.
-        LogManager::instance()->log("QuotationTab: the previous quotation refresh has not stopped yet");
-        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        if (thread->isFinished())
-            thread->deleteLater();
-        return;
-    }
-    delete thread;
+    stopThreadWithin(thread, StopWaitMs, LateThread::DeletedWhenEnded,
+                     "QuotationTab: the previous quotation refresh has not stopped yet");
 }
 
 void QuotationTab::refreshQuotation()

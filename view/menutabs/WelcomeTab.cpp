@@ -5,6 +5,7 @@
 #include "network/DownloadThreads.h"
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
 #include "view/SecureWebAccess.h"
@@ -322,10 +323,8 @@ void WelcomeTab::terminateRefresh()
 
 void WelcomeTab::stopRefreshThread()
 {
-    if (!refreshThread || !refreshThread->isRunning())
-        return;
-    refreshThread->requestInterruption();
-    refreshThread->wait(kRefreshStopWaitMs);
+    if (refreshThread && refreshThread->isRunning())
+        stopThreadWithin(refreshThread, kRefreshStopWaitMs, LateThread::StaysWithCaller);
 }
 
 void WelcomeTab::updateSessionCountdown()

@@ -1,0 +1,31 @@
+#include "utilities/ThreadStop.h"
+
+#include "utilities/LogManager.h"
+
+#include <QThread>
+
+namespace Dazorez {
+
+bool stopThreadWithin(QThread* thread, unsigned long waitMs, LateThread late, const std::string& lateNote)
+{
+    if (!thread)
+        return true;
+    thread->requestInterruption();
+    const bool ended = thread->wait(waitMs);
+    if (late == LateThread::StaysWithCaller)
+        return ended;
+    if (ended) {
+        delete thread;
+        return true;
+    }
+    // Something outside the thread's reach holds it (a box waiting for the user, say).
+    if (!lateNote.empty())
+        LogManager::instance()->log(lateNote);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // It may have ended between the wait and the connection.
+    if (thread->isFinished())
+        thread->deleteLater();
+    return false;
+}
+
+} // namespace Dazorez
