@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollArea>
 #include <QThread>
 #include <QLabel>
 #include <QLocale>
@@ -240,6 +243,52 @@ TEST_F(WelcomeTabStatistics, TodaysSessionHeadingTopTablesAndTurnoverInThousands
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 4), "17:00:00");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 2, 1), "2");
     EXPECT_EQ(_Page.topBestTurnoverTableWidget->item(2, 2)->foreground().color(), QColor(140, 140, 140));
+}
+
+TEST_F(WelcomeTabStatistics, TopTablesShowEveryColumnInsideTheirBoxes)
+{
+    // Names as long as the market's longest, with the program's font, on a page as wide as the
+    // welcome page of a 1280-pixel window.
+    const QFont previousFont = QApplication::font();
+    QFont font = previousFont;
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    for (int i = 0; i < 5; ++i) {
+        share("PRZEDSIĘBIORSTWO ŚWIĘTOKRZYSKIE " + std::to_string(i), "2014-05-07", std::to_string(i + 1) + ".25",
+              "987654321");
+        share("ZAKŁADY PRZEMYSŁU ODZIEŻOWEGO " + std::to_string(i), "2014-05-07", "-" + std::to_string(i + 1) + ".75",
+              "123456789");
+    }
+    _Tab.resize(1270, 860);
+    _Tab.show();
+    const std::pair<QTableWidget*, int> tables[] = {
+        {_Page.topBestTurnoverTableWidget, 5}, {_Page.topBestTableWidget, 4}, {_Page.topWorstTableWidget, 4}};
+
+    at("2014-05-07 12:00:00");
+    _Tab.fillSessionStatistics(nullptr);
+    QCoreApplication::processEvents();
+    std::vector<int> filledWidths;
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.first->objectName().toStdString());
+        QWidget* box = table.first->parentWidget();
+        const int right = table.first->geometry().left() + table.first->horizontalHeader()->length();
+        EXPECT_LE(right, box->contentsRect().right()) << "the last column is cut off";
+        EXPECT_GE(table.first->width(), table.first->horizontalHeader()->length());
+        EXPECT_GT(table.first->columnWidth(table.second - 1), 0);
+        filledWidths.push_back(box->minimumWidth());
+    }
+    // The page is narrower than the dashboard now: it scrolls instead of cutting.
+    EXPECT_GT(_Page.scrollAreaWidgetContents->width(), _Page.sessionSummaryScrollArea->viewport()->width());
+
+    // Short names give the room back.
+    _Database->execute(__LINE__, "DELETE FROM shares_intraday_quotations;");
+    for (const char* name : {"ABC", "DEF", "GHI", "JKL", "MNO"})
+        share(name, "2014-05-07", "1", "1000");
+    _Tab.fillSessionStatistics(nullptr);
+    for (std::size_t i = 0; i < filledWidths.size(); ++i)
+        EXPECT_LT(tables[i].first->parentWidget()->minimumWidth(), filledWidths[i])
+            << tables[i].first->objectName().toStdString();
+    QApplication::setFont(previousFont);
 }
 
 TEST_F(WelcomeTabStatistics, AnEmptyDayOutsideTheMorningShowsZeros)
@@ -466,6 +515,11 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     // the test's.
     _Downloader.reset();
 
+    // The program's own font size, so that the pictures show the program's proportions.
+    const QFont previousFont = QApplication::font();
+    QFont font = previousFont;
+    font.setPixelSize(11);
+    QApplication::setFont(font);
     auto window = std::make_unique<PageWindow>();
     window->initialize(_Database, _Options);
     window->resize(1280, 960);
@@ -492,6 +546,8 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->optionsTabWidget->currentWidget(), window->optionsTaTab);
     saveScreenshot(*window, "chart-page-with-a-share");
+    window.reset();
+    QApplication::setFont(previousFont);
 }
 
 } // namespace

@@ -147,12 +147,23 @@ QTableWidgetItem* itemAt(QTableWidget* table, int row, int col)
     return item;
 }
 
+// A minimum width set on a widget overrides what its layout asks for, and the form gives the box
+// of each top table one far below a filled table's width: the box would keep it and cut the
+// table's right-hand columns off. The box takes what its table needs instead, and the
+// dashboard's scroll area scrolls when the page is narrower.
+void fitBoxToTable(QTableWidget* table)
+{
+    if (QWidget* box = table->parentWidget())
+        box->setMinimumWidth(box->minimumSizeHint().width());
+}
+
 void setMinimumWidthToColumns(QTableWidget* table, int columns)
 {
     int width = 20;
     for (int c = 0; c < columns; ++c)
         width += table->columnWidth(c);
     table->setMinimumWidth(width);
+    fitBoxToTable(table);
 }
 
 } // namespace
