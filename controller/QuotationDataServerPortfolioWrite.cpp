@@ -137,6 +137,10 @@ std::string instrumentName(QuotationDataServer& server, const std::string& id, c
 DataTablePtr mergeOrdered(const std::vector<DataTablePtr>& lists, bool (*before)(const DataRow&, const DataRow&))
 {
     DataTablePtr result = std::make_shared<DataTable>();
+    int total = 0;
+    for (const DataTablePtr& list : lists)
+        total += list->size();
+    result->reserve(total);
     std::vector<int> cursor(lists.size(), 0);
     for (;;) {
         int chosen = -1;

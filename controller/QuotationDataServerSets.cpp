@@ -3,6 +3,7 @@
 #include "controller/SQLiteDbController.h"
 
 #include <array>
+#include <utility>
 
 namespace Dazorez {
 
@@ -281,6 +282,10 @@ DataTablePtr QuotationDataServer::getSetContent(const std::string& setName)
 
     // Each list is ordered by name already; take the smallest next name each time, the earlier
     // kind among equals. std::string compares bytes as unsigned, as the database's ORDER BY does.
+    int total = 0;
+    for (const DataTablePtr& rows : perKind)
+        total += rows->size();
+    content->reserve(total);
     std::array<int, MemberKinds.size()> next{};
     for (;;) {
         int taken = -1;
@@ -293,7 +298,8 @@ DataTablePtr QuotationDataServer::getSetContent(const std::string& setName)
         }
         if (taken < 0)
             break;
-        *content->addRow() = *perKind[taken]->row(next[taken]);
+        // The lists are this function's own: their rows move.
+        *content->addRow() = std::move(*perKind[taken]->row(next[taken]));
         ++next[taken];
     }
     return content;

@@ -15,6 +15,8 @@ const std::string& emptyText()
 DataRow::DataRow() = default;
 DataRow::DataRow(const DataRow& other) = default;
 DataRow& DataRow::operator=(const DataRow& other) = default;
+DataRow::DataRow(DataRow&& other) noexcept = default;
+DataRow& DataRow::operator=(DataRow&& other) noexcept = default;
 DataRow::~DataRow() = default;
 
 std::string& DataRow::operator[](int index)

@@ -15,6 +15,9 @@ public:
     DataRow();
     DataRow(const DataRow& other);
     DataRow& operator=(const DataRow& other);
+    // Tables of thousands of rows grow and merge by moving their rows, not copying every text.
+    DataRow(DataRow&& other) noexcept;
+    DataRow& operator=(DataRow&& other) noexcept;
     ~DataRow();
 
     // By position: the caller passes a position below columnCount(); nothing is checked.

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QSet>
+#include <QStringBuilder>
 
 // The instrument list of the technical-analysis page: its five kinds, the portfolio and set
 // views, the marks of the chosen portfolio and set, and the jump to one instrument.
@@ -54,6 +55,55 @@ ShareListWidgetItem* firstWithText(const QListWidget* list, const QString& wante
 {
     const QList<QListWidgetItem*> found = list->findItems(wanted, Qt::MatchFixedString);
     return found.isEmpty() ? nullptr : shareItem(found.first());
+}
+
+// As the list's search for a fixed string compares: whole texts, letter case aside (texts of
+// different lengths never match).
+bool sameText(const QString& shown, const QString& wanted)
+{
+    return !wanted.isEmpty() && shown.size() == wanted.size() && shown.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Keeping the instrument across a rebuild is no new selection.
+void makeCurrentQuietly(QListWidget* list, QListWidgetItem* item)
+{
+    list->blockSignals(true);
+    list->setCurrentItem(item);
+    list->blockSignals(false);
+}
+
+// Most names are plain ASCII, and most items carry no mark: a hash of the name's lower-case bytes
+// tells so without a lower-case copy of every name. Both sides are hashed alike.
+uint asciiLowerHash(const char* begin, const char* end)
+{
+    uint hash = 0;
+    for (const char* c = begin; c != end; ++c) {
+        const char lower = (*c >= 'A' && *c <= 'Z') ? char(*c - 'A' + 'a') : *c;
+        hash = hash * 31 + static_cast<unsigned char>(lower);
+    }
+    return hash;
+}
+
+QSet<uint> asciiKeyHashes(const QHash<QString, int>& marks)
+{
+    QSet<uint> hashes;
+    hashes.reserve(marks.size());
+    for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark) {
+        const QByteArray key = mark.key().toUtf8();
+        hashes.insert(asciiLowerHash(key.constData(), key.constData() + key.size()));
+    }
+    return hashes;
+}
+
+// False only when the name cannot be among the marked names, letter case aside: an ASCII name
+// whose lower-case form hashes to no marked name's hash (the lower-case form of an ASCII name is
+// ASCII, so a marked name equal to it was hashed the same way). Other names are looked up.
+bool mayBeMarked(const std::string& name, const QSet<uint>& asciiMarks)
+{
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return asciiMarks.contains(asciiLowerHash(name.data(), name.data() + name.size()));
 }
 
 QString nameWithTicker(const std::string& name, const std::string& ticker)
@@ -135,19 +185,23 @@ void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string&
     std::vector<ShareListWidgetItem*> items;
     const DataTable& rows = *data;
     items.reserve(static_cast<size_t>(rows.size()));
+    const QSet<uint> asciiMarks = marks ? asciiKeyHashes(*marks) : QSet<uint>();
     // A mark goes to the first item of a name only.
     QSet<QString> marked;
+    // The item that was selected, found on the way rather than by a search of the full list.
+    ShareListWidgetItem* rememberedItem = nullptr;
     static const std::string nameColumn("name");
     static const std::string tickerColumn("ticker");
     for (int i = 0; i < rows.size(); ++i) {
         const DataRow& row = *rows.row(i);
         const std::string& name = row[nameColumn];
-        const std::string ticker = withTicker ? row[tickerColumn] : std::string();
         const QString shown = text(name);
-        auto* item = new ShareListWidgetItem(shown, ticker, source);
-        item->setToolTip(withTicker ? shown + QStringLiteral(" (") + text(ticker) + QLatin1Char(')') : shown);
+        const QString tip = withTicker ? QString(shown % QLatin1String(" (") % text(row[tickerColumn]) % QLatin1Char(')'))
+                                       : shown;
+        auto* item = new ShareListWidgetItem(shown, withTicker ? row[tickerColumn] : std::string(), source);
+        item->setToolTip(tip);
         if (marks) {
-            if (!marks->isEmpty()) {
+            if (!marks->isEmpty() && mayBeMarked(name, asciiMarks)) {
                 const QString key = shown.toLower();
                 const auto mark = marks->constFind(key);
                 if (mark != marks->cend() && !marked.contains(key)) {
@@ -157,6 +211,8 @@ void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string&
             }
             showMarks(item);
         }
+        if (!rememberedItem && sameText(shown, remembered))
+            rememberedItem = item;
         items.push_back(item);
     }
     sharesListWidget->blockSignals(true);
@@ -164,19 +220,16 @@ void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string&
     for (ShareListWidgetItem* item : items)
         sharesListWidget->addItem(item);
     sharesListWidget->blockSignals(false);
-    restoreCurrentItem(remembered);
+    if (rememberedItem)
+        makeCurrentQuietly(sharesListWidget, rememberedItem);
 }
 
 void MainWindow::restoreCurrentItem(const QString& remembered)
 {
     if (remembered.isEmpty())
         return;
-    if (ShareListWidgetItem* item = firstWithText(sharesListWidget, remembered)) {
-        // Keeping the instrument across a rebuild is no new selection.
-        sharesListWidget->blockSignals(true);
-        sharesListWidget->setCurrentItem(item);
-        sharesListWidget->blockSignals(false);
-    }
+    if (ShareListWidgetItem* item = firstWithText(sharesListWidget, remembered))
+        makeCurrentQuietly(sharesListWidget, item);
 }
 
 QHash<QString, int> MainWindow::chosenMarks(bool portfolio, bool set)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,26 @@ TEST(DataRowTest, CopiesAreDeepAndSelfAssignmentKeepsTheRow)
     EXPECT_EQ(original.columnCount(), 2);
     EXPECT_EQ(original.getColumnName(1), "b");
     EXPECT_EQ(original[1], "2");
+}
+
+TEST(DataRowTest, AMovedRowKeepsItsColumnsAndOrderAndAGrowingTableKeepsEveryRow)
+{
+    DataRow moved(rowOf({{"name", "ALFA"}, {"ticker", "ALF"}}));
+    DataRow target = rowOf({{"other", "x"}});
+    target = std::move(moved);
+    EXPECT_EQ(target.columnCount(), 2);
+    EXPECT_EQ(target.getColumnName(0), "name");
+    EXPECT_EQ(target[1], "ALF");
+    EXPECT_EQ(static_cast<const DataRow&>(target)["other"], "");
+
+    // Rows move when the table grows past what it has room for.
+    DataTable table;
+    for (int i = 0; i < 100; ++i)
+        (*table.addRow())["n"] = std::to_string(i);
+    ASSERT_EQ(table.size(), 100);
+    EXPECT_EQ((*table.row(0))["n"], "0");
+    EXPECT_EQ((*table.row(63))["n"], "63");
+    EXPECT_EQ((*table.row(99))["n"], "99");
 }
 
 TEST(DataTableTest, EmptyTableHasNoRowsNoColumnsAndNoColumnNames)

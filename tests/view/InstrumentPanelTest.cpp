@@ -232,6 +232,41 @@ TEST_F(InstrumentPanel, MarksGiveColoursAndPicturesThePortfolioFirst)
     EXPECT_EQ(item("GAMMA")->background().color(), QColor(255, 255, 255));
 }
 
+TEST_F(InstrumentPanel, ARebuildMarksTheChosenPortfolioAndSetWhateverTheLetterCase)
+{
+    const std::string held = _Data->addInstrument("shrs", "ŻYWIEC ŁÓDŹ", "ZYL");
+    _Data->addInstrument("shrs", "KAPPA MARK", "KPM");
+    _Data->addInstrument("shrs", "ŚWIT MARK", "SWM");
+    const std::string portfolio = _Database->addPortfolio("Znaczone", "user72");
+    _Database->execute(__LINE__,
+                       "INSERT INTO shares_in_portfolios (idPortfolio, idShare, amount, source) VALUES (?, ?, 10, 'shrs');",
+                       {_Database->getPortfolioId(portfolio), held});
+    const std::string set = _Database->createSet("Znaczony koszyk");
+    _Database->addToSet(set, "KAPPA MARK", "KPM", "shrs", false);
+    _Database->addToSet(set, "ŚWIT MARK", "SWM", "shrs", false);
+    for (auto* combo : {_Window->taMarkPortfolioComboBox, _Window->taMarkSetComboBox}) {
+        combo->blockSignals(true);
+        const std::string& data = combo == _Window->taMarkPortfolioComboBox ? portfolio : set;
+        combo->addItem("chosen", QString::fromStdString(data));
+        combo->setCurrentIndex(combo->count() - 1);
+        combo->blockSignals(false);
+    }
+    filter("Akcje");
+
+    _Window->updateShareListWidget(table({{"żywiec łódź"}, {"kappa mark"}, {"Kappa Mark"}, {"świt MARK"},
+                                          {"ŻYWIEC"}, {"KAPPA MAR"}, {"OTHER"}}),
+                                   true);
+
+    // Each marked name marks its first item only; a name that is only part of one is no member.
+    const std::pair<int, int> highlights[] = {{0, 1}, {1, 2}, {2, 0}, {3, 2}, {4, 0}, {5, 0}, {6, 0}};
+    for (const auto& h : highlights)
+        EXPECT_EQ(static_cast<ShareListWidgetItem*>(_Window->sharesListWidget->item(h.first))->highlight, h.second)
+            << h.first;
+    EXPECT_EQ(_Window->sharesListWidget->item(0)->toolTip(), QString::fromUtf8("żywiec łódź ()"));
+    _Database->removePortfolio(portfolio);
+    _Database->deleteSet(set);
+}
+
 TEST_F(InstrumentPanel, APortfolioChangeRebuildsTheListOnlyWhileThatPortfolioIsShown)
 {
     const std::string portfolio = _Database->addPortfolio("Panel", "user71");
