@@ -8,6 +8,9 @@
 
 #include <QShortcut>
 
+#include <functional>
+#include <map>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -195,6 +198,164 @@ TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertStopsTheRestoreButNotTheSet
     // The set-up after the restore still ran.
     EXPECT_TRUE(_Workspace->hasIndicatorSlotParams("ta_indicator_slot1"));
     EXPECT_NE(nullptr, tab().findChild<QShortcut*>());
+}
+
+// Every record of the restore stored with a value that the form does not show by itself; one
+// value that does not convert, put at a chosen record, must leave exactly the records before it
+// applied. Several such places together show the order of the records.
+TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertLeavesExactlyTheEarlierRecordsApplied)
+{
+    if (_Database->getInstrumentId("QTT Kolejność", "QTTK", "shrs", true).empty())
+        QuotationSeriesTestData(*_Database).addInstrument("shrs", "QTT Kolejność", "QTTK");
+    const std::string set = _Database->createSet("Kolejność odczytu");
+    struct DeleteSet {
+        QuotationDataServer& db;
+        std::string set;
+        ~DeleteSet() { db.deleteSet(set); }
+    } deleteSet{*_Database, set};
+    _Database->addToSet(set, "QTT Kolejność", "QTTK", "shrs", true);
+
+    const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
+    ASSERT_GE(keys.size(), 9u);
+    // The switches are stored the other way round from what the page shows without a workspace.
+    renew();
+    start();
+    const auto opposite = [](QAbstractButton* box) { return std::string(box->isChecked() ? "0" : "1"); };
+    const std::map<std::string, std::string> switches = {
+        {"ta_include_quotations", opposite(w().includeQuotationCheckBox)},
+        {"ta_show_volume", opposite(w().showVolumeCheckBox)},
+        {"ta_show_indicators", opposite(w().showIndicatorCheckBox)},
+        {"ta_cs_patterns", opposite(w().candlesticksPatternsCheckBox)},
+        {"ta_show_transactions", opposite(w().portfolioTransactionsCheckBox)},
+        {"ta_show_hist_transactions", opposite(w().historyPortfolioTransactionsCheckBox)},
+        {"ta_information", opposite(w().informationCheckBox)},
+        {"ta_show_user_markers", w().hideUserMarkersCheckBox->isChecked() ? "1" : "0"},
+        {"ta_show_price_ribbon", "1"},
+        {"ta_show_tp", w().shareTaChart->isTakeProfitVisible() ? "0" : "1"},
+        {"ta_show_sl", w().shareTaChart->isStopLossVisible() ? "0" : "1"},
+        {"ta_show_right_margin", opposite(w().rightMarginPushButton)},
+    };
+    // A scale type the page does not show by itself.
+    const std::string scale = w().percentageScalePushButton->isChecked() ? "linear" : "percent";
+    const char* const overlays[] = {"ta_bol",  "ta_donchian", "ta_ema1", "ta_ema2", "ta_ema3", "ta_sma1",
+                                    "ta_sma2", "ta_sma3",     "ta_ama1", "ta_ama2", "ta_ama3"};
+    QLineEdit* const overlayEdits[] = {w().bollingerBandsTimePeriodLineEdit, w().donchianChannelTimePeriodLineEdit,
+                                       w().ema1TimePeriodLineEdit, w().ema2TimePeriodLineEdit, w().ema3TimePeriodLineEdit,
+                                       w().sma1TimePeriodLineEdit, w().sma2TimePeriodLineEdit, w().sma3TimePeriodLineEdit,
+                                       w().ama1TimePeriodLineEdit, w().ama2TimePeriodLineEdit, w().ama3TimePeriodLineEdit};
+    std::vector<std::string> overlayEditNames;
+    for (QLineEdit* edit : overlayEdits)
+        overlayEditNames.push_back(edit->objectName().toStdString());
+
+    // The workspace with every record; bad names the record that gets a value that does not convert.
+    const auto store = [&](const std::string& bad) {
+        for (const auto& entry : switches)
+            _Workspace->setParam(entry.first, entry.first == bad ? "x" : entry.second);
+        _Workspace->setParam("ta_plot_type", "ohlc");
+        _Workspace->setParam("ta_x_axis_range", bad == "ta_x_axis_range" ? "x" : "1300");
+        _Workspace->setParam("ta_interval", "day");
+        for (int slot = 1; slot <= 6; ++slot) {
+            const std::string name = "ta_indicator_slot" + std::to_string(slot);
+            _Workspace->setIndicatorSlotParams(name, keys.at(slot + 2), name == bad ? "x" : "", "", "", true);
+        }
+        for (int i = 0; i < 11; ++i)
+            _Workspace->setOverlayParams(overlays[i], std::to_string(41 + i), "", false);
+        _Workspace->setIndicatorDefaultParams("ta_ichimoku", "7", "22", "44");
+        _Workspace->setParam("ta_scale_type", scale);
+        _Workspace->setParam("ta_selected_filter", "Koszyki");
+        _Workspace->setParam("ta_selected_subfilter", "Kolejność odczytu");
+        _Workspace->setParam("ta_selected_stock", "QTT Kolejność");
+    };
+
+    // Whether each record shows, in the order in which the restore reads them. Left out: the price
+    // ribbon, which the OHLC plot hides whatever its switch, and the chart layout, which the
+    // splitter shares out again when the page is laid out.
+    using Check = std::function<bool()>;
+    // The window changes from case to case: each check finds its widget anew.
+    const auto switchShows = [&switches](const char* key, std::function<QAbstractButton*()> box) {
+        return Check([key, box, &switches] { return box()->isChecked() == (switches.at(key) == "1"); });
+    };
+    const auto slotShows = [this, &keys](int slot) {
+        return Check([this, &keys, slot] { return tab().getIndicatorChart(slot - 1)->getIndicatorName() == keys.at(slot + 2); });
+    };
+    std::vector<std::pair<std::string, Check>> records = {
+        {"ta_plot_type", [this] { return w().taOhlcPlotPushButton->isChecked(); }},
+        {"ta_include_quotations", switchShows("ta_include_quotations", [this] { return w().includeQuotationCheckBox; })},
+        {"ta_show_volume", switchShows("ta_show_volume", [this] { return w().showVolumeCheckBox; })},
+        {"ta_x_axis_range", [this] { return w().y5PushButton->isChecked(); }},
+        {"ta_interval", [this] { return w().intervalCalls == 1; }},
+    };
+    for (int slot = 1; slot <= 6; ++slot)
+        records.emplace_back("ta_indicator_slot" + std::to_string(slot), slotShows(slot));
+    records.emplace_back("ta_show_indicators", switchShows("ta_show_indicators", [this] { return w().showIndicatorCheckBox; }));
+    for (int i = 0; i < 11; ++i)
+        records.emplace_back(overlays[i], [this, i, &overlayEditNames] {
+            return tab().findChild<QLineEdit*>(QString::fromStdString(overlayEditNames[i]))->text()
+                   == QString::number(41 + i);
+        });
+    records.emplace_back("ta_ichimoku", [this] { return w().ichimokuParam3LineEdit->text() == "44"; });
+    records.emplace_back("ta_cs_patterns", switchShows("ta_cs_patterns", [this] { return w().candlesticksPatternsCheckBox; }));
+    records.emplace_back("ta_show_transactions", switchShows("ta_show_transactions", [this] { return w().portfolioTransactionsCheckBox; }));
+    records.emplace_back("ta_show_hist_transactions",
+                         switchShows("ta_show_hist_transactions", [this] { return w().historyPortfolioTransactionsCheckBox; }));
+    records.emplace_back("ta_information", switchShows("ta_information", [this] { return w().informationCheckBox; }));
+    records.emplace_back("ta_show_user_markers",
+                         [this, &switches] { return w().hideUserMarkersCheckBox->isChecked() == (switches.at("ta_show_user_markers") == "0"); });
+    records.emplace_back("ta_show_tp", [this, &switches] {
+        return w().shareTaChart->isTakeProfitVisible() == (switches.at("ta_show_tp") == "1");
+    });
+    records.emplace_back("ta_show_sl", [this, &switches] {
+        return w().shareTaChart->isStopLossVisible() == (switches.at("ta_show_sl") == "1");
+    });
+    records.emplace_back("ta_show_right_margin", switchShows("ta_show_right_margin", [this] { return w().rightMarginPushButton; }));
+    records.emplace_back("ta_scale_type", [this, &scale] {
+        return (scale == "linear" ? w().linearScalePushButton : w().percentageScalePushButton)->isChecked();
+    });
+    records.emplace_back("ta_selected_filter",
+                         [this] { return w().shareListFilterComboBox->currentText() == QString::fromUtf8("Koszyki"); });
+    records.emplace_back("ta_selected_subfilter", [this] {
+        return w().shareListSubfilterComboBox->currentText() == QString::fromUtf8("Kolejność odczytu");
+    });
+    records.emplace_back("ta_selected_stock",
+                         [this] { return w().selectOnShow == std::vector<std::string>{"QTT Kolejność"}; });
+
+    // Which records show after a restore; the checks above read the window that is current.
+    const auto shown = [&records] {
+        std::vector<std::string> names;
+        for (const auto& record : records)
+            if (record.second())
+                names.push_back(record.first);
+        return names;
+    };
+    const auto upTo = [&records](const std::string& bad) {
+        std::vector<std::string> names;
+        for (const auto& record : records) {
+            if (record.first == bad)
+                break;
+            names.push_back(record.first);
+        }
+        return names;
+    };
+
+    // Nothing stored: no record shows by chance.
+    EXPECT_EQ(std::vector<std::string>(), shown());
+
+    const char* const badPlaces[] = {"",
+                                     "ta_show_volume",
+                                     "ta_x_axis_range",
+                                     "ta_indicator_slot1",
+                                     "ta_indicator_slot4",
+                                     "ta_show_indicators",
+                                     "ta_cs_patterns",
+                                     "ta_show_user_markers",
+                                     "ta_show_tp",
+                                     "ta_show_right_margin"};
+    for (const char* bad : badPlaces) {
+        renew();
+        store(bad);
+        start();
+        EXPECT_EQ(upTo(bad), shown()) << "bad value at " << (*bad ? bad : "no record");
+    }
 }
 
 } // namespace
