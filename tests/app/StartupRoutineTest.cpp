@@ -3,15 +3,15 @@
 #include "app/StartupServices.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
+#include "model/UserAccount.h"
+#include "model/UserAccountsManager.h"
+#include "model/Workspace.h"
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
 #include "network/ServerManager.h"
 #include "network/ServiceSettings.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
-#include "model/UserAccount.h"
-#include "model/UserAccountsManager.h"
-#include "model/Workspace.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/OptionsFolder.h"
 #include "support/TempDir.h"
@@ -37,14 +37,15 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <atomic>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <new>
 #include <stdexcept>
 
@@ -818,9 +819,12 @@ TEST_F(StartupRoutineTest, AFirstDownloadThatDoesNotStopHoldsTheShutdownNoLonger
     EXPECT_EQ(std::vector<std::string>({"Shutdown", "Stop network", "Stop update mgr", "Stop initial data downloading",
                                         "Initial data download still running at exit"}),
               std::vector<std::string>(std::find(lines.begin(), lines.end(), "Shutdown"), lines.end()));
-    // Each stopped once, in this order.
-    EXPECT_EQ((std::vector<std::string>{"network stop", "update stop"}),
-              std::vector<std::string>(services.calls.end() - 2, services.calls.end()));
+    // Each stopped once, in this order, as the last calls.
+    std::vector<std::string> stops;
+    std::copy_if(services.calls.begin(), services.calls.end(), std::back_inserter(stops),
+                 [](const std::string& call) { return call.size() > 5 && call.substr(call.size() - 5) == " stop"; });
+    EXPECT_EQ((std::vector<std::string>{"network stop", "update stop"}), stops);
+    EXPECT_EQ("update stop", services.calls.back());
 
     // The routine let go of the thread that still runs; it ends once let go.
     ASSERT_NE(nullptr, download);

@@ -217,35 +217,49 @@ TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertLeavesExactlyTheEarlierReco
 
     const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
     ASSERT_GE(keys.size(), 9u);
-    // The switches are stored the other way round from what the page shows without a workspace.
+    // Each switch with what shows it on the page (on: true).
+    using State = std::function<bool()>;
+    const std::map<std::string, State> switchStates = {
+        {"ta_include_quotations", [this] { return w().includeQuotationCheckBox->isChecked(); }},
+        {"ta_show_volume", [this] { return w().showVolumeCheckBox->isChecked(); }},
+        {"ta_show_indicators", [this] { return w().showIndicatorCheckBox->isChecked(); }},
+        {"ta_cs_patterns", [this] { return w().candlesticksPatternsCheckBox->isChecked(); }},
+        {"ta_show_transactions", [this] { return w().portfolioTransactionsCheckBox->isChecked(); }},
+        {"ta_show_hist_transactions", [this] { return w().historyPortfolioTransactionsCheckBox->isChecked(); }},
+        {"ta_information", [this] { return w().informationCheckBox->isChecked(); }},
+        // The box hides the markers.
+        {"ta_show_user_markers", [this] { return !w().hideUserMarkersCheckBox->isChecked(); }},
+        {"ta_show_tp", [this] { return w().shareTaChart->isTakeProfitVisible(); }},
+        {"ta_show_sl", [this] { return w().shareTaChart->isStopLossVisible(); }},
+        {"ta_show_right_margin", [this] { return w().rightMarginPushButton->isChecked(); }},
+    };
+    // Stored the other way round from what the page shows without a workspace.
     renew();
     start();
-    const auto opposite = [](QAbstractButton* box) { return std::string(box->isChecked() ? "0" : "1"); };
-    const std::map<std::string, std::string> switches = {
-        {"ta_include_quotations", opposite(w().includeQuotationCheckBox)},
-        {"ta_show_volume", opposite(w().showVolumeCheckBox)},
-        {"ta_show_indicators", opposite(w().showIndicatorCheckBox)},
-        {"ta_cs_patterns", opposite(w().candlesticksPatternsCheckBox)},
-        {"ta_show_transactions", opposite(w().portfolioTransactionsCheckBox)},
-        {"ta_show_hist_transactions", opposite(w().historyPortfolioTransactionsCheckBox)},
-        {"ta_information", opposite(w().informationCheckBox)},
-        {"ta_show_user_markers", w().hideUserMarkersCheckBox->isChecked() ? "1" : "0"},
-        {"ta_show_price_ribbon", "1"},
-        {"ta_show_tp", w().shareTaChart->isTakeProfitVisible() ? "0" : "1"},
-        {"ta_show_sl", w().shareTaChart->isStopLossVisible() ? "0" : "1"},
-        {"ta_show_right_margin", opposite(w().rightMarginPushButton)},
-    };
+    std::map<std::string, std::string> switches;
+    for (const auto& entry : switchStates)
+        switches[entry.first] = entry.second() ? "0" : "1";
+    // Stored, but not looked at: the OHLC plot hides the ribbon whatever its switch.
+    switches["ta_show_price_ribbon"] = "1";
     // A scale type the page does not show by itself.
     const std::string scale = w().percentageScalePushButton->isChecked() ? "linear" : "percent";
-    const char* const overlays[] = {"ta_bol",  "ta_donchian", "ta_ema1", "ta_ema2", "ta_ema3", "ta_sma1",
-                                    "ta_sma2", "ta_sma3",     "ta_ama1", "ta_ama2", "ta_ama3"};
-    QLineEdit* const overlayEdits[] = {w().bollingerBandsTimePeriodLineEdit, w().donchianChannelTimePeriodLineEdit,
-                                       w().ema1TimePeriodLineEdit, w().ema2TimePeriodLineEdit, w().ema3TimePeriodLineEdit,
-                                       w().sma1TimePeriodLineEdit, w().sma2TimePeriodLineEdit, w().sma3TimePeriodLineEdit,
-                                       w().ama1TimePeriodLineEdit, w().ama2TimePeriodLineEdit, w().ama3TimePeriodLineEdit};
-    std::vector<std::string> overlayEditNames;
-    for (QLineEdit* edit : overlayEdits)
-        overlayEditNames.push_back(edit->objectName().toStdString());
+    // The overlays, each with its period field.
+    using Field = std::function<QLineEdit*()>;
+    const std::vector<std::pair<std::string, Field>> overlays = {
+        {"ta_bol", [this] { return w().bollingerBandsTimePeriodLineEdit; }},
+        {"ta_donchian", [this] { return w().donchianChannelTimePeriodLineEdit; }},
+        {"ta_ema1", [this] { return w().ema1TimePeriodLineEdit; }},
+        {"ta_ema2", [this] { return w().ema2TimePeriodLineEdit; }},
+        {"ta_ema3", [this] { return w().ema3TimePeriodLineEdit; }},
+        {"ta_sma1", [this] { return w().sma1TimePeriodLineEdit; }},
+        {"ta_sma2", [this] { return w().sma2TimePeriodLineEdit; }},
+        {"ta_sma3", [this] { return w().sma3TimePeriodLineEdit; }},
+        {"ta_ama1", [this] { return w().ama1TimePeriodLineEdit; }},
+        {"ta_ama2", [this] { return w().ama2TimePeriodLineEdit; }},
+        {"ta_ama3", [this] { return w().ama3TimePeriodLineEdit; }},
+    };
+    // Periods no field shows by itself.
+    const auto period = [](std::size_t i) { return std::to_string(41 + i); };
 
     // The workspace with every record; bad names the record that gets a value that does not convert.
     const auto store = [&](const std::string& bad) {
@@ -258,8 +272,8 @@ TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertLeavesExactlyTheEarlierReco
             const std::string name = "ta_indicator_slot" + std::to_string(slot);
             _Workspace->setIndicatorSlotParams(name, keys.at(slot + 2), name == bad ? "x" : "", "", "", true);
         }
-        for (int i = 0; i < 11; ++i)
-            _Workspace->setOverlayParams(overlays[i], std::to_string(41 + i), "", false);
+        for (std::size_t i = 0; i < overlays.size(); ++i)
+            _Workspace->setOverlayParams(overlays[i].first, period(i), "", false);
         _Workspace->setIndicatorDefaultParams("ta_ichimoku", "7", "22", "44");
         _Workspace->setParam("ta_scale_type", scale);
         _Workspace->setParam("ta_selected_filter", "Koszyki");
@@ -268,46 +282,41 @@ TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertLeavesExactlyTheEarlierReco
     };
 
     // Whether each record shows, in the order in which the restore reads them. Left out: the price
-    // ribbon, which the OHLC plot hides whatever its switch, and the chart layout, which the
-    // splitter shares out again when the page is laid out.
-    using Check = std::function<bool()>;
+    // ribbon, and the chart layout, which the splitter shares out again when the page is laid out.
     // The window changes from case to case: each check finds its widget anew.
-    const auto switchShows = [&switches](const char* key, std::function<QAbstractButton*()> box) {
-        return Check([key, box, &switches] { return box()->isChecked() == (switches.at(key) == "1"); });
+    using Check = std::function<bool()>;
+    const auto switchShows = [&switches, &switchStates](const std::string& key) {
+        return std::make_pair(key, Check([key, state = switchStates.at(key), &switches] {
+                                  return state() == (switches.at(key) == "1");
+                              }));
     };
     const auto slotShows = [this, &keys](int slot) {
-        return Check([this, &keys, slot] { return tab().getIndicatorChart(slot - 1)->getIndicatorName() == keys.at(slot + 2); });
+        return std::make_pair("ta_indicator_slot" + std::to_string(slot), Check([this, &keys, slot] {
+                                  return tab().getIndicatorChart(slot - 1)->getIndicatorName() == keys.at(slot + 2);
+                              }));
     };
     std::vector<std::pair<std::string, Check>> records = {
         {"ta_plot_type", [this] { return w().taOhlcPlotPushButton->isChecked(); }},
-        {"ta_include_quotations", switchShows("ta_include_quotations", [this] { return w().includeQuotationCheckBox; })},
-        {"ta_show_volume", switchShows("ta_show_volume", [this] { return w().showVolumeCheckBox; })},
+        switchShows("ta_include_quotations"),
+        switchShows("ta_show_volume"),
         {"ta_x_axis_range", [this] { return w().y5PushButton->isChecked(); }},
         {"ta_interval", [this] { return w().intervalCalls == 1; }},
+        slotShows(1),
+        slotShows(2),
+        slotShows(3),
+        slotShows(4),
+        slotShows(5),
+        slotShows(6),
+        switchShows("ta_show_indicators"),
     };
-    for (int slot = 1; slot <= 6; ++slot)
-        records.emplace_back("ta_indicator_slot" + std::to_string(slot), slotShows(slot));
-    records.emplace_back("ta_show_indicators", switchShows("ta_show_indicators", [this] { return w().showIndicatorCheckBox; }));
-    for (int i = 0; i < 11; ++i)
-        records.emplace_back(overlays[i], [this, i, &overlayEditNames] {
-            return tab().findChild<QLineEdit*>(QString::fromStdString(overlayEditNames[i]))->text()
-                   == QString::number(41 + i);
+    for (std::size_t i = 0; i < overlays.size(); ++i)
+        records.emplace_back(overlays[i].first, [field = overlays[i].second, text = period(i)] {
+            return field()->text().toStdString() == text;
         });
     records.emplace_back("ta_ichimoku", [this] { return w().ichimokuParam3LineEdit->text() == "44"; });
-    records.emplace_back("ta_cs_patterns", switchShows("ta_cs_patterns", [this] { return w().candlesticksPatternsCheckBox; }));
-    records.emplace_back("ta_show_transactions", switchShows("ta_show_transactions", [this] { return w().portfolioTransactionsCheckBox; }));
-    records.emplace_back("ta_show_hist_transactions",
-                         switchShows("ta_show_hist_transactions", [this] { return w().historyPortfolioTransactionsCheckBox; }));
-    records.emplace_back("ta_information", switchShows("ta_information", [this] { return w().informationCheckBox; }));
-    records.emplace_back("ta_show_user_markers",
-                         [this, &switches] { return w().hideUserMarkersCheckBox->isChecked() == (switches.at("ta_show_user_markers") == "0"); });
-    records.emplace_back("ta_show_tp", [this, &switches] {
-        return w().shareTaChart->isTakeProfitVisible() == (switches.at("ta_show_tp") == "1");
-    });
-    records.emplace_back("ta_show_sl", [this, &switches] {
-        return w().shareTaChart->isStopLossVisible() == (switches.at("ta_show_sl") == "1");
-    });
-    records.emplace_back("ta_show_right_margin", switchShows("ta_show_right_margin", [this] { return w().rightMarginPushButton; }));
+    for (const char* key : {"ta_cs_patterns", "ta_show_transactions", "ta_show_hist_transactions", "ta_information",
+                            "ta_show_user_markers", "ta_show_tp", "ta_show_sl", "ta_show_right_margin"})
+        records.push_back(switchShows(key));
     records.emplace_back("ta_scale_type", [this, &scale] {
         return (scale == "linear" ? w().linearScalePushButton : w().percentageScalePushButton)->isChecked();
     });
