@@ -313,7 +313,10 @@ void DownloadSelectedEodThread::run()
         if (downloadEod && hasSession(downloader)) {
             if (stopping())
                 return;
-            downloader.downloadSelectedEodSince(name, ticker, source, publishChanges, false);
+            if (_WholeHistory)
+                downloader.downloadSelectedEodWhole(name, ticker, source, publishChanges);
+            else
+                downloader.downloadSelectedEodSince(name, ticker, source, publishChanges, false);
             if (stopping())
                 return;
             downloader.downloadSelectedEodRange(name, ticker, source, publishChanges, false);
