@@ -94,6 +94,7 @@ TEST_F(WholeHistoryTest, CompleteDownloadReplacesTheStoredHistoryWithTheServices
         askedForAll |= request.path == QByteArray::fromStdString(apiPath("get_selected_share_eod_since.php"))
             && request.target.contains("date=1989-01-01");
     EXPECT_TRUE(askedForAll);
+    EXPECT_EQ(0, requestsTo("get_selected_share_eod_range.php")) << "nothing older is left to ask for";
 }
 
 TEST_F(WholeHistoryTest, FailedOrStoppedDownloadLeavesTheStoredHistoryAsItWas)
