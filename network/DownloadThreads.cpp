@@ -313,13 +313,15 @@ void DownloadSelectedEodThread::run()
         if (downloadEod && hasSession(downloader)) {
             if (stopping())
                 return;
-            if (_WholeHistory)
+            if (_WholeHistory) {
+                // Nothing older than the whole history is left to ask for.
                 downloader.downloadSelectedEodWhole(name, ticker, source, publishChanges);
-            else
+            } else {
                 downloader.downloadSelectedEodSince(name, ticker, source, publishChanges, false);
-            if (stopping())
-                return;
-            downloader.downloadSelectedEodRange(name, ticker, source, publishChanges, false);
+                if (stopping())
+                    return;
+                downloader.downloadSelectedEodRange(name, ticker, source, publishChanges, false);
+            }
         }
         if (stopping())
             return;

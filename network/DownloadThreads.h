@@ -131,9 +131,9 @@ public:
         if (_WholeHistory)
             requestInterruption();
     }
-    // The next runs fetch the instrument's whole history and replace what is stored of it once
-    // the reply is complete (DataDownloader::downloadSelectedEodWhole), then its history before
-    // the oldest bar as usual.
+    // The next runs fetch the instrument's whole history in place of the two usual requests and
+    // replace what is stored of it once the reply is complete
+    // (DataDownloader::downloadSelectedEodWhole).
     void setWholeHistory(bool whole) { _WholeHistory = whole; }
     bool wholeHistory() const { return _WholeHistory; }
     // Test seams: where the instrument is looked up (default: the program's share list), and the
