@@ -252,10 +252,18 @@ TEST_F(WholeChartDownload, StoppedFromTheOverlayTheHistoryStaysAsItWas)
                          1, 20000);
     updateFromTheMenu();
     ASSERT_EQ(1u, _Window->threads.size());
+    // Stopped while the reply arrives.
+    const auto asked = [this] {
+        for (const RecordedRequest& request : _Service->requests())
+            if (request.path.endsWith("get_selected_share_eod_since.php"))
+                return true;
+        return false;
+    };
     QElapsedTimer clock;
     clock.start();
-    while (_Service->requests().empty() && clock.elapsed() < 30000)
+    while (!asked() && clock.elapsed() < 30000)
         QThread::msleep(20);
+    ASSERT_TRUE(asked());
     clock.restart();
     _Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->breakPushButton->click();
     ASSERT_TRUE(_Window->threads[0]->wait(10000));
