@@ -39,6 +39,22 @@ using boost::posix_time::time_from_string;
 
 namespace {
 
+// The program's own font size for the life of the object, so that widths are the program's.
+class ProgramFont
+{
+public:
+    ProgramFont() : _Previous(QApplication::font())
+    {
+        QFont font = _Previous;
+        font.setPixelSize(11);
+        QApplication::setFont(font);
+    }
+    ~ProgramFont() { QApplication::setFont(_Previous); }
+
+private:
+    QFont _Previous;
+};
+
 // Warsaw is two hours ahead of UTC in May.
 ptime warsawMay(const char* text)
 {
@@ -249,10 +265,7 @@ TEST_F(WelcomeTabStatistics, TopTablesShowEveryColumnInsideTheirBoxes)
 {
     // Names as long as the market's longest, with the program's font, on a page as wide as the
     // welcome page of a 1280-pixel window.
-    const QFont previousFont = QApplication::font();
-    QFont font = previousFont;
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    ProgramFont font;
     for (int i = 0; i < 5; ++i) {
         share("PRZEDSIĘBIORSTWO ŚWIĘTOKRZYSKIE " + std::to_string(i), "2014-05-07", std::to_string(i + 1) + ".25",
               "987654321");
@@ -288,7 +301,6 @@ TEST_F(WelcomeTabStatistics, TopTablesShowEveryColumnInsideTheirBoxes)
     for (std::size_t i = 0; i < filledWidths.size(); ++i)
         EXPECT_LT(tables[i].first->parentWidget()->minimumWidth(), filledWidths[i])
             << tables[i].first->objectName().toStdString();
-    QApplication::setFont(previousFont);
 }
 
 TEST_F(WelcomeTabStatistics, AnEmptyDayOutsideTheMorningShowsZeros)
@@ -515,11 +527,8 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     // the test's.
     _Downloader.reset();
 
-    // The program's own font size, so that the pictures show the program's proportions.
-    const QFont previousFont = QApplication::font();
-    QFont font = previousFont;
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    // The pictures show the program's proportions.
+    ProgramFont font;
     auto window = std::make_unique<PageWindow>();
     window->initialize(_Database, _Options);
     window->resize(1280, 960);
@@ -547,7 +556,6 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     EXPECT_EQ(window->optionsTabWidget->currentWidget(), window->optionsTaTab);
     saveScreenshot(*window, "chart-page-with-a-share");
     window.reset();
-    QApplication::setFont(previousFont);
 }
 
 } // namespace
