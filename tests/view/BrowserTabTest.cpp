@@ -1,11 +1,12 @@
 // The browser page: its pages in tabs, the tab that opens new ones, the address line and what
-// typed text becomes. Pages come from data: addresses or from our own machine's port 9, where
-// nothing listens, so no test leaves the machine.
+// typed text becomes. Pages come from data: addresses, from our own machine's port 9, where
+// nothing listens, or from our test service, so no test leaves the machine.
 
 #include "view/menutabs/BrowserTab.h"
 
 #include "charts/ChartDatabase.h"
 #include "support/TempDir.h"
+#include "support/TestService.h"
 
 #include "utilities/ApplicationOptions.h"
 #include "view/widgets/BrowserTabWidget.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTabBar>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -192,7 +195,8 @@ TEST_F(BrowserTabTest, ClosingAPageLeavesTheRightOneCurrentAndNamesKeepCounting)
             names << page.browserTabWidget->widget(i)->objectName();
         EXPECT_EQ(c.left, names);
         EXPECT_EQ(QString(c.currentAfter), page.browserTabWidget->currentWidget()->objectName());
-        // A closed page's view goes at once.
+        // A closed page's view goes with its page.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (closing != 3)
             EXPECT_TRUE(view.isNull());
     }
@@ -273,4 +277,55 @@ TEST_F(BrowserTabTest, APageAskingForANewWindowGetsATabRightAfterTheCurrentOne)
         ASSERT_TRUE(finished.wait(10000));
     }
     EXPECT_EQ("Okno", tabs()->tabText(1).toStdString());
+}
+
+TEST_F(BrowserTabTest, PagesComeOverCheckedTls)
+{
+    Testing::TestService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    struct Case
+    {
+        bool trusted;
+        std::vector<QByteArray> requests;
+    };
+    const Case cases[] = {
+        {true, {"/wyszukiwarka"}},
+        // A server whose certificate the program cannot verify gets no request.
+        {false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trusted);
+        ASSERT_TRUE(service.clearRequests());
+        _Options->set("web_host", "127.0.0.1:" + std::to_string(service.port()));
+        _Options->set("service_ca_file", c.trusted ? service.caCertificatePath().toStdString() : "");
+        BrowserTab tab;
+        Ui::BrowserPage page;
+        page.setupUi(&tab);
+        tab.setPage(&page);
+        tab.setupToolBar(_Options);
+        QWebView* view = page.browserTabWidget->widget(0)->findChild<QWebView*>();
+        QSignalSpy finished(view, &QWebView::loadFinished);
+        tab.goToNewUrl();
+        ASSERT_TRUE(finished.wait(20000));
+        std::vector<QByteArray> targets;
+        for (const Testing::RecordedRequest& request : service.requests())
+            targets.push_back(request.target);
+        EXPECT_EQ(c.requests, targets);
+    }
+}
+
+TEST_F(BrowserTabTest, TheKeysOfNewAndCloseOpenAndClosePages)
+{
+    setUp();
+    _Tab->show();
+    _Tab->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(_Tab));
+    QTest::keySequence(_Tab, QKeySequence::AddTab);
+    EXPECT_EQ(QStringList({"browserTab0", "browserTab1", "addNewTab"}), pageNames());
+    EXPECT_EQ(1, tabs()->currentIndex());
+    QTest::keySequence(_Tab, QKeySequence::Close);
+    EXPECT_EQ(QStringList({"browserTab0", "addNewTab"}), pageNames());
+    // The last page stays.
+    QTest::keySequence(_Tab, QKeySequence::Close);
+    EXPECT_EQ(QStringList({"browserTab0", "addNewTab"}), pageNames());
 }

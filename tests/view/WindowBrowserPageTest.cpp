@@ -110,7 +110,8 @@ TEST_F(WindowBrowserPageTest, ShowingTheBrowserLoadsTheAddressLine)
     EXPECT_EQ(QString("https://127.0.0.1:9/forum"), requested(first));
 
     first->setHtml(QString::fromUtf8("<html><head><title>Wyszukiwarka</title></head><body><h1>Wyszukiwarka</h1>"
-                                     "<p>Notowania, wskaźniki i wiadomości ze spółek.</p></body></html>"));
+                                     "<p>Notowania, wskaźniki i wiadomości ze spółek.</p></body></html>"),
+                   QUrl("https://127.0.0.1:9/wyszukiwarka"));
     _Window->resize(1100, 700);
     _Window->show();
     QApplication::processEvents();

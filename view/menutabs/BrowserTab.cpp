@@ -57,7 +57,6 @@ BrowserTab::BrowserTab(QWidget* parent)
     setMouseTracking(true);
 }
 
-// The pages' views and progress bars go before the page widgets that hold them.
 BrowserTab::~BrowserTab() = default;
 
 void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
@@ -108,7 +107,7 @@ QWebView* BrowserTab::currentView() const
     if (!current)
         return nullptr;
     const auto page = _Pages.find(current->objectName());
-    return page == _Pages.end() ? nullptr : page->second.view.get();
+    return page == _Pages.end() ? nullptr : page->second.view.data();
 }
 
 QUrl BrowserTab::normalizeUrl(const QUrl& url) const
@@ -235,7 +234,7 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
         if (!search.isEmpty())
             view->load(QUrl(search));
     }
-    _Pages[name] = BrowserTabPage{std::shared_ptr<QWebView>(view), std::shared_ptr<QProgressBar>(progress)};
+    _Pages[name] = BrowserTabPage{view, progress};
 
     const QString title = QString::fromUtf8(NewPageTitle);
     if (insertAfterCurrent != 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 #include <QUrl>
 #include <QWebView>
@@ -8,7 +10,6 @@
 #include <map>
 #include <memory>
 
-class QProgressBar;
 class QShortcut;
 
 namespace Ui {
@@ -85,11 +86,11 @@ public slots:
     void goToDzSearchPage();
 
 private:
-    // The widgets of one open page; dropping the entry deletes them.
+    // The widgets of one open page; they belong to the page's widget and go with it.
     struct BrowserTabPage
     {
-        std::shared_ptr<QWebView> view;
-        std::shared_ptr<QProgressBar> progress;
+        QPointer<QWebView> view;
+        QPointer<QProgressBar> progress;
     };
 
     QWebView* currentView() const;
