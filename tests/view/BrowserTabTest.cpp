@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QWebFrame>
 #include <QWebSettings>
+#include <QWebView>
 
 using namespace Dazorez;
 

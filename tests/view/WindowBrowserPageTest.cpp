@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QTest>
 #include <QWebFrame>
+#include <QWebView>
 
 #include <optional>
 

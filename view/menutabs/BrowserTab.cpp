@@ -4,6 +4,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/SecureWebAccess.h"
+#include "view/widgets/BrowserWebView.h"
 
 #include "ui_BrowserPage.h"
 
@@ -39,17 +40,6 @@ bool isAddress(const QString& text)
 }
 
 } // namespace
-
-BrowserWebView::BrowserWebView(BrowserTab* tab, QWidget* parent)
-    : QWebView(parent)
-    , _Tab(tab)
-{
-}
-
-QWebView* BrowserWebView::createWindow(QWebPage::WebWindowType)
-{
-    return _Tab->createNewBrowserTab(1);
-}
 
 BrowserTab::BrowserTab(QWidget* parent)
     : QWidget(parent)

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QPointer>
-#include <QProgressBar>
 #include <QString>
 #include <QUrl>
-#include <QWebView>
 #include <QWidget>
 
 #include <map>
 #include <memory>
 
+class QProgressBar;
 class QShortcut;
+class QWebView;
 
 namespace Ui {
 class BrowserPage;
@@ -19,22 +19,6 @@ class BrowserPage;
 namespace Dazorez {
 
 class ApplicationOptions;
-class BrowserTab;
-
-// A web view of the browser page: a page that asks for a new window gets a new tab beside the
-// current one instead.
-class BrowserWebView : public QWebView
-{
-    Q_OBJECT
-public:
-    BrowserWebView(BrowserTab* tab, QWidget* parent);
-
-protected:
-    QWebView* createWindow(QWebPage::WebWindowType type) override;
-
-private:
-    BrowserTab* const _Tab;
-};
 
 // The browser page: web pages in tabs of their own, the last tab opening a new one, an address
 // line, and shortcut buttons to the program's web site.
