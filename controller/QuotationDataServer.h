@@ -414,6 +414,8 @@ public:
     void storeInformation(const std::shared_ptr<Information>& information);
     DataTablePtr getInformations(const std::shared_ptr<Stock>& stock);
     void clearInformations();
+    // The stored news items of one security only.
+    void clearInformations(const std::shared_ptr<Stock>& stock);
 
     // Chart drawings per instrument and interval (-1 daily, -2 weekly, -3 monthly). A save, copy
     // or delete writes the marker with its points and parameters, or nothing.

@@ -42,4 +42,12 @@ void QuotationDataServer::clearInformations()
     _Connection->query(__LINE__, "DELETE FROM informations WHERE 1");
 }
 
+void QuotationDataServer::clearInformations(const std::shared_ptr<Stock>& stock)
+{
+    if (!stock || stock->getId().empty() || stock->getSource().empty())
+        return;
+    _Connection->query(__LINE__, "DELETE FROM informations WHERE idShare = ? AND source = ?",
+                       {stock->getId(), stock->getSource()});
+}
+
 } // namespace Dazorez

@@ -156,7 +156,7 @@ void InformationSet::addInformation(const std::shared_ptr<Information>& informat
         database().storeInformation(information);
 }
 
-void InformationSet::loadFromDatabase()
+void InformationSet::reset(bool clearStored)
 {
     {
         std::lock_guard<std::mutex> lock(_Mutex);
@@ -164,6 +164,13 @@ void InformationSet::loadFromDatabase()
         _Count = 0;
         _LastDate = NoDate;
     }
+    if (clearStored)
+        database().clearInformations(getStock());
+}
+
+void InformationSet::loadFromDatabase()
+{
+    reset(false);
     const std::shared_ptr<Stock> stock = getStock();
     if (!stock)
         return;

@@ -30,6 +30,9 @@ public:
     std::shared_ptr<Request> requestUpdate() override;
     // Replaces what the set holds with the items stored for its stock.
     void loadFromDatabase();
+    // Empties the set, so that its next request asks for every item again; with clearStored the
+    // items stored for its own stock go too (those of other securities stay).
+    void reset(bool clearStored);
     int getCount() const;
     std::string getLastDate() const;
     // The items of one day ("YYYY-MM-DD"), keyed by their id; empty when the day has none. Read

@@ -243,6 +243,12 @@ bool DataDownloader::shouldStop(const std::string& taskName)
 
 bool DataDownloader::httpsGet(const std::string& path, const std::string& taskName)
 {
+    return httpsGet(path, taskName, {});
+}
+
+bool DataDownloader::httpsGet(const std::string& path, const std::string& taskName,
+                              const std::function<void(QuotationDataServer&)>& replacement)
+{
     if (!QSslSocket::supportsSsl())
         throw std::runtime_error(NoSslText);
     if (_Services.servers->getHost().empty())
@@ -257,7 +263,7 @@ bool DataDownloader::httpsGet(const std::string& path, const std::string& taskNa
             std::string parseError;
             Attempt outcome;
             try {
-                outcome = attemptGet(path, taskName, body, parseError);
+                outcome = attemptGet(path, taskName, body, parseError, replacement);
             } catch (const std::exception& e) {
                 if (attempt >= attempts)
                     throw;
@@ -297,7 +303,8 @@ bool DataDownloader::httpsGet(const std::string& path, const std::string& taskNa
 }
 
 DataDownloader::Attempt DataDownloader::attemptGet(const std::string& path, const std::string& taskName,
-                                                   QByteArray& body, std::string& parseError)
+                                                   QByteArray& body, std::string& parseError,
+                                                   const std::function<void(QuotationDataServer&)>& replacement)
 {
     const std::function<bool()> stop = [this, taskName] { return shouldStop(taskName); };
     const std::string host = _Services.servers->getHost();
@@ -309,6 +316,7 @@ DataDownloader::Attempt DataDownloader::attemptGet(const std::string& path, cons
 
     XmlContentHandler handler(taskName.empty() ? newTaskName() : taskName, *_Services.database, stop);
     handler.setProgressObserver(_ProgressObserver);
+    handler.setReplacement(replacement);
     ReplyIntake intake(handler);
     const bool received = connection.receive([&intake](const QByteArray& chunk) { return intake.take(chunk); },
                                              _Timing.getWaitMs, stop);

@@ -106,6 +106,10 @@ public:
     // (nothing more is stored then). Raises std::runtime_error when no server is configured, on
     // an error page, and when every attempt failed.
     bool httpsGet(const std::string& path, const std::string& taskName);
+    // The same, for a reply that takes the place of stored rows: the replacement empties them in
+    // the transaction of the reply's rows, just before the first one (XmlContentHandler).
+    bool httpsGet(const std::string& path, const std::string& taskName,
+                  const std::function<void(QuotationDataServer&)>& replacement);
     // Sends the body (a GET when it is empty) with the identification query appended to the path
     // and returns the reply's body. With processEvents the caller's event loop is served after
     // each chunk. Raises std::runtime_error when the connection fails.
@@ -158,6 +162,11 @@ public:
                                   bool publishChanges, bool shortCaption);
     void downloadSelectedEodRange(const std::string& name, const std::string& ticker, const std::string& kind,
                                   bool publishChanges, bool shortCaption);
+    // The instrument's whole history, asked for as if nothing were stored; once the reply has been
+    // read to its end, it replaces every stored end-of-day row of the instrument in one
+    // transaction. A failed, cut or cancelled reply, or one without a row, changes nothing.
+    void downloadSelectedEodWhole(const std::string& name, const std::string& ticker, const std::string& kind,
+                                  bool publishChanges);
     void downloadGroupedEodSince(const std::string& date, const std::string& instrumentList, const std::string& kind,
                                  const std::string& taskName);
     void collectEodUpdateGroups(const std::string& kind, EodUpdateGroups& groups);
@@ -221,7 +230,7 @@ private:
 
     bool shouldStop(const std::string& taskName);
     Attempt attemptGet(const std::string& path, const std::string& taskName, QByteArray& body,
-                       std::string& parseError);
+                       std::string& parseError, const std::function<void(QuotationDataServer&)>& replacement);
     bool pauseBeforeRetry(const std::string& taskName);
     void addDownloaded(qint64 bytes);
     void setLastCaption(const std::string& caption);
@@ -231,7 +240,7 @@ private:
     void runDownload(const std::function<std::string()>& makePath, const std::string& caption,
                      const std::string& tag, std::atomic<bool>* doneOnce, const std::function<void()>& publish);
     void cancelAndJoinTasks();
-    enum class EodRequest { Since, Range };
+    enum class EodRequest { Since, Range, Whole };
     void downloadSelectedEod(EodRequest request, const std::string& name, const std::string& ticker,
                              const std::string& kind, bool publishChanges, bool shortCaption);
     bool workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount);

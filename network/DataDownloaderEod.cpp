@@ -18,6 +18,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace Dazorez {
@@ -169,7 +170,7 @@ void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& 
         return;
     QuotationDataServer& db = *_Services.database;
     std::string caption;
-    if (request == EodRequest::Since)
+    if (request != EodRequest::Range)
         caption = shortCaption ? "" : "AKTUALIZACJA WYBRANEGO WYKRESU: ";
     else
         caption = shortCaption ? "UZUPEŁNIJ: " : "AKTUALIZACJA BRAKUJĄCYCH DANYCH DLA WYBRANEGO WYKRESU: ";
@@ -179,8 +180,11 @@ void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& 
     // Names and tickers are encoded, so that "&" or a space cannot cut or extend the query.
     const std::string instrumentValue = encodeQueryValue(hasTicker(kind) ? ticker : name);
     std::string path = std::string(ApiPath) + "get_selected_" + pathWord(kind);
-    if (request == EodRequest::Since) {
-        path += "_eod_since.php?date=" + encodeQueryValue(newestDate(db, kind, name, ticker));
+    if (request != EodRequest::Range) {
+        // The whole history is asked for as the first download of an instrument asks for it.
+        const std::string since =
+            request == EodRequest::Whole ? std::string(NoBarsDate) : newestDate(db, kind, name, ticker);
+        path += "_eod_since.php?date=" + encodeQueryValue(since);
         if (hasTicker(kind))
             path += "&name=" + encodeQueryValue(name);
         path += "&ticker=" + instrumentValue;
@@ -191,12 +195,19 @@ void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& 
     path = appendQuery(path, identificationQuery());
 
     const int before = publishChanges && request == EodRequest::Since ? barCount(db, kind, name, ticker) : 0;
-    if (!httpsGet(path, std::string()))
+    std::function<void(QuotationDataServer&)> replacement;
+    if (request == EodRequest::Whole) {
+        replacement = [name, ticker, kind](QuotationDataServer& database) {
+            database.deleteEodQuotations(name, ticker, kind);
+        };
+    }
+    if (!httpsGet(path, std::string(), replacement))
         return; // stopped: nothing completed
     LogManager::instance()->addEntry(caption, LogManager::UpdateEntry);
     if (!publishChanges)
         return;
-    if (request == EodRequest::Range || barCount(db, kind, name, ticker) != before)
+    // A replaced history may keep its number of bars while its values changed.
+    if (request != EodRequest::Since || barCount(db, kind, name, ticker) != before)
         publishEodChange(db, kind, name, ticker);
 }
 
@@ -210,6 +221,12 @@ void DataDownloader::downloadSelectedEodRange(const std::string& name, const std
                                               const std::string& kind, bool publishChanges, bool shortCaption)
 {
     downloadSelectedEod(EodRequest::Range, name, ticker, kind, publishChanges, shortCaption);
+}
+
+void DataDownloader::downloadSelectedEodWhole(const std::string& name, const std::string& ticker,
+                                              const std::string& kind, bool publishChanges)
+{
+    downloadSelectedEod(EodRequest::Whole, name, ticker, kind, publishChanges, false);
 }
 
 void DataDownloader::downloadGroupedEodSince(const std::string& date, const std::string& instrumentList,

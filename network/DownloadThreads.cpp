@@ -313,10 +313,15 @@ void DownloadSelectedEodThread::run()
         if (downloadEod && hasSession(downloader)) {
             if (stopping())
                 return;
-            downloader.downloadSelectedEodSince(name, ticker, source, publishChanges, false);
-            if (stopping())
-                return;
-            downloader.downloadSelectedEodRange(name, ticker, source, publishChanges, false);
+            if (_WholeHistory) {
+                // Nothing older than the whole history is left to ask for.
+                downloader.downloadSelectedEodWhole(name, ticker, source, publishChanges);
+            } else {
+                downloader.downloadSelectedEodSince(name, ticker, source, publishChanges, false);
+                if (stopping())
+                    return;
+                downloader.downloadSelectedEodRange(name, ticker, source, publishChanges, false);
+            }
         }
         if (stopping())
             return;

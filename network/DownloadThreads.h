@@ -123,8 +123,19 @@ public:
     void setParameters(const std::string& name, const std::string& ticker, const std::string& source,
                        bool publishChanges, bool downloadEod, bool downloadNews);
     // Lets the request in progress finish; nothing after it runs. The transfer itself is cut
-    // short too when the thread is also asked to stop by requestInterruption().
-    void requestStop() { _StopRequested = true; }
+    // short too when the thread is also asked to stop by requestInterruption(). A whole-history
+    // download is always cut short: a stop must leave the stored history as it was.
+    void requestStop()
+    {
+        _StopRequested = true;
+        if (_WholeHistory)
+            requestInterruption();
+    }
+    // The next runs fetch the instrument's whole history in place of the two usual requests and
+    // replace what is stored of it once the reply is complete
+    // (DataDownloader::downloadSelectedEodWhole).
+    void setWholeHistory(bool whole) { _WholeHistory = whole; }
+    bool wholeHistory() const { return _WholeHistory; }
     // Test seams: where the instrument is looked up (default: the program's share list), and the
     // news request of the last run.
     using StockLookup = std::function<std::shared_ptr<Stock>(const std::string& name, const std::string& ticker,
@@ -149,6 +160,7 @@ private:
     DataDownloader* _Downloader;
     StockLookup _StockLookup;
     std::atomic<bool> _StopRequested{false};
+    std::atomic<bool> _WholeHistory{false};
     std::shared_ptr<Request> _NewsTask;
 };
 

@@ -356,7 +356,7 @@ bool XmlContentHandler::startElement(const QString&, const QString&, const QStri
                 postProgress(0, _ItemNumber, "ParseXmlData");
             // The emptying of what a block replaces and its rows go into the transaction that the
             // end of the reply commits, so that a reply that breaks off leaves the old rows in place.
-            if (!_WholeReplyOnly && landsWhole(_FunctionName)) {
+            if (!_WholeReplyOnly && (landsWhole(_FunctionName) || (_Replacement && _Store))) {
                 _WholeReplyOnly = true;
                 _Database.beginTransaction();
             } else if (!_WholeReplyOnly && _ItemNumber > 0) {
@@ -429,8 +429,13 @@ bool XmlContentHandler::itemElement(const ReplyItem& item)
 
 void XmlContentHandler::storeItem(const ReplyItem& item)
 {
-    if (_Store && !_BlockHeldBack)
+    if (_Store && !_BlockHeldBack) {
+        if (_Replacement && !_Replaced) {
+            _Replaced = true;
+            _Replacement(_Database);
+        }
         _BlockHeldBack = !_Store(_Database, item, *this);
+    }
 
     ++_GroupItemCount;
     ++_ItemCount;

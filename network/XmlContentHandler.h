@@ -47,6 +47,11 @@ public:
     ~XmlContentHandler() override;
 
     void setProgressObserver(ProgressObserver observer) { _ProgressObserver = std::move(observer); }
+    // The reply takes the place of rows already stored: the replacement empties them just before
+    // the first row of the reply is stored, and the reply then lands whole like a range block. A
+    // reply without a row, or one that is not read to its end, leaves the stored rows as they were.
+    using Replacement = std::function<void(QuotationDataServer&)>;
+    void setReplacement(Replacement replacement) { _Replacement = std::move(replacement); }
 
     bool startElement(const QString& namespaceURI, const QString& localName, const QString& qName,
                       const QXmlAttributes& attributes) override;
@@ -97,6 +102,8 @@ private:
     QuotationDataServer& _Database;
     StopCheck _Stop;
     ProgressObserver _ProgressObserver;
+    Replacement _Replacement;
+    bool _Replaced = false;
 
     std::string _FunctionName;
     std::int32_t _ItemNumber = 0;

@@ -218,7 +218,7 @@ public slots:
     void setDisplacementAma1Indicator(bool replot = true);
     void setDisplacementAma2Indicator(bool replot = true);
     void setDisplacementAma3Indicator(bool replot = true);
-    void setIchimokuIndicatorParams(bool replot);
+    virtual void setIchimokuIndicatorParams(bool replot);
     void setIchimokuIndicatorParams();
     // Unchecks every drawing-tool button of the full (or the minimised) tool bar but one.
     void deselectToolsButtons(QPushButton* exceptButton);
@@ -451,6 +451,11 @@ private:
     Instrument asyncDownloadInstrument;
     int asyncDownloadEodCount = 0;
     bool asyncDownloadTerminated = false;
+
+    // The background download of one instrument; with wholeHistory its whole history is fetched
+    // and replaces the stored one once complete ("Aktualizuj wykres").
+    void startAsyncEodDownload(const std::string& name, const std::string& ticker, const std::string& source,
+                               bool wholeHistory);
 };
 
 } // namespace Dazorez

@@ -224,6 +224,12 @@ void MainWindow::downloadSelectedEod(std::string name, std::string ticker, std::
 
 void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent)
 {
+    startAsyncEodDownload(name, ticker, source, false);
+}
+
+void MainWindow::startAsyncEodDownload(const std::string& name, const std::string& ticker, const std::string& source,
+                                       bool wholeHistory)
+{
     asyncDownloadInstrument = Instrument{name, ticker, source};
     asyncDownloadTerminated = false;
     showDownloadOverlay();
@@ -237,7 +243,13 @@ void MainWindow::downloadAsyncSelectedEod(std::string name, std::string ticker, 
     QuotationDataServer& data = *database();
     asyncDownloadEodCount = eodBarCount(data, name, ticker, source).value_or(0);
     const bool upToDate = storedEodUpToDate(data, name, ticker, source);
-    if (!upToDate) {
+    if (wholeHistory) {
+        // The reply's rows take the place of the stored ones: the change is announced even when
+        // the number of bars stays the same.
+        thread->setWholeHistory(true);
+        thread->setParameters(name, ticker, source, true, true, informationDownloadEnabled);
+        thread->start(QThread::LowPriority);
+    } else if (!upToDate) {
         thread->setParameters(name, ticker, source, false, true, informationDownloadEnabled);
         thread->start(QThread::LowPriority);
     } else if (source == "shrs" || source == "ncon") {

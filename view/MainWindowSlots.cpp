@@ -1,6 +1,7 @@
 #include "view/MainWindow.h"
 
 #include "utilities/LogManager.h"
+#include "view/charts/StockChart.h"
 #include "view/menutabs/CommunityTab.h"
 
 // The window's slots whose work comes with the pages, dialogs and tool bars they serve. Until
@@ -82,7 +83,9 @@ void MainWindow::shareListSelectionChanged()
 
 
 
-void MainWindow::removeSelectedMarkers(bool checked) {}
-void MainWindow::downloadWholeChart(bool checked) {}
+void MainWindow::removeSelectedMarkers(bool)
+{
+    shareTaChart->removeSelectedUserMarkers();
+}
 
 } // namespace Dazorez

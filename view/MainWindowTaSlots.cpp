@@ -1,6 +1,10 @@
 #include "view/MainWindow.h"
 
+#include "model/InformationSet.h"
+#include "model/StockList.h"
 #include "model/Workspace.h"
+#include "network/DownloadThreads.h"
+#include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
@@ -422,6 +426,24 @@ void MainWindow::includeQuotationToPlot(bool checked)
     shareListSelectionChanged(false);
     markUserActivity();
     Workspace::instance()->setParam("ta_include_quotations", checked);
+}
+
+void MainWindow::downloadWholeChart(bool)
+{
+    const Instrument instrument = instrumentToMove;
+    // The stored history and news go only when a complete download replaces them: offline, or
+    // while another download runs, nothing is fetched and so nothing is touched.
+    const bool downloading = optionsTaTab->isCurrentlyAsyncDownload()
+        || (eodDownloadThread && eodDownloadThread->isRunning());
+    if (instrument.name.empty() || _Options->get<bool>("offline_mode") || downloading)
+        return;
+    optionsTaTab->showDownloadTaDataOverlay();
+    markUserActivity();
+    if (const StockPtr stock = StockList::instance()->getStock(instrument.name, instrument.ticker, instrument.source))
+        if (const std::shared_ptr<InformationSet> news = stock->getData())
+            news->reset(true);
+    hideDownloadDialog();
+    startAsyncEodDownload(instrument.name, instrument.ticker, instrument.source, true);
 }
 
 // Overlay switches.

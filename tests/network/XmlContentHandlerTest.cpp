@@ -377,10 +377,12 @@ public:
     bool read(const std::string& document) { return readInPieces(QByteArray::fromStdString(document), 0, -1); }
 
     // The document fed in pieces of the size (0: whole) up to its first cut bytes (-1: all).
-    bool readInPieces(const QByteArray& document, int pieceSize, int cut)
+    bool readInPieces(const QByteArray& document, int pieceSize, int cut,
+                      XmlContentHandler::Replacement replacement = {}, XmlContentHandler::StopCheck stop = {})
     {
         const QByteArray sent = cut < 0 ? document : document.left(cut);
-        XmlContentHandler handler("7", _Server, {});
+        XmlContentHandler handler("7", _Server, std::move(stop));
+        handler.setReplacement(std::move(replacement));
         if (pieceSize <= 0)
             handler.feed(sent);
         for (int at = 0; pieceSize > 0 && at < sent.size(); at += pieceSize)
@@ -511,6 +513,46 @@ TEST_F(XmlContentHandlerTest, CancelInsideAReplacingBlockKeepsTheOldRows)
     EXPECT_EQ("Przetwarzanie przerwane", handler.errorString().toStdString());
     EXPECT_EQ(before, database.contents());
     EXPECT_FALSE(database.server().isTransactionOpen());
+}
+
+// A reply that replaces an instrument's stored history: read to its end, its rows are all the
+// instrument keeps; cut anywhere, stopped after its first row, or without a row, it changes nothing.
+TEST_F(XmlContentHandlerTest, ReplacingReplyTakesThePlaceOfTheHistoryOnlyWhenReadToItsEnd)
+{
+    _Database.reset(); // one data server at a time
+    ReplyDatabase database(_Dir, "replace.dat");
+    QuotationDataServer& server = database.server();
+    // The other share's bar must survive every case.
+    ASSERT_TRUE(database.read(eodBlock(1, eodItem("AB", "2013-05-20", "7.5"))));
+    const std::vector<std::string> before = database.contents();
+    const XmlContentHandler::Replacement replaceZlw = [](QuotationDataServer& db) {
+        db.deleteEodQuotations("ŻÓŁW & S-KA", "ZLW", "shrs");
+    };
+    const QByteArray reply = QByteArray::fromStdString(
+        eodBlock(2, eodItem("ZLW", "2013-05-28", "8.25") + eodItem("ZLW", "2013-05-31", "9.75")));
+
+    for (int cut = 0; cut < reply.size(); cut += 7) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(database.readInPieces(reply, 7, cut, replaceZlw));
+        ASSERT_EQ(before, database.contents());
+    }
+    // Looked at once the block has begun and after each row: stopped with the first row in.
+    int checks = 0;
+    EXPECT_FALSE(database.readInPieces(reply, 0, -1, replaceZlw, [&checks] { return ++checks >= 2; }));
+    EXPECT_EQ(before, database.contents());
+    EXPECT_TRUE(database.readInPieces(QByteArray::fromStdString(eodBlock(0, "")), 0, -1, replaceZlw));
+    EXPECT_EQ(before, database.contents());
+    EXPECT_FALSE(server.isTransactionOpen());
+
+    ASSERT_TRUE(database.readInPieces(reply, 0, -1, replaceZlw));
+    const DataTablePtr rows = server.query(
+        __LINE__, "SELECT s.ticker, q.date, q.close FROM shares_eod_quotations q JOIN shares s ON s.id = q.idShare "
+                  "ORDER BY s.ticker, q.date;");
+    std::vector<std::string> texts;
+    for (int i = 0; i < rows->size(); ++i)
+        texts.push_back((*rows->row(i))[0] + " " + (*rows->row(i))[1] + " " + (*rows->row(i))[2]);
+    EXPECT_EQ((std::vector<std::string>{"AB 2013-05-20 7.5", "ZLW 2013-05-28 8.25", "ZLW 2013-05-31 9.75"}), texts);
+    EXPECT_FALSE(server.isTransactionOpen());
 }
 
 // ----- Database fixes read from a fix list -----

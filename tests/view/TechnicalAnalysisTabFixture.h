@@ -44,6 +44,13 @@ public:
     void setTaInterval(bool) override { ++intervalCalls; }
     void selectShareOnMainWindowShow(std::string name) override { selectOnShow.push_back(name); }
     void terminateDownloadSelectedEod() override { ++stopCalls; }
+    // The replot argument of every application of the Ichimoku periods.
+    std::vector<bool> ichimokuReplots;
+    void setIchimokuIndicatorParams(bool replot) override
+    {
+        ichimokuReplots.push_back(replot);
+        RecordingWindow::setIchimokuIndicatorParams(replot);
+    }
 };
 
 // The page of a window of its own, over the program's test database and a workspace of the

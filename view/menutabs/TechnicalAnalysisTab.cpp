@@ -222,7 +222,7 @@ void TechnicalAnalysisTab::createConnections()
     w.setDisplacementAma1Indicator(false);
     w.setDisplacementAma2Indicator(false);
     w.setDisplacementAma3Indicator(false);
-    w.setIchimokuIndicatorParams();
+    w.setIchimokuIndicatorParams(false);
 
     w.showHideVolumen(w.showVolumeCheckBox->isChecked());
     w.showHideIndicator(w.showIndicatorCheckBox->isChecked());
