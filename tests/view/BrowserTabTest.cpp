@@ -330,3 +330,56 @@ TEST_F(BrowserTabTest, TheKeysOfNewAndCloseOpenAndClosePages)
     QTest::keySequence(_Tab, QKeySequence::Close);
     EXPECT_EQ(QStringList({"browserTab0", "addNewTab"}), pageNames());
 }
+
+TEST_F(BrowserTabTest, ShortcutButtonsOpenTheirSites)
+{
+    _Options->set("web_host", "www.dazorez.example");
+    setUp();
+    // With the "+" tab current there is no page to load into: the address line shows what a
+    // button would open, and nothing leaves the machine.
+    tabs()->blockSignals(true);
+    tabs()->setCurrentIndex(tabs()->count() - 1);
+    tabs()->blockSignals(false);
+    struct Case
+    {
+        QToolButton* button;
+        const char* address;
+    };
+    const Case cases[] = {
+        {_Page.dzHomePageToolButton, "https://www.dazorez.example"},
+        {_Page.dzHelpToolButton, "https://www.dazorez.example/pomoc"},
+        {_Page.dzManualToolButton, "https://www.dazorez.example/instrukcja_obslugi"},
+        {_Page.dzEducationToolButton, "https://www.dazorez.example/edukacja"},
+        {_Page.dzIndicatorsToolButton, "https://www.dazorez.example/pages/edukacja/analiza_techniczna/wskazniki"},
+        {_Page.dzForumToolButton, "https://www.dazorez.example/forum"},
+        {_Page.dzSearchToolButton, "https://www.dazorez.example/wyszukiwarka"},
+        {_Page.aliorBrokerToolButton, "https://www.aliorbank.pl/"},
+        {_Page.pekaoBrokerToolButton, "https://www.pekao.com.pl/"},
+        {_Page.bossaBrokerToolButton, "https://bossa.pl/"},
+        {_Page.bzwbkBrokerToolButton, "https://www.santander.pl/"},
+        {_Page.eMaklerBrokerToolButton, "https://www.mbank.pl/"},
+        {_Page.ingBrokerToolButton, "https://www.ing.pl/"},
+        {_Page.millenniumBrokerToolButton, "https://www.bankmillennium.pl/"},
+        {_Page.pkoBrokerToolButton, "https://www.pkobp.pl/"},
+        {_Page.gpwHomePageToolButton, "https://www.gpw.pl/"},
+        {_Page.newConnectHomePageToolButton, "https://newconnect.pl/"},
+        {_Page.gpwInfoStrefaHomePageToolButton, "https://www.gpwinfostrefa.pl/"},
+        {_Page.parkietHomePageToolButton, "https://www.parkiet.com/"},
+        {_Page.stooqHomePageToolButton, "https://stooq.pl/"},
+        {_Page.bankierHomePageToolButton, "https://www.bankier.pl/"},
+        {_Page.biznesPapHomePageToolButton, "https://biznes.pap.pl/"},
+        {_Page.moneyHomePageToolButton, "https://www.money.pl/"},
+        {_Page.pbHomePageToolButton, "https://www.pb.pl/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        _Page.urlLineEdit->clear();
+        EXPECT_TRUE(c.button->isEnabled());
+        c.button->click();
+        EXPECT_EQ(c.address, _Page.urlLineEdit->text().toStdString());
+    }
+    for (QToolButton* closed : {_Page.amerBrokerToolButton, _Page.bphBrokerToolButton, _Page.idmBrokerToolButton,
+                                _Page.kbcBrokerToolButton, _Page.debiutyNcHomePageToolButton, _Page.finwebHomePageToolButton})
+        EXPECT_FALSE(closed->isEnabled()) << closed->objectName().toStdString();
+    EXPECT_EQ(2, tabs()->count());
+}

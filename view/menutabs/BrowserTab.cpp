@@ -21,6 +21,42 @@ namespace Dazorez {
 namespace {
 
 const char* const SearchPage = "/wyszukiwarka";
+
+// The home pages of brokers, of the exchange and of business portals, opened by the shortcut
+// buttons.
+struct OutsideSite
+{
+    QToolButton* Ui::BrowserPage::*button;
+    const char* address;
+};
+
+const OutsideSite OutsideSites[] = {
+    {&Ui::BrowserPage::aliorBrokerToolButton, "https://www.aliorbank.pl/"},
+    {&Ui::BrowserPage::pekaoBrokerToolButton, "https://www.pekao.com.pl/"},
+    {&Ui::BrowserPage::bossaBrokerToolButton, "https://bossa.pl/"},
+    {&Ui::BrowserPage::bzwbkBrokerToolButton, "https://www.santander.pl/"},
+    {&Ui::BrowserPage::eMaklerBrokerToolButton, "https://www.mbank.pl/"},
+    {&Ui::BrowserPage::ingBrokerToolButton, "https://www.ing.pl/"},
+    {&Ui::BrowserPage::millenniumBrokerToolButton, "https://www.bankmillennium.pl/"},
+    {&Ui::BrowserPage::pkoBrokerToolButton, "https://www.pkobp.pl/"},
+    {&Ui::BrowserPage::gpwHomePageToolButton, "https://www.gpw.pl/"},
+    {&Ui::BrowserPage::newConnectHomePageToolButton, "https://newconnect.pl/"},
+    {&Ui::BrowserPage::gpwInfoStrefaHomePageToolButton, "https://www.gpwinfostrefa.pl/"},
+    {&Ui::BrowserPage::parkietHomePageToolButton, "https://www.parkiet.com/"},
+    {&Ui::BrowserPage::stooqHomePageToolButton, "https://stooq.pl/"},
+    {&Ui::BrowserPage::bankierHomePageToolButton, "https://www.bankier.pl/"},
+    {&Ui::BrowserPage::biznesPapHomePageToolButton, "https://biznes.pap.pl/"},
+    {&Ui::BrowserPage::moneyHomePageToolButton, "https://www.money.pl/"},
+    {&Ui::BrowserPage::pbHomePageToolButton, "https://www.pb.pl/"},
+};
+
+// Brokers and portals that no longer run under their old names: their addresses may now belong
+// to anyone, so their buttons open nothing.
+QToolButton* Ui::BrowserPage::*const ClosedSites[] = {
+    &Ui::BrowserPage::amerBrokerToolButton,   &Ui::BrowserPage::bphBrokerToolButton,
+    &Ui::BrowserPage::idmBrokerToolButton,    &Ui::BrowserPage::kbcBrokerToolButton,
+    &Ui::BrowserPage::debiutyNcHomePageToolButton, &Ui::BrowserPage::finwebHomePageToolButton,
+};
 const char* const NewPageTitle = "Nowa strona";
 
 // An http(s) address with a host name or a numeric IPv4 host, an optional port, path, query and
@@ -79,6 +115,12 @@ void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
     connect(_Page->dzIndicatorsToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzIndicatorsPage);
     connect(_Page->dzForumToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzForumPage);
     connect(_Page->dzSearchToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzSearchPage);
+    for (const OutsideSite& site : OutsideSites) {
+        const QString address = QString::fromLatin1(site.address);
+        connect(_Page->*site.button, &QToolButton::clicked, this, [this, address] { openAddress(address); });
+    }
+    for (QToolButton* Ui::BrowserPage::*closed : ClosedSites)
+        (_Page->*closed)->setEnabled(false);
 
     // Only the tab that opens new pages is there yet: this page stays empty until the browser
     // page is first shown and loads what the address line holds.
