@@ -2,19 +2,18 @@
 
 #include "network/UpdateManager.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace Dazorez {
 
 // The update thread: once the program is set up, a pass of the automatic update each day, at
 // idle priority. It is ended by asking: every wait (for the settings, the 24-hour pause, a reply)
-// wakes on terminate(), which then joins it. No thread is killed.
+// wakes on terminate(), which then joins it. No thread is killed: one held outside the loop's reach
+// (a question box waiting for its answer, say) is left to end on its own after a bounded wait, so
+// that it cannot hold the program's shutdown.
 class UpdateThread
 {
 public:
@@ -28,26 +27,28 @@ public:
     UpdateThread& operator=(const UpdateThread&) = delete;
 
     void start();
+    // Returns within StopWait; does nothing without a thread, so a second call and the
+    // destructor after it are harmless.
     void terminate();
     bool isRunning() const { return _Thread.joinable(); }
+
+    // How long terminate() waits for the thread to end.
+    static const std::chrono::milliseconds StopWait;
 
     // Test seams.
     void setPassPause(std::chrono::milliseconds pause) { _PassPause = pause; }
     void setManagerSetup(std::function<void(UpdateManager&)> setup) { _ManagerSetup = std::move(setup); }
 
 private:
-    void mainLoop();
-    void pass(UpdateManager& manager);
-    // False when stopped during the wait.
-    bool sleepFor(std::chrono::milliseconds time);
+    // What the thread works with. It belongs to the thread as much as to this object: a thread
+    // left to end on its own keeps it after this object is gone.
+    struct Run;
 
     UpdateSettings _Settings;
     ReadyCheck _Ready;
     std::chrono::milliseconds _PassPause{86400000};
     std::function<void(UpdateManager&)> _ManagerSetup;
-    std::atomic<bool> _StopFlag{false};
-    std::mutex _Mutex;
-    std::condition_variable _Wake;
+    std::shared_ptr<Run> _Run;
     std::thread _Thread;
 };
 

@@ -3,6 +3,9 @@
 #include "app/StartupServices.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
+#include "model/UserAccount.h"
+#include "model/UserAccountsManager.h"
+#include "model/Workspace.h"
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
 #include "network/ServerManager.h"
@@ -10,11 +13,14 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OptionsFolder.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/DzException.h"
 #include "utilities/LogManager.h"
+#include "utilities/Version.h"
+#include "view/MainWindow.h"
 #include "view/dialogs/ProgressDialog.h"
 #include "vuz/Engine.h"
 #include "vuz/Receiver.h"
@@ -31,11 +37,14 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -133,6 +142,9 @@ public:
     std::function<void()> atThreads;
     std::function<void()> atAccountCheck;
     std::function<void()> atLogin;
+    // Run in place of the recorded workspace load and window; the window by default.
+    std::function<void()> atLoadWorkspace;
+    std::function<std::shared_ptr<QMainWindow>()> makeWindow;
 
     void configureDatabase() override { call("configureDatabase"); }
     void upgradeDatabaseSchema() override { call("upgradeDatabaseSchema"); }
@@ -174,11 +186,16 @@ public:
         if (atLogin)
             atLogin();
     }
-    void loadWorkspace() override { call("loadWorkspace"); }
+    void loadWorkspace() override
+    {
+        call("loadWorkspace");
+        if (atLoadWorkspace)
+            atLoadWorkspace();
+    }
     std::shared_ptr<QMainWindow> createMainWindow() override
     {
         call("createMainWindow");
-        return window;
+        return makeWindow ? makeWindow() : window;
     }
     void loadStockList() override { call("loadStockList"); }
     int processorCount() override
@@ -756,6 +773,67 @@ TEST_F(StartupDownloadTest, ClosingTheDialogEarlyLetsTheStartUpGoOnAndTheShutdow
     EXPECT_FALSE(Vuz::Engine::instance()->isRegistered(ProgressDialog::ReceiverName));
 }
 
+namespace {
+
+// A first download that no stop request reaches: it ends only when the test lets it go.
+class HeldInitialDownload : public InitialServerConnectionThread
+{
+public:
+    std::atomic<bool> release{false};
+
+protected:
+    void run() override
+    {
+        while (!release)
+            msleep(5);
+    }
+};
+
+} // namespace
+
+TEST_F(StartupRoutineTest, AFirstDownloadThatDoesNotStopHoldsTheShutdownNoLongerThanItsBound)
+{
+    services.refreshQuotationValue = "manually";
+    HeldInitialDownload* download = nullptr;
+    services.makeInitialDownloadThread = [&download]() -> std::unique_ptr<InitialServerConnectionThread> {
+        auto thread = std::make_unique<HeldInitialDownload>();
+        download = thread.get();
+        return thread;
+    };
+    // The user closes the progress dialog at once; from then on only the shutdown waits.
+    QElapsedTimer sinceClosed;
+    ProgressDialogWatch watch([&](ProgressDialog& dialog) {
+        if (sinceClosed.isValid())
+            return;
+        sinceClosed.start();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+
+    EXPECT_EQ(StartupRoutine::StartupFailed, run());
+
+    const qint64 elapsed = sinceClosed.elapsed();
+    ASSERT_TRUE(sinceClosed.isValid());
+    EXPECT_GE(elapsed, 5000) << "the shutdown waits its five seconds for the download";
+    EXPECT_LT(elapsed, 6500) << "and no longer";
+    const std::vector<std::string> lines = log();
+    EXPECT_EQ(std::vector<std::string>({"Shutdown", "Stop network", "Stop update mgr", "Stop initial data downloading",
+                                        "Initial data download still running at exit"}),
+              std::vector<std::string>(std::find(lines.begin(), lines.end(), "Shutdown"), lines.end()));
+    // Each stopped once, in this order, as the last calls.
+    std::vector<std::string> stops;
+    std::copy_if(services.calls.begin(), services.calls.end(), std::back_inserter(stops),
+                 [](const std::string& call) { return call.size() > 5 && call.substr(call.size() - 5) == " stop"; });
+    EXPECT_EQ((std::vector<std::string>{"network stop", "update stop"}), stops);
+    EXPECT_EQ("update stop", services.calls.back());
+
+    // The routine let go of the thread that still runs; it ends once let go.
+    ASSERT_NE(nullptr, download);
+    EXPECT_TRUE(download->isRunning());
+    download->release = true;
+    EXPECT_TRUE(download->wait(5000));
+    delete download;
+}
+
 TEST_F(StartupRoutineTest, FirstStartAccountAndLoginDialogsRunOnlyWhenNeeded)
 {
     struct Case
@@ -1006,4 +1084,81 @@ TEST(PropagationStepsTest, ProgramTableAnnouncesInOrderWithItsLabelsAndOneGenera
     steps[30].run();
     Vuz::Engine::instance()->processMessages();
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"general_notes", ""}}), notes.received);
+}
+
+namespace {
+
+// The program's own database, settings, workspace and main window, in folders of the test's own.
+// Last in this file: the program's database keeps its receiver name to the end of the process, so
+// a database of a test's own made after it would find the name taken.
+class StartupWorkspaceTest : public StartupRoutineTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupRoutineTest::SetUp();
+        openOptionsInTemporaryFolder();
+        static TempDir databaseFolder;
+        static const bool databaseMade = [] {
+            QDir().mkpath(QString::fromStdString(databaseFolder.file("data")));
+            ScopedCurrentDir inFolder(databaseFolder.path());
+            QuotationDataServer::instance()->createSchema();
+            return true;
+        }();
+        ASSERT_TRUE(databaseMade);
+        const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+        options->set("workspace_dir", _Workspaces.path());
+        // No page of a new version over the window.
+        options->set("update_changes", programBuild);
+        _PreviousAccount = UserAccountsManager::instance()->getCurrentAccount();
+        UserAccountsManager::instance()->setCurrentAccount(std::make_shared<UserAccount>(login, "", false, "ala"));
+        Workspace::instance()->setParam("current_tab", "");
+
+        services.atLoadWorkspace = [] { ProgramStartupServices().loadWorkspace(); };
+        services.makeWindow = [] { return ProgramStartupServices().createMainWindow(); };
+    }
+    void TearDown() override
+    {
+        MainWindow::releaseInstance();
+        Workspace::instance()->setParam("current_tab", "");
+        UserAccountsManager::instance()->setCurrentAccount(_PreviousAccount);
+        StartupRoutineTest::TearDown();
+    }
+
+    // The user's workspace file as an earlier run left it.
+    void storeWorkspace(const std::string& currentTab)
+    {
+        writeFile(Workspace::filePath(_Workspaces.path(), login),
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DzWorkspace>\n<DzParam name=\"current_tab\" value=\""
+                      + currentTab + "\"/>\n</DzWorkspace>\n");
+    }
+
+    const std::string login = "ala.nowak@example.com";
+    TempDir _Workspaces;
+    UserAccountPtr _PreviousAccount;
+};
+
+} // namespace
+
+TEST_F(StartupWorkspaceTest, TheUsersStoredPageIsCurrentWhenTheWindowFirstShows)
+{
+    // optionsTaTab is the form's own first page; the others come from the user's file only.
+    for (const char* page : {"optionsQuotationsTab", "optionsSearchTab", "optionsPortfolioTab"}) {
+        SCOPED_TRACE(page);
+        storeWorkspace(page);
+        std::string shownPage;
+        bool shown = false;
+        services.atAccountCheck = [&] {
+            const std::shared_ptr<MainWindow> window = MainWindow::instance();
+            shown = window->isVisible();
+            shownPage = window->optionsTabWidget->currentWidget()->objectName().toStdString();
+        };
+
+        run();
+
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(page, shownPage);
+        MainWindow::releaseInstance();
+        Workspace::instance()->setParam("current_tab", "");
+    }
 }

@@ -13,12 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -237,6 +242,84 @@ TEST_F(NetworkThreadTest, TerminateInTheMiddleOfASlowReplyReturnsPromptlyKeepsOn
     thread->terminate();
     thread.reset(); // the destructor after terminate
     EXPECT_LT(clock.elapsed(), 100);
+}
+
+namespace {
+
+// A question box that waits until the test lets it go, whatever stop the program asks for; it
+// notes the thread that asked.
+class HeldQuestion : public SystemMessageBoxPresenter
+{
+public:
+    bool present(const SystemMessageBoxContent&) override
+    {
+        std::unique_lock<std::mutex> lock(_Mutex);
+        asker = QThread::currentThread();
+        _Asked = true;
+        _Changed.notify_all();
+        _Changed.wait(lock, [this] { return _Released; });
+        return false;
+    }
+    bool waitUntilAsked()
+    {
+        std::unique_lock<std::mutex> lock(_Mutex);
+        return _Changed.wait_for(lock, std::chrono::seconds(30), [this] { return _Asked; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        _Released = true;
+        _Changed.notify_all();
+    }
+
+    QPointer<QThread> asker;
+
+private:
+    std::mutex _Mutex;
+    std::condition_variable _Changed;
+    bool _Asked = false;
+    bool _Released = false;
+};
+
+} // namespace
+
+TEST_F(NetworkThreadTest, AThreadHeldByAQuestionHoldsTheStopNoLongerThanItsBoundAndIsFreedWhenItEnds)
+{
+    auto question = std::make_shared<HeldQuestion>();
+    const std::shared_ptr<SystemMessageBoxPresenter> previous = SystemMessageBox::setPresenter(question);
+    struct PutBack {
+        std::shared_ptr<SystemMessageBoxPresenter> presenter;
+        ~PutBack() { SystemMessageBox::setPresenter(presenter); }
+    } putBack{previous};
+    processOptions().set("is_initialized", "1");
+    // Three failed batches in a row ask whether to work offline.
+    _Service->setFailure(QString::fromStdString(apiPath("get_database_fix_list.php")), TestService::ErrorPage);
+    std::unique_ptr<NetworkThread> thread = fastThread();
+    thread->start();
+    ASSERT_TRUE(question->waitUntilAsked());
+
+    QElapsedTimer clock;
+    clock.start();
+    thread->terminate();
+    const qint64 stopping = clock.elapsed();
+    EXPECT_GE(stopping, 4400);
+    EXPECT_LT(stopping, 5000);
+    EXPECT_FALSE(thread->isRunning());
+    const std::vector<std::string> lines = _Log->lines();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "Terminating networkThread error"));
+    clock.restart();
+    thread.reset();
+    EXPECT_LT(clock.elapsed(), 100) << "the destructor does not wait again";
+
+    // Answered, the thread finds its stop request, ends, and its thread object goes.
+    const int fixRequests = requestsTo("get_database_fix_list.php");
+    question->release();
+    EXPECT_TRUE(eventually([&question] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return question->asker.isNull();
+    }));
+    EXPECT_EQ(fixRequests, requestsTo("get_database_fix_list.php")) << "no request after the stop";
 }
 
 TEST_F(NetworkThreadTest, TheHourRepeatedWhenSummerTimeEndsDoesNotHoldTheRefreshBack)

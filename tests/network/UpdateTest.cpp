@@ -14,7 +14,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace Dazorez::Testing {
@@ -237,6 +241,67 @@ TEST_F(UpdateTest, ThreadWithoutHostDoesNothingAndStopWakesEveryWait)
     thread.terminate();
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(thread.isRunning());
+}
+
+TEST_F(UpdateTest, AThreadHeldOutsideItsLoopHoldsTheStopNoLongerThanItsBoundAndEndsSafelyLater)
+{
+    // Stands in for a wait the stop cannot wake, such as a question box waiting for the user.
+    struct Hold
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    auto hold = std::make_shared<Hold>();
+    std::weak_ptr<Hold> heldByTheThread = hold;
+    QElapsedTimer clock;
+    {
+        UpdateThread thread(_Settings, [] { return true; });
+        thread.setManagerSetup([hold](UpdateManager&) {
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            hold->entered = true;
+            hold->changed.notify_all();
+            hold->changed.wait(lock, [&hold] { return hold->released; });
+        });
+        thread.start();
+        {
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            ASSERT_TRUE(hold->changed.wait_for(lock, std::chrono::seconds(30), [&hold] { return hold->entered; }));
+        }
+
+        clock.start();
+        thread.terminate();
+        const qint64 stopping = clock.elapsed();
+        EXPECT_GE(stopping, 4400);
+        EXPECT_LT(stopping, 5000);
+        EXPECT_FALSE(thread.isRunning());
+        const std::vector<std::string> lines = _Log->lines();
+        EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "Terminating updateThread error"));
+
+        clock.restart();
+        thread.terminate();
+        EXPECT_LT(clock.elapsed(), 100) << "a second stop waits for nothing";
+    } // the object goes while its thread is still held
+    EXPECT_LT(clock.elapsed(), 100) << "nor does the destructor";
+
+    // Let go, the thread finds its stop flag, ends and frees what it worked with.
+    hold.reset();
+    {
+        std::shared_ptr<Hold> stillHeld = heldByTheThread.lock();
+        ASSERT_TRUE(stillHeld);
+        std::lock_guard<std::mutex> lock(stillHeld->mutex);
+        stillHeld->released = true;
+        stillHeld->changed.notify_all();
+    }
+    clock.restart();
+    while (!heldByTheThread.expired() && clock.elapsed() < 10000)
+        QThread::msleep(10);
+    EXPECT_TRUE(heldByTheThread.expired());
+    // It ended at its stop flag: no update pass followed.
+    const std::vector<RecordedRequest> requests = serviceRequests();
+    EXPECT_EQ(0, std::count_if(requests.begin(), requests.end(),
+                               [](const RecordedRequest& r) { return r.path.contains("update"); }));
 }
 
 #ifdef DZ_UPDATER_PATH

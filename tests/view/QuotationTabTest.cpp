@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 
+#include "model/PortfolioOperation.h"
 #include "model/Workspace.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationStatus.h"
@@ -578,6 +579,83 @@ TEST_F(QuotationTabContentTest, EachEventRefillsItsOwnTables)
     // A set lists all its kinds.
     deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
     EXPECT_EQ(5, observed()["set"]->rowCount());
+}
+
+// Two portfolios of the test's own, bought into through the portfolio's operations, with their
+// sub-tabs open; they go with the test even when a check fails.
+class QuotationTabPortfolioTest : public QuotationTabContentTest
+{
+protected:
+    void SetUp() override
+    {
+        QuotationTabContentTest::SetUp();
+        // The summary values the positions at the program's commission and tax, which the
+        // program's settings always hold once loaded.
+        const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+        for (const auto& option : {std::make_pair("commission", "0.39"), std::make_pair("min_commission", "5"),
+                                   std::make_pair("tax", "19")})
+            if (options->textOrEmpty(option.first).empty())
+                options->set(option.first, option.second);
+        for (const char* displayName : {"Portfel zdarzeń", "Portfel drugi"}) {
+            _Portfolios.push_back(test::chartDatabase().addPortfolio(displayName, ""));
+            ASSERT_FALSE(_Portfolios.back().empty());
+        }
+    }
+    void TearDown() override
+    {
+        QuotationTabContentTest::TearDown();
+        for (const std::string& portfolio : _Portfolios)
+            if (!portfolio.empty())
+                test::chartDatabase().removePortfolio(portfolio);
+    }
+
+    void buy(const std::string& portfolio, const std::string& name, const std::string& ticker, const std::string& source)
+    {
+        test::chartDatabase().addPortfolioOperation(
+            std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, portfolio, name, ticker, 12.5f, 10, 5.0f, "",
+                                                 boost::gregorian::date(2026, 12, 1), source),
+            false);
+    }
+
+    // The instrument name of each row, in the table's order.
+    static std::vector<std::string> names(const QTableWidget& table)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < table.rowCount(); ++row)
+            texts.push_back(table.item(row, 1) ? table.item(row, 1)->text().toStdString() : std::string());
+        return texts;
+    }
+
+    std::vector<std::string> _Portfolios;
+};
+
+TEST_F(QuotationTabPortfolioTest, ItsContentEventRefillsOnlyItsOwnSubTab)
+{
+    ScopedMessageBoxRecorder boxes;
+    const std::string own = _Portfolios.at(0);
+    const std::string other = _Portfolios.at(1);
+    buy(own, "QTT Alfa", "QTTA", "shrs");
+    buy(own, "QTT Beta", "QTTB", "ncon");
+    buy(other, "QTT Gamma", "QTTG", "shrs");
+    ASSERT_TRUE(boxes->boxes().empty()) << boxes->boxes().front().text;
+    openWithSubTabs();
+    const std::map<std::string, QuotationTableView*> tables = {
+        {own, QuotationTab::tableOfPage(_Tab->portfolioTabs().at(own))},
+        {other, QuotationTab::tableOfPage(_Tab->portfolioTabs().at(other))},
+    };
+
+    using Names = std::vector<std::string>;
+    const std::vector<std::pair<std::string, std::map<std::string, Names>>> cases = {
+        {own, {{own, {"QTT Alfa", "QTT Beta"}}, {other, {}}}},
+        {other, {{own, {}}, {other, {"QTT Gamma"}}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& table : tables)
+            table.second->setRowCount(0);
+        deliverToTab(std::make_shared<EvtPortfolioContentChanged>(c.first));
+        for (const auto& table : tables)
+            EXPECT_EQ(c.second.at(table.first), names(*table.second)) << "event of " << c.first << ", table of " << table.first;
+    }
 }
 
 TEST_F(QuotationTabContentTest, SubTabsFollowTheListsOfPortfoliosSetsAndShareSubfilters)

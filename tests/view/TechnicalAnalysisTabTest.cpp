@@ -12,6 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QShortcut>
+#include <QDataStream>
+#include <QSplitter>
 #include <QWheelEvent>
 
 using namespace Dazorez;
@@ -50,6 +52,32 @@ TEST_F(TechnicalAnalysisTabTest, SetUpGivesThePageItsLook)
     EXPECT_EQ(198, w().rightMenuWidget->minimumWidth());
     EXPECT_EQ(198, w().rightMenuWidget->maximumWidth());
     EXPECT_EQ(w().quoteFrame->minimumWidth(), w().quoteFrame->maximumWidth());
+}
+
+TEST_F(TechnicalAnalysisTabTest, SetUpGivesThePriceChartSixtyTwoPercentOfThePlotsAndTheVolumeChartAHundred)
+{
+    // Price chart trunc(0.62 h), volume chart 100, the first indicator chart the rest. The
+    // splitter's own sizes change as soon as the hidden extra charts give their room back; the
+    // sizes it was given stay in its saved state.
+    const std::vector<std::pair<int, QList<int>>> cases = {
+        {500, {310, 100, 90}},
+        {777, {481, 100, 196}}, // 481.74: cut, not rounded
+        {1000, {620, 100, 280}},
+    };
+    for (const auto& c : cases) {
+        _Window.reset(); // one page of that name at a time
+        _Window = std::make_unique<TaRecordingWindow>();
+        tab().setWorkspace(std::make_shared<Workspace>());
+        tab().setDatabase(_Database);
+        w().plotsFrame->resize(w().plotsFrame->width(), c.first);
+        start();
+        QDataStream state(w().stockChartsSplitter->saveState());
+        qint32 marker = 0;
+        qint32 version = 0;
+        QList<int> given;
+        state >> marker >> version >> given;
+        EXPECT_EQ(c.second, given.mid(0, 3)) << c.first;
+    }
 }
 
 TEST_F(TechnicalAnalysisTabTest, SubfiltersOfSharesFollowTheSeparatorOnlyWhenThereAreAny)

@@ -8,6 +8,9 @@
 
 #include <QShortcut>
 
+#include <functional>
+#include <map>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -195,6 +198,173 @@ TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertStopsTheRestoreButNotTheSet
     // The set-up after the restore still ran.
     EXPECT_TRUE(_Workspace->hasIndicatorSlotParams("ta_indicator_slot1"));
     EXPECT_NE(nullptr, tab().findChild<QShortcut*>());
+}
+
+// Every record of the restore stored with a value that the form does not show by itself; one
+// value that does not convert, put at a chosen record, must leave exactly the records before it
+// applied. Several such places together show the order of the records.
+TEST_F(WorkspaceRestoreTest, AValueThatDoesNotConvertLeavesExactlyTheEarlierRecordsApplied)
+{
+    if (_Database->getInstrumentId("QTT Kolejność", "QTTK", "shrs", true).empty())
+        QuotationSeriesTestData(*_Database).addInstrument("shrs", "QTT Kolejność", "QTTK");
+    const std::string set = _Database->createSet("Kolejność odczytu");
+    struct DeleteSet {
+        QuotationDataServer& db;
+        std::string set;
+        ~DeleteSet() { db.deleteSet(set); }
+    } deleteSet{*_Database, set};
+    _Database->addToSet(set, "QTT Kolejność", "QTTK", "shrs", true);
+
+    const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
+    ASSERT_GE(keys.size(), 9u);
+    // Each switch with what shows it on the page (on: true).
+    using State = std::function<bool()>;
+    const std::map<std::string, State> switchStates = {
+        {"ta_include_quotations", [this] { return w().includeQuotationCheckBox->isChecked(); }},
+        {"ta_show_volume", [this] { return w().showVolumeCheckBox->isChecked(); }},
+        {"ta_show_indicators", [this] { return w().showIndicatorCheckBox->isChecked(); }},
+        {"ta_cs_patterns", [this] { return w().candlesticksPatternsCheckBox->isChecked(); }},
+        {"ta_show_transactions", [this] { return w().portfolioTransactionsCheckBox->isChecked(); }},
+        {"ta_show_hist_transactions", [this] { return w().historyPortfolioTransactionsCheckBox->isChecked(); }},
+        {"ta_information", [this] { return w().informationCheckBox->isChecked(); }},
+        // The box hides the markers.
+        {"ta_show_user_markers", [this] { return !w().hideUserMarkersCheckBox->isChecked(); }},
+        {"ta_show_tp", [this] { return w().shareTaChart->isTakeProfitVisible(); }},
+        {"ta_show_sl", [this] { return w().shareTaChart->isStopLossVisible(); }},
+        {"ta_show_right_margin", [this] { return w().rightMarginPushButton->isChecked(); }},
+    };
+    // Stored the other way round from what the page shows without a workspace.
+    renew();
+    start();
+    std::map<std::string, std::string> switches;
+    for (const auto& entry : switchStates)
+        switches[entry.first] = entry.second() ? "0" : "1";
+    // Stored, but not looked at: the OHLC plot hides the ribbon whatever its switch.
+    switches["ta_show_price_ribbon"] = "1";
+    // A scale type the page does not show by itself.
+    const std::string scale = w().percentageScalePushButton->isChecked() ? "linear" : "percent";
+    // The overlays, each with its period field.
+    using Field = std::function<QLineEdit*()>;
+    const std::vector<std::pair<std::string, Field>> overlays = {
+        {"ta_bol", [this] { return w().bollingerBandsTimePeriodLineEdit; }},
+        {"ta_donchian", [this] { return w().donchianChannelTimePeriodLineEdit; }},
+        {"ta_ema1", [this] { return w().ema1TimePeriodLineEdit; }},
+        {"ta_ema2", [this] { return w().ema2TimePeriodLineEdit; }},
+        {"ta_ema3", [this] { return w().ema3TimePeriodLineEdit; }},
+        {"ta_sma1", [this] { return w().sma1TimePeriodLineEdit; }},
+        {"ta_sma2", [this] { return w().sma2TimePeriodLineEdit; }},
+        {"ta_sma3", [this] { return w().sma3TimePeriodLineEdit; }},
+        {"ta_ama1", [this] { return w().ama1TimePeriodLineEdit; }},
+        {"ta_ama2", [this] { return w().ama2TimePeriodLineEdit; }},
+        {"ta_ama3", [this] { return w().ama3TimePeriodLineEdit; }},
+    };
+    // Periods no field shows by itself.
+    const auto period = [](std::size_t i) { return std::to_string(41 + i); };
+
+    // The workspace with every record; bad names the record that gets a value that does not convert.
+    const auto store = [&](const std::string& bad) {
+        for (const auto& entry : switches)
+            _Workspace->setParam(entry.first, entry.first == bad ? "x" : entry.second);
+        _Workspace->setParam("ta_plot_type", "ohlc");
+        _Workspace->setParam("ta_x_axis_range", bad == "ta_x_axis_range" ? "x" : "1300");
+        _Workspace->setParam("ta_interval", "day");
+        for (int slot = 1; slot <= 6; ++slot) {
+            const std::string name = "ta_indicator_slot" + std::to_string(slot);
+            _Workspace->setIndicatorSlotParams(name, keys.at(slot + 2), name == bad ? "x" : "", "", "", true);
+        }
+        for (std::size_t i = 0; i < overlays.size(); ++i)
+            _Workspace->setOverlayParams(overlays[i].first, period(i), "", false);
+        _Workspace->setIndicatorDefaultParams("ta_ichimoku", "7", "22", "44");
+        _Workspace->setParam("ta_scale_type", scale);
+        _Workspace->setParam("ta_selected_filter", "Koszyki");
+        _Workspace->setParam("ta_selected_subfilter", "Kolejność odczytu");
+        _Workspace->setParam("ta_selected_stock", "QTT Kolejność");
+    };
+
+    // Whether each record shows, in the order in which the restore reads them. Left out: the price
+    // ribbon, and the chart layout, which the splitter shares out again when the page is laid out.
+    // The window changes from case to case: each check finds its widget anew.
+    using Check = std::function<bool()>;
+    const auto switchShows = [&switches, &switchStates](const std::string& key) {
+        return std::make_pair(key, Check([key, state = switchStates.at(key), &switches] {
+                                  return state() == (switches.at(key) == "1");
+                              }));
+    };
+    const auto slotShows = [this, &keys](int slot) {
+        return std::make_pair("ta_indicator_slot" + std::to_string(slot), Check([this, &keys, slot] {
+                                  return tab().getIndicatorChart(slot - 1)->getIndicatorName() == keys.at(slot + 2);
+                              }));
+    };
+    std::vector<std::pair<std::string, Check>> records = {
+        {"ta_plot_type", [this] { return w().taOhlcPlotPushButton->isChecked(); }},
+        switchShows("ta_include_quotations"),
+        switchShows("ta_show_volume"),
+        {"ta_x_axis_range", [this] { return w().y5PushButton->isChecked(); }},
+        {"ta_interval", [this] { return w().intervalCalls == 1; }},
+        slotShows(1),
+        slotShows(2),
+        slotShows(3),
+        slotShows(4),
+        slotShows(5),
+        slotShows(6),
+        switchShows("ta_show_indicators"),
+    };
+    for (std::size_t i = 0; i < overlays.size(); ++i)
+        records.emplace_back(overlays[i].first, [field = overlays[i].second, text = period(i)] {
+            return field()->text().toStdString() == text;
+        });
+    records.emplace_back("ta_ichimoku", [this] { return w().ichimokuParam3LineEdit->text() == "44"; });
+    for (const char* key : {"ta_cs_patterns", "ta_show_transactions", "ta_show_hist_transactions", "ta_information",
+                            "ta_show_user_markers", "ta_show_tp", "ta_show_sl", "ta_show_right_margin"})
+        records.push_back(switchShows(key));
+    records.emplace_back("ta_scale_type", [this, &scale] {
+        return (scale == "linear" ? w().linearScalePushButton : w().percentageScalePushButton)->isChecked();
+    });
+    records.emplace_back("ta_selected_filter",
+                         [this] { return w().shareListFilterComboBox->currentText() == QString::fromUtf8("Koszyki"); });
+    records.emplace_back("ta_selected_subfilter", [this] {
+        return w().shareListSubfilterComboBox->currentText() == QString::fromUtf8("Kolejność odczytu");
+    });
+    records.emplace_back("ta_selected_stock",
+                         [this] { return w().selectOnShow == std::vector<std::string>{"QTT Kolejność"}; });
+
+    // Which records show after a restore; the checks above read the window that is current.
+    const auto shown = [&records] {
+        std::vector<std::string> names;
+        for (const auto& record : records)
+            if (record.second())
+                names.push_back(record.first);
+        return names;
+    };
+    const auto upTo = [&records](const std::string& bad) {
+        std::vector<std::string> names;
+        for (const auto& record : records) {
+            if (record.first == bad)
+                break;
+            names.push_back(record.first);
+        }
+        return names;
+    };
+
+    // Nothing stored: no record shows by chance.
+    EXPECT_EQ(std::vector<std::string>(), shown());
+
+    const char* const badPlaces[] = {"",
+                                     "ta_show_volume",
+                                     "ta_x_axis_range",
+                                     "ta_indicator_slot1",
+                                     "ta_indicator_slot4",
+                                     "ta_show_indicators",
+                                     "ta_cs_patterns",
+                                     "ta_show_user_markers",
+                                     "ta_show_tp",
+                                     "ta_show_right_margin"};
+    for (const char* bad : badPlaces) {
+        renew();
+        store(bad);
+        start();
+        EXPECT_EQ(upTo(bad), shown()) << "bad value at " << (*bad ? bad : "no record");
+    }
 }
 
 } // namespace
