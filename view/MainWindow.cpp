@@ -148,7 +148,7 @@ void MainWindow::initializeTabs()
     optionsCommunityTab->initialize();
     optionsNoteTab->initialize(noteTextEdit, _Database);
     optionsBooksTab->setupToolBar();
-    optionsBrowserTab->setupToolBar();
+    optionsBrowserTab->setupToolBar(_Options);
 
     // Built by the form but never shown; they stay alive with the window.
     optionsTabWidget->removeTab(optionsTabWidget->indexOf(optionsBooksTab));

@@ -323,6 +323,10 @@ public:
     // The price, volume and six indicator charts, in this order.
     std::vector<QwtPlot*> taCharts() const;
 
+    // Community page: the chat's refresh timer, every second while the page is shown and every
+    // 15 seconds after leaving it, as long as the chat is connected.
+    const QTimer& chatTimer() const { return chatRefreshTimer; }
+
 private:
     void redirectToSearchField(QLineEdit* field, QKeyEvent* event);
     // The wiring of the welcome, quotations and technical-analysis pages and of their charts.

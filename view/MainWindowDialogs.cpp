@@ -10,6 +10,7 @@
 #include "view/dialogs/ExportDataDialog.h"
 #include "view/dialogs/FeedbackDialog.h"
 #include "view/dialogs/ImportDataDialog.h"
+#include "view/menutabs/BrowserTab.h"
 #include "view/widgets/DazorezBar.h"
 
 #include <QPointer>
@@ -109,6 +110,17 @@ void MainWindow::downloadAllTaData()
     box.ofProgramWindow = true;
     if (SystemMessageBox::show(box))
         execEodDataDownloaderDialog();
+}
+
+// Every link gets a page of its own on the browser page; showing that page loads it.
+void MainWindow::openLink(QUrl url)
+{
+    optionsBrowserTab->createNewBrowserTab(0);
+    urlLineEdit->setText(url.toString());
+    if (optionsTabWidget->currentWidget() == optionsBrowserTab)
+        optionsBrowserTab->goToNewUrl();
+    else
+        optionsTabWidget->setCurrentWidget(optionsBrowserTab);
 }
 
 void MainWindow::toggleDazorezBar()

@@ -59,10 +59,14 @@ void Ui_MainWindow::addPages()
     optionsSearchTab = addPage<SearchTab>(optionsTabWidget, "optionsSearchTab");
     optionsSearchTab->setEnabled(true);
     optionsCommunityTab = addPage<CommunityTab>(optionsTabWidget, "optionsCommunityTab");
+    Ui::CommunityPage::setupUi(optionsCommunityTab);
+    optionsCommunityTab->setPage(this);
     optionsNoteTab = addPage<NoteTab>(optionsTabWidget, "optionsNoteTab");
     Ui::NotePage::setupUi(optionsNoteTab);
     optionsBooksTab = addPage<BooksTab>(optionsTabWidget, "optionsBooksTab");
     optionsBrowserTab = addPage<BrowserTab>(optionsTabWidget, "optionsBrowserTab");
+    Ui::BrowserPage::setupUi(optionsBrowserTab);
+    optionsBrowserTab->setPage(this);
 }
 
 void Ui_MainWindow::retranslateUi(QMainWindow* window)

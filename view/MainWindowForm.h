@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_BrowserPage.h"
+#include "ui_CommunityPage.h"
 #include "ui_MainWindowFrame.h"
 #include "ui_NotePage.h"
 #include "ui_PortfolioPage.h"
@@ -32,7 +34,9 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::TechnicalAnalysisPage,
                       public Ui::PortfolioPage,
                       public Ui::VirtualExchangePage,
-                      public Ui::NotePage
+                      public Ui::NotePage,
+                      public Ui::CommunityPage,
+                      public Ui::BrowserPage
 {
 public:
     Dazorez::WelcomeTab* optionsWelcomeTab = nullptr;

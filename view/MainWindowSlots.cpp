@@ -29,7 +29,6 @@ void MainWindow::stopRefreshChatTimer()
 }
 
 
-void MainWindow::openLink(QUrl url) {}
 void MainWindow::openIndicatorDescription(QString indicator) {}
 
 void MainWindow::showLogDialog()

@@ -4,6 +4,8 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/WindowClosing.h"
 #include "view/charts/StockChart.h"
+#include "view/menutabs/BrowserTab.h"
+#include "view/menutabs/CommunityTab.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/dialogs/AutoBackupDialog.h"
 #include "view/dialogs/SaveWorkspaceDialog.h"
@@ -116,6 +118,17 @@ void MainWindow::optionTabChanged(int index)
         taPageShown = true;
         optionsTaTab->placeCloseButtons();
         sharesListWidget->setFocus();
+    }
+    if (name == "optionsBrowserTab")
+        optionsBrowserTab->goToNewUrl();
+    // The chat refreshes every second while it is read, and every 15 seconds in the background.
+    if (name == "optionsCommunityTab") {
+        if (!optionsCommunityTab->isConnected())
+            chatNickLineEdit->setFocus();
+        optionsCommunityTab->clearNewMessageIcon();
+        startRefreshChatTimer(1000);
+    } else if (previousTabName == "optionsCommunityTab") {
+        startRefreshChatTimer(15000);
     }
     if (name == "optionsTaTab")
         shareTaChart->showSelectedMarkerSettings();

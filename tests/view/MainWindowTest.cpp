@@ -372,8 +372,10 @@ TEST_F(MainWindowTest, KeyboardShortcuts)
     std::vector<QKeySequence> keys;
     for (QShortcut* shortcut : window->findChildren<QShortcut*>())
         keys.push_back(shortcut->key());
-    // The technical-analysis page's indicator list shortcut, then the window's own.
-    EXPECT_EQ((std::vector<QKeySequence>{QKeySequence("Ctrl+Shift+L"), QKeySequence(QKeySequence::Find),
+    // The browser page's new and close page shortcuts, the technical-analysis page's indicator
+    // list shortcut, then the window's own.
+    EXPECT_EQ((std::vector<QKeySequence>{QKeySequence(QKeySequence::AddTab), QKeySequence(QKeySequence::Close),
+                                         QKeySequence("Ctrl+Shift+L"), QKeySequence(QKeySequence::Find),
                                          QKeySequence(QKeySequence::Undo)}),
               keys);
 

@@ -1,6 +1,81 @@
 #include "view/menutabs/BrowserTab.h"
 
+#include "network/ServiceSettings.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/SecureWebAccess.h"
+#include "view/widgets/BrowserWebView.h"
+
+#include "ui_BrowserPage.h"
+
+#include <QGridLayout>
+#include <QIcon>
+#include <QKeySequence>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QWebSettings>
+
 namespace Dazorez {
+
+namespace {
+
+const char* const SearchPage = "/wyszukiwarka";
+
+// The home pages of brokers, of the exchange and of business portals, opened by the shortcut
+// buttons.
+struct OutsideSite
+{
+    QToolButton* Ui::BrowserPage::*button;
+    const char* address;
+};
+
+const OutsideSite OutsideSites[] = {
+    {&Ui::BrowserPage::aliorBrokerToolButton, "https://www.aliorbank.pl/"},
+    {&Ui::BrowserPage::pekaoBrokerToolButton, "https://www.pekao.com.pl/"},
+    {&Ui::BrowserPage::bossaBrokerToolButton, "https://bossa.pl/"},
+    {&Ui::BrowserPage::bzwbkBrokerToolButton, "https://www.santander.pl/"},
+    {&Ui::BrowserPage::eMaklerBrokerToolButton, "https://www.mbank.pl/"},
+    {&Ui::BrowserPage::ingBrokerToolButton, "https://www.ing.pl/"},
+    {&Ui::BrowserPage::millenniumBrokerToolButton, "https://www.bankmillennium.pl/"},
+    {&Ui::BrowserPage::pkoBrokerToolButton, "https://www.pkobp.pl/"},
+    {&Ui::BrowserPage::gpwHomePageToolButton, "https://www.gpw.pl/"},
+    {&Ui::BrowserPage::newConnectHomePageToolButton, "https://newconnect.pl/"},
+    {&Ui::BrowserPage::gpwInfoStrefaHomePageToolButton, "https://www.gpwinfostrefa.pl/"},
+    {&Ui::BrowserPage::parkietHomePageToolButton, "https://www.parkiet.com/"},
+    {&Ui::BrowserPage::stooqHomePageToolButton, "https://stooq.pl/"},
+    {&Ui::BrowserPage::bankierHomePageToolButton, "https://www.bankier.pl/"},
+    {&Ui::BrowserPage::biznesPapHomePageToolButton, "https://biznes.pap.pl/"},
+    {&Ui::BrowserPage::moneyHomePageToolButton, "https://www.money.pl/"},
+    {&Ui::BrowserPage::pbHomePageToolButton, "https://www.pb.pl/"},
+};
+
+// Brokers and portals that no longer run under their old names: their addresses may now belong
+// to anyone, so their buttons open nothing.
+QToolButton* Ui::BrowserPage::*const ClosedSites[] = {
+    &Ui::BrowserPage::amerBrokerToolButton,   &Ui::BrowserPage::bphBrokerToolButton,
+    &Ui::BrowserPage::idmBrokerToolButton,    &Ui::BrowserPage::kbcBrokerToolButton,
+    &Ui::BrowserPage::debiutyNcHomePageToolButton, &Ui::BrowserPage::finwebHomePageToolButton,
+};
+const char* const NewPageTitle = "Nowa strona";
+
+// An http(s) address with a host name or a numeric IPv4 host, an optional port, path, query and
+// fragment; anything else typed into the address line is not taken as an address.
+const QRegularExpression& addressPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^http(s)?://((\\d+\\.\\d+\\.\\d+\\.\\d+)|(([\\w\\-]+\\.)+([a-z,A-Z][\\w\\-]*)))(:[1-9][0-9]*)?"
+                       "(/([\\w\\-./:%+@&=]+[\\w\\- ./?:%+@&=]*)?)?(#(.*))?$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+bool isAddress(const QString& text)
+{
+    return addressPattern().match(text).hasMatch();
+}
+
+} // namespace
 
 BrowserTab::BrowserTab(QWidget* parent)
     : QWidget(parent)
@@ -10,6 +85,278 @@ BrowserTab::BrowserTab(QWidget* parent)
 
 BrowserTab::~BrowserTab() = default;
 
-void BrowserTab::setupToolBar() {}
+void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
+{
+    _Options = std::move(options);
+    _Page->browserGoToolButton->setIcon(QIcon("data/images/go_button_icon.png"));
+    _Page->browserForwardToolButton->setIcon(QIcon("data/images/forward_button_icon.png"));
+    _Page->browserBackwardToolButton->setIcon(QIcon("data/images/backward_button_icon.png"));
+    _Page->browserRefreshToolButton->setIcon(QIcon("data/images/refresh_button_icon.png"));
+
+    _NewPageShortcut = new QShortcut(QKeySequence::AddTab, this, nullptr, nullptr, Qt::WindowShortcut);
+    _NewPageShortcut->setAutoRepeat(false);
+    connect(_NewPageShortcut, &QShortcut::activated, this, qOverload<>(&BrowserTab::createNewBrowserTab));
+    _ClosePageShortcut = new QShortcut(QKeySequence::Close, this, nullptr, nullptr, Qt::WindowShortcut);
+    _ClosePageShortcut->setAutoRepeat(false);
+    connect(_ClosePageShortcut, &QShortcut::activated, this, qOverload<>(&BrowserTab::closeBrowserTab));
+
+    connect(_Page->browserGoToolButton, &QToolButton::clicked, this, &BrowserTab::goToNewUrl);
+    connect(_Page->browserBackwardToolButton, &QToolButton::clicked, this, &BrowserTab::urlChanged);
+    connect(_Page->browserForwardToolButton, &QToolButton::clicked, this, &BrowserTab::urlChanged);
+    connect(_Page->browserTabWidget, &QTabWidget::currentChanged, this, &BrowserTab::browserTabChanged);
+    connect(_Page->browserBackwardToolButton, &QToolButton::clicked, this, &BrowserTab::browserBack);
+    connect(_Page->browserForwardToolButton, &QToolButton::clicked, this, &BrowserTab::browserForward);
+    connect(_Page->browserRefreshToolButton, &QToolButton::clicked, this, &BrowserTab::browserReload);
+    connect(_Page->browserTabWidget, &QTabWidget::tabCloseRequested, this, qOverload<int>(&BrowserTab::closeBrowserTab));
+    connect(_Page->dzHomePageToolButton, &QToolButton::clicked, this, &BrowserTab::goToDazorezHomePage);
+    connect(_Page->dzHelpToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzHelpPage);
+    connect(_Page->dzManualToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzManualPage);
+    connect(_Page->dzEducationToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzEducationPage);
+    connect(_Page->dzIndicatorsToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzIndicatorsPage);
+    connect(_Page->dzForumToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzForumPage);
+    connect(_Page->dzSearchToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzSearchPage);
+    for (const OutsideSite& site : OutsideSites) {
+        const QString address = QString::fromLatin1(site.address);
+        connect(_Page->*site.button, &QToolButton::clicked, this, [this, address] { openAddress(address); });
+    }
+    for (QToolButton* Ui::BrowserPage::*closed : ClosedSites)
+        (_Page->*closed)->setEnabled(false);
+
+    // Only the tab that opens new pages is there yet: this page stays empty until the browser
+    // page is first shown and loads what the address line holds.
+    createNewBrowserTab(0);
+    _Page->urlLineEdit->setText(siteAddress(SearchPage));
+}
+
+QString BrowserTab::siteAddress(const char* pathAndQuery) const
+{
+    return _Options ? QString::fromStdString(makerPageAddress(*_Options, pathAndQuery)) : QString();
+}
+
+QWebView* BrowserTab::currentView() const
+{
+    const QWidget* current = _Page->browserTabWidget->currentWidget();
+    if (!current)
+        return nullptr;
+    const auto page = _Pages.find(current->objectName());
+    return page == _Pages.end() ? nullptr : page->second.view.data();
+}
+
+QUrl BrowserTab::normalizeUrl(const QUrl& url) const
+{
+    return normalizeUrl(url.toString());
+}
+
+QUrl BrowserTab::normalizeUrl(const QString& text) const
+{
+    if (isAddress(text))
+        return QUrl(text);
+    if (text.contains(QLatin1String("http://")) || text.contains(QLatin1String("https://")))
+        return QUrl(text);
+    // A host typed without a scheme goes over https: nothing typed travels unencrypted unless
+    // the user writes http:// himself.
+    const QString withScheme = QStringLiteral("https://") + text;
+    if (isAddress(withScheme))
+        return QUrl(withScheme);
+    const QString search = siteAddress("/pages/wyszukiwarka/keyword:");
+    return search.isEmpty() ? QUrl() : QUrl(search + text);
+}
+
+void BrowserTab::goToNewUrl()
+{
+    if (QWebView* view = currentView()) {
+        const QString text = _Page->urlLineEdit->text().trimmed();
+        _Page->urlLineEdit->setText(text);
+        if (text != view->url().toString()) {
+            const QUrl address = normalizeUrl(text);
+            if (!address.isEmpty()) {
+                view->load(address);
+                view->setFocus();
+            }
+        }
+    }
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void BrowserTab::openAddress(const QString& address)
+{
+    _Page->urlLineEdit->setText(address);
+    goToNewUrl();
+}
+
+void BrowserTab::urlChanged()
+{
+    if (QWebView* view = currentView()) {
+        const QString address = view->url().toString();
+        if (address != _Page->urlLineEdit->text())
+            _Page->urlLineEdit->setText(address);
+    }
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void BrowserTab::isPageLoadedOk(bool) {}
+
+void BrowserTab::setTabTitle(QString tabName)
+{
+    const auto page = _Pages.find(tabName);
+    if (page == _Pages.end())
+        return;
+    QTabWidget* tabs = _Page->browserTabWidget;
+    if (QWidget* widget = tabs->findChild<QWidget*>(tabName))
+        tabs->setTabText(tabs->indexOf(widget), page->second.view->title());
+}
+
+void BrowserTab::browserTabChanged(int index)
+{
+    QTabWidget* tabs = _Page->browserTabWidget;
+    if (index == tabs->count() - 1)
+        createNewBrowserTab(0);
+    if (QWebView* view = currentView())
+        _Page->urlLineEdit->setText(view->url().toString());
+}
+
+QWebView* BrowserTab::createNewBrowserTab()
+{
+    return createNewBrowserTab(0);
+}
+
+QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
+{
+    const QString number = QString::number(_PageCounter);
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("browserTab") + number);
+    auto* layout = new QGridLayout(page);
+    layout->setObjectName(QStringLiteral("browserTabGridLayout") + number);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* view = new BrowserWebView(this, page);
+    view->setObjectName(QStringLiteral("browserTabWebView") + number);
+    view->setMouseTracking(true);
+    // Java applets and browser plug-ins stay off: outside sites must not run native code here.
+    QWebSettings* settings = view->settings();
+    settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, true);
+    SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
+    layout->addWidget(view, 0, 0);
+
+    auto* progress = new QProgressBar(page);
+    progress->setObjectName(QStringLiteral("loadingWebPageProgressBar") + number);
+    progress->setMouseTracking(true);
+    progress->setValue(0);
+    progress->setAlignment(Qt::AlignCenter);
+    progress->setTextVisible(true);
+    progress->setInvertedAppearance(false);
+    progress->setTextDirection(QProgressBar::TopToBottom);
+    progress->hide();
+    layout->addWidget(progress, 1, 0);
+
+    const QString name = page->objectName();
+    connect(view, &QWebView::loadFinished, this, &BrowserTab::isPageLoadedOk);
+    connect(view, &QWebView::urlChanged, this, &BrowserTab::urlChanged);
+    connect(view, &QWebView::titleChanged, this, [this, name] { setTabTitle(name); });
+    connect(view, &QWebView::loadStarted, progress, &QWidget::show);
+    connect(view, &QWebView::loadFinished, progress, &QWidget::hide);
+    connect(view, &QWebView::loadProgress, progress, &QProgressBar::setValue);
+
+    QTabWidget* tabs = _Page->browserTabWidget;
+    if (tabs->count() > 1) {
+        const QString search = siteAddress(SearchPage);
+        if (!search.isEmpty())
+            view->load(QUrl(search));
+    }
+    _Pages[name] = BrowserTabPage{view, progress};
+
+    const QString title = QString::fromUtf8(NewPageTitle);
+    if (insertAfterCurrent != 0) {
+        const int index = tabs->currentIndex() + 1;
+        tabs->insertTab(index, page, title);
+        tabs->setCurrentIndex(index);
+    } else {
+        tabs->insertTab(tabs->count() - 1, page, title);
+        tabs->setCurrentIndex(tabs->count() - 2);
+    }
+    ++_PageCounter;
+    return view;
+}
+
+void BrowserTab::closeBrowserTab()
+{
+    closeBrowserTab(-1);
+}
+
+void BrowserTab::closeBrowserTab(int index)
+{
+    QTabWidget* tabs = _Page->browserTabWidget;
+    // The last web page stays, and the tab that opens new pages is no page to close.
+    if (tabs->count() <= 2 || tabs->currentIndex() == tabs->count() - 1)
+        return;
+    const int current = tabs->currentIndex();
+    if (index == -1)
+        index = current;
+    QWidget* page = tabs->widget(index);
+    if (!page || index == tabs->count() - 1)
+        return;
+    _Pages.erase(page->objectName());
+    if (index == current)
+        tabs->setCurrentIndex(index > 0 ? index - 1 : 0);
+    tabs->removeTab(index);
+    page->close();
+    page->deleteLater();
+}
+
+void BrowserTab::browserBack()
+{
+    if (QWebView* view = currentView())
+        view->back();
+}
+
+void BrowserTab::browserForward()
+{
+    if (QWebView* view = currentView())
+        view->forward();
+}
+
+void BrowserTab::browserReload()
+{
+    if (QWebView* view = currentView())
+        view->reload();
+}
+
+void BrowserTab::goToDazorezHomePage()
+{
+    openAddress(siteAddress(""));
+}
+
+void BrowserTab::goToDzHelpPage()
+{
+    openAddress(siteAddress("/pomoc"));
+}
+
+void BrowserTab::goToDzManualPage()
+{
+    openAddress(siteAddress("/instrukcja_obslugi"));
+}
+
+void BrowserTab::goToDzEducationPage()
+{
+    openAddress(siteAddress("/edukacja"));
+}
+
+void BrowserTab::goToDzIndicatorsPage()
+{
+    openAddress(siteAddress("/pages/edukacja/analiza_techniczna/wskazniki"));
+}
+
+void BrowserTab::goToDzForumPage()
+{
+    openAddress(siteAddress("/forum"));
+}
+
+void BrowserTab::goToDzSearchPage()
+{
+    openAddress(siteAddress(SearchPage));
+}
 
 } // namespace Dazorez

@@ -1,0 +1,18 @@
+#include "view/widgets/BrowserWebView.h"
+
+#include "view/menutabs/BrowserTab.h"
+
+namespace Dazorez {
+
+BrowserWebView::BrowserWebView(BrowserTab* tab, QWidget* parent)
+    : QWebView(parent)
+    , _Tab(tab)
+{
+}
+
+QWebView* BrowserWebView::createWindow(QWebPage::WebWindowType)
+{
+    return _Tab->createNewBrowserTab(1);
+}
+
+} // namespace Dazorez

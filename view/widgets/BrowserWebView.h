@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWebView>
+
+namespace Dazorez {
+
+class BrowserTab;
+
+// A web view of the browser page: a page that asks for a new window gets a new tab beside the
+// current one instead.
+class BrowserWebView : public QWebView
+{
+    Q_OBJECT
+public:
+    BrowserWebView(BrowserTab* tab, QWidget* parent);
+
+protected:
+    QWebView* createWindow(QWebPage::WebWindowType type) override;
+
+private:
+    BrowserTab* const _Tab;
+};
+
+} // namespace Dazorez
