@@ -6,6 +6,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
+#include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
 #include "vuz/events/ChangeEvents.h"
 
@@ -373,20 +374,12 @@ void NetworkThread::terminate()
         return;
     _Loop->requestStop();
     // The downloader ends a transfer in progress at its next chunk when its thread is asked to stop.
-    _Thread->requestInterruption();
-    if (!_Thread->wait(TerminateWaitMs)) {
-        // Something outside the loop's reach holds it (a question box waiting for the user, say).
-        // It ends on its own once that returns; the thread object then deletes itself, and the
-        // loop's state lives as long as the thread.
-        LogManager::instance()->log("Terminating networkThread error");
-        QThread* thread = _Thread.release();
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        if (thread->isFinished())
-            thread->deleteLater();
-        // Whatever runs next on this object starts from a loop of its own.
+    // Something outside the loop's reach may hold it (a question box waiting for the user, say): it
+    // then ends on its own and its object deletes itself; the loop's state lives as long as the
+    // thread, and whatever runs next on this object starts from a loop of its own.
+    if (!stopThreadWithin(_Thread.release(), TerminateWaitMs, LateThread::DeletedWhenEnded,
+                          "Terminating networkThread error"))
         _Loop = _Loop->successor();
-    }
-    _Thread.reset();
 }
 
 bool NetworkThread::isRunning() const
