@@ -242,14 +242,13 @@ void MainWindow::startAsyncEodDownload(const std::string& name, const std::strin
 
     QuotationDataServer& data = *database();
     asyncDownloadEodCount = eodBarCount(data, name, ticker, source).value_or(0);
-    const bool upToDate = storedEodUpToDate(data, name, ticker, source);
     if (wholeHistory) {
-        // The reply's rows take the place of the stored ones: the change is announced even when
-        // the number of bars stays the same.
+        // The reply's rows take the place of the stored ones: the download announces the change
+        // itself, even when the number of bars stays the same.
         thread->setWholeHistory(true);
         thread->setParameters(name, ticker, source, true, true, informationDownloadEnabled);
         thread->start(QThread::LowPriority);
-    } else if (!upToDate) {
+    } else if (!storedEodUpToDate(data, name, ticker, source)) {
         thread->setParameters(name, ticker, source, false, true, informationDownloadEnabled);
         thread->start(QThread::LowPriority);
     } else if (source == "shrs" || source == "ncon") {
@@ -267,7 +266,9 @@ void MainWindow::downloadAsyncFinished()
     if (asyncDownloadTerminated)
         return;
     const Instrument& instrument = asyncDownloadInstrument;
-    postEodChangeIfCountChanged(instrument.name, instrument.ticker, instrument.source, asyncDownloadEodCount);
+    // A whole history has announced its change already.
+    if (!eodDownloadThread || !eodDownloadThread->wholeHistory())
+        postEodChangeIfCountChanged(instrument.name, instrument.ticker, instrument.source, asyncDownloadEodCount);
     if (eodDownloadThread && eodDownloadThread->isRunning())
         eodDownloadThread->requestStop();
     optionsTaTab->hideDownloadTaDataOverlay();

@@ -1,5 +1,6 @@
 // The download dialog, the chart download overlay and the window's single-instrument downloads.
 
+#include "EodChangeRecorder.h"
 #include "MainWindowTestSupport.h"
 
 #include "charts/ChartDatabase.h"
@@ -218,38 +219,6 @@ protected:
     }
 };
 
-// The end-of-day change events of the five kinds, as "<kind> <name>".
-class EodChanges : public Vuz::Receiver
-{
-public:
-    EodChanges()
-    {
-        setName("DownloadSlotsTestEodChanges");
-        Vuz::Engine::instance()->registerReceiver(this);
-        listen<EvtEodShareChanged>("shrs");
-        listen<EvtEodIndexChanged>("inds");
-        listen<EvtEodNcShareChanged>("ncon");
-        listen<EvtEodEtfChanged>("etf");
-        listen<EvtEodFutureChanged>("futr");
-    }
-    std::vector<std::string> changes;
-
-private:
-    template <class Event>
-    void listen(const std::string& kind)
-    {
-        _Kinds[Vuz::messageTypeId<Event>()] = kind;
-        setHandler(Vuz::messageTypeId<Event>(), this, &EodChanges::onChange<Event>);
-        Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<Event>(), this);
-    }
-    template <class Event>
-    void onChange(Vuz::MessagePtr event)
-    {
-        changes.push_back(_Kinds[Vuz::messageTypeId<Event>()] + " " + std::static_pointer_cast<Event>(event)->getName());
-    }
-    std::map<std::string, std::string> _Kinds;
-};
-
 class DownloadSlotsTest : public MainWindowFixture
 {
 protected:
@@ -297,7 +266,7 @@ TEST_F(DownloadSlotsTest, UpToDateTestDecidesWhetherTheModalDownloadStarts)
         const std::string id = _Data.addInstrument(c.kind, c.name, ticker);
         if (c.newest)
             _Data.addBar(c.kind, id, c.newest, 1, 2, 1, 2);
-        EodChanges changes;
+        EodChangeRecorder changes;
         auto clock = onDay(c.today);
 
         _Window->downloadSelectedEod(c.name, ticker, c.kind);
@@ -316,7 +285,7 @@ TEST_F(DownloadSlotsTest, StopButtonClosesAtOnceReportsStoredBarsAndStopsTheThre
     const std::string id = _Data.addInstrument("shrs", "DSLSTOP", "DST");
     _Data.addBar("shrs", id, "2026-12-14", 1, 2, 1, 2);
     _Window->untilStopped = true;
-    EodChanges changes;
+    EodChangeRecorder changes;
     auto clock = onDay("2026-12-16");
     bool visibleDuringDownload = false;
     QTimer::singleShot(30, [&] {
@@ -372,7 +341,7 @@ TEST_F(DownloadSlotsTest, BackgroundDownloadOfAnUpToDateIndexEndsAtOnce)
     const std::string id = _Data.addInstrument("inds", "DSLASYNC");
     _Data.addBar("inds", id, "2026-12-18", 1, 2, 1, 2);
     auto clock = onDay("2026-12-19");
-    EodChanges changes;
+    EodChangeRecorder changes;
 
     _Window->downloadAsyncSelectedEod("DSLASYNC", "", "inds");
 
@@ -462,7 +431,7 @@ TEST_F(DownloadEndTest, PostsTheKindsEventOnlyWhenTheBarCountChangedAndReloadsTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string id = select(c.kind, c.filter, c.name, c.ticker);
-        EodChanges changes;
+        EodChangeRecorder changes;
 
         _Window->downloadAsyncSelectedEod(c.name, c.ticker, c.kind);
         ASSERT_TRUE(_Window->threads.back()->ran.load() || _Window->threads.back()->isRunning()) << "started";
@@ -483,7 +452,7 @@ TEST_F(DownloadEndTest, ACancelledDownloadPostsNothingAndLeavesTheCharts)
     const std::string id = select("shrs", "Akcje", "DAFSTOP", "DFS");
     _Window->shareTaTabWidget->setTabText(0, "before");
     _Window->untilStopped = true;
-    EodChanges changes;
+    EodChangeRecorder changes;
 
     _Window->downloadAsyncSelectedEod("DAFSTOP", "DFS", "shrs");
     ASSERT_TRUE(_Window->threads.back()->isRunning());

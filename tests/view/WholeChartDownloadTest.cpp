@@ -1,6 +1,7 @@
 // "Aktualizuj wykres": the menu's instrument fetched again over our test service, its stored
 // history and news replaced only by a download that runs and completes.
 
+#include "EodChangeRecorder.h"
 #include "MainWindowTestSupport.h"
 
 #include "charts/ChartDatabase.h"
@@ -186,6 +187,7 @@ protected:
 TEST_F(WholeChartDownload, TheMenusShareIsFetchedWholeAndReplacesItsHistoryAndNewsOnly)
 {
     const std::vector<std::string> listHistory = history(_ListId);
+    EodChangeRecorder changes;
     updateFromTheMenu();
     ASSERT_EQ(1u, _Window->threads.size());
     EXPECT_TRUE(overlayShown()) << "shown again for the download";
@@ -207,6 +209,10 @@ TEST_F(WholeChartDownload, TheMenusShareIsFetchedWholeAndReplacesItsHistoryAndNe
     EXPECT_EQ(listHistory, history(_ListId));
     EXPECT_EQ(2, storedNews(_ListId));
     EXPECT_FALSE(overlayShown());
+    // The replaced history is announced once, by the download; the window adds no second notice
+    // for its changed number of bars.
+    Vuz::Engine::instance()->processMessages();
+    EXPECT_EQ(std::vector<std::string>{std::string("shrs ") + MenuShare}, changes.changes);
 }
 
 TEST_F(WholeChartDownload, OfflineOrWhileAnotherDownloadRunsNothingIsTouched)
