@@ -237,6 +237,8 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     QWebSettings* settings = view->settings();
     settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
     settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
     settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, true);
     SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
     layout->addWidget(view, 0, 0);
