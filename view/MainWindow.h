@@ -280,6 +280,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The chart page's range, interval and drawing-tool buttons and the range field; part of the
+    // page wiring.
+    void connectTaToolBar();
+
     // Closing: the workspace question or autosave, then the backup question or the backup.
     void runClosingSteps();
     virtual void execSaveWorkspaceDialog();

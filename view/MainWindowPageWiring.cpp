@@ -46,40 +46,9 @@ void MainWindow::connectPages()
                 &InformationTab::selectShareListItem);
     connect(pauseInformationDownloadPushButton, &QPushButton::toggled, this, &MainWindow::setPauseInformationDownload);
 
-    for (QPushButton* button : {w4PushButton, m3PushButton, m6PushButton, y1PushButton, y2PushButton, y3PushButton,
-                                y5PushButton, aPushButton, uPushButton})
-        connect(button, &QPushButton::toggled, this, qOverload<bool>(&MainWindow::setTaXAxisRange));
-    for (QPushButton* button : {intervalDPushButton, intervalWPushButton, intervalMnPushButton})
-        connect(button, &QPushButton::toggled, this, &MainWindow::setTaInterval);
+    connectTaToolBar();
     connect(expandXAxisPushButton, &QPushButton::clicked, this, qOverload<bool>(&MainWindow::expandXAxisRange));
     connect(contractXAxisPushButton, &QPushButton::clicked, this, qOverload<bool>(&MainWindow::contractXAxisRange));
-
-    using ToolSlot = void (MainWindow::*)(bool);
-    const ToolSlot toolSlots[] = {
-        &MainWindow::setEditTool,      &MainWindow::setVLineTool,      &MainWindow::setHLineTool,
-        &MainWindow::setTrendLineTool, &MainWindow::setFiboTool,       &MainWindow::setFiboTimeZoneTool,
-        &MainWindow::setRectangleTool, &MainWindow::setNoteTool,       &MainWindow::setRulerTool,
-        &MainWindow::setEraserTool,    &MainWindow::setCopyTool,       &MainWindow::setArrowUpTool,
-        &MainWindow::setArrowDownTool, &MainWindow::setLockTool,
-    };
-    const std::vector<QPushButton*> fullBar = {
-        editPushButton,      verticalLinePushButton, horizontalLinePushButton, trendLinePushButton,
-        fiboRetracementPushButton, fiboTimeZonePushButton, rectanglePushButton, notePushButton,
-        rulerPushButton,     eraserPushButton,       copyPushButton,           arrowUpPushButton,
-        arrowDownPushButton, lockToolPushButton};
-    const std::vector<QPushButton*> minimisedBar = {
-        minEditPushButton,      minVerticalLinePushButton, minHorizontalLinePushButton, minTrendLinePushButton,
-        minFiboRetracementPushButton, minFiboTimeZonePushButton, minRectanglePushButton, minNotePushButton,
-        minRulerPushButton,     minEraserPushButton,       minCopyPushButton,           minArrowUpPushButton,
-        minArrowDownPushButton, minLockToolPushButton};
-    // The lock is no drawing tool: it stays out of the lists that keep one tool checked.
-    for (size_t i = 0; i < fullBar.size(); ++i)
-        connect(fullBar[i], &QPushButton::toggled, this, toolSlots[i]);
-    toolsButtons.assign(fullBar.begin(), fullBar.end() - 1);
-    for (size_t i = 0; i < minimisedBar.size(); ++i)
-        connect(minimisedBar[i], &QPushButton::toggled, this, toolSlots[i]);
-    minToolsButtons.assign(minimisedBar.begin(), minimisedBar.end() - 1);
-    connect(userScaleWidthLineEdit, &QLineEdit::returnPressed, this, &MainWindow::userScaleEdited);
 
     const std::pair<QCheckBox*, void (MainWindow::*)(bool)> checkBoxes[] = {
         {showVolumeCheckBox, &MainWindow::showHideVolumen},
@@ -131,6 +100,37 @@ void MainWindow::connectPages()
     };
     for (const auto& field : fields)
         connect(field.first, SIGNAL(editingFinished()), this, field.second);
+}
+
+void MainWindow::connectTaToolBar()
+{
+    for (QPushButton* button : {w4PushButton, m3PushButton, m6PushButton, y1PushButton, y2PushButton, y3PushButton,
+                                y5PushButton, aPushButton, uPushButton})
+        connect(button, &QPushButton::toggled, this, qOverload<bool>(&MainWindow::setTaXAxisRange));
+    for (QPushButton* button : {intervalDPushButton, intervalWPushButton, intervalMnPushButton})
+        connect(button, &QPushButton::toggled, this, &MainWindow::setTaInterval);
+    connect(userScaleWidthLineEdit, &QLineEdit::returnPressed, this, &MainWindow::userScaleEdited);
+
+    using ToolSlot = void (MainWindow::*)(bool);
+    const ToolSlot toolSlots[] = {
+        &MainWindow::setEditTool,      &MainWindow::setVLineTool,      &MainWindow::setHLineTool,
+        &MainWindow::setTrendLineTool, &MainWindow::setFiboTool,       &MainWindow::setFiboTimeZoneTool,
+        &MainWindow::setRectangleTool, &MainWindow::setNoteTool,       &MainWindow::setRulerTool,
+        &MainWindow::setEraserTool,    &MainWindow::setCopyTool,       &MainWindow::setArrowUpTool,
+        &MainWindow::setArrowDownTool,
+    };
+    toolsButtons.clear();
+    minToolsButtons.clear();
+    const auto pairs = toolButtonPairs();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        connect(pairs[i].first, &QPushButton::toggled, this, toolSlots[i]);
+        connect(pairs[i].second, &QPushButton::toggled, this, toolSlots[i]);
+        toolsButtons.push_back(pairs[i].first);
+        minToolsButtons.push_back(pairs[i].second);
+    }
+    // The lock is no drawing tool: it stays out of the lists that keep one tool checked.
+    for (QPushButton* lock : {lockToolPushButton, minLockToolPushButton})
+        connect(lock, &QPushButton::toggled, this, &MainWindow::setLockTool);
 }
 
 } // namespace Dazorez

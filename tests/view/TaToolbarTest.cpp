@@ -36,6 +36,7 @@ class TaWindow : public RecordingWindow
 public:
     std::vector<bool> loads;
     void shareListSelectionChanged(bool downloadData) override { loads.push_back(downloadData); }
+    using MainWindow::connectTaToolBar;
 };
 
 // A window over the chart test database; the price chart holds an instrument of `bars` bars.
@@ -43,34 +44,7 @@ class TaToolbarTest : public ::testing::Test, private test::DatabaseFirst
 {
 protected:
     // The window's own wiring comes with its initialisation; these tests need only the tool bar's.
-    TaToolbarTest()
-    {
-        MainWindow* window = _Window.get();
-        for (QPushButton* button : {w().w4PushButton, w().m3PushButton, w().m6PushButton, w().y1PushButton,
-                                    w().y2PushButton, w().y3PushButton, w().y5PushButton, w().aPushButton,
-                                    w().uPushButton})
-            QObject::connect(button, &QPushButton::toggled, window, qOverload<bool>(&MainWindow::setTaXAxisRange),
-                             Qt::UniqueConnection);
-        for (QPushButton* button : {w().intervalDPushButton, w().intervalWPushButton, w().intervalMnPushButton})
-            QObject::connect(button, &QPushButton::toggled, window, &MainWindow::setTaInterval, Qt::UniqueConnection);
-        QObject::connect(w().userScaleWidthLineEdit, &QLineEdit::returnPressed, window, &MainWindow::userScaleEdited,
-                         Qt::UniqueConnection);
-        using ToolSlot = void (MainWindow::*)(bool);
-        const ToolSlot toolSlots[] = {
-            &MainWindow::setEditTool,      &MainWindow::setVLineTool,  &MainWindow::setHLineTool,
-            &MainWindow::setTrendLineTool, &MainWindow::setFiboTool,   &MainWindow::setFiboTimeZoneTool,
-            &MainWindow::setRectangleTool, &MainWindow::setNoteTool,   &MainWindow::setRulerTool,
-            &MainWindow::setEraserTool,    &MainWindow::setCopyTool,   &MainWindow::setArrowUpTool,
-            &MainWindow::setArrowDownTool,
-        };
-        const auto pairs = w().toolButtonPairs();
-        for (size_t i = 0; i < pairs.size(); ++i) {
-            QObject::connect(pairs[i].first, &QPushButton::toggled, window, toolSlots[i], Qt::UniqueConnection);
-            QObject::connect(pairs[i].second, &QPushButton::toggled, window, toolSlots[i], Qt::UniqueConnection);
-        }
-        for (QPushButton* button : {w().lockToolPushButton, w().minLockToolPushButton})
-            QObject::connect(button, &QPushButton::toggled, window, &MainWindow::setLockTool, Qt::UniqueConnection);
-    }
+    TaToolbarTest() { _Window->connectTaToolBar(); }
 
     void loadBars(const std::string& name, int bars)
     {
