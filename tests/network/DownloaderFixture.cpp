@@ -1,14 +1,13 @@
 #include "DownloaderFixture.h"
 
 #include "network/ServiceSettings.h"
+#include "support/Polling.h"
 #include "support/TempDir.h"
 #include "utilities/ApplicationOptions.h"
 #include "vuz/Engine.h"
 #include "vuz/Message.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 
 namespace Dazorez::Testing {
@@ -123,14 +122,7 @@ int DownloaderTest::requestsTo(const std::string& file) const
 
 bool DownloaderTest::eventually(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
+    return waitUntil(condition, timeoutMs);
 }
 
 } // namespace Dazorez::Testing

@@ -12,6 +12,7 @@
 #include "network/ServerManager.h"
 #include "network/ServiceSettings.h"
 #include "support/Screenshot.h"
+#include "support/Polling.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
 
@@ -25,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollArea>
-#include <QThread>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -444,20 +444,6 @@ protected:
         return n;
     }
 
-    // Polls without running the event loop: the window's once-a-second status read-out would make
-    // the program's own downloader, which cannot live beside the test's.
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
-
     TestService _Service;
     std::unique_ptr<DataDownloader> _Downloader;
     std::unique_ptr<RecordingWindow> _Window;
@@ -484,7 +470,9 @@ TEST_F(WelcomeTabRefresh, ASecondClickStopsTheRunningRefreshFirst)
     _Service.setFailure(QStringLiteral("/dazorez/service/api/get_shares_quotations_since.php"), TestService::Stall, 1,
                         20000);
     _Window->refreshStatsPushButton->click();
-    ASSERT_TRUE(waitFor([this] { return requestsTo("get_shares_quotations_since.php") > 0; }, 30000));
+    // Polled without running the event loop: the window's once-a-second status read-out would make
+    // the program's own downloader, which cannot live beside the test's.
+    ASSERT_TRUE(waitUntil([this] { return requestsTo("get_shares_quotations_since.php") > 0; }, 30000));
     RefreshQuotationThread* first = _Window->optionsWelcomeTab->currentRefreshThread();
     ASSERT_TRUE(first->isRunning());
 

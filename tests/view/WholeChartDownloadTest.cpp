@@ -12,6 +12,7 @@
 #include "network/DownloadThreads.h"
 #include "network/ServerManager.h"
 #include "network/ServiceSettings.h"
+#include "support/Polling.h"
 #include "support/QuotationSeriesTestData.h"
 #include "support/TestService.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
@@ -25,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -265,12 +265,9 @@ TEST_F(WholeChartDownload, StoppedFromTheOverlayTheHistoryStaysAsItWas)
                 return true;
         return false;
     };
+    ASSERT_TRUE(waitUntil(asked, 30000));
     QElapsedTimer clock;
     clock.start();
-    while (!asked() && clock.elapsed() < 30000)
-        QThread::msleep(20);
-    ASSERT_TRUE(asked());
-    clock.restart();
     _Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->breakPushButton->click();
     ASSERT_TRUE(_Window->threads[0]->wait(10000));
     EXPECT_LT(clock.elapsed(), 10000) << "cut short, not waited out";
