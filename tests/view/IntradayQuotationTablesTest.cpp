@@ -42,26 +42,9 @@ std::vector<std::string> future(const std::string& name, const std::string& chan
     return {name, "2027-03-19", "2500", "12", change, "2490", "2510", "2480", day, "17:00:00"};
 }
 
-class ShownIndices : public IndicesQuotationTableView
-{
-public:
-    ShownIndices() : IndicesQuotationTableView(nullptr) { setSortingEnabled(true); }
-    using IndicesQuotationTableView::_TableData;
-};
-
-class ShownFutures : public FuturesQuotationTableWidget
-{
-public:
-    ShownFutures() : FuturesQuotationTableWidget(nullptr) { setSortingEnabled(true); }
-    using FuturesQuotationTableWidget::_TableData;
-};
-
-class ShownFunds : public FundsQuotationTableWidget
-{
-public:
-    ShownFunds() : FundsQuotationTableWidget(nullptr) { setSortingEnabled(true); }
-    using FundsQuotationTableWidget::_TableData;
-};
+using ShownIndices = Shown<IndicesQuotationTableView>;
+using ShownFutures = Shown<FuturesQuotationTableWidget>;
+using ShownFunds = Shown<FundsQuotationTableWidget>;
 
 class IntradayTablesTest : public ::testing::Test
 {

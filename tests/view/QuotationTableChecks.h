@@ -61,4 +61,13 @@ inline DataTablePtr rowsByPosition(const std::vector<std::string>& columns,
     return table;
 }
 
+// A quotation table without a parent, sortable, with the rows it keeps in view.
+template <class Table>
+class Shown : public Table
+{
+public:
+    Shown() : Table(nullptr) { this->setSortingEnabled(true); }
+    using Table::_TableData;
+};
+
 } // namespace Dazorez::test::QuotationTableChecks

@@ -49,13 +49,7 @@ std::string literal(const std::string& value)
     return value == "NULL" ? value : "'" + value + "'";
 }
 
-// Exposes the rows the table keeps.
-class ShownTable : public QuotationTableView
-{
-public:
-    ShownTable() : QuotationTableView(nullptr) { setSortingEnabled(true); }
-    using QuotationTableView::_TableData;
-};
+using ShownTable = Shown<QuotationTableView>;
 
 class QuotationTableViewTest : public ::testing::Test
 {
