@@ -674,6 +674,7 @@ TEST_F(FirstStartDialogTest, EveryWayThroughIsStoredAndTheNextStartSkipsTheWizar
         EXPECT_TRUE(ProgramStartupServices().hasFirstStartOption());
 
         SettingsDialog settings(nullptr);
+        settings.loadSettings();
         EXPECT_TRUE(settings.refreshQuotationAutomaticallyRadioButton->isChecked());
         EXPECT_TRUE(settings.downloadAllEodRadioButton->isChecked());
     }

@@ -786,12 +786,12 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
                                              true)
                      .empty());
     deliver();
-    // The sale realised 40 x 5 less its minimum commission of 5 zł: 195, 157.95 after tax. The 60
-    // left: 1410 now, 1200 paid, 210 less 5.499 commission = 204.50 and 165.65 after tax; today
-    // 1410 - 1410 / 1.0125 = 17.41, 14.10 after tax. Returns on 1200: 204.50 -> 17.04%, 165.65 ->
-    // 13.80%; with the sale 399.50 -> 33.29% and 323.60 -> 26.97%.
+    // The sale, booked without a commission, realised 40 x 5 = 200, 162 after tax. The 60 left:
+    // 1410 now, 1200 paid, 210 less the coming sale's 5.499 commission = 204.50 and 165.65 after
+    // tax; today 1410 - 1410 / 1.0125 = 17.41, 14.10 after tax. Returns on 1200: 204.50 -> 17.04%,
+    // 165.65 -> 13.80%; with the sale 404.50 -> 33.71% and 327.65 -> 27.30%.
     EXPECT_EQ((std::vector<std::string>{"17.41 zł / 14.10 zł", "1410.00 zł", "1200.00 zł", "204.50 zł / 165.65 zł",
-                                        "399.50 zł", "17.04% / 13.80%", "33.29% / 26.97%", "-"}),
+                                        "404.50 zł", "17.04% / 13.80%", "33.71% / 27.30%", "-"}),
               shown());
 
     // The other portfolio is empty.

@@ -3,7 +3,10 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "app/StartupRoutine.h"
+
 #include "platform/gui/ProgramFont.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "view/menutabs/WelcomeTab.h"
 
@@ -12,10 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <memory>
 #include <string>
@@ -26,6 +34,25 @@ using namespace Dazorez::Testing;
 
 namespace {
 
+// The room a button leaves for its text, by the style's own measure.
+int textRoom(QAbstractButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(&button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton*>(&button))
+        contents = QStyle::SE_RadioButtonContents;
+    int room = button.style()->subElementRect(contents, &option, &button).width();
+    if (!button.icon().isNull())
+        room -= button.iconSize().width();
+    return room;
+}
+
 // The visible labels, buttons and group titles inside `area` that are narrower than their text
 // (a label that wraps excepted) or reach past the right edge of `frame`.
 std::vector<std::string> narrowTexts(QWidget& area, const QWidget& frame)
@@ -35,18 +62,23 @@ std::vector<std::string> narrowTexts(QWidget& area, const QWidget& frame)
     for (QWidget* widget : area.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&area))
             continue;
-        const QString name = widget->objectName();
         bool cut = widget->mapToGlobal(QPoint(widget->width(), 0)).x() > rightEdge;
-        if (auto* box = qobject_cast<QGroupBox*>(widget))
-            cut = cut || box->fontMetrics().horizontalAdvance(box->title()) > box->width();
-        else if (auto* label = qobject_cast<QLabel*>(widget))
-            cut = cut || (!label->text().isEmpty() && !label->wordWrap() && label->width() < label->sizeHint().width());
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            cut = cut || (!button->text().isEmpty() && button->width() < button->sizeHint().width());
-        else
+        int needed = 0;
+        int room = widget->width();
+        if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            needed = box->fontMetrics().horizontalAdvance(box->title());
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (!label->text().isEmpty() && !label->wordWrap())
+                needed = label->sizeHint().width();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+            room = textRoom(*button);
+        } else {
             continue;
-        if (cut)
-            narrow.push_back(name.toStdString() + " " + QString::number(widget->width()).toStdString() + " px");
+        }
+        if (cut || room < needed)
+            narrow.push_back(QString::fromLatin1("%1: %2 of %3 px").arg(widget->objectName()).arg(room).arg(needed)
+                                 .toStdString());
     }
     return narrow;
 }
@@ -57,6 +89,9 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        // The program's style and font, as the start-up sets them.
+        _PreviousStyle = QApplication::style()->objectName();
+        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle)));
         _Previous = QApplication::font();
         const QString family = installProgramFontFamily();
         ASSERT_FALSE(family.isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
@@ -67,9 +102,11 @@ protected:
     void TearDown() override
     {
         QApplication::setFont(_Previous);
+        QApplication::setStyle(_PreviousStyle);
         MainWindowFixture::TearDown();
     }
 
+    QString _PreviousStyle;
     QFont _Previous;
 };
 
@@ -85,16 +122,18 @@ TEST_F(ProgramFontLayout, WelcomeBoxesAndTheChartPanelShowTheirTextsWholeAt1280P
     QCoreApplication::processEvents();
 
     const QWidget& welcomeFrame = *window->sessionSummaryScrollArea->viewport();
-    for (QGroupBox* box : {window->Ui::WelcomePage::groupBox, window->indicesGroupBox, window->foreignIndicesGroupBox,
+    for (QGroupBox* box : std::initializer_list<QGroupBox*>{window->Ui::WelcomePage::groupBox, window->indicesGroupBox, window->foreignIndicesGroupBox,
                            window->exchangeGroupBox, window->turnoverGroupBox, window->topBestShareGroupBox,
                            window->topWorstShareGroupBox, window->topBestTurnoverGroupBox}) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(std::vector<std::string>(), narrowTexts(*box, welcomeFrame));
     }
+    saveScreenshot(*window, "ProgramFont-welcome-1280");
 
     window->optionsTabWidget->setCurrentWidget(window->optionsTaTab);
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->maximizedRightMenuWidget->isVisible());
+    saveScreenshot(*window, "ProgramFont-chart-1280");
     EXPECT_EQ(std::vector<std::string>(), narrowTexts(*window->maximizedRightMenuWidget, *window->rightMenuWidget));
     window.reset();
 }
