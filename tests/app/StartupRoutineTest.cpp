@@ -449,9 +449,10 @@ TEST_F(StartupRoutineTest, TheProgramsFontHasTheWidthsOfWindowsDialogFont)
         asked.setPixelSize(11);
         EXPECT_EQ(QFontInfo(font).family(), QFontInfo(asked).family()) << family;
     }
+    // Within a pixel: the platforms round the glyphs' advances apart.
     const QFontMetrics metrics(font);
-    EXPECT_EQ(91, metrics.horizontalAdvance(QString::fromUtf8("Obsługa programu")));
-    EXPECT_EQ(100, metrics.horizontalAdvance(QString::fromUtf8("Sprawdź dostępność")));
+    EXPECT_NEAR(91, metrics.horizontalAdvance(QString::fromUtf8("Obsługa programu")), 1);
+    EXPECT_NEAR(100, metrics.horizontalAdvance(QString::fromUtf8("Sprawdź dostępność")), 1);
 }
 
 TEST_F(StartupRoutineTest, FailingGuardedStepIsLoggedAndShownAndTheStartUpGoesOn)

@@ -357,7 +357,7 @@ TEST(TestServiceState, AnAccountMadeInOneRunLogsInInTheNext)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     TestService::Options options;
-    options.extraArguments = {QStringLiteral("--state"), folder.filePath(QStringLiteral("accounts.json"))};
+    options.extraArguments = QStringList{QStringLiteral("--state"), folder.filePath(QStringLiteral("accounts.json"))};
     const auto body = [](const TestService& service, const QByteArray& target) {
         return TestService::bodyOf(exchange(service, programRequest(target), service.caCertificates()).reply);
     };
