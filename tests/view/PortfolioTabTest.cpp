@@ -754,7 +754,8 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     QLabel* const values[] = {_Page.portfolioDayChangeLabel, _Page.portfolioPriceWorthLabel,
                               _Page.portfolioWorthLabel,     _Page.portfolioProfitLabel,
                               _Page.portfolioTotalProfitLabel, _Page.expectedRoeLabel,
-                              _Page.roeLabel,                _Page.freeCashLabel};
+                              _Page.roeLabel,                _Page.freeCashLabel,
+                              _Page.operationsProfitLabel};
     const auto shown = [&values] {
         std::vector<std::string> texts;
         for (QLabel* label : values)
@@ -762,7 +763,7 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
         return texts;
     };
     EXPECT_EQ((std::vector<std::string>{"0.00 zł / 0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł / 0.00 zł", "0.00 zł",
-                                        "0.00% / 0.00%", "0.00% / 0.00%", "-"}),
+                                        "0.00% / 0.00%", "0.00% / 0.00%", "-", "0.00 zł"}),
               shown());
 
     _Server->query(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare IN "
@@ -776,7 +777,7 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     // before tax and 340.835 x 0.81 = 276.08 after. Up 1.25% today: 2350 - 2350 / 1.0125 = 29.01,
     // 23.50 after tax. Returns on the 2000 paid: 17.04% and 13.80%.
     EXPECT_EQ((std::vector<std::string>{"29.01 zł / 23.50 zł", "2350.00 zł", "2000.00 zł", "340.83 zł / 276.08 zł",
-                                        "340.83 zł", "17.04% / 13.80%", "17.04% / 13.80%", "-"}),
+                                        "340.83 zł", "17.04% / 13.80%", "17.04% / 13.80%", "-", "0.00 zł"}),
               shown());
 
     ASSERT_FALSE(_Server
@@ -791,7 +792,7 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     // tax; today 1410 - 1410 / 1.0125 = 17.41, 14.10 after tax. Returns on 1200: 204.50 -> 17.04%,
     // 165.65 -> 13.80%; with the sale 404.50 -> 33.71% and 327.65 -> 27.30%.
     EXPECT_EQ((std::vector<std::string>{"17.41 zł / 14.10 zł", "1410.00 zł", "1200.00 zł", "204.50 zł / 165.65 zł",
-                                        "404.50 zł", "17.04% / 13.80%", "33.71% / 27.30%", "-"}),
+                                        "404.50 zł", "17.04% / 13.80%", "33.71% / 27.30%", "-", "200.00 zł"}),
               shown());
 
     // The other portfolio is empty.

@@ -292,6 +292,8 @@ void PortfolioTab::refreshSummary(const DataTablePtr& positions)
     page.portfolioTotalProfitLabel->setText(money(realised + beforeTax));
     page.expectedRoeLabel->setText(percentOfBought(beforeTax) + " / " + percentOfBought(afterTax));
     page.roeLabel->setText(percentOfBought(realised + beforeTax) + " / " + percentOfBought(taxed(realised) + afterTax));
+    // No year or month is offered for the period yet, so the period is the whole history.
+    page.operationsProfitLabel->setText(money(realised));
     const bool cash = page.turnOnCashSupportCheckBox->isChecked();
     page.freeCashLabel->setText(cash ? money(_CashBalance) : QString("-"));
     page.minusCashErrorLabel->setVisible(cash && _CashBalance < 0.0f);
