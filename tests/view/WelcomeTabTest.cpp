@@ -31,6 +31,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWebView>
 #include <QTableWidget>
 
 using namespace Dazorez;
@@ -609,6 +611,55 @@ TEST_F(WelcomeTabRefresh, EveryIndexRowShowsTheServicesQuotation)
         EXPECT_NEAR(served, change.chopped(1).toDouble(), 0.005);
         EXPECT_GT(row.value->text().toDouble(), 0.0) << row.value->text().toStdString();
     }
+    window.reset();
+}
+
+} // namespace
+
+namespace {
+
+class WelcomeTabPanes : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(_Service.start()) << _Service.errorString().toStdString();
+        _Options->set(ServiceSettings::CaFileKey, _Service.caCertificatePath().toStdString());
+    }
+
+    // Loads the news pane's page from the web site and waits for the view to finish.
+    bool loadNews(PageWindow& window, bool* loaded)
+    {
+        QSignalSpy finished(window.dazorezNewsWebView, &QWebView::loadFinished);
+        window.dazorezNewsWebView->load(QUrl(QString::fromStdString(makerPageAddress(*_Options, "/dz_news_standard/"))));
+        if (finished.isEmpty() && !finished.wait(30000))
+            return false;
+        *loaded = finished.first().first().toBool();
+        return true;
+    }
+
+    TestService _Service;
+};
+
+// The pane shows the web site's page; a page that fails ends the pane's progress bar all the same.
+TEST_F(WelcomeTabPanes, APaneShowsTheSitesPageAndAFailedPageStopsItsProgressBar)
+{
+    _Options->set("web_host", "127.0.0.1:" + std::to_string(_Service.port()));
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    window->show();
+    bool loaded = false;
+    ASSERT_TRUE(loadNews(*window, &loaded));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(QString::fromUtf8("Aktualności Dazorez"), window->dazorezNewsWebView->title());
+    EXPECT_TRUE(window->dazorezNewsProgressBar->isHidden());
+
+    // Nothing listens on port 1 of this machine: the connection is refused.
+    _Options->set("web_host", "127.0.0.1:1");
+    ASSERT_TRUE(loadNews(*window, &loaded));
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(window->dazorezNewsProgressBar->isHidden());
     window.reset();
 }
 
