@@ -3,6 +3,8 @@
 #include "model/indicators/Indicator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Dazorez {
@@ -22,25 +24,46 @@ SeriesValues::SeriesValues(const DataSource& source)
 
 namespace {
 
-// Windows are summed kLanes at a time: each lane keeps its own window's sum, in that window's
-// index order, so the lanes do not wait on each other's additions (one window after another,
-// every addition waits on the previous one).
-const int kLanes = 8;
+// Windows are summed 32 at a time, in eight vectors of four: each lane keeps its own window's sum,
+// in that window's index order, so the lanes do not wait on each other's additions. One window
+// after another, every addition waits on the previous one; with fewer than eight chains in flight
+// the adder waits on its own latency. Vector arithmetic rounds each lane as the scalar one does.
+typedef float Quad __attribute__((vector_size(16)));
+typedef std::uint32_t QuadBits __attribute__((vector_size(16)));
+const int kQuads = 8;
+const int kLanes = 4 * kQuads;
 
-// out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n.
+inline Quad loadQuad(const float* values)
+{
+    Quad quad;
+    std::memcpy(&quad, values, sizeof quad);
+    return quad;
+}
+
+// out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n. The term
+// takes either one value or a quad of four neighbouring windows' values (windows i .. i + 3).
 template <class Term, class Finish>
 void laneSums(const float* values, int count, int n, float* out, Term term, Finish finish)
 {
     int i = 0;
     for (; i + kLanes <= n; i += kLanes) {
-        float sum[kLanes] = {};
+        // Eight named sums, so that they stay in registers across the whole window.
+        Quad s0 = {}, s1 = {}, s2 = {}, s3 = {}, s4 = {}, s5 = {}, s6 = {}, s7 = {};
         for (int k = 0; k < count; ++k) {
             const float* row = values + i + k;
-            for (int j = 0; j < kLanes; ++j)
-                sum[j] += term(i + j, row[j]);
+            s0 += term(i, loadQuad(row));
+            s1 += term(i + 4, loadQuad(row + 4));
+            s2 += term(i + 8, loadQuad(row + 8));
+            s3 += term(i + 12, loadQuad(row + 12));
+            s4 += term(i + 16, loadQuad(row + 16));
+            s5 += term(i + 20, loadQuad(row + 20));
+            s6 += term(i + 24, loadQuad(row + 24));
+            s7 += term(i + 28, loadQuad(row + 28));
         }
-        for (int j = 0; j < kLanes; ++j)
-            out[i + j] = finish(i + j, sum[j]);
+        const Quad sums[kQuads] = {s0, s1, s2, s3, s4, s5, s6, s7};
+        for (int q = 0; q < kQuads; ++q)
+            for (int j = 0; j < 4; ++j)
+                out[i + 4 * q + j] = finish(i + 4 * q + j, sums[q][j]);
     }
     for (; i < n; ++i) {
         float sum = 0.0f;
@@ -52,7 +75,11 @@ void laneSums(const float* values, int count, int n, float* out, Term term, Fini
 
 struct PlainTerm
 {
-    float operator()(int, float v) const { return v; }
+    template <class Value>
+    Value operator()(int, Value v) const
+    {
+        return v;
+    }
 };
 
 // The sums of the rises (sign 1) or of the falls (sign -1) of each window of count steps.
@@ -102,30 +129,53 @@ bool flatWindow(const float* values, int count)
     return count < 1 || values[0] == values[0];
 }
 
+// The deviation of each value of window i from means[i], one window or a quad of windows at a time.
 template <class Deviation>
-void spreads(const float* values, const float* means, int count, int n, float* out, Deviation deviation, bool root)
+struct SpreadTerm
+{
+    const float* means;
+
+    float operator()(int i, float v) const { return Deviation()(v - means[i]); }
+    Quad operator()(int i, Quad v) const { return Deviation()(v - loadQuad(means + i)); }
+};
+
+template <class Deviation>
+void spreads(const float* values, const float* means, int count, int n, float* out, bool root)
 {
     if (count <= 0) {
         for (int i = 0; i < n; ++i)
             out[i] = 0.0f;
         return;
     }
-    laneSums(values, count, n, out, [&](int i, float v) { return deviation(v - means[i]); },
-             [&](int i, float sum) {
-                 if (flatWindow(values + i, count))
-                     return 0.0f;
-                 return root ? std::sqrt(sum / count) : sum / count;
-             });
+    laneSums(values, count, n, out, SpreadTerm<Deviation>{means}, [&](int i, float sum) {
+        if (flatWindow(values + i, count))
+            return 0.0f;
+        return root ? std::sqrt(sum / count) : sum / count;
+    });
 }
 
 struct Squared
 {
-    float operator()(float d) const { return d * d; }
+    template <class Value>
+    Value operator()(Value d) const
+    {
+        return d * d;
+    }
 };
 
 struct Magnitude
 {
     float operator()(float d) const { return std::fabs(d); }
+    // The sign bit cleared, as fabs does.
+    Quad operator()(Quad d) const
+    {
+        QuadBits bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        bits &= 0x7fffffffu;
+        Quad result;
+        std::memcpy(&result, &bits, sizeof result);
+        return result;
+    }
 };
 
 // One window of a series as an array, read in place or, for a series that does not keep its
@@ -190,12 +240,24 @@ void windowSumsDown(const float* values, int count, int n, float* out)
 
 void windowStdDevs(const float* values, const float* means, int count, int n, float* out)
 {
-    spreads(values, means, count, n, out, Squared(), true);
+    spreads<Squared>(values, means, count, n, out, true);
 }
 
 void windowMeanDeviations(const float* values, const float* means, int count, int n, float* out)
 {
-    spreads(values, means, count, n, out, Magnitude(), false);
+    spreads<Magnitude>(values, means, count, n, out, false);
+}
+
+bool allFinite(const float* values, int n)
+{
+    // No early exit and no floating-point compare: the loop runs as vector integer operations.
+    std::uint32_t infiniteOrNaN = 0;
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, values + i, sizeof bits);
+        infiniteOrNaN |= static_cast<std::uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
+    }
+    return infiniteOrNaN == 0;
 }
 
 float efficiencyRatio(const float* values, int period, int index)

@@ -37,6 +37,17 @@ void EmaIndicator::computeValues(DataSource& out, int count, float value)
     const float w = value + 1.0f;
     const float alpha = 2.0f / w;
     const float beta = 1.0f - alpha;
+    // Over finite values, finite weights and a carried weight other than 0, no blend can come out
+    // as not-a-number (an overflow gives an infinity, which such weights carry on as one): the
+    // check can then stay out of the chain of blends, where it would cost a third of each step.
+    const SeriesValues values(_SourceData);
+    if (std::isfinite(alpha) && std::isfinite(beta) && beta != 0.0f
+        && allFinite(values.window(0, values.size()), values.size())) {
+        computeSeeded(out, count, [alpha, beta](float fresh, float previous) {
+            return weightedSum(fresh, previous, alpha, beta);
+        });
+        return;
+    }
     computeSeeded(out, count, [alpha, beta](float fresh, float previous) {
         const float blended = weightedSum(fresh, previous, alpha, beta);
         return std::isnan(blended) ? 0.0f : blended;
