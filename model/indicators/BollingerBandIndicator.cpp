@@ -91,10 +91,7 @@ void BollingerBandIndicator::compute()
     const float* means = averages.window(0, n);
     float* result = outputValues(out, n);
     deviationsOf(source.window(0, n + p - 1), means, p, n, result);
-    for (int i = 0; i < n; ++i) {
-        const float sd = result[i];
-        result[i] = _Band(means[i], sd + sd);
-    }
+    _Band(means, result, n);
 }
 
 } // namespace Dazorez

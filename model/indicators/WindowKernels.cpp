@@ -24,46 +24,69 @@ SeriesValues::SeriesValues(const DataSource& source)
 
 namespace {
 
-// Windows are summed 32 at a time, in eight vectors of four: each lane keeps its own window's sum,
-// in that window's index order, so the lanes do not wait on each other's additions. One window
-// after another, every addition waits on the previous one; with fewer than eight chains in flight
-// the adder waits on its own latency. Vector arithmetic rounds each lane as the scalar one does.
+// Windows are summed eight vectors at a time: each lane keeps its own window's sum, in that
+// window's index order, so the lanes do not wait on each other's additions. One window after
+// another, every addition waits on the previous one; with fewer than eight chains in flight the
+// adder waits on its own latency. Vector arithmetic rounds each lane as the scalar one does, so
+// the width (four lanes, or eight where the processor has AVX) changes nothing in the results.
+// The vectors never cross a call boundary (see DZ_LANE_INLINE), so the note that passing them by
+// value changes the calling convention does not concern this file.
+#pragma GCC diagnostic ignored "-Wpsabi"
 typedef float Quad __attribute__((vector_size(16)));
+typedef float Oct __attribute__((vector_size(32)));
 typedef std::uint32_t QuadBits __attribute__((vector_size(16)));
-const int kQuads = 8;
-const int kLanes = 4 * kQuads;
+typedef std::uint32_t OctBits __attribute__((vector_size(32)));
 
-inline Quad loadQuad(const float* values)
+template <class V>
+struct BitsOf;
+template <>
+struct BitsOf<Quad>
 {
-    Quad quad;
-    std::memcpy(&quad, values, sizeof quad);
-    return quad;
+    typedef QuadBits Type;
+};
+template <>
+struct BitsOf<Oct>
+{
+    typedef OctBits Type;
+};
+
+// Everything that handles the vectors is inlined into the function that runs the lanes, which is
+// compiled for the wider registers where they are used.
+#define DZ_LANE_INLINE __attribute__((always_inline)) inline
+
+template <class V>
+DZ_LANE_INLINE V loadLanes(const float* values)
+{
+    V lanes;
+    std::memcpy(&lanes, values, sizeof lanes);
+    return lanes;
 }
 
 // out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n. The term
-// takes either one value or a quad of four neighbouring windows' values (windows i .. i + 3).
-template <class Term, class Finish>
-void laneSums(const float* values, int count, int n, float* out, Term term, Finish finish)
+// takes either one value or a vector of neighbouring windows' values (windows i, i + 1, ...).
+template <class V, class Term, class Finish>
+DZ_LANE_INLINE void laneSums(const float* values, int count, int n, float* out, Term term, Finish finish)
 {
+    constexpr int w = sizeof(V) / sizeof(float);
     int i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
+    for (; i + 8 * w <= n; i += 8 * w) {
         // Eight named sums, so that they stay in registers across the whole window.
-        Quad s0 = {}, s1 = {}, s2 = {}, s3 = {}, s4 = {}, s5 = {}, s6 = {}, s7 = {};
+        V s0 = {}, s1 = {}, s2 = {}, s3 = {}, s4 = {}, s5 = {}, s6 = {}, s7 = {};
         for (int k = 0; k < count; ++k) {
             const float* row = values + i + k;
-            s0 += term(i, loadQuad(row));
-            s1 += term(i + 4, loadQuad(row + 4));
-            s2 += term(i + 8, loadQuad(row + 8));
-            s3 += term(i + 12, loadQuad(row + 12));
-            s4 += term(i + 16, loadQuad(row + 16));
-            s5 += term(i + 20, loadQuad(row + 20));
-            s6 += term(i + 24, loadQuad(row + 24));
-            s7 += term(i + 28, loadQuad(row + 28));
+            s0 += term(i, loadLanes<V>(row));
+            s1 += term(i + w, loadLanes<V>(row + w));
+            s2 += term(i + 2 * w, loadLanes<V>(row + 2 * w));
+            s3 += term(i + 3 * w, loadLanes<V>(row + 3 * w));
+            s4 += term(i + 4 * w, loadLanes<V>(row + 4 * w));
+            s5 += term(i + 5 * w, loadLanes<V>(row + 5 * w));
+            s6 += term(i + 6 * w, loadLanes<V>(row + 6 * w));
+            s7 += term(i + 7 * w, loadLanes<V>(row + 7 * w));
         }
-        const Quad sums[kQuads] = {s0, s1, s2, s3, s4, s5, s6, s7};
-        for (int q = 0; q < kQuads; ++q)
-            for (int j = 0; j < 4; ++j)
-                out[i + 4 * q + j] = finish(i + 4 * q + j, sums[q][j]);
+        const V sums[8] = {s0, s1, s2, s3, s4, s5, s6, s7};
+        for (int q = 0; q < 8; ++q)
+            for (int j = 0; j < w; ++j)
+                out[i + w * q + j] = finish(i + w * q + j, sums[q][j]);
     }
     for (; i < n; ++i) {
         float sum = 0.0f;
@@ -73,10 +96,32 @@ void laneSums(const float* values, int count, int n, float* out, Term term, Fini
     }
 }
 
+template <class Term, class Finish>
+__attribute__((target("avx"))) void laneSumsWide(const float* values, int count, int n, float* out, Term term,
+                                                 Finish finish)
+{
+    laneSums<Oct>(values, count, n, out, term, finish);
+}
+
+bool hasWideVectors()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+
+template <class Term, class Finish>
+void windowLanes(const float* values, int count, int n, float* out, Term term, Finish finish)
+{
+    if (hasWideVectors())
+        laneSumsWide(values, count, n, out, term, finish);
+    else
+        laneSums<Quad>(values, count, n, out, term, finish);
+}
+
 struct PlainTerm
 {
     template <class Value>
-    Value operator()(int, Value v) const
+    DZ_LANE_INLINE Value operator()(int, const Value& v) const
     {
         return v;
     }
@@ -97,7 +142,7 @@ void stepSums(const float* values, int count, int n, float* out, float sign)
     const std::unique_ptr<float[]> steps(new float[n + count - 1]);
     for (int j = 0; j < n + count - 1; ++j)
         steps[j] = positivePart(sign * (values[j + 1] - values[j]));
-    laneSums(steps.get(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+    windowLanes(steps.get(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
 }
 
 float minimumOf(const float* values, int count)
@@ -129,14 +174,18 @@ bool flatWindow(const float* values, int count)
     return count < 1 || values[0] == values[0];
 }
 
-// The deviation of each value of window i from means[i], one window or a quad of windows at a time.
+// The deviation of each value of window i from means[i], one window or a vector of windows at a time.
 template <class Deviation>
 struct SpreadTerm
 {
     const float* means;
 
-    float operator()(int i, float v) const { return Deviation()(v - means[i]); }
-    Quad operator()(int i, Quad v) const { return Deviation()(v - loadQuad(means + i)); }
+    DZ_LANE_INLINE float operator()(int i, float v) const { return Deviation()(v - means[i]); }
+    template <class V>
+    DZ_LANE_INLINE V operator()(int i, const V& v) const
+    {
+        return Deviation()(v - loadLanes<V>(means + i));
+    }
 };
 
 template <class Deviation>
@@ -147,7 +196,7 @@ void spreads(const float* values, const float* means, int count, int n, float* o
             out[i] = 0.0f;
         return;
     }
-    laneSums(values, count, n, out, SpreadTerm<Deviation>{means}, [&](int i, float sum) {
+    windowLanes(values, count, n, out, SpreadTerm<Deviation>{means}, [values, count, root](int i, float sum) {
         if (flatWindow(values + i, count))
             return 0.0f;
         return root ? std::sqrt(sum / count) : sum / count;
@@ -157,7 +206,7 @@ void spreads(const float* values, const float* means, int count, int n, float* o
 struct Squared
 {
     template <class Value>
-    Value operator()(Value d) const
+    DZ_LANE_INLINE Value operator()(const Value& d) const
     {
         return d * d;
     }
@@ -165,14 +214,15 @@ struct Squared
 
 struct Magnitude
 {
-    float operator()(float d) const { return std::fabs(d); }
+    DZ_LANE_INLINE float operator()(float d) const { return std::fabs(d); }
     // The sign bit cleared, as fabs does.
-    Quad operator()(Quad d) const
+    template <class V>
+    DZ_LANE_INLINE V operator()(const V& d) const
     {
-        QuadBits bits;
+        typename BitsOf<V>::Type bits;
         std::memcpy(&bits, &d, sizeof bits);
         bits &= 0x7fffffffu;
-        Quad result;
+        V result;
         std::memcpy(&result, &bits, sizeof result);
         return result;
     }
@@ -203,7 +253,7 @@ private:
 
 void windowSums(const float* values, int count, int n, float* out)
 {
-    laneSums(values, count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+    windowLanes(values, count, n, out, PlainTerm(), [](int, float sum) { return sum; });
 }
 
 void windowMeans(const float* values, int count, int n, float* out)
@@ -213,7 +263,7 @@ void windowMeans(const float* values, int count, int n, float* out)
             out[i] = 0.0f;
         return;
     }
-    laneSums(values, count, n, out, PlainTerm(), [count](int, float sum) { return sum / count; });
+    windowLanes(values, count, n, out, PlainTerm(), [count](int, float sum) { return sum / count; });
 }
 
 void windowMinima(const float* values, int count, int n, float* out)
@@ -250,14 +300,23 @@ void windowMeanDeviations(const float* values, const float* means, int count, in
 
 bool allFinite(const float* values, int n)
 {
-    // No early exit and no floating-point compare: the loop runs as vector integer operations.
-    std::uint32_t infiniteOrNaN = 0;
-    for (int i = 0; i < n; ++i) {
+    // An infinity or a not-a-number has every exponent bit set; four values are looked at a time
+    // without an exit per value.
+    const std::uint32_t exponent = 0x7f800000u;
+    QuadBits found = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        QuadBits bits;
+        std::memcpy(&bits, values + i, sizeof bits);
+        found |= (bits & exponent) == exponent;
+    }
+    bool any = (found[0] | found[1] | found[2] | found[3]) != 0;
+    for (; i < n; ++i) {
         std::uint32_t bits;
         std::memcpy(&bits, values + i, sizeof bits);
-        infiniteOrNaN |= static_cast<std::uint32_t>((bits & 0x7f800000u) == 0x7f800000u);
+        any = any || (bits & exponent) == exponent;
     }
-    return infiniteOrNaN == 0;
+    return !any;
 }
 
 float efficiencyRatio(const float* values, int period, int index)

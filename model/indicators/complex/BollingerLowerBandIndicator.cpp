@@ -4,9 +4,12 @@ namespace Dazorez {
 
 namespace {
 
-float lowerBand(float average, float twoDeviations)
+void lowerBand(const float* averages, float* values, int n)
 {
-    return average > twoDeviations ? average - twoDeviations : 0.005f;
+    for (int i = 0; i < n; ++i) {
+        const float twoDeviations = values[i] + values[i];
+        values[i] = averages[i] > twoDeviations ? averages[i] - twoDeviations : 0.005f;
+    }
 }
 
 } // namespace

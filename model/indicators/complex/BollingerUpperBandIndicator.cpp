@@ -4,9 +4,10 @@ namespace Dazorez {
 
 namespace {
 
-float upperBand(float average, float twoDeviations)
+void upperBand(const float* averages, float* values, int n)
 {
-    return average + twoDeviations;
+    for (int i = 0; i < n; ++i)
+        values[i] = averages[i] + (values[i] + values[i]);
 }
 
 } // namespace

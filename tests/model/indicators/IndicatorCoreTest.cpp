@@ -252,3 +252,22 @@ TEST(WindowKernelsTest, ManyWindowsAtOnceMatchOneWindowAtATime)
         }
     }
 }
+
+// The exponential averages skip their not-a-number check when this says every value is finite.
+TEST(WindowKernelsTest, AllFiniteFindsAnInfinityOrNaNAnywhere)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
+    EXPECT_TRUE(allFinite(nullptr, 0));
+    EXPECT_TRUE(allFinite(std::vector<float>{1, -0.0f, largest, -largest, 1e-45f}.data(), 5));
+    for (float bad : {nan, -nan, infinity, -infinity}) {
+        for (int at : {0, 3, 4, 36, 40}) {
+            std::vector<float> values(41, 2.5f);
+            values[at] = bad;
+            EXPECT_FALSE(allFinite(values.data(), 41)) << bad << " at " << at;
+            // Only the first n values count.
+            EXPECT_EQ(allFinite(values.data(), at), true) << bad << " after " << at;
+        }
+    }
+}
