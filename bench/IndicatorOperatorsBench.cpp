@@ -6,12 +6,12 @@
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
 // EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
 // written by hand over float arrays that sums and multiplies in the same order, measured in the
-// same run; the ratio of the two is printed. A hand-written loop runs the same order of window
-// sums as the program, one window after another, so it is no floor: the program sums many windows
-// at once. What a library with running sums costs per bar was measured beside these loops once:
-// SMA(20) 0.43 of the loop, EMA(20) 0.69, RSI(14) 0.85, MACD 0.62, Bollinger(20, 2) 0.30 and
-// ATR(14) 1.05 (see kLibraryOverBare); the program aims at those, so each key's ratio should stay
-// within its figure. The memory the program frees stays in the process, as in the program itself.
+// same run; the ratio of the two is printed. The hand-written loop sums each window on its own,
+// one after another, so it is no floor: the program sums many windows side by side. A library with
+// running sums was measured once beside these loops (its time per bar over the loop's: SMA(20)
+// 0.26, EMA(20) 0.63, RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key's
+// ratio should stay within that figure, and ATR within 1.5 of its loop in any case.
+// The memory the program frees stays in the process, as in the program itself (see main).
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
 
@@ -198,6 +198,8 @@ struct Key
     std::function<std::vector<IndicatorPtr>(const QuotationDataPtr&)> create;
     // The hand-written loop with the same order of operations, or none.
     std::function<void(const QuotationDataPtr&, std::vector<float>& out)> bare;
+    // The highest ratio to the loop that the key should show.
+    double limit;
 };
 
 const float* arrayOf(const DataSourcePtr& series)
@@ -325,32 +327,38 @@ std::vector<Key> keys()
     auto close = [](const QuotationDataPtr& q) { return q->getCloseSeries(); };
     return {
         {"SMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeSmaIndicator(close(q), 20)}; },
-         [](const QuotationDataPtr& q, std::vector<float>& out) { bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); }},
+         [](const QuotationDataPtr& q, std::vector<float>& out) { bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); },
+         0.26},
         {"EMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
-         [](const QuotationDataPtr& q, std::vector<float>& out) { bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); }},
+         [](const QuotationDataPtr& q, std::vector<float>& out) { bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); },
+         0.63},
         {"RSI(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareRsi(arrayOf(q->getCloseSeries()), bars, 14, out.data() + bars, out.data());
-         }},
+         },
+         0.63},
         {"MACD(12,26,9)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareMacd(arrayOf(q->getCloseSeries()), bars, 12, 26, 9, out.data() + bars, out.data());
-         }},
+         },
+         0.73},
         {"Bollinger(20,2)", [=](const QuotationDataPtr& q) {
              return std::vector<IndicatorPtr>{makeBollingerUpperBandIndicator(close(q), 20), makeBollingerLowerBandIndicator(close(q), 20)};
          },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareBollinger(arrayOf(q->getCloseSeries()), bars, 20, out.data(), out.data() + bars);
-         }},
+         },
+         0.22},
         {"ATR(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeATRIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareAtr(arrayOf(q->getHighSeries()), arrayOf(q->getLowSeries()), arrayOf(q->getCloseSeries()), bars, 14,
                      out.data() + bars, out.data());
-         }},
+         },
+         1.5},
     };
 }
 
@@ -484,7 +492,8 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", withinLimit ? "every ratio within 1.3" : "some ratio over 1.3");
 
-    std::printf("\n%-20s %14s %14s %10s\n", "key, 100,000 bars", "ns/bar", "bare ns/bar", "ratio");
+    std::printf("\n%-20s %14s %14s %10s %8s\n", "key, 100,000 bars", "ns/bar", "bare ns/bar", "ratio", "limit");
+    bool keysWithin = true;
     for (const Key& key : keyList) {
         const auto kernel = reporter.perBar.find("Key " + key.name);
         if (kernel == reporter.perBar.end() || !kernel->second.count(kKeyBars))
@@ -492,11 +501,14 @@ int main(int argc, char** argv)
         const double time = kernel->second.at(kKeyBars);
         const auto bareRun = reporter.perBar.find("Bare " + key.name);
         if (bareRun == reporter.perBar.end() || !bareRun->second.count(kKeyBars)) {
-            std::printf("%-20s %14.3f %14s %10s\n", key.name.c_str(), time, "-", "-");
+            std::printf("%-20s %14.3f %14s %10s %8.2f\n", key.name.c_str(), time, "-", "-", key.limit);
             continue;
         }
-        const double bareTime = bareRun->second.at(kKeyBars);
-        std::printf("%-20s %14.3f %14.3f %10.2f\n", key.name.c_str(), time, bareTime, time / bareTime);
+        const double ratio = time / bareRun->second.at(kKeyBars);
+        keysWithin = keysWithin && ratio <= key.limit;
+        std::printf("%-20s %14.3f %14.3f %10.2f %8.2f%s\n", key.name.c_str(), time, bareRun->second.at(kKeyBars), ratio,
+                    key.limit, ratio <= key.limit ? "" : "  OVER");
     }
+    std::printf("%s\n", keysWithin ? "every key within its limit" : "some key over its limit");
     return 0;
 }

@@ -63,7 +63,8 @@ DZ_LANE_INLINE V loadLanes(const float* values)
 }
 
 // out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n. The term
-// takes either one value or a vector of neighbouring windows' values (windows i, i + 1, ...).
+// takes either one value or a vector of neighbouring windows' values (windows i, i + 1, ...);
+// the finish one sum, or with lanes() a vector of neighbouring windows' sums.
 template <class V, class Term, class Finish>
 DZ_LANE_INLINE void laneSums(const float* values, int count, int n, float* out, Term term, Finish finish)
 {
@@ -84,9 +85,10 @@ DZ_LANE_INLINE void laneSums(const float* values, int count, int n, float* out, 
             s7 += term(i + 7 * w, loadLanes<V>(row + 7 * w));
         }
         const V sums[8] = {s0, s1, s2, s3, s4, s5, s6, s7};
-        for (int q = 0; q < 8; ++q)
-            for (int j = 0; j < w; ++j)
-                out[i + w * q + j] = finish(i + w * q + j, sums[q][j]);
+        for (int q = 0; q < 8; ++q) {
+            const V result = finish.lanes(i + w * q, sums[q]);
+            std::memcpy(out + i + w * q, &result, sizeof result);
+        }
     }
     for (; i < n; ++i) {
         float sum = 0.0f;
@@ -118,6 +120,40 @@ void windowLanes(const float* values, int count, int n, float* out, Term term, F
         laneSums<Quad>(values, count, n, out, term, finish);
 }
 
+DZ_LANE_INLINE Quad squareRoots(const Quad& x)
+{
+    return __builtin_ia32_sqrtps(x);
+}
+
+DZ_LANE_INLINE Oct squareRoots(const Oct& x)
+{
+    return __builtin_ia32_sqrtps256(x);
+}
+
+// The sums as they are.
+struct SumFinish
+{
+    DZ_LANE_INLINE float operator()(int, float sum) const { return sum; }
+    template <class V>
+    DZ_LANE_INLINE V lanes(int, const V& sums) const
+    {
+        return sums;
+    }
+};
+
+// The sums over the count of values.
+struct MeanFinish
+{
+    int count;
+
+    DZ_LANE_INLINE float operator()(int, float sum) const { return sum / count; }
+    template <class V>
+    DZ_LANE_INLINE V lanes(int, const V& sums) const
+    {
+        return sums / static_cast<float>(count);
+    }
+};
+
 struct PlainTerm
 {
     template <class Value>
@@ -142,7 +178,7 @@ void stepSums(const float* values, int count, int n, float* out, float sign)
     const std::unique_ptr<float[]> steps(new float[n + count - 1]);
     for (int j = 0; j < n + count - 1; ++j)
         steps[j] = positivePart(sign * (values[j + 1] - values[j]));
-    windowLanes(steps.get(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+    windowLanes(steps.get(), count, n, out, PlainTerm(), SumFinish());
 }
 
 float minimumOf(const float* values, int count)
@@ -188,6 +224,33 @@ struct SpreadTerm
     }
 };
 
+// The mean of the deviations (or its square root), exactly 0 for a window of equal values.
+struct SpreadFinish
+{
+    const float* values;
+    int count;
+    bool root;
+
+    DZ_LANE_INLINE float operator()(int i, float sum) const
+    {
+        if (flatWindow(values + i, count))
+            return 0.0f;
+        return root ? std::sqrt(sum / count) : sum / count;
+    }
+    // The root of a sum of squares, never negative, is the same bits from the vector instruction.
+    template <class V>
+    DZ_LANE_INLINE V lanes(int i, const V& sums) const
+    {
+        V result = sums / static_cast<float>(count);
+        if (root)
+            result = squareRoots(result);
+        for (int j = 0; j < static_cast<int>(sizeof(V) / sizeof(float)); ++j)
+            if (flatWindow(values + i + j, count))
+                result[j] = 0.0f;
+        return result;
+    }
+};
+
 template <class Deviation>
 void spreads(const float* values, const float* means, int count, int n, float* out, bool root)
 {
@@ -196,11 +259,7 @@ void spreads(const float* values, const float* means, int count, int n, float* o
             out[i] = 0.0f;
         return;
     }
-    windowLanes(values, count, n, out, SpreadTerm<Deviation>{means}, [values, count, root](int i, float sum) {
-        if (flatWindow(values + i, count))
-            return 0.0f;
-        return root ? std::sqrt(sum / count) : sum / count;
-    });
+    windowLanes(values, count, n, out, SpreadTerm<Deviation>{means}, SpreadFinish{values, count, root});
 }
 
 struct Squared
@@ -253,7 +312,7 @@ private:
 
 void windowSums(const float* values, int count, int n, float* out)
 {
-    windowLanes(values, count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+    windowLanes(values, count, n, out, PlainTerm(), SumFinish());
 }
 
 void windowMeans(const float* values, int count, int n, float* out)
@@ -263,7 +322,7 @@ void windowMeans(const float* values, int count, int n, float* out)
             out[i] = 0.0f;
         return;
     }
-    windowLanes(values, count, n, out, PlainTerm(), [count](int, float sum) { return sum / count; });
+    windowLanes(values, count, n, out, PlainTerm(), MeanFinish{count});
 }
 
 void windowMinima(const float* values, int count, int n, float* out)
@@ -296,6 +355,12 @@ void windowStdDevs(const float* values, const float* means, int count, int n, fl
 void windowMeanDeviations(const float* values, const float* means, int count, int n, float* out)
 {
     spreads<Magnitude>(values, means, count, n, out, false);
+}
+
+bool hasFusedMultiplyAdd()
+{
+    static const bool fma = __builtin_cpu_supports("fma");
+    return fma;
 }
 
 bool allFinite(const float* values, int n)
