@@ -1,16 +1,15 @@
 // Cost per bar of every indicator of the factory, created by key with its defaults (creation
-// computes it) over 5,000 and 100,000 bars, with 20,000 between them. The work per bar must not
-// grow with the series. Between 5,000 and 20,000 bars the many intermediate series of a
-// composite (each as long as the quotations) leave the processor's cache, which raises the time
-// per bar by a constant step; past that it must stay flat: the time per bar at 100,000 is
-// printed as a ratio to that at 5,000 and to that at 20,000, and the latter should stay within 1.3.
+// computes it) over 10,000, 100,000 and 1,000,000 bars. The work per bar must not grow with the
+// series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay
+// within 1.3. The process keeps the memory it frees, as the program does, so a created
+// indicator's arrays are not fresh pages from the system each time.
 // A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
 // indicator does per bar) is the baseline for the cost of the indicator layer itself.
 //
 // Times on a shared machine wander; instructions do not. "--once=<bars>" creates every indicator
 // once over that many bars (after building the quotations) and exits, for counting under callgrind:
-//   valgrind --tool=callgrind --toggle-collect='*computeAllIndicatorsOnce*' bench_IndicatorFactoryBench --once=5000
-// The instructions collected divided by the bars, at 5,000 and at 100,000, is the fairest
+//   valgrind --tool=callgrind --toggle-collect='*computeAllIndicatorsOnce*' bench_IndicatorFactoryBench --once=10000
+// The instructions collected divided by the bars, at 10,000 and at 1,000,000, is the fairest
 // measure of linear cost.
 
 #include "bench/support/PerBarReporter.h"
@@ -32,9 +31,9 @@ using namespace Dazorez;
 
 namespace {
 
-const int kSmall = 5000;
-const int kMiddle = 20000;
-const int kLarge = 100000;
+const int kSmall = 10000;
+const int kMiddle = 100000;
+const int kLarge = 1000000;
 
 using DzBench::quotations;
 
@@ -121,7 +120,7 @@ int main(int argc, char** argv)
         std::printf("%zu indicators over %d bars: %g\n", keys.size(), bars, computeAllIndicatorsOnce(data, keys));
         return 0;
     }
-    const int repetitions = DzBench::repetitionsOr(argc, argv, 3);
+    const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
     benchmark::RegisterBenchmark("Bare", runBare)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.1)->Repetitions(repetitions);
     benchmark::RegisterBenchmark("AllKeys", runAllKeys)->Arg(kSmall)->Arg(kMiddle)->Arg(kLarge)->MinTime(0.2)->Repetitions(repetitions);
     const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();
@@ -138,20 +137,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double bare = reporter.perBar["Bare"][kLarge];
-    std::printf("\n%-16s %11s %11s %11s %10s %11s %9s\n", "indicator", "ns/bar 5k", "ns/bar 20k", "ns/bar 100k",
-                "100k / 5k", "100k / 20k", "vs bare");
+    std::printf("\n%-16s %11s %11s %11s %10s %9s\n", "indicator", "ns/bar 10k", "ns/bar 100k", "ns/bar 1M",
+                "1M / 10k", "vs bare");
     bool withinLimit = true;
     for (const auto& entry : reporter.perBar) {
         const std::map<int, double>& times = entry.second;
         if (!times.count(kSmall) || !times.count(kMiddle) || !times.count(kLarge))
             continue;
         const double large = times.at(kLarge);
-        const double ratio = large / times.at(kMiddle);
+        const double ratio = large / times.at(kSmall);
         withinLimit = withinLimit && ratio <= 1.3;
-        std::printf("%-16s %11.2f %11.2f %11.2f %10.2f %11.2f %9.1f%s\n", entry.first.c_str(), times.at(kSmall),
-                    times.at(kMiddle), large, large / times.at(kSmall), ratio, bare > 0 ? large / bare : 0.0,
-                    ratio <= 1.3 ? "" : "  OVER 1.3");
+        std::printf("%-16s %11.2f %11.2f %11.2f %10.2f %9.1f%s\n", entry.first.c_str(), times.at(kSmall),
+                    times.at(kMiddle), large, ratio, bare > 0 ? large / bare : 0.0, ratio <= 1.3 ? "" : "  OVER 1.3");
     }
-    std::printf("%s\n", withinLimit ? "every ratio 100k / 20k within 1.3" : "some ratio 100k / 20k over 1.3");
+    std::printf("%s\n", withinLimit ? "every ratio 1M / 10k within 1.3" : "some ratio 1M / 10k over 1.3");
     return 0;
 }

@@ -6,12 +6,14 @@
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
 // EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
 // written by hand over float arrays that sums and multiplies in the same order, measured in the
-// same run; the ratio of the two is printed (aim: SMA, EMA, ATR and Bollinger within 1.5).
+// same run; the ratio of the two is printed. The hand-written loop sums each window on its own,
+// one after another, so it is no floor: the program sums many windows side by side. A library with
+// running sums was measured once beside these loops (its time per bar over the loop's: SMA(20)
+// 0.26, EMA(20) 0.63, RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key's
+// ratio should stay within that figure, and ATR within 1.5 of its loop in any case.
+// The memory the program frees stays in the process, as in the program itself (see main).
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
-// "--keep-freed-memory" keeps the memory of freed series in the process: every created series is
-// otherwise fresh memory from the system, whose first writes (page faults, costly in a virtual
-// machine) can outweigh the computation itself. Both figures are worth knowing.
 
 #include "bench/support/PerBarReporter.h"
 #include "bench/support/SeriesQuotations.h"
@@ -54,7 +56,6 @@
 #include "model/indicators/primitives/WEmaIndicator.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -197,6 +198,8 @@ struct Key
     std::function<std::vector<IndicatorPtr>(const QuotationDataPtr&)> create;
     // The hand-written loop with the same order of operations, or none.
     std::function<void(const QuotationDataPtr&, std::vector<float>& out)> bare;
+    // The highest ratio to the loop that the key should show.
+    double limit;
 };
 
 const float* arrayOf(const DataSourcePtr& series)
@@ -248,6 +251,56 @@ void bareAtr(const float* high, const float* low, const float* close, int bars, 
     }
 }
 
+float positive(float x)
+{
+    return x > 0.0f ? x : 0.0f;
+}
+
+// The gains and losses of each bar over the close before it, their exponential averages over
+// 2 * period - 1 bars, then the ratio, which holds its last value while either average is 0.
+void bareRsi(const float* close, int bars, int period, float* scratch, float* out)
+{
+    const int steps = bars - 1;
+    float* ups = scratch;
+    float* downs = scratch + bars;
+    float* upAverage = scratch + 2 * bars;
+    float* downAverage = scratch + 3 * bars;
+    for (int i = 0; i < steps; ++i) {
+        ups[i] = positive(close[i + 1] - close[i]);
+        downs[i] = positive(close[i] - close[i + 1]);
+    }
+    const int p = 2 * period - 1;
+    bareEma(ups, steps, static_cast<float>(p), upAverage);
+    bareEma(downs, steps, static_cast<float>(p), downAverage);
+    const int n = steps - p + 1;
+    float previous = 100.0f;
+    for (int i = 0; i < n; ++i) {
+        const float up = upAverage[i];
+        const float down = downAverage[i];
+        if (up != 0.0f && down != 0.0f)
+            previous = static_cast<float>(100.0 - 100.0 / (static_cast<double>(up) / down + 1.0));
+        out[i] = previous;
+    }
+}
+
+// The fast and the slow average of the close, their difference aligned at the last bar, its
+// signal average and the histogram of the difference over the signal.
+void bareMacd(const float* close, int bars, int fast, int slow, int signal, float* scratch, float* out)
+{
+    float* fastAverage = scratch;
+    float* slowAverage = scratch + bars;
+    float* macd = scratch + 2 * bars;
+    float* signalAverage = scratch + 3 * bars;
+    bareEma(close, bars, static_cast<float>(fast), fastAverage);
+    bareEma(close, bars, static_cast<float>(slow), slowAverage);
+    const int n = bars - slow + 1;
+    for (int i = 0; i < n; ++i)
+        macd[i] = static_cast<float>(static_cast<double>(fastAverage[i + slow - fast]) - slowAverage[i]);
+    bareEma(macd, n, static_cast<float>(signal), signalAverage);
+    for (int i = 0; i + signal - 1 < n; ++i)
+        out[i] = static_cast<float>(static_cast<double>(macd[i + signal - 1]) - signalAverage[i]);
+}
+
 // Both bands: the average and the population deviation of each window, summed in index order.
 void bareBollinger(const float* values, int bars, int period, float* upper, float* lower)
 {
@@ -274,24 +327,38 @@ std::vector<Key> keys()
     auto close = [](const QuotationDataPtr& q) { return q->getCloseSeries(); };
     return {
         {"SMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeSmaIndicator(close(q), 20)}; },
-         [](const QuotationDataPtr& q, std::vector<float>& out) { bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); }},
+         [](const QuotationDataPtr& q, std::vector<float>& out) { bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); },
+         0.26},
         {"EMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
-         [](const QuotationDataPtr& q, std::vector<float>& out) { bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); }},
-        {"RSI(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; }, nullptr},
-        {"MACD(12,26,9)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; }, nullptr},
+         [](const QuotationDataPtr& q, std::vector<float>& out) { bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); },
+         0.63},
+        {"RSI(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; },
+         [](const QuotationDataPtr& q, std::vector<float>& out) {
+             const int bars = q->size();
+             bareRsi(arrayOf(q->getCloseSeries()), bars, 14, out.data() + bars, out.data());
+         },
+         0.63},
+        {"MACD(12,26,9)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; },
+         [](const QuotationDataPtr& q, std::vector<float>& out) {
+             const int bars = q->size();
+             bareMacd(arrayOf(q->getCloseSeries()), bars, 12, 26, 9, out.data() + bars, out.data());
+         },
+         0.73},
         {"Bollinger(20,2)", [=](const QuotationDataPtr& q) {
              return std::vector<IndicatorPtr>{makeBollingerUpperBandIndicator(close(q), 20), makeBollingerLowerBandIndicator(close(q), 20)};
          },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareBollinger(arrayOf(q->getCloseSeries()), bars, 20, out.data(), out.data() + bars);
-         }},
+         },
+         0.22},
         {"ATR(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeATRIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareAtr(arrayOf(q->getHighSeries()), arrayOf(q->getLowSeries()), arrayOf(q->getCloseSeries()), bars, 14,
                      out.data() + bars, out.data());
-         }},
+         },
+         1.5},
     };
 }
 
@@ -310,7 +377,8 @@ void runBareKey(benchmark::State& state, const Key& key)
 {
     const int bars = static_cast<int>(state.range(0));
     const QuotationDataPtr data = quotations(bars);
-    std::vector<float> out(2 * bars);
+    // The output and the scratch arrays of the longest loop, written before they are timed.
+    std::vector<float> out(5 * bars);
     for (auto _ : state) {
         key.bare(data, out);
         benchmark::DoNotOptimize(out.data());
@@ -382,13 +450,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--digest") == 0)
             return printDigests();
-        if (std::strcmp(argv[i], "--keep-freed-memory") == 0) {
-            mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-            mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-            std::printf("freed memory stays in the process\n");
-        }
     }
-    const int repetitions = DzBench::repetitionsOr(argc, argv, 3);
+    const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
     const std::vector<Key> keyList = keys();
     for (const Key& key : keyList) {
         benchmark::RegisterBenchmark(("Key " + key.name).c_str(), [&key](benchmark::State& state) { runKey(state, key); })
@@ -429,7 +492,8 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", withinLimit ? "every ratio within 1.3" : "some ratio over 1.3");
 
-    std::printf("\n%-20s %14s %14s %10s\n", "key, 100,000 bars", "ns/bar", "bare ns/bar", "ratio");
+    std::printf("\n%-20s %14s %14s %10s %8s\n", "key, 100,000 bars", "ns/bar", "bare ns/bar", "ratio", "limit");
+    bool keysWithin = true;
     for (const Key& key : keyList) {
         const auto kernel = reporter.perBar.find("Key " + key.name);
         if (kernel == reporter.perBar.end() || !kernel->second.count(kKeyBars))
@@ -437,11 +501,14 @@ int main(int argc, char** argv)
         const double time = kernel->second.at(kKeyBars);
         const auto bareRun = reporter.perBar.find("Bare " + key.name);
         if (bareRun == reporter.perBar.end() || !bareRun->second.count(kKeyBars)) {
-            std::printf("%-20s %14.3f %14s %10s\n", key.name.c_str(), time, "-", "-");
+            std::printf("%-20s %14.3f %14s %10s %8.2f\n", key.name.c_str(), time, "-", "-", key.limit);
             continue;
         }
-        const double bareTime = bareRun->second.at(kKeyBars);
-        std::printf("%-20s %14.3f %14.3f %10.2f\n", key.name.c_str(), time, bareTime, time / bareTime);
+        const double ratio = time / bareRun->second.at(kKeyBars);
+        keysWithin = keysWithin && ratio <= key.limit;
+        std::printf("%-20s %14.3f %14.3f %10.2f %8.2f%s\n", key.name.c_str(), time, bareRun->second.at(kKeyBars), ratio,
+                    key.limit, ratio <= key.limit ? "" : "  OVER");
     }
+    std::printf("%s\n", keysWithin ? "every key within its limit" : "some key over its limit");
     return 0;
 }

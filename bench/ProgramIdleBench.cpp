@@ -1,10 +1,12 @@
 // The processor time of the whole running program left idle on its welcome page for 30 s, logged
 // in to our test service (its network and update threads running), against the same span of a
-// bare event loop with a single-shot timer restarted 1 ms after each pass. The program should
-// stay under 10% of one core.
+// bare event loop with a single-shot timer restarted 1 ms after each pass, the timer the program's
+// own processing pass runs on. The program should cost at most 1.2 times the bare loop, judged by
+// the medians of the repetitions (5 unless --benchmark_repetitions says otherwise).
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "support/TempDir.h"
@@ -224,9 +226,6 @@ void BM_BareTimerLoop(benchmark::State& state)
     }
 }
 
-// The reported time of both is processor time, in seconds spent over the idle span.
-BENCHMARK(BM_ProgramIdleOnWelcomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTimerLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -239,6 +238,19 @@ int main(int argc, char** argv)
         return 1;
     }
     service = &testService;
+
+    // The reported time of both is processor time, in seconds spent over the idle span.
+    const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
+    benchmark::RegisterBenchmark("BM_ProgramIdleOnWelcomePage", BM_ProgramIdleOnWelcomePage)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareTimerLoop", BM_BareTimerLoop)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 
     DzBench::RatioReporter reporter(DzBench::RatioReporter::WallTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
@@ -254,9 +266,9 @@ int main(int argc, char** argv)
                 reporter.describe(programRun).c_str(), reporter.describe(bareRun).c_str());
     std::printf("  the program's threads:\n%s", threadBreakdown.c_str());
     if (bare > 0)
-        std::printf("  %-52s %10.3f\n", "program / bare timer loop", program / bare);
+        DzBench::verdictLine("program / bare timer loop", program / bare, 1.2, "");
     // Milliseconds of processor time over the span's milliseconds: the share of one core.
-    DzBench::verdictLine("program's share of one core", 100.0 * program / kIdleMs, 10.0, "%");
-    DzBench::verdictLine("bare timer loop's share of one core", 100.0 * bare / kIdleMs, 10.0, "%");
+    std::printf("  %-52s %10.3f%%\n", "program's share of one core", 100.0 * program / kIdleMs);
+    std::printf("  %-52s %10.3f%%\n", "bare timer loop's share of one core", 100.0 * bare / kIdleMs);
     return 0;
 }

@@ -27,8 +27,15 @@ void TaskDispatcher::addToDispatchQueue(TaskPtr task)
                                     + " not queued");
         return;
     }
-    std::lock_guard<std::mutex> lock(_Mutex);
-    _Tasks[priority - 1].push_back(std::move(task));
+    std::vector<std::shared_ptr<Worker>> workers;
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        _Tasks[priority - 1].push_back(std::move(task));
+        workers = _Workers;
+    }
+    // Outside the lock: a woken worker's first step is to take it.
+    for (const auto& worker : workers)
+        worker->wake();
 }
 
 TaskPtr TaskDispatcher::getNextTask()

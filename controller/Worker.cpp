@@ -47,7 +47,7 @@ void Worker::run()
                 break;
             if (task)
                 runTask(*task);
-            sleepUnlessStopped();
+            sleepUnlessStopped(task != nullptr);
         }
     } catch (const std::exception& e) {
         logWorkerError(std::string("!!!ERROR: Worker unhandled exception: ") + e.what());
@@ -72,10 +72,23 @@ void Worker::runTask(Task& task)
     task._Finished = true;
 }
 
-void Worker::sleepUnlessStopped()
+void Worker::sleepUnlessStopped(bool ranTask)
 {
     std::unique_lock<std::mutex> lock(_Mutex);
-    _Wake.wait_for(lock, PollInterval, [this] { return _Stop.load(); });
+    if (ranTask) {
+        _Wake.wait_for(lock, PollInterval, [this] { return _Stop.load(); });
+        return;
+    }
+    // The flag is set under this lock, so a task queued after the empty look is never missed.
+    _Wake.wait(lock, [this] { return _Stop.load() || _TaskQueued; });
+    _TaskQueued = false;
+}
+
+void Worker::wake()
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _TaskQueued = true;
+    _Wake.notify_all();
 }
 
 void Worker::stop()

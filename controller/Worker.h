@@ -13,7 +13,9 @@ namespace Dazorez {
 
 class TaskDispatcher;
 
-// One thread of the pool: takes the next task, runs it, sleeps 10 ms, until told to stop.
+// One thread of the pool: takes the next task, runs it, sleeps 10 ms, until told to stop. A look
+// that finds no task sleeps until the dispatcher queues one: seven idle threads waking a hundred
+// times a second would cost an idle program more than its own event loop.
 // The thread holds its worker alive while it runs, so destroying the last outside reference
 // never leaves the thread with a dangling worker.
 class Worker : public std::enable_shared_from_this<Worker>
@@ -36,10 +38,12 @@ public:
     void stop();
     // Waits for the thread to end; true when it ended and was joined (or never started).
     bool join(std::chrono::milliseconds timeout);
+    // A task was queued: cuts short the sleep of a look that found none (or the next such sleep).
+    void wake();
 
 private:
     void runTask(Task& task);
-    void sleepUnlessStopped();
+    void sleepUnlessStopped(bool ranTask);
 
     std::atomic<bool> _Stop{false};
     std::weak_ptr<TaskDispatcher> _Dispatcher;
@@ -48,6 +52,7 @@ private:
     std::mutex _Mutex;
     std::condition_variable _Wake;
     bool _Ended = false;
+    bool _TaskQueued = false;
 };
 
 } // namespace Dazorez

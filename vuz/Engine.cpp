@@ -301,10 +301,20 @@ bool Engine::deliverEvent(const MessagePtr& event, ReceiverSet& receivers, const
 
 void Engine::processMessages()
 {
+    // The main window runs a pass every millisecond, nearly always with nothing to deliver: such
+    // a pass reads no processor clock (a system call) and builds no queues.
+    const bool resuming = !_PendingReceivers.empty() && _PendingEvent;
+    if (!resuming) {
+        if (_PendingReceivers.empty())
+            _PendingEvent.reset();
+        std::lock_guard<std::mutex> lock(_Mutex);
+        if (_Messages.empty() && _Events.empty())
+            return;
+    }
     const BudgetClock budget(*this);
 
     // 1. The rest of an event that an earlier pass cut off.
-    if (!_PendingReceivers.empty() && _PendingEvent) {
+    if (resuming) {
         MessagePtr event = std::move(_PendingEvent);
         _PendingEvent.reset();
         ReceiverSet receivers;
@@ -322,8 +332,6 @@ void Engine::processMessages()
             deliverEvent(event, receivers, nullptr);
             return;
         }
-    } else if (_PendingReceivers.empty()) {
-        _PendingEvent.reset();
     }
 
     // 2. Take what is queued now; anything posted from here on waits for a later pass.

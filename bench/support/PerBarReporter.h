@@ -5,15 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace DzBench {
 
-// Shows the runs as the console reporter does and keeps the best time per bar, in nanoseconds,
-// of each name and bar count. The best of the repetitions: other work on a shared machine only
-// ever adds time.
+// Shows the runs as the console reporter does and keeps the median time per bar, in nanoseconds,
+// of each name and bar count over the repetitions, so that one slow or fast sample on a shared
+// machine decides nothing.
 class PerBarReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -33,17 +34,24 @@ public:
             const int bars = std::stoi(name.substr(slash + 1));
             const double time = _Measure == ProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const double nanoseconds = seconds * 1e9 / bars;
-            auto& best = perBar[name.substr(0, slash)];
-            if (!best.count(bars) || nanoseconds < best[bars])
-                best[bars] = nanoseconds;
+            std::vector<double>& samples = _Samples[name.substr(0, slash)][bars];
+            samples.push_back(seconds * 1e9 / bars);
+            perBar[name.substr(0, slash)][bars] = median(samples);
         }
     }
 
     std::map<std::string, std::map<int, double>> perBar;
 
 private:
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    }
+
     Measure _Measure;
+    std::map<std::string, std::map<int, std::vector<double>>> _Samples;
 };
 
 // The repetitions the command line gives (--benchmark_repetitions=N), or the benchmark's own

@@ -16,8 +16,10 @@ public:
     void compute();
 
 protected:
-    // The band's value from the window's average and twice its deviation.
-    typedef float (*Band)(float average, float twoDeviations);
+    // The band's values from the windows' averages and deviations: values[i] holds the deviation
+    // of window i and receives the band's value. A whole series per call, so that the loop runs
+    // without a call per value.
+    typedef void (*Band)(const float* averages, float* values, int n);
 
     BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Band band, const char* sourceFile);
 

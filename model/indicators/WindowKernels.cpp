@@ -3,6 +3,8 @@
 #include "model/indicators/Indicator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Dazorez {
@@ -22,25 +24,71 @@ SeriesValues::SeriesValues(const DataSource& source)
 
 namespace {
 
-// Windows are summed kLanes at a time: each lane keeps its own window's sum, in that window's
-// index order, so the lanes do not wait on each other's additions (one window after another,
-// every addition waits on the previous one).
-const int kLanes = 8;
+// Windows are summed eight vectors at a time: each lane keeps its own window's sum, in that
+// window's index order, so the lanes do not wait on each other's additions. One window after
+// another, every addition waits on the previous one; with fewer than eight chains in flight the
+// adder waits on its own latency. Vector arithmetic rounds each lane as the scalar one does, so
+// the width (four lanes, or eight where the processor has AVX) changes nothing in the results.
+// The vectors never cross a call boundary (see DZ_LANE_INLINE), so the note that passing them by
+// value changes the calling convention does not concern this file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float Quad __attribute__((vector_size(16)));
+typedef float Oct __attribute__((vector_size(32)));
+typedef std::uint32_t QuadBits __attribute__((vector_size(16)));
+typedef std::uint32_t OctBits __attribute__((vector_size(32)));
 
-// out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n.
-template <class Term, class Finish>
-void laneSums(const float* values, int count, int n, float* out, Term term, Finish finish)
+template <class V>
+struct BitsOf;
+template <>
+struct BitsOf<Quad>
 {
+    typedef QuadBits Type;
+};
+template <>
+struct BitsOf<Oct>
+{
+    typedef OctBits Type;
+};
+
+// Everything that handles the vectors is inlined into the function that runs the lanes, which is
+// compiled for the wider registers where they are used.
+#define DZ_LANE_INLINE __attribute__((always_inline)) inline
+
+template <class V>
+DZ_LANE_INLINE V loadLanes(const float* values)
+{
+    V lanes;
+    std::memcpy(&lanes, values, sizeof lanes);
+    return lanes;
+}
+
+// out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n. The term
+// takes either one value or a vector of neighbouring windows' values (windows i, i + 1, ...);
+// the finish one sum, or with lanes() a vector of neighbouring windows' sums.
+template <class V, class Term, class Finish>
+DZ_LANE_INLINE void laneSums(const float* values, int count, int n, float* out, Term term, Finish finish)
+{
+    constexpr int w = sizeof(V) / sizeof(float);
     int i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        float sum[kLanes] = {};
+    for (; i + 8 * w <= n; i += 8 * w) {
+        // Eight named sums, so that they stay in registers across the whole window.
+        V s0 = {}, s1 = {}, s2 = {}, s3 = {}, s4 = {}, s5 = {}, s6 = {}, s7 = {};
         for (int k = 0; k < count; ++k) {
             const float* row = values + i + k;
-            for (int j = 0; j < kLanes; ++j)
-                sum[j] += term(i + j, row[j]);
+            s0 += term(i, loadLanes<V>(row));
+            s1 += term(i + w, loadLanes<V>(row + w));
+            s2 += term(i + 2 * w, loadLanes<V>(row + 2 * w));
+            s3 += term(i + 3 * w, loadLanes<V>(row + 3 * w));
+            s4 += term(i + 4 * w, loadLanes<V>(row + 4 * w));
+            s5 += term(i + 5 * w, loadLanes<V>(row + 5 * w));
+            s6 += term(i + 6 * w, loadLanes<V>(row + 6 * w));
+            s7 += term(i + 7 * w, loadLanes<V>(row + 7 * w));
         }
-        for (int j = 0; j < kLanes; ++j)
-            out[i + j] = finish(i + j, sum[j]);
+        const V sums[8] = {s0, s1, s2, s3, s4, s5, s6, s7};
+        for (int q = 0; q < 8; ++q) {
+            const V result = finish.lanes(i + w * q, sums[q]);
+            std::memcpy(out + i + w * q, &result, sizeof result);
+        }
     }
     for (; i < n; ++i) {
         float sum = 0.0f;
@@ -50,9 +98,69 @@ void laneSums(const float* values, int count, int n, float* out, Term term, Fini
     }
 }
 
+template <class Term, class Finish>
+__attribute__((target("avx"))) void laneSumsWide(const float* values, int count, int n, float* out, Term term,
+                                                 Finish finish)
+{
+    laneSums<Oct>(values, count, n, out, term, finish);
+}
+
+bool hasWideVectors()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+
+template <class Term, class Finish>
+void windowLanes(const float* values, int count, int n, float* out, Term term, Finish finish)
+{
+    if (hasWideVectors())
+        laneSumsWide(values, count, n, out, term, finish);
+    else
+        laneSums<Quad>(values, count, n, out, term, finish);
+}
+
+DZ_LANE_INLINE Quad squareRoots(const Quad& x)
+{
+    return __builtin_ia32_sqrtps(x);
+}
+
+DZ_LANE_INLINE Oct squareRoots(const Oct& x)
+{
+    return __builtin_ia32_sqrtps256(x);
+}
+
+// The sums as they are.
+struct SumFinish
+{
+    DZ_LANE_INLINE float operator()(int, float sum) const { return sum; }
+    template <class V>
+    DZ_LANE_INLINE V lanes(int, const V& sums) const
+    {
+        return sums;
+    }
+};
+
+// The sums over the count of values.
+struct MeanFinish
+{
+    int count;
+
+    DZ_LANE_INLINE float operator()(int, float sum) const { return sum / count; }
+    template <class V>
+    DZ_LANE_INLINE V lanes(int, const V& sums) const
+    {
+        return sums / static_cast<float>(count);
+    }
+};
+
 struct PlainTerm
 {
-    float operator()(int, float v) const { return v; }
+    template <class Value>
+    DZ_LANE_INLINE Value operator()(int, const Value& v) const
+    {
+        return v;
+    }
 };
 
 // The sums of the rises (sign 1) or of the falls (sign -1) of each window of count steps.
@@ -70,7 +178,7 @@ void stepSums(const float* values, int count, int n, float* out, float sign)
     const std::unique_ptr<float[]> steps(new float[n + count - 1]);
     for (int j = 0; j < n + count - 1; ++j)
         steps[j] = positivePart(sign * (values[j + 1] - values[j]));
-    laneSums(steps.get(), count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+    windowLanes(steps.get(), count, n, out, PlainTerm(), SumFinish());
 }
 
 float minimumOf(const float* values, int count)
@@ -102,30 +210,81 @@ bool flatWindow(const float* values, int count)
     return count < 1 || values[0] == values[0];
 }
 
+// The deviation of each value of window i from means[i], one window or a vector of windows at a time.
 template <class Deviation>
-void spreads(const float* values, const float* means, int count, int n, float* out, Deviation deviation, bool root)
+struct SpreadTerm
+{
+    const float* means;
+
+    DZ_LANE_INLINE float operator()(int i, float v) const { return Deviation()(v - means[i]); }
+    template <class V>
+    DZ_LANE_INLINE V operator()(int i, const V& v) const
+    {
+        return Deviation()(v - loadLanes<V>(means + i));
+    }
+};
+
+// The mean of the deviations (or its square root), exactly 0 for a window of equal values.
+struct SpreadFinish
+{
+    const float* values;
+    int count;
+    bool root;
+
+    DZ_LANE_INLINE float operator()(int i, float sum) const
+    {
+        if (flatWindow(values + i, count))
+            return 0.0f;
+        return root ? std::sqrt(sum / count) : sum / count;
+    }
+    // The root of a sum of squares, never negative, is the same bits from the vector instruction.
+    template <class V>
+    DZ_LANE_INLINE V lanes(int i, const V& sums) const
+    {
+        V result = sums / static_cast<float>(count);
+        if (root)
+            result = squareRoots(result);
+        for (int j = 0; j < static_cast<int>(sizeof(V) / sizeof(float)); ++j)
+            if (flatWindow(values + i + j, count))
+                result[j] = 0.0f;
+        return result;
+    }
+};
+
+template <class Deviation>
+void spreads(const float* values, const float* means, int count, int n, float* out, bool root)
 {
     if (count <= 0) {
         for (int i = 0; i < n; ++i)
             out[i] = 0.0f;
         return;
     }
-    laneSums(values, count, n, out, [&](int i, float v) { return deviation(v - means[i]); },
-             [&](int i, float sum) {
-                 if (flatWindow(values + i, count))
-                     return 0.0f;
-                 return root ? std::sqrt(sum / count) : sum / count;
-             });
+    windowLanes(values, count, n, out, SpreadTerm<Deviation>{means}, SpreadFinish{values, count, root});
 }
 
 struct Squared
 {
-    float operator()(float d) const { return d * d; }
+    template <class Value>
+    DZ_LANE_INLINE Value operator()(const Value& d) const
+    {
+        return d * d;
+    }
 };
 
 struct Magnitude
 {
-    float operator()(float d) const { return std::fabs(d); }
+    DZ_LANE_INLINE float operator()(float d) const { return std::fabs(d); }
+    // The sign bit cleared, as fabs does.
+    template <class V>
+    DZ_LANE_INLINE V operator()(const V& d) const
+    {
+        typename BitsOf<V>::Type bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        bits &= 0x7fffffffu;
+        V result;
+        std::memcpy(&result, &bits, sizeof result);
+        return result;
+    }
 };
 
 // One window of a series as an array, read in place or, for a series that does not keep its
@@ -153,7 +312,7 @@ private:
 
 void windowSums(const float* values, int count, int n, float* out)
 {
-    laneSums(values, count, n, out, PlainTerm(), [](int, float sum) { return sum; });
+    windowLanes(values, count, n, out, PlainTerm(), SumFinish());
 }
 
 void windowMeans(const float* values, int count, int n, float* out)
@@ -163,7 +322,7 @@ void windowMeans(const float* values, int count, int n, float* out)
             out[i] = 0.0f;
         return;
     }
-    laneSums(values, count, n, out, PlainTerm(), [count](int, float sum) { return sum / count; });
+    windowLanes(values, count, n, out, PlainTerm(), MeanFinish{count});
 }
 
 void windowMinima(const float* values, int count, int n, float* out)
@@ -190,12 +349,39 @@ void windowSumsDown(const float* values, int count, int n, float* out)
 
 void windowStdDevs(const float* values, const float* means, int count, int n, float* out)
 {
-    spreads(values, means, count, n, out, Squared(), true);
+    spreads<Squared>(values, means, count, n, out, true);
 }
 
 void windowMeanDeviations(const float* values, const float* means, int count, int n, float* out)
 {
-    spreads(values, means, count, n, out, Magnitude(), false);
+    spreads<Magnitude>(values, means, count, n, out, false);
+}
+
+bool hasFusedMultiplyAdd()
+{
+    static const bool fma = __builtin_cpu_supports("fma");
+    return fma;
+}
+
+bool allFinite(const float* values, int n)
+{
+    // An infinity or a not-a-number has every exponent bit set; four values are looked at a time
+    // without an exit per value.
+    const std::uint32_t exponent = 0x7f800000u;
+    QuadBits found = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        QuadBits bits;
+        std::memcpy(&bits, values + i, sizeof bits);
+        found |= (bits & exponent) == exponent;
+    }
+    bool any = (found[0] | found[1] | found[2] | found[3]) != 0;
+    for (; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, values + i, sizeof bits);
+        any = any || (bits & exponent) == exponent;
+    }
+    return !any;
 }
 
 float efficiencyRatio(const float* values, int period, int index)

@@ -50,6 +50,11 @@ inline float weightedSum(float x, float y, float wx, float wy)
     return static_cast<float>(static_cast<double>(x) * wx + static_cast<double>(y) * wy);
 }
 
+// Whether none of the n values is infinite or not-a-number.
+bool allFinite(const float* values, int n);
+// Whether the processor has the fused multiply-add, for the exponential averages' chains.
+bool hasFusedMultiplyAdd();
+
 // The values of a series as one array, so that a loop over them makes no call per value: in
 // place when the series keeps them side by side (a price series, an indicator's output),
 // otherwise copied once. The range of each window or loop is checked once, by window().

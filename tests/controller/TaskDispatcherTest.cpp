@@ -220,3 +220,22 @@ TEST(TaskTest, DispatchQueuesInTheProcessWidePool)
 }
 
 } // namespace
+
+// Idle workers sleep until a task is queued rather than looking every 10 ms: no task queued while
+// they sleep, one or more at once, may be left waiting.
+TEST_F(TaskDispatcherTest, TasksQueuedWhileWorkersSleepAllRun)
+{
+    dispatcher->startWorkers(2);
+    for (int round = 0; round < 3; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::vector<std::shared_ptr<Recorder>> tasks;
+        for (int i = 0; i < 1 + 3 * round; ++i)
+            tasks.push_back(task("round " + std::to_string(round) + " task " + std::to_string(i)));
+        for (const auto& t : tasks)
+            dispatcher->addToDispatchQueue(t);
+        for (const auto& t : tasks)
+            ASSERT_TRUE(t->waitUntilFinished(std::chrono::seconds(10))) << "round " << round;
+    }
+    EXPECT_EQ(ranSoFar().size(), 1u + 4u + 7u);
+    EXPECT_TRUE(dispatcher->stopWorkers(std::chrono::seconds(10)));
+}

@@ -1,3 +1,5 @@
+#include "platform/ProcessMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -5,6 +7,8 @@
 
 int main(int argc, char** argv)
 {
+    // As in the program: the code under test allocates as it does there.
+    Dazorez::keepFreedMemory();
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");

@@ -1,3 +1,5 @@
+#include "platform/ProcessMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,6 +7,8 @@
 
 int main(int argc, char** argv)
 {
+    // As in the program: the code under test allocates as it does there.
+    Dazorez::keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

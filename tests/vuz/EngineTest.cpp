@@ -407,3 +407,28 @@ TEST_F(EngineTest, MessageWithoutHandlerIsLoggedAsTheBrokenAssertion)
 }
 
 } // namespace
+
+// The main window runs a pass every millisecond: with nothing queued a pass must not even read the
+// processor clock (a system call), and what is queued afterwards is still delivered by the next.
+TEST_F(EngineTest, EmptyPassReadsNoClockAndLaterPostsStillArrive)
+{
+    int clockReads = 0;
+    engine()->setCpuTimeSource([&] {
+        ++clockReads;
+        return cpuNs;
+    });
+    engine()->setTimeBudget(1);
+    Probe probe("Probe", journal);
+    probe.accept<MsgNumber>().listen<EvtA>();
+
+    for (int pass = 0; pass < 3; ++pass)
+        engine()->processMessages();
+    EXPECT_EQ(clockReads, 0);
+    EXPECT_TRUE(journal.empty());
+
+    engine()->postMessage(makeMessage<MsgNumber>(1), "Probe");
+    engine()->postEvent(makeMessage<EvtA>());
+    engine()->processMessages();
+    EXPECT_THAT(journal, ElementsAre("Probe:MsgNumber#1", "Probe:EvtA"));
+    EXPECT_GT(clockReads, 0);
+}

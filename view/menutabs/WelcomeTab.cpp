@@ -340,14 +340,18 @@ void WelcomeTab::stopRefreshThread()
 
 void WelcomeTab::updateSessionCountdown()
 {
-    const SessionClock clock = sessionClockAt(warsawNow());
+    const boost::posix_time::ptime now = warsawNow();
+    _Page->indicesGroupBox->setMinimumWidth(_Page->sessionSummaryScrollArea->width() / 3);
+    if (now == _ShownClockTime)
+        return;
+    _ShownClockTime = now;
+    const SessionClock clock = sessionClockAt(now);
     _Page->currentTimeLabel->setText(clock.time);
     _Page->currentDateLabel->setText(clock.date);
     _Page->sessionStatusLabel->setText(clock.inSession ? QString::fromUtf8("Do końca sesji pozostało:")
                                                        : QString::fromUtf8("Do rozpoczęcia sesji pozostało:"));
     _Page->timeToSessionLabel->setText(clock.countdown);
     sessionInProgress = clock.inSession;
-    _Page->indicesGroupBox->setMinimumWidth(_Page->sessionSummaryScrollArea->width() / 3);
 }
 
 void WelcomeTab::setLabelColour(QLabel* label, float value)

@@ -100,6 +100,9 @@ private:
     RefreshQuotationThread* refreshThread = nullptr;
     DataDownloader* refreshDownloader = nullptr;
     bool sessionInProgress = false;
+    // The Warsaw second the clock lines show: the idle pass asks every millisecond, the lines
+    // change once a second.
+    boost::posix_time::ptime _ShownClockTime;
 };
 
 } // namespace Dazorez

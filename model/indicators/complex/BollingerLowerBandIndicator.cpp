@@ -1,12 +1,30 @@
 #include "model/indicators/complex/BollingerLowerBandIndicator.h"
 
+#include <cstring>
+
 namespace Dazorez {
 
 namespace {
 
-float lowerBand(float average, float twoDeviations)
+typedef float Quad __attribute__((vector_size(16)));
+
+// Four values a time: the compiler leaves a loop of unknown length unvectorised at -O2.
+void lowerBand(const float* averages, float* values, int n)
 {
-    return average > twoDeviations ? average - twoDeviations : 0.005f;
+    const Quad floor = Quad{} + 0.005f;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Quad average, deviation;
+        std::memcpy(&average, averages + i, sizeof average);
+        std::memcpy(&deviation, values + i, sizeof deviation);
+        const Quad twoDeviations = deviation + deviation;
+        const Quad band = average > twoDeviations ? average - twoDeviations : floor;
+        std::memcpy(values + i, &band, sizeof band);
+    }
+    for (; i < n; ++i) {
+        const float twoDeviations = values[i] + values[i];
+        values[i] = averages[i] > twoDeviations ? averages[i] - twoDeviations : 0.005f;
+    }
 }
 
 } // namespace

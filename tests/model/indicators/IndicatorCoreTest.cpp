@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace Dazorez;
 using namespace Dazorez::test;
@@ -189,4 +191,83 @@ TEST(WindowKernelsTest, ExtremesKeepTheFirstOfEqualsAndIgnoreLaterNaN)
     EXPECT_EQ(windowMax(series({1, nan, 3}), 3, 0), 3);
     EXPECT_TRUE(std::isnan(windowMax(series({nan, 5, 3}), 3, 0)));
     EXPECT_EQ(windowMin(series({2, nan, 1}), 3, 0), 1);
+}
+
+// The array kernels sum many windows side by side; each window must still come out exactly as
+// one summed alone in index order, whether it falls in a full block of windows or in the rest.
+TEST(WindowKernelsTest, ManyWindowsAtOnceMatchOneWindowAtATime)
+{
+    std::vector<float> values(200);
+    unsigned state = 12345;
+    for (float& v : values) {
+        state = state * 1103515245u + 12345u;
+        v = 20.0f + static_cast<float>((state >> 8) % 10000) / 137.0f;
+    }
+    // Flat stretches, where the deviations must be exactly 0.
+    for (int i = 60; i < 90; ++i)
+        values[i] = 42.125f;
+
+    auto sumOf = [&](int start, int count, const std::function<float(float)>& term) {
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k)
+            sum += term(values[start + k]);
+        return sum;
+    };
+    auto flat = [&](int start, int count) {
+        for (int k = 1; k < count; ++k)
+            if (values[start + k] != values[start])
+                return false;
+        return true;
+    };
+    for (int count : {1, 2, 14, 20}) {
+        for (int n : {1, 31, 32, 33, 64, 100, 150}) {
+            ASSERT_LE(n + count, static_cast<int>(values.size()));
+            std::vector<float> means(n), sums(n), deviations(n), meanDeviations(n), ups(n), downs(n);
+            windowSums(values.data(), count, n, sums.data());
+            windowMeans(values.data(), count, n, means.data());
+            windowStdDevs(values.data(), means.data(), count, n, deviations.data());
+            windowMeanDeviations(values.data(), means.data(), count, n, meanDeviations.data());
+            windowSumsUp(values.data(), count, n, ups.data());
+            windowSumsDown(values.data(), count, n, downs.data());
+            for (int i = 0; i < n; ++i) {
+                SCOPED_TRACE("count " + std::to_string(count) + ", window " + std::to_string(i) + " of " + std::to_string(n));
+                const float sum = sumOf(i, count, [](float v) { return v; });
+                const float mean = sum / count;
+                EXPECT_EQ(sums[i], sum);
+                EXPECT_EQ(means[i], mean);
+                const float squares = sumOf(i, count, [&](float v) { return (v - mean) * (v - mean); });
+                const float magnitudes = sumOf(i, count, [&](float v) { return std::fabs(v - mean); });
+                EXPECT_EQ(deviations[i], flat(i, count) ? 0.0f : std::sqrt(squares / count));
+                EXPECT_EQ(meanDeviations[i], flat(i, count) ? 0.0f : magnitudes / count);
+                float up = 0.0f;
+                float down = 0.0f;
+                for (int k = 0; k < count; ++k) {
+                    const float step = values[i + k + 1] - values[i + k];
+                    up += step > 0.0f ? step : 0.0f;
+                    down += -step > 0.0f ? -step : 0.0f;
+                }
+                EXPECT_EQ(ups[i], up);
+                EXPECT_EQ(downs[i], down);
+            }
+        }
+    }
+}
+
+// The exponential averages skip their not-a-number check when this says every value is finite.
+TEST(WindowKernelsTest, AllFiniteFindsAnInfinityOrNaNAnywhere)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
+    EXPECT_TRUE(allFinite(nullptr, 0));
+    EXPECT_TRUE(allFinite(std::vector<float>{1, -0.0f, largest, -largest, 1e-45f}.data(), 5));
+    for (float bad : {nan, -nan, infinity, -infinity}) {
+        for (int at : {0, 3, 4, 36, 40}) {
+            std::vector<float> values(41, 2.5f);
+            values[at] = bad;
+            EXPECT_FALSE(allFinite(values.data(), 41)) << bad << " at " << at;
+            // Only the first n values count.
+            EXPECT_EQ(allFinite(values.data(), at), true) << bad << " after " << at;
+        }
+    }
 }

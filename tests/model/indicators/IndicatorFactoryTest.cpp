@@ -242,6 +242,44 @@ TEST(KeyedIndicatorsTest, VolumeIndicesAndOnBalanceVolumeByHand)
     expectValues(*makeOBVIndicator(bars({7}, {3})), {0});
 }
 
+// The two bands of a chart share the deviations of their windows: the band built second takes
+// those of the first when it reads the same values, and only then.
+TEST(PriceBandsTest, SecondBandSharesDeviationsOnlyOverTheSameValues)
+{
+    const DataSourcePtr close = series({1, 1, 1, 1, 11});
+    expectValues(*makeBollingerUpperBandIndicator(close, 5), {11});
+    // The same average 3, but no spread any more: the lower band must not use the deviation 4.
+    for (int i = 0; i < 5; ++i)
+        close->at(i) = 3;
+    expectValues(*makeBollingerLowerBandIndicator(close, 5), {3});
+
+    // Over a long series the shared deviations are those the band computes on its own.
+    std::vector<float> prices(300);
+    for (int i = 0; i < 300; ++i)
+        prices[i] = 50.0f + static_cast<float>((i * 37) % 23) * 0.37f - static_cast<float>(i % 7);
+    const DataSourcePtr longClose = series(prices);
+    auto pairedUpper = makeBollingerUpperBandIndicator(longClose, 20);
+    auto pairedLower = makeBollingerLowerBandIndicator(longClose, 20);
+    // A band over other values in between: the next band over the long series computes alone.
+    makeBollingerUpperBandIndicator(series({1, 2, 3, 4, 5, 6}), 3);
+    auto aloneLower = makeBollingerLowerBandIndicator(longClose, 20);
+    makeBollingerUpperBandIndicator(series({1, 2, 3, 4, 5, 6}), 3);
+    auto aloneUpper = makeBollingerUpperBandIndicator(longClose, 20);
+    ASSERT_EQ(pairedLower->size(), 281);
+    ASSERT_EQ(aloneLower->size(), 281);
+    for (int i = 0; i < 281; ++i) {
+        EXPECT_EQ(pairedLower->at(i), aloneLower->at(i)) << i;
+        EXPECT_EQ(pairedUpper->at(i), aloneUpper->at(i)) << i;
+        // Both bands lie the same two deviations from the average of the window.
+        const float* window = &prices[i];
+        float sum = 0.0f;
+        for (int k = 0; k < 20; ++k)
+            sum += window[k];
+        const float mean = sum / 20;
+        EXPECT_NEAR(pairedUpper->at(i) - mean, mean - pairedLower->at(i), 1e-4f) << i;
+    }
+}
+
 TEST(PriceBandsTest, BollingerAndDonchianBandsByHand)
 {
     const QuotationDataPtr data = closes({1, 1, 1, 1, 11});
