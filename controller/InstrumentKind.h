@@ -8,6 +8,7 @@
 
 namespace Dazorez {
 
+class QuotationData;
 class QuotationDataServer;
 class QuotationRecord;
 
@@ -75,6 +76,9 @@ public:
                     bool withIntraday) const;
     DataTablePtr lastEodDates(QuotationDataServer& db, bool includeArchived) const;
     DataTablePtr countsByLastEodDate(QuotationDataServer& db, bool includeArchived) const;
+    // The cached series of the interval (-1 daily, -2 weekly, -3 monthly), not yet prepared.
+    std::shared_ptr<QuotationData> quotationData(QuotationDataServer& db, const std::string& name,
+                                                 const std::string& ticker, bool withIntraday, int interval) const;
     DataTablePtr singleQuotation(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
     // Rewrites the stored row the correction names; a kind that takes none ignores it.
     void fixEodQuotation(QuotationDataServer& db, const QuotationRecord& record) const;
