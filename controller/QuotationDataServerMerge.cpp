@@ -18,7 +18,7 @@ namespace Dazorez {
 
 namespace {
 
-struct InstrumentKind {
+struct KindTables {
     const char* source;
     const char* table;
     const char* eodTable; // nullptr: the kind keeps no end-of-day rows
@@ -28,19 +28,19 @@ struct InstrumentKind {
     bool hasTicker;
 };
 
-const InstrumentKind Shares = {"shrs", "shares", "shares_eod_quotations", "idShare", "shares_intraday_quotations",
+const KindTables Shares = {"shrs", "shares", "shares_eod_quotations", "idShare", "shares_intraday_quotations",
                                "idShare", true};
-const InstrumentKind NcShares = {"ncon", "newconnect_shares", "newconnect_eod_quotations", "idNCShare",
+const KindTables NcShares = {"ncon", "newconnect_shares", "newconnect_eod_quotations", "idNCShare",
                                  "newconnect_intraday_quotations", "idNCShare", true};
-const InstrumentKind Indices = {"inds", "indices", "indices_eod_quotations", "idIndex", "indices_intraday_quotations",
+const KindTables Indices = {"inds", "indices", "indices_eod_quotations", "idIndex", "indices_intraday_quotations",
                                 "idIndex", false};
-const InstrumentKind Etfs = {"etf", "etf", "etf_eod_quotations", "idEtf", "etf_intraday_quotations", "idEtf", false};
-const InstrumentKind Futures = {"futr", "futures", "futures_eod_quotations", "idFuture", "futures_intraday_quotations",
+const KindTables Etfs = {"etf", "etf", "etf_eod_quotations", "idEtf", "etf_intraday_quotations", "idEtf", false};
+const KindTables Futures = {"futr", "futures", "futures_eod_quotations", "idFuture", "futures_intraday_quotations",
                                 "idFuture", false};
-const InstrumentKind Currencies = {"curr", "currency", nullptr, nullptr, "currency_intraday_quotations",
+const KindTables Currencies = {"curr", "currency", nullptr, nullptr, "currency_intraday_quotations",
                                    "idCurrency", false};
-const InstrumentKind AvgNbp = {"anbp", "avg_nbp", nullptr, nullptr, "avg_nbp_intraday_quotations", "idAvgNbp", false};
-const InstrumentKind InvestmentFunds = {"ifun", "investment_funds", nullptr, nullptr,
+const KindTables AvgNbp = {"anbp", "avg_nbp", nullptr, nullptr, "avg_nbp_intraday_quotations", "idAvgNbp", false};
+const KindTables InvestmentFunds = {"ifun", "investment_funds", nullptr, nullptr,
                                         "investment_funds_intraday_quotations", "idFund", false};
 
 // Rows that hang on a row of a reference table by that row's id.
@@ -63,7 +63,7 @@ const char* const QuotationChangesTable = "quotations_changes";
 const char* const CorporateActionTables[] = {"dividend_information", "split_information", "issuance_information",
                                              "call_information"};
 
-bool isShareKind(const InstrumentKind& kind)
+bool isShareKind(const KindTables& kind)
 {
     return &kind == &Shares || &kind == &NcShares;
 }
@@ -93,7 +93,7 @@ std::vector<std::string> referenceTables(SQLiteDbController& db)
     return tables;
 }
 
-bool nameInUse(SQLiteDbController& db, const InstrumentKind& kind, const std::string& name)
+bool nameInUse(SQLiteDbController& db, const KindTables& kind, const std::string& name)
 {
     return db.query(__LINE__, std::string("SELECT id FROM ") + kind.table + " WHERE name = ? LIMIT 1;", {name})->size()
         > 0;
@@ -107,7 +107,7 @@ bool shareNameInUse(SQLiteDbController& db, const std::string& name)
 const char* const SubfilterOfKind = " AND idSubfilter IN ( SELECT id FROM subfilters WHERE source = ? )";
 
 // The instrument's own row and its quotations.
-void deleteInstrumentRows(SQLiteDbController& db, const InstrumentKind& kind, long long id)
+void deleteInstrumentRows(SQLiteDbController& db, const KindTables& kind, long long id)
 {
     db.query(__LINE__, std::string("DELETE FROM ") + kind.table + " WHERE id = ?;", {id});
     if (kind.eodTable)
@@ -116,7 +116,7 @@ void deleteInstrumentRows(SQLiteDbController& db, const InstrumentKind& kind, lo
              {id});
 }
 
-void removeInstrument(SQLiteDbController& db, const InstrumentKind& kind, const std::string& id,
+void removeInstrument(SQLiteDbController& db, const KindTables& kind, const std::string& id,
                       const std::string& name)
 {
     const long long instrument = idValue(id);
@@ -146,8 +146,8 @@ void removeInstrument(SQLiteDbController& db, const InstrumentKind& kind, const 
 
 // The entries kept by name follow an instrument that has a new name or kind. Called once the
 // instrument table holds its new state.
-void moveNamedEntries(SQLiteDbController& db, const InstrumentKind& from, const std::string& fromName,
-                      const InstrumentKind& to, const std::string& toName)
+void moveNamedEntries(SQLiteDbController& db, const KindTables& from, const std::string& fromName,
+                      const KindTables& to, const std::string& toName)
 {
     if (&from == &to && fromName == toName)
         return;
@@ -184,8 +184,8 @@ void moveNamedEntries(SQLiteDbController& db, const InstrumentKind& from, const 
 
 // Points everything that refers to the source at the destination, then removes the source with
 // its quotations. Where a portfolio, set or list held both, both rows now name the destination.
-void mergeInstrument(SQLiteDbController& db, const InstrumentKind& from, const std::string& fromId,
-                     const std::string& fromName, const InstrumentKind& to, const std::string& toId,
+void mergeInstrument(SQLiteDbController& db, const KindTables& from, const std::string& fromId,
+                     const std::string& fromName, const KindTables& to, const std::string& toId,
                      const std::string& toName)
 {
     const long long source = idValue(fromId);
@@ -218,7 +218,7 @@ void mergeInstrument(SQLiteDbController& db, const InstrumentKind& from, const s
 
 // A new name (and ticker) for an instrument that keeps its kind: renamed in place when no
 // instrument bears the destination's identity, merged into it otherwise.
-void moveWithinKind(SQLiteDbController& db, const InstrumentKind& kind, const std::string& id,
+void moveWithinKind(SQLiteDbController& db, const KindTables& kind, const std::string& id,
                     const std::string& name, const std::string& destinationId, const std::string& destinationName,
                     const std::string& destinationTicker)
 {
@@ -240,8 +240,8 @@ void moveWithinKind(SQLiteDbController& db, const InstrumentKind& kind, const st
 
 // A share kind moving into another kind. The destination is created when missing, even when the
 // source is not found, as the services' fix lists expect.
-void moveAcrossKinds(SQLiteDbController& db, const InstrumentKind& from, const std::string& id,
-                     const std::string& name, const InstrumentKind& to, std::string destinationId,
+void moveAcrossKinds(SQLiteDbController& db, const KindTables& from, const std::string& id,
+                     const std::string& name, const KindTables& to, std::string destinationId,
                      const std::string& destinationName, const std::string& destinationTicker)
 {
     if (destinationId.empty()) {

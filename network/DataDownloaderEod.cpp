@@ -4,6 +4,7 @@
 
 #include "network/DataDownloader.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -28,86 +29,20 @@ namespace {
 const char* const ApiPath = "/dazorez/service/api/";
 const char* const NoBarsDate = "1989-01-01";
 
-bool hasTicker(const std::string& kind)
+// Every end-of-day call names its kind by code; a code of no kind is a caller's fault, not a kind
+// to guess.
+const InstrumentKind& kindOf(const std::string& source)
 {
-    return kind == "shrs" || kind == "ncon";
-}
-
-const char* pathWord(const std::string& kind)
-{
-    if (kind == "shrs") return "share";
-    if (kind == "ncon") return "nc_share";
-    if (kind == "inds") return "index";
-    if (kind == "etf") return "etf";
-    if (kind == "futr") return "futures";
-    throw std::invalid_argument("Nieznany rodzaj instrumentu: " + kind);
-}
-
-const char* captionSuffix(const std::string& kind)
-{
-    if (kind == "shrs") return "Akcje)";
-    if (kind == "ncon") return "NewConnect)";
-    if (kind == "inds") return "Indeksy)";
-    if (kind == "etf") return "Etf)";
-    return "Kontrakty)";
-}
-
-std::string newestDate(QuotationDataServer& db, const std::string& kind, const std::string& name,
-                       const std::string& ticker)
-{
-    if (kind == "shrs") return db.getShareLastEodDate(name, ticker);
-    if (kind == "ncon") return db.getNcShareLastEodDate(name, ticker);
-    if (kind == "inds") return db.getIndexLastEodDate(name);
-    if (kind == "etf") return db.getEtfLastEodDate(name);
-    return db.getFutureLastEodDate(name);
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+        return *kind;
+    throw std::invalid_argument("Nieznany rodzaj instrumentu: " + source);
 }
 
 // ETFs and futures ask for their history up to the newest bar, the others up to the oldest.
-std::string rangeEndDate(QuotationDataServer& db, const std::string& kind, const std::string& name,
+std::string rangeEndDate(QuotationDataServer& db, const InstrumentKind& kind, const std::string& name,
                          const std::string& ticker)
 {
-    if (kind == "shrs") return db.getShareFirstEodDate(name, ticker);
-    if (kind == "ncon") return db.getNcShareFirstEodDate(name, ticker);
-    if (kind == "inds") return db.getIndexFirstEodDate(name);
-    if (kind == "etf") return db.getEtfLastEodDate(name);
-    return db.getFutureLastEodDate(name);
-}
-
-int barCount(QuotationDataServer& db, const std::string& kind, const std::string& name, const std::string& ticker)
-{
-    if (kind == "shrs") return db.getEodShareQuotationCount(name, ticker, false);
-    if (kind == "ncon") return db.getEodNcShareQuotationCount(name, ticker, false);
-    if (kind == "inds") return db.getEodIndexQuotationCount(name, false);
-    if (kind == "etf") return db.getEodEtfQuotationCount(name, false);
-    return db.getEodFutureQuotationCount(name, false);
-}
-
-void publishEodChange(QuotationDataServer& db, const std::string& kind, const std::string& name,
-                      const std::string& ticker)
-{
-    if (kind == "shrs") db.publishEodShareChanged(name, ticker);
-    else if (kind == "ncon") db.publishEodNcShareChanged(name, ticker);
-    else if (kind == "inds") db.notifyEodIndexQuotationUpdate(name);
-    else if (kind == "etf") db.publishEodEtfChanged(name);
-    else db.publishEodFutureChanged(name);
-}
-
-DataTablePtr newestDatesTable(QuotationDataServer& db, const std::string& kind)
-{
-    if (kind == "shrs") return db.getShareLastEodDates(false);
-    if (kind == "ncon") return db.getNcShareLastEodDates(false);
-    if (kind == "inds") return db.getIndexLastEodDates();
-    if (kind == "etf") return db.getEtfLastEodDates();
-    return db.getFutureLastEodDates(false);
-}
-
-DataTablePtr countsTable(QuotationDataServer& db, const std::string& kind)
-{
-    if (kind == "shrs") return db.getShareCountsByLastEodDate(false);
-    if (kind == "ncon") return db.getNcShareCountsByLastEodDate(false);
-    if (kind == "inds") return db.getIndexCountsByLastEodDate();
-    if (kind == "etf") return db.getEtfCountsByLastEodDate();
-    return db.getFutureCountsByLastEodDate(false);
+    return kind.historyBeforeOldestBar() ? kind.firstEodDate(db, name, ticker) : kind.lastEodDate(db, name, ticker);
 }
 
 boost::gregorian::date parseDate(const std::string& text)
@@ -122,7 +57,9 @@ boost::gregorian::date parseDate(const std::string& text)
     }
 }
 
-const char* const AllKinds[] = {"shrs", "ncon", "inds", "etf", "futr"};
+// The order in which a download of every kind asks for them.
+const InstrumentKind::Id AllKinds[] = {InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Indices,
+                                       InstrumentKind::Etfs, InstrumentKind::Futures};
 
 } // namespace
 
@@ -142,6 +79,17 @@ bool isEodDataCurrent(const boost::gregorian::date& newest, const boost::posix_t
     for (int guard = 0; guard < 31 && isExchangeHoliday(expected); ++guard)
         expected -= days(1);
     return newest >= expected;
+}
+
+bool isStoredEodDataCurrent(const std::string& newestDate, int barCount, const boost::posix_time::ptime& now)
+{
+    if (barCount <= 0)
+        return false;
+    try {
+        return isEodDataCurrent(parseDate(newestDate), now);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 bool DataDownloader::isLoggedIn() const
@@ -169,32 +117,34 @@ void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& 
     if (!isLoggedIn())
         return;
     QuotationDataServer& db = *_Services.database;
+    const InstrumentKind& instrumentKind = kindOf(kind);
     std::string caption;
     if (request != EodRequest::Range)
         caption = shortCaption ? "" : "AKTUALIZACJA WYBRANEGO WYKRESU: ";
     else
         caption = shortCaption ? "UZUPEŁNIJ: " : "AKTUALIZACJA BRAKUJĄCYCH DANYCH DLA WYBRANEGO WYKRESU: ";
-    caption += name + " (" + captionSuffix(kind);
+    caption += name + " (" + instrumentKind.downloadCaption() + ")";
     setLastCaption(caption);
 
     // Names and tickers are encoded, so that "&" or a space cannot cut or extend the query.
-    const std::string instrumentValue = encodeQueryValue(hasTicker(kind) ? ticker : name);
-    std::string path = std::string(ApiPath) + "get_selected_" + pathWord(kind);
+    const std::string instrumentValue = encodeQueryValue(instrumentKind.hasTicker() ? ticker : name);
+    std::string path = std::string(ApiPath) + "get_selected_" + instrumentKind.serviceWord();
     if (request != EodRequest::Range) {
         // The whole history is asked for as the first download of an instrument asks for it.
         const std::string since =
-            request == EodRequest::Whole ? std::string(NoBarsDate) : newestDate(db, kind, name, ticker);
+            request == EodRequest::Whole ? std::string(NoBarsDate) : instrumentKind.lastEodDate(db, name, ticker);
         path += "_eod_since.php?date=" + encodeQueryValue(since);
-        if (hasTicker(kind))
+        if (instrumentKind.hasTicker())
             path += "&name=" + encodeQueryValue(name);
         path += "&ticker=" + instrumentValue;
     } else {
         path += std::string("_eod_range.php?start_date=") + NoBarsDate
-            + "&end_date=" + encodeQueryValue(rangeEndDate(db, kind, name, ticker)) + "&ticker=" + instrumentValue;
+            + "&end_date=" + encodeQueryValue(rangeEndDate(db, instrumentKind, name, ticker)) + "&ticker=" + instrumentValue;
     }
     path = appendQuery(path, identificationQuery());
 
-    const int before = publishChanges && request == EodRequest::Since ? barCount(db, kind, name, ticker) : 0;
+    const int before =
+        publishChanges && request == EodRequest::Since ? instrumentKind.eodBarCount(db, name, ticker, false) : 0;
     std::function<void(QuotationDataServer&)> replacement;
     if (request == EodRequest::Whole) {
         replacement = [name, ticker, kind](QuotationDataServer& database) {
@@ -207,8 +157,8 @@ void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& 
     if (!publishChanges)
         return;
     // A replaced history may keep its number of bars while its values changed.
-    if (request != EodRequest::Since || barCount(db, kind, name, ticker) != before)
-        publishEodChange(db, kind, name, ticker);
+    if (request != EodRequest::Since || instrumentKind.eodBarCount(db, name, ticker, false) != before)
+        instrumentKind.publishEodChanged(db, name, ticker);
 }
 
 void DataDownloader::downloadSelectedEodSince(const std::string& name, const std::string& ticker,
@@ -234,16 +184,17 @@ void DataDownloader::downloadGroupedEodSince(const std::string& date, const std:
 {
     if (!isLoggedIn())
         return;
-    const std::string path = std::string(ApiPath) + "get_grouped_" + pathWord(kind) + "_eod_since.php?date="
+    const std::string path = std::string(ApiPath) + "get_grouped_" + kindOf(kind).serviceWord() + "_eod_since.php?date="
         + encodeQueryValue(date) + "&shares_list=" + encodeQueryValue(instrumentList);
     httpsGet(appendQuery(path, identificationQuery()), taskName);
 }
 
 void DataDownloader::collectEodUpdateGroups(const std::string& kind, EodUpdateGroups& groups)
 {
-    const DataTablePtr table = newestDatesTable(*_Services.database, kind);
+    const InstrumentKind& instrumentKind = kindOf(kind);
+    const DataTablePtr table = instrumentKind.lastEodDates(*_Services.database, false);
     const boost::posix_time::ptime now = warsawNow();
-    const bool withTicker = hasTicker(kind);
+    const bool withTicker = instrumentKind.hasTicker();
     for (int i = 0; i < table->size(); ++i) {
         const DataRow& row = *table->row(i);
         const std::string date = row["date"];
@@ -257,7 +208,7 @@ void DataDownloader::downloadEodOfKind(const std::string& kind, const std::strin
 {
     EodUpdateGroups groups;
     collectEodUpdateGroups(kind, groups);
-    const bool withTicker = hasTicker(kind);
+    const bool withTicker = kindOf(kind).hasTicker();
     for (auto& group : groups) {
         std::string list;
         for (const Instrument& instrument : group.second) {
@@ -276,10 +227,10 @@ void DataDownloader::downloadEodOfKind(const std::string& kind, const std::strin
 
 void DataDownloader::downloadEodOfAllKinds(const std::string& taskName)
 {
-    for (const char* kind : AllKinds) {
+    for (const InstrumentKind::Id kind : AllKinds) {
         if (shouldStop(taskName))
             return;
-        downloadEodOfKind(kind, taskName);
+        downloadEodOfKind(InstrumentKind::of(kind).source(), taskName);
     }
 }
 
@@ -294,7 +245,7 @@ int DataDownloader::countEodDownloadSteps(const std::string& kind)
 {
     const boost::posix_time::ptime now = warsawNow();
     const auto stepsOf = [this, &now](const std::string& oneKind) {
-        const DataTablePtr table = countsTable(*_Services.database, oneKind);
+        const DataTablePtr table = kindOf(oneKind).countsByLastEodDate(*_Services.database, false);
         int steps = table->size();
         if (steps > 0 && isEodDataCurrent(parseDate((*table->row(0))["date"]), now))
             --steps;
@@ -303,18 +254,17 @@ int DataDownloader::countEodDownloadSteps(const std::string& kind)
     if (!kind.empty())
         return stepsOf(kind);
     int steps = 0;
-    for (const char* oneKind : AllKinds)
-        steps += stepsOf(oneKind);
+    for (const InstrumentKind::Id oneKind : AllKinds)
+        steps += stepsOf(InstrumentKind::of(oneKind).source());
     return steps;
 }
 
 void DataDownloader::fillUpdateQueue(InstrumentQueue& queue, const std::string& kind)
 {
     QuotationDataServer& db = *_Services.database;
-    const DataTablePtr list = kind == "shrs" ? db.getShareList(false)
-        : kind == "ncon"                     ? db.getNcShareList(false)
-                                             : db.getIndicesList();
-    const bool withTicker = hasTicker(kind);
+    const InstrumentKind& instrumentKind = kindOf(kind);
+    const DataTablePtr list = instrumentKind.list(db, false);
+    const bool withTicker = instrumentKind.hasTicker();
     for (int i = 0; i < list->size(); ++i) {
         const DataRow& row = *list->row(i);
         Instrument instrument(row["name"], withTicker ? row["ticker"] : std::string());
@@ -327,9 +277,7 @@ void DataDownloader::fillUpdateQueue(InstrumentQueue& queue, const std::string& 
 
     const boost::posix_time::ptime now = warsawNow();
     for (auto entry = queue.begin(); entry != queue.end();) {
-        const DataTablePtr newest = kind == "shrs" ? db.getShareLastEodDateRow(entry->first, entry->second)
-            : kind == "ncon"                       ? db.getNcShareLastEodDateRow(entry->first, entry->second)
-                                                   : db.getIndexLastEodDateRow(entry->first);
+        const DataTablePtr newest = instrumentKind.lastEodDateRow(db, entry->first, entry->second);
         if (newest->size() > 0 && isEodDataCurrent(parseDate((*newest->row(0))["date"]), now))
             entry = queue.erase(entry);
         else
@@ -339,17 +287,17 @@ void DataDownloader::fillUpdateQueue(InstrumentQueue& queue, const std::string& 
 
 void DataDownloader::getSharesToUpdate()
 {
-    fillUpdateQueue(_SharesToUpdate, "shrs");
+    fillUpdateQueue(_SharesToUpdate, InstrumentKind::of(InstrumentKind::Shares).source());
 }
 
 void DataDownloader::getNewConnectSharesToUpdate()
 {
-    fillUpdateQueue(_NcSharesToUpdate, "ncon");
+    fillUpdateQueue(_NcSharesToUpdate, InstrumentKind::of(InstrumentKind::NcShares).source());
 }
 
 void DataDownloader::getIndicesToUpdate()
 {
-    fillUpdateQueue(_IndicesToUpdate, "inds");
+    fillUpdateQueue(_IndicesToUpdate, InstrumentKind::of(InstrumentKind::Indices).source());
 }
 
 bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount)
@@ -373,32 +321,32 @@ bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kin
 
 bool DataDownloader::downloadSharesEodSince(int maxCount)
 {
-    return workOffQueue(_SharesToUpdate, "shrs", EodRequest::Since, maxCount);
+    return workOffQueue(_SharesToUpdate, InstrumentKind::of(InstrumentKind::Shares).source(), EodRequest::Since, maxCount);
 }
 
 bool DataDownloader::downloadIndicesEodSince(int maxCount)
 {
-    return workOffQueue(_IndicesToUpdate, "inds", EodRequest::Since, maxCount);
+    return workOffQueue(_IndicesToUpdate, InstrumentKind::of(InstrumentKind::Indices).source(), EodRequest::Since, maxCount);
 }
 
 bool DataDownloader::downloadNcSharesEodSince(int maxCount)
 {
-    return workOffQueue(_NcSharesToUpdate, "ncon", EodRequest::Since, maxCount);
+    return workOffQueue(_NcSharesToUpdate, InstrumentKind::of(InstrumentKind::NcShares).source(), EodRequest::Since, maxCount);
 }
 
 bool DataDownloader::downloadSharesEodRange(int maxCount)
 {
-    return workOffQueue(_SharesToUpdate, "shrs", EodRequest::Range, maxCount);
+    return workOffQueue(_SharesToUpdate, InstrumentKind::of(InstrumentKind::Shares).source(), EodRequest::Range, maxCount);
 }
 
 bool DataDownloader::downloadIndicesEodRange(int maxCount)
 {
-    return workOffQueue(_IndicesToUpdate, "inds", EodRequest::Range, maxCount);
+    return workOffQueue(_IndicesToUpdate, InstrumentKind::of(InstrumentKind::Indices).source(), EodRequest::Range, maxCount);
 }
 
 bool DataDownloader::downloadNcSharesEodRange(int maxCount)
 {
-    return workOffQueue(_NcSharesToUpdate, "ncon", EodRequest::Range, maxCount);
+    return workOffQueue(_NcSharesToUpdate, InstrumentKind::of(InstrumentKind::NcShares).source(), EodRequest::Range, maxCount);
 }
 
 void DataDownloader::downloadIntradayQuotations()

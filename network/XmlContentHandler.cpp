@@ -1,6 +1,7 @@
 #include "network/XmlContentHandler.h"
 
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "model/DataRow.h"
@@ -153,13 +154,8 @@ bool fixListItem(QuotationDataServer& database, const ReplyItem& item, const Xml
 // Fix data rewrites existing end-of-day rows of the kind the block names; other kinds are left alone.
 bool fixData(QuotationDataServer& database, const ReplyItem& item, const XmlContentHandler& handler)
 {
-    const std::string& source = handler.blockSource();
-    if (source == "shrs")
-        database.updateShareEodQuotation(item.record());
-    else if (source == "ncon")
-        database.updateNcShareEodQuotation(item.record());
-    else if (source == "inds")
-        database.updateIndexEodQuotation(item.record());
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(handler.blockSource()))
+        kind->fixEodQuotation(database, item.record());
     return true;
 }
 

@@ -1,15 +1,4 @@
 #pragma once
 
-#include <string>
-
-namespace Dazorez {
-
-// The user's documents folder (the home folder when the desktop names none), with "/" separators
-// and no trailing separator.
-std::string documentsFolder();
-
-// The shared application-data folder of the desktop (for example ~/.local/share), with "/"
-// separators and no trailing separator.
-std::string applicationDataFolder();
-
-} // namespace Dazorez
+// The desktop's folders are found where the settings, the lowest layer, can reach them.
+#include "utilities/Directories.h"

@@ -1,8 +1,7 @@
 #include "utilities/ApplicationOptions.h"
 
-#include "platform/StandardFolders.h"
-
 #include "controller/SQLiteDbController.h"
+#include "utilities/Directories.h"
 #include "utilities/Singleton.h"
 #include "utilities/TypeName.h"
 

@@ -9,4 +9,12 @@ namespace Dazorez {
 // write meets the missing folder.
 void ensureDirectoryExists(const std::string& path);
 
+// The user's documents folder (the home folder when the desktop names none), with "/" separators
+// and no trailing separator.
+std::string documentsFolder();
+
+// The shared application-data folder of the desktop (for example ~/.local/share), with "/"
+// separators and no trailing separator.
+std::string applicationDataFolder();
+
 } // namespace Dazorez

@@ -15,6 +15,18 @@ std::shared_ptr<LogManager> LogManager::instance()
     return serviceInstance<LogManager>();
 }
 
+namespace {
+
+LogManager::DialogMaker& dialogMaker()
+{
+    static LogManager::DialogMaker maker;
+    return maker;
+}
+
+} // namespace
+
+LogEntriesView::~LogEntriesView() = default;
+
 LogManager::LogManager() = default;
 
 LogManager::~LogManager()
@@ -22,6 +34,39 @@ LogManager::~LogManager()
     // The dialog belongs to its parent window; if it still exists, it goes with the log.
     delete _LogDialogObject.data();
     _LogDialog = nullptr;
+}
+
+void LogManager::setDialogMaker(DialogMaker maker)
+{
+    dialogMaker() = std::move(maker);
+}
+
+void LogManager::createLogDialog(QWidget* parent)
+{
+    if (_LogDialogObject || !dialogMaker())
+        return;
+    _LogDialog = dialogMaker()(parent);
+    _LogDialogObject = _LogDialog ? _LogDialog->viewObject() : nullptr;
+}
+
+void LogManager::updateLogDialog()
+{
+    LogEntriesView* dialog = logDialog();
+    if (!dialog)
+        return;
+    // The lists are taken under their locks; the widgets are filled outside them.
+    for (const std::string& entry : takeGeneralEntries())
+        dialog->addGeneralEntry(entry);
+    for (const std::string& entry : takeUpdateEntries())
+        dialog->addUpdateEntry(entry);
+}
+
+void LogManager::showLogDialog()
+{
+    LogEntriesView* dialog = logDialog();
+    Q_ASSERT_X(dialog, "utilities/LogManager", "_LogDialog");
+    if (dialog)
+        dialog->showEntries();
 }
 
 void LogManager::init(std::string fileName)

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,7 +14,19 @@ class QWidget;
 
 namespace Dazorez {
 
-class LogDialog;
+// Where the user reads the log's entries: the GUI's log dialog implements it and hands the log its
+// maker, so that the log needs no widgets.
+class LogEntriesView
+{
+public:
+    virtual ~LogEntriesView();
+    virtual void addGeneralEntry(const std::string& text) = 0;
+    virtual void addUpdateEntry(const std::string& text) = 0;
+    // Shows the view in front of the others.
+    virtual void showEntries() = 0;
+    // The view as a Qt object: its parent window may destroy it before the log ends.
+    virtual QObject* viewObject() = 0;
+};
 
 // The program's one log: the file log.txt (one time-stamped line per call, from any thread)
 // and two lists of short entries for the user (general, data updates) shown by the log dialog.
@@ -44,14 +57,18 @@ public:
     // The stamp addEntry() puts before an entry's text.
     static std::string entryStamp();
 
-    // GUI thread only; defined with the log dialog in the GUI library.
+    // What createLogDialog makes; set by the GUI once, before its first window is set up.
+    using DialogMaker = std::function<LogEntriesView*(QWidget* parent)>;
+    static void setDialogMaker(DialogMaker maker);
+
+    // GUI thread only. Without a maker there is no dialog, and the entries wait in the lists.
     void createLogDialog(QWidget* parent);
     void updateLogDialog();
     void showLogDialog();
-    LogDialog* logDialog() const { return _LogDialogObject ? _LogDialog : nullptr; }
+    LogEntriesView* logDialog() const { return _LogDialogObject ? _LogDialog : nullptr; }
 
 private:
-    LogDialog* _LogDialog = nullptr;
+    LogEntriesView* _LogDialog = nullptr;
     // The same dialog seen as a QObject: cleared by Qt when its parent window destroys it.
     QPointer<QObject> _LogDialogObject;
     std::ofstream _File;

@@ -10,6 +10,7 @@
 #include "view/menutabs/BossaTab.h"
 #include "view/menutabs/BrowserTab.h"
 #include "view/menutabs/CommunityTab.h"
+#include "view/dialogs/LogDialog.h"
 #include "view/dialogs/SettingsDialog.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/NoteTab.h"
@@ -100,6 +101,7 @@ void MainWindow::initialize(std::shared_ptr<QuotationDataServer> database, std::
     _Options = std::move(options);
     Vuz::Engine* engine = Vuz::Engine::instance();
 
+    LogDialog::installInLog();
     LogManager::instance()->createLogDialog(this);
     setName(ReceiverName);
     engine->registerReceiver(this);

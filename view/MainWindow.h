@@ -41,6 +41,7 @@ class MoveToSetDialog;
 class QuotationDataServer;
 class DazorezBar;
 class HelpDialog;
+class InstrumentKind;
 class MessageDialog;
 
 // The status bar's download read-out: what came in during the last second and for what; empty
@@ -319,6 +320,8 @@ public:
     // (empty without one).
     std::string currentShareListSource() const;
     static std::string sourceOfFilter(const QString& filter);
+    // Refills the list with the instruments of the kind, as choosing its filter does.
+    void updateInstrumentListWidget(const InstrumentKind& kind);
 
     // Instrument selection: the bars the chosen range shows in an interval (-1 day, -2 week,
     // -3 month), and the right axes of the charts given the same width.

@@ -1,20 +1,19 @@
 #include "view/MainWindow.h"
-#include "view/MainWindowDownload.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
+#include "network/EodFreshness.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/WarsawTime.h"
 #include "view/dialogs/DownloadDialog.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
-#include "vuz/events/NameEvents.h"
-
-#include <boost/date_time/gregorian/gregorian.hpp>
 
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include <optional>
 #include <utility>
 
 namespace Dazorez {
@@ -24,91 +23,38 @@ namespace {
 // How long the window's end waits for a single-instrument download to stop.
 const unsigned long exitWaitMs = 5000;
 
-bool isEodKind(const std::string& kind)
+// The instrument's stored end-of-day bars (the intraday row not counted); none for a kind that
+// has no end-of-day series.
+std::optional<int> eodBarCount(QuotationDataServer& database, const std::string& name, const std::string& ticker,
+                               const std::string& source)
 {
-    return kind == "shrs" || kind == "inds" || kind == "ncon" || kind == "etf" || kind == "futr";
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+        return kind->eodBarCount(database, name, ticker, false);
+    return std::nullopt;
 }
 
-std::string newestEodDate(QuotationDataServer& database, const std::string& name, const std::string& ticker,
-                          const std::string& kind)
-{
-    if (kind == "shrs")
-        return database.getShareLastEodDate(name, ticker);
-    if (kind == "inds")
-        return database.getIndexLastEodDate(name);
-    if (kind == "ncon")
-        return database.getNcShareLastEodDate(name, ticker);
-    if (kind == "etf")
-        return database.getEtfLastEodDate(name);
-    return database.getFutureLastEodDate(name);
-}
-
-Vuz::MessagePtr eodChangedEvent(const std::string& kind, const std::string& name)
-{
-    if (kind == "shrs")
-        return Vuz::makeMessage<EvtEodShareChanged>(name);
-    if (kind == "inds")
-        return Vuz::makeMessage<EvtEodIndexChanged>(name);
-    if (kind == "ncon")
-        return Vuz::makeMessage<EvtEodNcShareChanged>(name);
-    if (kind == "etf")
-        return Vuz::makeMessage<EvtEodEtfChanged>(name);
-    return Vuz::makeMessage<EvtEodFutureChanged>(name);
-}
-
+// The same rule as the download of every instrument, so that a chart never asks for bars that the
+// services cannot have published yet.
 bool storedEodUpToDate(QuotationDataServer& database, const std::string& name, const std::string& ticker,
-                       const std::string& kind)
+                       const std::string& source)
 {
-    const std::optional<int> bars = eodBarCount(database, name, ticker, kind);
-    if (!bars || *bars == 0)
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
         return false;
-    return eodDataUpToDate(kind, newestEodDate(database, name, ticker, kind), *bars, warsawNow().date());
+    const int bars = kind->eodBarCount(database, name, ticker, false);
+    if (bars == 0)
+        return false;
+    return isStoredEodDataCurrent(kind->lastEodDate(database, name, ticker), bars, warsawNow());
+}
+
+// Today's bars may be in while a listed company's news of the day are not.
+bool hasNewsToFetch(const std::string& source)
+{
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    return kind && kind->hasCompanyNews();
 }
 
 } // namespace
-
-bool eodDataUpToDate(const std::string& kind, const std::string& newestDate, int barCount,
-                     boost::gregorian::date today)
-{
-    if (!isEodKind(kind) || barCount <= 0)
-        return false;
-    boost::gregorian::date newest;
-    try {
-        newest = boost::gregorian::from_simple_string(newestDate);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (newest.is_special())
-        return false;
-    if (newest >= today)
-        return true;
-    const long gap = (today - newest).days();
-    switch (today.day_of_week().as_enum()) {
-    case boost::date_time::Monday:
-    case boost::date_time::Sunday:
-        return gap <= 2;
-    case boost::date_time::Saturday:
-        return gap == 1;
-    default:
-        return false;
-    }
-}
-
-std::optional<int> eodBarCount(QuotationDataServer& database, const std::string& name, const std::string& ticker,
-                               const std::string& kind)
-{
-    if (kind == "shrs")
-        return database.getEodShareQuotationCount(name, ticker, false);
-    if (kind == "inds")
-        return database.getEodIndexQuotationCount(name, false);
-    if (kind == "ncon")
-        return database.getEodNcShareQuotationCount(name, ticker, false);
-    if (kind == "etf")
-        return database.getEodEtfQuotationCount(name, false);
-    if (kind == "futr")
-        return database.getEodFutureQuotationCount(name, false);
-    return std::nullopt;
-}
 
 DownloadDialog* MainWindow::getDownloadDialog()
 {
@@ -191,7 +137,7 @@ void MainWindow::postEodChangeIfCountChanged(const std::string& name, const std:
 {
     const std::optional<int> count = eodBarCount(*database(), name, ticker, kind);
     if (count && *count != countBefore)
-        postEvent(eodChangedEvent(kind, name));
+        postEvent(InstrumentKind::fromSource(kind)->eodChangedEvent(name));
 }
 
 void MainWindow::downloadSelectedEod(std::string name, std::string ticker, std::string source, QWidget* parent)
@@ -208,7 +154,7 @@ void MainWindow::downloadSelectedEod(std::string name, std::string ticker, std::
     QuotationDataServer& data = *database();
     const int countBefore = eodBarCount(data, name, ticker, source).value_or(0);
     const bool upToDate = storedEodUpToDate(data, name, ticker, source);
-    if (upToDate && source != "shrs" && source != "ncon") {
+    if (upToDate && !hasNewsToFetch(source)) {
         downloadDialog->close();
     } else {
         thread->setParameters(name, ticker, source, false, true, true);
@@ -251,8 +197,7 @@ void MainWindow::startAsyncEodDownload(const std::string& name, const std::strin
     } else if (!storedEodUpToDate(data, name, ticker, source)) {
         thread->setParameters(name, ticker, source, false, true, informationDownloadEnabled);
         thread->start(QThread::LowPriority);
-    } else if (source == "shrs" || source == "ncon") {
-        // Today's bars are in; the news may not be.
+    } else if (hasNewsToFetch(source)) {
         thread->setParameters(name, ticker, source, false, false, informationDownloadEnabled);
         thread->start(QThread::LowPriority);
     } else {

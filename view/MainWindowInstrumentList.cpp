@@ -1,5 +1,6 @@
 #include "view/MainWindow.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/Workspace.h"
@@ -33,6 +34,12 @@ QString text(const std::string& value)
 std::string dataOf(const QComboBox* combo)
 {
     return combo->currentData().toString().toStdString();
+}
+
+// Whether the list's filter shows that kind.
+bool showsKind(const QComboBox* filter, InstrumentKind::Id kind)
+{
+    return filter->currentText().toStdString() == InstrumentKind::of(kind).listName();
 }
 
 ShareListWidgetItem* shareItem(QListWidgetItem* item)
@@ -161,12 +168,8 @@ void showMarks(ShareListWidgetItem* item)
 
 std::string MainWindow::sourceOfFilter(const QString& filter)
 {
-    static const std::pair<const char*, const char*> kinds[] = {
-        {"Akcje", "shrs"}, {"Indeksy", "inds"}, {"NewConnect", "ncon"}, {"ETF", "etf"}, {"Kontrakty", "futr"}};
-    for (const auto& kind : kinds)
-        if (filter == QLatin1String(kind.first))
-            return kind.second;
-    return std::string();
+    const InstrumentKind* kind = InstrumentKind::fromListName(filter.toStdString());
+    return kind ? kind->source() : std::string();
 }
 
 void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,
@@ -273,7 +276,7 @@ std::vector<int> MainWindow::setMarksOf(const DataTable& content)
 
 void MainWindow::updateShareListWidget(DataTablePtr data, bool updateOtherList)
 {
-    if (shareListFilterComboBox->currentText() != QLatin1String("Akcje"))
+    if (!showsKind(shareListFilterComboBox, InstrumentKind::Shares))
         return;
     if (!data) {
         const QString subfilter = shareListSubfilterComboBox->currentText();
@@ -285,7 +288,7 @@ void MainWindow::updateShareListWidget(DataTablePtr data, bool updateOtherList)
             data = database()->getSubfilterContent(subfilter.toStdString(), dataOf(shareListSubfilterComboBox));
     }
     const QHash<QString, int> marks = chosenMarks(updateOtherList, updateOtherList);
-    fillInstrumentList(data, "shrs", true, true, updateOtherList ? &marks : nullptr);
+    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Shares).source(), true, true, updateOtherList ? &marks : nullptr);
 }
 
 void MainWindow::updateShareListWidget(DataTablePtr data)
@@ -295,17 +298,17 @@ void MainWindow::updateShareListWidget(DataTablePtr data)
 
 void MainWindow::updateIndicesListWidget(DataTablePtr data)
 {
-    if (shareListFilterComboBox->currentText() != QLatin1String("Indeksy"))
+    if (!showsKind(shareListFilterComboBox, InstrumentKind::Indices))
         return;
     if (!data)
         data = database()->getIndicesList();
     const QHash<QString, int> marks = chosenMarks(false, true);
-    fillInstrumentList(data, "inds", false, false, &marks);
+    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Indices).source(), false, false, &marks);
 }
 
 void MainWindow::updateNewConnectShareListWidget(DataTablePtr data)
 {
-    if (shareListFilterComboBox->currentText() != QLatin1String("NewConnect"))
+    if (!showsKind(shareListFilterComboBox, InstrumentKind::NcShares))
         return;
     if (!data) {
         const QString subfilter = shareListSubfilterComboBox->currentText();
@@ -318,22 +321,22 @@ void MainWindow::updateNewConnectShareListWidget(DataTablePtr data)
             data = std::make_shared<DataTable>();
     }
     const QHash<QString, int> marks = chosenMarks(true, true);
-    fillInstrumentList(data, "ncon", true, false, &marks);
+    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::NcShares).source(), true, false, &marks);
 }
 
 void MainWindow::updateEtfListWidget(DataTablePtr data)
 {
-    if (shareListFilterComboBox->currentText() != QLatin1String("ETF"))
+    if (!showsKind(shareListFilterComboBox, InstrumentKind::Etfs))
         return;
     if (!data)
         data = database()->getEtfList(false);
     const QHash<QString, int> marks = chosenMarks(false, true);
-    fillInstrumentList(data, "etf", false, false, &marks);
+    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Etfs).source(), false, false, &marks);
 }
 
 void MainWindow::updateFuturesListWidget(DataTablePtr data)
 {
-    if (shareListFilterComboBox->currentText() != QLatin1String("Kontrakty"))
+    if (!showsKind(shareListFilterComboBox, InstrumentKind::Futures))
         return;
     if (!data) {
         const QString subfilter = shareListSubfilterComboBox->currentText();
@@ -345,7 +348,28 @@ void MainWindow::updateFuturesListWidget(DataTablePtr data)
             data = database()->getFuturesListByType(dataOf(shareListSubfilterComboBox));
     }
     const QHash<QString, int> marks = chosenMarks(false, true);
-    fillInstrumentList(data, "futr", false, false, &marks);
+    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Futures).source(), false, false, &marks);
+}
+
+void MainWindow::updateInstrumentListWidget(const InstrumentKind& kind)
+{
+    switch (kind.id()) {
+    case InstrumentKind::Shares:
+        updateShareListWidget(nullptr, true);
+        break;
+    case InstrumentKind::Indices:
+        updateIndicesListWidget(nullptr);
+        break;
+    case InstrumentKind::NcShares:
+        updateNewConnectShareListWidget(nullptr);
+        break;
+    case InstrumentKind::Etfs:
+        updateEtfListWidget(nullptr);
+        break;
+    case InstrumentKind::Futures:
+        updateFuturesListWidget(nullptr);
+        break;
+    }
 }
 
 void MainWindow::rebuildGroupView(const DataTablePtr& content, int mark)
@@ -477,21 +501,11 @@ void MainWindow::showFilter(const char* filter, bool withSubfilter, bool archive
 
 void MainWindow::selectShareListItem(const std::string& name, const std::string& ticker, const std::string& source)
 {
-    if (source == "shrs") {
-        showFilter("Akcje", true, database()->isArchivedShare(name, ticker), false);
-        updateShareListWidget(nullptr, true);
-    } else if (source == "ncon") {
-        showFilter("NewConnect", true, database()->isArchivedNcShare(name, ticker), false);
-        updateNewConnectShareListWidget(nullptr);
-    } else if (source == "inds") {
-        showFilter("Indeksy", false, false, false);
-        updateIndicesListWidget(nullptr);
-    } else if (source == "etf") {
-        showFilter("ETF", false, false, false);
-        updateEtfListWidget(nullptr);
-    } else if (source == "futr") {
-        showFilter("Kontrakty", true, database()->isArchivedFuture(name), true);
-        updateFuturesListWidget(nullptr);
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source)) {
+        showFilter(kind->listName().c_str(), kind->hasArchive(),
+                   kind->hasArchive() && kind->isArchived(*database(), name, ticker),
+                   kind->id() == InstrumentKind::Futures);
+        updateInstrumentListWidget(*kind);
     }
     sharesListWidget->blockSignals(false);
     if (ShareListWidgetItem* item = firstWithText(sharesListWidget, text(name)))

@@ -1,5 +1,6 @@
 #include "view/MainWindow.h"
 
+#include "controller/InstrumentKind.h"
 #include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/charts/IndicatorChart.h"
@@ -39,37 +40,32 @@ QString kindOf(const QString& filter, const ShareListWidgetItem& item)
     const bool sets = filter == QLatin1String("Koszyki");
     if (!sets && filter != QLatin1String("Portfele"))
         return filter;
-    if (item.source == "shrs")
-        return QStringLiteral("Akcje");
-    if (item.source == "inds" && sets)
-        return QStringLiteral("Indeksy");
-    if (item.source == "ncon")
-        return QStringLiteral("NewConnect");
-    if (item.source == "etf")
-        return QStringLiteral("ETF");
-    if (item.source == "futr")
-        return QStringLiteral("Kontrakty");
-    return filter;
+    const InstrumentKind* kind = InstrumentKind::fromSource(item.source);
+    if (!kind || (kind->id() == InstrumentKind::Indices && !sets))
+        return filter;
+    return QString::fromStdString(kind->listName());
 }
 
 template <class Chart>
-void loadInto(Chart* chart, const QString& kind, const std::string& name, const std::string& ticker)
+void loadInto(Chart* chart, const InstrumentKind& kind, const std::string& name, const std::string& ticker)
 {
-    if (kind == QLatin1String("Akcje"))
+    switch (kind.id()) {
+    case InstrumentKind::Shares:
         chart->setShareData(name, ticker);
-    else if (kind == QLatin1String("Indeksy"))
+        break;
+    case InstrumentKind::Indices:
         chart->setIndexData(name);
-    else if (kind == QLatin1String("NewConnect"))
+        break;
+    case InstrumentKind::NcShares:
         chart->setNewConnectData(name, ticker);
-    else if (kind == QLatin1String("ETF"))
+        break;
+    case InstrumentKind::Etfs:
         chart->setEtfData(name);
-    else if (kind == QLatin1String("Kontrakty"))
+        break;
+    case InstrumentKind::Futures:
         chart->setFuturesData(name);
-}
-
-bool isChartKind(const QString& kind)
-{
-    return !MainWindow::sourceOfFilter(kind).empty();
+        break;
+    }
 }
 
 } // namespace
@@ -101,14 +97,15 @@ void MainWindow::selectStock()
     ShareListWidgetItem* item = currentShareItem(sharesListWidget);
     if (!item)
         return;
-    const QString kind = kindOf(shareListFilterComboBox->currentText(), *item);
+    const InstrumentKind* kind =
+        InstrumentKind::fromListName(kindOf(shareListFilterComboBox->currentText(), *item).toStdString());
     const std::string name = item->text().toStdString();
-    if (isChartKind(kind)) {
-        loadInto(shareTaChart, kind, name, item->ticker);
-        loadInto(shareVolumeChart, kind, name, item->ticker);
+    if (kind) {
+        loadInto(shareTaChart, *kind, name, item->ticker);
+        loadInto(shareVolumeChart, *kind, name, item->ticker);
         for (Charts::IndicatorChart* chart : {shareIndicatorsChart1, shareIndicatorsChart2, shareIndicatorsChart3,
                                               shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6})
-            loadInto(chart, kind, name, item->ticker);
+            loadInto(chart, *kind, name, item->ticker);
         setStockTabLabel(shareTaTabWidget->currentIndex(), item->text());
     }
     priceChartScrollBar->setValue(0);

@@ -1,5 +1,6 @@
 #include "controller/search/IndicatorSearchRun.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"
@@ -72,17 +73,23 @@ struct InstrumentList
 InstrumentList indicatorSearchInstruments(const IndicatorSearchRequest& request, QuotationDataServer& server)
 {
     const std::string& market = request.market;
-    if (market == "Akcje") {
-        if (request.subfilterText == "Notowane")
-            return {server.getShareList(false), "shrs"};
-        return {server.getSubfilterContent(request.subfilterText, request.subfilterData), ""};
+    const bool listed = request.subfilterText == "Notowane";
+    if (const InstrumentKind* kind = InstrumentKind::fromListName(market)) {
+        switch (kind->id()) {
+        case InstrumentKind::Shares:
+            if (listed)
+                return {kind->list(server, false), kind->source()};
+            return {server.getSubfilterContent(request.subfilterText, request.subfilterData), ""};
+        case InstrumentKind::NcShares:
+            return {kind->list(server, false), kind->source()};
+        case InstrumentKind::Etfs:
+            return {kind->list(server, true), kind->source()};
+        case InstrumentKind::Futures:
+            return {kind->list(server, !listed), kind->source()};
+        case InstrumentKind::Indices:
+            break;
+        }
     }
-    if (market == "NewConnect")
-        return {server.getNcShareList(false), "ncon"};
-    if (market == "ETF")
-        return {server.getEtfList(true), "etf"};
-    if (market == "Kontrakty")
-        return {server.getFuturesList(request.subfilterText != "Notowane"), "futr"};
     if (market == "Koszyki")
         return {server.getSetContent(request.subfilterData), ""};
     if (market == "Portfele")
@@ -93,23 +100,21 @@ InstrumentList indicatorSearchInstruments(const IndicatorSearchRequest& request,
 QuotationDataPtr loadWholeSeries(QuotationDataServer& server, const std::string& source, const DataRow& row,
                                  int interval)
 {
-    if (source == "shrs")
-        return server.getShareQuotationData(row["name"], row["ticker"], false, interval);
-    if (source == "ncon")
-        return server.getNcShareQuotationData(row["name"], row["ticker"], false, interval);
-    if (source == "etf")
-        return server.getEtfQuotationData(row["name"], false, interval);
-    if (source == "futr")
-        return server.getFutureQuotationData(row["name"], false, interval);
-    return nullptr;
+    // Indices are not searched.
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind || kind->id() == InstrumentKind::Indices)
+        return nullptr;
+    return kind->quotationData(server, row["name"], kind->hasTicker() ? row["ticker"] : std::string(), false,
+                               interval);
 }
 
 QuotationDataPtr loadRangeSeries(QuotationDataServer& server, const std::string& source, const DataRow& row,
                                  int interval, const std::string& range)
 {
-    if (source == "shrs")
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (kind && kind->id() == InstrumentKind::Shares)
         return server.getShareQuotationDataWhere(row["name"], row["ticker"], false, interval, range);
-    if (source == "ncon")
+    if (kind && kind->id() == InstrumentKind::NcShares)
         return server.getNcShareQuotationDataWhere(row["name"], row["ticker"], false, interval, range);
     return server.getFutureQuotationDataWhere(row["name"], false, interval, range);
 }
@@ -289,13 +294,8 @@ void runCandlestickSearch(const CandlestickSearchRequest& request, QuotationData
     runGuarded(
         [&] {
             const std::string source = marketSource(request.market);
-            DataTablePtr list;
-            if (source == "shrs")
-                list = server.getShareList(false);
-            else if (source == "ncon")
-                list = server.getNcShareList(false);
-            else
-                list = server.getFuturesList(false);
+            const InstrumentKind* kind = InstrumentKind::fromSource(source);
+            const DataTablePtr list = (kind ? *kind : InstrumentKind::of(InstrumentKind::Futures)).list(server, false);
             const std::string range = dateRangeCondition(request.from, request.to);
             std::vector<PatternPtr> patterns;
             createSelectedPatterns(request.pattern, patterns);

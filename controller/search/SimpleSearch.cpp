@@ -1,5 +1,6 @@
 #include "controller/search/SimpleSearch.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/search/SearchJob.h"
 #include "model/DataTable.h"
@@ -82,13 +83,11 @@ bool boundValue(const std::string& text, bool volume, SearchReporter& reporter, 
 
 std::string marketSource(const std::string& market)
 {
-    if (market == "Akcje")
-        return "shrs";
-    if (market == "NewConnect")
-        return "ncon";
-    if (market == "Kontrakty")
-        return "futr";
-    return std::string();
+    // The price and pattern searches go through shares, NewConnect shares and futures.
+    const InstrumentKind* kind = InstrumentKind::fromListName(market);
+    if (!kind || kind->id() == InstrumentKind::Indices || kind->id() == InstrumentKind::Etfs)
+        return std::string();
+    return kind->source();
 }
 
 std::string buildSimpleSearchCondition(const SimpleSearchRequest& request, SearchReporter& reporter)

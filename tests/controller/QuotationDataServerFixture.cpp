@@ -81,7 +81,8 @@ std::string describeEvent(const Vuz::Message& event)
         || name(dynamic_cast<const EvtEodShareChanged*>(&event))
         || name(dynamic_cast<const EvtEodNcShareChanged*>(&event))
         || name(dynamic_cast<const EvtEodEtfChanged*>(&event))
-        || name(dynamic_cast<const EvtEodFutureChanged*>(&event))) {
+        || name(dynamic_cast<const EvtEodFutureChanged*>(&event))
+        || name(dynamic_cast<const EvtEodIndexChanged*>(&event))) {
     } else if (auto* e = dynamic_cast<const EvtSingleShareQuotationChanged*>(&event)) {
         payload = e->getName() + "," + e->getTicker();
     } else if (auto* e = dynamic_cast<const EvtSingleNcShareQuotationChanged*>(&event)) {

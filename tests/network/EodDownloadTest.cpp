@@ -68,6 +68,24 @@ TEST(EodFreshness, WeekendsHolidaysAndTheHourOfPublication)
     }
 }
 
+TEST(EodFreshness, StoredDataNeedBarsAndAReadableNewestDate)
+{
+    struct Case
+    {
+        const char* newest;
+        int bars;
+        bool current;
+    };
+    // Tuesday 2013-05-14 at noon: Monday's bar is the newest the services can have.
+    const Case cases[] = {
+        {"2013-05-13", 3, true},   {"2013-05-10", 3, false}, {"2013-05-13", 0, false},
+        {"2013-5-13", 3, false},   {"", 3, false},           {"2013-05-13 ", 3, false},
+    };
+    const boost::posix_time::ptime now = time_from_string("2013-05-14 12:00:00");
+    for (const Case& c : cases)
+        EXPECT_EQ(isStoredEodDataCurrent(c.newest, c.bars, now), c.current) << "'" << c.newest << "' " << c.bars;
+}
+
 namespace {
 
 class EodDownloadTest : public DownloaderTest

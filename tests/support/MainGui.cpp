@@ -1,4 +1,5 @@
 #include "platform/ProcessMemory.h"
+#include "view/dialogs/LogDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
+    // As the program's window does before it asks for its log dialog.
+    Dazorez::LogDialog::installInLog();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,7 +8,6 @@
 #include "network/DownloadThreads.h"
 #include "support/QuotationSeriesTestData.h"
 #include "utilities/Clock.h"
-#include "view/MainWindowDownload.h"
 #include "view/dialogs/DownloadDialog.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
@@ -88,38 +87,6 @@ TEST(DownloadDialogTest, FormFollowsTheReplyReaderAndStartsEveryShowingEmpty)
     dialog.show();
     EXPECT_EQ(0, dialog.progressBar->value());
     QApplication::setFont(previousFont);
-}
-
-TEST(EodUpToDateTest, LastTradingDayDecidesByTheDayOfTheWeek)
-{
-    struct Case
-    {
-        const char* kind;
-        const char* today;
-        const char* newest;
-        int bars;
-        bool upToDate;
-    };
-    // 2026-12-14 is a Monday.
-    const Case cases[] = {
-        {"shrs", "2026-12-14", "2026-12-12", 5, true},   // Monday, gap 2
-        {"shrs", "2026-12-14", "2026-12-11", 5, false},  // Monday, Friday's bar: gap 3
-        {"inds", "2026-12-15", "2026-12-14", 5, false},  // Tuesday, yesterday
-        {"inds", "2026-12-15", "2026-12-15", 5, true},   // today
-        {"inds", "2026-12-16", "2026-12-17", 5, true},   // later than today
-        {"ncon", "2026-12-18", "2026-12-17", 5, false},  // Friday, yesterday
-        {"etf", "2026-12-19", "2026-12-18", 5, true},    // Saturday, Friday's bar
-        {"etf", "2026-12-19", "2026-12-17", 5, false},   // Saturday, gap 2
-        {"futr", "2026-12-20", "2026-12-18", 5, true},   // Sunday, gap 2
-        {"futr", "2026-12-20", "2026-12-17", 5, false},  // Sunday, gap 3
-        {"inds", "2026-12-19", "2026-12-19", 0, false},  // no bars
-        {"wrld", "2026-12-19", "2026-12-19", 5, false},  // no end-of-day series of that kind
-        {"et", "2026-12-19", "2026-12-19", 5, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " " + c.today + " " + c.newest);
-        EXPECT_EQ(c.upToDate, eodDataUpToDate(c.kind, c.newest, c.bars, day(c.today)));
-    }
 }
 
 TEST(DownloadTaDataOverlayTest, VeilLightensEvenPixelsAndKeepsOddOnesAndTheFrame)
@@ -277,6 +244,40 @@ TEST_F(DownloadSlotsTest, UpToDateTestDecidesWhetherTheModalDownloadStarts)
         EXPECT_FALSE(_Window->getDownloadDialog()->isVisible());
         Vuz::Engine::instance()->processMessages();
         EXPECT_TRUE(changes.changes.empty());
+    }
+}
+
+// The chart's download asks whether the services can have newer bars by the exchange's calendar
+// and its publishing hour, as the download of every instrument does: no request on a holiday or
+// before 17:50 for bars that cannot be out yet.
+TEST_F(DownloadSlotsTest, ChartDownloadFollowsTheExchangeCalendarAndThePublishingHour)
+{
+    struct Case
+    {
+        const char* name;
+        const char* newest;
+        const char* warsawTime; // winter: one hour ahead of the clock's UTC
+        bool started;
+    };
+    const Case cases[] = {
+        {"DSLHOLA", "2026-12-24", "2026-12-25 19:00:00", false}, // Christmas: Thursday's bars are the newest
+        {"DSLHOLB", "2026-12-24", "2026-12-28 10:00:00", false}, // Monday after it, before 17:50
+        {"DSLMONA", "2026-12-11", "2026-12-14 10:00:00", false}, // Monday morning with Friday's bars
+        {"DSLWEDA", "2026-12-15", "2026-12-16 17:49:59", false}, // Wednesday just before 17:50
+        {"DSLWEDB", "2026-12-15", "2026-12-16 17:50:00", true},  // and from 17:50
+        {"DSLMONB", "2026-12-11", "2026-12-14 17:51:00", true},  // Monday just after
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = _Data.addInstrument("inds", c.name, "");
+        _Data.addBar("inds", id, c.newest, 1, 2, 1, 2);
+        FixedClockScope clock(boost::posix_time::time_from_string(c.warsawTime) - boost::posix_time::hours(1));
+
+        _Window->downloadSelectedEod(c.name, "", "inds");
+
+        ScriptedEodThread* thread = _Window->threads.back();
+        EXPECT_TRUE(thread->wait(2000));
+        EXPECT_EQ(c.started, thread->ran.load());
     }
 }
 

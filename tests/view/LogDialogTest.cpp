@@ -82,7 +82,7 @@ TEST(LogDialog, ShowsBothEntryListsAndKeepsThemAcrossClosing)
     log->addEntry("Podłączono do: serwer A", LogManager::GeneralEntry);
     log->updateLogDialog();
     log->createLogDialog(&window);
-    LogDialog* dialog = log->logDialog();
+    auto* dialog = dynamic_cast<LogDialog*>(log->logDialog());
     ASSERT_TRUE(dialog);
     EXPECT_EQ(&window, dialog->parentWidget());
     log->createLogDialog(&window);

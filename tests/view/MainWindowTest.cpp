@@ -321,9 +321,10 @@ TEST_F(MainWindowTest, MenuActionsReachTheirSlots)
         EXPECT_EQ(row.second.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.second}, window->calls)
             << row.first->objectName().toStdString();
     }
-    ASSERT_NE(nullptr, LogManager::instance()->logDialog());
-    EXPECT_TRUE(LogManager::instance()->logDialog()->isVisible());
-    LogManager::instance()->logDialog()->hide();
+    auto* logDialog = dynamic_cast<QWidget*>(LogManager::instance()->logDialog());
+    ASSERT_NE(nullptr, logDialog);
+    EXPECT_TRUE(logDialog->isVisible());
+    logDialog->hide();
 
     window->show();
     window->action_Exit->trigger();
@@ -396,9 +397,10 @@ TEST_F(MainWindowTest, KeyboardShortcuts)
             << row.first.toString().toStdString();
     }
     EXPECT_EQ(0, options.count()) << "a hidden action takes no shortcut";
-    ASSERT_NE(nullptr, LogManager::instance()->logDialog());
-    EXPECT_TRUE(LogManager::instance()->logDialog()->isVisible());
-    LogManager::instance()->logDialog()->hide();
+    auto* logDialog = dynamic_cast<QWidget*>(LogManager::instance()->logDialog());
+    ASSERT_NE(nullptr, logDialog);
+    EXPECT_TRUE(logDialog->isVisible());
+    logDialog->hide();
 
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -1,23 +1,29 @@
 #include "view/charts/ChartInstrument.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/QuotationData.h"
 
 namespace Dazorez {
 namespace Charts {
 
+static_assert(ChartInstrument::Share - 1 == InstrumentKind::Shares && ChartInstrument::Index - 1 == InstrumentKind::Indices
+                  && ChartInstrument::NewConnect - 1 == InstrumentKind::NcShares
+                  && ChartInstrument::Etf - 1 == InstrumentKind::Etfs
+                  && ChartInstrument::Future - 1 == InstrumentKind::Futures,
+              "a chart's kinds follow the kinds of instrument");
+
+InstrumentKind ChartInstrument::instrumentKind() const
+{
+    return InstrumentKind::of(static_cast<InstrumentKind::Id>(kind - 1));
+}
+
 std::shared_ptr<QuotationData> ChartInstrument::loadSeries(bool includeQuotation, int interval, bool refresh) const
 {
-    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
-    std::shared_ptr<QuotationData> data;
-    switch (kind) {
-    case Share: data = server->getShareQuotationData(name, ticker, includeQuotation, interval); break;
-    case Index: data = server->getIndexQuotationData(name, includeQuotation, interval); break;
-    case NewConnect: data = server->getNcShareQuotationData(name, ticker, includeQuotation, interval); break;
-    case Etf: data = server->getEtfQuotationData(name, includeQuotation, interval); break;
-    case Future: data = server->getFutureQuotationData(name, includeQuotation, interval); break;
-    case None: return nullptr;
-    }
+    if (kind == None)
+        return nullptr;
+    const std::shared_ptr<QuotationData> data =
+        instrumentKind().quotationData(*QuotationDataServer::instance(), name, ticker, includeQuotation, interval);
     if (!data->isPrepared())
         data->prepare();
     else if (refresh && includeQuotation)
@@ -27,16 +33,9 @@ std::shared_ptr<QuotationData> ChartInstrument::loadSeries(bool includeQuotation
 
 int ChartInstrument::endOfDayBars(bool withSession) const
 {
-    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
-    switch (kind) {
-    case Share: return server->getEodShareQuotationCount(name, ticker, withSession);
-    case Index: return server->getEodIndexQuotationCount(name, withSession);
-    case NewConnect: return server->getEodNcShareQuotationCount(name, ticker, withSession);
-    case Etf: return server->getEodEtfQuotationCount(name, withSession);
-    case Future: return server->getEodFutureQuotationCount(name, withSession);
-    case None: break;
-    }
-    return 0;
+    if (kind == None)
+        return 0;
+    return instrumentKind().eodBarCount(*QuotationDataServer::instance(), name, ticker, withSession);
 }
 
 } // namespace Charts

@@ -5,6 +5,7 @@
 
 namespace Dazorez {
 
+class InstrumentKind;
 class QuotationData;
 
 namespace Charts {
@@ -12,6 +13,7 @@ namespace Charts {
 // The instrument a chart shows and how its series is read from the database.
 struct ChartInstrument
 {
+    // In the order of InstrumentKind::Id, after None.
     enum Kind { None, Share, Index, NewConnect, Etf, Future };
 
     Kind kind = None;
@@ -19,6 +21,8 @@ struct ChartInstrument
     // Shares and NewConnect shares only.
     std::string ticker;
 
+    // Not for None.
+    InstrumentKind instrumentKind() const;
     // The series of the interval, prepared; an already prepared one gets its session bar
     // reread when refresh is set and the session quotation is included.
     std::shared_ptr<QuotationData> loadSeries(bool includeQuotation, int interval, bool refresh = true) const;

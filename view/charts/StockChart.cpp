@@ -1,5 +1,6 @@
 #include "view/charts/StockChart.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/QuotationData.h"
 #include "model/StockList.h"
@@ -265,26 +266,13 @@ void StockChart::load(Kind kind, const std::string& name, const std::string& tic
     _YScroll = 0;
     _RangeApplied = false;
 
+    static_assert(Share == InstrumentKind::Shares && Index == InstrumentKind::Indices
+                      && NewConnect == InstrumentKind::NcShares && Etf == InstrumentKind::Etfs
+                      && Future == InstrumentKind::Futures,
+                  "the chart's kinds follow the kinds of instrument");
+    const InstrumentKind instrumentKind = InstrumentKind::of(static_cast<InstrumentKind::Id>(kind));
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
-    int withoutSession = 0;
-    int withSession = 0;
-    switch (kind) {
-    case Share:
-        _QuotationData = server->getShareQuotationData(name, ticker, _IncludeQuotation, _Interval);
-        break;
-    case Index:
-        _QuotationData = server->getIndexQuotationData(name, _IncludeQuotation, _Interval);
-        break;
-    case NewConnect:
-        _QuotationData = server->getNcShareQuotationData(name, ticker, _IncludeQuotation, _Interval);
-        break;
-    case Etf:
-        _QuotationData = server->getEtfQuotationData(name, _IncludeQuotation, _Interval);
-        break;
-    case Future:
-        _QuotationData = server->getFutureQuotationData(name, _IncludeQuotation, _Interval);
-        break;
-    }
+    _QuotationData = instrumentKind.quotationData(*server, name, ticker, _IncludeQuotation, _Interval);
     if (!_QuotationData->isPrepared())
         _QuotationData->prepare();
     else if (_IncludeQuotation)
@@ -297,31 +285,12 @@ void StockChart::load(Kind kind, const std::string& name, const std::string& tic
     _QwtData = std::make_shared<QwtQuotationData>(_QuotationData);
     applyPercentageBase();
 
+    const int withoutSession = instrumentKind.eodBarCount(*server, name, ticker, false);
+    const int withSession = instrumentKind.eodBarCount(*server, name, ticker, true);
+    // Only listed companies have the stock record that the chart's news icons read.
     std::shared_ptr<Stock> stock;
-    switch (kind) {
-    case Share:
-        withoutSession = server->getEodShareQuotationCount(name, ticker, false);
-        withSession = server->getEodShareQuotationCount(name, ticker, true);
-        stock = StockList::instance()->getStock(name, ticker, "shrs");
-        break;
-    case Index:
-        withoutSession = server->getEodIndexQuotationCount(name, false);
-        withSession = server->getEodIndexQuotationCount(name, true);
-        break;
-    case NewConnect:
-        withoutSession = server->getEodNcShareQuotationCount(name, ticker, false);
-        withSession = server->getEodNcShareQuotationCount(name, ticker, true);
-        stock = StockList::instance()->getStock(name, ticker, "ncon");
-        break;
-    case Etf:
-        withoutSession = server->getEodEtfQuotationCount(name, false);
-        withSession = server->getEodEtfQuotationCount(name, true);
-        break;
-    case Future:
-        withoutSession = server->getEodFutureQuotationCount(name, false);
-        withSession = server->getEodFutureQuotationCount(name, true);
-        break;
-    }
+    if (instrumentKind.hasCompanyNews())
+        stock = StockList::instance()->getStock(name, ticker, instrumentKind.source());
     _HasSessionQuotation = withoutSession < withSession;
     showSeries(_QuotationData, stock, _HasSessionQuotation && _IncludeQuotation);
 }
@@ -432,19 +401,20 @@ std::string StockChart::getStockName() const
     return std::string();
 }
 
+const InstrumentKind* StockChart::shownKind() const
+{
+    // In the order of the kinds.
+    const std::string* names[] = {&_ShareName, &_IndexName, &_NcShareName, &_EtfName, &_FutureName};
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (!names[i]->empty())
+            return &InstrumentKind::all()[i];
+    return nullptr;
+}
+
 std::string StockChart::getStockType() const
 {
-    if (!_ShareName.empty())
-        return "shrs";
-    if (!_IndexName.empty())
-        return "inds";
-    if (!_NcShareName.empty())
-        return "ncon";
-    if (!_EtfName.empty())
-        return "etf";
-    if (!_FutureName.empty())
-        return "futr";
-    return std::string();
+    const InstrumentKind* kind = shownKind();
+    return kind ? kind->source() : std::string();
 }
 
 int StockChart::getQuotationCount() const

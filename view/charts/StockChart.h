@@ -27,6 +27,7 @@ class QVariant;
 namespace Dazorez {
 
 class DataSource;
+class InstrumentKind;
 class InformationListDialog;
 class QuotationData;
 class Stock;
@@ -330,6 +331,8 @@ protected:
     LineItem* makeLine(const QColor& colour, bool antialiased);
     // The marks' instrument: the name of the shown share, NewConnect share, ETF or futures.
     std::string markedInstrumentName() const;
+    // The kind of the instrument shown; nullptr while none is.
+    const InstrumentKind* shownKind() const;
     void drawOrderLines(bool takeProfits);
     void setOrderLinesVisible(bool takeProfits, bool visible);
     // The overlay switches' common end: the window and the price axis follow, then a replot.

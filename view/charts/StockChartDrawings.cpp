@@ -3,6 +3,7 @@
 
 #include "view/charts/StockChart.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/InformationSet.h"
@@ -719,8 +720,8 @@ void StockChart::closeUserMarkerSettings()
 
 void StockChart::showInformationAt(const QPoint& canvasPoint)
 {
-    const std::string type = getStockType();
-    if (!_InformationItem->isVisible() || (type != "shrs" && type != "ncon"))
+    const InstrumentKind* kind = shownKind();
+    if (!_InformationItem->isVisible() || !kind || !kind->hasCompanyNews())
         return;
     std::vector<std::string> dates;
     for (const QString& date : _InformationItem->datesAt(canvasPoint))
@@ -801,13 +802,10 @@ void StockChart::loadMarker(const std::string& key, const std::string& id)
     auto skip = [&] {
         std::string name = _ShareName;
         if (kind.nameByType) {
-            const std::string type = getStockType();
-            if (type == "inds")
-                name = _IndexName;
-            else if (type == "ncon")
-                name = _NcShareName;
-            else if (type == "etf" || type == "futr")
+            const InstrumentKind* shown = shownKind();
+            if (shown && (shown->id() == InstrumentKind::Etfs || shown->id() == InstrumentKind::Futures))
                 return;
+            name = getStockName();
         }
         LogManager::instance()->addEntry(name + kind.message, LogManager::GeneralEntry);
     };
@@ -862,18 +860,8 @@ void StockChart::loadMarker(const std::string& key, const std::string& id)
 std::string StockChart::firstEodDate() const
 {
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
-    const std::string type = getStockType();
-    std::string date;
-    if (type == "shrs")
-        date = server->getShareFirstEodDate(_ShareName, _Ticker);
-    else if (type == "inds")
-        date = server->getIndexFirstEodDate(_IndexName);
-    else if (type == "ncon")
-        date = server->getNcShareFirstEodDate(_NcShareName, _Ticker);
-    else if (type == "etf")
-        date = server->getEtfFirstEodDate(_EtfName);
-    else if (type == "futr")
-        date = server->getFutureFirstEodDate(_FutureName);
+    const InstrumentKind* kind = shownKind();
+    const std::string date = kind ? kind->firstEodDate(*server, getStockName(), _Ticker) : std::string();
     return date.empty() ? "1989-01-01" : date;
 }
 
@@ -925,20 +913,10 @@ std::string StockChart::barIndexOfDate(const std::string& date)
 {
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
     const std::string name = getStockName();
-    const std::string type = getStockType();
-    const std::string k = server->getEodBarIndex(date, name, getStockTicker(), type);
+    const InstrumentKind* kind = shownKind();
+    const std::string k = server->getEodBarIndex(date, name, getStockTicker(), getStockType());
     const bool session = _IncludeQuotation && _HasSessionQuotation;
-    int n = 0;
-    if (type == "shrs")
-        n = server->getEodShareQuotationCount(name, _Ticker, session);
-    else if (type == "inds")
-        n = server->getEodIndexQuotationCount(name, session);
-    else if (type == "ncon")
-        n = server->getEodNcShareQuotationCount(name, _Ticker, session);
-    else if (type == "etf")
-        n = server->getEodEtfQuotationCount(name, session);
-    else if (type == "futr")
-        n = server->getEodFutureQuotationCount(name, session);
+    const int n = kind ? kind->eodBarCount(*server, name, _Ticker, session) : 0;
     const bool loaded = _QuotationData && _QuotationData->size() > 0;
     int position = k.empty() ? n : std::stoi(k);
     if (session && loaded && date != _QuotationData->dateText(_QuotationData->size() - 1))

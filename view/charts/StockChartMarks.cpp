@@ -3,6 +3,7 @@
 
 #include "view/charts/StockChart.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/candlesticks_patterns/ChartPatterns.h"
 #include "model/DataRow.h"
@@ -35,16 +36,9 @@ namespace Charts {
 
 std::string StockChart::markedInstrumentName() const
 {
-    const std::string type = getStockType();
-    if (type == "shrs")
-        return _ShareName;
-    if (type == "ncon")
-        return _NcShareName;
-    if (type == "etf")
-        return _EtfName;
-    if (type == "futr")
-        return _FutureName;
-    return std::string();
+    // Only what a portfolio can hold is marked.
+    const InstrumentKind* kind = shownKind();
+    return kind && kind->inPortfolios() ? getStockName() : std::string();
 }
 
 void StockChart::setTakeProfitVisible(bool visible)

@@ -1,5 +1,6 @@
 #include "view/dialogs/AddToPortfolioDialog.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
@@ -23,7 +24,7 @@ DataTablePtr AddToPortfolioDialog::shareListRows(const std::string&)
 {
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
     auto rows = std::make_shared<DataTable>();
-    const auto append = [&rows](const DataTablePtr& list, const char* source, bool withTicker) {
+    const auto append = [&rows](const DataTablePtr& list, const std::string& source, bool withTicker) {
         for (int i = 0; i < list->size(); ++i) {
             const DataRow& from = *list->row(i);
             DataRow& row = *rows->addRow();
@@ -32,10 +33,9 @@ DataTablePtr AddToPortfolioDialog::shareListRows(const std::string&)
             row["source"] = source;
         }
     };
-    append(server->getShareList(false), "shrs", true);
-    append(server->getNcShareList(false), "ncon", true);
-    append(server->getEtfList(false), "etf", false);
-    append(server->getFuturesList(false), "futr", false);
+    for (const InstrumentKind& kind : InstrumentKind::all())
+        if (kind.inPortfolios())
+            append(kind.list(*server, false), kind.source(), kind.hasTicker());
     return rows;
 }
 

@@ -23,37 +23,21 @@ void LogDialog::addUpdateEntry(const std::string& text)
     updateDataListWidget->addItem(QString::fromStdString(text));
 }
 
-// The widget half of the log manager: it lives here so that the core library needs no widgets.
-
-void LogManager::createLogDialog(QWidget* parent)
+void LogDialog::showEntries()
 {
-    if (_LogDialogObject)
-        return;
-    _LogDialog = new LogDialog(parent);
-    _LogDialogObject = _LogDialog;
+    show();
+    raise();
+    activateWindow();
 }
 
-void LogManager::updateLogDialog()
+QObject* LogDialog::viewObject()
 {
-    LogDialog* dialog = logDialog();
-    if (!dialog)
-        return;
-    // The lists are taken under their locks; the widgets are filled outside them.
-    for (const std::string& entry : takeGeneralEntries())
-        dialog->addGeneralEntry(entry);
-    for (const std::string& entry : takeUpdateEntries())
-        dialog->addUpdateEntry(entry);
+    return this;
 }
 
-void LogManager::showLogDialog()
+void LogDialog::installInLog()
 {
-    LogDialog* dialog = logDialog();
-    Q_ASSERT_X(dialog, "utilities/LogManager", "_LogDialog");
-    if (!dialog)
-        return;
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    LogManager::setDialogMaker([](QWidget* parent) -> LogEntriesView* { return new LogDialog(parent); });
 }
 
 } // namespace Dazorez

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_LogDialog.h"
+#include "utilities/LogManager.h"
 
 #include <QDialog>
 
@@ -10,15 +11,20 @@ namespace Dazorez {
 
 // Shows the log's entries for the user on two tabs: general entries and data updates.
 // "Zamknij" only hides it, so the entries stay until it is shown again.
-class LogDialog : public QDialog, public Ui::LogDialog
+class LogDialog : public QDialog, public Ui::LogDialog, public LogEntriesView
 {
     Q_OBJECT
 public:
     explicit LogDialog(QWidget* parent);
     ~LogDialog() override;
 
-    void addGeneralEntry(const std::string& text);
-    void addUpdateEntry(const std::string& text);
+    // Makes this the dialog that LogManager::createLogDialog creates.
+    static void installInLog();
+
+    void addGeneralEntry(const std::string& text) override;
+    void addUpdateEntry(const std::string& text) override;
+    void showEntries() override;
+    QObject* viewObject() override;
 };
 
 } // namespace Dazorez

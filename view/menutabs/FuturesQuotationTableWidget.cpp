@@ -1,5 +1,6 @@
 #include "view/menutabs/FuturesQuotationTableWidget.h"
 
+#include "controller/InstrumentKind.h"
 #include "view/menutabs/QuotationTableFill.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -51,7 +52,7 @@ void FuturesQuotationTableWidget::filterTable(const QString& text)
 
 void FuturesQuotationTableWidget::goToTechnicalAnalysis(bool)
 {
-    emit plotIconClicked(_SelectedName, std::string(), "futr");
+    emit plotIconClicked(_SelectedName, std::string(), InstrumentKind::of(InstrumentKind::Futures).source());
 }
 
 void FuturesQuotationTableWidget::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "view/menutabs/IndicesQuotationTableView.h"
 
+#include "controller/InstrumentKind.h"
 #include "view/menutabs/QuotationTableFill.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -54,7 +55,8 @@ void IndicesQuotationTableView::filterTable(const QString& text)
 
 void IndicesQuotationTableView::goToTechnicalAnalysis(bool)
 {
-    emit plotIconClicked(_SelectedName, std::string(), "inds");
+    using Dazorez::InstrumentKind;
+    emit plotIconClicked(_SelectedName, std::string(), InstrumentKind::of(InstrumentKind::Indices).source());
 }
 
 void IndicesQuotationTableView::keyPressEvent(QKeyEvent* event)

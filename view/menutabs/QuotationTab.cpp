@@ -1,5 +1,6 @@
 #include "view/menutabs/QuotationTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
@@ -25,6 +26,11 @@ namespace Dazorez {
 const char* const QuotationTab::ReceiverName = "QuotationTab";
 
 namespace {
+
+const std::string& sourceOf(InstrumentKind::Id kind)
+{
+    return InstrumentKind::of(kind).source();
+}
 
 const char* const SharesTab = "&Akcje";
 const char* const IndicesTab = "&Indeksy";
@@ -279,7 +285,7 @@ void QuotationTab::setRefreshTimeIfCurrent(std::initializer_list<const char*> ta
 void QuotationTab::refillSubfilterTabs()
 {
     for (const auto& tab : _SubfilterTabs)
-        if (tab.first.second == "shrs")
+        if (tab.first.second == sourceOf(InstrumentKind::Shares))
             fillQuotationTable(tableOfPage(tab.second),
                                _Database->getSubfilterContent(tab.first.first, tab.first.second), std::string());
 }
@@ -298,20 +304,22 @@ void QuotationTab::refillSetTabs()
 
 void QuotationTab::onSingleShareQuotationChanged(Vuz::MessagePtr message)
 {
+    const std::string& source = sourceOf(InstrumentKind::Shares);
     const auto& event = static_cast<const EvtSingleShareQuotationChanged&>(*message);
-    updateSingleQuotation(_MainWindow->allIntQuotesTableWidget, event.getName(), event.getTicker(), "shrs");
+    updateSingleQuotation(_MainWindow->allIntQuotesTableWidget, event.getName(), event.getTicker(), source);
     for (const auto& tab : _SubfilterTabs)
-        if (tab.first.second == "shrs")
-            updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), "shrs");
+        if (tab.first.second == source)
+            updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), source);
     for (const auto& tab : _PortfolioTabs)
-        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), "shrs");
+        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), source);
     for (const auto& tab : _SetTabs)
-        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), "shrs");
+        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), source);
 }
 
 void QuotationTab::onShareQuotationsChanged(Vuz::MessagePtr)
 {
-    fillQuotationTable(_MainWindow->allIntQuotesTableWidget, _Database->getShareQuotations(false), "shrs");
+    const std::string& source = sourceOf(InstrumentKind::Shares);
+    fillQuotationTable(_MainWindow->allIntQuotesTableWidget, _Database->getShareQuotations(false), source);
     refillSubfilterTabs();
     refillPortfolioTabs();
     refillSetTabs();
@@ -320,17 +328,19 @@ void QuotationTab::onShareQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onSingleNcShareQuotationChanged(Vuz::MessagePtr message)
 {
+    const std::string& source = sourceOf(InstrumentKind::NcShares);
     const auto& event = static_cast<const EvtSingleNcShareQuotationChanged&>(*message);
-    updateSingleQuotation(_MainWindow->newConnectIntQuotesTableWidget, event.getName(), event.getTicker(), "ncon");
+    updateSingleQuotation(_MainWindow->newConnectIntQuotesTableWidget, event.getName(), event.getTicker(), source);
     for (const auto& tab : _PortfolioTabs)
-        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), "ncon");
+        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), source);
     for (const auto& tab : _SetTabs)
-        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), "ncon");
+        updateSingleQuotation(tableOfPage(tab.second), event.getName(), event.getTicker(), source);
 }
 
 void QuotationTab::onNcShareQuotationsChanged(Vuz::MessagePtr)
 {
-    fillQuotationTable(_MainWindow->newConnectIntQuotesTableWidget, _Database->getNcShareQuotations(false), "ncon");
+    const std::string& source = sourceOf(InstrumentKind::NcShares);
+    fillQuotationTable(_MainWindow->newConnectIntQuotesTableWidget, _Database->getNcShareQuotations(false), source);
     refillPortfolioTabs();
     refillSetTabs();
     setRefreshTimeIfCurrent({NewConnectTab}, [this] { return _Database->getLastNcShareIntradayTime(); });
@@ -384,7 +394,8 @@ void QuotationTab::onPensionFundsQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onEtfQuotationsChanged(Vuz::MessagePtr)
 {
-    fillQuotationTable(_MainWindow->etfIntQuotesTableWidget, _Database->getEtfQuotations(false), "etf");
+    const std::string& source = sourceOf(InstrumentKind::Etfs);
+    fillQuotationTable(_MainWindow->etfIntQuotesTableWidget, _Database->getEtfQuotations(false), source);
     refillPortfolioTabs();
     refillSetTabs();
     setRefreshTimeIfCurrent({EtfTab}, [this] { return _Database->getLastEtfIntradayTime(); });

@@ -3,6 +3,7 @@
 
 #include "view/menutabs/QuotationTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "view/MainWindow.h"
 #include "view/menutabs/InformationTab.h"
@@ -16,7 +17,10 @@ namespace Dazorez {
 
 namespace {
 
-const char* const SharesSource = "shrs";
+const std::string& sharesSource()
+{
+    return InstrumentKind::of(InstrumentKind::Shares).source();
+}
 
 // Takes a page out of its tab widget and lets it go once the event in progress is over.
 void dropPage(QTabWidget* tabs, QWidget* page)
@@ -94,7 +98,7 @@ QWidget* QuotationTab::createSubfilterTab(const std::string& name, const std::st
 {
     const QString title = QString::fromStdString(name);
     QWidget* page = createPage("quotationSubfiltersTab" + title + QString::fromStdString(source));
-    if (source == SharesSource)
+    if (source == sharesSource())
         _MainWindow->quotationSharesTabWidget->addTab(page, mnemonicSafe(title));
     return page;
 }
@@ -115,7 +119,7 @@ void QuotationTab::addOrUpdateSetTab(const std::string& name, const std::string&
 
 void QuotationTab::addOrUpdateSubfilterTab(const std::string& name, const std::string& source)
 {
-    if (source != SharesSource)
+    if (source != sharesSource())
         return;
     addOrRetitle<std::pair<std::string, std::string>>(
         _SubfilterTabs, {name, source}, _MainWindow->quotationSharesTabWidget, QString::fromStdString(name),
@@ -124,7 +128,7 @@ void QuotationTab::addOrUpdateSubfilterTab(const std::string& name, const std::s
 
 void QuotationTab::removeSubfilterTab(const std::string& name, const std::string& source)
 {
-    if (source != SharesSource)
+    if (source != sharesSource())
         return;
     auto tab = _SubfilterTabs.find({name, source});
     if (tab == _SubfilterTabs.end())

@@ -3,6 +3,7 @@
 
 #include "view/menutabs/QuotationTableMenus.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
@@ -171,7 +172,8 @@ void QuotationTableView::quotationTableContextMenu(QPoint position)
         _RemoveFromPortfolioMenu->setTitle("Usuń " + name + " z portfela");
         bool addable = false;
         bool inSomePortfolio = false;
-        if (i.source != "inds") {
+        const InstrumentKind* kind = InstrumentKind::fromSource(i.source);
+        if (!kind || kind->id() != InstrumentKind::Indices) {
             const DataTablePtr portfolios = db.getPortfolios();
             for (int r = 0; r < portfolios->size(); ++r) {
                 const DataRow& portfolio = *portfolios->row(r);
@@ -193,18 +195,15 @@ void QuotationTableView::quotationTableContextMenu(QPoint position)
         if (inSomePortfolio)
             menu.addMenu(_RemoveFromPortfolioMenu);
         _MoveToPortfolioAction->setText("Przenieś " + name + " do innego portfela");
-        if (inSomePortfolio && (i.source == "shrs" || i.source == "ncon"))
+        if (inSomePortfolio && kind && kind->hasTicker())
             menu.addAction(_MoveToPortfolioAction);
 
         menu.addSeparator();
         _TechnicalAnalysisAction->setText("Przejdź do analizy technicznej " + name);
         menu.addAction(_TechnicalAnalysisAction);
 
-        bool archived = true;
-        if (i.source == "shrs")
-            archived = db.isArchivedShare(i.name, i.ticker);
-        else if (i.source == "ncon")
-            archived = db.isArchivedNcShare(i.name, i.ticker);
+        // Only listed shares and NewConnect shares have news.
+        const bool archived = !kind || !kind->hasCompanyNews() || kind->isArchived(db, i.name, i.ticker);
         if (!archived) {
             menu.addSeparator();
             _InformationAction->setText("Informacje o spółce " + name);
@@ -288,7 +287,7 @@ namespace {
 // The reduced menu of the indices and futures tables: watch list, sets and the chart.
 template <class Table>
 void reducedMenu(Table& table, const DataTablePtr& data, const QPoint& position, std::string& selectedName,
-                 const char* source, const WatchAndSetMenus& parts, QAction* technicalAnalysis)
+                 const std::string& source, const WatchAndSetMenus& parts, QAction* technicalAnalysis)
 {
     const int dataRow = dataRowAt(table, data, position);
     if (dataRow < 0)
@@ -300,6 +299,16 @@ void reducedMenu(Table& table, const DataTablePtr& data, const QPoint& position,
     technicalAnalysis->setText("Przejdź do analizy technicznej " + mnemonicSafe(QString::fromStdString(selectedName)));
     menu.addAction(technicalAnalysis);
     runMenu(menu);
+}
+
+const std::string& futuresSource()
+{
+    return InstrumentKind::of(InstrumentKind::Futures).source();
+}
+
+const std::string& indicesSource()
+{
+    return InstrumentKind::of(InstrumentKind::Indices).source();
 }
 
 // The name of the instrument whose plot icon is under a left release; empty for anything else.
@@ -316,7 +325,7 @@ std::string plotIconNameAt(const QTableWidget& table, const DataTablePtr& data, 
 
 void FuturesQuotationTableWidget::quotationTableContextMenu(QPoint position)
 {
-    reducedMenu(*this, _TableData, position, _SelectedName, "futr",
+    reducedMenu(*this, _TableData, position, _SelectedName, futuresSource(),
                 {_AddToWatchAction, _RemoveFromWatchAction, _AddToSetMenu, _AddToSetMapper, _RemoveFromSetMenu,
                  _RemoveFromSetMapper},
                 _TechnicalAnalysisAction);
@@ -325,25 +334,25 @@ void FuturesQuotationTableWidget::quotationTableContextMenu(QPoint position)
 
 void FuturesQuotationTableWidget::addToWatch(bool)
 {
-    QuotationDataServer::instance()->addToWatchList(_SelectedName, std::string(), "futr");
+    QuotationDataServer::instance()->addToWatchList(_SelectedName, std::string(), futuresSource());
     noteMenuActivity();
 }
 
 void FuturesQuotationTableWidget::removeFromWatch(bool)
 {
-    QuotationDataServer::instance()->removeFromWatchList(_SelectedName, std::string(), "futr");
+    QuotationDataServer::instance()->removeFromWatchList(_SelectedName, std::string(), futuresSource());
     noteMenuActivity();
 }
 
 void FuturesQuotationTableWidget::addToSet(QString set)
 {
-    QuotationDataServer::instance()->addToSet(set.toStdString(), _SelectedName, std::string(), "futr", true);
+    QuotationDataServer::instance()->addToSet(set.toStdString(), _SelectedName, std::string(), futuresSource(), true);
     noteMenuActivity();
 }
 
 void FuturesQuotationTableWidget::removeFromSet(QString set)
 {
-    QuotationDataServer::instance()->removeFromSet(set.toStdString(), _SelectedName, std::string(), "futr");
+    QuotationDataServer::instance()->removeFromSet(set.toStdString(), _SelectedName, std::string(), futuresSource());
     noteMenuActivity();
 }
 
@@ -352,7 +361,7 @@ void FuturesQuotationTableWidget::mouseReleaseEvent(QMouseEvent* event)
     // The futures table leaves the selection alone.
     const std::string name = plotIconNameAt(*this, _TableData, *event);
     if (!name.empty())
-        emit plotIconClicked(name, std::string(), "futr");
+        emit plotIconClicked(name, std::string(), futuresSource());
     noteMenuActivity();
 }
 
@@ -362,7 +371,7 @@ using Dazorez::noteMenuActivity;
 
 void IndicesQuotationTableView::quotationTableContextMenu(QPoint position)
 {
-    Dazorez::reducedMenu(*this, _TableData, position, _SelectedName, "inds",
+    Dazorez::reducedMenu(*this, _TableData, position, _SelectedName, Dazorez::indicesSource(),
                          {_AddToWatchAction, _RemoveFromWatchAction, _AddToSetMenu, _AddToSetMapper,
                           _RemoveFromSetMenu, _RemoveFromSetMapper},
                          _TechnicalAnalysisAction);
@@ -371,25 +380,28 @@ void IndicesQuotationTableView::quotationTableContextMenu(QPoint position)
 
 void IndicesQuotationTableView::addToWatch(bool)
 {
-    Dazorez::QuotationDataServer::instance()->addToWatchList(_SelectedName, std::string(), "inds");
+    Dazorez::QuotationDataServer::instance()->addToWatchList(_SelectedName, std::string(), Dazorez::indicesSource());
     noteMenuActivity();
 }
 
 void IndicesQuotationTableView::removeFromWatch(bool)
 {
-    Dazorez::QuotationDataServer::instance()->removeFromWatchList(_SelectedName, std::string(), "inds");
+    Dazorez::QuotationDataServer::instance()->removeFromWatchList(_SelectedName, std::string(),
+                                                                  Dazorez::indicesSource());
     noteMenuActivity();
 }
 
 void IndicesQuotationTableView::addToSet(QString set)
 {
-    Dazorez::QuotationDataServer::instance()->addToSet(set.toStdString(), _SelectedName, std::string(), "inds", true);
+    Dazorez::QuotationDataServer::instance()->addToSet(set.toStdString(), _SelectedName, std::string(),
+                                                       Dazorez::indicesSource(), true);
     noteMenuActivity();
 }
 
 void IndicesQuotationTableView::removeFromSet(QString set)
 {
-    Dazorez::QuotationDataServer::instance()->removeFromSet(set.toStdString(), _SelectedName, std::string(), "inds");
+    Dazorez::QuotationDataServer::instance()->removeFromSet(set.toStdString(), _SelectedName, std::string(),
+                                                            Dazorez::indicesSource());
     noteMenuActivity();
 }
 
@@ -402,6 +414,6 @@ void IndicesQuotationTableView::mouseReleaseEvent(QMouseEvent* event)
     }
     const std::string name = Dazorez::plotIconNameAt(*this, _TableData, *event);
     if (!name.empty())
-        emit plotIconClicked(name, std::string(), "inds");
+        emit plotIconClicked(name, std::string(), Dazorez::indicesSource());
     noteMenuActivity();
 }

@@ -1,5 +1,6 @@
 #include "view/menutabs/QuotationTableView.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "utilities/LogManager.h"
 #include "utilities/WarsawTime.h"
@@ -96,16 +97,8 @@ DataTablePtr singleQuotation(const std::string& kind, const DataRow& instrument)
 {
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
     const std::string& name = instrument["name"];
-    if (kind == "shrs")
-        return server->getSingleShareQuotation(name, instrument["ticker"]);
-    if (kind == "ncon")
-        return server->getSingleNcShareQuotation(name, instrument["ticker"]);
-    if (kind == "inds")
-        return server->getSingleIndexQuotation(name);
-    if (kind == "futr")
-        return server->getSingleFutureQuotation(name);
-    if (kind == "etf")
-        return server->getSingleEtfQuotation(name);
+    if (const InstrumentKind* eodKind = InstrumentKind::fromSource(kind))
+        return eodKind->singleQuotation(*server, name, eodKind->hasTicker() ? instrument["ticker"] : std::string());
     if (kind == "curr")
         return server->getSingleCurrencyQuotation(name);
     if (kind == "anbp")
@@ -308,11 +301,11 @@ void QuotationTableView::updateSingleQuotation(std::string name, std::string tic
     setUpdatesEnabled(false);
 
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
+    // Broker snapshots rewrite the rows of shares and NewConnect shares only.
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
     DataTablePtr quotation;
-    if (source == "shrs")
-        quotation = server->getSingleShareQuotation(name, ticker);
-    else if (source == "ncon")
-        quotation = server->getSingleNcShareQuotation(name, ticker);
+    if (kind && kind->hasTicker())
+        quotation = kind->singleQuotation(*server, name, ticker);
     if (!quotation || quotation->size() == 0)
         return;
 

@@ -1,5 +1,6 @@
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/Workspace.h"
@@ -338,7 +339,8 @@ void TechnicalAnalysisTab::setupWidgets()
     _IndicatorListShortcut = new QShortcut(QKeySequence(tr("Ctrl+Shift+L")), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(_IndicatorListShortcut, &QShortcut::activated, this, &TechnicalAnalysisTab::openIndicatorList);
 
-    rebuildSubfilterCombo("Akcje");
+    const QString sharesFilter = QString::fromStdString(InstrumentKind::of(InstrumentKind::Shares).listName());
+    rebuildSubfilterCombo(sharesFilter);
 
     w.intervalM1PushButton->hide();
     w.intervalM5PushButton->hide();
@@ -354,7 +356,7 @@ void TechnicalAnalysisTab::setupWidgets()
     for (int slot = 2; slot <= 6; ++slot)
         slotContainer(slot)->hide();
 
-    _LastShareListFilter = "Akcje";
+    _LastShareListFilter = sharesFilter;
 
     w.minimizedRightMenuWidget->hide();
     w.maximizedRightMenuWidget->show();

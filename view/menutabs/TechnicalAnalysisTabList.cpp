@@ -1,5 +1,6 @@
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/Workspace.h"
@@ -66,21 +67,22 @@ void TechnicalAnalysisTab::rebuildSubfilterCombo(const QString& filter)
     }
     combo->addItem("Notowane");
     combo->addItem("Archiwalne");
-    if (filter == QLatin1String("Kontrakty")) {
+    const InstrumentKind* kind = InstrumentKind::fromListName(filter.toStdString());
+    if (kind && kind->id() == InstrumentKind::Futures) {
         combo->insertSeparator(2);
         combo->addItem("Indeksy", "indx");
         combo->addItem("Akcje", "shar");
         combo->addItem("Waluty", "curn");
-    } else if (filter == QLatin1String("Akcje")) {
+    } else if (kind && kind->id() == InstrumentKind::Shares) {
         const DataTablePtr subfilters = _Database->getSubfilters();
         QStringList names;
         for (int i = 0; i < subfilters->size(); ++i)
-            if ((*subfilters->row(i))["source"] == "shrs")
+            if ((*subfilters->row(i))["source"] == kind->source())
                 names << QString::fromStdString((*subfilters->row(i))["name"]);
         if (!names.isEmpty())
             combo->insertSeparator(2);
         for (const QString& name : names)
-            combo->addItem(name, "shrs");
+            combo->addItem(name, QString::fromStdString(kind->source()));
     }
 }
 
@@ -99,24 +101,14 @@ void TechnicalAnalysisTab::shareListFilterChange(int, bool selectShare, bool sav
     MainWindow& w = *_MainWindow;
     const QString filter = w.shareListFilterComboBox->currentText();
     const bool changed = filter != _LastShareListFilter;
-    if (filter == QLatin1String("Akcje") || filter == QLatin1String("NewConnect")
-        || filter == QLatin1String("Kontrakty")) {
-        if (changed)
+    if (const InstrumentKind* kind = InstrumentKind::fromListName(filter.toStdString())) {
+        // Kinds with an archive choose between listed and archived instruments.
+        if (!kind->hasArchive())
+            w.shareListSubfilterComboBox->hide();
+        else if (changed)
             rebuildSubfilterCombo(filter);
         _LastShareListFilter = filter;
-        if (filter == QLatin1String("Akcje"))
-            w.updateShareListWidget(nullptr, true);
-        else if (filter == QLatin1String("NewConnect"))
-            w.updateNewConnectShareListWidget(nullptr);
-        else
-            w.updateFuturesListWidget(nullptr);
-    } else if (filter == QLatin1String("Indeksy") || filter == QLatin1String("ETF")) {
-        w.shareListSubfilterComboBox->hide();
-        _LastShareListFilter = filter;
-        if (filter == QLatin1String("Indeksy"))
-            w.updateIndicesListWidget(nullptr);
-        else
-            w.updateEtfListWidget(nullptr);
+        w.updateInstrumentListWidget(*kind);
     } else if (filter == QLatin1String("Portfele") || filter == QLatin1String("Koszyki")) {
         showGroupInList(filter == QLatin1String("Portfele"), selectShare);
     }

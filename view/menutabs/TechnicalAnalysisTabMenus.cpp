@@ -1,5 +1,6 @@
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationStatus.h"
@@ -197,8 +198,9 @@ void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& list
     _RemoveFromPortfolioMenu->setTitle(QString::fromUtf8("Usuń ") + safeName + " z portfela");
     addable = 0;
     removable = 0;
-    // Indices and futures are never held in a portfolio.
-    if (source != "inds" && source != "futr") {
+    // Indices are never held in a portfolio; futures are bought and sold through the broker only.
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (kind && kind->inPortfolios() && kind->id() != InstrumentKind::Futures) {
         const DataTablePtr portfolios = _Database->getPortfolios();
         std::vector<bool> held(portfolios->size());
         for (int i = 0; i < portfolios->size(); ++i)
@@ -227,11 +229,7 @@ void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& list
         menu.addAction(_MoveToPortfolioAction);
 
     // Only listed shares and NewConnect shares have news.
-    bool archived = true;
-    if (source == "shrs")
-        archived = _Database->isArchivedShare(name, ticker);
-    else if (source == "ncon")
-        archived = _Database->isArchivedNcShare(name, ticker);
+    const bool archived = !kind || !kind->hasCompanyNews() || kind->isArchived(*_Database, name, ticker);
     if (!archived) {
         menu.addSeparator();
         _InformationAction->setText(QString::fromUtf8("Informacje o spółce ") + safeName);

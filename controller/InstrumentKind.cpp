@@ -1,0 +1,263 @@
+#include "controller/InstrumentKind.h"
+
+#include "controller/QuotationDataServer.h"
+#include "controller/QuotationRecord.h"
+#include "vuz/events/NameEvents.h"
+
+namespace Dazorez {
+
+using Name = const std::string&;
+using Db = QuotationDataServer&;
+
+struct InstrumentKind::Row {
+    Id id;
+    std::string source;
+    std::string listName;
+    std::string downloadCaption;
+    std::string serviceWord;
+    bool hasTicker;
+    bool hasVolume;
+    bool inPortfolios;
+    bool hasArchive;
+    bool hasCompanyNews;
+    bool historyBeforeOldestBar;
+    std::string table;
+    std::string eodTable;
+    std::string intradayTable;
+    std::string idColumn;
+
+    DataTablePtr (*list)(Db, bool includeArchived);
+    bool (*isArchived)(Db, Name name, Name ticker);
+    std::string (*firstEodDate)(Db, Name name, Name ticker);
+    std::string (*lastEodDate)(Db, Name name, Name ticker);
+    DataTablePtr (*lastEodDateRow)(Db, Name name, Name ticker);
+    int (*eodBarCount)(Db, Name name, Name ticker, bool withIntraday);
+    DataTablePtr (*lastEodDates)(Db, bool includeArchived);
+    DataTablePtr (*countsByLastEodDate)(Db, bool includeArchived);
+    std::shared_ptr<QuotationData> (*quotationData)(Db, Name name, Name ticker, bool withIntraday, int interval);
+    DataTablePtr (*singleQuotation)(Db, Name name, Name ticker);
+    void (*publishEodChanged)(Db, Name name, Name ticker);
+    Vuz::MessagePtr (*eodChangedEvent)(Name name);
+    void (*fixEodQuotation)(Db, const QuotationRecord& record); // nullptr: the kind takes no fixes
+};
+
+namespace {
+
+// Built on first use, so that other files' static data may ask for a kind.
+const InstrumentKind::Row* rows()
+{
+    static const InstrumentKind::Row Rows[] = {
+        {InstrumentKind::Shares, "shrs", "Akcje", "Akcje", "share", true, true, true, true, true, true, "shares",
+         "shares_eod_quotations", "shares_intraday_quotations", "idShare",
+         [](Db db, bool archived) { return db.getShareList(archived); },
+         [](Db db, Name name, Name ticker) { return db.isArchivedShare(name, ticker); },
+         [](Db db, Name name, Name ticker) { return db.getShareFirstEodDate(name, ticker); },
+         [](Db db, Name name, Name ticker) { return db.getShareLastEodDate(name, ticker); },
+         [](Db db, Name name, Name ticker) { return db.getShareLastEodDateRow(name, ticker); },
+         [](Db db, Name name, Name ticker, bool withIntraday) {
+             return db.getEodShareQuotationCount(name, ticker, withIntraday);
+         },
+         [](Db db, bool archived) { return db.getShareLastEodDates(archived); },
+         [](Db db, bool archived) { return db.getShareCountsByLastEodDate(archived); },
+         [](Db db, Name name, Name ticker, bool withIntraday, int interval) {
+             return db.getShareQuotationData(name, ticker, withIntraday, interval);
+         },
+         [](Db db, Name name, Name ticker) { return db.getSingleShareQuotation(name, ticker); },
+         [](Db db, Name name, Name ticker) { db.publishEodShareChanged(name, ticker); },
+         [](Name name) { return Vuz::makeMessage<EvtEodShareChanged>(name); },
+         [](Db db, const QuotationRecord& record) { db.updateShareEodQuotation(record); }},
+        {InstrumentKind::Indices, "inds", "Indeksy", "Indeksy", "index", false, false, false, false, false, true,
+         "indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
+         [](Db db, bool) { return db.getIndicesList(); }, [](Db, Name, Name) { return false; },
+         [](Db db, Name name, Name) { return db.getIndexFirstEodDate(name); },
+         [](Db db, Name name, Name) { return db.getIndexLastEodDate(name); },
+         [](Db db, Name name, Name) { return db.getIndexLastEodDateRow(name); },
+         [](Db db, Name name, Name, bool withIntraday) { return db.getEodIndexQuotationCount(name, withIntraday); },
+         [](Db db, bool) { return db.getIndexLastEodDates(); },
+         [](Db db, bool) { return db.getIndexCountsByLastEodDate(); },
+         [](Db db, Name name, Name, bool withIntraday, int interval) {
+             return db.getIndexQuotationData(name, withIntraday, interval);
+         },
+         [](Db db, Name name, Name) { return db.getSingleIndexQuotation(name); },
+         [](Db db, Name name, Name) { db.notifyEodIndexQuotationUpdate(name); },
+         [](Name name) { return Vuz::makeMessage<EvtEodIndexChanged>(name); },
+         [](Db db, const QuotationRecord& record) { db.updateIndexEodQuotation(record); }},
+        {InstrumentKind::NcShares, "ncon", "NewConnect", "NewConnect", "nc_share", true, true, true, true, true, true,
+         "newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
+         [](Db db, bool archived) { return db.getNcShareList(archived); },
+         [](Db db, Name name, Name ticker) { return db.isArchivedNcShare(name, ticker); },
+         [](Db db, Name name, Name ticker) { return db.getNcShareFirstEodDate(name, ticker); },
+         [](Db db, Name name, Name ticker) { return db.getNcShareLastEodDate(name, ticker); },
+         [](Db db, Name name, Name ticker) { return db.getNcShareLastEodDateRow(name, ticker); },
+         [](Db db, Name name, Name ticker, bool withIntraday) {
+             return db.getEodNcShareQuotationCount(name, ticker, withIntraday);
+         },
+         [](Db db, bool archived) { return db.getNcShareLastEodDates(archived); },
+         [](Db db, bool archived) { return db.getNcShareCountsByLastEodDate(archived); },
+         [](Db db, Name name, Name ticker, bool withIntraday, int interval) {
+             return db.getNcShareQuotationData(name, ticker, withIntraday, interval);
+         },
+         [](Db db, Name name, Name ticker) { return db.getSingleNcShareQuotation(name, ticker); },
+         [](Db db, Name name, Name ticker) { db.publishEodNcShareChanged(name, ticker); },
+         [](Name name) { return Vuz::makeMessage<EvtEodNcShareChanged>(name); },
+         [](Db db, const QuotationRecord& record) { db.updateNcShareEodQuotation(record); }},
+        {InstrumentKind::Etfs, "etf", "ETF", "Etf", "etf", false, false, true, false, false, false, "etf",
+         "etf_eod_quotations", "etf_intraday_quotations", "idEtf",
+         [](Db db, bool archived) { return db.getEtfList(archived); }, [](Db, Name, Name) { return false; },
+         [](Db db, Name name, Name) { return db.getEtfFirstEodDate(name); },
+         [](Db db, Name name, Name) { return db.getEtfLastEodDate(name); },
+         [](Db db, Name name, Name) { return db.getEtfLastEodDateRow(name); },
+         [](Db db, Name name, Name, bool withIntraday) { return db.getEodEtfQuotationCount(name, withIntraday); },
+         [](Db db, bool) { return db.getEtfLastEodDates(); },
+         [](Db db, bool) { return db.getEtfCountsByLastEodDate(); },
+         [](Db db, Name name, Name, bool withIntraday, int interval) {
+             return db.getEtfQuotationData(name, withIntraday, interval);
+         },
+         [](Db db, Name name, Name) { return db.getSingleEtfQuotation(name); },
+         [](Db db, Name name, Name) { db.publishEodEtfChanged(name); },
+         [](Name name) { return Vuz::makeMessage<EvtEodEtfChanged>(name); },
+         nullptr},
+        {InstrumentKind::Futures, "futr", "Kontrakty", "Kontrakty", "futures", false, false, true, true, false, false,
+         "futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture",
+         [](Db db, bool archived) { return db.getFuturesList(archived); },
+         [](Db db, Name name, Name) { return db.isArchivedFuture(name); },
+         [](Db db, Name name, Name) { return db.getFutureFirstEodDate(name); },
+         [](Db db, Name name, Name) { return db.getFutureLastEodDate(name); },
+         [](Db db, Name name, Name) { return db.getFutureLastEodDateRow(name); },
+         [](Db db, Name name, Name, bool withIntraday) { return db.getEodFutureQuotationCount(name, withIntraday); },
+         [](Db db, bool archived) { return db.getFutureLastEodDates(archived); },
+         [](Db db, bool archived) { return db.getFutureCountsByLastEodDate(archived); },
+         [](Db db, Name name, Name, bool withIntraday, int interval) {
+             return db.getFutureQuotationData(name, withIntraday, interval);
+         },
+         [](Db db, Name name, Name) { return db.getSingleFutureQuotation(name); },
+         [](Db db, Name name, Name) { db.publishEodFutureChanged(name); },
+         [](Name name) { return Vuz::makeMessage<EvtEodFutureChanged>(name); },
+         nullptr},
+    };
+    return Rows;
+}
+
+} // namespace
+
+const std::array<InstrumentKind, 5>& InstrumentKind::all()
+{
+    static const std::array<InstrumentKind, 5> kinds = {InstrumentKind(&rows()[0]), InstrumentKind(&rows()[1]),
+                                                        InstrumentKind(&rows()[2]), InstrumentKind(&rows()[3]),
+                                                        InstrumentKind(&rows()[4])};
+    return kinds;
+}
+
+InstrumentKind InstrumentKind::of(Id id)
+{
+    return all()[static_cast<size_t>(id)];
+}
+
+const InstrumentKind* InstrumentKind::fromSource(const std::string& source)
+{
+    for (const InstrumentKind& kind : all())
+        if (kind.source() == source)
+            return &kind;
+    return nullptr;
+}
+
+const InstrumentKind* InstrumentKind::fromListName(const std::string& listName)
+{
+    for (const InstrumentKind& kind : all())
+        if (kind.listName() == listName)
+            return &kind;
+    return nullptr;
+}
+
+InstrumentKind::Id InstrumentKind::id() const { return _Row->id; }
+const std::string& InstrumentKind::source() const { return _Row->source; }
+const std::string& InstrumentKind::listName() const { return _Row->listName; }
+const std::string& InstrumentKind::downloadCaption() const { return _Row->downloadCaption; }
+const std::string& InstrumentKind::serviceWord() const { return _Row->serviceWord; }
+bool InstrumentKind::hasTicker() const { return _Row->hasTicker; }
+bool InstrumentKind::hasVolume() const { return _Row->hasVolume; }
+bool InstrumentKind::inPortfolios() const { return _Row->inPortfolios; }
+bool InstrumentKind::hasArchive() const { return _Row->hasArchive; }
+bool InstrumentKind::hasCompanyNews() const { return _Row->hasCompanyNews; }
+bool InstrumentKind::historyBeforeOldestBar() const { return _Row->historyBeforeOldestBar; }
+bool InstrumentKind::takesEodFixes() const { return _Row->fixEodQuotation != nullptr; }
+const std::string& InstrumentKind::table() const { return _Row->table; }
+const std::string& InstrumentKind::eodTable() const { return _Row->eodTable; }
+const std::string& InstrumentKind::intradayTable() const { return _Row->intradayTable; }
+const std::string& InstrumentKind::idColumn() const { return _Row->idColumn; }
+
+DataTablePtr InstrumentKind::list(QuotationDataServer& db, bool includeArchived) const
+{
+    return _Row->list(db, includeArchived);
+}
+
+bool InstrumentKind::isArchived(QuotationDataServer& db, const std::string& name, const std::string& ticker) const
+{
+    return _Row->isArchived(db, name, ticker);
+}
+
+std::string InstrumentKind::firstEodDate(QuotationDataServer& db, const std::string& name,
+                                         const std::string& ticker) const
+{
+    return _Row->firstEodDate(db, name, ticker);
+}
+
+std::string InstrumentKind::lastEodDate(QuotationDataServer& db, const std::string& name,
+                                        const std::string& ticker) const
+{
+    return _Row->lastEodDate(db, name, ticker);
+}
+
+DataTablePtr InstrumentKind::lastEodDateRow(QuotationDataServer& db, const std::string& name,
+                                            const std::string& ticker) const
+{
+    return _Row->lastEodDateRow(db, name, ticker);
+}
+
+int InstrumentKind::eodBarCount(QuotationDataServer& db, const std::string& name, const std::string& ticker,
+                                bool withIntraday) const
+{
+    return _Row->eodBarCount(db, name, ticker, withIntraday);
+}
+
+DataTablePtr InstrumentKind::lastEodDates(QuotationDataServer& db, bool includeArchived) const
+{
+    return _Row->lastEodDates(db, includeArchived);
+}
+
+DataTablePtr InstrumentKind::countsByLastEodDate(QuotationDataServer& db, bool includeArchived) const
+{
+    return _Row->countsByLastEodDate(db, includeArchived);
+}
+
+std::shared_ptr<QuotationData> InstrumentKind::quotationData(QuotationDataServer& db, const std::string& name,
+                                                             const std::string& ticker, bool withIntraday,
+                                                             int interval) const
+{
+    return _Row->quotationData(db, name, ticker, withIntraday, interval);
+}
+
+DataTablePtr InstrumentKind::singleQuotation(QuotationDataServer& db, const std::string& name,
+                                             const std::string& ticker) const
+{
+    return _Row->singleQuotation(db, name, ticker);
+}
+
+void InstrumentKind::publishEodChanged(QuotationDataServer& db, const std::string& name,
+                                       const std::string& ticker) const
+{
+    _Row->publishEodChanged(db, name, ticker);
+}
+
+void InstrumentKind::fixEodQuotation(QuotationDataServer& db, const QuotationRecord& record) const
+{
+    if (_Row->fixEodQuotation)
+        _Row->fixEodQuotation(db, record);
+}
+
+Vuz::MessagePtr InstrumentKind::eodChangedEvent(const std::string& name) const
+{
+    return _Row->eodChangedEvent(name);
+}
+
+} // namespace Dazorez

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/DataTable.h"
+#include "vuz/Message.h"
+
+#include <array>
+#include <string>
+
+namespace Dazorez {
+
+class QuotationData;
+class QuotationDataServer;
+class QuotationRecord;
+
+// One of the five kinds of instrument that have an end-of-day history: shares, indices,
+// NewConnect shares, ETFs and futures. Everything that differs between them (the code stored in
+// the database and the workspace, the instrument list's name, the tables, the data server's calls)
+// is read from here, so that a change to a kind touches this one place.
+class InstrumentKind
+{
+public:
+    enum Id { Shares, Indices, NcShares, Etfs, Futures };
+    struct Row;
+
+    // In the order the instrument list's filter offers them.
+    static const std::array<InstrumentKind, 5>& all();
+    static InstrumentKind of(Id id);
+    // nullptr for any other code or name: lists of the other kinds (currencies, funds, world
+    // indices) have no end-of-day history and must not be treated as one of these.
+    static const InstrumentKind* fromSource(const std::string& source);
+    static const InstrumentKind* fromListName(const std::string& listName);
+
+    Id id() const;
+    // "shrs", "inds", "ncon", "etf", "futr".
+    const std::string& source() const;
+    // The instrument list's filter entry: "Akcje", "Indeksy", "NewConnect", "ETF", "Kontrakty".
+    const std::string& listName() const;
+    // The kind's word in the download dialog's caption: "Akcje", "Indeksy", "NewConnect", "Etf",
+    // "Kontrakty".
+    const std::string& downloadCaption() const;
+    // The kind's word in the service's end-of-day paths: "share", "index", "nc_share", "etf", "futures".
+    const std::string& serviceWord() const;
+
+    // Shares and NewConnect shares are told apart by a ticker as well as a name.
+    bool hasTicker() const;
+    // The quotation tables show a volume and a turnover (the others show empty cells there).
+    bool hasVolume() const;
+    // Portfolio operations, orders and alerts can name an instrument of the kind.
+    bool inPortfolios() const;
+    // The instrument list offers listed and archived instruments apart.
+    bool hasArchive() const;
+    // Companies publish news (and the charts show its icons).
+    bool hasCompanyNews() const;
+    // A longer history is asked for before the oldest stored bar; ETFs and futures ask for
+    // everything up to their newest bar instead.
+    bool historyBeforeOldestBar() const;
+    // The services' corrections of stored end-of-day rows exist for shares, NewConnect shares and
+    // indices only.
+    bool takesEodFixes() const;
+
+    // Database tables: the instruments, their end-of-day rows, their intraday (current quotation)
+    // rows, and the column by which both quotation tables refer to the instrument.
+    const std::string& table() const;
+    const std::string& eodTable() const;
+    const std::string& intradayTable() const;
+    const std::string& idColumn() const;
+
+    // The data server's calls of the kind. Kinds without a ticker ignore `ticker`; kinds without
+    // an archive ignore `includeArchived` where the server's call has no such flag.
+    DataTablePtr list(QuotationDataServer& db, bool includeArchived) const;
+    bool isArchived(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    std::string firstEodDate(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    std::string lastEodDate(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    DataTablePtr lastEodDateRow(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    int eodBarCount(QuotationDataServer& db, const std::string& name, const std::string& ticker,
+                    bool withIntraday) const;
+    DataTablePtr lastEodDates(QuotationDataServer& db, bool includeArchived) const;
+    DataTablePtr countsByLastEodDate(QuotationDataServer& db, bool includeArchived) const;
+    // The cached series of the interval (-1 daily, -2 weekly, -3 monthly), not yet prepared.
+    std::shared_ptr<QuotationData> quotationData(QuotationDataServer& db, const std::string& name,
+                                                 const std::string& ticker, bool withIntraday, int interval) const;
+    DataTablePtr singleQuotation(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    // Rewrites the stored row the correction names; a kind that takes none ignores it.
+    void fixEodQuotation(QuotationDataServer& db, const QuotationRecord& record) const;
+    // Tells the data server's listeners that the instrument's end-of-day rows changed.
+    void publishEodChanged(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    // The event the main window posts when the instrument's bars changed.
+    Vuz::MessagePtr eodChangedEvent(const std::string& name) const;
+
+    bool operator==(const InstrumentKind& other) const { return _Row == other._Row; }
+    bool operator!=(const InstrumentKind& other) const { return _Row != other._Row; }
+
+private:
+    explicit InstrumentKind(const Row* row) : _Row(row) {}
+
+    const Row* _Row;
+};
+
+} // namespace Dazorez
