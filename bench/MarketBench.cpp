@@ -337,10 +337,11 @@ void BM_BareFirstLoad(benchmark::State& state)
         DzBench::setEodPragmas(*db);
         db->exec("SELECT COUNT(*) FROM sqlite_master;");
         bars = std::vector<DzBench::BareBar>();
+        const int id = c.firstId + next++ % c.instruments;
         state.ResumeTiming();
         {
             DzBench::BareStatement statement(*db, kPlainSelect);
-            if (DzBench::readBareBars(statement.handle(), c.firstId + next++ % c.instruments, bars) != c.bars)
+            if (DzBench::readBareBars(statement.handle(), id, bars) != c.bars)
                 state.SkipWithError("rows lost");
             benchmark::DoNotOptimize(bars.data());
         }
@@ -357,7 +358,8 @@ void BM_FirstLoadFresh(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<QuotationDataServer> server = openFreshServer(c.path);
-        const int i = c.firstId + next++ % c.instruments;
+        // The names count from 1 in each database.
+        const int i = next++ % c.instruments + 1;
         state.ResumeTiming();
         {
             const QuotationDataPtr series =

@@ -272,7 +272,8 @@ BENCHMARK(BM_ExportPortfolio)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    DzBench::RatioReporter reporter;
+    // Processor time: one thread, on a machine that other jobs share.
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 2;
     const double direct = reporter.time("BM_StoreOperationsDirectly");
