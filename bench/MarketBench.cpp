@@ -52,6 +52,12 @@ constexpr int kLongInstruments = 20;
 constexpr int kLongSessions = 5000;
 constexpr int kPositions = 500;
 constexpr long long kCacheBudget = 256LL * 1024 * 1024;
+constexpr int kOrderedInstruments = 1000;
+constexpr int kOrderedBars = 5000;
+constexpr int kHugeBars = 100000;
+constexpr int kHugeByInstrument = 4;
+constexpr int kHugeByDate = 20;
+const double kProcessBudgetMB = 400.0;
 
 const char* const kPlainSelect =
     "SELECT date, open, high, low, close, volume FROM shares_eod_quotations WHERE idShare = ? ORDER BY date ASC;";
@@ -181,6 +187,61 @@ private:
     std::string _Path;
 };
 
+// ----- the databases of bare inserts, in both layouts -----
+
+double layoutClose(int share, int bar)
+{
+    return 10.0 + ((share * 31 + bar * 7) % 997) * 0.37;
+}
+
+const DzBench::ShareEodDatabase& orderedMarket()
+{
+    static const DzBench::ShareEodDatabase file(kOrderedInstruments, kOrderedBars, layoutClose);
+    return file;
+}
+
+const DzBench::ShareEodDatabase& hugeByInstrument()
+{
+    static const DzBench::ShareEodDatabase file(kHugeByInstrument, kHugeBars, layoutClose);
+    return file;
+}
+
+const DzBench::ShareEodDatabase& hugeByDate()
+{
+    static const DzBench::ShareEodDatabase file(kHugeByDate, kHugeBars, layoutClose, DzBench::Layout::ByDate);
+    return file;
+}
+
+// What one first-load case reads: the file, how many shares it holds, their names and bars.
+struct LoadCase {
+    std::string path;
+    int instruments;
+    int firstId;
+    int bars;
+    std::string (*name)(int);
+    std::string (*ticker)(int);
+};
+
+// Arguments: layout (0 by instrument, 1 by date) and bars (5,000 or 100,000). Five thousand bars
+// by date are the long shares of the market, stored session after session among all the others.
+LoadCase loadCase(int layout, int bars)
+{
+    if (bars == kHugeBars) {
+        const DzBench::ShareEodDatabase& file = layout == 0 ? hugeByInstrument() : hugeByDate();
+        return {file.path(), layout == 0 ? kHugeByInstrument : kHugeByDate, 1, kHugeBars, &DzBench::shareName,
+                &DzBench::shareTicker};
+    }
+    if (layout == 0)
+        return {orderedMarket().path(), kOrderedInstruments, 1, kOrderedBars, &DzBench::shareName,
+                &DzBench::shareTicker};
+    return {MarketDatabase::get().path(), kLongInstruments, kInstruments + 1, kLongSessions, &longName, &longTicker};
+}
+
+const char* layoutName(int layout)
+{
+    return layout == 0 ? "by instrument" : "by date";
+}
+
 std::unique_ptr<QuotationDataServer> openServer()
 {
     auto server = std::make_unique<QuotationDataServer>(MarketDatabase::get().path(), QuotationDataServer::Lifetime::Scoped);
@@ -251,6 +312,138 @@ void BM_SeriesCachedLoad(benchmark::State& state)
             series->prepare();
         benchmark::DoNotOptimize(series->close(kLongSessions - 1));
     }
+}
+
+// ----- first loads from a fresh connection -----
+
+// A fresh connection has read the schema and nothing else: what a first load reads is not in its
+// page cache (the file is in the system's, for both sides alike).
+std::unique_ptr<QuotationDataServer> openFreshServer(const std::string& path)
+{
+    auto server = std::make_unique<QuotationDataServer>(path, QuotationDataServer::Lifetime::Scoped);
+    server->setPragmas();
+    server->query(__LINE__, "SELECT COUNT(*) FROM sqlite_master;");
+    return server;
+}
+
+void BM_BareFirstLoad(benchmark::State& state)
+{
+    const LoadCase c = loadCase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<DzBench::BareBar> bars;
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<DzBench::BareDatabase>(c.path);
+        DzBench::setEodPragmas(*db);
+        db->exec("SELECT COUNT(*) FROM sqlite_master;");
+        bars = std::vector<DzBench::BareBar>();
+        const int id = c.firstId + next++ % c.instruments;
+        state.ResumeTiming();
+        {
+            DzBench::BareStatement statement(*db, kPlainSelect);
+            if (DzBench::readBareBars(statement.handle(), id, bars) != c.bars)
+                state.SkipWithError("rows lost");
+            benchmark::DoNotOptimize(bars.data());
+        }
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstLoadFresh(benchmark::State& state)
+{
+    const LoadCase c = loadCase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QuotationDataServer> server = openFreshServer(c.path);
+        // The names count from 1 in each database.
+        const int i = next++ % c.instruments + 1;
+        state.ResumeTiming();
+        {
+            const QuotationDataPtr series =
+                server->getShareQuotationData(c.name(i), c.ticker(i), false, QuotationData::Daily);
+            series->prepare();
+            if (series->size() != c.bars)
+                state.SkipWithError("rows lost");
+            benchmark::DoNotOptimize(series->close(c.bars - 1));
+        }
+        state.PauseTiming();
+        server.reset();
+        state.ResumeTiming();
+    }
+}
+
+// ----- a pass over 1,000 shares of 5,000 bars: memory and time -----
+
+void BM_BarePassOrdered(benchmark::State& state)
+{
+    std::vector<DzBench::BareBar> bars;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<DzBench::BareDatabase>(orderedMarket().path());
+        DzBench::setEodPragmas(*db);
+        state.ResumeTiming();
+        {
+            DzBench::BareStatement statement(*db, kPlainSelect);
+            long long rows = 0;
+            for (int i = 1; i <= kOrderedInstruments; ++i)
+                rows += DzBench::readBareBars(statement.handle(), i, bars);
+            if (rows != static_cast<long long>(kOrderedInstruments) * kOrderedBars)
+                state.SkipWithError("rows lost");
+        }
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The process's growth at the pass's peak, and how it splits at that moment.
+struct PassMemory {
+    double peakMB = 0.0;
+    double seriesMB = 0.0;
+    double sqliteMB = 0.0;
+    double restMB = 0.0;
+};
+PassMemory gOrderedPass;
+
+void BM_MarketPassOrdered(benchmark::State& state)
+{
+    PassMemory& memory = gOrderedPass;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QuotationDataServer> server = openFreshServer(orderedMarket().path());
+        malloc_trim(0);
+        const long long before = residentBytes();
+        const long long sqliteBefore = sqlite3_memory_used();
+        state.ResumeTiming();
+        for (int i = 1; i <= kOrderedInstruments; ++i) {
+            const QuotationDataPtr series = server->getShareQuotationData(DzBench::shareName(i),
+                                                                          DzBench::shareTicker(i), false,
+                                                                          QuotationData::Daily);
+            series->prepare();
+            if (series->size() != kOrderedBars)
+                state.SkipWithError("rows lost");
+            benchmark::DoNotOptimize(series->close(kOrderedBars - 1));
+            if (i % 50 == 0) {
+                const double grown = static_cast<double>(residentBytes() - before) / 1e6;
+                if (grown > memory.peakMB) {
+                    memory.peakMB = grown;
+                    memory.seriesMB = static_cast<double>(server->seriesCacheBytes()) / 1e6;
+                    memory.sqliteMB = static_cast<double>(sqlite3_memory_used() - sqliteBefore) / 1e6;
+                    memory.restMB = grown - memory.seriesMB - memory.sqliteMB;
+                }
+            }
+        }
+        state.PauseTiming();
+        server.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = memory.peakMB;
+    state.counters["series_MB"] = memory.seriesMB;
+    state.counters["sqlite_MB"] = memory.sqliteMB;
+    state.counters["rest_MB"] = memory.restMB;
 }
 
 // ----- the whole market -----
@@ -375,6 +568,10 @@ void BM_PortfolioSummary(benchmark::State& state)
 BENCHMARK(BM_PlainSelectLongSeries)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_SeriesFirstLoad)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_SeriesCachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_BareFirstLoad)->ArgsProduct({{0, 1}, {kOrderedBars, kHugeBars}})->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_FirstLoadFresh)->ArgsProduct({{0, 1}, {kOrderedBars, kHugeBars}})->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_BarePassOrdered)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MarketPassOrdered)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainSelectMarket)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MarketPass)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CachedBytesPerBar)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -392,6 +589,9 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     DzBench::setUpSummaryOptions();
     MarketDatabase::get(); // built before any timing
+    orderedMarket();
+    hugeByInstrument();
+    hugeByDate();
     // Every case runs on one thread: processor time, so that the other jobs of a shared machine
     // do not count.
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
@@ -412,6 +612,34 @@ int main(int argc, char** argv)
     }
     if (cached > 0)
         std::printf("  cached load                                 %s\n", reporter.describe("BM_SeriesCachedLoad").c_str());
+
+    for (const int layout : {0, 1}) {
+        for (const int bars : {kOrderedBars, kHugeBars}) {
+            const std::string args = "/" + std::to_string(layout) + "/" + std::to_string(bars);
+            const double bare = reporter.time("BM_BareFirstLoad" + args);
+            const double load = reporter.time("BM_FirstLoadFresh" + args);
+            if (bare <= 0 || load <= 0)
+                continue;
+            std::printf("  %d bars %-13s, fresh connection: bare SELECT into structs %s\n", bars, layoutName(layout),
+                        reporter.describe("BM_BareFirstLoad" + args).c_str());
+            std::printf("  %d bars %-13s, fresh connection: first load + prepare()   %s\n", bars, layoutName(layout),
+                        reporter.describe("BM_FirstLoadFresh" + args).c_str());
+            const std::string what = "first load, " + std::to_string(bars) + " bars " + layoutName(layout) + " / bare";
+            ok &= DzBench::verdictLine(what.c_str(), load / bare, 1.5, "x");
+        }
+    }
+
+    const double barePass = reporter.time("BM_BarePassOrdered");
+    const double orderedPass = reporter.time("BM_MarketPassOrdered");
+    if (barePass > 0 && orderedPass > 0) {
+        std::printf("  %d shares x %d bars by instrument, fresh connection:\n", kOrderedInstruments, kOrderedBars);
+        std::printf("    bare SELECT of every share into structs  %s\n", reporter.describe("BM_BarePassOrdered").c_str());
+        std::printf("    pass, load + prepare()                   %s\n", reporter.describe("BM_MarketPassOrdered").c_str());
+        std::printf("    pass / bare                              %.3fx\n", orderedPass / barePass);
+        std::printf("    memory at the peak: series cache %.1f MB, SQLite %.1f MB, the rest %.1f MB\n",
+                    gOrderedPass.seriesMB, gOrderedPass.sqliteMB, gOrderedPass.restMB);
+        ok &= DzBench::verdictLine("process growth over the pass (peak)", gOrderedPass.peakMB, kProcessBudgetMB, " MB");
+    }
 
     const double plainMarket = reporter.time("BM_PlainSelectMarket");
     const double pass = reporter.time("BM_MarketPass");

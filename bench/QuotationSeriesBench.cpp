@@ -1,7 +1,7 @@
 // Quotation series on a database of 1,000 shares x 5,000 daily bars (generated once per run into a
 // temporary file): a first load of one share's daily series through the loader including
 // prepare(), a cached load of the same series, and weekly compression of 1,250 to 5,000 bars,
-// beside a bare prepared sqlite3 SELECT of the same rows into float arrays. Prints the ratios
+// beside a bare prepared sqlite3 SELECT of the same rows into an array of structs. Prints the ratios
 // from the medians of the repetitions; exits with 1 when the first load is over 2x the bare
 // select, a cached load is 1% of a first load or more, or the compression time per bar grows by
 // more than half from 1,250 to 5,000 bars.
@@ -48,21 +48,21 @@ std::unique_ptr<QuotationDataServer> openServer()
     return database().openServer();
 }
 
-// The bars of one share as bare SQLite reads them into what a chart needs: the dates and five
-// float arrays. What the series loader is measured against.
+// The bars of one share as a hand-written loop reads them: a plain prepared SELECT into an array
+// of structs of what a chart needs. What the series loader is measured against.
 void BM_BarePreparedSelect(benchmark::State& state)
 {
     DzBench::BareDatabase db(database().path());
     DzBench::setEodPragmas(db); // the page cache of the program's connection
     DzBench::BareStatement statement(db, kSeriesSelect);
-    DzBench::PlainSeries series;
+    std::vector<DzBench::BareBar> bars;
     int instrument = 0;
     for (auto _ : state) {
-        const int rows = series.read(statement.handle(), instrument % kInstruments + 1, 2);
+        const int rows = DzBench::readBareBars(statement.handle(), instrument % kInstruments + 1, bars, 2);
         ++instrument;
         if (rows != kBars)
             state.SkipWithError("rows lost");
-        benchmark::DoNotOptimize(series.close.data());
+        benchmark::DoNotOptimize(bars.data());
     }
 }
 
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     std::printf("\n%d shares x %d daily bars; one share's %d bars per load\n", kInstruments, kBars, kBars);
-    std::printf("  bare prepared SELECT into float arrays     %s\n", reporter.describe("BM_BarePreparedSelect").c_str());
+    std::printf("  bare prepared SELECT into structs          %s\n", reporter.describe("BM_BarePreparedSelect").c_str());
     std::printf("  first load with prepare()                  %s\n", reporter.describe("BM_FirstLoad").c_str());
     ok &= DzBench::verdictLine("first load with prepare() / bare select", first / bare, 2.0, "x");
     ok &= DzBench::verdictLine("cached load / first load", cached / first * 100.0, 1.0, "%");

@@ -2,6 +2,11 @@
 // operations straight through the data server, and its export beside a bare prepared SELECT of
 // the same rows. Prints both ratios; exits with 1 when the import costs more than 1.5 times the
 // direct stores or the export more than 3 times the bare read.
+//
+// Portfolio writes against the portfolio's size: one operation added to a share that already has
+// 100 or 20,000 operations in its portfolio (limit 1.5x between the two), and the 20,000 operations
+// stored one by one, each its own write, against a bare prepared insert of the same rows, each
+// committed on its own as well (limit 5x).
 
 #include "bench/support/BenchSupport.h"
 #include "controller/QuotationDataServer.h"
@@ -92,6 +97,98 @@ private:
     QString _File;
 };
 
+// A portfolio "big<count>" whose share SHARE1 has count operations (two buys of 10 for each sell
+// of 5, a day apart), written straight into the table; the holding row as the program keeps it.
+std::string fillPortfolio(QuotationDataServer& server, int count)
+{
+    const std::string name = "big" + std::to_string(count);
+    server.addPortfolio(name, name);
+    const std::string pid = server.getPortfolioId(name);
+    server.beginTransaction();
+    boost::gregorian::date day(1990, 1, 1);
+    for (int k = 0; k < count; ++k) {
+        day += boost::gregorian::days(1);
+        server.query(__LINE__,
+                     "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, notes, date, "
+                     "source ) VALUES( ?, 1, 10.5, ?, 5.0, '', ?, 'shrs' );",
+                     {pid, k % 3 == 2 ? -5 : 10, boost::gregorian::to_iso_extended_string(day)});
+    }
+    server.endTransaction();
+    // The holding row as the program's own writes leave it: stored through one more operation.
+    server.addPortfolioOperation(std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, name, "SHARE1", "T1",
+                                                                      10.5f, 10, 5.0f, "", day + boost::gregorian::days(1),
+                                                                      "shrs"),
+                                 false);
+    return name;
+}
+
+constexpr int kAddsPerIteration = 50;
+
+// Adds a run of operations after the last one of a portfolio of the given size; each iteration
+// starts again from that size (the rows it added are taken away, untimed).
+void BM_AddOperation(benchmark::State& state)
+{
+    QuotationDataServer& server = BenchDatabase::get().server();
+    const int count = static_cast<int>(state.range(0));
+    const std::string portfolio = fillPortfolio(server, count);
+    const std::string pid = server.getPortfolioId(portfolio);
+    const std::string last = server.query(__LINE__, "SELECT MAX(id) AS id FROM portfolios_operations;")->row(0)->get("id");
+    boost::gregorian::date day(2100, 1, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        server.query(__LINE__, "DELETE FROM portfolios_operations WHERE idPortfolio = ? AND id > ?;", {pid, last});
+        // One operation before the timed ones: what a program that has just started reads once.
+        server.addPortfolioOperation(std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, portfolio, "SHARE1",
+                                                                          "T1", 11.0f, 10, 5.0f, "", day, "shrs"),
+                                     false);
+        state.ResumeTiming();
+        for (int k = 0; k < kAddsPerIteration; ++k) {
+            const bool sell = k % 3 == 2;
+            if (server.addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                                 sell ? PortfolioOperation::Sell : PortfolioOperation::Buy, portfolio,
+                                                 "SHARE1", "T1", 11.0f + k % 5, sell ? 5 : 10, 5.0f, "",
+                                                 day + boost::gregorian::days(k + 1), "shrs"),
+                                             false)
+                    .empty())
+                state.SkipWithError("operation refused");
+        }
+    }
+    server.removePortfolioOperations(portfolio);
+    server.query(__LINE__, "DELETE FROM portfolios WHERE id = ?;", {pid});
+}
+
+// The same rows as the direct stores, each inserted and committed on its own by a bare prepared
+// statement on a connection with the program's settings.
+void BM_BareInsertOneByOne(benchmark::State& state)
+{
+    BenchDatabase& database = BenchDatabase::get();
+    const std::vector<PortfolioOperationPtr> list = operations();
+    const std::string pid = database.server().getPortfolioId("#default");
+    DzBench::BareDatabase db(database.path());
+    db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;");
+    for (auto _ : state) {
+        state.PauseTiming();
+        database.emptyPortfolio();
+        state.ResumeTiming();
+        DzBench::BareStatement insert(db, "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
+                                          "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );");
+        for (const PortfolioOperationPtr& op : list) {
+            const std::string date = boost::gregorian::to_iso_extended_string(op->date);
+            insert.bind(1, std::stoll(pid))
+                .bind(2, std::stoll(op->ticker.substr(1)))
+                .bind(3, static_cast<double>(op->price))
+                .bind(4, op->type == PortfolioOperation::Sell ? -op->amount : op->amount)
+                .bind(5, static_cast<double>(op->commission))
+                .bind(6, op->notes)
+                .bind(7, date)
+                .bindCopy(8, op->source);
+            if (!insert.step())
+                state.SkipWithError(db.error());
+        }
+    }
+    database.emptyPortfolio();
+}
+
 int storedOperations(BenchDatabase& database)
 {
     return database.server().getPortfolioOperationCount("#default");
@@ -165,6 +262,8 @@ void BM_ExportPortfolio(benchmark::State& state)
 }
 
 BENCHMARK(BM_StoreOperationsDirectly)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareInsertOneByOne)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTransactionsSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPortfolio)->Unit(benchmark::kMillisecond);
@@ -173,14 +272,28 @@ BENCHMARK(BM_ExportPortfolio)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    DzBench::RatioReporter reporter;
+    // Processor time: one thread, on a machine that other jobs share.
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 2;
     const double direct = reporter.time("BM_StoreOperationsDirectly");
     const double imported = reporter.time("BM_ImportPortfolioFile");
     const double bare = reporter.time("BM_BareTransactionsSelect");
     const double exported = reporter.time("BM_ExportPortfolio");
+    const double bareInserts = reporter.time("BM_BareInsertOneByOne");
+    const double small = reporter.time("BM_AddOperation/100");
+    const double large = reporter.time("BM_AddOperation/20000");
     bool ok = true;
+    if (small > 0 && large > 0) {
+        std::printf("one operation added, portfolio of 100: %.1f us; of 20,000: %.1f us\n",
+                    small * 1e3 / kAddsPerIteration, large * 1e3 / kAddsPerIteration);
+        ok &= DzBench::verdictLine("adding to 20,000 operations / to 100", large / small, 1.5, "x");
+    }
+    if (direct > 0 && bareInserts > 0) {
+        std::printf("20,000 operations one by one: %s; bare inserts %s\n", reporter.describe("BM_StoreOperationsDirectly").c_str(),
+                    reporter.describe("BM_BareInsertOneByOne").c_str());
+        ok &= DzBench::verdictLine("stored one by one / bare prepared inserts", direct / bareInserts, 5.0, "x");
+    }
     if (direct > 0 && imported > 0) {
         std::printf("import of the portfolio file / direct stores: %.2f (limit 1.5)\n", imported / direct);
         ok = ok && imported / direct <= 1.5;

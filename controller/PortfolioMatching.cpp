@@ -236,9 +236,15 @@ std::pair<double, double> saleProfit(std::deque<PurchaseParcel> parcels, int amo
 Holding recomputeHolding(const DataTable& rows)
 {
     Holding holding;
-    for (int i = 0; i < rows.size(); ++i) {
-        const DataRow& row = *rows.row(i);
-        const auto [amount, price, commission] = tradeOf(row);
+    for (int i = 0; i < rows.size(); ++i)
+        addToHolding(holding, tradeOf(*rows.row(i)), i);
+    return holding;
+}
+
+void addToHolding(Holding& holding, const Trade& trade, int index)
+{
+    {
+        const auto [amount, price, commission] = trade;
         if (amount > 0) {
             const long double value =
                 static_cast<long double>(amount) * price + static_cast<long double>(holding.amount) * holding.averagePrice;
@@ -252,9 +258,8 @@ Holding recomputeHolding(const DataTable& rows)
         }
         holding.amount += amount;
         if (holding.amount == 0)
-            holding.firstRow = i + 1;
+            holding.firstRow = index + 1;
     }
-    return holding;
 }
 
 std::vector<CountedParcel> heldParcels(const DataTable& rows)

@@ -86,6 +86,8 @@ struct Holding
     int firstRow = 0;
 };
 Holding recomputeHolding(const DataTable& rows);
+// One row of that recomputation: the row at position index, its figures as tradeOf gives them.
+void addToHolding(Holding& holding, const Trade& trade, int index);
 
 // The buys still held at the end of rows, front first, with the units each still holds.
 std::vector<CountedParcel> heldParcels(const DataTable& rows);

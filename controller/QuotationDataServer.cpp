@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/QuotationDataServerPortfolios_p.h"
 #include "controller/SQLiteDbController.h"
 #include "utilities/Singleton.h"
 #include "vuz/Engine.h"
@@ -8,6 +9,17 @@
 #include <sqlite3.h>
 
 namespace Dazorez {
+
+namespace {
+
+// SQLite's share of the process's memory, whatever its page cache is set to hold. The cache size
+// below was chosen for pages of 1 KiB (about 200 MB); at today's 4 KiB pages a pass over the
+// whole market would keep 800 MB of pages, each faulted in fresh, beside the cached series with
+// their own budget. Past this limit SQLite reuses its least recently used clean pages rather
+// than taking more memory, and a pass reads each instrument's pages once anyway.
+const sqlite3_int64 kSqliteMemoryLimit = 64LL * 1024 * 1024;
+
+} // namespace
 
 const char* const QuotationDataServer::DefaultDatabasePath = "./data/database.dat";
 const char* const QuotationDataServer::ReceiverName = "QuotationDataServer";
@@ -28,6 +40,7 @@ QuotationDataServer::QuotationDataServer(const std::string& databasePath, Lifeti
 {
     // Opening first: a file that cannot be opened leaves no half-registered receiver behind.
     _Connection = std::make_unique<SQLiteDbController>(_DatabasePath);
+    _RunningHoldings = std::make_unique<RunningHoldings>(_Connection->handle());
 
     setName(ReceiverName);
     Vuz::Engine::instance()->registerReceiver(this);
@@ -53,6 +66,7 @@ QuotationDataServer::~QuotationDataServer()
             _TransactionOpen = false;
         }
     }
+    _RunningHoldings.reset();
     _Connection.reset();
     // The program's object outlives the engine at exit and must not touch it; a scoped one gives
     // its name back so that another data server can register later.
@@ -74,6 +88,10 @@ void QuotationDataServer::setPragmas()
     _Connection->query(__LINE__, "PRAGMA synchronous = NORMAL;");
     _Connection->query(__LINE__, "PRAGMA cache_size = 200000;");
     _Connection->query(__LINE__, "PRAGMA automatic_index = OFF;");
+    // For the whole process, the settings' connection included; a limit set lower elsewhere stays.
+    const sqlite3_int64 limit = sqlite3_soft_heap_limit64(-1);
+    if (limit == 0 || limit > kSqliteMemoryLimit)
+        sqlite3_soft_heap_limit64(kSqliteMemoryLimit);
 }
 
 void QuotationDataServer::beginTransaction()

@@ -886,6 +886,9 @@ private:
     // events held back until it is committed (QuotationDataServerPortfolioWrite.cpp).
     class PortfolioWrite;
     struct PortfolioIds;
+    // What the checks and the holding of each instrument in each portfolio need of its history,
+    // kept from one operation added after the last to the next (QuotationDataServerPortfolioRunning.cpp).
+    class RunningHoldings;
     enum class StoreResult { Stored, UnknownInstrument, UnknownPortfolio, Oversold, TooMany };
     enum class CancelResult { Cancelled, NotFound, WouldTurnNegative, TooMany };
     PortfolioIds portfolioIds(const std::string& portfolio, const std::string& name, const std::string& ticker,
@@ -1049,6 +1052,7 @@ private:
     std::string _DatabasePath;
     Lifetime _Lifetime;
     std::unique_ptr<SQLiteDbController> _Connection;
+    std::unique_ptr<RunningHoldings> _RunningHoldings;
     PostedEventObserver _PostedEventObserver;
 
     // The ten listener sets, guarded by _ListenerMutex. The world-indices and pension-funds sets

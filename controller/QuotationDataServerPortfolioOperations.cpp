@@ -2,6 +2,7 @@
 
 #include "controller/PortfolioMatching.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/SQLiteDbController_p.h"
 #include "model/PortfolioOperation.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/LogManager.h"
@@ -136,27 +137,94 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
     const bool sell = op.type == PortfolioOperation::Sell;
     const int amount = sell ? -op.amount : op.amount;
     const std::string date = dateText(op.date);
+
+    // No other thread's statement comes between the reads and the writes below: the running
+    // figures must account for every row of the history.
+    SqliteDetail::ConnectionLock lock(_Connection->handle());
+    RunningHoldings& running = *_RunningHoldings;
+    // Whatever leaves this early, the figures of this history are not trusted again.
+    struct Forget {
+        RunningHoldings& running;
+        const PortfolioIds& ids;
+        bool done = false;
+        ~Forget()
+        {
+            running.ownInsertDone();
+            if (!done)
+                running.forget(ids);
+        }
+    } forget{running, ids};
+
     const DataTablePtr holding = _Connection->query(
         __LINE__, std::string("SELECT * FROM shares_in_portfolios") + HoldingCondition, {ids.pid, ids.iid, ids.source});
     *units = holding->size() ? std::stoll((*holding->row(0))["amount"]) : 0;
-    const std::vector<int> amounts = amountsAfterChange(*operationsOf(ids), std::string(), date, amount, false);
+
+    // An operation dated on or after the history's last one goes to its end: the figures of the
+    // history so far tell all the checks need. Anywhere else, the whole history is read.
+    DataTablePtr history;
+    RunningHoldings::Entry* entry = running.find(*_Connection, ids);
+    if (!entry) {
+        history = operationsOf(ids);
+        entry = &running.rebuild(*_Connection, ids, *history);
+    }
+    const bool appended = entry->appendable && date >= entry->lastDate;
+    bool neverNegative;
+    long long most;
+    if (appended) {
+        neverNegative = !entry->negative && entry->units + amount >= 0;
+        most = std::max(entry->most, entry->units + amount);
+    } else {
+        if (!history)
+            history = operationsOf(ids);
+        const std::vector<int> amounts = amountsAfterChange(*history, std::string(), date, amount, false);
+        neverNegative = PortfolioMatching::neverNegative(amounts);
+        most = PortfolioMatching::mostHeld(amounts);
+    }
     // No sale of units that are not there: not more than the holding, and not so early that a
     // later sale would be left uncovered.
-    if (sell && (holding->size() == 0 || !PortfolioMatching::neverNegative(amounts)))
+    if (sell && (holding->size() == 0 || !neverNegative)) {
+        forget.done = true;
         return StoreResult::Oversold;
-    const long long most = PortfolioMatching::mostHeld(amounts);
+    }
     if (!unitsFault(most).empty()) {
+        forget.done = true;
         *units = most;
         return StoreResult::TooMany;
     }
 
+    running.expectOwnInsert();
     *newId = firstValue(_Connection->execute(__LINE__,
                                              "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
                                              "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );",
                                              {ids.pid, ids.iid, money2(op.price), amount, money2(op.commission),
                                               op.notes, date, op.source}),
                         "id");
-    if (holding->size()) {
+    running.ownInsertDone();
+    if (appended) {
+        // The new row as the database gives it back, so that its figures are read as a whole
+        // recomputation would read them.
+        const DataTablePtr row =
+            _Connection->query(__LINE__, "SELECT * FROM portfolios_operations WHERE id = ?;", {*newId});
+        RunningHoldings::append(*entry, *static_cast<const DataTable&>(*row).row(0));
+        RunningHoldings::appendAmount(*entry, date, amount);
+        forget.done = true;
+    }
+
+    if (holding->size() && appended && entry->holdingKnown) {
+        // What recomputeHolding writes, from the running figures.
+        const PortfolioMatching::Holding& figures = entry->holding;
+        if (figures.amount == 0) {
+            _Connection->query(__LINE__, std::string("DELETE FROM shares_in_portfolios") + HoldingCondition,
+                               {ids.pid, ids.iid, ids.source});
+        } else {
+            _Connection->query(__LINE__,
+                               std::string("UPDATE shares_in_portfolios SET amount = ?, average_price = ?, "
+                                           "commission = ?, first_operation = ?")
+                                   + HoldingCondition,
+                               {figures.amount, money8(figures.averagePrice), money8(figures.commission),
+                                RunningHoldings::firstOperation(*entry), ids.pid, ids.iid, ids.source});
+        }
+    } else if (holding->size()) {
         recomputeHolding(ids, true, false);
     } else if (amount != 0) {
         // The first buy of a holding gives it its figures as they were entered.

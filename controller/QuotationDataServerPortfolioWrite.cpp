@@ -72,6 +72,11 @@ void QuotationDataServer::PortfolioWrite::rollback()
         _Server.rollbackTransaction();
         return;
     }
+    // Rows this write added may be gone now, and no hook tells of a rollback to a savepoint.
+    struct Forget {
+        RunningHoldings& running;
+        ~Forget() { running.forgetAll(); }
+    } forget{*_Server._RunningHoldings};
     _Server._Connection->query(__LINE__, "ROLLBACK TO " + _Savepoint + ";");
     _Server._Connection->query(__LINE__, "RELEASE " + _Savepoint + ";");
 }

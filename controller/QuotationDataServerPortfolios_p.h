@@ -3,11 +3,15 @@
 // Shared by the QuotationDataServerPortfolio*.cpp files and the alert files, whose writes run
 // inside the stop-loss and take-profit writes.
 
+#include "controller/PortfolioMatching.h"
 #include "controller/QuotationDataServer.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,72 @@ private:
     bool _Finished = false;
     std::string _Savepoint;
     std::vector<std::function<void()>> _AfterCommit;
+};
+
+// The running figures of each instrument's history in each portfolio. An operation dated on or
+// after the history's last one goes to its end, so it is checked and its holding recomputed from
+// these figures and its own row, without reading the history again. Any other change of
+// portfolios_operations (an edit, a cancellation, a split, an import's rows, a removed
+// instrument, another connection's write, a rollback) makes every entry stale, and the next
+// addition reads its history once more. The entries are read and written under the connection's
+// lock only; the hooks run under it too.
+class QuotationDataServer::RunningHoldings
+{
+public:
+    struct Entry
+    {
+        unsigned long long generation = 0;
+        // The checks' side: the amounts in the order the checks take them (date text, then id).
+        std::string lastDate; // the latest date text; an addition dated on or after it is appended
+        long long units = 0;
+        long long most = 0;   // the most units held after any row (0 before the first)
+        bool negative = false; // the units went below 0 after some row
+        bool appendable = true; // false when some stored date is not a text: the orders may differ
+        // The holding's side, in the order of the history query.
+        bool holdingKnown = true; // false when a row's figures do not convert (the whole
+                                  // recomputation then fails as it always did)
+        PortfolioMatching::Holding holding;
+        int rows = 0;
+        std::string firstDate; // the date of the row holding.firstRow, when that row exists
+        std::string lastRowDate;
+        long long lastRowId = 0;
+    };
+
+    explicit RunningHoldings(sqlite3* db);
+    ~RunningHoldings();
+    RunningHoldings(const RunningHoldings&) = delete;
+    RunningHoldings& operator=(const RunningHoldings&) = delete;
+
+    // Every entry stale (a rollback to a savepoint, which no hook reports).
+    void forgetAll() { ++_Generation; }
+    // The entry of ids when it still describes the history, else null.
+    Entry* find(SQLiteDbController& connection, const PortfolioIds& ids);
+    // The entry of ids made anew from its history (the rows of operationsOf).
+    Entry& rebuild(SQLiteDbController& connection, const PortfolioIds& ids, const DataTable& history);
+    void forget(const PortfolioIds& ids);
+    // The next insert into portfolios_operations is one the caller accounts for itself; it must
+    // call ownInsertDone() after it, whether or not the insert ran.
+    void expectOwnInsert() { _OwnInsertExpected = true; }
+    void ownInsertDone() { _OwnInsertExpected = false; }
+    // The row just inserted at the end of the history, as the database gives it back: its place
+    // in the holding, and its amount in the checks' figures.
+    static void append(Entry& entry, const DataRow& row);
+    static void appendAmount(Entry& entry, const std::string& date, int amount);
+    // The figures the holding row gets: amount, average_price, commission, first_operation.
+    static std::string firstOperation(const Entry& entry);
+
+private:
+    typedef std::tuple<std::string, std::string, std::string> Key;
+    static Key keyOf(const PortfolioIds& ids);
+    static void onUpdate(void* self, int operation, const char* database, const char* table, sqlite3_int64 row);
+    static void onRollback(void* self);
+    void checkOtherConnections(SQLiteDbController& connection);
+
+    sqlite3* _Db;
+    std::atomic<unsigned long long> _Generation{1};
+    bool _OwnInsertExpected = false;
+    long long _DataVersion = -1;
+    std::map<Key, Entry> _Entries;
 };
 
 namespace PortfolioDetail {

@@ -221,20 +221,19 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
 
     const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker || ticker == cache.ticker);
-    if (cached) {
-        int bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
-        if (barDue)
-            ++bars;
-        if (cache.table->size() == bars)
-            return cache.table;
-    }
+    // The count walks only the index the read walks next, and lets the table be sized once.
+    int bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
+    if (barDue)
+        ++bars;
+    if (cached && cache.table->size() == bars)
+        return cache.table;
 
     // Compact: a cached series holds thousands of bars, and its prices are taken as the numbers
     // the database holds instead of being read back from their texts.
     DataTablePtr table = _Connection->queryCompact(
         __LINE__,
         std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC;",
-        {readId(id)});
+        {readId(id)}, bars);
     if (barDue)
         appendTodayBar(*table, firstRow(intraday), k.hasOpenint);
     // The name is recorded only together with a loaded table, so it never stands beside a table

@@ -118,11 +118,14 @@ int sqliteRealText(double value, char* buffer, int size)
 class CompactSink : public RowSink
 {
 public:
+    explicit CompactSink(int expectedRows) : _ExpectedRows(expectedRows) {}
     void beginStatement(sqlite3_stmt* statement) override
     {
         RowSink::beginStatement(statement);
-        if (!table)
+        if (!table) {
             table = std::make_shared<DataTableCompact>(_Names, &sqliteRealText);
+            table->reserve(_ExpectedRows);
+        }
     }
     const char* row(sqlite3_stmt* statement) override
     {
@@ -151,6 +154,9 @@ public:
     }
 
     std::shared_ptr<DataTableCompact> table;
+
+private:
+    int _ExpectedRows;
 };
 
 int bindValue(sqlite3_stmt* statement, int position, const SqlValue& value)
@@ -348,9 +354,10 @@ DataTablePtr SQLiteDbController::queryPooled(int line, const std::string& sql, i
     return table;
 }
 
-DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params)
+DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
+                                              int expectedRows)
 {
-    CompactSink sink;
+    CompactSink sink(expectedRows);
     run(line, sql, params, &sink, nullptr);
     if (!sink.table)
         return std::make_shared<DataTable>();

@@ -57,8 +57,10 @@ public:
                              int columnSize = 16);
 
     // The same into a DataTableCompact with the columns of the result: for long results of a few
-    // short values each, such as the bars of a series. The text must hold one statement.
-    DataTablePtr queryCompact(int line, const std::string& sql, const SqlParams& params);
+    // short values each, such as the bars of a series. The text must hold one statement. A caller
+    // that knows how many rows come (a count taken just before) passes it, and the table is sized
+    // once for them.
+    DataTablePtr queryCompact(int line, const std::string& sql, const SqlParams& params, int expectedRows = 0);
 
     // The text as an SQL string literal: quotes doubled; a NUL becomes char(0) so that the
     // stored text still equals the value. For the few places that cannot bind.

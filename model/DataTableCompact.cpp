@@ -149,13 +149,57 @@ DataTableCompact::DataTableCompact(std::vector<std::string> columns, RealText re
 
 DataTableCompact::~DataTableCompact() = default;
 
+template <typename T>
+void DataTableCompact::Cells<T>::reserve(std::size_t count)
+{
+    if (count <= _Capacity)
+        return;
+    // Default-initialised: the new room is not touched before its values are written.
+    std::unique_ptr<T[]> data(new T[count]);
+    if (_Size > 0)
+        std::memcpy(data.get(), _Data.get(), _Size * sizeof(T));
+    _Data = std::move(data);
+    _Capacity = count;
+}
+
+template <typename T>
+void DataTableCompact::Cells<T>::extend(std::size_t count)
+{
+    if (_Size + count > _Capacity)
+        reserve(std::max(_Size + count, _Capacity * 2));
+    _Size += count;
+}
+
+template <typename T>
+void DataTableCompact::Cells<T>::shrinkTo(std::size_t capacity)
+{
+    capacity = std::max(capacity, _Size);
+    if (capacity >= _Capacity)
+        return;
+    std::unique_ptr<T[]> data(capacity > 0 ? new T[capacity] : nullptr);
+    if (_Size > 0)
+        std::memcpy(data.get(), _Data.get(), _Size * sizeof(T));
+    _Data = std::move(data);
+    _Capacity = capacity;
+}
+
+void DataTableCompact::extendRow()
+{
+    _Cells.extend(_Names.size());
+    _Values.extend(_Names.size());
+    ++_Rows;
+}
+
 DataRow* DataTableCompact::addRow()
 {
     flushView();
     DZ_ASSERT(_Filled == 0, "row complete", kSource);
-    _Cells.resize(_Cells.size() + _Names.size(), Text);
-    _Values.resize(_Cells.size(), 0);
-    ++_Rows;
+    extendRow();
+    const std::size_t first = cellIndex(_Rows - 1, 0);
+    for (std::size_t i = first; i < _Cells.size(); ++i) {
+        _Cells[i] = Text;
+        _Values[i] = 0;
+    }
     _View.pointAt(this, _Rows - 1);
     return &_View;
 }
@@ -176,7 +220,7 @@ void DataTableCompact::reserve(int rows)
         _Cells.reserve(static_cast<std::size_t>(rows) * _Names.size());
         _Values.reserve(static_cast<std::size_t>(rows) * _Names.size());
         // The one text of a bar: its date.
-        _Pool.reserve(static_cast<std::size_t>(rows) * 11);
+        _Pool.reserve(_Pool.size() + static_cast<std::size_t>(rows) * 11);
     }
 }
 
@@ -281,11 +325,9 @@ bool DataTableCompact::number(int row, int column, float& value) const
 
 void DataTableCompact::beginCell()
 {
-    if (_Filled == 0) {
-        _Cells.resize(_Cells.size() + _Names.size(), Text);
-        _Values.resize(_Cells.size(), 0);
-        ++_Rows;
-    }
+    // The row's cells are each written by the append that comes to them.
+    if (_Filled == 0)
+        extendRow();
 }
 
 void DataTableCompact::appendText(const char* text, std::size_t length)
@@ -307,7 +349,9 @@ void DataTableCompact::appendText(const char* text, std::size_t length)
         _Pool.push_back('\0');
         last = offset;
     }
-    _Cells[cellIndex(_Rows - 1, _Filled)] = Text | offset;
+    const std::size_t index = cellIndex(_Rows - 1, _Filled);
+    _Cells[index] = Text | offset;
+    _Values[index] = 0;
     _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
 }
 
@@ -339,9 +383,13 @@ void DataTableCompact::setText(int row, int column, const char* text, std::size_
 
 void DataTableCompact::shrink()
 {
-    _Cells.shrink_to_fit();
-    _Values.shrink_to_fit();
-    _Pool.shrink_to_fit();
+    // Copying a table to give back a few rows' room costs more than the room is worth.
+    if (_Cells.capacity() - _Cells.size() > _Cells.capacity() / 4) {
+        _Cells.shrinkTo(_Cells.size());
+        _Values.shrinkTo(_Values.size());
+    }
+    if (_Pool.capacity() - _Pool.size() > _Pool.capacity() / 4)
+        _Pool.shrink_to_fit();
 }
 
 std::size_t DataTableCompact::memoryBytes() const

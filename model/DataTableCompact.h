@@ -75,6 +75,8 @@ public:
     DataRow* addRow() override;
     int size() const override;
     int columnCount() const override;
+    // Room for that many rows in all, taken at once: a reader that knows how many rows come sizes
+    // the table once and every cell is then written where it stays.
     void reserve(int rows) override;
     std::string getColumnName(int column) const override;
     const DataRow* row(int index) const override;
@@ -94,7 +96,8 @@ public:
     void appendInteger(long long value);
     // Writes a cell's text; a number it held is gone.
     void setText(int row, int column, const char* text, std::size_t length);
-    // Gives back the room reserved for rows that never came.
+    // Gives back the room reserved for rows that never came, when that is a good part of it: a
+    // table sized to its rows is left as it is, with no second copy made.
     void shrink();
     // Bytes held by the table and its rows.
     std::size_t memoryBytes() const;
@@ -106,19 +109,43 @@ private:
     enum Kind : std::uint32_t { Text = 0u, Real = 1u << 30, Integer = 2u << 30, MadeText = 3u << 30 };
     static constexpr std::uint32_t kKindMask = 3u << 30;
 
+    // A growing array of plain values that leaves new room untouched until it is written: the
+    // cells of a table sized beforehand are written once, in place, with no filling before.
+    template <typename T>
+    class Cells
+    {
+    public:
+        T& operator[](std::size_t i) { return _Data[i]; }
+        const T& operator[](std::size_t i) const { return _Data[i]; }
+        std::size_t size() const { return _Size; }
+        std::size_t capacity() const { return _Capacity; }
+        // Room for count values in all; exactly that much when it has to grow.
+        void reserve(std::size_t count);
+        // count more values (left as they are), growing geometrically when the room is short.
+        void extend(std::size_t count);
+        void shrinkTo(std::size_t capacity);
+
+    private:
+        std::unique_ptr<T[]> _Data;
+        std::size_t _Size = 0;
+        std::size_t _Capacity = 0;
+    };
+
     std::size_t cellIndex(int row, int column) const
     {
         return static_cast<std::size_t>(row) * _Names.size() + static_cast<std::size_t>(column);
     }
     void beginCell();
+    // Appends a row, its cells not yet written.
+    void extendRow();
     // Keeps a text where it never moves, for texts made or written after the table was built.
     std::uint32_t keep(const char* text, std::size_t length) const;
     void flushView() const;
 
     std::vector<std::string> _Names;
     RealText _RealText;
-    mutable std::vector<std::uint32_t> _Cells;
-    std::vector<std::uint64_t> _Values; // a real's bits or an integer, per cell
+    mutable Cells<std::uint32_t> _Cells;
+    Cells<std::uint64_t> _Values; // a real's bits or an integer, per cell
     std::vector<char> _Pool;            // texts stored while the table is built
     // Per column, the pool offset of the text last stored there: a text that repeats the row
     // above it is stored once.

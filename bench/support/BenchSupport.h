@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -268,6 +269,37 @@ struct PlainSeries {
         return static_cast<int>(close.size());
     }
 };
+
+// One bar as a hand-written loader keeps it: what a chart needs and nothing else.
+struct BareBar {
+    char date[11];
+    float open, high, low, close, volume;
+};
+
+// The bars of one instrument read by a plain prepared SELECT into an array of structs: the bare
+// loop a series load is measured against. The statement gives date, open, high, low, close and
+// volume as six consecutive columns from firstColumn on and takes the instrument id as its one
+// parameter; the array is refilled from empty, growing as a vector grows.
+inline int readBareBars(sqlite3_stmt* select, int instrument, std::vector<BareBar>& bars, int firstColumn = 0)
+{
+    bars.clear();
+    sqlite3_bind_int(select, 1, instrument);
+    const int c = firstColumn;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        BareBar bar;
+        const char* date = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+        std::strncpy(bar.date, date ? date : "", sizeof bar.date - 1);
+        bar.date[sizeof bar.date - 1] = '\0';
+        bar.open = static_cast<float>(sqlite3_column_double(select, c + 1));
+        bar.high = static_cast<float>(sqlite3_column_double(select, c + 2));
+        bar.low = static_cast<float>(sqlite3_column_double(select, c + 3));
+        bar.close = static_cast<float>(sqlite3_column_double(select, c + 4));
+        bar.volume = static_cast<float>(sqlite3_column_double(select, c + 5));
+        bars.push_back(bar);
+    }
+    sqlite3_reset(select);
+    return static_cast<int>(bars.size());
+}
 
 // A fresh folder with its data folder, the working folder while the object lives: the program's
 // database service and options open their files under data/ of the working folder.

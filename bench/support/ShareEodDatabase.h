@@ -38,13 +38,19 @@ inline std::vector<std::string> sessionDates(boost::gregorian::date first, int c
     return dates;
 }
 
+// How the rows lie in the file: one instrument's whole history after another (a first download, a
+// whole-history update), or session after session with every instrument's bar of the day (the
+// daily updates), which scatters one instrument's bars over as many pages as it has sessions.
+enum class Layout { ByInstrument, ByDate };
+
 // The program's schema, then shares 1 … instruments (named by shareName and shareTicker), each
 // with bars weekdays from 1995-01-02 on, written through one prepared insert in one transaction.
 // A bar's close is close(share, bar); open, high and low lie 0.05, 0.1 and 0.1 around it.
 class ShareEodDatabase
 {
 public:
-    ShareEodDatabase(int instruments, int bars, const std::function<double(int share, int bar)>& close)
+    ShareEodDatabase(int instruments, int bars, const std::function<double(int share, int bar)>& close,
+                     Layout layout = Layout::ByInstrument)
         : _Path(_Dir.filePath("database.dat").toStdString())
     {
         {
@@ -69,18 +75,27 @@ public:
             sqlite3_bind_text(share, 3, shareTicker(i).c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(share);
             sqlite3_reset(share);
-            for (int b = 0; b < bars; ++b) {
-                const double price = close(i, b);
-                sqlite3_bind_int(bar, 1, i);
-                sqlite3_bind_text(bar, 2, dates[b].c_str(), -1, SQLITE_STATIC);
-                sqlite3_bind_double(bar, 3, price - 0.05);
-                sqlite3_bind_double(bar, 4, price + 0.1);
-                sqlite3_bind_double(bar, 5, price - 0.1);
-                sqlite3_bind_double(bar, 6, price);
-                sqlite3_bind_int64(bar, 7, 1000 + b);
-                sqlite3_step(bar);
-                sqlite3_reset(bar);
-            }
+        }
+        const auto store = [&](int i, int b) {
+            const double price = close(i, b);
+            sqlite3_bind_int(bar, 1, i);
+            sqlite3_bind_text(bar, 2, dates[b].c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(bar, 3, price - 0.05);
+            sqlite3_bind_double(bar, 4, price + 0.1);
+            sqlite3_bind_double(bar, 5, price - 0.1);
+            sqlite3_bind_double(bar, 6, price);
+            sqlite3_bind_int64(bar, 7, 1000 + b);
+            sqlite3_step(bar);
+            sqlite3_reset(bar);
+        };
+        if (layout == Layout::ByInstrument) {
+            for (int i = 1; i <= instruments; ++i)
+                for (int b = 0; b < bars; ++b)
+                    store(i, b);
+        } else {
+            for (int b = 0; b < bars; ++b)
+                for (int i = 1; i <= instruments; ++i)
+                    store(i, b);
         }
         sqlite3_finalize(share);
         sqlite3_finalize(bar);

@@ -4,6 +4,7 @@
 #include "vuz/Engine.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -43,6 +44,21 @@ TEST_F(QuotationDataServerTest, PragmasKeepTheFileSafeAndTheRestAsDesigned)
     EXPECT_EQ(value("temp_store"), "2");  // MEMORY
     EXPECT_EQ(value("cache_size"), "200000");
     EXPECT_EQ(value("automatic_index"), "0");
+}
+
+// The page cache keeps the size it is given, while SQLite as a whole stays within its share of
+// the process's memory; a smaller limit set before (by a tool of the program's) is kept.
+TEST_F(QuotationDataServerTest, PragmasLeaveSqliteWithinItsShareOfMemory)
+{
+    const sqlite3_int64 before = sqlite3_soft_heap_limit64(-1);
+    for (const sqlite3_int64 set : {0LL, 1024LL * 1024 * 1024, 8LL * 1024 * 1024}) {
+        SCOPED_TRACE(set);
+        sqlite3_soft_heap_limit64(set);
+        _Server->setPragmas();
+        EXPECT_EQ(sqlite3_soft_heap_limit64(-1), set == 8LL * 1024 * 1024 ? set : 64LL * 1024 * 1024);
+        EXPECT_EQ((*_Server->query(__LINE__, "PRAGMA cache_size;")->row(0))[0], "200000");
+    }
+    sqlite3_soft_heap_limit64(before);
 }
 
 TEST_F(QuotationDataServerTest, SecondBeginCommitsTheFirstAndOneEndClosesTheSecond)

@@ -112,4 +112,73 @@ TEST(DataTableCompactTest, WritesReachTheTableAndDropTheNumber)
     EXPECT_THROW(added.set("openint", "1"), std::runtime_error);
 }
 
+// Bars whose cells are worked out from their position: id, date text, a real close and an integer
+// volume.
+void appendBar(DataTableCompact& table, int bar)
+{
+    char date[16];
+    std::snprintf(date, sizeof date, "2012-%02d-%02d", bar / 28 % 12 + 1, bar % 28 + 1);
+    table.appendInteger(100 + bar);
+    table.appendText(date, std::strlen(date));
+    table.appendReal(bar + 0.5);
+    table.appendInteger(1000 * bar);
+}
+
+std::string expectedDate(int bar)
+{
+    char date[16];
+    std::snprintf(date, sizeof date, "2012-%02d-%02d", bar / 28 % 12 + 1, bar % 28 + 1);
+    return date;
+}
+
+void expectBars(const DataTableCompact& table, int bars)
+{
+    ASSERT_EQ(table.size(), bars);
+    for (int bar = 0; bar < bars; ++bar) {
+        SCOPED_TRACE(bar);
+        EXPECT_STREQ(table.text(bar, 0), std::to_string(100 + bar).c_str());
+        EXPECT_EQ(table.text(bar, 1), expectedDate(bar));
+        float close = 0.0f;
+        ASSERT_TRUE(table.number(bar, 2, close));
+        EXPECT_EQ(close, bar + 0.5f);
+        EXPECT_EQ(table.text(bar, 3), std::to_string(1000 * bar));
+    }
+}
+
+TEST(DataTableCompactTest, ATableSizedForItsRowsTakesThemInPlaceAndKeepsItsRoomWhenShrunk)
+{
+    DataTableCompact table({"id", "date", "close", "volume"}, &realText);
+    table.reserve(3);
+    const std::size_t sized = table.memoryBytes();
+    for (int bar = 0; bar < 3; ++bar)
+        appendBar(table, bar);
+    EXPECT_EQ(table.memoryBytes(), sized);
+    table.shrink();
+    EXPECT_EQ(table.memoryBytes(), sized);
+    expectBars(table, 3);
+}
+
+TEST(DataTableCompactTest, GrowsPastWhatWasReservedWithEveryCellKept)
+{
+    // Rows beyond the reservation, and a shrink that gives back the room of rows that never came.
+    for (const int reserved : {0, 1, 7, 400}) {
+        SCOPED_TRACE(reserved);
+        DataTableCompact table({"id", "date", "close", "volume"}, &realText);
+        table.reserve(reserved);
+        for (int bar = 0; bar < 100; ++bar)
+            appendBar(table, bar);
+        expectBars(table, 100);
+        const std::size_t before = table.memoryBytes();
+        table.shrink();
+        if (reserved == 400)
+            EXPECT_LT(table.memoryBytes(), before);
+        expectBars(table, 100);
+        // A row added through the plain interface after the built ones is one of empty texts.
+        table.addRow();
+        EXPECT_STREQ(table.text(100, 1), "");
+        float value = 1.0f;
+        EXPECT_FALSE(table.number(100, 2, value));
+    }
+}
+
 } // namespace
