@@ -274,6 +274,7 @@ TEST_F(CashDialogTest, DividendIsStoredGrossWithItsRate)
     }
     // The prefix counts towards the 128 characters.
     _Boxes->clear();
+    dialog->valueLineEdit->setText("10");
     dialog->taxLineEdit->setText("19");
     dialog->descriptionLineEdit->setText(QString::fromUtf8("Dywidenda ze spółki: ") + QString(108, 'x'));
     dialog->okClicked();

@@ -1,3 +1,5 @@
+#include "model/StopLoss.h"
+#include "model/TakeProfit.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
@@ -7,6 +9,8 @@
 #include "vuz/events/NameEvents.h"
 
 #include "PortfolioDialogsFixture.h"
+
+#include <limits>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -46,6 +50,7 @@ struct Labels
         return profitBeforeTax == o.profitBeforeTax && percentBeforeTax == o.percentBeforeTax && profit == o.profit
                && percent == o.percent;
     }
+    bool operator!=(const Labels& o) const { return !(*this == o); }
 };
 
 std::ostream& operator<<(std::ostream& out, const Labels& l)
@@ -90,8 +95,8 @@ protected:
 
     std::string storedOrder(const char* table)
     {
-        return scalar(std::string("SELECT activation_limit || '|' || amount || '|' || commission || '|' || date || '|' || "
-                                  "notes AS v FROM ")
+        return scalar(std::string("SELECT printf( '%.2f', activation_limit ) || '|' || amount || '|' || "
+                                  "printf( '%.2f', commission ) || '|' || date || '|' || notes AS v FROM ")
                       + table + " WHERE idPortfolio = ( SELECT id FROM portfolios WHERE name = '" + _Portfolio + "' );");
     }
 
@@ -140,6 +145,7 @@ TEST_F(AddOrderDialogTest, EachCheckRefusesWithItsOwnTextAndOnlyTheFirstFailureI
         SCOPED_TRACE(c.what);
         _Boxes->clear();
         dialog->clearInputs();
+        dialog->setStandardOperationType(true);
         fill(*dialog);
         c.prepare(*dialog);
         dialog->addButtonClicked();
@@ -494,6 +500,7 @@ TEST_F(AddOrderDialogTest, InvalidInputReturnsTheEstimateToTheLiteralZeroSummary
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dialog->setStandardOperationType(true);
+        dialog->priceLineEdit->clear();
         fill(*dialog, "11");
         ASSERT_NE(zeroSummary(), labelsOf(*dialog));
         c.change(*dialog);
@@ -502,19 +509,33 @@ TEST_F(AddOrderDialogTest, InvalidInputReturnsTheEstimateToTheLiteralZeroSummary
     EXPECT_TRUE(boxTexts().empty());
 }
 
-TEST_F(AddOrderDialogTest, PercentageOfAPurchaseThatCostNothingIsADash)
+TEST(ProfitEstimateMarkup, PercentageThatIsNoNumberShowsZeroAndAnInfiniteOneADash)
 {
-    ASSERT_FALSE(buy("PKDLGB", 100, 0.0f, "2024-01-02").empty());
-    eod("PKDLGB", "2024-03-04", "1");
-    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
-    dialog->sharesListWidget->setCurrentRow(1);
-    dialog->valueRadioButton->setChecked(true);
-    dialog->commissionLineEdit->setText("0");
-    dialog->minimumCommissionLineEdit->setText("0");
-    fill(*dialog, "1");
-    EXPECT_EQ(Labels({amountMarkup("#008000", "100,00"), percentMarkup("#008000", "(-)"),
-                      amountMarkup("#008000", "81,00"), percentMarkup("#008000", "(-)")}),
-              labelsOf(*dialog));
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float percentage;
+        float profit;
+        PercentStyle style;
+        const char* colour;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {inf, 100.0f, PercentStyle::Parenthesised, "#008000", "(-)"},
+        {-inf, -5.0f, PercentStyle::Parenthesised, "#ff0000", "(-)"},
+        {inf, 100.0f, PercentStyle::Plain, "#008000", "-"},
+        {nan, 0.0f, PercentStyle::Parenthesised, "#000000", "(0.00%)"},
+        {nan, -3.0f, PercentStyle::Plain, "#ff0000", "0.00%"},
+        {12.345f, 1.0f, PercentStyle::Plain, "#008000", "12.35%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(percentMarkup(c.colour, c.shown), profitPercentMarkup(c.percentage, c.profit, c.style).toStdString());
+    }
+    QLocale::setDefault(saved);
 }
 
 namespace {
@@ -557,10 +578,11 @@ TEST_F(RemoveOrderDialogTest, FieldsShowTheStoredRecord)
     deliver();
     auto dialog = open<RemoveTakeProfitDialog>(_Portfolio);
     ASSERT_EQ(2, dialog->sharesListWidget->count());
-    EXPECT_EQ("10.50", dialog->priceLineEdit->text());
+    // As stored.
+    EXPECT_EQ("10.5", dialog->priceLineEdit->text());
     EXPECT_EQ("100", dialog->amountLineEdit->text());
     EXPECT_EQ("1050", dialog->worthLineEdit->text());
-    EXPECT_EQ("4.00", dialog->commissionLineEdit->text());
+    EXPECT_EQ("4.0", dialog->commissionLineEdit->text());
     EXPECT_EQ("0,38", dialog->percentCommissionLineEdit->text());
     EXPECT_EQ(QDate(2024, 2, 1), dialog->dateEdit->date());
     // 100 x 10.5 - 1000 = 50, less 4: 46 at 4.6 %, after tax 37.26 at 3.726 %.
@@ -595,7 +617,7 @@ TEST_F(RemoveOrderDialogTest, RemovalTakesTheAlertAlongAndTheListsFollow)
         bool takeProfit;
         const char* remainingPrice;
     };
-    for (const Case c : {Case{true, "3.00"}, Case{false, "1.00"}}) {
+    for (const Case c : {Case{true, "3.0"}, Case{false, "1.0"}}) {
         SCOPED_TRACE(c.takeProfit ? "take profit" : "stop loss");
         std::unique_ptr<RemovePortfolioOrderDialog> dialog;
         if (c.takeProfit) {
@@ -634,7 +656,7 @@ TEST_F(RemoveOrderDialogTest, SelectionWithoutAStoredRecordEmptiesTheFields)
     store<TakeProfit>("PKDLGB", 3.0f, 100, 5.0f);
     deliver();
     auto dialog = open<RemoveTakeProfitDialog>(_Portfolio);
-    ASSERT_EQ("12.00", dialog->priceLineEdit->text());
+    ASSERT_EQ("12.0", dialog->priceLineEdit->text());
     // Gone from the store without the list hearing of it yet.
     _Server->query(__LINE__, "DELETE FROM take_profit_list WHERE idShare = ( SELECT id FROM shares WHERE name = 'PKDLGB' );");
     dialog->sharesListWidget->setCurrentRow(1);

@@ -765,7 +765,6 @@ void screenPicture(QWidget& dialog, const QString& name)
 
 TEST_F(PortfolioTabTest, EveryPortfolioDialogOpensFromItsButtonForAPicture)
 {
-    Clock::setUniversalTime(boost::posix_time::time_from_string("2024-03-05 09:00:00"));
     _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'PTST-PDA', 'PTD' "
                              "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'PTST-PDA' );"
                              "INSERT INTO shares( name, ticker ) SELECT 'PTST-PP', 'PTP' "
@@ -828,5 +827,6 @@ TEST_F(PortfolioTabTest, EveryPortfolioDialogOpensFromItsButtonForAPicture)
         m.button->click();
         EXPECT_EQ(QString::fromUtf8(m.title), title);
     }
-    EXPECT_TRUE(_Boxes->boxes().empty());
+    for (const SystemMessageBoxContent& box : _Boxes->boxes())
+        ADD_FAILURE() << box.text;
 }

@@ -72,6 +72,11 @@ QString profitMarkupPrefix()
            "-qt-block-indent:0; text-indent:0px;\">";
 }
 
+QString profitPercentMarkup(float percentage, float profit, PercentStyle style)
+{
+    return profitMarkupPrefix() + percentPiece(percentage, colourOf(profit), style);
+}
+
 void showZeroProfitSummary(const ProfitLabels& labels)
 {
     setRichText(labels.profitBeforeTax, QString("<span style=\"font-weight:600; color:#000000;\">0.0") + Tail);

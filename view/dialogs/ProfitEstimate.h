@@ -23,6 +23,10 @@ enum class PercentStyle { Parenthesised, Plain };
 // The document head every label's text starts with.
 QString profitMarkupPrefix();
 
+// A percentage label's text in the colour of the profit: a percentage that is no number shows
+// zero, an infinite one a dash.
+QString profitPercentMarkup(float percentage, float profit, PercentStyle style);
+
 // The black zero summary, in literal texts.
 void showZeroProfitSummary(const ProfitLabels& labels);
 
