@@ -10,6 +10,7 @@
 
 #include "PortfolioDialogsFixture.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Dazorez;
@@ -633,9 +634,16 @@ TEST_F(RemoveOrderDialogTest, RemovalTakesTheAlertAlongAndTheListsFollow)
         auto* list = dialog->findChild<QListWidget*>("sharesListWidget");
         ASSERT_EQ(2, list->count());
         ASSERT_EQ(2, alerts());
+        std::vector<std::string> posted;
+        _Server->setPostedEventObserver([&posted](const Vuz::Message& event) { posted.push_back(event.getTypeName()); });
         dialog->removeButtonClicked();
+        _Server->setPostedEventObserver(nullptr);
         EXPECT_EQ(QDialog::Accepted, dialog->result());
         EXPECT_EQ(1, alerts());
+        // The alerts tab and this dialog hear of it.
+        EXPECT_EQ(1, std::count(posted.begin(), posted.end(), "EvtAlertsListChanged"));
+        EXPECT_EQ(1, std::count(posted.begin(), posted.end(),
+                                c.takeProfit ? "EvtTakeProfitListChanged" : "EvtStopLossListChanged"));
         deliver();
         ASSERT_EQ(1, list->count());
         EXPECT_EQ("PKDLGB", list->item(0)->text().toStdString());
