@@ -7,6 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Clang, when installed, compiles the suite: with the precompiled headers it builds the tests in about
+# a third of GCC's time (see CMakeLists.txt). It applies to a new build folder; CXX chooses another.
+if [ -z "${CXX:-}" ] && command -v clang++ >/dev/null; then
+  export CXX=clang++
+fi
 export DZ_BUILD_DIR=${DZ_BUILD_DIR:-build-check}
 export DZ_BUILD_TYPE=${DZ_BUILD_TYPE:-Check}
 bash scripts/build.sh -DDZ_BUILD_BENCHMARKS=OFF

@@ -35,9 +35,9 @@ void VolumeIndexIndicator::calculate(bool recalculate)
     }
     // The index does not depend on the parameters, but the averages read it: once it has been
     // recomputed (new storage or new quotations) both follow, not only the one whose period moved.
-    const DataSourcePtr signals[2] = {_SignalData, _Signal2Data};
+    const DataSourcePtr averages[2] = {_SignalData, _Signal2Data};
     for (int k = 0; k < 2; ++k) {
-        Indicator* signal = asIndicator(signals[k]);
+        Indicator* signal = asIndicator(averages[k]);
         if (!signal)
             continue;
         if (computeIndex || signalChanged[k])
