@@ -836,8 +836,8 @@ public:
     // rows of a portfolio; value is positive for every type, tax a percentage (dividends). An
     // unknown portfolio stores nothing and lists nothing; another type, a date not written
     // YYYY-MM-DD, a value below 0.01 or above 10^12 and a tax outside 0 to 100 are refused with a
-    // message box.
-    void addCashOperation(const std::string& portfolio, float value, float tax, const std::string& type,
+    // message box. True when the operation was stored.
+    bool addCashOperation(const std::string& portfolio, float value, float tax, const std::string& type,
                           const std::string& date, const std::string& description, bool publish);
     void removeCashOperation(const std::string& operationId, const std::string& portfolio);
     void removePortfolioCashOperations(const std::string& portfolio);
@@ -851,7 +851,7 @@ public:
     float computeNetDeposits(const std::string& portfolio);
     // The least payment before the first trade that pays for every trade in date order, sale
     // proceeds being reused.
-    float computeMinimumDeposit(const std::string& portfolio);
+    float computeTradesCash(const std::string& portfolio);
 
     // Tables of a portfolio across shares, NewConnect shares and ETFs, in date order, then name
     // (QuotationDataServerPortfolioTables.cpp).

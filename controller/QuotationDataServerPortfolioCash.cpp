@@ -18,21 +18,21 @@ const char* const HistoryStart = "1979-01-01";
 
 // ---- Cash operations ----
 
-void QuotationDataServer::addCashOperation(const std::string& portfolio, float value, float tax,
+bool QuotationDataServer::addCashOperation(const std::string& portfolio, float value, float tax,
                                            const std::string& type, const std::string& date,
                                            const std::string& description, bool publish)
 {
     const std::string pid = getPortfolioId(portfolio);
     if (pid.empty()) {
         LogManager::instance()->log("Portfolio: no cash operation stored, portfolio " + portfolio + " not found.");
-        return;
+        return false;
     }
     const std::string fault = PortfolioDetail::cashFault(value, tax, type, date);
     if (!fault.empty()) {
         SystemMessageBox::instance()->critical(PortfolioDetail::logRefusal(
             "Nie można zapisać operacji finansowej w portfelu \"" + getPortfolioDisplayName(portfolio) + "\": " + fault
             + ". Operacja nie została zapisana."));
-        return;
+        return false;
     }
     _Connection->execute(__LINE__,
                          "INSERT INTO cash_operations( idPortfolio, value, tax, type, date, description ) "
@@ -40,6 +40,7 @@ void QuotationDataServer::addCashOperation(const std::string& portfolio, float v
                          {pid, money2(value), money2(tax), type, date, description});
     if (publish)
         publishCashOperationListChanged(portfolio);
+    return true;
 }
 
 void QuotationDataServer::removeCashOperation(const std::string& operationId, const std::string& portfolio)
@@ -105,7 +106,7 @@ float QuotationDataServer::computeNetDeposits(const std::string& portfolio)
     return PortfolioResults::netDeposits(*getCashOperationsSince(portfolio, HistoryStart));
 }
 
-float QuotationDataServer::computeMinimumDeposit(const std::string& portfolio)
+float QuotationDataServer::computeTradesCash(const std::string& portfolio)
 {
     return PortfolioResults::minimumDeposit(*getPortfolioOperationsSince(portfolio, HistoryStart));
 }

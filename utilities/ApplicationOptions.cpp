@@ -96,6 +96,12 @@ void ApplicationOptions::set(const std::string& key, const std::string& value)
     _Options[key] = value;
 }
 
+void ApplicationOptions::remove(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _Options.erase(key);
+}
+
 void ApplicationOptions::save(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(_Mutex);

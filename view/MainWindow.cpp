@@ -179,6 +179,9 @@ void MainWindow::installPortfolioWindowHooks()
         setInstrumentToMove(name, ticker, source);
     };
     hooks.moveToPortfolio = [this] { moveToPortfolio(); };
+    hooks.downloadSelectedEod = [this](const std::string& name, const std::string& ticker,
+                                       const std::string& source) { downloadSelectedEod(name, ticker, source); };
+    hooks.showHelp = [this](const QString& topic, const QString& section) { showHelp(topic, section); };
     setPortfolioWindowHooks(hooks);
     _PortfolioHooksInstalled = true;
 }

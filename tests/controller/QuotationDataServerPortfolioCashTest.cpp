@@ -60,19 +60,19 @@ TEST_F(PortfolioTest, CashOperationsAreStoredAsEnteredAndListedByDateThenEntry)
 
 TEST_F(PortfolioTest, CashBalanceAndMinimumDepositFollowTradesDividendsPaymentsAndPayouts)
 {
-    EXPECT_EQ(_Server->computeMinimumDeposit("#default"), 0.0f);
+    EXPECT_EQ(_Server->computeTradesCash("#default"), 0.0f);
     EXPECT_EQ(_Server->computeCashBalance("nieznany", false), 0.0f);
 
     buy(100, 10.0f, 5.0f, "2024-01-02");
     EXPECT_FLOAT_EQ(_Server->computeCashBalance("#default", false), -1005.0f);
     EXPECT_FLOAT_EQ(_Server->computeNetDeposits("#default"), 0.0f);
-    EXPECT_FLOAT_EQ(_Server->computeMinimumDeposit("#default"), 1005.0f);
+    EXPECT_FLOAT_EQ(_Server->computeTradesCash("#default"), 1005.0f);
 
     sell(100, 12.0f, 6.0f, "2024-02-01");
     buy(50, 20.0f, 5.0f, "2024-03-01", "#default", "PKNORLEN", "PKN");
     // 1005 for the first buy and 6 for the sale's commission, due before its proceeds; the
     // second buy is paid out of the 1200 the sale released.
-    EXPECT_FLOAT_EQ(_Server->computeMinimumDeposit("#default"), 1011.0f);
+    EXPECT_FLOAT_EQ(_Server->computeTradesCash("#default"), 1011.0f);
     EXPECT_FLOAT_EQ(_Server->computeCashBalance("#default", false), -816.0f);
 
     _Server->addCashOperation("#default", 100.0f, 19.0f, "dividend", "2024-03-10", "", false);
@@ -81,5 +81,74 @@ TEST_F(PortfolioTest, CashBalanceAndMinimumDepositFollowTradesDividendsPaymentsA
     EXPECT_FLOAT_EQ(_Server->computeCashBalance("#default", false), -816.0f + 81.0f + 1000.0f - 300.0f);
     EXPECT_FLOAT_EQ(_Server->computeCashBalance("#default", true), -816.0f + 100.0f + 1000.0f - 300.0f);
     EXPECT_FLOAT_EQ(_Server->computeNetDeposits("#default"), 700.0f);
-    EXPECT_FLOAT_EQ(_Server->computeMinimumDeposit("#default"), 1011.0f);
+    EXPECT_FLOAT_EQ(_Server->computeTradesCash("#default"), 1011.0f);
+}
+
+// The smallest starting cash for a sequence of trades, worked out by hand for each case.
+TEST_F(PortfolioTest, TradesCashIsTheSmallestStartingCashThatPaysEveryTradeInDateAndEntryOrder)
+{
+    struct Trade
+    {
+        bool sale;
+        const char* name;
+        const char* ticker;
+        int amount;
+        float price;
+        float commission;
+        const char* date;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Trade> trades;
+        float expected;
+    };
+    const Case cases[] = {
+        {"no trades", {}, 0.0f},
+        // 100 x 10 + 5.
+        {"one purchase", {{false, "KGHM", "KGH", 100, 10.0f, 5.0f, "2024-01-02"}}, 1005.0f},
+        // 1005 for the purchase; the sale's 6 is due before its 1200 arrive; the second purchase
+        // (50 x 20 + 5 = 1005) is paid from those 1200.
+        {"sale proceeds pay a later purchase",
+         {{false, "KGHM", "KGH", 100, 10.0f, 5.0f, "2024-01-02"},
+          {true, "KGHM", "KGH", 100, 12.0f, 6.0f, "2024-02-01"},
+          {false, "PKNORLEN", "PKN", 50, 20.0f, 5.0f, "2024-03-01"}},
+         1011.0f},
+        // 100 for the purchase, then the sale's 3 before its 100 come in.
+        {"a sale's commission is paid before its proceeds",
+         {{false, "KGHM", "KGH", 10, 10.0f, 0.0f, "2024-01-02"}, {true, "KGHM", "KGH", 10, 10.0f, 3.0f, "2024-01-03"}},
+         103.0f},
+        // The same day: the purchase of PKN, entered first, is due before the sale brings 200.
+        {"a purchase entered before a sale of the same day",
+         {{false, "KGHM", "KGH", 10, 10.0f, 0.0f, "2024-01-02"},
+          {false, "PKNORLEN", "PKN", 10, 20.0f, 0.0f, "2024-01-05"},
+          {true, "KGHM", "KGH", 10, 20.0f, 0.0f, "2024-01-05"}},
+         300.0f},
+        // Entered after the sale, the purchase is paid from its 200.
+        {"a purchase entered after a sale of the same day",
+         {{false, "KGHM", "KGH", 10, 10.0f, 0.0f, "2024-01-02"},
+          {true, "KGHM", "KGH", 10, 20.0f, 0.0f, "2024-01-05"},
+          {false, "PKNORLEN", "PKN", 10, 20.0f, 0.0f, "2024-01-05"}},
+         100.0f},
+        // A later-dated purchase entered first still comes after the earlier sale.
+        {"dates order before entries",
+         {{false, "KGHM", "KGH", 10, 10.0f, 0.0f, "2024-01-02"},
+          {false, "PKNORLEN", "PKN", 10, 20.0f, 0.0f, "2024-02-01"},
+          {true, "KGHM", "KGH", 10, 20.0f, 0.0f, "2024-01-05"}},
+         100.0f},
+        // Only the 1979 purchase counts: 10 x 5.
+        {"transactions before 1979 are left out",
+         {{false, "KGHM", "KGH", 10, 10.0f, 0.0f, "1978-12-31"}, {false, "PKNORLEN", "PKN", 10, 5.0f, 0.0f, "1979-01-01"}},
+         50.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _Server->removePortfolioOperations("#default");
+        for (const Trade& t : c.trades) {
+            const std::string id = t.sale ? sell(t.amount, t.price, t.commission, t.date, "#default", t.name, t.ticker)
+                                          : buy(t.amount, t.price, t.commission, t.date, "#default", t.name, t.ticker);
+            ASSERT_FALSE(id.empty());
+        }
+        EXPECT_FLOAT_EQ(c.expected, _Server->computeTradesCash("#default"));
+    }
 }

@@ -40,6 +40,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 
 using namespace Dazorez;
@@ -746,6 +747,89 @@ TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
 }
 
 } // namespace
+
+namespace {
+
+// Under a real display a picture of the whole screen too: the command named by
+// DZ_ROOT_SCREENSHOT_COMMAND gets the picture's name.
+void screenPicture(QWidget& dialog, const QString& name)
+{
+    QApplication::processEvents();
+    saveScreenshot(dialog, name);
+    const QString command = QString::fromLocal8Bit(qgetenv("DZ_ROOT_SCREENSHOT_COMMAND"));
+    if (!command.isEmpty())
+        QProcess::execute("/bin/sh", {"-c", command + " " + name});
+}
+
+} // namespace
+
+TEST_F(PortfolioTabTest, EveryPortfolioDialogOpensFromItsButtonForAPicture)
+{
+    _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'PTST-PDA', 'PTD' "
+                             "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'PTST-PDA' );"
+                             "INSERT INTO shares( name, ticker ) SELECT 'PTST-PP', 'PTP' "
+                             "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'PTST-PP' );");
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 100, 20.0f, "2024-02-01").empty());
+    ASSERT_FALSE(buy(_First, "PTSTBETA", 250, 8.4f, "2024-02-12").empty());
+    for (const char* name : {"PTST-PDA", "PTST-PP"})
+        ASSERT_FALSE(_Server
+                         ->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                                     PortfolioOperation::Buy, _First, name,
+                                                     name == std::string("PTST-PDA") ? "PTD" : "PTP", 1.5f, 40, 0.0f,
+                                                     "", boost::gregorian::from_simple_string("2024-02-20"), "shrs"),
+                                                 true)
+                         .empty());
+    addOrder(false, _First, 100, 24.5f);
+    addOrder(true, _First, 100, 18.0f);
+    _Page.turnOnCashSupportCheckBox->setChecked(true);
+    deliver();
+
+    struct Modeless
+    {
+        QPushButton* button;
+        PortfolioDialogFrame* dialog;
+        const char* title;
+    };
+    const Modeless modeless[] = {
+        {_Page.addTakeProfitPushButton, _Tab->addTakeProfitDialog(), "Dazorez - Dodaj take profit"},
+        {_Page.removeTakeProfitPushButton, _Tab->removeTakeProfitDialog(), "Dazorez - Usuń take profit"},
+        {_Page.addStopLossPushButton, _Tab->addStopLossDialog(), "Dazorez - Dodaj stop loss"},
+        {_Page.removeStopLossPushButton, _Tab->removeStopLossDialog(), "Dazorez - Usuń stop loss"},
+    };
+    for (const Modeless& m : modeless) {
+        m.button->click();
+        ASSERT_TRUE(m.dialog->isVisible()) << m.title;
+        EXPECT_EQ(QString::fromUtf8(m.title), m.dialog->windowTitle());
+        screenPicture(*m.dialog, QString::fromLatin1(m.dialog->metaObject()->className()).remove("Dazorez::"));
+        m.dialog->reject();
+    }
+
+    struct Modal
+    {
+        QPushButton* button;
+        const char* title;
+        const char* picture;
+    };
+    const Modal modal[] = {
+        {_Page.paymentPushButton, "Dazorez - Wpłata", "CashOperationDialog-payment"},
+        {_Page.payoutPushButton, "Dazorez - Wypłata", "CashOperationDialog-payout"},
+        {_Page.dividendPushButton, "Dazorez - Dywidenda", "DividendOperationDialog"},
+        {_Page.convertRIPushButton, "Dazorez - Konwertuj Prawa Poboru", "ConvertRightIssueDialog"},
+        {_Page.convertAllotmentCertPushButton, "Dazorez - Konwertuj Prawa Do Akcji", "ConvertAllotmentCertDialog"},
+    };
+    for (const Modal& m : modal) {
+        QString title;
+        whenOpen<PortfolioDialogFrame>([&](PortfolioDialogFrame& dialog) {
+            title = dialog.windowTitle();
+            screenPicture(dialog, m.picture);
+            dialog.reject();
+        });
+        m.button->click();
+        EXPECT_EQ(QString::fromUtf8(m.title), title);
+    }
+    for (const SystemMessageBoxContent& box : _Boxes->boxes())
+        ADD_FAILURE() << box.text;
+}
 
 // The value labels show the chosen portfolio's figures: zeros for an empty one, and after a buy
 // and a sell the worth, the expected and realised profit, the day's change and the returns.

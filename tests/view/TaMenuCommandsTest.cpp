@@ -5,6 +5,8 @@
 #include "TaMenuFixture.h"
 
 #include "model/indicators/IndicatorFactory.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/ModalDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "view/charts/IndicatorChart.h"
@@ -234,14 +236,15 @@ TEST_F(TaListMenuInWindow, PortfolioEntryOpensTheBuyDialogForTheClickedInstrumen
     QWidget* opened = nullptr;
     std::string portfolio;
     std::string instrument;
-    QTimer::singleShot(0, [&] {
-        opened = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<PortfolioTradeDialog*>(opened)) {
-            portfolio = dialog->currentPortfolioComboBox->currentData().toString().toStdString();
-            if (QListWidgetItem* item = dialog->sharesListWidget->currentItem())
-                instrument = item->text().toStdString();
-            dialog->reject();
-        }
+    // The price of the day is looked for first: the window's download runs its own dialog, and
+    // with no quotation to be had a box tells so; the buy dialog opens after them.
+    ScopedMessageBoxRecorder boxes;
+    whenOpen<PortfolioTradeDialog>([&](PortfolioTradeDialog& dialog) {
+        opened = &dialog;
+        portfolio = dialog.currentPortfolioComboBox->currentData().toString().toStdString();
+        if (QListWidgetItem* item = dialog.sharesListWidget->currentItem())
+            instrument = item->text().toStdString();
+        dialog.reject();
     });
     main->trigger();
 

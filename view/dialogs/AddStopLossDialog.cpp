@@ -1,14 +1,12 @@
 #include "view/dialogs/AddStopLossDialog.h"
 
-#include "vuz/events/NameEvents.h"
-
 namespace Dazorez {
 
-AddStopLossDialog::AddStopLossDialog(QWidget* parent) : PortfolioDialogFrame(parent, "AddStopLossDialog")
+AddStopLossDialog::AddStopLossDialog(QWidget* parent)
+    : AddPortfolioOrderDialog(parent, "AddStopLossDialog", Kind::StopLoss)
 {
-    setWindowTitle(QString::fromUtf8("Dodaj stop loss"));
-    buildFrameForm(true);
-    listen<EvtPortfolioContentChanged>(&AddStopLossDialog::onPortfolioContentChanged);
+    setupUi(this);
+    initializeOrderForm();
 }
 
 } // namespace Dazorez

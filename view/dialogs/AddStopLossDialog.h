@@ -1,11 +1,13 @@
 #pragma once
 
-#include "view/dialogs/PortfolioDialogFrame.h"
+#include "view/dialogs/AddPortfolioOrderDialog.h"
+
+#include "ui_AddStopLossDialog.h"
 
 namespace Dazorez {
 
-// Opened from the portfolio page; shows the frame shared with the other portfolio dialogs.
-class AddStopLossDialog : public PortfolioDialogFrame
+// Sets the stop loss of a position held in a portfolio, stored with its alert.
+class AddStopLossDialog : public AddPortfolioOrderDialog, public Ui::AddStopLossDialog
 {
     Q_OBJECT
 public:

@@ -1,14 +1,12 @@
 #include "view/dialogs/AddTakeProfitDialog.h"
 
-#include "vuz/events/NameEvents.h"
-
 namespace Dazorez {
 
-AddTakeProfitDialog::AddTakeProfitDialog(QWidget* parent) : PortfolioDialogFrame(parent, "AddTakeProfitDialog")
+AddTakeProfitDialog::AddTakeProfitDialog(QWidget* parent)
+    : AddPortfolioOrderDialog(parent, "AddTakeProfitDialog", Kind::TakeProfit)
 {
-    setWindowTitle(QString::fromUtf8("Dodaj take profit"));
-    buildFrameForm(true);
-    listen<EvtPortfolioContentChanged>(&AddTakeProfitDialog::onPortfolioContentChanged);
+    setupUi(this);
+    initializeOrderForm();
 }
 
 } // namespace Dazorez

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "view/dialogs/PortfolioDialogFrame.h"
+#include "view/dialogs/AddPortfolioOrderDialog.h"
+
+#include "ui_AddTakeProfitDialog.h"
 
 namespace Dazorez {
 
-// Opened from the portfolio page; shows the frame shared with the other portfolio dialogs.
-class AddTakeProfitDialog : public PortfolioDialogFrame
+// Sets the take profit of a position held in a portfolio, stored with its alert.
+class AddTakeProfitDialog : public AddPortfolioOrderDialog, public Ui::AddTakeProfitDialog
 {
     Q_OBJECT
 public:

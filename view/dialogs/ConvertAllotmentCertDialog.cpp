@@ -1,14 +1,28 @@
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
 
-#include "vuz/events/NameEvents.h"
-
 namespace Dazorez {
 
-ConvertAllotmentCertDialog::ConvertAllotmentCertDialog(QWidget* parent) : PortfolioDialogFrame(parent, "ConvertAllotmentCertDialog")
+namespace {
+
+const std::string Ending = "-PDA";
+
+} // namespace
+
+ConvertAllotmentCertDialog::ConvertAllotmentCertDialog(QWidget* parent)
+    : RightsConversionDialog(parent, "ConvertAllotmentCertDialog")
 {
-    setWindowTitle(QString::fromUtf8("Konwertuj PDA"));
-    buildFrameForm(true);
-    listen<EvtPortfolioContentChanged>(&ConvertAllotmentCertDialog::onPortfolioContentChanged);
+    setupUi(this);
+    initializeConversionForm();
+}
+
+bool ConvertAllotmentCertDialog::isConvertible(const std::string& name) const
+{
+    return name.size() >= 6 && name.compare(name.size() - Ending.size(), Ending.size(), Ending) == 0;
+}
+
+std::string ConvertAllotmentCertDialog::nameAfterConversion(const std::string& name) const
+{
+    return name.substr(0, name.size() - Ending.size());
 }
 
 } // namespace Dazorez

@@ -1,14 +1,28 @@
 #include "view/dialogs/ConvertRightIssueDialog.h"
 
-#include "vuz/events/NameEvents.h"
-
 namespace Dazorez {
 
-ConvertRightIssueDialog::ConvertRightIssueDialog(QWidget* parent) : PortfolioDialogFrame(parent, "ConvertRightIssueDialog")
+namespace {
+
+const std::string Ending = "-PP";
+
+} // namespace
+
+ConvertRightIssueDialog::ConvertRightIssueDialog(QWidget* parent)
+    : RightsConversionDialog(parent, "ConvertRightIssueDialog")
 {
-    setWindowTitle(QString::fromUtf8("Konwertuj PP"));
-    buildFrameForm(true);
-    listen<EvtPortfolioContentChanged>(&ConvertRightIssueDialog::onPortfolioContentChanged);
+    setupUi(this);
+    initializeConversionForm();
+}
+
+bool ConvertRightIssueDialog::isConvertible(const std::string& name) const
+{
+    return name.size() >= 5 && name.compare(name.size() - Ending.size(), Ending.size(), Ending) == 0;
+}
+
+std::string ConvertRightIssueDialog::nameAfterConversion(const std::string& name) const
+{
+    return name.substr(0, name.size() - Ending.size()) + "-PDA";
 }
 
 } // namespace Dazorez

@@ -6,10 +6,10 @@ namespace Dazorez {
 
 namespace {
 
-bool showDialogBox(const std::string& text, bool question)
+bool showDialogBox(const std::string& title, const std::string& text, bool question)
 {
     SystemMessageBoxContent box;
-    box.title = "Dazorez";
+    box.title = title;
     box.text = text;
     box.icon = question ? SystemMessageBoxContent::Icon::Question : SystemMessageBoxContent::Icon::Information;
     box.buttons = question ? SystemMessageBoxContent::Buttons::YesNo : SystemMessageBoxContent::Buttons::Ok;
@@ -21,12 +21,22 @@ bool showDialogBox(const std::string& text, bool question)
 
 void showDialogInformation(const std::string& text)
 {
-    showDialogBox(text, false);
+    showDialogBox("Dazorez", text, false);
+}
+
+void showDialogInformation(const std::string& title, const std::string& text)
+{
+    showDialogBox(title, text, false);
 }
 
 bool askDialogQuestion(const std::string& text)
 {
-    return showDialogBox(text, true);
+    return showDialogBox("Dazorez", text, true);
+}
+
+bool askDialogQuestion(const std::string& title, const std::string& text)
+{
+    return showDialogBox(title, text, true);
 }
 
 } // namespace Dazorez

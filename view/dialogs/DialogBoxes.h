@@ -7,7 +7,10 @@ namespace Dazorez {
 // The boxes of the program's dialogs, titled "Dazorez", modal over the dialog that asks; shown
 // through the program's message-box layer, so tests answer them.
 void showDialogInformation(const std::string& text);
+void showDialogInformation(const std::string& title, const std::string& text);
 // Yes and No, No the default; true for Yes.
 bool askDialogQuestion(const std::string& text);
+// The same under a title of the asking dialog's own.
+bool askDialogQuestion(const std::string& title, const std::string& text);
 
 } // namespace Dazorez

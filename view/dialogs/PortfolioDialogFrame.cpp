@@ -2,7 +2,11 @@
 
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
+#include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/WarsawTime.h"
+#include "view/AdvertismentWebWidget.h"
+#include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/ChangeEvents.h"
@@ -10,13 +14,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include <QDate>
+#include <QLocale>
+#include <QShowEvent>
 
 #include <set>
 
@@ -30,35 +36,46 @@ PortfolioDialogFrame::PortfolioDialogFrame(QWidget* parent, const std::string& r
 
 PortfolioDialogFrame::~PortfolioDialogFrame() = default;
 
-void PortfolioDialogFrame::buildFrameForm(bool withShareList)
+QDate PortfolioDialogFrame::today()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromUtf8("Aktualny portfel:"), this));
-    auto* portfolios = new QComboBox(this);
-    portfolios->setObjectName("currentPortfolioComboBox");
-    layout->addWidget(portfolios);
-    QListWidget* shares = nullptr;
-    QLineEdit* quickSearch = nullptr;
-    if (withShareList) {
-        layout->addWidget(new QLabel(QString::fromUtf8("Wybierz walor:"), this));
-        shares = new QListWidget(this);
-        shares->setObjectName("sharesListWidget");
-        shares->setMinimumWidth(120);
-        layout->addWidget(shares);
-        auto* group = new QGroupBox(QString::fromUtf8("Szybkie szukanie:"), this);
-        group->setObjectName("quickSearchGroupBox");
-        auto* groupLayout = new QVBoxLayout(group);
-        groupLayout->addWidget(new QLabel(QString::fromUtf8("Podaj nazwę waloru:"), group));
-        quickSearch = new QLineEdit(group);
-        quickSearch->setObjectName("quickSearchTextLineEdit");
-        quickSearch->setMaximumWidth(150);
-        groupLayout->addWidget(quickSearch);
-        layout->addWidget(group);
+    const boost::gregorian::date day = warsawNow().date();
+    return QDate(day.year(), day.month(), day.day());
+}
+
+bool PortfolioDialogFrame::readFloat(const QString& text, float& value)
+{
+    bool ok = false;
+    value = QLocale().toFloat(text, &ok);
+    if (!ok)
+        value = QLocale::c().toFloat(text, &ok);
+    return ok;
+}
+
+float PortfolioDialogFrame::effectiveCommission(float commission, bool percent, float worth, float minimum)
+{
+    if (percent)
+        commission = commission / 100.0f * worth;
+    return minimum > commission ? minimum : commission;
+}
+
+std::string PortfolioDialogFrame::priceOnDate(const std::string& name, const std::string& ticker,
+                                              const std::string& source, const QDate& day, bool includeArchived)
+{
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    const boost::gregorian::date date(day.year(), day.month(), day.day());
+    std::string price = server.getEodClosePrice(name, ticker, date, source);
+    if (!price.empty())
+        return price;
+    if (portfolioWindowHooks().downloadSelectedEod) {
+        portfolioWindowHooks().downloadSelectedEod(name, ticker, source);
+        price = server.getEodClosePrice(name, ticker, date, source);
+        if (!price.empty())
+            return price;
     }
-    auto* close = new QPushButton(QString::fromUtf8("Zamknij"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    attachFrame(portfolios, shares, quickSearch);
+    const DataTablePtr intraday = server.getIntradayQuotation(name, source, includeArchived);
+    if (intraday->size() > 0 && (*intraday->row(0))["date"] == day.toString("yyyy-MM-dd").toStdString())
+        return (*intraday->row(0))["current_price"];
+    return std::string();
 }
 
 void PortfolioDialogFrame::attachFrame(QComboBox* portfolios, QListWidget* shares, QLineEdit* quickSearch)
@@ -72,6 +89,14 @@ void PortfolioDialogFrame::attachFrame(QComboBox* portfolios, QListWidget* share
     if (_QuickSearch)
         connect(_QuickSearch, &QLineEdit::textChanged, this, &PortfolioDialogFrame::filterShareList);
     listen<EvtPortfoliosListChanged>(&PortfolioDialogFrame::onPortfoliosListChanged);
+}
+
+void PortfolioDialogFrame::attachAdvert(QWidget* strip, AdvertismentWebWidget* view)
+{
+    _AdvertView = view;
+    const int stripHeight = strip->sizeHint().height();
+    strip->hide();
+    setFixedHeight(height() - stripHeight);
 }
 
 void PortfolioDialogFrame::refillPortfolioCombo(QComboBox& combo, std::map<std::string, std::string>& names,
@@ -110,8 +135,17 @@ void PortfolioDialogFrame::refillPortfolioCombo(QComboBox& combo, std::map<std::
 
 void PortfolioDialogFrame::onPortfoliosListChanged(Vuz::MessagePtr)
 {
-    if (_Portfolios)
+    if (!_Portfolios)
+        return;
+    // A current entry changed by the refill is not the user's choice.
+    _RefillingPortfolios = true;
+    try {
         refillPortfolioCombo(*_Portfolios, _PortfolioNames, QuotationDataServer::instance()->getPortfolios());
+    } catch (...) {
+        _RefillingPortfolios = false;
+        throw;
+    }
+    _RefillingPortfolios = false;
 }
 
 void PortfolioDialogFrame::onPortfolioContentChanged(Vuz::MessagePtr message)
@@ -150,21 +184,31 @@ void PortfolioDialogFrame::refreshShareList(const std::string& portfolio)
 {
     if (!_Shares || portfolio != currentPortfolio())
         return;
+    refillStarts();
     const DataTablePtr rows = shareListRows(portfolio);
     const QString previous = _Shares->currentItem() ? _Shares->currentItem()->text() : QString();
-    _Shares->clear();
-    _HiddenItems.clear();
+    {
+        const QSignalBlocker blocker(_Behaviour.refillBlocksListSignals ? _Shares : nullptr);
+        _Shares->clear();
+        // The hidden items went with the list.
+        _HiddenItems.clear();
+        for (int i = 0; i < rows->size(); ++i) {
+            const DataRow& row = *rows->row(i);
+            _Shares->addItem(new ShareListWidgetItem(QString::fromStdString(row["name"]), row["ticker"], row["source"]));
+        }
+    }
     int current = 0;
-    for (int i = 0; i < rows->size(); ++i) {
-        const DataRow& row = *rows->row(i);
-        const QString name = QString::fromStdString(row["name"]);
-        _Shares->addItem(new ShareListWidgetItem(name, row["ticker"], row["source"]));
-        if (!previous.isEmpty() && current == 0 && name.compare(previous, Qt::CaseInsensitive) == 0)
-            current = i;
+    if (!previous.isEmpty()) {
+        for (int i = 0; i < _Shares->count(); ++i) {
+            if (_Shares->item(i)->text().compare(previous, Qt::CaseInsensitive) == 0) {
+                current = i;
+                break;
+            }
+        }
     }
     if (_Shares->count() > 0)
         _Shares->setCurrentRow(current);
-    clearInputs();
+    refillEnded();
 }
 
 void PortfolioDialogFrame::clearInputs()
@@ -177,28 +221,40 @@ void PortfolioDialogFrame::filterShareList(const QString& text)
 {
     if (!_Shares)
         return;
-    for (QListWidgetItem* item : _HiddenItems)
-        item->setHidden(false);
+    for (QListWidgetItem* item : _HiddenItems) {
+        if (item->listWidget())
+            item->setHidden(false);
+    }
     _HiddenItems.clear();
+    // The text goes into the patterns as typed: a text that is no valid pattern finds nothing.
     const QString pattern = text.toUpper();
-    if (!pattern.isEmpty()) {
-        for (QListWidgetItem* item : _Shares->findItems("^(?!" + pattern + ").+", Qt::MatchRegularExpression)) {
-            item->setHidden(true);
-            _HiddenItems.push_back(item);
-        }
+    for (QListWidgetItem* item : _Shares->findItems("^(?!" + pattern + ").+", Qt::MatchRegularExpression)) {
+        item->setHidden(true);
+        _HiddenItems.push_back(item);
     }
     const QList<QListWidgetItem*> found = _Shares->findItems("^" + pattern + ".+", Qt::MatchRegularExpression);
     if (!found.isEmpty())
         _Shares->setCurrentItem(found.first());
     else
         _Shares->setCurrentRow(0);
-    ApplicationStatus::instance()->setUserActivity();
+    if (_Behaviour.quickSearchSetsActivity)
+        ApplicationStatus::instance()->setUserActivity();
+}
+
+bool PortfolioDialogFrame::hasChosenInstrument() const
+{
+    return _Shares && _Shares->count() > 0 && _Shares->currentItem()
+           && static_cast<int>(_HiddenItems.size()) != _Shares->count();
+}
+
+const ShareListWidgetItem* PortfolioDialogFrame::currentShare() const
+{
+    return _Shares ? static_cast<const ShareListWidgetItem*>(_Shares->currentItem()) : nullptr;
 }
 
 bool PortfolioDialogFrame::checkChosenInstrument()
 {
-    if (_Shares && _Shares->count() > 0 && _Shares->currentItem()
-        && static_cast<int>(_HiddenItems.size()) != _Shares->count())
+    if (hasChosenInstrument())
         return true;
     showDialogInformation("Nie wybrano żadnej spółki.");
     return false;
@@ -221,15 +277,41 @@ bool PortfolioDialogFrame::selectInstrument(const std::string& name, const std::
 
 void PortfolioDialogFrame::keyPressEvent(QKeyEvent* event)
 {
-    if (!_QuickSearch || _QuickSearch->hasFocus()) {
+    if (!_QuickSearch) {
         QDialog::keyPressEvent(event);
         return;
     }
-    // Typing anywhere in the dialog starts a quick search.
-    _QuickSearch->setFocus(Qt::OtherFocusReason);
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
-    QCoreApplication::sendEvent(_QuickSearch, &copy);
-    ApplicationStatus::instance()->setUserActivity();
+    // Typing anywhere in the dialog starts a quick search; the dialog's own keys (Escape closing
+    // it, Enter pressing a default button) are never used.
+    const bool exempt = _QuickSearch->hasFocus() || (_Behaviour.keyExempt && _Behaviour.keyExempt->hasFocus());
+    if (!exempt) {
+        _QuickSearch->setFocus(Qt::OtherFocusReason);
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                       event->count());
+        QCoreApplication::sendEvent(_QuickSearch, &copy);
+    }
+    if (_Behaviour.keyRoutingSetsActivity)
+        ApplicationStatus::instance()->setUserActivity();
+}
+
+void PortfolioDialogFrame::showEvent(QShowEvent* event)
+{
+    if (_AdvertView) {
+        const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+        if (_AdvertUrl.isEmpty() && options->contains("dialog_ad_url"))
+            _AdvertUrl = QUrl(QString::fromStdString(options->textOrEmpty("dialog_ad_url")));
+        // Without an address the view stays blank: nothing is fetched.
+        if (!_AdvertUrl.isEmpty())
+            _AdvertView->setUrl(_AdvertUrl);
+    }
+    QDialog::showEvent(event);
+}
+
+void PortfolioDialogFrame::hideEvent(QHideEvent* event)
+{
+    if (_AdvertView && !_AdvertUrl.isEmpty())
+        _AdvertView->setUrl(QUrl());
+    QDialog::hideEvent(event);
 }
 
 } // namespace Dazorez

@@ -5,22 +5,27 @@
 #include "vuz/Receiver.h"
 
 #include <QDialog>
+#include <QUrl>
 
 #include <map>
 #include <string>
 #include <vector>
 
 class QComboBox;
+class QDate;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 
 namespace Dazorez {
 
+class AdvertismentWebWidget;
+class ShareListWidgetItem;
+
 // What every dialog opened from the portfolio page shares: the portfolio chooser that follows
 // the stored list (the program's own "#" portfolios first), the list of the chosen portfolio's
-// instruments with its quick search, and the typing that goes to that search. Each dialog is a
-// message receiver named after its class.
+// instruments with its quick search, the typing that goes to that search and the hidden advert
+// strip. Each dialog is a message receiver named after its class.
 class PortfolioDialogFrame : public QDialog, public Vuz::Receiver
 {
     Q_OBJECT
@@ -32,6 +37,8 @@ public:
     virtual void selectPortfolio(const std::string& name);
     std::string currentPortfolio() const;
     const std::map<std::string, std::string>& portfolioNames() const { return _PortfolioNames; }
+    const std::vector<QListWidgetItem*>& hiddenItems() const { return _HiddenItems; }
+    const QUrl& advertUrl() const { return _AdvertUrl; }
 
     // Empties the dialog's own fields and the quick search.
     virtual void clearInputs();
@@ -42,6 +49,18 @@ public:
     static void refillPortfolioCombo(QComboBox& combo, std::map<std::string, std::string>& names,
                                      const DataTablePtr& portfolios);
 
+    // Today in Warsaw, as the program's clock gives it.
+    static QDate today();
+    // A typed price, commission or rate: the locale's form first, then the one with a decimal point.
+    static bool readFloat(const QString& text, float& value);
+    // The commission in PLN: a percentage of the worth when asked, never below the minimum.
+    static float effectiveCommission(float commission, bool percent, float worth, float minimum);
+    // The instrument's price on the day: its stored close; else, once the main window has topped
+    // up its end-of-day history, the close again; else the intraday price when the intraday row
+    // is of that day. Empty when there is none.
+    static std::string priceOnDate(const std::string& name, const std::string& ticker, const std::string& source,
+                                   const QDate& day, bool includeArchived);
+
 public slots:
     void updateShareList();
     void filterShareList(const QString& text);
@@ -49,19 +68,42 @@ public slots:
 protected:
     PortfolioDialogFrame(QWidget* parent, const std::string& receiverName);
 
-    // The frame's widgets for a dialog without a form of its own: the portfolio chooser and,
-    // when asked, the instrument list with its quick search; then attachFrame.
-    void buildFrameForm(bool withShareList);
     // Called once after the form is built; any of the three may be absent.
     void attachFrame(QComboBox* portfolios, QListWidget* shares, QLineEdit* quickSearch);
+    // Hides the advert strip for good and takes its height off the dialog; the page is still
+    // loaded into the hidden view while the dialog is shown.
+    void attachAdvert(QWidget* strip, AdvertismentWebWidget* view);
+
+    // How the dialog's frame behaves where the dialogs differ.
+    struct FrameBehaviour
+    {
+        bool quickSearchSetsActivity = true;
+        bool keyRoutingSetsActivity = true;
+        // The list is rebuilt with its signals blocked, so that no selection runs on a half-built list.
+        bool refillBlocksListSignals = false;
+        // Typing into it is not routed to the quick search.
+        QWidget* keyExempt = nullptr;
+    };
+    void setFrameBehaviour(const FrameBehaviour& behaviour) { _Behaviour = behaviour; }
+
     // The instruments listed for a portfolio (name, ticker, source): its positions unless a dialog
     // lists something else.
     virtual DataTablePtr shareListRows(const std::string& portfolio);
     void refreshShareList(const std::string& portfolio);
-    // Whether an instrument is chosen; otherwise tells the user and answers false.
+    // Run before the list is rebuilt and after; by default the inputs are cleared afterwards.
+    virtual void refillStarts() {}
+    virtual void refillEnded() { clearInputs(); }
+
+    // Whether an instrument is chosen: a current item while not every item is hidden.
+    bool hasChosenInstrument() const;
+    // The same; otherwise tells the user and answers false.
     bool checkChosenInstrument();
+    // The current item of the list, or null.
+    const ShareListWidgetItem* currentShare() const;
     // Makes the instrument current in the list; false when the list does not hold it.
     bool selectInstrument(const std::string& name, const std::string& ticker, const std::string& source);
+    // True while the chooser is refilled from a change of the stored list, not by the user.
+    bool refillingPortfolios() const { return _RefillingPortfolios; }
 
     template <class Event, class Dialog>
     void listen(void (Dialog::*handler)(Vuz::MessagePtr));
@@ -69,6 +111,8 @@ protected:
     void onPortfoliosListChanged(Vuz::MessagePtr message);
     void onPortfolioContentChanged(Vuz::MessagePtr message);
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     QComboBox* _Portfolios = nullptr;
     QListWidget* _Shares = nullptr;
@@ -77,6 +121,10 @@ protected:
 private:
     std::map<std::string, std::string> _PortfolioNames;
     std::vector<QListWidgetItem*> _HiddenItems;
+    QUrl _AdvertUrl;
+    AdvertismentWebWidget* _AdvertView = nullptr;
+    FrameBehaviour _Behaviour;
+    bool _RefillingPortfolios = false;
 };
 
 } // namespace Dazorez

@@ -2,6 +2,7 @@
 
 #include "controller/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
+#include "utilities/ApplicationOptions.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "utilities/WarsawTime.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -14,12 +15,6 @@
 namespace Dazorez {
 
 namespace {
-
-QDate warsawToday()
-{
-    const boost::gregorian::date today = warsawNow().date();
-    return QDate(today.year(), today.month(), today.day());
-}
 
 // A number typed with a decimal point or comma; false for anything else.
 bool readNumber(const QString& text, double& value)
@@ -39,14 +34,16 @@ PortfolioTradeDialog::PortfolioTradeDialog(QWidget* parent, const std::string& r
     connect(okPushButton, &QPushButton::clicked, this, &PortfolioTradeDialog::store);
     connect(cancelPushButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(fetchPricePushButton, &QPushButton::clicked, this, &PortfolioTradeDialog::fetchPrice);
+    connect(priceLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);
+    connect(amountLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);
     listen<EvtPortfolioContentChanged>(&PortfolioTradeDialog::onPortfolioContentChanged);
-    operationDateEdit->setDate(warsawToday());
+    operationDateEdit->setDate(today());
 }
 
 void PortfolioTradeDialog::clearInputs()
 {
     PortfolioDialogFrame::clearInputs();
-    operationDateEdit->setDate(warsawToday());
+    operationDateEdit->setDate(today());
     priceLineEdit->clear();
     amountLineEdit->clear();
     commissionLineEdit->clear();
@@ -60,16 +57,44 @@ void PortfolioTradeDialog::setStock(const std::string& name, const std::string& 
 
 void PortfolioTradeDialog::fetchPrice()
 {
-    const auto* item = static_cast<const ShareListWidgetItem*>(sharesListWidget->currentItem());
-    if (!item)
+    if (!checkChosenInstrument())
         return;
+    // The top-up below runs an event loop of its own: the instrument is taken now.
+    const ShareListWidgetItem& item = *currentShare();
+    const std::string name = item.text().toStdString();
+    const std::string ticker = item.ticker;
+    const std::string source = item.source;
     const QDate day = operationDateEdit->date();
-    const std::string close = QuotationDataServer::instance()->getEodClosePrice(
-        item->text().toStdString(), item->ticker, boost::gregorian::date(day.year(), day.month(), day.day()),
-        item->source);
+    if (!day.isValid() || day > today()) {
+        showDialogInformation("Niepoprawna data. Proszę o podanie poprawnej.");
+        return;
+    }
+    const std::string found = priceOnDate(name, ticker, source, day, true);
     double price = 0.0;
-    if (!close.empty() && readNumber(QString::fromStdString(close), price))
-        priceLineEdit->setText(QString::number(price, 'f', 2));
+    if (found.empty() || !readNumber(QString::fromStdString(found), price)) {
+        showDialogInformation("Nie było notowań w podanym dniu dla wybranej spółki lub nie są jeszcze ściągniete "
+                              "najnowsze notowania - poczekaj kilka minut aż zostaną one automatycznie pobrane "
+                              "(notowania są dostępne około godziny 18:15 po zakończeniu sesji).");
+        return;
+    }
+    priceLineEdit->setText(QString::number(price, 'f', 2));
+}
+
+void PortfolioTradeDialog::proposeCommission()
+{
+    double price = 0.0;
+    bool amountOk = false;
+    const int amount = amountLineEdit->text().trimmed().toInt(&amountOk);
+    if (!amountOk || !readNumber(priceLineEdit->text(), price))
+        return;
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    bool rateOk = false;
+    bool minimumOk = false;
+    const float rate = QString::fromStdString(options->textOrEmpty("commission")).toFloat(&rateOk);
+    const float minimum = QString::fromStdString(options->textOrEmpty("min_commission")).toFloat(&minimumOk);
+    const float commission = effectiveCommission(rateOk ? rate : 0.0f, true,
+                                                 static_cast<float>(amount * price), minimumOk ? minimum : 0.0f);
+    commissionLineEdit->setText(QString::number(static_cast<double>(commission), 'f', 2));
 }
 
 void PortfolioTradeDialog::store()

@@ -21,8 +21,11 @@ public:
     void setStock(const std::string& name, const std::string& ticker, const std::string& source);
 
 public slots:
-    // The close of the chosen instrument on the operation's date, when one is stored.
+    // The price of the chosen instrument on the operation's date: its close, topped up from the
+    // service when missing, or the intraday price of that day.
     void fetchPrice();
+    // The commission of the options' standard rate for the price and amount, never below their minimum.
+    void proposeCommission();
     // Checks the fields and stores the operation; the dialog closes only when it was stored.
     void store();
 

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "view/dialogs/PortfolioDialogFrame.h"
+#include "view/dialogs/RemovePortfolioOrderDialog.h"
+
+#include "ui_RemoveStopLossDialog.h"
 
 namespace Dazorez {
 
-// Opened from the portfolio page; shows the frame shared with the other portfolio dialogs.
-class RemoveStopLossDialog : public PortfolioDialogFrame
+// Removes the stop loss of a position together with the alert that watches it.
+class RemoveStopLossDialog : public RemovePortfolioOrderDialog, public Ui::RemoveStopLossDialog
 {
     Q_OBJECT
 public:
     explicit RemoveStopLossDialog(QWidget* parent = nullptr);
-
-protected:
-    DataTablePtr shareListRows(const std::string& portfolio) override;
-
-private:
-    void onListChanged(Vuz::MessagePtr message);
 };
 
 } // namespace Dazorez

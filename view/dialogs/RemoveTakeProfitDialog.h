@@ -1,21 +1,17 @@
 #pragma once
 
-#include "view/dialogs/PortfolioDialogFrame.h"
+#include "view/dialogs/RemovePortfolioOrderDialog.h"
+
+#include "ui_RemoveTakeProfitDialog.h"
 
 namespace Dazorez {
 
-// Opened from the portfolio page; shows the frame shared with the other portfolio dialogs.
-class RemoveTakeProfitDialog : public PortfolioDialogFrame
+// Removes the take profit of a position together with the alert that watches it.
+class RemoveTakeProfitDialog : public RemovePortfolioOrderDialog, public Ui::RemoveTakeProfitDialog
 {
     Q_OBJECT
 public:
     explicit RemoveTakeProfitDialog(QWidget* parent = nullptr);
-
-protected:
-    DataTablePtr shareListRows(const std::string& portfolio) override;
-
-private:
-    void onListChanged(Vuz::MessagePtr message);
 };
 
 } // namespace Dazorez

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+class QString;
 class QWidget;
 
 namespace Dazorez {
@@ -21,6 +22,12 @@ struct PortfolioWindowHooks
     // Create the portfolio import or export dialog without a parent, run it modally and destroy it.
     std::function<void()> runImportPortfolioDialog;
     std::function<void()> runExportPortfolioDialog;
+    // The window's end-of-day top-up of one instrument under its modal download dialog; returns
+    // when that dialog has closed.
+    std::function<void(const std::string& name, const std::string& ticker, const std::string& source)>
+        downloadSelectedEod;
+    // The window's help at a topic and section.
+    std::function<void(const QString& topic, const QString& section)> showHelp;
 };
 
 void setPortfolioWindowHooks(PortfolioWindowHooks hooks);

@@ -1,0 +1,205 @@
+#include "view/dialogs/AddTakeProfitDialog.h"
+#include "view/dialogs/CashOperationDialog.h"
+#include "view/dialogs/ConvertAllotmentCertDialog.h"
+#include "view/dialogs/RemoveTakeProfitDialog.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "vuz/events/NameEvents.h"
+
+#include "PortfolioDialogsFixture.h"
+
+#include <QTest>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+std::vector<std::string> comboNames(const QComboBox& combo)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < combo.count(); ++i)
+        names.push_back(combo.itemData(i).toString().toStdString());
+    return names;
+}
+
+std::vector<std::string> visibleItems(const QListWidget& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.count(); ++i)
+        if (!list.item(i)->isHidden())
+            names.push_back(list.item(i)->text().toStdString());
+    return names;
+}
+
+class PortfolioDialogFrameTest : public PortfolioDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        PortfolioDialogsTest::SetUp();
+        for (const char* name : {"PKDLGA", "PKDLGB", "PZDLG", "PZDLGX"})
+            ASSERT_FALSE(buy(name, 10, 10.0f, "2024-01-02").empty());
+    }
+};
+
+} // namespace
+
+TEST_F(PortfolioDialogFrameTest, FirstFillListsOwnPortfoliosFirstThenKeepsPlacesOfLaterChanges)
+{
+    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
+    // Worked out apart from the dialog: the "#" portfolios, then the others, each by display name.
+    std::vector<std::string> expected;
+    const DataTablePtr rows = _Server->query(
+        __LINE__, "SELECT name AS v FROM portfolios ORDER BY substr( name, 1, 1 ) = '#' DESC, display_name ASC;");
+    for (int i = 0; i < rows->size(); ++i)
+        expected.push_back((*rows->row(i))["v"]);
+    EXPECT_EQ(expected, comboNames(*dialog->currentPortfolioComboBox));
+
+    // "AAA" would sort first, yet a later addition goes to the end.
+    const std::string added = _Server->addPortfolio("AAA dialogów", "");
+    _Server->renamePortfolio("Drugi portfel dialogów", "Inny portfel dialogów");
+    _Server->publishPortfoliosListChanged();
+    deliver();
+    std::vector<std::string> afterAdding = expected;
+    afterAdding.push_back(added);
+    EXPECT_EQ(afterAdding, comboNames(*dialog->currentPortfolioComboBox));
+    const int renamed = dialog->currentPortfolioComboBox->findData(QString::fromStdString(_Other));
+    EXPECT_EQ(QString::fromUtf8("Inny portfel dialogów"), dialog->currentPortfolioComboBox->itemText(renamed));
+    EXPECT_EQ("Inny portfel dialogów", dialog->portfolioNames().at(_Other));
+
+    _Server->removePortfolio(added);
+    _Server->publishPortfoliosListChanged();
+    deliver();
+    EXPECT_EQ(expected, comboNames(*dialog->currentPortfolioComboBox));
+    EXPECT_EQ(0u, dialog->portfolioNames().count(added));
+}
+
+TEST_F(PortfolioDialogFrameTest, SelectingTheCurrentPortfolioAgainDoesNotRefillTheList)
+{
+    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
+    ASSERT_EQ(4, dialog->sharesListWidget->count());
+    dialog->quickSearchTextLineEdit->setText("PZ");
+    dialog->selectPortfolio(_Portfolio);
+    // A refill would have cleared the search.
+    EXPECT_EQ("PZ", dialog->quickSearchTextLineEdit->text());
+    EXPECT_EQ(2u, dialog->hiddenItems().size());
+
+    dialog->selectPortfolio(_Other);
+    EXPECT_EQ(0, dialog->sharesListWidget->count());
+    EXPECT_TRUE(dialog->quickSearchTextLineEdit->text().isEmpty());
+}
+
+TEST_F(PortfolioDialogFrameTest, ContentChangeOfAnotherPortfolioLeavesTheListAlone)
+{
+    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
+    dialog->sharesListWidget->setCurrentRow(2);
+    ASSERT_FALSE(buy("AB-PP", 5, 1.0f, "2024-01-02", _Other).empty());
+    deliver();
+    EXPECT_EQ(4, dialog->sharesListWidget->count());
+    ASSERT_FALSE(buy("AB-PDA", 5, 1.0f, "2024-01-02").empty());
+    deliver();
+    // Refilled, the same instrument stays current.
+    ASSERT_EQ(5, dialog->sharesListWidget->count());
+    EXPECT_EQ("PZDLG", dialog->sharesListWidget->currentItem()->text().toStdString());
+}
+
+TEST_F(PortfolioDialogFrameTest, QuickSearchHidesNamesNotBeginningWithTheText)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> visible;
+        const char* current;
+    };
+    const std::vector<std::string> all = {"PKDLGA", "PKDLGB", "PZDLG", "PZDLGX"};
+    const Case cases[] = {
+        {"pk", {"PKDLGA", "PKDLGB"}, "PKDLGA"},
+        {"PZDLG", {"PZDLG", "PZDLGX"}, "PZDLGX"},
+        // Only itself begins with it; the item left visible is not made current.
+        {"PKDLGB", {"PKDLGB"}, "PKDLGA"},
+        // No valid pattern: nothing is hidden.
+        {"(", all, "PKDLGA"},
+        {"", all, "PKDLGA"},
+        {"q", {}, "PKDLGA"},
+    };
+    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialog->quickSearchTextLineEdit->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(c.visible, visibleItems(*dialog->sharesListWidget));
+        ASSERT_NE(nullptr, dialog->sharesListWidget->currentItem());
+        EXPECT_EQ(c.current, dialog->sharesListWidget->currentItem()->text().toStdString());
+    }
+}
+
+TEST_F(PortfolioDialogFrameTest, SearchThatHidesEveryItemLeavesNoChosenInstrument)
+{
+    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
+    dialog->quickSearchTextLineEdit->setText("q");
+    dialog->getPricePushButton->click();
+    dialog->addPushButton->click();
+    EXPECT_EQ(std::vector<std::string>({"Nie wybrano żadnej spółki.", "Nie wybrano żadnej spółki."}), boxTexts());
+}
+
+TEST_F(PortfolioDialogFrameTest, TypingLandsInTheQuickSearchAndEscapeDoesNotClose)
+{
+    auto dialogs = std::vector<std::unique_ptr<PortfolioDialogFrame>>();
+    dialogs.push_back(open<AddTakeProfitDialog>(_Portfolio));
+    dialogs.push_back(open<RemoveTakeProfitDialog>(_Portfolio));
+    dialogs.push_back(open<ConvertAllotmentCertDialog>(_Portfolio));
+    const char* const buttons[] = {"addPushButton", "removePushButton", "convertPushButton"};
+    for (std::size_t i = 0; i < dialogs.size(); ++i) {
+        PortfolioDialogFrame& dialog = *dialogs[i];
+        SCOPED_TRACE(dialog.metaObject()->className());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* button = dialog.findChild<QPushButton*>(buttons[i]);
+        auto* search = dialog.findChild<QLineEdit*>("quickSearchTextLineEdit");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_P);
+        EXPECT_EQ("p", search->text());
+        EXPECT_TRUE(search->hasFocus());
+        QTest::keyClick(button, Qt::Key_Escape);
+        QTest::keyClick(search, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.hide();
+    }
+}
+
+TEST_F(PortfolioDialogFrameTest, NoteOfTheAddDialogKeepsItsTyping)
+{
+    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->noteTextEdit->setFocus();
+    QTest::keyClicks(dialog->noteTextEdit, "ok");
+    EXPECT_EQ("ok", dialog->noteTextEdit->toPlainText());
+    EXPECT_TRUE(dialog->quickSearchTextLineEdit->text().isEmpty());
+}
+
+TEST_F(PortfolioDialogFrameTest, CashDialogKeepsTheDialogKeys)
+{
+    auto dialog = open<CashOperationDialog>(_Portfolio);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::keyClick(dialog->okPushButton, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(PortfolioDialogFrameTest, AdvertStripStaysHiddenAndLoadsNothingWithoutAnAddress)
+{
+    auto dialog = open<AddTakeProfitDialog>(_Portfolio);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(dialog->advertWidget->isHidden());
+    EXPECT_TRUE(dialog->advertUrl().isEmpty());
+    EXPECT_TRUE(dialog->advertisementsWebView->url().isEmpty());
+    dialog->hide();
+
+    ApplicationOptions::instance()->set("dialog_ad_url", "about:blank");
+    auto other = open<RemoveTakeProfitDialog>(_Portfolio);
+    other->show();
+    EXPECT_EQ(QUrl("about:blank"), other->advertUrl());
+    EXPECT_TRUE(other->advertWidget->isHidden());
+    other->hide();
+}

@@ -1,0 +1,347 @@
+#include "view/dialogs/AddPortfolioOrderDialog.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "model/StopLoss.h"
+#include "model/TakeProfit.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/AdvertismentWebWidget.h"
+#include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/dialogs/ProfitEstimate.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "vuz/events/NameEvents.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cassert>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const NoQuotation =
+    "Nie było notowań w podanym dniu dla wybranej spółki lub nie są jeszcze ściągniete najnowsze notowania - "
+    "poczekaj kilka minut aż zostaną one automatycznie pobrane (notowania są dostępne około godziny 18:15 po "
+    "zakończeniu sesji).";
+const char* const BadDate = "Niepoprawna data. Proszę o podanie poprawnej.";
+const char* const NothingHeld = "W wybranym portfelu nie posiadasz wybranych akcji lub nie nie występowały one w "
+                                "portfelu w wybranym przez ciebie dniu.";
+
+bool readUnsigned(const QString& text, unsigned& value)
+{
+    bool ok = false;
+    value = text.toUInt(&ok, 10);
+    return ok;
+}
+
+// A held amount as the store writes it; anything else holds nothing.
+long long heldAmount(const std::string& text)
+{
+    bool ok = false;
+    const long long held = QString::fromStdString(text).toLongLong(&ok);
+    return ok ? held : 0;
+}
+
+// The selection stays visible, in light grey, while the focus is elsewhere.
+void greySelection(QListWidget& list)
+{
+    QPalette palette = list.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Highlight, QColor(Qt::lightGray));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(Qt::white));
+    list.setPalette(palette);
+}
+
+} // namespace
+
+AddPortfolioOrderDialog::AddPortfolioOrderDialog(QWidget* parent, const std::string& receiverName, Kind kind)
+    : PortfolioDialogFrame(parent, receiverName), _Kind(kind)
+{
+}
+
+template <class Widget>
+Widget* AddPortfolioOrderDialog::formWidget(const char* name) const
+{
+    Widget* widget = findChild<Widget*>(QString::fromLatin1(name));
+    assert(widget && "the form lacks a widget of the order dialogs");
+    return widget;
+}
+
+void AddPortfolioOrderDialog::initializeOrderForm()
+{
+    _Price = formWidget<QLineEdit>("priceLineEdit");
+    _Amount = formWidget<QLineEdit>("amountLineEdit");
+    _Worth = formWidget<QLineEdit>("worthLineEdit");
+    _Commission = formWidget<QLineEdit>("commissionLineEdit");
+    _MinimumCommission = formWidget<QLineEdit>("minimumCommissionLineEdit");
+    _Percent = formWidget<QRadioButton>("percentRadioButton");
+    _Standard = formWidget<QRadioButton>("standardOperationTypeRadioButton");
+    _Date = formWidget<QDateEdit>("dateEdit");
+    _InfoDialog = formWidget<QCheckBox>("dialogAlertCheckBox");
+    _Sound = formWidget<QCheckBox>("soundAlertCheckBox");
+    _SellDialog = formWidget<QCheckBox>("showRemoveFromPortfolioDlgCheckBox");
+    _Notes = formWidget<QPlainTextEdit>("noteTextEdit");
+    _ProfitBeforeTax = formWidget<QLabel>("profitBeforeTaxLabel");
+    _PercentProfitBeforeTax = formWidget<QLabel>("percentProfitBeforeTaxLabel");
+    _Profit = formWidget<QLabel>("profitLabel");
+    _PercentProfit = formWidget<QLabel>("percentProfitLabel");
+
+    attachFrame(formWidget<QComboBox>("currentPortfolioComboBox"), formWidget<QListWidget>("sharesListWidget"),
+                formWidget<QLineEdit>("quickSearchTextLineEdit"));
+    connect(formWidget<QPushButton>("getPricePushButton"), &QPushButton::clicked, this,
+            &AddPortfolioOrderDialog::getPriceButtonClicked);
+    connect(formWidget<QPushButton>("getAmountPushButton"), &QPushButton::clicked, this,
+            &AddPortfolioOrderDialog::getAmountButtonClicked);
+    connect(formWidget<QPushButton>("addPushButton"), &QPushButton::clicked, this,
+            &AddPortfolioOrderDialog::addButtonClicked);
+    for (QLineEdit* field : {_Price, _Amount, _Commission, _MinimumCommission})
+        connect(field, &QLineEdit::textChanged, this, &AddPortfolioOrderDialog::calcWorth);
+    connect(_Standard, &QRadioButton::toggled, this, &AddPortfolioOrderDialog::setStandardOperationType);
+    listen<EvtPortfolioContentChanged>(&AddPortfolioOrderDialog::onPortfolioContentChanged);
+
+    FrameBehaviour behaviour;
+    behaviour.keyExempt = _Notes;
+    setFrameBehaviour(behaviour);
+    greySelection(*_Shares);
+    _Date->setDate(today());
+    _Date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    setStandardOperationType(true);
+    attachAdvert(formWidget<QWidget>("advertWidget"), formWidget<AdvertismentWebWidget>("advertisementsWebView"));
+    _SellDialog->hide();
+}
+
+void AddPortfolioOrderDialog::setStandardOperationType(bool checked)
+{
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    const auto fill = [&options](QLineEdit* field, const char* key) {
+        bool ok = false;
+        float value = QString::fromStdString(options->textOrEmpty(key)).toFloat(&ok);
+        if (!ok)
+            value = 0.0f;
+        field->setText(QLocale().toString(static_cast<double>(value), 'f', 2));
+    };
+    fill(_Commission, checked ? "commission" : "daytrading_commission");
+    fill(_MinimumCommission, checked ? "min_commission" : "min_daytrading_commission");
+}
+
+void AddPortfolioOrderDialog::clearInputs()
+{
+    _Price->clear();
+    _Amount->clear();
+    _Worth->clear();
+    PortfolioDialogFrame::clearInputs();
+    resetProfitSummary();
+}
+
+void AddPortfolioOrderDialog::resetProfitSummary()
+{
+    showZeroProfitSummary({_ProfitBeforeTax, _PercentProfitBeforeTax, _Profit, _PercentProfit});
+}
+
+void AddPortfolioOrderDialog::getPriceButtonClicked()
+{
+    if (!checkChosenInstrument())
+        return;
+    // The download below runs its own event loop: a list refill meanwhile must not change what
+    // is looked up.
+    const ShareListWidgetItem& item = *currentShare();
+    const std::string name = item.text().toStdString();
+    const std::string ticker = item.ticker;
+    const std::string source = item.source;
+    const QDate day = _Date->date();
+    if (!day.isValid() || day > today()) {
+        showDialogInformation(BadDate);
+        return;
+    }
+    const std::string price = priceOnDate(name, ticker, source, day, true);
+    if (price.empty()) {
+        showDialogInformation(NoQuotation);
+        return;
+    }
+    _Price->setText(QString::fromStdString(price));
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void AddPortfolioOrderDialog::getAmountButtonClicked()
+{
+    if (!checkChosenInstrument())
+        return;
+    const QDate day = _Date->date();
+    if (!day.isValid() || day > today()) {
+        showDialogInformation(BadDate);
+        return;
+    }
+    const ShareListWidgetItem& item = *currentShare();
+    const std::string held = QuotationDataServer::instance()->getAmountAtDate(
+        item.text().toStdString(), item.ticker, currentPortfolio(), item.source,
+        day.toString("yyyy-MM-dd").toStdString());
+    if (held == "0") {
+        showDialogInformation(NothingHeld);
+        return;
+    }
+    _Amount->setText(QString::fromStdString(held));
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void AddPortfolioOrderDialog::calcWorth()
+{
+    bool ok = false;
+    const int amount = _Amount->text().toInt(&ok, 10);
+    float price = 0.0f;
+    if (!ok || !readFloat(_Price->text(), price)) {
+        resetProfitSummary();
+        return;
+    }
+    _Worth->setText(QString::asprintf("%g", static_cast<double>(static_cast<float>(amount) * price)));
+    calcRateOfProfit();
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void AddPortfolioOrderDialog::calcRateOfProfit()
+{
+    const ShareListWidgetItem* item = currentShare();
+    float limit = 0.0f;
+    unsigned amount = 0;
+    float worth = 0.0f;
+    float minimum = 0.0f;
+    float commission = 0.0f;
+    const QDate day = _Date->date();
+    if (!item || _Shares->count() == 0 || !readFloat(_Price->text(), limit) || !(limit >= 0.0f)
+        || !readUnsigned(_Amount->text(), amount) || amount == 0) {
+        resetProfitSummary();
+        return;
+    }
+    if (!readFloat(_Worth->text().simplified().remove(' '), worth))
+        worth = 0.0f;
+    if (!readFloat(_MinimumCommission->text(), minimum) || !(minimum >= 0.0f)
+        || !readFloat(_Commission->text(), commission) || !(commission >= 0.0f) || !day.isValid() || day > today()) {
+        resetProfitSummary();
+        return;
+    }
+    if (_Percent->isChecked())
+        commission = commission / 100.0f * worth;
+    // A sale at a zero limit is no sale: no minimum is charged for it.
+    if (minimum > commission && limit != 0.0f)
+        commission = minimum;
+    const std::string name = item->text().toStdString();
+    const std::string portfolio = currentPortfolio();
+    const long long held = heldAmount(QuotationDataServer::instance()->getAmountAtDate(
+        name, item->ticker, portfolio, item->source, day.toString("yyyy-MM-dd").toStdString()));
+    if (held < static_cast<long long>(amount)) {
+        resetProfitSummary();
+        return;
+    }
+    showProfitEstimate({_ProfitBeforeTax, _PercentProfitBeforeTax, _Profit, _PercentProfit},
+                       PercentStyle::Parenthesised, portfolio, name, item->ticker, item->source,
+                       static_cast<int>(amount), limit, commission);
+}
+
+void AddPortfolioOrderDialog::addButtonClicked()
+{
+    if (!checkChosenInstrument())
+        return;
+    // Everything is read now: the download and the question below run event loops of their own,
+    // and what they deliver (a list refill clearing the inputs) must not change what is stored.
+    const ShareListWidgetItem& item = *currentShare();
+    const std::string name = item.text().toStdString();
+    const std::string ticker = item.ticker;
+    const std::string source = item.source;
+    const std::string portfolio = currentPortfolio();
+    float limit = 0.0f;
+    if (!readFloat(_Price->text(), limit) || !(limit > 0.0f)) {
+        showDialogInformation("Niepoprawna cena.");
+        return;
+    }
+    unsigned amount = 0;
+    if (!readUnsigned(_Amount->text(), amount)) {
+        showDialogInformation("Niepoprawna ilość akcji.");
+        return;
+    }
+    float worth = 0.0f;
+    if (!readFloat(_Worth->text().simplified().remove(' '), worth))
+        worth = 0.0f;
+    float minimum = 0.0f;
+    if (!readFloat(_MinimumCommission->text(), minimum) || !(minimum >= 0.0f)) {
+        showDialogInformation("Niepoprawna wartość minimalnej prowizji.");
+        return;
+    }
+    float commission = 0.0f;
+    if (!readFloat(_Commission->text(), commission) || !(commission >= 0.0f)) {
+        showDialogInformation("Niepoprawna wartość prowizji.");
+        return;
+    }
+    commission = effectiveCommission(commission, _Percent->isChecked(), worth, minimum);
+    const QDate day = _Date->date();
+    if (!day.isValid() || day > today()) {
+        showDialogInformation(BadDate);
+        return;
+    }
+    const std::string date = day.toString("yyyy-MM-dd").toStdString();
+    const bool infoDialog = _InfoDialog->isChecked();
+    const bool sound = _Sound->isChecked();
+    const bool sellDialog = _SellDialog->isChecked();
+    const std::string notes = _Notes->toPlainText().toUtf8().toStdString();
+
+    if (priceOnDate(name, ticker, source, day, false).empty()) {
+        showDialogInformation(NoQuotation);
+        return;
+    }
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    if (heldAmount(server.getAmountAtDate(name, ticker, portfolio, source, date)) < static_cast<long long>(amount)) {
+        showDialogInformation("W wybranym portfelu nie posiadasz wystarczającej liczby akcji aby zrealizować tą "
+                              "transakcję lub nie było ich w portfelu w określonym przez ciebie dniu.");
+        return;
+    }
+    const bool takeProfit = _Kind == Kind::TakeProfit;
+    const DataTablePtr existing = takeProfit ? server.getTakeProfitList(name, ticker, portfolio, source)
+                                             : server.getStopLossList(name, ticker, portfolio, source);
+    if (existing->size() > 0) {
+        showDialogInformation(takeProfit ? "Dla wybranej spółki w tym portfelu jest już ustawiony take profit."
+                                         : "Dla wybranej spółki w tym portfelu jest już ustawiony stop loss.");
+        return;
+    }
+    bool activated = false;
+    const bool reached = takeProfit ? server.isTakeProfitReached(name, ticker, source, limit, date)
+                                    : server.isStopLossReached(name, ticker, source, limit, date);
+    if (reached) {
+        const std::string question = std::string(takeProfit ? "Take profit" : "Stop loss")
+                                     + " o podanych parametrach zostanie od razu aktywowany.\n\nCzy na pewno "
+                                       "chcesz go dodać z podanymi parametrami?";
+        if (!askDialogQuestion(takeProfit ? "Dazorez - Dodaj take profit" : "Dazorez - Dodaj stop loss", question))
+            return;
+        activated = true;
+    }
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    if ((!options->contains("download_eod") || options->textOrEmpty("download_eod") != "all")
+        && !options->contains("alert_download_all_eod_reminder")) {
+        AlertDownloadAllEodReminderDialog reminder;
+        reminder.exec();
+    }
+    const boost::gregorian::date stored(day.year(), day.month(), day.day());
+    if (takeProfit)
+        server.addTakeProfit(std::make_shared<TakeProfit>(portfolio, name, ticker, limit, static_cast<int>(amount),
+                                                          commission, stored, source, infoDialog, sound, sellDialog,
+                                                          notes, activated),
+                             true, true);
+    else
+        server.addStopLoss(std::make_shared<StopLoss>(portfolio, name, ticker, limit, static_cast<int>(amount),
+                                                      commission, stored, source, infoDialog, sound, sellDialog, notes,
+                                                      activated),
+                           true, true);
+    ApplicationStatus::instance()->setUserActivity();
+    accept();
+}
+
+} // namespace Dazorez

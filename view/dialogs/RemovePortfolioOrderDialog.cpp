@@ -1,0 +1,222 @@
+#include "view/dialogs/RemovePortfolioOrderDialog.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/AdvertismentWebWidget.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/dialogs/ProfitEstimate.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "vuz/events/NameEvents.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cassert>
+
+namespace Dazorez {
+
+RemovePortfolioOrderDialog::RemovePortfolioOrderDialog(QWidget* parent, const std::string& receiverName, Kind kind)
+    : PortfolioDialogFrame(parent, receiverName), _Kind(kind)
+{
+}
+
+template <class Widget>
+Widget* RemovePortfolioOrderDialog::formWidget(const char* name) const
+{
+    Widget* widget = findChild<Widget*>(QString::fromLatin1(name));
+    assert(widget && "the form lacks a widget of the removal dialogs");
+    return widget;
+}
+
+void RemovePortfolioOrderDialog::initializeOrderForm()
+{
+    _Date = formWidget<QDateEdit>("dateEdit");
+    _Price = formWidget<QLineEdit>("priceLineEdit");
+    _Amount = formWidget<QLineEdit>("amountLineEdit");
+    _Worth = formWidget<QLineEdit>("worthLineEdit");
+    _Commission = formWidget<QLineEdit>("commissionLineEdit");
+    _PercentCommission = formWidget<QLineEdit>("percentCommissionLineEdit");
+    _ProfitBeforeTax = formWidget<QLabel>("profitBeforeTaxLabel");
+    _PercentProfitBeforeTax = formWidget<QLabel>("percentProfitBeforeTaxLabel");
+    _Profit = formWidget<QLabel>("profitLabel");
+    _PercentProfit = formWidget<QLabel>("percentProfitLabel");
+
+    // Replaced by the first refill and by every selection.
+    _Commission->setText("0.38");
+    FrameBehaviour behaviour;
+    behaviour.quickSearchSetsActivity = false;
+    behaviour.keyRoutingSetsActivity = false;
+    behaviour.refillBlocksListSignals = true;
+    setFrameBehaviour(behaviour);
+    connect(formWidget<QPushButton>("removePushButton"), &QPushButton::clicked, this,
+            &RemovePortfolioOrderDialog::removeButtonClicked);
+    auto* shares = formWidget<QListWidget>("sharesListWidget");
+    connect(shares, &QListWidget::currentTextChanged, this, &RemovePortfolioOrderDialog::shareSelectionChanged);
+    attachFrame(formWidget<QComboBox>("currentPortfolioComboBox"), shares,
+                formWidget<QLineEdit>("quickSearchTextLineEdit"));
+    if (_Kind == Kind::TakeProfit)
+        listen<EvtTakeProfitListChanged>(&RemovePortfolioOrderDialog::onListChanged);
+    else
+        listen<EvtStopLossListChanged>(&RemovePortfolioOrderDialog::onListChanged);
+
+    QPalette palette = shares->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Highlight, QColor(Qt::lightGray));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(Qt::white));
+    shares->setPalette(palette);
+    _Date->setDate(today());
+    attachAdvert(formWidget<QWidget>("advertWidget"), formWidget<AdvertismentWebWidget>("advertisementsWebView"));
+}
+
+DataTablePtr RemovePortfolioOrderDialog::shareListRows(const std::string& portfolio)
+{
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    return _Kind == Kind::TakeProfit ? server.getTakeProfitInstruments(portfolio)
+                                     : server.getStopLossInstruments(portfolio);
+}
+
+DataTablePtr RemovePortfolioOrderDialog::storedRecords(const std::string& name, const std::string& ticker,
+                                                       const std::string& portfolio, const std::string& source) const
+{
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    return _Kind == Kind::TakeProfit ? server.getTakeProfitList(name, ticker, portfolio, source)
+                                     : server.getStopLossList(name, ticker, portfolio, source);
+}
+
+void RemovePortfolioOrderDialog::onListChanged(Vuz::MessagePtr message)
+{
+    const std::string portfolio = _Kind == Kind::TakeProfit
+                                      ? static_cast<const EvtTakeProfitListChanged&>(*message).getName()
+                                      : static_cast<const EvtStopLossListChanged&>(*message).getName();
+    refreshShareList(portfolio);
+}
+
+void RemovePortfolioOrderDialog::clearRecordFields()
+{
+    _Price->clear();
+    _Amount->clear();
+    _Worth->clear();
+    _Commission->clear();
+    _PercentCommission->clear();
+    showZeroProfitSummary({_ProfitBeforeTax, _PercentProfitBeforeTax, _Profit, _PercentProfit});
+}
+
+void RemovePortfolioOrderDialog::clearInputs()
+{
+    _Price->clear();
+    _Amount->clear();
+    _Worth->clear();
+    PortfolioDialogFrame::clearInputs();
+    _Commission->clear();
+    _PercentCommission->clear();
+    showZeroProfitSummary({_ProfitBeforeTax, _PercentProfitBeforeTax, _Profit, _PercentProfit});
+}
+
+void RemovePortfolioOrderDialog::shareSelectionChanged(const QString&)
+{
+    const ShareListWidgetItem* item = currentShare();
+    if (!item || _Shares->count() == 0)
+        return;
+    const DataTablePtr records = storedRecords(item->text().toStdString(), item->ticker, currentPortfolio(), item->source);
+    // The list can be a step behind the store (or name the previous portfolio's instrument while
+    // it is rebuilt): without a stored record there is nothing to show.
+    if (records->size() == 0) {
+        clearRecordFields();
+        return;
+    }
+    const DataRow& record = *records->row(0);
+    _Date->setDate(QDate::fromString(QString::fromStdString(record["date"]), "yyyy-MM-dd"));
+    _Price->setText(QString::fromStdString(record["activation_limit"]));
+    _Amount->setText(QString::fromStdString(record["amount"]));
+    const float worth = static_cast<float>(QString::fromStdString(record["activation_limit"]).toDouble()
+                                           * QString::fromStdString(record["amount"]).toDouble());
+    _Worth->setText(QString::asprintf("%.*g", 9, static_cast<double>(worth)));
+    const float percent = static_cast<float>(QString::fromStdString(record["commission"]).toDouble() / worth * 100.0);
+    _PercentCommission->setText(QString("%L1").arg(static_cast<double>(percent), 0, 'f', 2));
+    _Commission->setText(QString::fromStdString(record["commission"]));
+    calcRateOfProfit();
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void RemovePortfolioOrderDialog::calcWorth()
+{
+    bool amountOk = false;
+    bool priceOk = false;
+    const int amount = _Amount->text().toInt(&amountOk, 10);
+    const float price = _Price->text().toFloat(&priceOk);
+    if (!amountOk || !priceOk)
+        return;
+    _Worth->setText(QString::asprintf("%g", static_cast<double>(static_cast<float>(amount) * price)));
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void RemovePortfolioOrderDialog::calcRateOfProfit()
+{
+    const ShareListWidgetItem* item = currentShare();
+    if (!item || _Shares->count() == 0 || item->text().isEmpty()) {
+        showDialogInformation("Nie wybrano żadnej spółki.");
+        return;
+    }
+    float limit = 0.0f;
+    if (!readFloat(_Price->text(), limit) || !(limit > 0.0f)) {
+        showDialogInformation("Niepoprawna cena.");
+        return;
+    }
+    bool ok = false;
+    const unsigned amount = _Amount->text().toUInt(&ok, 10);
+    if (!ok || amount == 0) {
+        showDialogInformation("Niepoprawna ilość akcji.");
+        return;
+    }
+    float commission = 0.0f;
+    if (!readFloat(_Commission->text(), commission) || !(commission >= 0.0f)) {
+        showDialogInformation("Niepoprawna wartość prowizji.");
+        return;
+    }
+    const std::string name = item->text().toStdString();
+    const std::string portfolio = currentPortfolio();
+    const DataTablePtr records = storedRecords(name, item->ticker, portfolio, item->source);
+    const QString stored = records->size() > 0 ? QString::fromStdString((*records->row(0))["amount"]) : QString("0");
+    if (stored.toLongLong() < static_cast<long long>(amount)) {
+        showDialogInformation("W wybranym portfelu nie posiadasz wystarczającej liczby akcji aby zrealizować tą "
+                              "transakcję.");
+        _Amount->setText(stored);
+        return;
+    }
+    if (QuotationDataServer::instance()->getPositionSummary(name, portfolio, item->source)->size() == 0)
+        return;
+    showProfitEstimate({_ProfitBeforeTax, _PercentProfitBeforeTax, _Profit, _PercentProfit}, PercentStyle::Plain,
+                       portfolio, name, item->ticker, item->source, static_cast<int>(amount), limit, commission);
+}
+
+void RemovePortfolioOrderDialog::removeButtonClicked()
+{
+    if (!checkChosenInstrument())
+        return;
+    const ShareListWidgetItem& item = *currentShare();
+    const std::string name = item.text().toStdString();
+    const std::string ticker = item.ticker;
+    const std::string source = item.source;
+    const std::string portfolio = currentPortfolio();
+    if (storedRecords(name, ticker, portfolio, source)->size() == 0) {
+        showDialogInformation(_Kind == Kind::TakeProfit
+                                  ? "Dla wybranej spółki w tym portfelu nie ma ustawionego take profit."
+                                  : "Dla wybranej spółki w tym portfelu nie ma ustawionego stop loss.");
+        return;
+    }
+    clearInputs();
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    if (_Kind == Kind::TakeProfit)
+        server.removeTakeProfit(name, ticker, portfolio, source, true, true);
+    else
+        server.removeStopLoss(name, ticker, portfolio, source, true, true);
+    ApplicationStatus::instance()->setUserActivity();
+    accept();
+}
+
+} // namespace Dazorez

@@ -1,0 +1,119 @@
+#include "view/dialogs/RightsConversionDialog.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "vuz/events/NameEvents.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cassert>
+
+namespace Dazorez {
+
+RightsConversionDialog::RightsConversionDialog(QWidget* parent, const std::string& receiverName)
+    : PortfolioDialogFrame(parent, receiverName)
+{
+}
+
+template <class Widget>
+Widget* RightsConversionDialog::formWidget(const char* name) const
+{
+    Widget* widget = findChild<Widget*>(QString::fromLatin1(name));
+    assert(widget && "the form lacks a widget of the conversion dialogs");
+    return widget;
+}
+
+void RightsConversionDialog::initializeConversionForm()
+{
+    _Date = formWidget<QDateEdit>("dateEdit");
+    _NameAfterConversion = formWidget<QLineEdit>("nameAfterConversionLineEdit");
+    _ConversionAmount = formWidget<QLineEdit>("conversionAmountLineEdit");
+    auto* shares = formWidget<QListWidget>("sharesListWidget");
+
+    FrameBehaviour behaviour;
+    behaviour.refillBlocksListSignals = true;
+    setFrameBehaviour(behaviour);
+    connect(formWidget<QPushButton>("convertPushButton"), &QPushButton::clicked, this,
+            &RightsConversionDialog::convertButtonClicked);
+    attachFrame(formWidget<QComboBox>("currentPortfolioComboBox"), shares,
+                formWidget<QLineEdit>("quickSearchTextLineEdit"));
+    connect(_Date, &QDateEdit::dateChanged, this, &RightsConversionDialog::setCurrentShareInfo);
+    connect(shares, &QListWidget::itemSelectionChanged, this, &RightsConversionDialog::setCurrentShareInfo);
+    listen<EvtPortfolioContentChanged>(&RightsConversionDialog::onPortfolioContentChanged);
+
+    QPalette palette = shares->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Highlight, QColor(Qt::lightGray));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(Qt::white));
+    shares->setPalette(palette);
+    {
+        // No information is due before the first portfolio is chosen.
+        const QSignalBlocker blocker(_Date);
+        _Date->setDate(today());
+    }
+    _Date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+}
+
+DataTablePtr RightsConversionDialog::shareListRows(const std::string& portfolio)
+{
+    const DataTablePtr all = QuotationDataServer::instance()->getPortfolioInstruments(portfolio);
+    auto listed = std::make_shared<DataTable>();
+    for (int i = 0; i < all->size(); ++i) {
+        const DataRow& row = *all->row(i);
+        if (!isConvertible(row["name"]))
+            continue;
+        DataRow& copy = *listed->addRow();
+        copy["name"] = row["name"];
+        copy["ticker"] = row["ticker"];
+        copy["source"] = row["source"];
+    }
+    return listed;
+}
+
+void RightsConversionDialog::refillEnded()
+{
+    _NameAfterConversion->clear();
+    _ConversionAmount->clear();
+    _QuickSearch->clear();
+    setCurrentShareInfo();
+}
+
+void RightsConversionDialog::setCurrentShareInfo()
+{
+    if (!hasChosenInstrument())
+        return;
+    const QDate day = _Date->date();
+    if (day > today()) {
+        showDialogInformation("Niepoprawna data. Proszę o podanie poprawnej.");
+        return;
+    }
+    const ShareListWidgetItem& item = *currentShare();
+    const std::string name = item.text().toStdString();
+    const std::string held = QuotationDataServer::instance()->getAmountAtDate(
+        name, item.ticker, currentPortfolio(), item.source, day.toString("yyyy-MM-dd").toStdString());
+    if (held == "0") {
+        showDialogInformation("W wybranym portfelu nie posiadasz wybranych akcji lub nie nie występowały one w "
+                              "portfelu w wybranym przez ciebie dniu.");
+        return;
+    }
+    _ConversionAmount->setText(QString::fromStdString(held));
+    _NameAfterConversion->setText(QString::fromStdString(nameAfterConversion(name)));
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void RightsConversionDialog::convertButtonClicked()
+{
+    if (!checkChosenInstrument())
+        return;
+    accept();
+}
+
+} // namespace Dazorez
