@@ -18,5 +18,28 @@ void openOptionsInTemporaryFolder()
     ApplicationOptions::instance();
 }
 
+ScopedOptionsAbsent::ScopedOptionsAbsent(std::initializer_list<const char*> keys)
+{
+    const auto options = ApplicationOptions::instance();
+    for (const char* key : keys) {
+        const bool present = options->contains(key);
+        _Previous.emplace_back(key, std::make_pair(present, present ? options->textOrEmpty(key) : std::string()));
+        options->remove(key);
+    }
+}
+
+ScopedOptionsAbsent::~ScopedOptionsAbsent()
+{
+    const auto options = ApplicationOptions::instance();
+    for (const auto& previous : _Previous) {
+        if (previous.second.first) {
+            options->set(previous.first, previous.second.second);
+            options->save(previous.first);
+        } else {
+            options->remove(previous.first);
+        }
+    }
+}
+
 } // namespace Testing
 } // namespace Dazorez
