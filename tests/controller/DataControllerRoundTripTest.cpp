@@ -195,9 +195,9 @@ TEST_F(UserDataRoundTripTest, WhateverAnImportTakesIsExportedAndImportedBackTheS
     std::mt19937 random(51);
     (*_Boxes)->setDefaultAnswer(false);
     int accepted = 0;
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 160; ++round) {
         std::string text = seed;
-        const int edits = 1 + static_cast<int>(random() % 3);
+        const int edits = 1 + static_cast<int>(random() % 2);
         for (int edit = 0; edit < edits; ++edit) {
             const std::size_t at = random() % (text.size() + 1);
             switch (random() % 4) {

@@ -9,13 +9,14 @@
 namespace Dazorez {
 namespace Testing {
 
-void openOptionsInTemporaryFolder()
+std::string openOptionsInTemporaryFolder()
 {
     static TempDir folder;
     // A settings file with its table, so that options saved by the code under test are kept.
     createSettingsFile(folder.path());
     ScopedCurrentDir inFolder(folder.path());
     ApplicationOptions::instance();
+    return folder.path();
 }
 
 ScopedOptionsAbsent::ScopedOptionsAbsent(std::initializer_list<const char*> keys)
