@@ -212,10 +212,11 @@ void DazorezBar::idleFunction()
     }
 
     if (leaving) {
-        DazorezBarItemWidget* gone = _Items.front();
+        // Deleted at once, not later: the step runs every few milliseconds, and items waiting for
+        // the event loop would stay behind as hidden siblings that every move has to look past.
+        // Nothing of the item is on the stack here.
+        delete _Items.front();
         _Items.pop_front();
-        gone->hide();
-        gone->deleteLater();
         _FrontRecycled = false;
     }
 
