@@ -8,6 +8,7 @@
 #include "network/DownloadThreads.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
+#include "platform/gui/ProgramFont.h"
 #include "utilities/LogManager.h"
 #include "view/dialogs/ProgressDialog.h"
 
@@ -87,6 +88,10 @@ void StartupRoutine::runStageOne()
     LogManager::instance()->init("log.txt");
     log("Application start");
 
+    // The forms were laid out for Windows' dialog font; its metric twin keeps their texts whole.
+    const QString family = installProgramFontFamily();
+    if (!family.isEmpty())
+        _Font.setFamily(family);
     _Font.setPixelSize(defaultFontPixelSize);
     QApplication::setFont(_Font);
 

@@ -11,7 +11,7 @@ PACKAGES=(
   libboost-system-dev libboost-chrono-dev libboost-timer-dev
   libjsoncpp-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qttranslations5-l10n
+  qttranslations5-l10n fonts-wine
   xvfb xauth x11-apps imagemagick openssl python3
 )
 

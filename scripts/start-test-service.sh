@@ -6,7 +6,9 @@
 #
 # Makes a test CA into build/test-service/ (or $DZ_BUILD_DIR/test-service/) when there is none, then
 # prints the host, the port, the CA certificate to trust and the process id. The service's output
-# goes to service.log and every request it receives to requests.jsonl in that folder.
+# goes to service.log and every request it receives to requests.jsonl in that folder. The accounts
+# made on it and the documents stored with it are kept in accounts.json there, so that they are
+# known at the next start; delete that file to start afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -25,7 +27,8 @@ done
 
 : > "$OUT/service.log"
 nohup "$PYTHON" "$ROOT/tests/service/dazorez_test_service.py" "${PORT_ARGS[@]}" \
-  --cert "$OUT/server.crt" --key "$OUT/server.key" --record "$OUT/requests.jsonl" "$@" \
+  --cert "$OUT/server.crt" --key "$OUT/server.key" --record "$OUT/requests.jsonl" \
+  --state "$OUT/accounts.json" "$@" \
   > "$OUT/service.log" 2>&1 < /dev/null &
 PID=$!
 echo "$PID" > "$OUT/service.pid"
@@ -49,4 +52,5 @@ echo "host 127.0.0.1"
 echo "port $PORT"
 echo "ca $OUT/ca.crt"
 echo "pid $PID"
-echo "Test account: test@dazorez.test, password: test. Stop the service with: kill $PID"
+echo "Test account: test@dazorez.test, password: test. Accounts made on it are kept in $OUT/accounts.json."
+echo "Stop the service with: kill $PID"

@@ -111,7 +111,9 @@ void MainWindow::undoTaOperation()
 
 void MainWindow::clearSet()
 {
-    const QString displayName = quotationSetsTabWidget->tabText(quotationSetsTabWidget->currentIndex());
+    // The tab shows the name with every "&" doubled; halving the pairs gives the name back.
+    const QString displayName =
+        quotationSetsTabWidget->tabText(quotationSetsTabWidget->currentIndex()).replace(QStringLiteral("&&"), QStringLiteral("&"));
     if (!askYesNo("Czy na pewno chcesz usunąć wszystkie spółki z koszyka: \"" + displayName.toStdString() + "\"?"))
         return;
     database()->clearSet(database()->setNameByDisplayName(displayName.toStdString()));

@@ -8,6 +8,7 @@
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "view/widgets/ShareTaTabWidget.h"
+#include "view/widgets/MnemonicText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ void MainWindow::selectStock()
 
 void MainWindow::setStockTabLabel(int index, QString stockName)
 {
+    stockName = mnemonicSafe(stockName);
     QString label;
     if (intervalDPushButton->isChecked())
         label = QString::fromUtf8("%1 [Dzień]").arg(stockName);

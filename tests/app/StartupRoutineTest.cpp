@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -431,6 +433,26 @@ TEST_F(StartupRoutineTest, FontStaysAtElevenPixelsWhenTheSettingsHoldNoSize)
     services.failures["loadSettings"] = [] { throw std::runtime_error("no settings"); };
     EXPECT_EQ(StartupRoutine::StartupFailed, run());
     EXPECT_EQ(11, QApplication::font().pixelSize());
+}
+
+// The forms' pixel sizes hold for Windows' dialog font at 11 pixels: the program's font, and what
+// the forms' "MS Shell Dlg 2" and "Tahoma" resolve to, is its metric twin (widths measured with
+// Tahoma at 11 pixels: "Obsługa programu" 91, "Sprawdź dostępność" 100; DejaVu Sans needs 107 and 117).
+TEST_F(StartupRoutineTest, TheProgramsFontHasTheWidthsOfWindowsDialogFont)
+{
+    services.failures["loadSettings"] = [] { throw std::runtime_error("no settings"); };
+    EXPECT_EQ(StartupRoutine::StartupFailed, run());
+    const QFont font = QApplication::font();
+    EXPECT_EQ(11, font.pixelSize());
+    for (const char* family : {"MS Shell Dlg 2", "Tahoma"}) {
+        QFont asked(QString::fromUtf8(family));
+        asked.setPixelSize(11);
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(asked).family()) << family;
+    }
+    // Within a pixel: the platforms round the glyphs' advances apart.
+    const QFontMetrics metrics(font);
+    EXPECT_NEAR(91, metrics.horizontalAdvance(QString::fromUtf8("Obsługa programu")), 1);
+    EXPECT_NEAR(100, metrics.horizontalAdvance(QString::fromUtf8("Sprawdź dostępność")), 1);
 }
 
 TEST_F(StartupRoutineTest, FailingGuardedStepIsLoggedAndShownAndTheStartUpGoesOn)

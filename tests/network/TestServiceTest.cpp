@@ -6,6 +6,8 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -287,3 +289,104 @@ TEST_F(TestServiceTest, LogsInAnAddedAccountWithItsPasswordDigest)
                                                     + "&ver=Dazorez%20Varezavu%20Edition").reply);
     EXPECT_TRUE(body.startsWith("LOGIN OK\n" + sid + "\n")) << body.toStdString();
 }
+
+namespace {
+
+const QByteArray AccountPath = "/dazorez/service/user_account/";
+
+QByteArray digestOf(const QByteArray& password)
+{
+    return QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex();
+}
+
+// "łódź@x.pl" as the program sends it (Windows-1250), and as a client sending UTF-8 would.
+const QByteArray Windows1250Login = "%B3%F3d%9F%40x.pl";
+const QByteArray Utf8Login = "%C5%82%C3%B3d%C5%BA%40x.pl";
+
+QByteArray createTarget(const QByteArray& login, const QByteArray& nick)
+{
+    return AccountPath + "create_account.php?user_login=" + login + "&password=" + digestOf("tajne") + "&nick=" + nick
+           + "&firstname=Jan&lastname=Kowalski&gender=M&city=%C5%81%C3%B3d%C5%BA&postalcode=90-001&country=Polska"
+             "&birthdate=1980-3-7&q1=0&q2=0&q3=0&q4=0&q5=0&q2other=&q3other=&q4other=";
+}
+
+QByteArray loginTarget(const QByteArray& login)
+{
+    return AccountPath + "user_login.php?user_login=" + login + "&password=" + digestOf("tajne")
+           + "&ver=Dazorez%20Varezavu%20Edition";
+}
+
+// The account paths read logins and nicks as Windows-1250 only: a UTF-8 one, or one with a byte
+// the code page leaves undefined, is refused with the path's own word and never stored garbled.
+TEST_F(TestServiceTest, AccountPathsReadLoginsAndNicksStrictlyAsWindows1250)
+{
+    const auto body = [this](const QByteArray& target) { return TestService::bodyOf(get(target).reply); };
+    const struct
+    {
+        const char* what;
+        QByteArray target;
+        QByteArray reply;
+    } refused[] = {
+        {"UTF-8 login", createTarget(Utf8Login, "Jan1"), "ERROR\n"},
+        {"undefined byte in the login", createTarget("jan%81%40x.pl", "Jan2"), "ERROR\n"},
+        {"UTF-8 nick", createTarget("jan3%40x.pl", "%C5%81ukasz"), "ERROR\n"},
+        {"UTF-8 nick asked for", AccountPath + "is_nick_avaliable.php?nick=%C5%81ukasz", "NO\n"},
+        {"UTF-8 login of a reset", AccountPath + "reset_password.php?user_login=" + Utf8Login, "NO USER\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.reply, body(c.target));
+    }
+    // Nothing of the refused creations was stored.
+    EXPECT_EQ("NO USER\n", body(loginTarget("jan3%40x.pl")));
+    EXPECT_EQ("YES\n", body(AccountPath + "is_nick_avaliable.php?nick=Jan1"));
+
+    // The same login in Windows-1250 makes an account; sent in UTF-8 it is unknown.
+    EXPECT_EQ("OK\n", body(createTarget(Windows1250Login, "%A3ukasz")));
+    EXPECT_TRUE(body(loginTarget(Windows1250Login)).startsWith("LOGIN OK\n"));
+    EXPECT_EQ("NO USER\n", body(loginTarget(Utf8Login)));
+    EXPECT_EQ("0\n", body("/dazorez/service/get_uid/?user_login=" + Utf8Login));
+    EXPECT_NE("0\n", body("/dazorez/service/get_uid/?user_login=" + Windows1250Login));
+    EXPECT_EQ("NO\n", body(AccountPath + "is_nick_avaliable.php?nick=%A3ukasz"));
+}
+
+// Started with a state file, the service knows in its next run the accounts and stored documents
+// of the previous one; the file holds digests, so only its owner may read it.
+TEST(TestServiceState, AnAccountMadeInOneRunLogsInInTheNext)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TestService::Options options;
+    options.extraArguments = QStringList{QStringLiteral("--state"), folder.filePath(QStringLiteral("accounts.json"))};
+    const auto body = [](const TestService& service, const QByteArray& target) {
+        return TestService::bodyOf(exchange(service, programRequest(target), service.caCertificates()).reply);
+    };
+    const QByteArray exportTarget = "/dazorez/service/api/export_user_data.php?user_login=" + Windows1250Login;
+    {
+        TestService first(options);
+        ASSERT_TRUE(first.start()) << first.errorString().toStdString();
+        ASSERT_EQ("OK\n", body(first, createTarget(Windows1250Login, "Pierwszy")));
+        ASSERT_EQ("OK\n", TestService::bodyOf(exchange(first, programRequest(exportTarget, "<DzUserData/>"),
+                                                       first.caCertificates()).reply));
+        ASSERT_EQ("OK\n", body(first, AccountPath + "change_password.php?user_login=" + Windows1250Login
+                                          + "&old_password=" + digestOf("tajne") + "&new_password=" + digestOf("nowe")));
+    }
+    EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner,
+              QFile::permissions(folder.filePath(QStringLiteral("accounts.json")))
+                  & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    TestService second(options);
+    ASSERT_TRUE(second.start()) << second.errorString().toStdString();
+    const QByteArray login = body(second, AccountPath + "user_login.php?user_login=" + Windows1250Login
+                                              + "&password=" + digestOf("nowe") + "&ver=Dazorez%20Varezavu%20Edition");
+    EXPECT_TRUE(login.startsWith("LOGIN OK\n")) << login.toStdString();
+    EXPECT_EQ("NO\n", body(second, AccountPath + "is_nick_avaliable.php?nick=Pierwszy"));
+    EXPECT_EQ("<DzUserData/>", body(second, "/dazorez/service/api/get_exported_user_data.php?user_login="
+                                                + Windows1250Login));
+    // The built-in account is there as ever.
+    EXPECT_TRUE(body(second, AccountPath + "user_login.php?user_login=test%40dazorez.test&password=" + digestOf("test")
+                                 + "&ver=x")
+                    .startsWith("LOGIN OK\n"));
+}
+
+} // namespace

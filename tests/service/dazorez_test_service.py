@@ -78,14 +78,15 @@ NC_SHARE_NAMES = [
     ("APLIKACJE 24", "A24"), ("ZIELONA ENERGIA", "ZEN"), ("DRONY KRAKÓW", "DRK"),
     ("GRY ŁÓDŹ", "GRL"),
 ]
-INDEX_NAMES = ["WIG20", "WIG", "mWIG40", "sWIG80", "WIG-BANKI", "WIG-PALIWA", "NCINDEX"]
+# Named as the services name them, the welcome page's indices among them.
+INDEX_NAMES = ["WIG20", "WIG", "MWIG40", "SWIG80", "WIG-BANKI", "WIG-PALIWA", "NCINDEX", "WIG30", "RESPECT"]
 # Types are the service's codes: futures on indices "indx", shares "shar", currencies "curn";
 # world indices "indx", world futures "futu", CFDs "wcfd".
 FUTURES = [("FW20M13", "indx"), ("FW20U13", "indx"), ("FW20Z13", "indx"),
            ("FUSDM13", "curn"), ("FKGHM13", "shar")]
 ARCHIVED_FUTURES = [("FW20H13", "indx"), ("FW20Z12", "indx")]
-WORLD_INDICES = [("DAX", "indx"), ("CAC40", "indx"), ("FTSE100", "indx"), ("BUX", "indx"),
-                 ("DJIA", "indx"), ("NASDAQ", "indx"), ("NIKKEI", "indx")]
+WORLD_INDICES = [("DAX", "indx"), ("CAC", "indx"), ("FTSE", "indx"), ("BUX", "indx"),
+                 ("DJIA", "indx"), ("NASDAQ", "indx"), ("NIKKEI", "indx"), ("SP500", "indx")]
 ETFS = ["ETFW20L", "ETFSP500", "ETFDAX", "ETFW20S"]
 ARCHIVED_ETFS = ["ETFMWIG40"]
 CURRENCIES = ["EUR/PLN", "USD/PLN", "CHF/PLN", "GBP/PLN", "EUR/USD"]
@@ -472,8 +473,12 @@ class Service:
                               ("Zażółć gęślą jaźń – test polskich liter", "Celina",
                                "%s 10:02:10" % args.end_date)]
         self.chat_stamp = 1
+        self.state_file = None  # nothing is written while the built-in accounts are made
         self.add_account("test@dazorez.test", "test", "Tester")
         self.add_account("nieaktywny@dazorez.test", "test", "Uspiony", active=False)
+        if args.state:
+            self.state_file = args.state
+            self._load_state()
         self.update_files = self._make_update_files()
 
     # -- state helpers -------------------------------------------------------------------------
@@ -487,10 +492,44 @@ class Service:
     def _store_account(self, login, digest, nick, active):
         """Adds or replaces an account (lock held); its sid follows from the seed and the login."""
         account = self.accounts.get(login) or {"uid": 1000 + len(self.accounts) + 1}
-        sid = hashlib.md5(("%s/sid/%s" % (self.args.seed, login)).encode("utf-8")).hexdigest()
-        account.update({"digest": digest, "nick": nick, "active": active, "sid": sid})
+        account.update({"digest": digest, "nick": nick, "active": active, "sid": self._sid(login)})
         self.accounts[login] = account
-        return sid
+        self._save_state()
+        return account["sid"]
+
+    def _sid(self, login):
+        return hashlib.md5(("%s/sid/%s" % (self.args.seed, login)).encode("utf-8")).hexdigest()
+
+    def _load_state(self):
+        """Reads the accounts and stored documents of earlier runs (--state); a missing file is a first run."""
+        try:
+            with open(self.state_file, encoding="utf-8") as state_in:
+                state = json.load(state_in)
+        except FileNotFoundError:
+            return
+        with self.lock:
+            for login, kept in state.get("accounts", {}).items():
+                self.accounts[login] = {"uid": int(kept["uid"]), "digest": kept["digest"], "nick": kept["nick"],
+                                        "active": bool(kept["active"]), "sid": self._sid(login)}
+            for login, document in state.get("exports", {}).items():
+                self.exports[login] = base64.b64decode(document)
+
+    def _save_state(self):
+        """Writes the accounts and stored documents (lock held), whole or not at all, readable by
+        its owner only: it holds the accounts' password digests."""
+        if not self.state_file:
+            return
+        state = {"accounts": {login: {key: a[key] for key in ("uid", "digest", "nick", "active")}
+                              for login, a in self.accounts.items()},
+                 "exports": {login: base64.b64encode(document).decode("ascii")
+                             for login, document in self.exports.items()}}
+        folder = os.path.dirname(os.path.abspath(self.state_file))
+        os.makedirs(folder, exist_ok=True)
+        temporary = self.state_file + ".tmp"
+        descriptor = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        with os.fdopen(descriptor, "w", encoding="utf-8") as state_out:
+            json.dump(state, state_out, ensure_ascii=False, indent=1)
+        os.replace(temporary, self.state_file)
 
     def xml(self, text, path=""):
         """An XML reply. By default (--xml-encoding mixed) the share and end-of-day replies are
@@ -528,6 +567,9 @@ class Service:
                 return self.eod_range(kind, word, query)
             if path == API + "get_grouped_%s_eod_since.php" % word:
                 return self.eod_grouped(kind, word, query)
+        page = web_page(path, query)
+        if page is not None:
+            return page
         route = SERVICE_ROUTES.get(path)
         if route is None:
             return Reply("<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>",
@@ -617,11 +659,15 @@ class Service:
     # -- accounts ------------------------------------------------------------------------------
 
     def _account(self, login):
+        """The account of a login; None for an unknown one, and for a login that did not come in
+        Windows-1250 (None itself)."""
+        if login is None:
+            return None
         with self.lock:
             return self.accounts.get(login)
 
     def login(self, method, q, body):
-        account = self._account(q.get("user_login", ""))
+        account = self._account(q.account_text("user_login"))
         if account is None:
             return Reply("NO USER\n")
         if account["digest"] != q.get("password", ""):
@@ -636,7 +682,7 @@ class Service:
         return Reply("\n".join(lines) + "\n")
 
     def get_nick(self, method, q, body):
-        account = self._account(q.get("user_login", ""))
+        account = self._account(q.account_text("user_login"))
         if account is None:
             return Reply("NO USER\n")
         if account["digest"] != q.get("password", ""):
@@ -646,29 +692,34 @@ class Service:
                      "text/plain; charset=windows-1250")
 
     def get_uid(self, method, q, body):
-        account = self._account(q.get("user_login", ""))
+        account = self._account(q.account_text("user_login"))
         return Reply("%d\n" % (account["uid"] if account else 0))
 
     def get_messages(self, method, q, body):
         return self.xml("<Messages></Messages>")
 
     def reset_password(self, method, q, body):
-        return Reply("NO USER\n" if self._account(q.get("user_login", "")) is None else "OK\n")
+        return Reply("NO USER\n" if self._account(q.account_text("user_login")) is None else "OK\n")
 
     def resend_activation(self, method, q, body):
-        account = self._account(q.get("user_login", ""))
+        account = self._account(q.account_text("user_login"))
         if account is None:
             return Reply("NO USER\n")
         return Reply("ALREDY ACTIVATED\n" if account["active"] else "OK\n")
 
     def nick_available(self, method, q, body):
-        nick = q.get("nick", "")
+        nick = q.account_text("nick")
+        if nick is None:
+            return Reply("NO\n")
         with self.lock:
             taken = any(a["nick"].lower() == nick.lower() for a in self.accounts.values())
         return Reply("NO\n" if taken else "YES\n")
 
     def create_account(self, method, q, body):
-        login, nick = q.get("user_login", ""), q.get("nick", "")
+        login, nick = q.account_text("user_login"), q.account_text("nick")
+        # Never stored garbled: a login or nick that did not come in Windows-1250 makes no account.
+        if login is None or nick is None:
+            return Reply("ERROR\n")
         with self.lock:
             if login in self.accounts:
                 return Reply("ACCOUNT EXIST\n")
@@ -678,13 +729,15 @@ class Service:
         return Reply("OK\n")
 
     def change_password(self, method, q, body):
+        login = q.account_text("user_login")
         with self.lock:
-            account = self.accounts.get(q.get("user_login", ""))
+            account = self.accounts.get(login) if login is not None else None
             if account is None:
                 return Reply("NO USER\n")
             if account["digest"] != q.get("old_password", ""):
                 return Reply("AUTHORIZATION FAILED\n")
             account["digest"] = q.get("new_password", "")
+            self._save_state()
         return Reply("OK\n")
 
     def feedback(self, method, q, body):
@@ -693,6 +746,7 @@ class Service:
     def export_user_data(self, method, q, body):
         with self.lock:
             self.exports[q.get("user_login", "")] = body
+            self._save_state()
         return Reply("OK\n")
 
     def exported_user_data(self, method, q, body):
@@ -842,6 +896,54 @@ SERVICE_ROUTES = {
 
 
 # --------------------------------------------------------------------------------------------
+# The program's web site (the web_host setting): small pages of our own, so that the welcome
+# page's panes, help, the manual and the tutorial show something
+# --------------------------------------------------------------------------------------------
+
+WEB_PAGES = {
+    "/": ("Dazorez", "Strona programu Dazorez (serwis testowy)."),
+    "/dz_news_standard/": ("Aktualności Dazorez", "Nowa wersja programu Dazorez jest już dostępna. "
+                           "Serwis testowy podaje tu aktualności programu."),
+    "/dz_comments/": ("Komentarz giełdowy", "Sesja na GPW zakończyła się wzrostami. "
+                      "Serwis testowy podaje tu komentarze rynkowe."),
+    "/dz_nc_comments/": ("Komentarz NewConnect", "Na rynku NewConnect przeważały spadki. "
+                         "Serwis testowy podaje tu komentarze z NewConnect."),
+    "/instrukcja_obslugi": ("Instrukcja obsługi", "Instrukcja obsługi programu Dazorez."),
+    "/pages/edukacja/obsluga_programu": ("Pierwsze kroki", "Pierwsze kroki z programem Dazorez: "
+                                         "pobierz notowania, wybierz walor i otwórz wykres."),
+    "/edukacja": ("Edukacja", "Samouczek inwestora."),
+    "/pages/edukacja/analiza_techniczna/wskazniki": ("Wskaźniki", "Opisy wskaźników analizy technicznej."),
+    "/pomoc": ("Pomoc", "Pomoc programu Dazorez."),
+    "/forum": ("Forum", "Forum użytkowników programu Dazorez."),
+    "/wyszukiwarka": ("Wyszukiwarka", "Wyszukiwarka serwisu Dazorez."),
+    "/appupdatechanges": ("Nowa wersja", "Zmiany w tej wersji programu Dazorez."),
+}
+SEARCH_PAGE = "/pages/wyszukiwarka/keyword:"
+
+
+def html_text(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
+
+def web_page(path, q):
+    """A page of the web site, or None for a path that is not one."""
+    if path == "/apphelp":
+        title = "Pomoc: " + q.get("topic", "")
+        text = "Opis tematu pomocy %s%s." % (q.get("topic", ""),
+                                            (", część " + q["section"]) if q.get("section") else "")
+    elif path.startswith(SEARCH_PAGE):
+        title, text = "Wyszukiwarka", "Wyniki wyszukiwania: " + path[len(SEARCH_PAGE):]
+    elif path in WEB_PAGES:
+        title, text = WEB_PAGES[path]
+    else:
+        return None
+    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>\n'
+            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
+            '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
+    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
+# --------------------------------------------------------------------------------------------
 # Account paths: the sids issued, and switches that make one account
 # path answer with a chosen body
 # --------------------------------------------------------------------------------------------
@@ -917,6 +1019,7 @@ def account_route(path, handler):
                 not service.new_accounts_active:
             with service.lock:
                 service.accounts[q.get("user_login", "")]["active"] = False
+                service._save_state()
         return reply
     return route
 
@@ -973,18 +1076,56 @@ def decode_value(raw, codec="cp1250"):
     return data.decode(codec, errors="replace")
 
 
+# Bytes to which Windows-1250 gives no character.
+UNDEFINED_IN_WINDOWS_1250 = frozenset(b"\x81\x83\x88\x90\x98")
+
+
+def is_windows_1250(data):
+    """Whether a value's bytes are a Windows-1250 text as the program writes it: no byte the code
+    page leaves undefined, and not UTF-8 with letters above 127. (The Windows-1250 bytes of Polish
+    letters never form UTF-8: "ł" is the lone byte 0xB3; in UTF-8 it is 0xC5 0x82, which Windows-1250
+    would read as "Ĺ‚".)"""
+    if any(byte in UNDEFINED_IN_WINDOWS_1250 for byte in data):
+        return False
+    if all(byte < 0x80 for byte in data):
+        return True
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError:
+        return True
+    return False
+
+
+class Query(dict):
+    """The query's values by key, and which of them were not Windows-1250."""
+
+    def __init__(self):
+        dict.__init__(self)
+        self.not_windows_1250 = set()
+
+    def account_text(self, key):
+        """A login or nick of an account path, read strictly: None when it did not come in
+        Windows-1250; the empty text when it is missing."""
+        return None if key in self.not_windows_1250 else self.get(key, "")
+
+
 def parse_target(target):
     """Path and query of a request target. The user-data export puts a second '?' before the
     identification query, so both '?' and '&' separate pairs; the first value of a key wins."""
     path, _, query = target.partition("?")
     # The tests' own control paths speak UTF-8, as the tests hold their texts.
     codec = "utf-8" if path.startswith("/__test") else "cp1250"
-    values = {}
+    values = Query()
     for pair in query.replace("?", "&").split("&"):
         if not pair:
             continue
         key, _, value = pair.partition("=")
-        values.setdefault(decode_value(key, codec), decode_value(value, codec))
+        key = decode_value(key, codec)
+        if key in values:
+            continue
+        values[key] = decode_value(value, codec)
+        if not is_windows_1250(urllib.parse.unquote_to_bytes(value.encode("latin-1", errors="replace"))):
+            values.not_windows_1250.add(key)
     return decode_value(path), values
 
 
@@ -1211,6 +1352,8 @@ def parse_args(argv):
     p.add_argument("--login-servers", type=int, default=2, help="servers listed in a login reply")
     p.add_argument("--update-version", default="0.9.5.1", help="program version the update list offers")
     p.add_argument("--record", help="also append every service request to this file (JSON lines)")
+    p.add_argument("--state", help="keep the accounts and stored documents in this file, so that a later run "
+                                   "with the same file knows them; without it they last as long as the run")
     p.add_argument("--exit-with-parent", action="store_true", help="stop when the starting process goes away")
     args = p.parse_args(argv)
     datetime.date.fromisoformat(args.end_date)

@@ -6,6 +6,9 @@
 
 #include "AccountDialogFixture.h"
 
+#include "app/StartupServices.h"
+#include "controller/SQLiteDbController.h"
+
 #include "controller/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
@@ -19,6 +22,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/AccountInformationDialog.h"
 #include "view/dialogs/CreateAccountDialog.h"
+#include "view/dialogs/SettingsDialog.h"
 #include "view/dialogs/UserLoginDialog.h"
 
 #include <gtest/gtest.h>
@@ -581,4 +585,97 @@ TEST_F(FirstStartDialogTest, AFirstStartCreatesTheAccountThatTheLoginDialogThenL
     ASSERT_TRUE(current);
     EXPECT_EQ("kreator@x.pl", current->getLogin());
     EXPECT_FALSE(current->getSid().empty());
+}
+
+// Each way through the wizard that reaches the end, as the start-up runs it: the user's last
+// click comes as its own event inside the wizard's modal loop, the choices land in the settings
+// file, and the next start, reading that file, finds the wizard done and the choices kept.
+TEST_F(FirstStartDialogTest, EveryWayThroughIsStoredAndTheNextStartSkipsTheWizard)
+{
+    using Walk = std::function<void(FirstStartDialog&)>;
+    const Walk skip = [this](FirstStartDialog& wizard) {
+        _Boxes->answerNext(true);
+        wizard.step4NextPushButton->click();
+    };
+    const auto createAccount = [this](const char* login) {
+        return [this, login](FirstStartDialog& wizard) {
+            whenOpen<CreateAccountDialog>([this, login](CreateAccountDialog& create) {
+                create.emailLineEdit->setText(login);
+                create.repeatEmailLineEdit->setText(login);
+                create.passwordLineEdit->setText("tajne123");
+                create.repeatPasswordLineEdit->setText("tajne123");
+                create.nextPushButton->click();
+                create.maleRadioButton->click();
+                create.agreementCheckBox->click();
+                create.agreement2CheckBox->click();
+                create.yearComboBox->setCurrentIndex(40);
+                create.nextPushButton->click();
+                _Boxes->answerNext(false);
+                create.nextPushButton->click();
+            });
+            wizard.createAccountPushButton->click();
+        };
+    };
+    const struct
+    {
+        const char* name;
+        Walk toEndPage;
+        bool closeWindow; // instead of "Zakończ"
+    } ways[] = {
+        {"skip the account", skip, false},
+        {"skip, then close the window", skip, true},
+        {"log in", [](FirstStartDialog& wizard) { logInWhenAsked(); wizard.iHaveAccountPushButton->click(); }, false},
+        {"create an account", createAccount("kreator-startu@x.pl"), false},
+        {"create an account, then close the window", createAccount("kreator-zamyka@x.pl"), true},
+    };
+    const std::string settingsFile = _Folder + "/data/settings.dat";
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        {
+            SQLiteDbController settings(settingsFile);
+            settings.query(__LINE__, "DELETE FROM options WHERE name IN ('first_start_wizzard', "
+                                     "'refresh_quotation', 'download_eod');");
+        }
+        ApplicationOptions firstStart(settingsFile);
+        firstStart.load();
+        ASSERT_FALSE(firstStart.contains("first_start_wizzard"));
+
+        setMachineResources({4, 8ull << 30});
+        bool reachedEnd = false;
+        whenOpen<FirstStartDialog>([&](FirstStartDialog& wizard) {
+            walkToAccountPage(wizard);
+            way.toEndPage(wizard);
+            reachedEnd = wizard.tabWidget->currentIndex() == 5 && wizard.isVisible();
+            // The user's click on the end page is an event of its own; it never comes when the
+            // wizard's loop has already ended.
+            QTimer::singleShot(0, &wizard, [&wizard, &way] {
+                if (way.closeWindow)
+                    wizard.close();
+                else
+                    wizard.endNextPushButton->click();
+            });
+        });
+        // A wizard left open must not hold the test forever.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* open = QApplication::activeModalWidget())
+                open->close();
+        });
+        guard.start(30000);
+        ProgramStartupServices().runFirstStartWizard();
+        EXPECT_TRUE(reachedEnd);
+
+        ApplicationOptions nextStart(settingsFile);
+        nextStart.load();
+        EXPECT_TRUE(nextStart.contains("first_start_wizzard"));
+        EXPECT_EQ("automatically", nextStart.textOrEmpty("refresh_quotation"));
+        EXPECT_EQ("all", nextStart.textOrEmpty("download_eod"));
+        EXPECT_TRUE(ProgramStartupServices().hasFirstStartOption());
+
+        SettingsDialog settings(nullptr);
+        settings.loadSettings();
+        EXPECT_TRUE(settings.refreshQuotationAutomaticallyRadioButton->isChecked());
+        EXPECT_TRUE(settings.downloadAllEodRadioButton->isChecked());
+    }
 }

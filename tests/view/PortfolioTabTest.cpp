@@ -746,3 +746,57 @@ TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
 }
 
 } // namespace
+
+// The value labels show the chosen portfolio's figures: zeros for an empty one, and after a buy
+// and a sell the worth, the expected and realised profit, the day's change and the returns.
+TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
+{
+    QLabel* const values[] = {_Page.portfolioDayChangeLabel, _Page.portfolioPriceWorthLabel,
+                              _Page.portfolioWorthLabel,     _Page.portfolioProfitLabel,
+                              _Page.portfolioTotalProfitLabel, _Page.expectedRoeLabel,
+                              _Page.roeLabel,                _Page.freeCashLabel,
+                              _Page.operationsProfitLabel};
+    const auto shown = [&values] {
+        std::vector<std::string> texts;
+        for (QLabel* label : values)
+            texts.push_back(label->text().toStdString());
+        return texts;
+    };
+    EXPECT_EQ((std::vector<std::string>{"0.00 zł / 0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł / 0.00 zł", "0.00 zł",
+                                        "0.00% / 0.00%", "0.00% / 0.00%", "-", "0.00 zł"}),
+              shown());
+
+    _Server->query(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare IN "
+                             "( SELECT id FROM shares WHERE name = 'PTSTALFA' );"
+                             "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
+                             "percentage_change, date, time ) SELECT id, 23.5, 0.29, 1.25, '2024-03-05', '12:00:00' "
+                             "FROM shares WHERE name = 'PTSTALFA';");
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 100, 20.0f).empty());
+    deliver();
+    // 100 x 23.50 now against 100 x 20 paid; the sale's commission of 0.39% is 9.165, so 340.83
+    // before tax and 340.835 x 0.81 = 276.08 after. Up 1.25% today: 2350 - 2350 / 1.0125 = 29.01,
+    // 23.50 after tax. Returns on the 2000 paid: 17.04% and 13.80%.
+    EXPECT_EQ((std::vector<std::string>{"29.01 zł / 23.50 zł", "2350.00 zł", "2000.00 zł", "340.83 zł / 276.08 zł",
+                                        "340.83 zł", "17.04% / 13.80%", "17.04% / 13.80%", "-", "0.00 zł"}),
+              shown());
+
+    ASSERT_FALSE(_Server
+                     ->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                                 PortfolioOperation::Sell, _First, "PTSTALFA", "PTA", 25.0f, 40, 0.0f,
+                                                 "", boost::gregorian::from_simple_string("2024-03-04"), "shrs"),
+                                             true)
+                     .empty());
+    deliver();
+    // The sale, booked without a commission, realised 40 x 5 = 200, 162 after tax. The 60 left:
+    // 1410 now, 1200 paid, 210 less the coming sale's 5.499 commission = 204.50 and 165.65 after
+    // tax; today 1410 - 1410 / 1.0125 = 17.41, 14.10 after tax. Returns on 1200: 204.50 -> 17.04%,
+    // 165.65 -> 13.80%; with the sale 404.50 -> 33.71% and 327.65 -> 27.30%.
+    EXPECT_EQ((std::vector<std::string>{"17.41 zł / 14.10 zł", "1410.00 zł", "1200.00 zł", "204.50 zł / 165.65 zł",
+                                        "404.50 zł", "17.04% / 13.80%", "33.71% / 27.30%", "-", "200.00 zł"}),
+              shown());
+
+    // The other portfolio is empty.
+    choose(_Second);
+    EXPECT_EQ("0.00 zł", _Page.portfolioTotalProfitLabel->text().toStdString());
+    EXPECT_EQ("0.00% / 0.00%", _Page.roeLabel->text().toStdString());
+}

@@ -509,3 +509,22 @@ TEST(QuotationTableViewSignals, MenuCommandsNameTheSelectedInstrument)
 }
 
 } // namespace
+
+namespace {
+
+// A long name is measured at its column's final width: it fits on one line there, so its row is
+// as high as the others instead of keeping the second line it needed at the first, narrow width.
+TEST_F(QuotationTableViewTest, RowsOfLongAndShortNamesAreEquallyHigh)
+{
+    share("QTV_KROTKA", "QK", Quote());
+    share("QTV BARDZO DŁUGA NAZWA SPÓŁKI AKCYJNEJ", "QD", Quote());
+    ShownTable shares;
+    shares.updateRow(list({{"QTV_KROTKA", "QK", ""}, {"QTV BARDZO DŁUGA NAZWA SPÓŁKI AKCYJNEJ", "QD", ""}}), "shrs");
+    ASSERT_EQ(2, shares.rowCount());
+    const int name = rowOf(shares, QString::fromUtf8("QTV BARDZO DŁUGA NAZWA SPÓŁKI AKCYJNEJ"));
+    ASSERT_GE(name, 0);
+    EXPECT_GE(shares.columnWidth(1), shares.fontMetrics().horizontalAdvance(shares.item(name, 1)->text()));
+    EXPECT_EQ(shares.rowHeight(0), shares.rowHeight(1));
+}
+
+} // namespace

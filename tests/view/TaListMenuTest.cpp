@@ -136,3 +136,38 @@ TEST_F(TaListMenu, EveryOpeningLeavesOneEntryPerGroup)
 TEST_F(TaListMenu, NoItemNoMenu) { EXPECT_EQ(nullptr, menuFor(nullptr)); }
 
 } // namespace
+
+// A name with "&" reads as written in the menu's entries and submenus, and in the chart's tab.
+TEST_F(TaListMenu, NamesWithAmpersandsReadAsWritten)
+{
+    const std::string set = makeSet("Menu A&B");
+    const std::string name = "DOM & \"OGRÓD\"";
+    _Data->addInstrument("shrs", name, "DOMO");
+    _Database->addToSet(set, name, "DOMO", "shrs", false);
+    std::unique_ptr<QMenu> menu = menuFor(show("Akcje", name, "DOMO", "shrs"));
+    ASSERT_NE(nullptr, menu);
+    std::vector<std::string> shown;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
+        shown.push_back(action->iconText().toStdString());
+        if (QMenu* submenu = action->menu())
+            for (QAction* entry : submenu->actions())
+                if (entry->iconText() == QString::fromUtf8("Menu A&B"))
+                    shown.push_back("  " + entry->iconText().toStdString());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Dodaj DOM & \"OGRÓD\" do obserwowanych",
+                                        "Dodaj DOM & \"OGRÓD\" do koszyka",
+                                        "Usuń DOM & \"OGRÓD\" z koszyka", "  Menu A&B",
+                                        "Przenieś DOM & \"OGRÓD\" do innego koszyka",
+                                        "Dodaj DOM & \"OGRÓD\" do portfela",
+                                        "Informacje o spółce DOM & \"OGRÓD\"", "Aktualizuj wykres"}),
+              shown);
+
+    w().intervalDPushButton->setChecked(true);
+    w().setStockTabLabel(0, QString::fromStdString(name));
+    const QString tab = w().shareTaTabWidget->tabText(0);
+    EXPECT_EQ(QString::fromUtf8("DOM && \"OGRÓD\" [Dzień]"), tab);
+    EXPECT_TRUE(QKeySequence::mnemonic(tab).isEmpty());
+}

@@ -30,6 +30,9 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWebView>
 #include <QTableWidget>
 
 using namespace Dazorez;
@@ -543,6 +546,120 @@ TEST_F(WelcomeTabRefresh, PagesFilledFromTheServiceLookRight)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->optionsTabWidget->currentWidget(), window->optionsTaTab);
     saveScreenshot(*window, "chart-page-with-a-share");
+    window.reset();
+}
+
+} // namespace
+
+namespace {
+
+// The day's change the service sent for an instrument of a quotation reply.
+double servedChange(const QByteArray& reply, const char* name)
+{
+    const QString body = QString::fromUtf8(TestService::bodyOf(reply));
+    const QRegularExpression item(QStringLiteral("<DzItem name=\"%1\"[^>]*percentage_change=\"([^\"]*)\"")
+                                      .arg(QRegularExpression::escape(QString::fromUtf8(name))));
+    const QRegularExpressionMatch match = item.match(body);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1000.0;
+}
+
+// Every index and world index of the welcome page is one the services quote under that name, so
+// after a refresh no row reads "-".
+TEST_F(WelcomeTabRefresh, EveryIndexRowShowsTheServicesQuotation)
+{
+    FixedClockScope clock(time_from_string("2013-05-17 10:30:00"));
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    RefreshQuotationThread refresh(_Downloader.get());
+    refresh.setQuotationKinds(0x7f);
+    refresh.start();
+    ASSERT_TRUE(refresh.wait(60000));
+    _Downloader.reset();
+    const QByteArray indices = _Service.get("/dazorez/service/api/get_indices_quotations_since.php");
+    const QByteArray world = _Service.get("/dazorez/service/api/get_world_indices_quotations_since.php");
+
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    WelcomeTab* welcome = window->optionsWelcomeTab;
+    welcome->updateSessionCountdown();
+    welcome->fillPolishIndices(nullptr);
+    welcome->fillWorldIndices(nullptr);
+    const struct
+    {
+        const char* name;
+        QLabel* change;
+        QLabel* value;
+        const QByteArray& reply;
+    } rows[] = {
+        {"WIG20", window->wig20ChangeLabel, window->wig20ValueLabel, indices},
+        {"WIG30", window->wig30ChangeLabel, window->wig30ValueLabel, indices},
+        {"MWIG40", window->wig40ChangeLabel, window->wig40ValueLabel, indices},
+        {"SWIG80", window->wig80ChangeLabel, window->wig80ValueLabel, indices},
+        {"RESPECT", window->respectChangeLabel, window->respectValueLabel, indices},
+        {"WIG", window->wigChangeLabel, window->wigValueLabel, indices},
+        {"SP500", window->sp500ChangeLabel, window->sp500ValueLabel, world},
+        {"NASDAQ", window->nasdaqChangeLabel, window->nasdaqValueLabel, world},
+        {"FTSE", window->ftseChangeLabel, window->ftseValueLabel, world},
+        {"DAX", window->daxChangeLabel, window->daxValueLabel, world},
+        {"CAC", window->cacChangeLabel, window->cacValueLabel, world},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double served = servedChange(row.reply, row.name);
+        ASSERT_GT(served, -100.0) << "the service quotes no such index";
+        const QString change = row.change->text();
+        ASSERT_TRUE(change.endsWith('%')) << change.toStdString();
+        EXPECT_NEAR(served, change.chopped(1).toDouble(), 0.005);
+        EXPECT_GT(row.value->text().toDouble(), 0.0) << row.value->text().toStdString();
+    }
+    window.reset();
+}
+
+} // namespace
+
+namespace {
+
+class WelcomeTabPanes : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(_Service.start()) << _Service.errorString().toStdString();
+        _Options->set(ServiceSettings::CaFileKey, _Service.caCertificatePath().toStdString());
+    }
+
+    // Loads the news pane's page from the web site and waits for the view to finish.
+    bool loadNews(PageWindow& window, bool* loaded)
+    {
+        QSignalSpy finished(window.dazorezNewsWebView, &QWebView::loadFinished);
+        window.dazorezNewsWebView->load(QUrl(QString::fromStdString(makerPageAddress(*_Options, "/dz_news_standard/"))));
+        if (finished.isEmpty() && !finished.wait(30000))
+            return false;
+        *loaded = finished.first().first().toBool();
+        return true;
+    }
+
+    TestService _Service;
+};
+
+// The pane shows the web site's page; a page that fails ends the pane's progress bar all the same.
+TEST_F(WelcomeTabPanes, APaneShowsTheSitesPageAndAFailedPageStopsItsProgressBar)
+{
+    _Options->set("web_host", "127.0.0.1:" + std::to_string(_Service.port()));
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    window->show();
+    bool loaded = false;
+    ASSERT_TRUE(loadNews(*window, &loaded));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(QString::fromUtf8("Aktualności Dazorez"), window->dazorezNewsWebView->title());
+    EXPECT_TRUE(window->dazorezNewsProgressBar->isHidden());
+
+    // Nothing listens on port 1 of this machine: the connection is refused.
+    _Options->set("web_host", "127.0.0.1:1");
+    ASSERT_TRUE(loadNews(*window, &loaded));
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(window->dazorezNewsProgressBar->isHidden());
     window.reset();
 }
 

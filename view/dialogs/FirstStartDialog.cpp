@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QNetworkProxy>
 #include <QPixmap>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -131,13 +132,19 @@ void FirstStartDialog::showPage(int index)
 
 void FirstStartDialog::setClosable(bool closable)
 {
-    if (windowFlags().testFlag(Qt::WindowCloseButtonHint) == closable)
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowCloseButtonHint) == closable)
         return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowCloseButtonHint, closable);
-    // Changing the flags hides a shown window.
-    if (visible)
-        show();
+    flags.setFlag(Qt::WindowCloseButtonHint, closable);
+    // setWindowFlags() hides a window that exists, and hiding a dialog ends its exec(): the
+    // start-up's wizard would vanish on reaching the end page with nothing stored. An existing
+    // window gets the new flags from its native window instead.
+    if (QWindow* window = windowHandle()) {
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
 }
 
 void FirstStartDialog::nextStart()

@@ -7,6 +7,7 @@
 #include "view/widgets/BrowserWebView.h"
 
 #include "ui_BrowserPage.h"
+#include "view/widgets/MnemonicText.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -203,7 +204,7 @@ void BrowserTab::setTabTitle(QString tabName)
         return;
     QTabWidget* tabs = _Page->browserTabWidget;
     if (QWidget* widget = tabs->findChild<QWidget*>(tabName))
-        tabs->setTabText(tabs->indexOf(widget), page->second.view->title());
+        tabs->setTabText(tabs->indexOf(widget), mnemonicSafe(page->second.view->title()));
 }
 
 void BrowserTab::browserTabChanged(int index)

@@ -3,6 +3,7 @@
 #include "controller/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
+#include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
@@ -162,6 +163,8 @@ void PortfolioTab::initialize()
     _MoveToPortfolio = makeDialog<MoveToPortfolioDialog>();
     _PortfoliosListEditor = makeDialog<EditPortfoliosListDialog>();
     connectPage();
+    // The value labels hold the form's placeholders until the first portfolio is chosen.
+    refresh();
 }
 
 void PortfolioTab::connectPage()
@@ -257,18 +260,40 @@ void PortfolioTab::recomputeCash()
 void PortfolioTab::refreshSummary(const DataTablePtr& positions)
 {
     // The store's net_profit is the profit before tax and its gross_profit what is left after it.
-    double current = 0.0, bought = 0.0, beforeTax = 0.0, afterTax = 0.0;
+    double current = 0.0, bought = 0.0, beforeTax = 0.0, afterTax = 0.0, dayChange = 0.0;
     for (int i = 0; i < positions->size(); ++i) {
         const DataRow& row = *positions->row(i);
-        current += std::atof(row["curr_worth"].c_str());
+        const double worth = std::atof(row["curr_worth"].c_str());
+        current += worth;
         bought += std::atof(row["worth"].c_str());
         beforeTax += std::atof(row["net_profit"].c_str());
         afterTax += std::atof(row["gross_profit"].c_str());
+        // The day's change is a percentage of the last session's price: what the holding was worth
+        // then is its worth now without that change. A blanked row has no change.
+        const std::string percent = row["day_change"];
+        if (!percent.empty())
+            dayChange += worth - worth / (1.0 + std::atof(percent.c_str()) / 100.0);
     }
+    const std::string portfolio = currentPortfolio();
+    // Sells and dividends since the first operation; tax is taken from gains only, as for the rows.
+    const double realised =
+        portfolio.empty() ? 0.0 : QuotationDataServer::instance()->computeResultSince(portfolio, "1900-01-01");
+    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty("tax").c_str()) / 100.0;
+    const auto taxed = [taxRate](double gain) { return gain > 0.0 ? gain * (1.0 - taxRate) : gain; };
+    const auto percentOfBought = [bought](double profit) {
+        return QString::number(bought > 0.0 ? profit / bought * 100.0 : 0.0, 'f', 2) + '%';
+    };
+
     Ui::PortfolioPage& page = *_Page;
+    page.portfolioDayChangeLabel->setText(money(dayChange) + " / " + money(taxed(dayChange)));
     page.portfolioPriceWorthLabel->setText(money(current));
     page.portfolioWorthLabel->setText(money(bought));
     page.portfolioProfitLabel->setText(money(beforeTax) + " / " + money(afterTax));
+    page.portfolioTotalProfitLabel->setText(money(realised + beforeTax));
+    page.expectedRoeLabel->setText(percentOfBought(beforeTax) + " / " + percentOfBought(afterTax));
+    page.roeLabel->setText(percentOfBought(realised + beforeTax) + " / " + percentOfBought(taxed(realised) + afterTax));
+    // No year or month is offered for the period yet, so the period is the whole history.
+    page.operationsProfitLabel->setText(money(realised));
     const bool cash = page.turnOnCashSupportCheckBox->isChecked();
     page.freeCashLabel->setText(cash ? money(_CashBalance) : QString("-"));
     page.minusCashErrorLabel->setVisible(cash && _CashBalance < 0.0f);

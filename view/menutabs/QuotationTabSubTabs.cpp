@@ -7,6 +7,7 @@
 #include "view/MainWindow.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/QuotationTableView.h"
+#include "view/widgets/MnemonicText.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -32,7 +33,7 @@ void addOrRetitle(std::map<Key, QWidget*>& tabs, const Key& key, QTabWidget* wid
     if (tab == tabs.end())
         tabs[key] = create();
     else
-        widget->setTabText(widget->indexOf(tab->second), title);
+        widget->setTabText(widget->indexOf(tab->second), mnemonicSafe(title));
 }
 
 } // namespace
@@ -77,7 +78,7 @@ QWidget* QuotationTab::createPortfolioTab(const std::string& displayName)
 {
     const QString title = QString::fromStdString(displayName);
     QWidget* page = createPage("quotationPortfolioTab" + title);
-    _MainWindow->quotationPortfoliosTabWidget->addTab(page, title);
+    _MainWindow->quotationPortfoliosTabWidget->addTab(page, mnemonicSafe(title));
     return page;
 }
 
@@ -85,7 +86,7 @@ QWidget* QuotationTab::createSetTab(const std::string& displayName)
 {
     const QString title = QString::fromStdString(displayName);
     QWidget* page = createPage("quotationSetTab" + title);
-    _MainWindow->quotationSetsTabWidget->addTab(page, title);
+    _MainWindow->quotationSetsTabWidget->addTab(page, mnemonicSafe(title));
     return page;
 }
 
@@ -94,7 +95,7 @@ QWidget* QuotationTab::createSubfilterTab(const std::string& name, const std::st
     const QString title = QString::fromStdString(name);
     QWidget* page = createPage("quotationSubfiltersTab" + title + QString::fromStdString(source));
     if (source == SharesSource)
-        _MainWindow->quotationSharesTabWidget->addTab(page, title);
+        _MainWindow->quotationSharesTabWidget->addTab(page, mnemonicSafe(title));
     return page;
 }
 

@@ -11,6 +11,7 @@
 #include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/QuotationTableView.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
+#include "view/widgets/MnemonicText.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -75,7 +76,7 @@ struct MenuInstrument {
 // entries, so emptying it deletes the previous ones.
 void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const DataRow& group, const char* icon)
 {
-    auto* entry = new QAction(QIcon(icon), QString::fromStdString(group["display_name"]), &submenu);
+    auto* entry = new QAction(QIcon(icon), mnemonicSafe(QString::fromStdString(group["display_name"])), &submenu);
     QObject::connect(entry, &QAction::triggered, &mapper, qOverload<>(&QSignalMapper::map));
     submenu.addAction(entry);
     mapper.setMapping(entry, QString::fromStdString(group["name"]));
@@ -95,7 +96,7 @@ struct WatchAndSetMenus {
 bool addWatchAndSetItems(QMenu& menu, const WatchAndSetMenus& parts, const MenuInstrument& i, bool separatorBeforeSets)
 {
     QuotationDataServer& db = *QuotationDataServer::instance();
-    const QString name = QString::fromStdString(i.name);
+    const QString name = mnemonicSafe(QString::fromStdString(i.name));
     bool inSomeSet = db.isInWatchList(i.name, i.ticker, i.source);
     if (inSomeSet) {
         parts.removeFromWatch->setText("Usuń " + name + " z obserwowanych");
@@ -151,7 +152,7 @@ void QuotationTableView::quotationTableContextMenu(QPoint position)
         _SelectedTicker = row["ticker"];
         _SelectedSource = row["source"];
         const MenuInstrument i{_SelectedName, _SelectedTicker, _SelectedSource};
-        const QString name = QString::fromStdString(i.name);
+        const QString name = mnemonicSafe(QString::fromStdString(i.name));
         QuotationDataServer& db = *QuotationDataServer::instance();
 
         QMenu menu(this);
@@ -296,7 +297,7 @@ void reducedMenu(Table& table, const DataTablePtr& data, const QPoint& position,
     QMenu menu(&table);
     addWatchAndSetItems(menu, parts, {selectedName, std::string(), source}, false);
     menu.addSeparator();
-    technicalAnalysis->setText("Przejdź do analizy technicznej " + QString::fromStdString(selectedName));
+    technicalAnalysis->setText("Przejdź do analizy technicznej " + mnemonicSafe(QString::fromStdString(selectedName)));
     menu.addAction(technicalAnalysis);
     runMenu(menu);
 }

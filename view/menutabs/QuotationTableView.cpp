@@ -218,6 +218,9 @@ void QuotationTableView::updateRow(DataTablePtr instruments, const std::string& 
 
     resizeRowsToContents();
     resizeColumnsToContents();
+    // The rows were measured at the columns' earlier widths, where a long name wrapped; at the
+    // final widths it fits on one line, and its row must not keep the second.
+    resizeRowsToContents();
 }
 
 QuotationTableWidgetItem* QuotationTableView::cellAt(int row, int column, const std::string& name)

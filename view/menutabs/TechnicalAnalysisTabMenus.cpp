@@ -8,6 +8,7 @@
 #include "view/charts/StockChart.h"
 #include "view/widgets/ContextMenuIndicatorSettingsWidget.h"
 #include "view/widgets/ShareListWidgetItem.h"
+#include "view/widgets/MnemonicText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,7 +42,7 @@ QMenu* makeSubmenu(const char* icon)
 // next opening deletes the previous ones.
 void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const char* icon, const DataRow& row)
 {
-    auto* action = new QAction(QIcon(icon), text(row["display_name"]), &submenu);
+    auto* action = new QAction(QIcon(icon), mnemonicSafe(text(row["display_name"])), &submenu);
     QObject::connect(action, &QAction::triggered, &mapper, qOverload<>(&QSignalMapper::map));
     submenu.addAction(action);
     mapper.setMapping(action, text(row["name"]));
@@ -133,11 +134,14 @@ void TechnicalAnalysisTab::saveChartSlot(Charts::IndicatorChart* chart)
         }
 }
 
-void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& shownName)
+void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& listedName)
 {
+    const QString shownName = mnemonicSafe(listedName);
     const std::string& name = _ContextShareName;
     const std::string& ticker = _ContextShareTicker;
     const std::string& source = _ContextShareSource;
+    // The watch entries name the instrument as the list shows it, the others by its name.
+    const QString safeName = mnemonicSafe(text(name));
     const bool watched = _Database->isInWatchList(name, ticker, source);
     if (watched) {
         _RemoveFromWatchAction->setText(QString::fromUtf8("Usuń ") + shownName + " z obserwowanych");
@@ -149,9 +153,9 @@ void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& show
     bool inSomeSet = watched;
 
     _AddToSetMenu->clear();
-    _AddToSetMenu->setTitle("Dodaj " + text(name) + " do koszyka");
+    _AddToSetMenu->setTitle("Dodaj " + safeName + " do koszyka");
     _RemoveFromSetMenu->clear();
-    _RemoveFromSetMenu->setTitle(QString::fromUtf8("Usuń ") + text(name) + " z koszyka");
+    _RemoveFromSetMenu->setTitle(QString::fromUtf8("Usuń ") + safeName + " z koszyka");
     int addable = 0;
     int removable = 0;
     const DataTablePtr sets = _Database->getSets();
@@ -183,14 +187,14 @@ void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& show
     }
     if (removable > 0)
         menu.addMenu(_RemoveFromSetMenu);
-    _MoveToSetAction->setText(QString::fromUtf8("Przenieś ") + text(name) + " do innego koszyka");
+    _MoveToSetAction->setText(QString::fromUtf8("Przenieś ") + safeName + " do innego koszyka");
     if (inSomeSet)
         menu.addAction(_MoveToSetAction);
 
     _AddToPortfolioMenu->clear();
-    _AddToPortfolioMenu->setTitle("Dodaj " + text(name) + " do portfela");
+    _AddToPortfolioMenu->setTitle("Dodaj " + safeName + " do portfela");
     _RemoveFromPortfolioMenu->clear();
-    _RemoveFromPortfolioMenu->setTitle(QString::fromUtf8("Usuń ") + text(name) + " z portfela");
+    _RemoveFromPortfolioMenu->setTitle(QString::fromUtf8("Usuń ") + safeName + " z portfela");
     addable = 0;
     removable = 0;
     // Indices and futures are never held in a portfolio.
@@ -218,7 +222,7 @@ void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& show
     }
     if (removable > 0)
         menu.addMenu(_RemoveFromPortfolioMenu);
-    _MoveToPortfolioAction->setText(QString::fromUtf8("Przenieś ") + text(name) + " do innego portfela");
+    _MoveToPortfolioAction->setText(QString::fromUtf8("Przenieś ") + safeName + " do innego portfela");
     if (removable > 0)
         menu.addAction(_MoveToPortfolioAction);
 
@@ -230,7 +234,7 @@ void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& show
         archived = _Database->isArchivedNcShare(name, ticker);
     if (!archived) {
         menu.addSeparator();
-        _InformationAction->setText(QString::fromUtf8("Informacje o spółce ") + text(name));
+        _InformationAction->setText(QString::fromUtf8("Informacje o spółce ") + safeName);
         menu.addAction(_InformationAction);
     }
 }
