@@ -53,6 +53,8 @@ public:
     void setParam(const std::string& name, const std::string& value);
     void setParam(const std::string& name, const char* value);
     void setParam(const std::string& name, bool value);
+    // The parameter is absent afterwards, as in a workspace that never had it.
+    void removeParam(const std::string& name);
 
     bool hasOverlayParams(const std::string& name) const;
     void setOverlayParams(const std::string& name, const std::string& value, const std::string& displacement,

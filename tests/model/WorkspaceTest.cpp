@@ -99,6 +99,20 @@ TEST(WorkspaceStoreTest, EntriesAndFlags)
     }
 }
 
+TEST(WorkspaceStoreTest, RemovedParameterIsAbsentAndMarksTheStoreModified)
+{
+    Workspace workspace;
+    workspace.setParam("dazorezbar_set_name", "Spółki");
+    workspace.removeParam("dazorezbar_set_name");
+    EXPECT_FALSE(workspace.hasParam("dazorezbar_set_name"));
+    EXPECT_TRUE(workspace.isModified());
+    EXPECT_EQ(workspace.toFileText().find("dazorezbar_set_name"), std::string::npos);
+
+    Workspace untouched;
+    untouched.removeParam("never_set");
+    EXPECT_FALSE(untouched.isModified());
+}
+
 TEST(WorkspaceFileTest, FileNameOfTheLogin)
 {
     EXPECT_EQ(Workspace::filePath("/w/", "ala.nowak@example.com"), "/w/ala_nowak_example_com.dzworkspace");
