@@ -1,10 +1,29 @@
 #include "platform/ProcessMemory.h"
 #include "view/dialogs/LogDialog.h"
+#include "vuz/Engine.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <clocale>
+
+namespace {
+
+// Messages and events a test posted and left queued go out when it ends, as the program's next
+// idle pass would send them, so that the next test does not receive them as its own.
+class DeliverLeftOverMessages : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (!Vuz::Engine::isAlive())
+            return;
+        for (int pass = 0; pass < 5; ++pass)
+            Vuz::Engine::instance()->processMessages();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,5 +37,6 @@ int main(int argc, char** argv)
     // As the program's window does before it asks for its log dialog.
     Dazorez::LogDialog::installInLog();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeliverLeftOverMessages);
     return RUN_ALL_TESTS();
 }

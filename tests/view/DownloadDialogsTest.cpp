@@ -5,6 +5,7 @@
 
 #include "charts/ChartDatabase.h"
 
+#include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
 #include "support/QuotationSeriesTestData.h"
 #include "utilities/Clock.h"
@@ -515,13 +516,27 @@ class CancelRecorder : public Vuz::Receiver
 public:
     CancelRecorder()
     {
-        setName("DataDownloader");
+        // The program's downloader, once an earlier test made it, keeps the name for good: it
+        // steps aside while the recorder stands in and takes the name back afterwards.
+        if (Vuz::Engine::instance()->isRegistered(DataDownloader::ReceiverName)) {
+            _Program = DataDownloader::instance();
+            Vuz::Engine::instance()->releaseReceiver(_Program.get());
+        }
+        setName(DataDownloader::ReceiverName);
         Vuz::Engine::instance()->registerReceiver(this);
         setHandler(Vuz::messageTypeId<MsgCancelDownload>(), this, &CancelRecorder::onCancel);
+    }
+    ~CancelRecorder() override
+    {
+        Vuz::Engine::instance()->releaseReceiver(this);
+        if (_Program)
+            Vuz::Engine::instance()->registerReceiver(_Program.get());
     }
     std::vector<std::string> cancelled;
 
 private:
+    std::shared_ptr<DataDownloader> _Program;
+
     void onCancel(Vuz::MessagePtr message)
     {
         cancelled.push_back(static_cast<const MsgCancelDownload&>(*message).getDownloadName());

@@ -9,6 +9,7 @@
 #include "vuz/events/ChangeEvents.h"
 
 #include "charts/ChartDatabase.h"
+#include "support/OptionsFolder.h"
 #include "support/TestService.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 namespace Dazorez::Testing {
 
@@ -63,6 +65,9 @@ protected:
         _Service->clearFailures();
         _Service->clearRequests();
         // The program's downloader, made on first use from the options, talks to the service.
+        // The options go back to what they were when the test ends.
+        _OwnOptions.emplace(std::initializer_list<const char*>{"user_id", ServiceSettings::HostsKey,
+                                                               ServiceSettings::PortKey, ServiceSettings::CaFileKey});
         std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
         options->set("user_id", "7");
         options->set(ServiceSettings::HostsKey, _Service->host().toStdString());
@@ -88,6 +93,7 @@ protected:
         _Window.reset();
         _Downloader.reset();
         _Service->clearFailures();
+        _OwnOptions.reset();
         MainWindowFixture::TearDown();
     }
 
@@ -112,6 +118,7 @@ protected:
 
     static std::unique_ptr<TestService> _Service;
     std::shared_ptr<DataDownloader> _Downloader;
+    std::optional<ScopedOptionsAbsent> _OwnOptions;
     std::unique_ptr<RecordingWindow> _Window;
     QuotationTab* _Tab = nullptr;
 };
