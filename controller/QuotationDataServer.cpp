@@ -202,6 +202,24 @@ DataTablePtr QuotationDataServer::execute(int sourceLine, const std::string& sta
     return _Connection->execute(sourceLine, statement, params);
 }
 
+void QuotationDataServer::setStatementObserver(StatementObserver observer)
+{
+    _StatementObserver = std::move(observer);
+    if (!_StatementObserver) {
+        sqlite3_trace_v2(_Connection->handle(), 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        _Connection->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* text) {
+            const auto* server = static_cast<const QuotationDataServer*>(context);
+            if (server->_StatementObserver)
+                server->_StatementObserver(static_cast<const char*>(text));
+            return 0;
+        },
+        this);
+}
+
 void QuotationDataServer::setPostedEventObserver(PostedEventObserver observer)
 {
     _PostedEventObserver = std::move(observer);

@@ -103,6 +103,11 @@ public:
     DataTablePtr query(int sourceLine, const std::string& statement, const SqlParams& params);
     DataTablePtr execute(int sourceLine, const std::string& statement, const SqlParams& params);
 
+    // Test seam: called on the running thread with the text of every statement the connection
+    // starts, until an empty observer is set (counting what a view reads, for example).
+    using StatementObserver = std::function<void(const std::string& statement)>;
+    void setStatementObserver(StatementObserver observer);
+
     // Handler of the broker's quotation snapshots; the intraday storage completes it.
     void onNolSecurityInfoChanged(Vuz::MessagePtr message);
 
@@ -1054,6 +1059,7 @@ private:
     std::unique_ptr<SQLiteDbController> _Connection;
     std::unique_ptr<RunningHoldings> _RunningHoldings;
     PostedEventObserver _PostedEventObserver;
+    StatementObserver _StatementObserver;
 
     // The ten listener sets, guarded by _ListenerMutex. The world-indices and pension-funds sets
     // have no add operation: nothing joins them.

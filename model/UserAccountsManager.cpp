@@ -242,6 +242,12 @@ void UserAccountsManager::setLastLoginError(const std::string& error)
 std::string UserAccountsManager::loginUserAccount(const std::string& login, const std::string& password,
                                                   bool passwordIsDigest)
 {
+    // Refused before any request: the service could only answer as for a wrong password, and a
+    // conversion failure must not read as an unreachable server.
+    if (!accountTextFits(login, LoginField) || (!passwordIsDigest && !accountTextFits(password, PasswordField))) {
+        setLastLoginError(std::string());
+        return std::string();
+    }
     const std::string digest = passwordIsDigest ? password : accountPasswordDigest(password);
     const AccountExchange exchange = this->exchange();
     const int attempts = exchange.servers().getServerCount();

@@ -99,6 +99,13 @@ void Workspace::setParam(const std::string& name, const std::string& value)
     _Modified = true;
 }
 
+void Workspace::removeParam(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    if (_Params.erase(name) > 0)
+        _Modified = true;
+}
+
 void Workspace::setParam(const std::string& name, const char* value)
 {
     setParam(name, std::string(value ? value : ""));

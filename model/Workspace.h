@@ -53,6 +53,8 @@ public:
     void setParam(const std::string& name, const std::string& value);
     void setParam(const std::string& name, const char* value);
     void setParam(const std::string& name, bool value);
+    // The parameter is absent afterwards, as in a workspace that never had it.
+    void removeParam(const std::string& name);
 
     bool hasOverlayParams(const std::string& name) const;
     void setOverlayParams(const std::string& name, const std::string& value, const std::string& displacement,
@@ -100,8 +102,11 @@ public:
     // Returns whether the file was written.
     bool writeFile(const std::string& path) const;
     // Adds the file's entries to the store (not clearing it first, leaving isModified). A missing
-    // file is silent; a malformed one or one of another kind shows a box and changes nothing.
+    // file is silent; a malformed one, one of another kind or one holding what no save writes (a
+    // raw control character, a non-character) shows a box and changes nothing.
     void readFile(const std::string& path);
+    // Whether a text serves as an indicator's default parameter, read as the indicator reads it.
+    static bool isIndicatorDefaultNumber(const std::string& text);
     // The file's bytes for the store as it is.
     std::string toFileText() const;
 

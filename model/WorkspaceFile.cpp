@@ -6,6 +6,9 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Directories.h"
 #include "utilities/LogManager.h"
+#include "utilities/XmlText.h"
+
+#include <boost/lexical_cast.hpp>
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -42,31 +45,8 @@ QString pathText(const std::string& path)
     return QString::fromUtf8(path.data(), static_cast<int>(path.size()));
 }
 
-bool isXmlControl(unsigned char byte)
-{
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-}
-
-// Attribute value escaped as the DOM serialiser does, line breaks and tabs as character
-// references so that they survive attribute-value normalisation. Control characters XML cannot
-// carry at all are left out: one of them would make the whole file unreadable.
-void appendEscaped(std::string& out, const std::string& value)
-{
-    for (const char c : value) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "&#xa;"; break;
-        case '\r': out += "&#xd;"; break;
-        case '\t': out += "&#x9;"; break;
-        default:
-            if (!isXmlControl(static_cast<unsigned char>(c)))
-                out += c;
-        }
-    }
-}
+using XmlText::attribute;
+using XmlText::integerAttribute;
 
 typedef std::initializer_list<std::pair<const char*, std::string>> Attributes;
 
@@ -74,34 +54,27 @@ void appendElement(std::string& out, const char* tag, Attributes attributes)
 {
     out += "    <";
     out += tag;
-    for (const auto& attribute : attributes) {
-        out += ' ';
-        out += attribute.first;
-        out += "=\"";
-        appendEscaped(out, attribute.second);
-        out += '"';
-    }
+    for (const auto& attribute : attributes)
+        XmlText::appendAttribute(out, attribute.first, attribute.second);
     out += "/>\n";
 }
 
-std::string attribute(const QDomElement& element, const char* name)
-{
-    return element.attribute(QString::fromLatin1(name)).toUtf8().toStdString();
-}
-
-// A missing or non-numeric attribute reads as 0.
-int number(const QDomElement& element, const char* name)
-{
-    return element.attribute(QString::fromLatin1(name)).toInt();
-}
-
-// A user default may leave a parameter empty only where the indicator's own default is 0 (a
-// parameter the indicator does not have). An indicator the factory does not know is not asked:
-// its lookup is a contract breach, and a file must not be able to reach it.
+// A user default is a number, as the indicator reads it: a text that is not one is dropped here,
+// where the file is read, not found out at every later use of the indicator. A default may leave a
+// parameter empty only where the indicator's own default is 0 (a parameter the indicator does not
+// have). An indicator the factory does not know is not asked: its lookup is a contract breach, and
+// a file must not be able to reach it.
 bool defaultsComplete(const std::string& indicator, const Workspace::IndicatorDefaultParams& params,
                       const std::vector<std::string>& known)
 {
     const std::string* texts[] = {&params.param1, &params.param2, &params.param3};
+    for (const std::string* text : texts) {
+        if (!text->empty() && !Workspace::isIndicatorDefaultNumber(*text)) {
+            LogManager::instance()->log("Workspace: default parameters of \"" + indicator
+                                        + "\" with a parameter that is not a number dropped");
+            return false;
+        }
+    }
     for (int index = 0; index < 3; ++index) {
         if (!texts[index]->empty())
             continue;
@@ -147,6 +120,12 @@ std::string currentLogin(bool& loggedIn)
 }
 
 } // namespace
+
+bool Workspace::isIndicatorDefaultNumber(const std::string& text)
+{
+    float value = 0.0f;
+    return boost::conversion::try_lexical_convert(text, value);
+}
 
 std::string Workspace::filePath(const std::string& folder, const std::string& login)
 {
@@ -244,7 +223,9 @@ void Workspace::readFile(const std::string& path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     QDomDocument document;
-    if (!document.setContent(&file)) {
+    // A file holding what no save could have written is refused whole: taken in, its values could
+    // not be saved back, and the next start would find a file it cannot read at all.
+    if (!document.setContent(&file) || !XmlText::holdsOnlyWritable(document)) {
         showError(readErrorText);
         return;
     }
@@ -295,13 +276,13 @@ void Workspace::readFile(const std::string& path)
         } else if (tag == QLatin1String("DzTaChartLayoutParams")) {
             hasLayout = true;
             for (int i = 0; i < 8; ++i)
-                layout[static_cast<std::size_t>(i)] = number(child, ("param" + std::to_string(i + 1)).c_str());
+                layout[static_cast<std::size_t>(i)] = integerAttribute(child, ("param" + std::to_string(i + 1)).c_str());
         } else if (tag == QLatin1String("DzMainWindow")) {
             hasWindow = true;
-            x = number(child, "x");
-            y = number(child, "y");
-            width = number(child, "width");
-            height = number(child, "height");
+            x = integerAttribute(child, "x");
+            y = integerAttribute(child, "y");
+            width = integerAttribute(child, "width");
+            height = integerAttribute(child, "height");
             status = attribute(child, "status");
         }
     }

@@ -50,6 +50,24 @@ std::string firstLine(const std::string& body)
 
 } // namespace
 
+const char* const LoginField = "Adres e-mail";
+const char* const PasswordField = "Hasło";
+const char* const NewPasswordField = "Nowe hasło";
+const char* const NickField = "Pseudonim";
+
+bool accountTextFits(const std::string& text, const char* field)
+{
+    try {
+        toWindows1250(text);
+        return true;
+    } catch (const Windows1250Error&) {
+        AccountBoxes::warning(std::string("Pole \"") + field
+                              + "\" zawiera znaki, których serwer kont Dazorez nie obsługuje. Popraw je i spróbuj "
+                                "ponownie.");
+        return false;
+    }
+}
+
 std::string accountPasswordDigest(const std::string& password)
 {
     // The service digests the password's Windows-1250 bytes. A password that code page cannot hold
@@ -162,6 +180,8 @@ std::string AccountExchange::get(const std::string& pathAndQuery, bool serveEven
 
 std::string AccountExchange::getNick(const std::string& login, const std::string& digest) const
 {
+    if (!accountTextFits(login, LoginField))
+        return std::string();
     try {
         const std::vector<std::string> lines = replyLines(
             get(std::string(AccountPath) + "get_nick.php?user_login=" + encodeAccountLogin(login) + "&password=" + digest));
@@ -175,18 +195,24 @@ std::string AccountExchange::getNick(const std::string& login, const std::string
 
 bool AccountExchange::resetPassword(const std::string& login) const
 {
+    if (!accountTextFits(login, LoginField))
+        return false;
     return request(std::string(AccountPath) + "reset_password.php?user_login=" + encodeAccountLogin(login),
                    {"NO USER"}, "Błąd podczas resetowania hasła: ");
 }
 
 bool AccountExchange::resendActivationEmail(const std::string& login) const
 {
+    if (!accountTextFits(login, LoginField))
+        return false;
     return request(std::string(AccountPath) + "resend_activation_email.php?user_login=" + encodeAccountLogin(login),
                    {"NO USER", "ALREDY ACTIVATED"}, "Błąd podczas ponownego przesyłania e-maila aktywacyjnego: ");
 }
 
 bool AccountExchange::isNickAvailable(const std::string& nick) const
 {
+    if (!accountTextFits(nick, NickField))
+        return false;
     try {
         return firstLine(get(std::string(AccountPath) + "is_nick_avaliable.php?nick=" + encodeAccountLogin(nick))) ==
                "YES";

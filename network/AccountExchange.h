@@ -20,6 +20,17 @@ std::string accountPasswordDigest(const std::string& password);
 // A login as a query value: its Windows-1250 bytes, percent-encoded.
 std::string encodeAccountLogin(const std::string& login);
 
+// The names the account boxes give the fields whose texts the service takes in Windows-1250.
+extern const char* const LoginField;
+extern const char* const PasswordField;
+extern const char* const NewPasswordField;
+extern const char* const NickField;
+// Whether the account service can take the field's text (Windows-1250 holds it). When it cannot,
+// a warning names the field and nothing may be sent: such a login would arrive garbled or not at
+// all, and such a password's digest would never match. The text itself is never shown or logged,
+// as it may be a password.
+bool accountTextFits(const std::string& text, const char* field);
+
 // The lines of a reply body, split at line feeds only: a carriage return stays in its line.
 std::vector<std::string> replyLines(const std::string& body);
 
@@ -87,7 +98,8 @@ public:
     // exchange is shown in a box ("Błąd podczas pobierania pseudonimu: ...") and gives empty.
     std::string getNick(const std::string& login, const std::string& digest) const;
     // The service took the request unless the reply's first line is exactly one of the request's
-    // failure words; a failed exchange is shown in a box with the request's prefix and gives false.
+    // failure words; a failed exchange is shown in a box with the request's prefix and gives false,
+    // and so does a login the service cannot take (accountTextFits), before anything is sent.
     bool resetPassword(const std::string& login) const;
     bool resendActivationEmail(const std::string& login) const;
     // True only when the service answers exactly "YES"; a failed exchange is shown in a box

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang lld
   qtbase5-dev qttools5-dev-tools libqt5svg5-dev libqt5webkit5-dev qt5-style-plugins
-  libqwt-qt5-dev libphonon4qt5-dev phonon4qt5-backend-gstreamer
+  libqwt-qt5-dev libphonon4qt5-dev phonon4qt5-backend-gstreamer libqt5x11extras5-dev libxcb1-dev
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-regex-dev
   libboost-system-dev libboost-chrono-dev libboost-timer-dev
   libjsoncpp-dev libsqlite3-dev sqlite3

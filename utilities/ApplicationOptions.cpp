@@ -22,7 +22,7 @@ const char* const kSettingsFile = "./data/settings.dat";
 const char* const kWorkspaceFolder = "/Velmora Development/Dazorez Varezavu Edition/";
 
 // Statement numbers: the tags the error lines of the settings file carry.
-enum StatementNumber { LoadAll = 114, FindRow = 86, UpdateRow = 91, InsertRow = 96 };
+enum StatementNumber { LoadAll = 114, FindRow = 86, UpdateRow = 91, InsertRow = 96, DeleteRow = 101 };
 
 // Written on the first load, in this order, when the file lacks them.
 const std::pair<const char*, const char*> kDefaults[] = {
@@ -100,6 +100,7 @@ void ApplicationOptions::remove(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
     _Options.erase(key);
+    _Connection->execute(DeleteRow, "DELETE FROM options WHERE name = ?;", {key});
 }
 
 void ApplicationOptions::save(const std::string& key)

@@ -30,9 +30,9 @@ public:
     bool contains(const std::string& key) const;
     // In memory only; save() writes it.
     void set(const std::string& key, const std::string& value);
-    // In memory only, as set: the option reads as absent until it is set again.
-    void remove(const std::string& key);
     void save(const std::string& key);
+    // Takes the option out of the store and of the settings file at once.
+    void remove(const std::string& key);
     // T is int, bool ("1"/"0"), float or std::string. A missing or empty value, or a text that
     // does not convert (no trimming), throws std::runtime_error.
     template <class T>

@@ -3,6 +3,7 @@
 #include <boost/date_time/c_local_time_adjustor.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
+#include <chrono>
 #include <mutex>
 
 namespace Dazorez {
@@ -12,6 +13,19 @@ namespace {
 std::mutex clockMutex;
 bool fixed = false;
 boost::posix_time::ptime fixedTime;
+
+std::mutex monotonicMutex;
+bool monotonicDriven = false;
+std::int64_t drivenMilliseconds = 0;
+// Added to the steady clock once a driven clock was handed back, so that time never runs back.
+std::int64_t systemOffset = 0;
+
+std::int64_t systemMilliseconds()
+{
+    static const auto origin = std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin).count()
+        + systemOffset;
+}
 
 } // namespace
 
@@ -58,6 +72,45 @@ bool Clock::isFixed()
 {
     std::lock_guard<std::mutex> lock(clockMutex);
     return fixed;
+}
+
+std::int64_t MonotonicClock::milliseconds()
+{
+    std::lock_guard<std::mutex> lock(monotonicMutex);
+    return monotonicDriven ? drivenMilliseconds : systemMilliseconds();
+}
+
+void MonotonicClock::drive()
+{
+    std::lock_guard<std::mutex> lock(monotonicMutex);
+    if (!monotonicDriven)
+        drivenMilliseconds = systemMilliseconds();
+    monotonicDriven = true;
+}
+
+void MonotonicClock::advance(std::int64_t ms)
+{
+    std::lock_guard<std::mutex> lock(monotonicMutex);
+    if (!monotonicDriven) {
+        monotonicDriven = true;
+        drivenMilliseconds = systemMilliseconds();
+    }
+    // Never backwards, whatever a caller passes.
+    if (ms > 0)
+        drivenMilliseconds += ms;
+}
+
+void MonotonicClock::useSystemTime()
+{
+    std::lock_guard<std::mutex> lock(monotonicMutex);
+    if (!monotonicDriven)
+        return;
+    // The system clock goes on from where the driven one stood, so that time never runs back
+    // for a measurement that spans the switch.
+    const std::int64_t system = systemMilliseconds();
+    if (drivenMilliseconds > system)
+        systemOffset += drivenMilliseconds - system;
+    monotonicDriven = false;
 }
 
 } // namespace Dazorez

@@ -7,6 +7,7 @@
 #include "model/Workspace.h"
 #include "utilities/LogManager.h"
 #include "utilities/Singleton.h"
+#include "utilities/XmlText.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include <algorithm>
@@ -72,9 +73,15 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
 {
     // A text that does not parse to its end imports nothing: the XML library keeps what it read
     // before the fault, and a cut document would otherwise be taken in part.
+    _Skipped = 0;
     QDomDocument document;
     if (!document.setContent(text, false))
         return false;
+    // What no export writes would be stored here and make every later export unreadable.
+    if (!XmlText::holdsOnlyWritable(document)) {
+        LogManager::instance()->log("Import refused: the document holds characters no export writes");
+        return false;
+    }
     const QDomElement root = document.documentElement();
     if (root.isNull() || root.tagName() != QLatin1String("Dazorez"))
         return false;
@@ -176,6 +183,12 @@ void DataController::postProgress(int current, int total)
     if (_ProgressObserver)
         _ProgressObserver(current, total);
     postEvent(makeEvtProgressChanged(new EvtProgressChanged(current, total, ProgressStep)));
+}
+
+void DataController::skipEntry(const std::string& logLine)
+{
+    LogManager::instance()->log(logLine);
+    ++_Skipped;
 }
 
 void DataController::postSectionProgress(int progressStart, int progressEnd, int progressTotal, double fraction)

@@ -68,9 +68,14 @@ public:
     // The document text and the number of entries written.
     std::pair<QString, int> exportUserData(const UserDataSections& sections, int indent);
     // True when the text is a document with the root "Dazorez" and every chosen section of it was
-    // read to its end. A failed statement or an unreadable date ends the import with an exception;
-    // what was stored before it stays (no transaction is opened here).
+    // read to its end. A document holding what no export writes (a raw control character, a
+    // non-character) imports nothing. A failed statement or an unreadable date ends the import with
+    // an exception; what was stored before it stays (no transaction is opened here). An entry naming
+    // a portfolio, set or instrument this database lacks is skipped with a log line, and the
+    // entries after it are read.
     bool importXmlData(const QString& text, const UserDataSections& sections);
+    // The entries the last import skipped for naming what this database lacks.
+    int skippedEntries() const { return _Skipped; }
 
     // Empties a portfolio's operations, and as asked its take profits, stop losses and cash; the
     // portfolio, its name and its use_cash stay.
@@ -131,6 +136,8 @@ private:
     // window, and an announced count of 0 or fewer than done reads as the window's end.
     void postSectionProgress(int progressStart, int progressEnd, int progressTotal, double fraction);
     void postProgress(int current, int total);
+    // One entry passed over: its one log line, and counted.
+    void skipEntry(const std::string& logLine);
     // The instrument's name and ticker (empty for indices, ETFs and futures) for a stored row's
     // idShare and source. A share or NewConnect share no longer stored is Missing; a deleted index,
     // ETF or future is Found with an empty name.
@@ -146,6 +153,7 @@ private:
     QuotationDataServer& _Server;
     Workspace& _Workspace;
     ProgressObserver _ProgressObserver;
+    int _Skipped = 0;
 };
 
 } // namespace Dazorez

@@ -70,14 +70,21 @@ void DataController::importAlerts(const QDomElement& section, bool userAlerts, b
         const std::string ticker = attribute(alert, "stock_ticker");
         const std::string source = attribute(alert, "stock_type");
         // An alert needs its portfolio and its instrument here; one that lacks either is passed
-        // over like an unchosen one instead of failing the whole import.
-        if (typeChosen(type, userAlerts, stopLossAlerts, takeProfitAlerts) && !portfolio.empty()
-            && !_Server.getInstrumentId(name, ticker, source, true).empty()) {
-            const std::string action = attribute(alert, "action");
-            const auto has = [&action](const char* word) { return action.find(word) != std::string::npos; };
-            _Server.addAlert(portfolio, name, ticker, source, type, attribute(alert, "date"),
-                             attribute(alert, "expression"), has("info_dialog"), has("sound"), has("sell_dialog"),
-                             has("buy_dialog"), attribute(alert, "notes"), attribute(alert, "is_activated") == "1");
+        // over instead of failing the whole import.
+        if (typeChosen(type, userAlerts, stopLossAlerts, takeProfitAlerts)) {
+            if (portfolio.empty()) {
+                skipEntry("Skip import alert: portfolio \"" + attribute(alert, "portfolio_name")
+                          + "\" does not exist");
+            } else if (_Server.getInstrumentId(name, ticker, source, true).empty()) {
+                skipEntry("Skip import alert: " + name + " not found");
+            } else {
+                const std::string action = attribute(alert, "action");
+                const auto has = [&action](const char* word) { return action.find(word) != std::string::npos; };
+                _Server.addAlert(portfolio, name, ticker, source, type, attribute(alert, "date"),
+                                 attribute(alert, "expression"), has("info_dialog"), has("sound"),
+                                 has("sell_dialog"), has("buy_dialog"), attribute(alert, "notes"),
+                                 attribute(alert, "is_activated") == "1");
+            }
         }
         ++done;
         postSectionProgress(progressStart, progressEnd, progressTotal,

@@ -119,7 +119,7 @@ void DataController::importUserMarker(const QDomElement& marker)
     if (instrumentId.empty()) {
         SystemMessageBox::instance()->critical("Nie odnaleziono spółki: \"" + name
                                                + "\" w bazie danych. Nie można zaimportowąc elementu na wykres.");
-        LogManager::instance()->log("Skip import user_marker: " + name + ", type: " + type);
+        skipEntry("Skip import user_marker: " + name + ", type: " + type);
         return;
     }
     const DataTablePtr inserted = _Server.execute(

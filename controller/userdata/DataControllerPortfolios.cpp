@@ -188,8 +188,10 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
             continue;
         const bool useCash = integerAttribute(element, "use_cash") != 0;
         const std::string portfolio = _Server.getPortfolioName(displayName);
-        if (portfolio.empty())
-            return;
+        if (portfolio.empty()) {
+            skipEntry("Skip import: portfolio \"" + displayName + "\" does not exist");
+            continue;
+        }
         _Server.setPortfolioUseCash(portfolio, useCash);
         if (!useCash)
             _Server.removePortfolioCashOperations(portfolio);
@@ -211,7 +213,10 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                         floatAttribute(entry, "price"), std::abs(amount), floatAttribute(entry, "commission"),
                         attribute(entry, "notes"), readDate(entry), attribute(entry, "stock_type"));
                     ++done;
-                    _Server.addPortfolioOperation(operation, false);
+                    // The data server tells the user of an instrument it lacks; the import counts it.
+                    if (_Server.addPortfolioOperation(operation, false).empty()
+                        && _Server.getInstrumentId(operation->name, operation->ticker, operation->source, true).empty())
+                        skipEntry("Skip import: " + operation->name + " to portfolio: " + displayName);
                     postSectionProgress(windowStart, windowEnd, progressTotal,
                                         listed > 0 ? static_cast<double>(done) / listed : 1.0);
                 }

@@ -53,8 +53,11 @@ void DataController::importSets(const QDomElement& section, int progressStart, i
     for (QDomElement set = section.firstChildElement("Set"); !set.isNull(); set = set.nextSiblingElement("Set")) {
         const std::string displayName = attribute(set, "name");
         const std::string setName = _Server.setNameByDisplayName(displayName);
-        if (setName.empty())
-            return;
+        if (setName.empty()) {
+            skipEntry("Skip import: set \"" + displayName + "\" does not exist");
+            ++setIndex;
+            continue;
+        }
         const std::string setId = _Server.setIdByName(setName);
         const QDomElement stocks = set.firstChildElement("Stocks");
         if (!stocks.isNull()) {
@@ -70,7 +73,7 @@ void DataController::importSets(const QDomElement& section, int progressStart, i
                 if (instrumentId.empty()) {
                     SystemMessageBox::instance()->critical("Nie odnaleziono spółki: \"" + name
                                                            + "\" w bazie danych. Nie może ona zostać dodana do koszyka.");
-                    LogManager::instance()->log("Skip import: " + name + " to set: " + displayName);
+                    skipEntry("Skip import: " + name + " to set: " + displayName);
                     continue;
                 }
                 const DataTablePtr present = _Server.query(

@@ -41,8 +41,17 @@ void DataController::importWorkspace(const QDomElement& section, int, int, int)
                                               attribute(child, "param2"), attribute(child, "param3"),
                                               attribute(child, "visible") == "1");
         } else if (kind == QLatin1String("IndicatorDefaultParams")) {
-            _Workspace.setIndicatorDefaultParams(name, attribute(child, "param1"), attribute(child, "param2"),
-                                                 attribute(child, "param3"));
+            const std::string params[] = {attribute(child, "param1"), attribute(child, "param2"),
+                                          attribute(child, "param3")};
+            // Every later use of the indicator reads these as numbers: one that is not is refused here.
+            bool numbers = true;
+            for (const std::string& param : params)
+                numbers = numbers && (param.empty() || Workspace::isIndicatorDefaultNumber(param));
+            if (!numbers) {
+                skipEntry("Skip import: default parameters of \"" + name + "\" are not numbers");
+                continue;
+            }
+            _Workspace.setIndicatorDefaultParams(name, params[0], params[1], params[2]);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 // Small helpers shared by the sections of the user-data document.
 
+#include "utilities/XmlText.h"
+
 #include <QDomElement>
 #include <QString>
 
@@ -24,32 +26,15 @@ inline std::string bytes(const QString& value)
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-// A missing attribute reads as empty text.
-inline std::string attribute(const QDomElement& element, const char* name)
-{
-    return bytes(element.attribute(QString::fromLatin1(name)));
-}
-
-// A decimal integer; missing or not a number reads as 0.
-inline int integerAttribute(const QDomElement& element, const char* name)
-{
-    bool ok = false;
-    const int value = element.attribute(QString::fromLatin1(name)).toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
-// A number as the database gives it back; empty or not a number reads as 0.
-inline float floatAttribute(const QDomElement& element, const char* name)
-{
-    bool ok = false;
-    const float value = element.attribute(QString::fromLatin1(name)).toFloat(&ok);
-    return ok ? value : 0.0f;
-}
+// The files' one attribute reader.
+using XmlText::attribute;
+using XmlText::floatAttribute;
+using XmlText::integerAttribute;
 
 // The text of a file of user data, written as it goes: the declaration and the root "Dazorez"
 // first, then the sections. The text is that of the XML library's document writer at the same
 // indentation (one element per line, the short form for an element without content, the same
-// escapes), without building the document in memory: a portfolio of many thousand operations is
+// escapes, through XmlText), without building the document in memory: a portfolio of many thousand operations is
 // written at the pace of reading its rows. An element holds child elements or one text.
 class Writer
 {
@@ -83,7 +68,7 @@ private:
     void blanks(std::size_t depth);
 
     const int _Indent;
-    QString _Text;
+    std::string _Text;
     std::vector<Open> _Open;
 };
 

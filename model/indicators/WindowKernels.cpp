@@ -125,9 +125,17 @@ DZ_LANE_INLINE Quad squareRoots(const Quad& x)
     return __builtin_ia32_sqrtps(x);
 }
 
+// Two halves through the four-lane root, which every x86-64 processor has: the function then needs
+// no target of its own to be inlined into the AVX lanes, and each root is the same bits either way.
 DZ_LANE_INLINE Oct squareRoots(const Oct& x)
 {
-    return __builtin_ia32_sqrtps256(x);
+    Quad halves[2];
+    std::memcpy(halves, &x, sizeof halves);
+    halves[0] = __builtin_ia32_sqrtps(halves[0]);
+    halves[1] = __builtin_ia32_sqrtps(halves[1]);
+    Oct result;
+    std::memcpy(&result, halves, sizeof result);
+    return result;
 }
 
 // The sums as they are.

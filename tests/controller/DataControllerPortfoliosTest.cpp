@@ -184,18 +184,27 @@ TEST_F(PortfolioSectionTest, AnUnknownInstrumentIsReportedAndTheNextEntryIsStore
     EXPECT_THAT(boxTexts(), ElementsAre("Nie odnaleziono spółki: \"BRAK\" w bazie danych. Nie może ona zostać "
                                         "dodana do portfela."));
     EXPECT_THAT(rows("SELECT amount FROM portfolios_operations;"), ElementsAre("20"));
+    EXPECT_THAT(_Log->lines(), ElementsAre("Skip import: BRAK to portfolio: Domyślny"));
+    EXPECT_EQ(_Controller->skippedEntries(), 1);
 }
 
-TEST_F(PortfolioSectionTest, AnUnknownDisplayNameEndsTheSectionSilently)
+TEST_F(PortfolioSectionTest, AnUnknownPortfolioIsSkippedWithALogLineAndTheLaterOnesAreRead)
 {
     _Server->addPortfolio("Trzeci", "");
     const QString lists = "<Transactions number=\"1\">" + transaction("10", "10", "2011-12-01") + "</Transactions>";
-    ASSERT_TRUE(import(document(portfolio("Domyślny", "1", lists) + portfolio("Nieznany", "1", lists)
-                                    + portfolio("Trzeci", "1", lists),
-                                3)));
+    ASSERT_TRUE(import(document(portfolio("Nieznany", "1", lists) + portfolio("Domyślny", "1", lists)
+                                    + portfolio("Inny", "1", lists) + portfolio("Trzeci", "1", lists),
+                                4)));
     EXPECT_EQ(count("portfolios_operations"), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM portfolios_operations;"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM portfolios_operations;"), "2");
+    EXPECT_THAT(_Log->lines(), ElementsAre("Skip import: portfolio \"Nieznany\" does not exist",
+                                           "Skip import: portfolio \"Inny\" does not exist"));
+    EXPECT_EQ(_Controller->skippedEntries(), 2);
     EXPECT_TRUE(boxTexts().empty());
+
+    // The count is that of the last import alone.
+    ASSERT_TRUE(import(document(portfolio("Domyślny", "1", lists))));
+    EXPECT_EQ(_Controller->skippedEntries(), 0);
 }
 
 TEST_F(PortfolioSectionTest, TheFilterImportsOnlyThePortfolioOfThatName)

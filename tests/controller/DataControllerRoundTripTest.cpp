@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 namespace Dazorez {
 namespace Testing {
 namespace {
@@ -109,11 +111,12 @@ protected:
         _Db.reset();
         _Server.reset();
         ASSERT_TRUE(_Fresh.isValid());
-        _Server = std::make_unique<QuotationDataServer>((_Fresh.path() + "/database.dat").toStdString(),
-                                                        QuotationDataServer::Lifetime::Scoped);
+        // A file of its own each time: a test may start afresh more than once.
+        const std::string path = (_Fresh.path() + "/database" + QString::number(++_FreshCount) + ".dat").toStdString();
+        _Server = std::make_unique<QuotationDataServer>(path, QuotationDataServer::Lifetime::Scoped);
         _Server->setPragmas();
         _Server->createSchema();
-        _Db = std::make_unique<RawDatabase>((_Fresh.path() + "/database.dat").toStdString());
+        _Db = std::make_unique<RawDatabase>(path);
         seedInstruments(*_Server);
         for (const std::string& name : portfolios)
             _Server->addPortfolio(name, "");
@@ -124,6 +127,7 @@ protected:
     }
 
     QTemporaryDir _Fresh;
+    int _FreshCount = 0;
 };
 
 TEST_F(UserDataRoundTripTest, AnExportOfEverythingImportsIntoAnEqualDatabase)
@@ -175,6 +179,48 @@ TEST_F(UserDataRoundTripTest, DamagedDocumentsEndAsNothingOrAPartialImport)
             EXPECT_EQ(total(), rowsBefore);
         }
     }
+}
+
+// Whatever the reader takes from a document, the program's own export of it included, it writes
+// back into a document that reads into the same content: the documents are the program's exports,
+// cut, doubled and sprinkled with what a hand-edited or damaged file may hold.
+TEST_F(UserDataRoundTripTest, WhateverAnImportTakesIsExportedAndImportedBackTheSame)
+{
+    fill();
+    _Server->saveUserNote("#default", "odd", "t", "a <b> & \"c\" ]]> \r\n\tkoniec");
+    const std::string seed = _Controller->exportUserData(UserDataSections::all(), 1).first.toStdString();
+    const std::string pieces[] = {"&#xFFFF;", "&#x1FFFF;", "&#xd;", "&#x9;", "&amp;", "&lt;", "\x01", "\x1f",
+                                  "\xEF\xBF\xBF", "\xB3", "ł", "\"", "<", ">", "]]>", " ", "=\"", "/>", "-", "0",
+                                  "9", "Nieznany", "Domyślny", "KGHM", "BRAK"};
+    std::mt19937 random(51);
+    (*_Boxes)->setDefaultAnswer(false);
+    int accepted = 0;
+    for (int round = 0; round < 160; ++round) {
+        std::string text = seed;
+        const int edits = 1 + static_cast<int>(random() % 2);
+        for (int edit = 0; edit < edits; ++edit) {
+            const std::size_t at = random() % (text.size() + 1);
+            switch (random() % 4) {
+            case 0: text.insert(at, pieces[random() % (sizeof pieces / sizeof pieces[0])]); break;
+            case 1: text.insert(at, 1, static_cast<char>(random() % 256)); break;
+            case 2: text.erase(at, random() % 8); break;
+            default: text.insert(at, text.substr(at, random() % 60)); break;
+            }
+        }
+        replaceWithFreshDatabase({"Mój portfel"}, {"Banki"});
+        if (!_Controller->importXmlData(QString::fromUtf8(text.data(), static_cast<int>(text.size())),
+                                        UserDataSections::all()))
+            continue;
+        ++accepted;
+        const auto first = content();
+        const QString written = _Controller->exportUserData(UserDataSections::all(), 1).first;
+        replaceWithFreshDatabase({"Mój portfel"}, {"Banki"});
+        ASSERT_TRUE(_Controller->importXmlData(written, UserDataSections::all())) << text;
+        const auto second = content();
+        for (std::size_t i = 0; i < first.size(); ++i)
+            ASSERT_EQ(second[i], first[i]) << userContent()[i] << "\n" << text;
+    }
+    EXPECT_GT(accepted, 20);
 }
 
 } // namespace

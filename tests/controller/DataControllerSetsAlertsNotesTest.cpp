@@ -74,6 +74,7 @@ TEST_F(UserDataTest, AMissingSetMemberIsReportedAndTheOthersAreStored)
     EXPECT_THAT(boxTexts(), ElementsAre("Nie odnaleziono spółki: \"BRAK\" w bazie danych. Nie może ona zostać "
                                         "dodana do koszyka."));
     EXPECT_THAT(_Log->lines(), ElementsAre("Skip import: BRAK to set: Szybkie zlecenia"));
+    EXPECT_EQ(_Controller->skippedEntries(), 1);
     // Four members found of five announced, in the section's window 0 to 100.
     EXPECT_THAT(_Progress->heard(), ElementsAre(std::make_pair(0, 500), std::make_pair(20, 600),
                                                 std::make_pair(40, 600), std::make_pair(60, 600),
@@ -81,7 +82,7 @@ TEST_F(UserDataTest, AMissingSetMemberIsReportedAndTheOthersAreStored)
                                                 std::make_pair(600, 600)));
 }
 
-TEST_F(UserDataTest, AnUnknownSetNameEndsTheSetsSection)
+TEST_F(UserDataTest, AnUnknownSetIsSkippedWithALogLineAndTheLaterOnesAreRead)
 {
     const std::string third = _Server->createSet("Trzeci");
     const QString text = sets(set("Obserwowane", stock("KGHM", "KGH", "shrs"), 1)
@@ -89,8 +90,10 @@ TEST_F(UserDataTest, AnUnknownSetNameEndsTheSetsSection)
                                   + set("Trzeci", stock("KGHM", "KGH", "shrs"), 1),
                               3);
     ASSERT_TRUE(_Controller->importXmlData(text, only(&UserDataSections::sets)));
-    EXPECT_THAT(rows("SELECT s.name FROM shares_in_set m JOIN shares_set s ON s.id = m.idSharesSet;"),
-                ElementsAre("#watch"));
+    EXPECT_THAT(rows("SELECT s.name FROM shares_in_set m JOIN shares_set s ON s.id = m.idSharesSet ORDER BY s.id;"),
+                ElementsAre("#watch", third));
+    EXPECT_THAT(_Log->lines(), ElementsAre("Skip import: set \"Nieznany\" does not exist"));
+    EXPECT_EQ(_Controller->skippedEntries(), 1);
 }
 
 TEST_F(UserDataTest, SetTextsWithQuotesAndSemicolonsStayValues)
@@ -192,6 +195,10 @@ TEST_F(AlertSectionTest, ImportStoresTheChosenTypesAndPassesOverWhatThisDatabase
     ASSERT_TRUE(_Controller->importXmlData(text, chosen));
     EXPECT_THAT(rows("SELECT idShare, type, action, is_activated FROM alerts ORDER BY id;"),
                 ElementsAre("1|user|info_dialog;buy_dialog|TRUE", "2|tp||FALSE"));
+    // The unchosen types are passed over without a word; what this database lacks is logged.
+    EXPECT_THAT(_Log->lines(), ElementsAre("Skip import alert: portfolio \"Nieznany\" does not exist",
+                                           "Skip import alert: BRAK not found"));
+    EXPECT_EQ(_Controller->skippedEntries(), 2);
     EXPECT_THAT(_Progress->heard(),
                 ElementsAre(std::make_pair(0, 500), std::make_pair(16, 600), std::make_pair(33, 600),
                             std::make_pair(50, 600), std::make_pair(66, 600), std::make_pair(83, 600),
@@ -214,6 +221,34 @@ TEST_F(UserDataTest, NotesComeBackUnchangedAndReplaceTheirNamesakes)
     ASSERT_TRUE(_Controller->importXmlData(result.first, only(&UserDataSections::userNotes)));
     EXPECT_THAT(rows("SELECT name, tag, note FROM users_notes ORDER BY name;"),
                 ElementsAre("general_notes||" + multiLine, "pusta|t|", "stock_notes|KGHM|po"));
+}
+
+TEST_F(UserDataTest, ADocumentHoldingWhatNoExportWritesImportsNothing)
+{
+    const char* const bodies[] = {"a&#xFFFF;b", "a&#xFFFE;b", "a&#x1FFFF;b", "a&#x10FFFF;b", "a\x01" "b"};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        const QString text = QString::fromUtf8(
+            (std::string("<Dazorez><UserNotes number=\"2\"><Note name=\"n\" tag=\"t\">ok</Note>"
+                         "<Note name=\"m\" tag=\"t\">") + body + "</Note></UserNotes></Dazorez>").c_str());
+        EXPECT_FALSE(_Controller->importXmlData(text, only(&UserDataSections::userNotes)));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM users_notes;"), "0");
+    }
+    // The same in an attribute.
+    EXPECT_FALSE(_Controller->importXmlData(sets(set("Obserwowane", stock("KGHM&#xFFFF;", "KGH", "shrs"), 1), 1),
+                                            only(&UserDataSections::sets)));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM shares_in_set;"), "0");
+}
+
+// A note typed with a non-character still gives a document every reader takes; the character is
+// the only thing left out.
+TEST_F(UserDataTest, ANoteWithANonCharacterExportsAsADocumentThatReadsBack)
+{
+    _Server->saveUserNote("#default", "general_notes", "", "a\xEF\xBF\xBF" "b\x01" "c");
+    const QString text = _Controller->exportUserData(only(&UserDataSections::userNotes), 0).first;
+    _Server->query(__LINE__, "DELETE FROM users_notes;");
+    ASSERT_TRUE(_Controller->importXmlData(text, only(&UserDataSections::userNotes))) << text.toStdString();
+    EXPECT_THAT(rows("SELECT note FROM users_notes;"), ElementsAre("abc"));
 }
 
 TEST_F(UserDataTest, WithoutTheDefaultUserNotesAreNeitherWrittenNorRead)

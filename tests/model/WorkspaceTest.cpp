@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 using namespace Dazorez;
@@ -98,6 +99,20 @@ TEST(WorkspaceStoreTest, EntriesAndFlags)
     }
 }
 
+TEST(WorkspaceStoreTest, RemovedParameterIsAbsentAndMarksTheStoreModified)
+{
+    Workspace workspace;
+    workspace.setParam("dazorezbar_set_name", "Spółki");
+    workspace.removeParam("dazorezbar_set_name");
+    EXPECT_FALSE(workspace.hasParam("dazorezbar_set_name"));
+    EXPECT_TRUE(workspace.isModified());
+    EXPECT_EQ(workspace.toFileText().find("dazorezbar_set_name"), std::string::npos);
+
+    Workspace untouched;
+    untouched.removeParam("never_set");
+    EXPECT_FALSE(untouched.isModified());
+}
+
 TEST(WorkspaceFileTest, FileNameOfTheLogin)
 {
     EXPECT_EQ(Workspace::filePath("/w/", "ala.nowak@example.com"), "/w/ala_nowak_example_com.dzworkspace");
@@ -117,7 +132,7 @@ TEST(WorkspaceFileTest, FixedStoreWrittenByteForByte)
     w.setMainWindowGeometry(10, -20, 800, 600, "normal");
     const std::string expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                  "<DzWorkspace>\n"
-                                 "    <DzParam name=\"B\" value=\"x&lt;&quot;&amp;&gt;\"/>\n"
+                                 "    <DzParam name=\"B\" value=\"x&lt;&quot;&amp;>\"/>\n"
                                  "    <DzParam name=\"a\" value=\"1\"/>\n"
                                  "    <DzParam name=\"b\" value=\"2\"/>\n"
                                  "    <DzOverlayParams name=\"ta_sma1\" value=\"15\" displacement=\"0\" visible=\"1\"/>\n"
@@ -231,6 +246,29 @@ TEST(WorkspaceFileTest, FilesReadIntoTheStore)
              EXPECT_FALSE(w.hasIndicatorDefaultParams("NADA")); // unknown to the factory, a gap
              EXPECT_TRUE(w.hasIndicatorDefaultParams("OBV"));
          }},
+        {"references to non-characters",
+         head + "<DzWorkspace><DzParam name=\"a\" value=\"1\"/><DzParam name=\"note\" value=\"a&#xFFFF;b\"/>"
+                "</DzWorkspace>",
+         "Błąd podczas odczytu przestrzeni roboczej.", [](Workspace& w) { EXPECT_FALSE(w.hasParam("a")); }},
+        {"a reference to U+10FFFF in a window status",
+         head + "<DzWorkspace><DzParam name=\"a\" value=\"1\"/><DzMainWindow status=\"&#x10FFFF;\"/></DzWorkspace>",
+         "Błąd podczas odczytu przestrzeni roboczej.", [](Workspace& w) { EXPECT_FALSE(w.hasParam("a")); }},
+        {"a raw control character in a name",
+         head + "<DzWorkspace><DzParam name=\"a\" value=\"1\"/><DzParam name=\"x\x01y\" value=\"2\"/></DzWorkspace>",
+         "Błąd podczas odczytu przestrzeni roboczej.", [](Workspace& w) { EXPECT_FALSE(w.hasParam("a")); }},
+        {"indicator defaults that are not numbers",
+         head + "<DzWorkspace>"
+                "<DzIndicatorDefaultParams name=\"MACD\" param1=\"abc\" param2=\"26\" param3=\"9\"/>"
+                "<DzIndicatorDefaultParams name=\"RSI\" param1=\"20x\" param2=\"\" param3=\"\"/>"
+                "<DzIndicatorDefaultParams name=\"ADX\" param1=\"-1.5e1\" param2=\"\" param3=\"\"/>"
+                "</DzWorkspace>",
+         nullptr,
+         [](Workspace& w) {
+             EXPECT_FALSE(w.hasIndicatorDefaultParams("MACD"));
+             EXPECT_FALSE(w.hasIndicatorDefaultParams("RSI"));
+             EXPECT_TRUE(w.hasIndicatorDefaultParams("ADX"));
+             EXPECT_EQ(w.getIndicatorDefaultParam("ADX", 0), "-1.5e1");
+         }},
         {"non-numeric numbers read as 0",
          head + "<DzWorkspace><DzTaChartLayoutParams param1=\"x\" param2=\"12\" param3=\"1.5\"/>"
                 "<DzMainWindow x=\"a\" y=\"7\" width=\"\" height=\"9z\" status=\"normal\"/></DzWorkspace>",
@@ -269,6 +307,59 @@ TEST(WorkspaceFileTest, FilesReadIntoTheStore)
     workspace.readFile(dir.file("missing.dzworkspace"));
     EXPECT_TRUE(boxes->boxes().empty());
     EXPECT_FALSE(workspace.hasParam("a"));
+}
+
+// A file the reader takes is one whose values a save keeps: written and read again, the store
+// is the same. The files are the program's own saves, cut, doubled and sprinkled with what a
+// hand-edited or damaged file may hold.
+TEST(WorkspaceFileTest, WhateverIsReadIsWrittenAndReadBackTheSame)
+{
+    Workspace seed;
+    seed.setParam("note", "Zażółć <gęślą> & \"jaźń\"\n\tkoniec\r");
+    seed.setParam("ta_interval", "week");
+    seed.setOverlayParams("ta_sma1", "15", "2", true);
+    seed.setIndicatorSlotParams("ta_indicator_slot1", "RSI", "14", "", "", false);
+    seed.setIndicatorDefaultParams("MACD", "12", "26", "9");
+    seed.setTaChartLayoutParams(1, 2, 3, 4, 5, 6, 7, 8);
+    seed.setMainWindowGeometry(10, -20, 800, 600, "maximized");
+    const std::string own = seed.toFileText();
+    const std::string pieces[] = {"&#xFFFF;", "&#x1FFFF;", "&#xd;", "&#x9;", "&#x41;", "&amp;", "&lt;", "\x01",
+                                  "\x1f", "\xEF\xBF\xBF", "\xEF\xB7\x90", "\xB3", "ł", "\"", "'", "<", ">",
+                                  "]]>", "\r\n", " ", "=\"", "/>", "<DzParam name=\"n\" value=\"v\"/>",
+                                  "param1=\"x\" ", "-", "0", "9"};
+
+    TempDir dir;
+    const std::string path = dir.file("w.dzworkspace");
+    std::mt19937 random(33);
+    int accepted = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = own;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int edit = 0; edit < edits; ++edit) {
+            const std::size_t at = random() % (text.size() + 1);
+            switch (random() % 4) {
+            case 0: text.insert(at, pieces[random() % (sizeof pieces / sizeof pieces[0])]); break;
+            case 1: text.insert(at, 1, static_cast<char>(random() % 256)); break;
+            case 2: text.erase(at, random() % 8); break;
+            default: text.insert(at, text.substr(at, random() % 40)); break;
+            }
+        }
+        ScopedMessageBoxRecorder boxes;
+        writeFile(path, text);
+        Workspace first;
+        first.readFile(path);
+        if (!boxes->boxes().empty())
+            continue;
+        ++accepted;
+        const std::string written = first.toFileText();
+        writeFile(path, written);
+        Workspace second;
+        second.readFile(path);
+        ASSERT_TRUE(boxes->boxes().empty()) << text;
+        ASSERT_EQ(second.toFileText(), written) << text;
+    }
+    // The property says something only when many damaged files are read.
+    EXPECT_GT(accepted, 150);
 }
 
 TEST(WorkspaceFileTest, SavedAndLoadedForTheCurrentAccount)

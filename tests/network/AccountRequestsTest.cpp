@@ -15,6 +15,8 @@
 
 #include <QNetworkProxy>
 
+#include <functional>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -502,3 +504,52 @@ TEST_F(AccountRequestsTest, CreateAccountVerdicts)
     useServers(1, false);
     EXPECT_THROW(_Manager.exchange().createAccount(account), std::runtime_error);
 }
+
+namespace {
+
+// An arrow and a Cyrillic letter have no Windows-1250 bytes: the service could never match them.
+TEST_F(AccountRequestsTest, TextsWindows1250CannotHoldAreRefusedBeforeAnyRequestNamingTheField)
+{
+    const struct {
+        const char* name;
+        std::function<bool(UserAccountsManager&)> run;
+        const char* field;
+    } cases[] = {
+        {"login with such a login", [](UserAccountsManager& m) { return !m.loginUserAccount("a→b@x.pl", "test", false).empty(); },
+         "Adres e-mail"},
+        {"login with such a password", [](UserAccountsManager& m) { return !m.loginUserAccount("test@dazorez.test", "Дом", false).empty(); },
+         "Hasło"},
+        {"reset", [](UserAccountsManager& m) { return m.exchange().resetPassword("Дом@x.pl"); }, "Adres e-mail"},
+        {"resend", [](UserAccountsManager& m) { return m.exchange().resendActivationEmail("a→b@x.pl"); }, "Adres e-mail"},
+        {"nick", [](UserAccountsManager& m) { return !m.exchange().getNick("a→b@x.pl", TestDigest).empty(); },
+         "Adres e-mail"},
+        {"nick availability", [](UserAccountsManager& m) { return m.exchange().isNickAvailable("Дом"); }, "Pseudonim"},
+    };
+    const char* const paths[] = {AccountPaths::Login, AccountPaths::Nick, AccountPaths::Reset, AccountPaths::Resend,
+                                 AccountPaths::NickAvailable};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        _Boxes->clear();
+        ASSERT_TRUE(_Service->clearRequests());
+        EXPECT_FALSE(c.run(_Manager));
+        for (const char* path : paths)
+            EXPECT_TRUE(accountRequests(*_Service, path).empty()) << path;
+        const std::vector<SystemMessageBoxContent> boxes = _Boxes->boxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(std::string("Pole \"") + c.field
+                      + "\" zawiera znaki, których serwer kont Dazorez nie obsługuje. Popraw je i spróbuj ponownie.",
+                  boxes[0].text);
+        EXPECT_EQ(SystemMessageBoxContent::Icon::Warning, boxes[0].icon);
+        EXPECT_EQ(SystemMessageBoxContent::Buttons::Ok, boxes[0].buttons);
+        // Not the box of an unreachable server.
+        EXPECT_NE("CANNOT CONNECT TO SERVER", _Manager.getLastLoginError());
+    }
+    // A Polish login and password are Windows-1250 texts and do go out.
+    ASSERT_TRUE(setAccountReply(*_Service, AccountPaths::Login, "NO USER\n"));
+    _Boxes->clear();
+    login("łoś@x.pl", "zażółć");
+    EXPECT_EQ(1u, accountRequests(*_Service, AccountPaths::Login).size());
+    EXPECT_TRUE(_Boxes->boxes().empty());
+}
+
+} // namespace

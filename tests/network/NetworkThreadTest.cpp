@@ -2,6 +2,8 @@
 
 #include "network/NetworkThread.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/FreshProcess.h"
+#include "support/OptionsFolder.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/Clock.h"
@@ -110,8 +112,7 @@ protected:
 TEST_F(NetworkThreadTest, WaitsForTheProgramToBeSetUpAndOnlineThenRunsTheBatchWithoutListsWhenRefreshIsManual)
 {
     ApplicationOptions& options = processOptions();
-    if (options.contains("is_initialized"))
-        GTEST_SKIP() << "the program was set up by an earlier test of this process";
+    ScopedOptionsAbsent notSetUp{"is_initialized", "refresh_quotation", "offline_mode"};
     options.set("refresh_quotation", "manually");
     std::unique_ptr<NetworkThread> thread = fastThread();
     thread->start();
@@ -338,24 +339,26 @@ TEST_F(NetworkThreadTest, TheHourRepeatedWhenSummerTimeEndsDoesNotHoldTheRefresh
 }
 
 // The program's own thread prepares the program's database first; a database that cannot be
-// opened must not take the process down from the thread.
+// opened must not take the process down from the thread. The program's database is opened once
+// per process, so the test runs in a process of its own.
 TEST_F(NetworkThreadTest, TheProgramsThreadOutlivesADatabaseThatCannotBeOpened)
 {
-    const QString path = QString::fromUtf8(QuotationDataServer::DefaultDatabasePath);
-    if (QFileInfo::exists(path))
-        GTEST_SKIP() << "the program's database was opened by an earlier test of this process";
-    ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
-    processOptions().set("offline_mode", "1"); // no download may reach the program's servers
-    {
-        NetworkThread thread;
-        thread.start();
-        QThread::msleep(200);
-        EXPECT_TRUE(thread.isRunning());
-        QElapsedTimer clock;
-        clock.start();
-        thread.terminate();
-        EXPECT_LT(clock.elapsed(), 5000);
-    }
-    EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);
-    QDir().rmdir(path);
+    expectPassesInAFreshProcess([] {
+        const QString path = QString::fromUtf8(QuotationDataServer::DefaultDatabasePath);
+        ASSERT_FALSE(QFileInfo::exists(path));
+        ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
+        processOptions().set("offline_mode", "1"); // no download may reach the program's servers
+        {
+            NetworkThread thread;
+            thread.start();
+            QThread::msleep(200);
+            EXPECT_TRUE(thread.isRunning());
+            QElapsedTimer clock;
+            clock.start();
+            thread.terminate();
+            EXPECT_LT(clock.elapsed(), 5000);
+        }
+        EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);
+        QDir().rmdir(path);
+    });
 }

@@ -41,6 +41,10 @@ TEST(ServiceEncoding, QueryValuesGoOutInTheServicesBytes)
         {"ŻYWIEC ZDRÓJ_ZYW;", ServiceCharset::Windows1250, "%AFYWIEC%20ZDR%D3J_ZYW%3B"},
         {"EURO € 5", ServiceCharset::Windows1250, "EURO%20%80%205"},
         {"a b&c=d\r\ne", ServiceCharset::Windows1250, "a%20b%26c%3Dd%0D%0Ae"},
+        // Every byte below 0x21, DEL and every byte above 127, NUL included, in either charset.
+        {std::string("nul\0login@poczta.pl", 19), ServiceCharset::Windows1250, "nul%00login%40poczta.pl"},
+        {"\x01\x08\t\x0b\x0c\x1b\x1f\x7f!~", ServiceCharset::Windows1250, "%01%08%09%0B%0C%1B%1F%7F!%7E"},
+        {std::string("\0\t\x7f", 3), ServiceCharset::Utf8, "%00%09%7F"},
         // An investment fund's name is one of the texts the services keep in UTF-8.
         {"ŁÓDZKIE ZAKŁADY", ServiceCharset::Utf8, "%C5%81%C3%93DZKIE%20ZAK%C5%81ADY"},
         {"Bałtycki Akcji", ServiceCharset::Utf8, "Ba%C5%82tycki%20Akcji"},

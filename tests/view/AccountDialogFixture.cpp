@@ -6,6 +6,8 @@
 #include "network/ServerManager.h"
 #include "utilities/ApplicationOptions.h"
 
+#include "support/OptionsFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QAbstractButton>
@@ -21,15 +23,15 @@ std::string AccountDialogFixture::_Folder;
 
 void AccountDialogFixture::SetUpTestSuite()
 {
-    static TempDir folder;
-    _Folder = folder.path();
-    createSettingsFile(folder.path());
-    QDir().mkpath(QString::fromStdString(folder.file("data/images")));
+    // The folder of the process's options, whichever test opened them first: the tests read back
+    // the settings file the options really write.
+    _Folder = openOptionsInTemporaryFolder();
+    QDir().mkpath(QString::fromStdString(_Folder + "/data/images"));
     for (const char* image : {"dz_standard_logo.png", "dz_welcome_logo.png"})
         QFile::copy(QStringLiteral(DZ_TEST_SOURCE_DIR "/../resources/data/images/") + image,
-                    QString::fromStdString(folder.file(std::string("data/images/") + image)));
+                    QString::fromStdString(_Folder + "/data/images/" + image));
     _PreviousDir = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(folder.path()));
+    QDir::setCurrent(QString::fromStdString(_Folder));
     ApplicationOptions::instance()->load();
     _Service = std::make_unique<TestService>();
     ASSERT_TRUE(_Service->start()) << _Service->errorString().toStdString();

@@ -97,7 +97,9 @@ TEST_F(FeedbackDialogTest, FormAndAddressOfTheAccount)
     EXPECT_EQ(u("pierwszy@x.pl"), FeedbackDialog().emailLineEdit->text());
 }
 
-TEST_F(FeedbackDialogTest, RequestCarriesTheEditionAndRawLettersButNoRawCarriageReturn)
+// The UTF-8 bytes worked out by hand: ż C5 BC, ó C3 B3, ł C5 82, ć C4 87, ę C4 99, ś C5 9B, ą C4 85,
+// ź C5 BA, ń C5 84.
+TEST_F(FeedbackDialogTest, RequestCarriesTheEditionAndPercentEncodedUtf8Bytes)
 {
     const struct
     {
@@ -108,13 +110,18 @@ TEST_F(FeedbackDialogTest, RequestCarriesTheEditionAndRawLettersButNoRawCarriage
     } cases[] = {
         {"Sugestia", "Zażółć\r\ngęślą jaźń & 100% + #1", "jan@x.pl",
          "/dazorez/service/feedback/send_feedback_message.php?title=Sugestia%20Varezavu%20"
-         "&message=Zażółć%0D%0Agęślą%20jaźń%20%26%20100%25%20%2B%20%231&email=jan%40x.pl"},
-        {"Błąd", "a=b?c/d", "", "/dazorez/service/feedback/send_feedback_message.php?title=Błąd%20Varezavu%20"
-                                "&message=a%3Db%3Fc%2Fd&email="},
+         "&message=Za%C5%BC%C3%B3%C5%82%C4%87%0D%0Ag%C4%99%C5%9Bl%C4%85%20ja%C5%BA%C5%84%20%26%20100%25%20%2B%20%231"
+         "&email=jan%40x.pl"},
+        {"Błąd", "a=b?c/d\tx\x7f", "", "/dazorez/service/feedback/send_feedback_message.php?title=B%C5%82%C4%85d%20Varezavu%20"
+                                "&message=a%3Db%3Fc%2Fd%09x%7F&email="},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(c.path, FeedbackDialog::requestPath(c.title, c.message, c.email));
+        const std::string path = FeedbackDialog::requestPath(c.title, c.message, c.email);
+        EXPECT_EQ(c.path, path);
+        // The request line is printable ASCII whatever the user typed.
+        for (const char byte : path)
+            EXPECT_TRUE(byte > 0x20 && byte < 0x7F) << int(static_cast<unsigned char>(byte));
     }
 }
 

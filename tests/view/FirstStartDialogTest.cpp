@@ -18,6 +18,7 @@
 #include "support/AccountService.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OptionsFolder.h"
 #include "support/TempDir.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/AccountInformationDialog.h"
@@ -438,9 +439,7 @@ TEST_F(FirstStartDialogTest, ApplySettingsChecksAndStoresInOrder)
 
 TEST_F(FirstStartDialogTest, ProxyOffWritesUseProxyOnlyWhenTheKeyExists)
 {
-    // Each test runs in a process of its own under ctest, so the options start without these keys.
-    if (ApplicationOptions::instance()->contains("use_proxy"))
-        GTEST_SKIP() << "use_proxy was stored by an earlier test of this process";
+    ScopedOptionsAbsent unset{"use_proxy", "proxy_authorization"};
     FirstStartDialog dialog;
     ASSERT_TRUE(dialog.applySettings());
     EXPECT_FALSE(ApplicationOptions::instance()->contains("use_proxy"));

@@ -11,6 +11,7 @@
 #include "network/AccountExchange.h"
 #include "support/AccountService.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OptionsFolder.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
@@ -263,8 +264,10 @@ TEST_F(SettingsDialogTest, EnablingLinks)
     EXPECT_TRUE(_Boxes->boxes().empty());
 }
 
-TEST_F(SettingsDialogTest, SixTabsLookedAt)
+// Each tab shows its own page, whole, with the values loaded; the screenshots are kept for a look.
+TEST_F(SettingsDialogTest, SixTabsShowTheirPagesWithTheLoadedValues)
 {
+    ScopedOptionsAbsent restored{"use_proxy", "proxy_server", "proxy_port"};
     logIn(true, true);
     setOption("use_proxy", "1");
     setOption("proxy_server", "proxy.example");
@@ -273,12 +276,31 @@ TEST_F(SettingsDialogTest, SixTabsLookedAt)
     dialog.loadSettings();
     dialog.show();
     for (int tab = 0; tab < 6; ++tab) {
+        SCOPED_TRACE(tab);
         dialog.setCurrentTab(tab);
         QApplication::processEvents();
+        QWidget* page = dialog.settingsTabWidget->widget(tab);
+        EXPECT_EQ(page, dialog.settingsTabWidget->currentWidget());
+        EXPECT_TRUE(page->isVisible());
+        // The page lies inside the dialog: nothing of it is cut at the dialog's edge.
+        const QRect shown(page->mapTo(&dialog, QPoint(0, 0)), page->size());
+        EXPECT_TRUE(dialog.rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                                   << shown.height();
+        const QImage image = dialog.grab().toImage();
+        EXPECT_EQ(dialog.size(), image.size());
         saveScreenshot(dialog, QStringLiteral("SettingsDialog_tab%1").arg(tab));
     }
+    dialog.setCurrentTab(ProxySettingsTab);
+    EXPECT_TRUE(dialog.useProxyCheckBox->isChecked());
+    EXPECT_EQ("proxy.example", dialog.proxyServerLineEdit->text().toStdString());
+    EXPECT_EQ("3128", dialog.proxyPortLineEdit->text().toStdString());
+    EXPECT_TRUE(dialog.proxyServerLineEdit->isVisible());
+
     dialog.accountInformationTabWidget->setCurrentIndex(1);
     dialog.setCurrentTab(4);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.accountInformationTabWidget->currentWidget()->isVisible());
+    EXPECT_EQ(TestLogin, dialog.emailLineEdit->text().toStdString());
     saveScreenshot(dialog, QStringLiteral("SettingsDialog_tab4_userData"));
 }
 
@@ -426,9 +448,7 @@ TEST_F(SettingsDialogTest, FontSizeMovesOnlyTheSamples)
 
 TEST_F(SettingsDialogTest, MissingRefreshChoicesLeaveTheFormsButOtherMissingOptionsStopTheLoad)
 {
-    if (ApplicationOptions::instance()->contains("refresh_quotation") ||
-        ApplicationOptions::instance()->contains("download_eod"))
-        GTEST_SKIP() << "stored by an earlier test of this process";
+    ScopedOptionsAbsent unset{"refresh_quotation", "download_eod"};
     {
         SettingsDialog dialog(nullptr);
         EXPECT_NO_THROW(dialog.loadSettings());
@@ -462,8 +482,7 @@ TEST_F(SettingsDialogTest, MissingRefreshChoicesLeaveTheFormsButOtherMissingOpti
 
 TEST_F(SettingsDialogTest, ProxyKeysReadOnlyWithUseProxy)
 {
-    if (ApplicationOptions::instance()->contains("use_proxy"))
-        GTEST_SKIP() << "use_proxy was stored by an earlier test of this process";
+    ScopedOptionsAbsent unset{"use_proxy", "proxy_server", "proxy_port", "proxy_authorization", "proxy_user_name"};
     setOption("proxy_server", "proxy.example");
     setOption("proxy_port", "3128");
     setOption("proxy_authorization", "1");

@@ -298,7 +298,7 @@ TEST_F(WindowMenusTest, TickerBarToggledAndReloadedAfterItsOptions)
     EXPECT_EQ(bar->height(), 31);
     EXPECT_EQ(bar->geometry().topLeft(), QGuiApplication::primaryScreen()->geometry().topLeft());
     EXPECT_EQ(bar->width(), QGuiApplication::primaryScreen()->geometry().width());
-    EXPECT_EQ(bar->setName(), "Banki");
+    EXPECT_EQ(bar->setDisplayName(), "Banki");
 
     // The options: a rejected dialog leaves the bar as it was, an accepted one reloads it.
     Workspace::instance()->setParam("dazorezbar_set_type", "portfolio");
@@ -308,7 +308,7 @@ TEST_F(WindowMenusTest, TickerBarToggledAndReloadedAfterItsOptions)
     _Window->acceptBarOptions = true;
     _Window->MainWindow::showDazorezBarOptions();
     EXPECT_EQ(bar->setType(), "portfolio");
-    EXPECT_EQ(bar->setName(), "Emerytura");
+    EXPECT_EQ(bar->setDisplayName(), "Emerytura");
 
     const QPointer<DazorezBar> gone(bar);
     _Window->MainWindow::toggleDazorezBar();
@@ -317,8 +317,8 @@ TEST_F(WindowMenusTest, TickerBarToggledAndReloadedAfterItsOptions)
     // Without a bar, accepted options have nothing to reload.
     _Window->MainWindow::showDazorezBarOptions();
     EXPECT_EQ(_Window->barOptionsRuns, 3);
-    Workspace::instance()->setParam("dazorezbar_set_type", "");
-    Workspace::instance()->setParam("dazorezbar_set_name", "");
+    Workspace::instance()->removeParam("dazorezbar_set_type");
+    Workspace::instance()->removeParam("dazorezbar_set_name");
 }
 
 TEST_F(WindowMenusTest, BarLeftShownGoesWithTheWindow)

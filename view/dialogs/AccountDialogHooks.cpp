@@ -36,6 +36,8 @@ bool askAndResetPassword(const std::string& address, const std::string& successT
         AccountBoxes::information("Nie został podany adres e-mail.");
         return false;
     }
+    if (!accountTextFits(address, LoginField))
+        return false;
     if (!AccountBoxes::question("Twoje hasło jest zaszyfrowane dlatego będzie konieczne wygenerowanie nowego.\n\n"
                                 "Czy chcesz wygenerować nowe hasło?\n\n(Nowe hasło zostanie wysłane na adress: " +
                                 address + ")"))

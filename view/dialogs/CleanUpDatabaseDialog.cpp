@@ -1,6 +1,8 @@
 #include "view/dialogs/CleanUpDatabaseDialog.h"
 
+#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
+#include "view/SecureWebAccess.h"
 
 #include <QMessageBox>
 
@@ -9,6 +11,9 @@ namespace Dazorez {
 CleanUpDatabaseDialog::CleanUpDatabaseDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    // The advert comes from the maker's site: over the program's TLS settings like every other page.
+    SecureWebAccess::install(advertisementsWebView,
+                             ApplicationOptions::instance()->textOrEmpty(ServiceSettings::CaFileKey));
     connect(refreshPushButton, &QPushButton::clicked, this, &CleanUpDatabaseDialog::loadValuesToArchive);
     connect(filterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CleanUpDatabaseDialog::loadValuesToArchive);

@@ -540,6 +540,10 @@ void CreateAccountDialog::showAccountPageAgain()
 
 bool CreateAccountDialog::createAccount()
 {
+    if (!accountTextFits(utf8(emailLineEdit->text()), LoginField)
+        || !accountTextFits(utf8(passwordLineEdit->text()), PasswordField)
+        || !accountTextFits(utf8(nickLineEdit->text()), NickField))
+        return false;
     try {
         NewAccount account;
         account.login = utf8(emailLineEdit->text());

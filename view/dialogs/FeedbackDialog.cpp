@@ -2,8 +2,8 @@
 
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
+#include "network/ServiceRequest.h"
 #include "utilities/ApplicationStatus.h"
-#include "utilities/UrlEncoding.h"
 #include "view/dialogs/AccountDialogHooks.h"
 #include "view/dialogs/CreateAccountDialog.h"
 
@@ -16,16 +16,11 @@ constexpr std::size_t MessageLimit = 4096;
 constexpr std::size_t EmailLimit = 255;
 constexpr int Attempts = 3;
 
+// The feedback texts are among those the services keep in UTF-8; they travel percent-encoded
+// byte by byte like every other query value.
 std::string queryValue(const std::string& value)
 {
-    std::string encoded;
-    for (const char c : urlEncodeQueryValue(value)) {
-        if (c == '\r')
-            encoded += "%0D";
-        else
-            encoded += c;
-    }
-    return encoded;
+    return encodeQueryValue(value, ServiceCharset::Utf8);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
+#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/SecureWebAccess.h"
 #include "view/dialogs/BackupFolder.h"
 #include "view/dialogs/CreateAccountDialog.h"
 #include "view/dialogs/OptionFields.h"
@@ -42,6 +44,9 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     : QDialog(parent)
 {
     setupUi(this);
+    // The advert comes from the maker's site: over the program's TLS settings like every other page.
+    SecureWebAccess::install(advertisementsWebView,
+                             ApplicationOptions::instance()->textOrEmpty(ServiceSettings::CaFileKey));
     if (const UserAccountPtr account = UserAccountsManager::instance()->getDefaultAccount())
         emailLineEdit->setText(text(account->getLogin()));
 
@@ -257,6 +262,9 @@ void SettingsDialog::changePasswordClicked()
 void SettingsDialog::changePassword()
 {
     const std::string login = utf8(emailLineEdit->text());
+    if (!accountTextFits(login, LoginField) || !accountTextFits(utf8(oldPasswordLineEdit->text()), PasswordField)
+        || !accountTextFits(utf8(newPasswordLineEdit->text()), NewPasswordField))
+        return;
     const std::string newDigest = accountPasswordDigest(utf8(newPasswordLineEdit->text()));
     std::string answer;
     try {

@@ -294,6 +294,8 @@ void UserLoginDialog::resendActivationEmailClicked()
         AccountBoxes::information("Nie został podany adres e-mail.");
         return;
     }
+    if (!accountTextFits(address, LoginField))
+        return;
     if (resendActivationEmail(address)) {
         AccountBoxes::information("Email aktywacyjny został wysłany poprawnie. Sprawdź swoją skrzynkę pocztową w tym "
                                   "folder SPAM." +

@@ -1,34 +1,241 @@
 #include "view/widgets/DazorezBar.h"
 
+#include "controller/QuotationDataServer.h"
 #include "model/Workspace.h"
+#include "platform/gui/DockedBar.h"
+#include "view/widgets/DazorezBarItemWidget.h"
+#include "vuz/Engine.h"
+#include "vuz/events/NameEvents.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
 
 namespace Dazorez {
 
-DazorezBar::DazorezBar(int height)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+namespace {
+
+// A stored figure that is not a number (an empty or NULL column) shows as 0.
+float figure(const std::string& text)
 {
-    setObjectName(QStringLiteral("DazorezBar"));
-    setAttribute(Qt::WA_X11NetWmWindowTypeDock);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    setGeometry(screen.left(), screen.top(), screen.width(), height);
-    setFixedHeight(height);
-    loadInstruments();
+    bool ok = false;
+    const float value = QString::fromStdString(text).toFloat(&ok);
+    return ok ? value : 0.0f;
 }
 
-DazorezBar::~DazorezBar() = default;
+} // namespace
+
+DazorezBar::DazorezBar(int height)
+    : DazorezBar(height, QuotationDataServer::instance())
+{
+}
+
+DazorezBar::DazorezBar(int height, std::shared_ptr<QuotationDataServer> database)
+    : QWidget(nullptr, DockedBar::windowFlags())
+    , _Database(std::move(database))
+{
+    setObjectName(QStringLiteral("DazorezBar"));
+    _AppBarData = new DockedBar(this);
+    connect(_AppBarData, &DockedBar::positionChanged, this, [this] { setAppBarPos(this->height()); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _LogoLabel = new QLabel(this);
+    _LogoLabel->setMaximumWidth(87);
+    _LogoLabel->setMinimumHeight(height);
+    _LogoLabel->setMaximumHeight(height);
+    _LogoLabel->setPixmap(QPixmap(QStringLiteral("data/images/dazorezbar_logo.png")));
+    _LogoLabel->setStyleSheet(QStringLiteral(
+        "background-color: qlineargradient( x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ffffff, stop: 1 #eeeeee); "
+        "border-right: 1px solid #333333; border-bottom: 1px solid #333333;"));
+    layout->addWidget(_LogoLabel);
+    _TickerArea = new QWidget(this);
+    _TickerArea->setMinimumHeight(height);
+    _TickerArea->setMaximumHeight(height);
+    layout->addWidget(_TickerArea);
+
+    setStyleSheet(QStringLiteral(
+        "background-color: qlineargradient( x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ffffff, stop: 1 #cccccc);"));
+    _TickerArea->setStyleSheet(QStringLiteral("border-bottom: 1px solid #333333;"));
+
+    registerAppBar();
+    setAppBarPos(height);
+    loadInstruments();
+
+    _ScrollSpeed = 75;
+    _ScrollRemainder = 0;
+    connect(&_ScrollTimer, &QTimer::timeout, this, &DazorezBar::idleFunction);
+    _ScrollTimer.start(5);
+    _FrameClock.start();
+
+    setName("DazorezBar");
+    Vuz::Engine* engine = Vuz::Engine::instance();
+    engine->registerReceiver(this);
+    setHandler(Vuz::messageTypeId<EvtPortfolioContentChanged>(), this, &DazorezBar::onPortfolioContentChanged);
+    setHandler(Vuz::messageTypeId<EvtSetContentChanged>(), this, &DazorezBar::onSetContentChanged);
+    engine->registerEventListener(Vuz::messageTypeId<EvtPortfolioContentChanged>(), this);
+    engine->registerEventListener(Vuz::messageTypeId<EvtSetContentChanged>(), this);
+}
+
+DazorezBar::~DazorezBar()
+{
+    // The strip goes back to the other windows first; the receiver leaves the engine with the base.
+    _AppBarData->removeBar();
+    _ScrollTimer.stop();
+    _Items.clear();
+}
+
+bool DazorezBar::nativeEvent(const QByteArray& eventType, void* message, long* result)
+{
+    // The desktop's notices about the strip reach the bar as signals of its docking layer; every
+    // native event is the toolkit's.
+    *result = 0;
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void DazorezBar::registerAppBar()
+{
+    // Without a reserved strip the bar still works, over the top of the other windows.
+    _AppBarData->registerBar();
+}
+
+void DazorezBar::setAppBarPos(int height)
+{
+    if (minimumHeight() != 0 && minimumHeight() >= height)
+        height = minimumHeight();
+    _AppBarData->place(height);
+}
 
 void DazorezBar::loadInstruments()
 {
+    clearItems();
+    _SetType = "portfolio";
+    _SetDisplayName = _Database->getPortfolioDisplayName("#default");
     const std::shared_ptr<Workspace> workspace = Workspace::instance();
-    _SetType = workspace->hasParam("dazorezbar_set_type") ? workspace->getParam<std::string>("dazorezbar_set_type")
-                                                          : std::string();
-    _SetName = workspace->hasParam("dazorezbar_set_name") ? workspace->getParam<std::string>("dazorezbar_set_name")
-                                                          : std::string();
-    if (_SetName.empty())
-        _SetName = "#default";
+    if (workspace->hasParam("dazorezbar_set_type"))
+        _SetType = workspace->getParam<std::string>("dazorezbar_set_type");
+    // Stored as UTF-8, the program's own text.
+    if (workspace->hasParam("dazorezbar_set_name"))
+        _SetDisplayName = workspace->getParam<std::string>("dazorezbar_set_name");
+
+    DataTablePtr instruments;
+    if (_SetType == "portfolio") {
+        const std::string portfolio = _Database->getPortfolioName(_SetDisplayName);
+        if (!portfolio.empty())
+            instruments = _Database->getPortfolioInstruments(portfolio);
+    } else if (_SetType == "stock_set") {
+        const std::string set = _Database->setNameByDisplayName(_SetDisplayName);
+        if (!set.empty())
+            instruments = _Database->getSetContent(set);
+    }
+    if (!instruments)
+        return;
+    for (int i = 0; i < instruments->size(); ++i) {
+        const DataRow& row = *instruments->row(i);
+        addItem(row["name"], row["source"]);
+    }
+}
+
+void DazorezBar::clearItems()
+{
+    for (DazorezBarItemWidget* item : _Items) {
+        item->hide();
+        item->deleteLater();
+    }
+    _Items.clear();
+    _FrontRecycled = false;
+}
+
+DazorezBarItemWidget* DazorezBar::addItem(const std::string& name, const std::string& source)
+{
+    const DataTablePtr quotation = _Database->getIntradayQuotation(name, source, false);
+    if (quotation->size() == 0)
+        return nullptr;
+    const DataRow& row = *quotation->row(0);
+    return appendItem(name, source, figure(row["current_price"]), figure(row["percentage_change"]));
+}
+
+DazorezBarItemWidget* DazorezBar::appendItem(const std::string& name, const std::string& source, float price,
+                                             float change)
+{
+    int x = 0;
+    bool light = true;
+    if (!_Items.empty()) {
+        const DazorezBarItemWidget* last = _Items.back();
+        x = last->x() + last->width();
+        light = !last->isLight();
+    }
+    auto* item = new DazorezBarItemWidget(name, source, price, change, _TickerArea);
+    item->move(x, 0);
+    item->setLight(light);
+    _Items.push_back(item);
+    return item;
+}
+
+void DazorezBar::idleFunction()
+{
+    // Measured time, not timer ticks, decides the distance: the timer's real rate varies.
+    const std::int64_t ms = _FrameClock.restart();
+    _ScrollRemainder += static_cast<float>(ms) / 1000.0f * _ScrollSpeed;
+    if (_ScrollRemainder < 1)
+        return;
+    const int step = static_cast<int>(_ScrollRemainder);
+
+    bool leaving = false;
+    for (DazorezBarItemWidget* item : _Items) {
+        item->move(item->x() - step, item->y());
+        if (item->x() + item->width() <= 0)
+            leaving = true;
+    }
+
+    if (!_FrontRecycled && !_Items.empty() && _Items.front()->x() < 0) {
+        const DazorezBarItemWidget* front = _Items.front();
+        const DazorezBarItemWidget* last = _Items.back();
+        const int lastEnd = last->x() + last->width();
+        int target;
+        bool light;
+        if (lastEnd + 2 * step < _TickerArea->width()) {
+            target = _TickerArea->width();
+            light = true;
+        } else {
+            target = lastEnd - step;
+            light = _Items.size() > 1 ? !last->isLight() : true;
+        }
+        const int y = front->y();
+        // Read again from the database: the copy shows the figures of the moment.
+        if (DazorezBarItemWidget* copy = addItem(front->name(), front->source())) {
+            copy->setLight(light);
+            copy->move(target, y);
+        }
+        _FrontRecycled = true;
+    }
+
+    if (leaving) {
+        // Deleted at once, not later: the step runs every few milliseconds, and items waiting for
+        // the event loop would stay behind as hidden siblings that every move has to look past.
+        // Nothing of the item is on the stack here.
+        delete _Items.front();
+        _Items.pop_front();
+        _FrontRecycled = false;
+    }
+
+    _ScrollRemainder -= static_cast<float>(step);
+    update();
+}
+
+void DazorezBar::onPortfolioContentChanged(Vuz::MessagePtr message)
+{
+    if (_SetType == "portfolio"
+        && _Database->getPortfolioName(_SetDisplayName) == static_cast<const EvtPortfolioContentChanged&>(*message).getName())
+        loadInstruments();
+}
+
+void DazorezBar::onSetContentChanged(Vuz::MessagePtr message)
+{
+    if (_SetType == "stock_set"
+        && _Database->setNameByDisplayName(_SetDisplayName) == static_cast<const EvtSetContentChanged&>(*message).getName())
+        loadInstruments();
 }
 
 } // namespace Dazorez

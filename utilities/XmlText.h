@@ -1,0 +1,50 @@
+#pragma once
+
+// Values of the program's own XML files (the workspace file, the user-data document and the files
+// made from its sections), written and read in one place so that whatever the writer puts in a file
+// the reader takes back unchanged, and whatever the reader takes the writer can put back.
+
+#include <cstddef>
+#include <string>
+
+class QDomElement;
+class QDomNode;
+
+namespace Dazorez {
+namespace XmlText {
+
+// A character the files carry: one XML 1.0 allows (tab, line feed, carriage return, U+0020 and
+// above, no surrogates, not U+FFFE or U+FFFF) that is also a character at all, i.e. not one of
+// Unicode's non-characters (U+FDD0 to U+FDEF and the last two of every plane): a reader on the
+// other side may refuse those, and the XML library writes some of them raw where no reader takes
+// them back.
+bool isWritable(char32_t character);
+
+// A UTF-8 value escaped as the XML library's document writer escapes it: "<" and "&" always, ">"
+// only where it would close "]]", a carriage return always, so that the reader does not turn it
+// into a line break; inside an attribute also the quote, the line feed and the tab, so that they
+// survive the reader's normalization. What the files cannot carry (see isWritable) is left out,
+// and bytes that are not UTF-8 become U+FFFD, so that one odd value never makes a whole file
+// unreadable.
+void appendEscaped(std::string& out, const char* value, std::size_t size, bool inAttribute);
+
+// ` name="value"`, the value escaped as above.
+void appendAttribute(std::string& out, const char* name, std::size_t nameSize, const char* value, std::size_t size);
+void appendAttribute(std::string& out, const char* name, const std::string& value);
+
+// The value of an attribute as UTF-8; a missing attribute reads as empty text.
+std::string attribute(const QDomElement& element, const char* name);
+
+// A decimal integer; missing or not a number reads as 0.
+int integerAttribute(const QDomElement& element, const char* name);
+
+// A number as the database gives it back; empty or not a number reads as 0.
+float floatAttribute(const QDomElement& element, const char* name);
+
+// Whether every attribute value and text in the tree is one the writer could have written. A file
+// holding anything else (a raw control character, a reference to a non-character) was not written
+// by the program and is refused whole rather than read into values the next save cannot keep.
+bool holdsOnlyWritable(const QDomNode& node);
+
+} // namespace XmlText
+} // namespace Dazorez
