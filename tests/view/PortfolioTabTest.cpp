@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Dazorez;
@@ -176,6 +177,34 @@ protected:
                                    true, true);
     }
 
+    // Switches cash handling on as the user does: the first-payment dialog that opens is answered
+    // with the value and OK, or cancelled for none. Returns the dialog's title, empty if none opened.
+    QString switchCashOn(const char* payment)
+    {
+        QString title;
+        whenOpen<CashOperationDialog>([&title, payment](CashOperationDialog& dialog) {
+            title = dialog.windowTitle();
+            if (!payment) {
+                dialog.cancelPushButton->click();
+                return;
+            }
+            dialog.valueLineEdit->setText(payment);
+            dialog.okPushButton->click();
+            // A refused value leaves the dialog open; closing it keeps the test from hanging.
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        _Page.turnOnCashSupportCheckBox->setChecked(true);
+        return title;
+    }
+
+    bool cashHistoryShown() const
+    {
+        const QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
+        const int index = pages.indexOf(_Page.cashOperationsLogTab);
+        return index >= 0 && pages.tabText(index) == QString::fromUtf8("Historia Finansowa");
+    }
+
     std::vector<std::string> comboEntries() const
     {
         std::vector<std::string> entries;
@@ -307,18 +336,86 @@ TEST_F(PortfolioTabTest, PositionsFollowTheContentEvents)
 
 TEST_F(PortfolioTabTest, CashSwitchIsStoredPerPortfolio)
 {
-    _Page.turnOnCashSupportCheckBox->setChecked(true);
+    ASSERT_FALSE(switchCashOn("100").isEmpty());
     EXPECT_TRUE(_Server->getPortfolioUseCash(_First));
     EXPECT_FALSE(_Server->getPortfolioUseCash(_Second));
-    EXPECT_EQ(QString::fromUtf8("0.00 zł"), _Page.freeCashLabel->text());
+    EXPECT_EQ(QString::fromUtf8("100.00 zł"), _Page.freeCashLabel->text());
+    EXPECT_TRUE(cashHistoryShown());
     choose(_Second);
     EXPECT_FALSE(_Page.turnOnCashSupportCheckBox->isChecked());
     EXPECT_FALSE(_Page.cashOperationsWidget->isEnabled());
+    EXPECT_FALSE(cashHistoryShown());
+    // Coming back to a portfolio that keeps cash asks for no payment again.
     choose(_First);
+    EXPECT_FALSE(_Tab->cashOperationDialog()->isVisible());
     EXPECT_TRUE(_Page.turnOnCashSupportCheckBox->isChecked());
     EXPECT_TRUE(_Page.cashOperationsWidget->isEnabled());
+    EXPECT_TRUE(cashHistoryShown());
+    EXPECT_EQ(1, _Server->getCashOperations(_First)->size());
     _Page.turnOnCashSupportCheckBox->setChecked(false);
     EXPECT_FALSE(_Server->getPortfolioUseCash(_First));
+    EXPECT_FALSE(cashHistoryShown());
+    EXPECT_EQ(QString("-"), _Page.freeCashLabel->text());
+}
+
+TEST_F(PortfolioTabTest, SwitchingCashOnAsksForTheFirstPayment)
+{
+    // A portfolio with a buy: the first payment is dated no later than the first trade.
+    ASSERT_FALSE(buy(_First, "PTSTALFA", 10, 20.0f, "2024-02-01").empty());
+    deliver();
+    bool initial = false;
+    int type = -1;
+    std::string portfolio;
+    whenOpen<CashOperationDialog>([&](CashOperationDialog& dialog) {
+        initial = dialog.initialPayment();
+        type = dialog.operationType();
+        portfolio = dialog.currentPortfolio();
+        EXPECT_EQ(QString::fromUtf8("Dazorez - Początkowa wpłata"), dialog.windowTitle());
+        EXPECT_EQ(QDate(2024, 2, 1), dialog.paymantDateEdit->date());
+        dialog.valueLineEdit->setText("1250.50");
+        dialog.okPushButton->click();
+    });
+    _Page.turnOnCashSupportCheckBox->setChecked(true);
+    deliver();
+
+    EXPECT_TRUE(initial);
+    EXPECT_EQ(0, type);
+    EXPECT_EQ(_First, portfolio);
+    EXPECT_TRUE(_Boxes->boxes().empty());
+    const DataTablePtr stored = _Server->getCashOperations(_First);
+    ASSERT_EQ(1, stored->size());
+    EXPECT_EQ("payment", (*stored->row(0))["type"]);
+    EXPECT_EQ("2024-02-01", (*stored->row(0))["date"]);
+    EXPECT_DOUBLE_EQ(1250.5, std::stod((*stored->row(0))["value"]));
+    EXPECT_EQ("Początkowa wpłata.", (*stored->row(0))["description"]);
+    EXPECT_TRUE(_Server->getPortfolioUseCash(_First));
+    EXPECT_FALSE(_Server->getPortfolioUseCash(_Second));
+    EXPECT_TRUE(_Page.turnOnCashSupportCheckBox->isChecked());
+    EXPECT_TRUE(_Page.cashOperationsWidget->isEnabled());
+    EXPECT_TRUE(cashHistoryShown());
+    // The buy of 10 x 20, stored without commission, is paid from the cash: 1250.50 - 200.
+    EXPECT_FLOAT_EQ(1050.5f, _Tab->cashBalance());
+    EXPECT_EQ(QString::fromUtf8("1050.50 zł"), _Page.freeCashLabel->text());
+}
+
+TEST_F(PortfolioTabTest, CancelledFirstPaymentLeavesCashOff)
+{
+    const QSignalSpy toggles(_Page.turnOnCashSupportCheckBox, &QCheckBox::toggled);
+    EXPECT_EQ(QString::fromUtf8("Dazorez - Początkowa wpłata"), switchCashOn(nullptr));
+    deliver();
+    QCoreApplication::processEvents();
+
+    // The switch went back without a second signal, so without a second dialog.
+    EXPECT_EQ(1, toggles.count());
+    EXPECT_FALSE(_Tab->cashOperationDialog()->isVisible());
+    EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+    EXPECT_FALSE(_Page.turnOnCashSupportCheckBox->isChecked());
+    EXPECT_FALSE(_Page.cashOperationsWidget->isEnabled());
+    EXPECT_FALSE(_Page.paymentPushButton->isEnabled());
+    EXPECT_FALSE(_Server->getPortfolioUseCash(_First));
+    EXPECT_EQ(0, _Server->getCashOperations(_First)->size());
+    EXPECT_FALSE(cashHistoryShown());
+    EXPECT_EQ(QString("-"), _Page.freeCashLabel->text());
 }
 
 TEST_F(PortfolioTabTest, ChartButtonsDriveTheValueChart)
@@ -573,8 +670,7 @@ TEST_F(PortfolioTabTest, ResetAsksThenEmptiesThatPortfolioOnly)
 
 TEST_F(PortfolioTabTest, OpeningSlotsPrepareTheirDialogs)
 {
-    _Page.turnOnCashSupportCheckBox->setChecked(true);
-    _Server->addCashOperation(_First, 750.0f, 0.0f, "payment", "2024-02-01", "", true);
+    ASSERT_FALSE(switchCashOn("750").isEmpty());
     deliver();
     _Tab->refresh();
     ASSERT_FLOAT_EQ(750.0f, _Tab->cashBalance());
@@ -781,7 +877,16 @@ TEST_F(PortfolioTabTest, EveryPortfolioDialogOpensFromItsButtonForAPicture)
                          .empty());
     addOrder(false, _First, 100, 24.5f);
     addOrder(true, _First, 100, 18.0f);
+    QString initialTitle;
+    whenOpen<CashOperationDialog>([&initialTitle](CashOperationDialog& dialog) {
+        initialTitle = dialog.windowTitle();
+        dialog.valueLineEdit->setText("10000");
+        screenPicture(dialog, "CashOperationDialog-initial");
+        dialog.okPushButton->click();
+    });
     _Page.turnOnCashSupportCheckBox->setChecked(true);
+    EXPECT_EQ(QString::fromUtf8("Dazorez - Początkowa wpłata"), initialTitle);
+    EXPECT_TRUE(_Server->getPortfolioUseCash(_First));
     deliver();
 
     struct Modeless

@@ -27,6 +27,7 @@
 #include "ui_PortfolioPage.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 
 namespace Dazorez {
 
@@ -137,7 +138,8 @@ void PortfolioTab::initialize()
     Ui::PortfolioPage& page = *_Page;
     page.profitPortfolioHelpPushButton->setIcon(QIcon("data/images/help_icon.png"));
     QTabWidget& pages = *page.defaultPortfolioSummaryTabWidget;
-    // The statistics and the cash history are not offered yet; the pages stay alive.
+    // The statistics are not offered yet and the cash history only once a portfolio keeps cash;
+    // the pages stay alive.
     pages.removeTab(pages.indexOf(page.portfolioStatisticsTab));
     pages.removeTab(pages.indexOf(page.cashOperationsLogTab));
     page.convertRIPushButton->hide();
@@ -463,9 +465,41 @@ void PortfolioTab::turnOnCashChange(bool on)
     if (portfolio.empty())
         return;
     QuotationDataServer& server = *QuotationDataServer::instance();
-    if (server.getPortfolioUseCash(portfolio) != on)
-        server.setPortfolioUseCash(portfolio, on);
+    // Choosing a portfolio sets the switch from its stored flag; only the user's own switching on
+    // of a portfolio without cash asks for the first payment.
+    if (on && !server.getPortfolioUseCash(portfolio)) {
+        _CashOperation->setInitialPayment(true);
+        _CashOperation->selectPortfolio(portfolio);
+        _CashOperation->setOperationType(0);
+        const bool paid = openModal(*_CashOperation) == QDialog::Accepted;
+        userActed();
+        if (!paid) {
+            // Without a first payment there is no balance to keep. The form's own connection is
+            // silenced with the switch, so the cash buttons are disabled here.
+            {
+                const QSignalBlocker blocker(_Page->turnOnCashSupportCheckBox);
+                _Page->turnOnCashSupportCheckBox->setChecked(false);
+            }
+            _Page->cashOperationsWidget->setEnabled(false);
+            return;
+        }
+        server.setPortfolioUseCash(portfolio, true);
+        _Page->updatePortfolioChartLabel->setVisible(true);
+    } else if (!on && server.getPortfolioUseCash(portfolio)) {
+        server.setPortfolioUseCash(portfolio, false);
+    }
+    showCashHistory(on);
     refresh();
+}
+
+void PortfolioTab::showCashHistory(bool shown)
+{
+    QTabWidget& pages = *_Page->defaultPortfolioSummaryTabWidget;
+    const int index = pages.indexOf(_Page->cashOperationsLogTab);
+    if (shown && index < 0)
+        pages.addTab(_Page->cashOperationsLogTab, QString::fromUtf8("Historia Finansowa"));
+    else if (!shown && index >= 0)
+        pages.removeTab(index);
 }
 
 void PortfolioTab::portfolioSummaryTabChange(int)

@@ -125,6 +125,8 @@ private:
     void openForCurrentPortfolio(PortfolioDialogFrame& dialog, bool clearInputs);
     void runCashDialog(PortfolioDialogFrame& dialog);
     void recomputeCash();
+    // Adds or takes away the cash history page of the summary.
+    void showCashHistory(bool shown);
     void refreshSummary(const DataTablePtr& positions);
     void changeRange(int bars);
 
