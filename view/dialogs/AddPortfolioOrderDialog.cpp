@@ -71,14 +71,6 @@ AddPortfolioOrderDialog::AddPortfolioOrderDialog(QWidget* parent, const std::str
 {
 }
 
-template <class Widget>
-Widget* AddPortfolioOrderDialog::formWidget(const char* name) const
-{
-    Widget* widget = findChild<Widget*>(QString::fromLatin1(name));
-    assert(widget && "the form lacks a widget of the order dialogs");
-    return widget;
-}
-
 void AddPortfolioOrderDialog::initializeOrderForm()
 {
     _Price = formWidget<QLineEdit>("priceLineEdit");

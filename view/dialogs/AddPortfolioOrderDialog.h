@@ -36,9 +36,6 @@ protected:
     void initializeOrderForm();
 
 private:
-    template <class Widget>
-    Widget* formWidget(const char* name) const;
-
     Kind _Kind;
     QLineEdit* _Price = nullptr;
     QLineEdit* _Amount = nullptr;

@@ -107,6 +107,9 @@ protected:
 
     template <class Event, class Dialog>
     void listen(void (Dialog::*handler)(Vuz::MessagePtr));
+    // A widget of the form the dialog has set up on itself; the form must have it.
+    template <class Widget>
+    Widget* formWidget(const char* name) const;
 
     void onPortfoliosListChanged(Vuz::MessagePtr message);
     void onPortfolioContentChanged(Vuz::MessagePtr message);
@@ -131,6 +134,8 @@ private:
 
 #include "vuz/Engine.h"
 
+#include <cassert>
+
 namespace Dazorez {
 
 template <class Event, class Dialog>
@@ -139,6 +144,14 @@ void PortfolioDialogFrame::listen(void (Dialog::*handler)(Vuz::MessagePtr))
     const std::string type = Vuz::messageTypeId<Event>();
     setHandler(type, static_cast<Dialog*>(this), handler);
     Vuz::Engine::instance()->registerEventListener(type, this);
+}
+
+template <class Widget>
+Widget* PortfolioDialogFrame::formWidget(const char* name) const
+{
+    Widget* widget = findChild<Widget*>(QString::fromLatin1(name));
+    assert(widget && "the form lacks a widget the dialog uses");
+    return widget;
 }
 
 } // namespace Dazorez

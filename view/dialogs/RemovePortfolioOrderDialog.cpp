@@ -25,14 +25,6 @@ RemovePortfolioOrderDialog::RemovePortfolioOrderDialog(QWidget* parent, const st
 {
 }
 
-template <class Widget>
-Widget* RemovePortfolioOrderDialog::formWidget(const char* name) const
-{
-    Widget* widget = findChild<Widget*>(QString::fromLatin1(name));
-    assert(widget && "the form lacks a widget of the removal dialogs");
-    return widget;
-}
-
 void RemovePortfolioOrderDialog::initializeOrderForm()
 {
     _Date = formWidget<QDateEdit>("dateEdit");

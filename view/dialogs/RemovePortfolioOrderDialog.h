@@ -33,8 +33,6 @@ protected:
     void refillEnded() override {}
 
 private:
-    template <class Widget>
-    Widget* formWidget(const char* name) const;
     DataTablePtr storedRecords(const std::string& name, const std::string& ticker, const std::string& portfolio,
                                const std::string& source) const;
     // Empties the record's fields and shows the zero summary; the quick search stays.

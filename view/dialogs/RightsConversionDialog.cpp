@@ -23,14 +23,6 @@ RightsConversionDialog::RightsConversionDialog(QWidget* parent, const std::strin
 {
 }
 
-template <class Widget>
-Widget* RightsConversionDialog::formWidget(const char* name) const
-{
-    Widget* widget = findChild<Widget*>(QString::fromLatin1(name));
-    assert(widget && "the form lacks a widget of the conversion dialogs");
-    return widget;
-}
-
 void RightsConversionDialog::initializeConversionForm()
 {
     _Date = formWidget<QDateEdit>("dateEdit");

@@ -31,9 +31,6 @@ protected:
     void refillEnded() override;
 
 private:
-    template <class Widget>
-    Widget* formWidget(const char* name) const;
-
     QDateEdit* _Date = nullptr;
     QLineEdit* _NameAfterConversion = nullptr;
     QLineEdit* _ConversionAmount = nullptr;
