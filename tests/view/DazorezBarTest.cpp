@@ -12,6 +12,7 @@
 #include "model/Workspace.h"
 #include "platform/gui/DockedBar.h"
 #include "utilities/Clock.h"
+#include "utilities/DzException.h"
 #include "view/widgets/DazorezBarItemWidget.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
@@ -585,6 +586,104 @@ TEST_F(DazorezBarScrollTest, AnInstrumentWhoseQuotationWentDropsOutAfterItsLastP
     ASSERT_FALSE(bar->items().empty());
     for (const std::string& name : names(*bar))
         EXPECT_EQ(name, second);
+}
+
+void archiveShare(QuotationDataServer& database, const std::string& name)
+{
+    database.execute(__LINE__, "UPDATE shares SET is_archived = 'TRUE' WHERE name = ?;", {name});
+}
+
+TEST_F(DazorezBarScrollTest, ADelistedHoldingGetsNoItemAndTheOthersScrollPastIt)
+{
+    for (const std::string type : {"portfolio", "stock_set"}) {
+        SCOPED_TRACE(type);
+        const std::string first = uniqueName("LISTED A");
+        const std::string delisted = uniqueName("DELISTED");
+        const std::string last = uniqueName("LISTED C");
+        const std::string display = uniqueName("Z wycofaną");
+        // The delisted share keeps its last intraday row: only its archive flag keeps it off the strip.
+        if (type == "portfolio") {
+            const std::string portfolio = _Database->addPortfolio(display, "");
+            for (const std::string& name : {first, delisted, last})
+                hold(portfolio, addShare(name));
+        } else {
+            const std::string set = _Database->createSet(display);
+            for (const std::string& name : {first, delisted, last}) {
+                addShare(name);
+                _Database->addToSet(set, name, name.substr(0, 3), "shrs", false);
+            }
+        }
+        archiveShare(*_Database, delisted);
+        choose(type, display);
+
+        std::unique_ptr<DazorezBar> bar;
+        ASSERT_NO_THROW(bar = std::make_unique<DazorezBar>(31));
+        bar->show();
+        ASSERT_EQ(names(*bar), (std::vector<std::string>{first, last}));
+        EXPECT_EQ(bar->items()[1]->x(), bar->items()[0]->width());
+        std::map<std::string, int> entries;
+        for (int step = 0; step < 3000; ++step) {
+            const DazorezBarItemWidget* lastItem = bar->items().back();
+            ASSERT_NO_THROW(stepAfter(*bar, 20)) << "step " << step;
+            if (bar->items().back() != lastItem)
+                ++entries[bar->items().back()->name()];
+        }
+        EXPECT_GE(entries[first], 2);
+        EXPECT_GE(entries[last], 2);
+        EXPECT_EQ(entries.count(delisted), 0u);
+    }
+}
+
+TEST_F(DazorezBarScrollTest, AnInstrumentDelistedOrDeletedWhileShownDropsOutAtItsNextPass)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "delisted");
+        const std::string going = uniqueName("GOING");
+        const std::string staying = uniqueName("STAYING");
+        const auto bar = shownBar({going, staying});
+        ASSERT_EQ(names(*bar), (std::vector<std::string>{going, staying}));
+        if (deleted) {
+            const std::string id = shareId(*_Database, going);
+            _Database->execute(__LINE__, "DELETE FROM shares_in_portfolios WHERE idShare = ?;", {id});
+            _Database->execute(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare = ?;", {id});
+            _Database->execute(__LINE__, "DELETE FROM shares WHERE id = ?;", {id});
+        } else {
+            archiveShare(*_Database, going);
+        }
+        // The item already on the strip finishes its pass; its copy is never appended.
+        bool goingLeft = false;
+        for (int step = 0; step < 3000; ++step) {
+            ASSERT_NO_THROW(stepAfter(*bar, 20)) << "step " << step;
+            const std::vector<std::string> shown = names(*bar);
+            if (std::find(shown.begin(), shown.end(), going) == shown.end())
+                goingLeft = true;
+            else
+                ASSERT_FALSE(goingLeft) << "came back at step " << step;
+        }
+        EXPECT_TRUE(goingLeft);
+        ASSERT_FALSE(bar->items().empty());
+        for (const std::string& name : names(*bar))
+            EXPECT_EQ(name, staying);
+    }
+}
+
+TEST_F(DazorezBarScrollTest, AFailingDatabaseStillFailsTheStepForAListedInstrument)
+{
+    const std::string name = uniqueName("FAILING");
+    const auto bar = shownBar({name});
+    ASSERT_EQ(bar->items().size(), 1u);
+    // The quotation table is missing while the share is listed: that is no delisting to hide.
+    _Database->execute(__LINE__, "ALTER TABLE shares_intraday_quotations RENAME TO shares_intraday_away;");
+    const auto restore = [this] {
+        _Database->execute(__LINE__, "ALTER TABLE shares_intraday_away RENAME TO shares_intraday_quotations;");
+    };
+    try {
+        EXPECT_THROW(stepAfter(*bar, 40), DzException);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 TEST_F(DazorezBarTest, PictureOfABarWithFiveInstruments)

@@ -3,6 +3,7 @@
 #include "controller/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "platform/gui/DockedBar.h"
+#include "utilities/DzException.h"
 #include "view/widgets/DazorezBarItemWidget.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
@@ -21,6 +22,23 @@ float figure(const std::string& text)
     bool ok = false;
     const float value = QString::fromStdString(text).toFloat(&ok);
     return ok ? value : 0.0f;
+}
+
+// Whether the instrument is still listed (found and not archived), asked the way the intraday
+// look-up asks; a source without an archive or without such a look-up counts as listed.
+bool stillListed(QuotationDataServer& database, const std::string& name, const std::string& source)
+{
+    if (source == "shrs")
+        return !database.getShareIdByName(name, false).empty();
+    if (source == "ncon")
+        return !database.getNcShareIdByName(name, false).empty();
+    if (source == "futr")
+        return !database.getFutureId(name, false).empty();
+    if (source == "inds")
+        return !database.getIndexId(name).empty();
+    if (source == "etf")
+        return !database.getEtfId(name).empty();
+    return true;
 }
 
 } // namespace
@@ -149,7 +167,18 @@ void DazorezBar::clearItems()
 
 DazorezBarItemWidget* DazorezBar::addItem(const std::string& name, const std::string& source)
 {
-    const DataTablePtr quotation = _Database->getIntradayQuotation(name, source, false);
+    DataTablePtr quotation;
+    try {
+        quotation = _Database->getIntradayQuotation(name, source, false);
+    } catch (const DzException&) {
+        // The look-up refuses a delisted (archived) or deleted instrument outright. Portfolios and
+        // sets keep such holdings, and the strip must go on with the others, so it simply gets no
+        // item, like an instrument without a quotation. A failure of the database itself still
+        // goes up to whoever handles it.
+        if (!stillListed(*_Database, name, source))
+            return nullptr;
+        throw;
+    }
     if (quotation->size() == 0)
         return nullptr;
     const DataRow& row = *quotation->row(0);

@@ -54,7 +54,7 @@ private:
     void registerAppBar();
     void setAppBarPos(int height);
     void clearItems();
-    // The appended item, or null when the instrument has no intraday quotation.
+    // The appended item, or null when the instrument has no intraday quotation or is no longer listed.
     DazorezBarItemWidget* addItem(const std::string& name, const std::string& source);
     DazorezBarItemWidget* appendItem(const std::string& name, const std::string& source, float price, float change);
     void onPortfolioContentChanged(Vuz::MessagePtr message);
