@@ -148,10 +148,7 @@ void AddPortfolioOrderDialog::getPriceButtonClicked()
         return;
     // The download below runs its own event loop: a list refill meanwhile must not change what
     // is looked up.
-    const ShareListWidgetItem& item = *currentShare();
-    const std::string name = item.text().toStdString();
-    const std::string ticker = item.ticker;
-    const std::string source = item.source;
+    const auto [name, ticker, source] = chosenInstrument();
     const QDate day = _Date->date();
     if (!day.isValid() || day > today()) {
         showDialogInformation(BadDate);
@@ -246,10 +243,7 @@ void AddPortfolioOrderDialog::addButtonClicked()
         return;
     // Everything is read now: the download and the question below run event loops of their own,
     // and what they deliver (a list refill clearing the inputs) must not change what is stored.
-    const ShareListWidgetItem& item = *currentShare();
-    const std::string name = item.text().toStdString();
-    const std::string ticker = item.ticker;
-    const std::string source = item.source;
+    const auto [name, ticker, source] = chosenInstrument();
     const std::string portfolio = currentPortfolio();
     float limit = 0.0f;
     if (!readFloat(_Price->text(), limit) || !(limit > 0.0f)) {

@@ -252,6 +252,12 @@ const ShareListWidgetItem* PortfolioDialogFrame::currentShare() const
     return _Shares ? static_cast<const ShareListWidgetItem*>(_Shares->currentItem()) : nullptr;
 }
 
+PortfolioDialogFrame::ChosenInstrument PortfolioDialogFrame::chosenInstrument() const
+{
+    const ShareListWidgetItem& item = *currentShare();
+    return {item.text().toStdString(), item.ticker, item.source};
+}
+
 bool PortfolioDialogFrame::checkChosenInstrument()
 {
     if (hasChosenInstrument())

@@ -100,6 +100,16 @@ protected:
     bool checkChosenInstrument();
     // The current item of the list, or null.
     const ShareListWidgetItem* currentShare() const;
+    struct ChosenInstrument
+    {
+        std::string name;
+        std::string ticker;
+        std::string source;
+    };
+    // The current item's name, ticker and source as copies, for a slot that runs an event loop of
+    // its own (a download, a question) during which a list refill may replace the item. Only while
+    // an instrument is chosen.
+    ChosenInstrument chosenInstrument() const;
     // Makes the instrument current in the list; false when the list does not hold it.
     bool selectInstrument(const std::string& name, const std::string& ticker, const std::string& source);
     // True while the chooser is refilled from a change of the stored list, not by the user.

@@ -60,10 +60,7 @@ void PortfolioTradeDialog::fetchPrice()
     if (!checkChosenInstrument())
         return;
     // The top-up below runs an event loop of its own: the instrument is taken now.
-    const ShareListWidgetItem& item = *currentShare();
-    const std::string name = item.text().toStdString();
-    const std::string ticker = item.ticker;
-    const std::string source = item.source;
+    const auto [name, ticker, source] = chosenInstrument();
     const QDate day = operationDateEdit->date();
     if (!day.isValid() || day > today()) {
         showDialogInformation("Niepoprawna data. Proszę o podanie poprawnej.");

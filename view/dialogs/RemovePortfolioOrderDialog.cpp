@@ -190,10 +190,7 @@ void RemovePortfolioOrderDialog::removeButtonClicked()
 {
     if (!checkChosenInstrument())
         return;
-    const ShareListWidgetItem& item = *currentShare();
-    const std::string name = item.text().toStdString();
-    const std::string ticker = item.ticker;
-    const std::string source = item.source;
+    const auto [name, ticker, source] = chosenInstrument();
     const std::string portfolio = currentPortfolio();
     if (storedRecords(name, ticker, portfolio, source)->size() == 0) {
         showDialogInformation(_Kind == Kind::TakeProfit
