@@ -1,5 +1,6 @@
 #include "DownloaderFixture.h"
 
+#include "support/OptionsFolder.h"
 #include "utilities/ApplicationOptions.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ int barsOf(QuotationDataServer& database, const std::string& name)
 TEST_F(DownloaderTest, FixesApplyInOrderFetchPendingDataAndRunTheBuiltInFixOnce)
 {
     ApplicationOptions& options = processOptions();
+    // A program that has applied no fix yet; what the fixes store goes when the test ends.
+    const ScopedOptionsAbsent noFixApplied{"db_fix_number", "db_fix1"};
     ASSERT_FALSE(options.contains("db_fix_number"));
 
     // A database holding the served shares and bars, spoiled where the fixes will repair it, and
@@ -106,7 +109,9 @@ TEST_F(DownloaderTest, FixesApplyInOrderFetchPendingDataAndRunTheBuiltInFixOnce)
 
 TEST_F(DownloaderTest, FailedFixDataKeepsThePendingFixForTheNextRun)
 {
-    processOptions().set("db_fix_number", "2");
+    ApplicationOptions& options = processOptions();
+    const ScopedOptionsAbsent restoredAfterwards{"db_fix_number", "db_fix1"};
+    options.set("db_fix_number", "2");
     ASSERT_TRUE(service().setFailure("/dazorez/service/api/get_database_fix_data.php", TestService::ErrorPage));
 
     EXPECT_THROW(_Downloader->downloadDatabaseFixes(), std::runtime_error);
