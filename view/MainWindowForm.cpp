@@ -54,8 +54,10 @@ void Ui_MainWindow::addPages()
     optionsVirtualSETab = addPage<QWidget>(optionsTabWidget, "optionsVirtualSETab");
     Ui::VirtualExchangePage::setupUi(optionsVirtualSETab);
     optionsInformationTab = addPage<InformationTab>(optionsTabWidget, "optionsInformationTab");
-    optionsInformationTab->setEnabled(true);
+    Ui::InformationPage::setupUi(optionsInformationTab);
     optionsAlertsSignalsTab = addPage<AlertsSignalsTab>(optionsTabWidget, "optionsAlertsSignalsTab");
+    Ui::AlertsSignalsPage::setupUi(optionsAlertsSignalsTab);
+    optionsAlertsSignalsTab->setPage(this);
     optionsSearchTab = addPage<SearchTab>(optionsTabWidget, "optionsSearchTab");
     optionsSearchTab->setEnabled(true);
     optionsCommunityTab = addPage<CommunityTab>(optionsTabWidget, "optionsCommunityTab");

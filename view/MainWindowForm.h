@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui_AlertsSignalsPage.h"
 #include "ui_BrowserPage.h"
 #include "ui_CommunityPage.h"
+#include "ui_InformationPage.h"
 #include "ui_MainWindowFrame.h"
 #include "ui_NotePage.h"
 #include "ui_PortfolioPage.h"
@@ -34,6 +36,8 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::TechnicalAnalysisPage,
                       public Ui::PortfolioPage,
                       public Ui::VirtualExchangePage,
+                      public Ui::InformationPage,
+                      public Ui::AlertsSignalsPage,
                       public Ui::NotePage,
                       public Ui::CommunityPage,
                       public Ui::BrowserPage
