@@ -99,9 +99,10 @@ AlertsTableWidget::~AlertsTableWidget() = default;
 void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool similarColumn)
 {
     _Alerts = std::move(alerts);
-    // An empty list leaves the table one column, and the header forgets a sort column it no
-    // longer has: the user's order is kept here for the next list.
-    if (horizontalHeader()->sortIndicatorSection() >= 0) {
+    // An empty list leaves the table one column, and the header moves or forgets its sort column
+    // as columns go and come: the order the user last chose on a full table is kept here.
+    const int sortedBy = horizontalHeader()->sortIndicatorSection();
+    if (columnCount() > 1 && sortedBy >= 0 && sortedBy < columnCount()) {
         _SortColumn = horizontalHeader()->sortIndicatorSection();
         _SortOrder = horizontalHeader()->sortIndicatorOrder();
     }
@@ -171,7 +172,7 @@ void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool sim
     }
 
     resizeRowsToContents();
-    if (horizontalHeader()->sortIndicatorSection() < 0 && _SortColumn < count)
+    if (_SortColumn < count)
         horizontalHeader()->setSortIndicator(_SortColumn, _SortOrder);
     setSortingEnabled(true);
     setUpdatesEnabled(true);
