@@ -642,15 +642,18 @@ TEST_F(AlertDialogs, EditRefusesABadValueAndAsksWhenTheConditionHeld)
 
 TEST_F(AlertDialogs, ShownUnderXvfb)
 {
+    const ProgramLook look;
     const std::string id = alert(_Portfolio, "ALRTALFA", "tp", "price >= 12.50", "info_dialog;sound", "Sprzedać połowę");
+    _Server->addToWatchList("ALRTBETA", "ALB", "shrs");
     auto add = addDialog(_Portfolio);
     chooseGroup(*add, "Akcje");
     add->show();
-    QCoreApplication::processEvents();
+    ProgramLook::hold();
     saveScreenshot(*add, "AddAlertDialog");
+    add->hide();
     auto edit = editDialog(_Portfolio, id);
     edit->show();
-    QCoreApplication::processEvents();
+    ProgramLook::hold();
     saveScreenshot(*edit, "EditAlertDialog");
 }
 

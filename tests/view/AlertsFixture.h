@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/StartupRoutine.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "platform/gui/AlertSound.h"
+#include "platform/gui/ProgramFont.h"
 #include "utilities/Clock.h"
 #include "vuz/Engine.h"
 
@@ -14,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QDir>
 #include <QFile>
 
@@ -23,6 +29,46 @@
 #include <vector>
 
 namespace Dazorez::Testing {
+
+// The program's style and 11-pixel font, as the start-up sets them, for the pictures a person looks
+// at; the toolkit's defaults stay where the font files are missing.
+class ProgramLook
+{
+public:
+    ProgramLook() : _Style(QApplication::style()->objectName()), _Font(QApplication::font())
+    {
+        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle)));
+        const QString family = installProgramFontFamily();
+        if (!family.isEmpty()) {
+            QFont font(family);
+            font.setPixelSize(11);
+            QApplication::setFont(font);
+        }
+    }
+    ~ProgramLook()
+    {
+        QApplication::setFont(_Font);
+        QApplication::setStyle(_Style);
+    }
+    ProgramLook(const ProgramLook&) = delete;
+    ProgramLook& operator=(const ProgramLook&) = delete;
+
+    // Keeps what is shown on the screen for DZ_SCREENSHOT_HOLD_MS milliseconds, so that a picture
+    // of the whole X screen can be taken while a test runs under Xvfb; nothing when it is unset.
+    static void hold()
+    {
+        const int ms = qEnvironmentVariableIntValue("DZ_SCREENSHOT_HOLD_MS");
+        QElapsedTimer clock;
+        clock.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (clock.elapsed() < ms);
+    }
+
+private:
+    QString _Style;
+    QFont _Font;
+};
 
 // What the alerts page announced, in order: "sound" for each sound started, "box:" and the text
 // for each box.

@@ -36,9 +36,11 @@ protected:
         layout->addWidget(_Tab);
         _Tab->initialize();
         _Window->resize(1280, 800);
-        _Window->show();
+        // Shown after the portfolios' announcement, as the window is after the start-up.
         _Server->publishPortfoliosListChanged();
         deliver();
+        _Window->show();
+        QCoreApplication::processEvents();
     }
     void TearDown() override
     {
@@ -354,12 +356,14 @@ TEST_F(AlertsPage, CreateEditAndSimilarOpenTheDialogsForThePortfolioShown)
 
 TEST_F(AlertsPage, ShownUnderXvfb)
 {
+    const ProgramLook look;
     alert(_Portfolio, "ALRTALFA", "tp", "price >= 12.50", "info_dialog;sound", "Sprzedać połowę");
     alert(_Portfolio, "ALRTNEWC", "user", "price < 1.20", "sound", "Zażółć gęślą jaźń");
     alert(_Portfolio, "ALRTBETA", "sl", "price <= 9.80", "sound", "", "2024-02-28", true);
     alert(_Portfolio, "ALRTFW20", "user", "price >= 2400.00", "info_dialog", "", "2024-03-04", true);
     choosePortfolio(_Portfolio);
     deliver();
+    ProgramLook::hold();
     saveScreenshot(*_Window, "AlertsSignalsPage");
 }
 

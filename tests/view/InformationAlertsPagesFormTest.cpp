@@ -2,6 +2,7 @@
 #include "view/menutabs/AlertsTableWidget.h"
 #include "view/menutabs/InformationTab.h"
 
+#include "AlertsFixture.h"
 #include "MainWindowTestSupport.h"
 #include "charts/ChartDatabase.h"
 #include "support/FormCheck.h"
@@ -135,9 +136,10 @@ TEST(InformationPageForm, EveryObjectIsBuiltAsDescribed)
     for (QTableWidget* table : {page.dividendInformationTableWidget, page.issuanceInformationTableWidget})
         EXPECT_FALSE(table->verticalHeader()->property("showSortIndicator").toBool());
     EXPECT_EQ(Qt::Horizontal, page.splitter_4->orientation());
-    tab->resize(1280, 760);
+    const ProgramLook look;
+    tab->resize(1280, 800);
     tab->show();
-    QCoreApplication::processEvents();
+    ProgramLook::hold();
     EXPECT_LE(page.widget_35->width(), 140);
     saveScreenshot(*tab, "InformationPage");
 }
