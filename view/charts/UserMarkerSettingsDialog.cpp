@@ -328,8 +328,11 @@ FibonacciRetracementSettingsDialog::FibonacciRetracementSettingsDialog(QWidget* 
     connect(lineWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &FibonacciRetracementSettingsDialog::lineWidthChanged);
     connectPalette(this, static_cast<Ui::FibonacciRetracementSettingsDialog*>(this));
-    setMinimumWidth(292);
-    setMaximumWidth(292);
+    // Not resizable in width; 292 pixels unless this platform's font needs more for the palette.
+    ensurePolished();
+    const int width = qMax(292, minimumSizeHint().width());
+    setMinimumWidth(width);
+    setMaximumWidth(width);
 }
 
 // The spin box is not blocked: a width out of its range comes back to the marker as the bound.

@@ -971,6 +971,9 @@ TEST(StockChartDrawingsPicture, EachSettingsWindowOpensOverTheChart)
     }
     ASSERT_EQ(chart.getUserMarkerCount(), 10);
     chart.closeUserMarkerSettings();
+    auto* note = static_cast<Note*>(chart.userMarkers()[6]);
+    note->setMultiline(true);
+    note->setText(QString::fromUtf8("Wsparcie\nna 40 zł"));
     chart.deselectAllUserMarkers();
     chart.replot();
     saveScreen("drawings-unselected");

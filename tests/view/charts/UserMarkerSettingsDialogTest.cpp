@@ -176,8 +176,12 @@ TEST(DrawingSettingsForms, EachWindowsTitleSizeTextsAndPalette)
     for (Fibonacci& f : fibonacci) {
         SCOPED_TRACE(f.title);
         EXPECT_EQ(f.dialog->windowTitle(), QString::fromUtf8(f.title));
-        EXPECT_EQ(f.dialog->size(), f.size);
-        EXPECT_EQ(f.dialog->minimumWidth() == 292 && f.dialog->maximumWidth() == 292, f.fixedWidth);
+        EXPECT_EQ(f.dialog->size().height(), f.size.height());
+        EXPECT_GE(f.dialog->size().width(), f.size.width());
+        EXPECT_EQ(f.dialog->minimumWidth() == f.dialog->maximumWidth(), f.fixedWidth);
+        f.dialog->show();
+        EXPECT_GE(f.dialog->width(), f.dialog->minimumSizeHint().width()) << "the palette fits";
+        f.dialog->hide();
         expectFormItems(*f.dialog, {{"label", "QLabel", "Grubość linii:"}});
         auto* width = f.dialog->findChild<QSpinBox*>("lineWidthSpinBox");
         ASSERT_NE(width, nullptr);
