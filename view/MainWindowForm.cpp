@@ -57,7 +57,7 @@ void Ui_MainWindow::addPages()
     optionsInformationTab->setEnabled(true);
     optionsAlertsSignalsTab = addPage<AlertsSignalsTab>(optionsTabWidget, "optionsAlertsSignalsTab");
     optionsSearchTab = addPage<SearchTab>(optionsTabWidget, "optionsSearchTab");
-    optionsSearchTab->setEnabled(true);
+    Ui::SearchPage::setupUi(optionsSearchTab);
     optionsCommunityTab = addPage<CommunityTab>(optionsTabWidget, "optionsCommunityTab");
     Ui::CommunityPage::setupUi(optionsCommunityTab);
     optionsCommunityTab->setPage(this);

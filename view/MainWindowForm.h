@@ -6,6 +6,7 @@
 #include "ui_NotePage.h"
 #include "ui_PortfolioPage.h"
 #include "ui_QuotationsPage.h"
+#include "ui_SearchPage.h"
 #include "ui_TechnicalAnalysisPage.h"
 #include "ui_VirtualExchangePage.h"
 #include "ui_WelcomePage.h"
@@ -34,6 +35,7 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::TechnicalAnalysisPage,
                       public Ui::PortfolioPage,
                       public Ui::VirtualExchangePage,
+                      public Ui::SearchPage,
                       public Ui::NotePage,
                       public Ui::CommunityPage,
                       public Ui::BrowserPage
