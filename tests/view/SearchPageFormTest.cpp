@@ -24,7 +24,7 @@ namespace {
 // A date edit of the page: bold, right-aligned, day-month-year with a calendar.
 Settings date()
 {
-    return {{"bold", true}, {"align", Right}, {"calendarPopup", true}, {"displayFormat", "dd-MM-yyyy"}};
+    return {{"bold", true}, {"calendarPopup", true}, {"displayFormat", "dd-MM-yyyy"}};
 }
 
 Settings margins(const char* m)
@@ -133,7 +133,6 @@ std::vector<FormObject> pageObjects()
          {{"index", 1},
           {"minimumSize", size(80, 0)},
           {"mouseTracking", true},
-          {"frame", true},
           {"currentIndex", 3},
           {"currentText", "MACD"},
           {"items", "%R|BOS|CCI|MACD|MTM1|MTM2|NVI|OBV|POS|PVI|ROC|RSI|STS|TRD|ULT|VLT|VOS"},
@@ -205,7 +204,6 @@ std::vector<FormObject> pageObjects()
           {"sizePolicy", policy(QSizePolicy::Preferred, QSizePolicy::Fixed)},
           {"minimumSize", size(0, 0)},
           {"mouseTracking", true},
-          {"frame", true},
           {"items", ""},
           {"currentIndex", -1}}},
         {"searchDownloadDataCheckBox", "QCheckBox", "widget_145",
@@ -305,6 +303,17 @@ TEST_F(SearchPageForm, PartlyGivenMarginsKeepTheStyleForTheRest)
         else
             EXPECT_GT(m.left(), 0);
     }
+}
+
+// Dates read right-aligned; the two combo boxes of the page that draw a frame say so.
+TEST_F(SearchPageForm, DatesAlignRightAndCombosDrawTheirFrame)
+{
+    for (QDateEdit* edit : {_Page.searchDateValueFromDateEdit, _Page.searchDateValueToDateEdit,
+                            _Page.indicatorSearchDateValueFromDateEdit, _Page.indicatorSearchDateValueToDateEdit,
+                            _Page.patternSearchDateValueFromDateEdit, _Page.patternSearchDateValueToDateEdit})
+        EXPECT_EQ(Right, int(edit->alignment())) << edit->objectName().toStdString();
+    EXPECT_TRUE(_Page.indicatorSearchComboBox->hasFrame());
+    EXPECT_TRUE(_Page.searchResultSetComboBox->hasFrame());
 }
 
 TEST_F(SearchPageForm, PatternButtonsFormOneExclusiveGroup)

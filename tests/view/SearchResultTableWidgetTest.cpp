@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <string>
@@ -80,6 +79,22 @@ struct MenuRecorder
     ~MenuRecorder() { setQuotationMenuRunner(nullptr); }
     std::vector<Lines> menus;
     std::string trigger;
+};
+
+// Records the table's two signals.
+struct Emitted
+{
+    explicit Emitted(SearchResultTableWidget* table)
+    {
+        QObject::connect(table, &SearchResultTableWidget::plotIconClicked,
+                         [this](const std::string& n, const std::string& t, const std::string& s) {
+                             plots.push_back({n, t, s});
+                         });
+        QObject::connect(table, &SearchResultTableWidget::goToInformationClicked,
+                         [this](const std::string& n, const std::string& s) { information.push_back({n, s}); });
+    }
+    std::vector<Lines> plots;
+    std::vector<Lines> information;
 };
 
 // The table as the page holds it: inside a parent that receives its keys.
@@ -206,7 +221,7 @@ TEST_F(SearchResultTable, ColumnWidthsFollowTheWidestText)
 TEST_F(SearchResultTable, EmptyResultKeepsColumnsAndTheMenuStaysClosed)
 {
     _Table->setResults(result({{"SRT Alfa", "SRTA", "shrs"}, {"SRT Nowa", "SRTN", "ncon"}}));
-    _Table->show();
+    _Parent.show();
     const QPoint onRow = centre(0, 1);
     _Table->setResults(std::make_shared<DataTable>());
     EXPECT_EQ(0, _Table->rowCount());
@@ -233,12 +248,11 @@ TEST_F(SearchResultTable, UserSortingStaysAndIconsFollowTheirRows)
         EXPECT_EQ("Przejdź do analizy technicznej " + _Table->item(r, 1)->text().toStdString(),
                   _Table->item(r, 0)->toolTip().toStdString());
 
-    _Table->show();
+    _Parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&_Parent));
-    QSignalSpy plots(_Table, &SearchResultTableWidget::plotIconClicked);
+    Emitted emitted(_Table);
     QTest::mouseClick(_Table->viewport(), Qt::LeftButton, {}, centre(0, 0));
-    ASSERT_EQ(1, plots.count());
-    EXPECT_EQ("SRT Nowa", plots.at(0).at(0).value<std::string>());
+    EXPECT_EQ((std::vector<Lines>{{"SRT Nowa", "SRTN", "ncon"}}), emitted.plots);
 
     MenuRecorder menus;
     _Table->searchResultTableContextMenu(centre(2, 1));
@@ -248,24 +262,20 @@ TEST_F(SearchResultTable, UserSortingStaysAndIconsFollowTheirRows)
 
 TEST_F(SearchResultTable, OnlyALeftReleaseOnTheIconOpensTheChart)
 {
-    qRegisterMetaType<std::string>("std::string");
     _Table->setResults(result({{"SRT Alfa", "SRTA", "shrs"}, {"SRT Kontrakt", "", "futr"}}));
-    _Table->show();
+    _Parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&_Parent));
-    QSignalSpy plots(_Table, &SearchResultTableWidget::plotIconClicked);
+    Emitted emitted(_Table);
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
         QTest::mouseClick(_Table->viewport(), button, {}, centre(1, 0));
-    EXPECT_EQ(0, plots.count());
+    EXPECT_TRUE(emitted.plots.empty());
     QTest::mouseClick(_Table->viewport(), Qt::LeftButton, {}, centre(1, 1));
-    EXPECT_EQ(0, plots.count()) << "a name only selects its row";
+    EXPECT_TRUE(emitted.plots.empty()) << "a name only selects its row";
     ASSERT_FALSE(_Table->selectedItems().isEmpty());
     EXPECT_EQ(1, _Table->selectedItems().front()->row());
 
     QTest::mouseClick(_Table->viewport(), Qt::LeftButton, {}, centre(1, 0));
-    ASSERT_EQ(1, plots.count());
-    EXPECT_EQ("SRT Kontrakt", plots.at(0).at(0).value<std::string>());
-    EXPECT_EQ("", plots.at(0).at(1).value<std::string>());
-    EXPECT_EQ("futr", plots.at(0).at(2).value<std::string>());
+    EXPECT_EQ((std::vector<Lines>{{"SRT Kontrakt", "", "futr"}}), emitted.plots);
 }
 
 TEST_F(SearchResultTable, ArrowKeysGoToTheParentAndLeaveTheCurrentCell)
@@ -340,17 +350,13 @@ TEST_F(SearchResultTable, MenuActionsReachTheWatchListAndTheSets)
     _Table->searchResultTableContextMenu(row);
     EXPECT_FALSE(_Db.isInSet(_Own, "SRT Alfa", "SRTA", "shrs"));
 
-    QSignalSpy plots(_Table, &SearchResultTableWidget::plotIconClicked);
-    QSignalSpy information(_Table, &SearchResultTableWidget::goToInformationClicked);
+    Emitted emitted(_Table);
     menus.trigger = "Przejdź do analizy technicznej SRT Alfa";
     _Table->searchResultTableContextMenu(row);
     menus.trigger = "Informacje o spółce SRT Alfa";
     _Table->searchResultTableContextMenu(row);
-    ASSERT_EQ(1, plots.count());
-    EXPECT_EQ("SRTA", plots.at(0).at(1).value<std::string>());
-    ASSERT_EQ(1, information.count());
-    EXPECT_EQ("SRT Alfa", information.at(0).at(0).value<std::string>());
-    EXPECT_EQ("shrs", information.at(0).at(1).value<std::string>());
+    EXPECT_EQ((std::vector<Lines>{{"SRT Alfa", "SRTA", "shrs"}}), emitted.plots);
+    EXPECT_EQ((std::vector<Lines>{{"SRT Alfa", "shrs"}}), emitted.information);
 }
 
 TEST_F(SearchResultTable, ShownWithRows)

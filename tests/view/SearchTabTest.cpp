@@ -119,6 +119,9 @@ protected:
         _Options->set("offline_mode", "1");
         _Window->resize(1280, 800);
         _Tab = _Window->optionsSearchTab;
+        // Whatever the computer's date, the question whether the database is current is answered
+        // Yes unless a test answers itself.
+        _Boxes->setDefaultAnswer(true);
     }
 
     void TearDown() override

@@ -133,6 +133,8 @@ void SearchResultTableWidget::setResults(DataTablePtr results)
                                  + QString::fromStdString((*_ResultTable->row(r))["name"]));
                 cell->_RowIndex = r;
             }
+            // The header would keep the icon column wider than the icon.
+            horizontalHeader()->setMinimumSectionSize(IconColumnWidth);
             setColumnWidth(0, IconColumnWidth);
             continue;
         }
