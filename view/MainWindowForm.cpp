@@ -59,7 +59,7 @@ void Ui_MainWindow::addPages()
     Ui::AlertsSignalsPage::setupUi(optionsAlertsSignalsTab);
     optionsAlertsSignalsTab->setPage(this);
     optionsSearchTab = addPage<SearchTab>(optionsTabWidget, "optionsSearchTab");
-    optionsSearchTab->setEnabled(true);
+    Ui::SearchPage::setupUi(optionsSearchTab);
     optionsCommunityTab = addPage<CommunityTab>(optionsTabWidget, "optionsCommunityTab");
     Ui::CommunityPage::setupUi(optionsCommunityTab);
     optionsCommunityTab->setPage(this);

@@ -8,6 +8,7 @@
 #include "ui_NotePage.h"
 #include "ui_PortfolioPage.h"
 #include "ui_QuotationsPage.h"
+#include "ui_SearchPage.h"
 #include "ui_TechnicalAnalysisPage.h"
 #include "ui_VirtualExchangePage.h"
 #include "ui_WelcomePage.h"
@@ -38,6 +39,7 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::VirtualExchangePage,
                       public Ui::InformationPage,
                       public Ui::AlertsSignalsPage,
+                      public Ui::SearchPage,
                       public Ui::NotePage,
                       public Ui::CommunityPage,
                       public Ui::BrowserPage
