@@ -307,20 +307,20 @@ bool limitReached(QuotationDataServer& server, SQLiteDbController& connection,
                   const PortfolioOrderKind& kind, const std::string& name, const std::string& ticker,
                   const std::string& source, float limit, const std::string& date)
 {
-    const InstrumentKind* tables = InstrumentKind::fromSource(source);
-    if (!tables || !tables->inPortfolios())
+    const InstrumentKind* held = InstrumentKind::fromSource(source);
+    if (!held || !held->inPortfolios())
         return false;
     const std::string id = instrumentId(server, name, ticker, source);
     if (id.empty())
         return false;
     // The limit as the instruction stores it, to two decimals.
     const double twoDecimals = std::stod(money2(limit));
-    const std::string condition = " WHERE " + tables->idColumn() + " = ? AND date >= ? AND "
+    const std::string condition = " WHERE " + held->idColumn() + " = ? AND date >= ? AND "
                                   + kind.priceColumn + " " + kind.comparison + " ? LIMIT 1;";
     const SqlParams params{id, date, twoDecimals};
-    if (connection.query(__LINE__, "SELECT id FROM " + tables->intradayTable() + condition, params)->size() > 0)
+    if (connection.query(__LINE__, "SELECT id FROM " + held->intradayTable() + condition, params)->size() > 0)
         return true;
-    return connection.query(__LINE__, "SELECT id FROM " + tables->eodTable() + condition, params)->size() > 0;
+    return connection.query(__LINE__, "SELECT id FROM " + held->eodTable() + condition, params)->size() > 0;
 }
 
 } // namespace

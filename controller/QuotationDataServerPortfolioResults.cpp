@@ -95,8 +95,8 @@ DataTablePtr QuotationDataServer::summaryRows(const std::string& pid, const std:
           "(julianday(?) - julianday(sp.first_operation)) AS invest_time, "
           "(i.date || ' ' || substr(i.time, 1, 5)) AS update_date, s.is_archived AS is_archived, "
           "sp.idShare AS idShare FROM shares_in_portfolios AS sp JOIN "
-        + kind.table() + " AS s ON s.id = sp.idShare LEFT JOIN " + kind.intradayTable() + " AS i ON i." + kind.idColumn()
-        + " = sp.idShare WHERE sp.source = ? AND sp.idPortfolio = ?";
+        + kind.table() + " AS s ON s.id = sp.idShare LEFT JOIN " + kind.intradayTable() + " AS i ON i."
+        + kind.idColumn() + " = sp.idShare WHERE sp.source = ? AND sp.idPortfolio = ?";
     // The database's 'now' would bypass the program's clock.
     SqlParams params{boost::posix_time::to_iso_extended_string(Clock::universalTime()), source, pid};
     if (!instrumentId.empty()) {

@@ -238,10 +238,14 @@ std::string QuotationDataServer::getLastCurrencyIntradayTime()
                             HistoryStart);                                                                         \
     }
 
-DZ_EOD_DATE(getShareFirstEodDate, InstrumentKind::Shares, false, (const std::string& name, const std::string& ticker), name, ticker)
-DZ_EOD_DATE(getShareLastEodDate, InstrumentKind::Shares, true, (const std::string& name, const std::string& ticker), name, ticker)
-DZ_EOD_DATE(getNcShareFirstEodDate, InstrumentKind::NcShares, false, (const std::string& name, const std::string& ticker), name, ticker)
-DZ_EOD_DATE(getNcShareLastEodDate, InstrumentKind::NcShares, true, (const std::string& name, const std::string& ticker), name, ticker)
+DZ_EOD_DATE(getShareFirstEodDate, InstrumentKind::Shares, false, (const std::string& name, const std::string& ticker),
+            name, ticker)
+DZ_EOD_DATE(getShareLastEodDate, InstrumentKind::Shares, true, (const std::string& name, const std::string& ticker),
+            name, ticker)
+DZ_EOD_DATE(getNcShareFirstEodDate, InstrumentKind::NcShares, false, (const std::string& name, const std::string& ticker),
+            name, ticker)
+DZ_EOD_DATE(getNcShareLastEodDate, InstrumentKind::NcShares, true, (const std::string& name, const std::string& ticker),
+            name, ticker)
 DZ_EOD_DATE(getIndexFirstEodDate, InstrumentKind::Indices, false, (const std::string& name), name, "")
 DZ_EOD_DATE(getIndexLastEodDate, InstrumentKind::Indices, true, (const std::string& name), name, "")
 DZ_EOD_DATE(getEtfFirstEodDate, InstrumentKind::Etfs, false, (const std::string& name), name, "")
@@ -373,7 +377,8 @@ bool QuotationDataServer::hasEodQuotations(const std::string& name, const std::s
     if (!kind)
         return false;
     // The name alone selects, archived instruments included; the first row found answers.
-    const std::string id = quotationValue(__LINE__, "SELECT id FROM " + kind->table() + " WHERE name = ?;", {name}, "id");
+    const std::string id =
+        quotationValue(__LINE__, "SELECT id FROM " + kind->table() + " WHERE name = ?;", {name}, "id");
     if (id.empty())
         return false;
     return _Connection

@@ -75,7 +75,8 @@ TEST_F(QuotationDataServerDbTest, BrokerSnapshotReachesOnlyAQuotedKindsOwnRow)
                             + ";"),
                   c.brokerQuotes ? std::vector<std::string>{id + "|10.5|2012-06-14|11:00:00"}
                                  : std::vector<std::string>{});
-        EXPECT_EQ(_Posted, c.quotationEvent[0] ? std::vector<std::string>{c.quotationEvent} : std::vector<std::string>{});
+        EXPECT_EQ(_Posted,
+                  c.quotationEvent[0] ? std::vector<std::string>{c.quotationEvent} : std::vector<std::string>{});
         _Db->exec("DELETE FROM " + kind.table() + ";");
         _Db->exec("DELETE FROM " + kind.intradayTable() + ";");
     }
