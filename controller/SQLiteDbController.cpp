@@ -118,13 +118,18 @@ int sqliteRealText(double value, char* buffer, int size)
 class CompactSink : public RowSink
 {
 public:
+    static constexpr int kRowsWithoutCount = 8192;
+
     explicit CompactSink(int expectedRows) : _ExpectedRows(expectedRows) {}
     void beginStatement(sqlite3_stmt* statement) override
     {
         RowSink::beginStatement(statement);
         if (!table) {
             table = std::make_shared<DataTableCompact>(_Names, &sqliteRealText);
-            table->reserve(_ExpectedRows);
+            // Without a count, room for a long series at once: room not written to costs no
+            // memory, and the table gives back what it did not use in place when it is done,
+            // whereas growing step by step would copy every cell written so far at each step.
+            table->reserve(_ExpectedRows > 0 ? _ExpectedRows : kRowsWithoutCount);
         }
         _ColumnsDiffer = table->size() > 0 && static_cast<int>(_Names.size()) != table->columnCount();
     }
