@@ -195,8 +195,9 @@ TEST(DataTableCompactTest, ATableGrownAsItsRowsComeEndsAsSmallAsOneSizedForThem)
         }
         sized.shrink();
         grown.shrink();
-        expectBars(grown, bars);
+        // Compared before any cell is read: a number's text, once asked for, takes room of its own.
         EXPECT_EQ(grown.memoryBytes(), sized.memoryBytes());
+        expectBars(grown, bars);
     }
 }
 

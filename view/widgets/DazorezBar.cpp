@@ -199,12 +199,11 @@ DazorezBarItemWidget* DazorezBar::appendItem(const std::string& name, const std:
         x = last->x() + last->width();
         light = !last->isLight();
     }
-    // One of the shade it is to have, else the other one.
-    DazorezBarItemWidget*& same = _LeftItems[light ? 1 : 0];
-    DazorezBarItemWidget*& other = _LeftItems[light ? 0 : 1];
-    DazorezBarItemWidget*& left = same ? same : other;
-    DazorezBarItemWidget* item = left;
-    left = nullptr;
+    // Only one of the shade it is to have: the item that left last is of the other shade, and
+    // taking it would cost a new style sheet on every pass, while the one built instead here,
+    // once, keeps a left item of each shade at hand from then on.
+    DazorezBarItemWidget* item = _LeftItems[light ? 1 : 0];
+    _LeftItems[light ? 1 : 0] = nullptr;
     if (item)
         item->setFigures(name, source, price, change);
     else
