@@ -2,7 +2,6 @@
 
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
-#include "network/ServerManager.h"
 #include "network/ServiceSettings.h"
 #include "view/menutabs/QuotationTab.h"
 #include "view/menutabs/QuotationTableView.h"
@@ -65,8 +64,7 @@ protected:
         ASSERT_TRUE(_Service && _Service->isRunning());
         _Service->clearFailures();
         _Service->clearRequests();
-        // A downloader made from the options, as the program's is, talks to the service. (The
-        // program's own reads them once per process, and another test may have made it first.)
+        // The program's downloader, made on first use from the options, talks to the service.
         // The options go back to what they were when the test ends.
         _OwnOptions.emplace(std::initializer_list<const char*>{"user_id", ServiceSettings::HostsKey,
                                                                ServiceSettings::PortKey, ServiceSettings::CaFileKey});
@@ -75,8 +73,7 @@ protected:
         options->set(ServiceSettings::HostsKey, _Service->host().toStdString());
         options->set(ServiceSettings::PortKey, std::to_string(_Service->port()));
         options->set(ServiceSettings::CaFileKey, _Service->caCertificatePath().toStdString());
-        _Downloader = std::make_shared<DataDownloader>(
-            DataDownloader::Services{_Database, options, std::make_shared<ServerManager>()});
+        _Downloader = DataDownloader::instance();
         DataDownloader::Timing timing;
         timing.getWaitMs = 10000;
         timing.postWaitMs = 10000;
@@ -86,7 +83,6 @@ protected:
 
         _Window = initializedWindow();
         _Tab = _Window->optionsQuotationsTab;
-        _Tab->setRefreshThreadFactory([this] { return new RefreshQuotationThread(_Downloader.get()); });
         Vuz::Engine::instance()->postEvent(std::make_shared<EvtPortfoliosListChanged>());
         Vuz::Engine::instance()->postEvent(std::make_shared<EvtSetsListChanged>());
         Vuz::Engine::instance()->processMessages();
