@@ -647,10 +647,17 @@ TEST_F(CreateAccountDialogTest, ServiceFailureWordsKeepTheSurveyOpenAndStoreNoth
         } else {
             ASSERT_TRUE(setAccountReply(*_Service, AccountPaths::CreateAccount, c.reply, 1));
         }
+        // Everything that a created account would store asked for: the password and the chat's
+        // automatic login, which needs a nick.
         CreateAccountDialog dialog(nullptr);
+        fillAccountPage(dialog, c.email, "tajne123", "Odrzucony");
         dialog.savePasswordCheckBox->click();
         dialog.chatAutologinCheckBox->click();
-        reachSurvey(dialog, c.email);
+        dialog.nextPushButton->click();
+        ASSERT_EQ(1, dialog.stackedWidget->currentIndex());
+        fillPersonalPage(dialog);
+        dialog.nextPushButton->click();
+        ASSERT_EQ(2, dialog.stackedWidget->currentIndex());
         dialog.question5ComboBox->setCurrentIndex(6);
         dialog.nextPushButton->click();
 

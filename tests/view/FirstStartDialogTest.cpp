@@ -6,6 +6,7 @@
 
 #include "AccountDialogFixture.h"
 
+#include "app/StartupRoutine.h"
 #include "app/StartupServices.h"
 #include "controller/SQLiteDbController.h"
 
@@ -15,6 +16,7 @@
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"
 #include "platform/MachineResources.h"
+#include "platform/gui/ProgramFont.h"
 #include "support/AccountService.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
@@ -30,9 +32,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QNetworkProxy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -255,6 +262,46 @@ TEST_F(FirstStartDialogTest, EveryPageShowsItsTextsWhole)
         for (const auto& option : options)
             EXPECT_EQ(u(option.second), option.first->text().simplified());
     }
+}
+
+// The wizard's six step titles stand side by side, whole, in its fixed width: no scroll arrows,
+// in the program's own style and font as the start-up sets them.
+TEST_F(FirstStartDialogTest, EveryStepTitleShowsWholeWithoutScrollArrows)
+{
+    const QString previousStyle = QApplication::style()->objectName();
+    QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle)));
+    const QString family = installProgramFontFamily();
+    ASSERT_FALSE(family.isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
+    const QFont previousFont = QApplication::font();
+    QFont programFont(family);
+    programFont.setPixelSize(11);
+    QApplication::setFont(programFont);
+    {
+        FirstStartDialog dialog;
+        dialog.show();
+        QCoreApplication::processEvents();
+        QTabBar* const bar = dialog.tabWidget->tabBar();
+        const QStringList titles = {u("Start"),           u("Krok 1: Pobieranie danych"), u("Krok 2: Portfel"),
+                                    u("Krok 3: Proxy"),   u("Krok 4: Konto Dazorez"),     u("Zakończenie konfiguracji")};
+        ASSERT_EQ(titles.size(), bar->count());
+        EXPECT_LE(bar->mapTo(&dialog, QPoint(bar->width(), 0)).x(), dialog.width());
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            SCOPED_TRACE(tab);
+            EXPECT_EQ(titles[tab], bar->tabText(tab));
+            const QRect rect = bar->tabRect(tab);
+            EXPECT_GE(rect.left(), 0);
+            EXPECT_LE(rect.right(), bar->width() - 1);
+            EXPECT_LE(bar->fontMetrics().horizontalAdvance(titles[tab]), rect.width());
+        }
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << "scroll arrow shown";
+        EXPECT_GE(QFontInfo(bar->font()).pixelSize(), 8);
+        // The pages keep the window font.
+        EXPECT_EQ(11, QFontInfo(dialog.label_12->font()).pixelSize());
+        saveScreenshot(dialog, "FirstStartDialog-tabs");
+    }
+    QApplication::setFont(previousFont);
+    QApplication::setStyle(previousStyle);
 }
 
 TEST_F(FirstStartDialogTest, RecommendationFollowsProcessorsAndMemory)
