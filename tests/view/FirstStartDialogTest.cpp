@@ -27,6 +27,7 @@
 #include "view/dialogs/CreateAccountDialog.h"
 #include "view/dialogs/SettingsDialog.h"
 #include "view/dialogs/UserLoginDialog.h"
+#include "vuz/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,12 @@ protected:
     void SetUp() override
     {
         AccountDialogFixture::SetUp();
+        // The program's own downloader, made by a main window an earlier test showed, keeps the
+        // receiver name; the test's downloader takes it for the test's length and gives it back.
+        if (Vuz::Engine::instance()->isRegistered(DataDownloader::ReceiverName)) {
+            _Program = DataDownloader::instance();
+            Vuz::Engine::instance()->releaseReceiver(_Program.get());
+        }
         useUserIdService(true);
         _Proxy = QNetworkProxy::applicationProxy();
         setMachineResources({4, 8ull << 30});
@@ -98,6 +105,10 @@ protected:
         useSystemMachineResources();
         FirstStartDialog::setUserIdDownloader(nullptr);
         _Downloader.reset();
+        if (_Program) {
+            Vuz::Engine::instance()->registerReceiver(_Program.get());
+            _Program.reset();
+        }
         for (const std::string& line : _Log->lines())
             EXPECT_EQ(std::string::npos, line.find("tajne-proxy")) << "proxy password in the log: " << line;
         AccountDialogFixture::TearDown();
@@ -168,6 +179,7 @@ protected:
 
     QNetworkProxy _Proxy;
     std::shared_ptr<DataDownloader> _Downloader;
+    std::shared_ptr<DataDownloader> _Program;
 };
 
 
