@@ -1,14 +1,14 @@
 #include "model/indicators/complex/NVIIndicator.h"
 
 #include "model/QuotationData.h"
-#include "model/indicators/WindowKernels.h"
 
 namespace Dazorez {
 
 float nviStep(const BarPrices& data, int i, float previous)
 {
-    // Kept by a mask: whether the volume moved that way is as random as the volume itself.
-    return chosenIf(data.volume(i) < data.volume(i - 1), volumeIndexStep(data, i, previous), previous);
+    if (data.volume(i) < data.volume(i - 1))
+        return volumeIndexStep(data, i, previous);
+    return previous;
 }
 
 NVIIndicator::NVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
