@@ -1,5 +1,7 @@
 #include "model/indicators/MultiSourceIndicator.h"
 
+#include "model/indicators/primitives/ConstIndicator.h"
+
 #include <algorithm>
 
 namespace Dazorez {
@@ -70,6 +72,11 @@ int MultiSourceIndicator::combinedSize() const
     if (_Source3)
         n = std::min(n, _Source3->size());
     return std::max(0, std::min(n, _IndicatorData->capacity()));
+}
+
+bool MultiSourceIndicator::isConstant(const DataSource& source)
+{
+    return dynamic_cast<const ConstIndicator*>(&source) != nullptr;
 }
 
 int MultiSourceIndicator::offsetOfShorter() const

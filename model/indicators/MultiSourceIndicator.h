@@ -38,6 +38,9 @@ protected:
 
 private:
     int combinedSize() const;
+    // Whether every value of the source is one and the same (a constant factor or term), so that
+    // it is read once instead of being copied value by value into an array as long as the series.
+    static bool isConstant(const DataSource& source);
 
     ParamChange _ParamChange;
 };
@@ -50,11 +53,29 @@ void MultiSourceIndicator::combine(Op op)
     out.setSize(n);
     if (n < 1)
         return;
+    float* result = outputValues(out, n);
+    // The operators of two series often take a constant on one side (x 100, 100 - x): its one
+    // value is read where a copy would have read it, and the loop reads only the other series.
+    if (!_Source3 && isConstant(*_Source1) != isConstant(*_Source2)) {
+        if (isConstant(*_Source1)) {
+            const float a = static_cast<const DataSource&>(*_Source1).at(_Source1->size() - n);
+            const SeriesValues s2(*_Source2);
+            const float* b = s2.window(s2.size() - n, n);
+            for (int i = 0; i < n; ++i)
+                result[i] = op(a, b[i], 0.0f);
+        } else {
+            const SeriesValues s1(*_Source1);
+            const float* a = s1.window(s1.size() - n, n);
+            const float b = static_cast<const DataSource&>(*_Source2).at(_Source2->size() - n);
+            for (int i = 0; i < n; ++i)
+                result[i] = op(a[i], b, 0.0f);
+        }
+        return;
+    }
     const SeriesValues s1(*_Source1);
     const SeriesValues s2(*_Source2);
     const float* a = s1.window(s1.size() - n, n);
     const float* b = s2.window(s2.size() - n, n);
-    float* result = outputValues(out, n);
     if (_Source3) {
         const SeriesValues s3(*_Source3);
         const float* c = s3.window(s3.size() - n, n);

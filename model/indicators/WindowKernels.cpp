@@ -207,6 +207,66 @@ float maximumOf(const float* values, int count)
     return result;
 }
 
+// v where it lies below r (above r for the maxima), else r, lane by lane: the scalar loops'
+// comparison, so a not-a-number neither replaces nor is replaced and the first of equal values
+// stays, whatever the width.
+template <bool Lowest, class V>
+DZ_LANE_INLINE V extremeOf(const V& v, const V& r)
+{
+    typedef typename BitsOf<V>::Type Bits;
+    const auto beyond = Lowest ? (v < r) : (v > r);
+    Bits keep, vBits, rBits;
+    std::memcpy(&keep, &beyond, sizeof keep);
+    std::memcpy(&vBits, &v, sizeof vBits);
+    std::memcpy(&rBits, &r, sizeof rBits);
+    const Bits chosen = (vBits & keep) | (rBits & ~keep);
+    V result;
+    std::memcpy(&result, &chosen, sizeof result);
+    return result;
+}
+
+// The lowest (highest) value of each window, neighbouring windows side by side in the lanes and
+// each window scanned in index order. One window at a time, each comparison waits on the one
+// before it and mispredicts whenever a new extreme comes along.
+template <class V, bool Lowest>
+DZ_LANE_INLINE void laneExtremes(const float* values, int count, int n, float* out)
+{
+    constexpr int w = sizeof(V) / sizeof(float);
+    int i = 0;
+    for (; i + 4 * w <= n; i += 4 * w) {
+        V r0 = loadLanes<V>(values + i), r1 = loadLanes<V>(values + i + w);
+        V r2 = loadLanes<V>(values + i + 2 * w), r3 = loadLanes<V>(values + i + 3 * w);
+        for (int k = 1; k < count; ++k) {
+            const float* row = values + i + k;
+            r0 = extremeOf<Lowest>(loadLanes<V>(row), r0);
+            r1 = extremeOf<Lowest>(loadLanes<V>(row + w), r1);
+            r2 = extremeOf<Lowest>(loadLanes<V>(row + 2 * w), r2);
+            r3 = extremeOf<Lowest>(loadLanes<V>(row + 3 * w), r3);
+        }
+        std::memcpy(out + i, &r0, sizeof r0);
+        std::memcpy(out + i + w, &r1, sizeof r1);
+        std::memcpy(out + i + 2 * w, &r2, sizeof r2);
+        std::memcpy(out + i + 3 * w, &r3, sizeof r3);
+    }
+    for (; i < n; ++i)
+        out[i] = Lowest ? minimumOf(values + i, count) : maximumOf(values + i, count);
+}
+
+template <bool Lowest>
+__attribute__((target("avx"))) void laneExtremesWide(const float* values, int count, int n, float* out)
+{
+    laneExtremes<Oct, Lowest>(values, count, n, out);
+}
+
+template <bool Lowest>
+void windowExtremes(const float* values, int count, int n, float* out)
+{
+    if (hasWideVectors())
+        laneExtremesWide<Lowest>(values, count, n, out);
+    else
+        laneExtremes<Quad, Lowest>(values, count, n, out);
+}
+
 // Equal values do not spread, whatever the float sum made of their mean (a flat 0.01 has a mean
 // a hair off 0.01, which would turn the oscillators built on the spread into +-1).
 bool flatWindow(const float* values, int count)
@@ -335,14 +395,12 @@ void windowMeans(const float* values, int count, int n, float* out)
 
 void windowMinima(const float* values, int count, int n, float* out)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = minimumOf(values + i, count);
+    windowExtremes<true>(values, count, n, out);
 }
 
 void windowMaxima(const float* values, int count, int n, float* out)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = maximumOf(values + i, count);
+    windowExtremes<false>(values, count, n, out);
 }
 
 void windowSumsUp(const float* values, int count, int n, float* out)

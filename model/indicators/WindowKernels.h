@@ -38,6 +38,19 @@ inline float keptIf(bool keep, float x)
     return result;
 }
 
+// a when pick holds, else b, by a mask over the bits, for the same reason.
+inline float chosenIf(bool pick, float a, float b)
+{
+    std::uint32_t aBits, bBits;
+    std::memcpy(&aBits, &a, sizeof aBits);
+    std::memcpy(&bBits, &b, sizeof bBits);
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
+    const std::uint32_t bits = (aBits & mask) | (bBits & ~mask);
+    float result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
 // x when it is above 0, else +0 (also for not-a-number).
 inline float positivePart(float x)
 {

@@ -7,6 +7,8 @@
 #include "model/indicators/primitives/SmaIndicator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -251,6 +253,66 @@ TEST(WindowKernelsTest, ManyWindowsAtOnceMatchOneWindowAtATime)
             }
         }
     }
+}
+
+// The minima and maxima of many windows at once keep what a scan of each window alone keeps: the
+// first of equal values (+0 before -0 and the other way round, told apart by their bits), a
+// not-a-number only where it opens the window, in full blocks of windows and in the rest alike.
+TEST(WindowKernelsTest, ManyExtremesAtOnceMatchAScanOfEachWindow)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values(200);
+    unsigned state = 777;
+    for (float& v : values) {
+        state = state * 1103515245u + 12345u;
+        v = static_cast<float>(static_cast<int>((state >> 8) % 41) - 20) / 4.0f;
+    }
+    values[3] = nan;
+    values[40] = 0.0f;
+    values[41] = -0.0f;
+    values[70] = -0.0f;
+    values[72] = 0.0f;
+    values[120] = nan;
+    for (int i = 150; i < 170; ++i)
+        values[i] = -3.5f;
+
+    auto bitsOf = [](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    };
+    for (int count : {1, 2, 3, 14, 20}) {
+        for (int n : {1, 15, 16, 17, 31, 32, 33, 64, 100, 150}) {
+            ASSERT_LE(n + count, static_cast<int>(values.size()));
+            std::vector<float> minima(n), maxima(n);
+            windowMinima(values.data(), count, n, minima.data());
+            windowMaxima(values.data(), count, n, maxima.data());
+            for (int i = 0; i < n; ++i) {
+                SCOPED_TRACE("count " + std::to_string(count) + ", window " + std::to_string(i) + " of " + std::to_string(n));
+                float lowest = values[i];
+                float highest = values[i];
+                for (int k = 1; k < count; ++k) {
+                    const float v = values[i + k];
+                    if (v < lowest)
+                        lowest = v;
+                    if (v > highest)
+                        highest = v;
+                }
+                EXPECT_EQ(bitsOf(minima[i]), bitsOf(lowest));
+                EXPECT_EQ(bitsOf(maxima[i]), bitsOf(highest));
+            }
+        }
+    }
+    // Worked by hand: the first of the equal zeros stays, a later not-a-number is passed over.
+    float out[2];
+    const float zeros[] = {0.0f, -0.0f, -0.0f};
+    windowMinima(zeros, 2, 2, out);
+    EXPECT_FALSE(std::signbit(out[0]));
+    EXPECT_TRUE(std::signbit(out[1]));
+    const float withNan[] = {1.0f, nan, 3.0f, 2.0f};
+    windowMaxima(withNan, 3, 2, out);
+    EXPECT_EQ(out[0], 3.0f);
+    EXPECT_TRUE(std::isnan(out[1]));
 }
 
 // The exponential averages skip their not-a-number check when this says every value is finite.

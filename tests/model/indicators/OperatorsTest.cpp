@@ -236,6 +236,47 @@ TEST(OperatorTest, ConstantFollowsItsReference)
     expectValues(*makeSubtractionIndicator(quotes->getCloseSeries(), fromClose), {-6, -5, -4});
 }
 
+// A constant on either side of an operator: its value meets each value of the other side, aligned
+// at the last bar, and a new value of the constant reaches the output.
+TEST(OperatorTest, ConstantOnEitherSideMeetsEveryValueOfTheOther)
+{
+    // Five closes; the other side is shorter (three values from bar 2), as an indicator's output is.
+    auto quotes = closes({1, 2, 3, 4, 5});
+    auto values = series({2, 0, -4}, 2);
+    struct Case
+    {
+        const char* name;
+        std::function<IndicatorPtr(DataSourcePtr constant)> make;
+        std::vector<float> expected;
+        // After the constant became 0.
+        std::vector<float> withZero;
+    } cases[] = {
+        {"constant minus series", [&](DataSourcePtr k) { return makeSubtractionIndicator(k, values); }, {98, 100, 104}, {-2, 0, 4}},
+        {"series minus constant", [&](DataSourcePtr k) { return makeSubtractionIndicator(values, k); }, {-98, -100, -104}, {2, 0, -4}},
+        {"constant times series", [&](DataSourcePtr k) { return makeMultiplyIndicator(k, values); }, {200, 0, -400}, {0, 0, 0}},
+        {"series over constant", [&](DataSourcePtr k) { return makeDivideIndicator(values, k); }, {0.02f, 0, -0.04f}, {0, 0, 0}},
+        {"constant over series, 0 where it is 0", [&](DataSourcePtr k) { return makeDivideIndicator(k, values); }, {50, 0, -25}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto constant = makeConstIndicator(quotes, 100);
+        IndicatorPtr op = c.make(constant);
+        expectValues(*op, c.expected, 1e-6);
+        EXPECT_EQ(op->offset(), 2);
+        // A recomputation reads the constant's value as it is then.
+        constant->setParam(0, 0.0f);
+        op->calculate(true);
+        expectValues(*op, c.withZero);
+    }
+
+    // Over the whole series, as the oscillators scale their ratios: 100 - 100 x.
+    auto ratio = series({0.25f, 0.5f, 1.0f, 0.0f, 0.75f});
+    auto scaled = makeMultiplyIndicator(ratio, makeConstIndicator(quotes, 100.0f));
+    expectValues(*makeSubtractionIndicator(makeConstIndicator(quotes, 100.0f), scaled), {75, 50, 0, 100, 25});
+    // Two constants still combine into one.
+    expectValues(*makeAddIndicator(makeConstIndicator(quotes, 1.5f), makeConstIndicator(quotes, 2.0f)), {3.5f, 3.5f, 3.5f, 3.5f, 3.5f});
+}
+
 TEST(OperatorTest, CustomFunctionValuesBelongToTheLastBars)
 {
     auto quotes = closes({1, 2, 3, 4});
