@@ -73,7 +73,19 @@ TEST(BrokerThreadsTest, CallbacksNeverReachADestroyedBinding)
         EXPECT_EQ(accountsSeen, listener.accounts.size()) << "round " << round;
     }
     EXPECT_FALSE(listener.offGuiThread);
+
+    // Under load the library's thread may not have reached any account list before its binding
+    // went, so a binding made after the flood must still be served.
+    auto client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
+    client->setManagers(accounts, orders);
+    client->setListener(&listener);
+    client->registerCallbacks();
+    client->connect();
+    sim.injectAccounts(&list);
+    sim.waitIdle();
+    pumpGuiThread();
     EXPECT_NE(nullptr, accounts->getAccount("Kontrakty - 00-22-0000000001"));
+    client.reset();
 }
 
 } // namespace
