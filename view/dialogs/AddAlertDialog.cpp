@@ -1,6 +1,7 @@
 #include "view/dialogs/AddAlertDialog.h"
 
 #include "controller/AlertExpression.h"
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
@@ -140,8 +141,8 @@ DataTablePtr AddAlertDialog::shareListRows(const std::string& portfolio)
         auto rows = std::make_shared<DataTable>();
         for (int i = 0; i < all->size(); ++i) {
             const DataRow& row = *all->row(i);
-            const std::string& source = row["source"];
-            if (source != "inds" && source != "futr" && source != "etf")
+            const InstrumentKind* kind = InstrumentKind::fromSource(row["source"]);
+            if (!kind || kind->id() == InstrumentKind::Shares || kind->id() == InstrumentKind::NcShares)
                 *rows->addRow() = row;
         }
         return rows;

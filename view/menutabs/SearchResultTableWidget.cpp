@@ -1,5 +1,6 @@
 #include "view/menutabs/SearchResultTableWidget.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
@@ -209,7 +210,8 @@ void SearchResultTableWidget::searchResultTableContextMenu(QPoint pos)
         _RemoveFromPortfolioMenu->setTitle("Usuń " + name + " z portfela");
         int addable = 0;
         int removable = 0;
-        if (i.source != "inds") {
+        const InstrumentKind* kind = InstrumentKind::fromSource(i.source);
+        if (kind && kind->inPortfolios()) {
             const DataTablePtr portfolios = db.getPortfolios();
             for (int r = 0; r < portfolios->size(); ++r) {
                 const DataRow& portfolio = *portfolios->row(r);
@@ -236,8 +238,7 @@ void SearchResultTableWidget::searchResultTableContextMenu(QPoint pos)
         menu.addAction(_TechnicalAnalysisAction);
 
         // Only listed shares and NewConnect shares have company information.
-        const bool hasInformation = (i.source == "shrs" && !db.isArchivedShare(i.name, i.ticker))
-            || (i.source == "ncon" && !db.isArchivedNcShare(i.name, i.ticker));
+        const bool hasInformation = kind && kind->hasCompanyNews() && !kind->isArchived(db, i.name, i.ticker);
         if (hasInformation) {
             menu.addSeparator();
             _InformationAction->setText("Informacje o spółce " + name);

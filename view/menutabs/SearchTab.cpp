@@ -1,5 +1,6 @@
 #include "view/menutabs/SearchTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -76,15 +77,8 @@ bool showBox(const std::string& title, const std::string& text, SystemMessageBox
 // The source key of a market text; any other text stands for every market.
 std::string marketKey(const QString& market)
 {
-    if (market == QString::fromUtf8("Akcje"))
-        return "shrs";
-    if (market == QString::fromUtf8("NewConnect"))
-        return "ncon";
-    if (market == QString::fromUtf8("ETF"))
-        return "etf";
-    if (market == QString::fromUtf8("Kontrakty"))
-        return "futr";
-    return std::string();
+    const InstrumentKind* kind = InstrumentKind::fromListName(market.toStdString());
+    return kind && kind->id() != InstrumentKind::Indices ? kind->source() : std::string();
 }
 
 boost::gregorian::date dayOf(const QDate& date)
