@@ -141,7 +141,7 @@ TEST_F(ChartPageEvents, DeleteRemovesTheSelectedDrawingsOrAsksBeforeRemovingAll)
 
     drawTwoLines();
     chart->replot();
-    chart->selectUserMarkerAt(QPoint(chart->transform(QwtPlot::xBottom, 5), chart->transform(QwtPlot::yRight, 20)), false);
+    chart->selectMarkerAt(QPoint(chart->transform(QwtPlot::xBottom, 5), chart->transform(QwtPlot::yRight, 20)), false);
     ASSERT_EQ(chart->getSelectedMarkerCount(), 1);
     key(Qt::Key_Delete);
     EXPECT_EQ(chart->getUserMarkerCount(), 1);

@@ -95,7 +95,7 @@ TEST_F(TaMenuCommands, RemovingTheSelectedDrawingsFromThePriceChartMenuKeepsTheO
     EXPECT_EQ("Dodaj WCDRAW do obserwowanych", describe(*menu).front());
 
     repaintChart();
-    chart->selectUserMarkerAt(canvasPoint(5, 12), false);
+    chart->selectMarkerAt(canvasPoint(5, 12), false);
     ASSERT_EQ(1, chart->getSelectedMarkerCount());
     menu.reset(tab().buildShareChartMenu());
     ASSERT_NE(nullptr, menu);
@@ -107,10 +107,10 @@ TEST_F(TaMenuCommands, RemovingTheSelectedDrawingsFromThePriceChartMenuKeepsTheO
     EXPECT_EQ(0, chart->getSelectedMarkerCount());
     // The line left is the one at 37: selecting at 12 finds nothing any more.
     repaintChart();
-    chart->selectUserMarkerAt(canvasPoint(8, 37), false);
+    chart->selectMarkerAt(canvasPoint(8, 37), false);
     EXPECT_EQ(1, chart->getSelectedMarkerCount());
     chart->deselectAllUserMarkers();
-    chart->selectUserMarkerAt(canvasPoint(5, 12), false);
+    chart->selectMarkerAt(canvasPoint(5, 12), false);
     EXPECT_EQ(0, chart->getSelectedMarkerCount());
     chart->removeAllUserMarkers();
 }
@@ -149,7 +149,7 @@ TEST_F(TaMenuPictures, ThreeMenusAreSavedForAPersonToLookAt)
     drawLine(8, 30);
     chart->deselectAllUserMarkers();
     repaintChart();
-    chart->selectUserMarkerAt(canvasPoint(8, 30), false);
+    chart->selectMarkerAt(canvasPoint(8, 30), false);
     ASSERT_EQ(1, chart->getSelectedMarkerCount());
     Charts::IndicatorChart* indicators = tab().getIndicatorChart(0);
     indicators->setIndicator(IndicatorFactory::instance()->getIndicatorList().at(1));

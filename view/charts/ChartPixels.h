@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPen>
 #include <QPolygon>
 #include <QtGlobal>
 
@@ -15,6 +16,19 @@ namespace Charts {
 inline int pixel(const QwtScaleMap& map, double value)
 {
     return qRound(map.transform(value));
+}
+
+// The value under a whole pixel: the inverse transforms start from whole pixels, so that what is
+// drawn at a value is also hit and picked there.
+inline double pixelValue(const QwtScaleMap& map, int px)
+{
+    return map.invTransform(px);
+}
+
+// Qwt 6 paints in the device's own pixels: a pen needs no scaling for the screen.
+inline QPen scaledPen(const QPen& pen)
+{
+    return pen;
 }
 
 // The spacing of two neighbouring bars in pixels.

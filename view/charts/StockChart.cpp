@@ -686,9 +686,14 @@ void StockChart::setPercentageScale()
     replot();
 }
 
+// The middle handle of a two-ended drawing sits under its ends' pixel midpoint, which a new
+// scale moves.
 void StockChart::updateAxesAndMarkers()
 {
     updateAxes();
+    for (UserMarker* marker : _UserMarkers)
+        if (marker->getCtrlPointNumber() == 3)
+            marker->setCtrlPoint(1, (marker->getCtrlPoint(0) + marker->getCtrlPoint(2)) / 2);
 }
 
 // ----- plot type and flags -----

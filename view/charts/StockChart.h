@@ -24,6 +24,10 @@ class QwtPlotItem;
 class QwtPlotMarker;
 class QVariant;
 
+namespace boost {
+class any;
+}
+
 namespace Dazorez {
 
 class DataSource;
@@ -31,6 +35,7 @@ class InstrumentKind;
 class InformationListDialog;
 class QuotationData;
 class Stock;
+class UserMarkerSettingsDialog;
 
 namespace Charts {
 
@@ -45,8 +50,7 @@ class PortfolioTransactionItem;
 class QwtQuotationData;
 class TimeScaleDraw;
 class UserMarker;
-class UserMarkerSettingsDialog;
-typedef std::shared_ptr<std::map<std::string, QVariant>> MarkerParametersPtr;
+typedef std::shared_ptr<std::map<std::string, boost::any>> MarkerParametersPtr;
 
 // The price chart: the bars of one instrument (or of a portfolio's value) as a close line over
 // the price ribbon, candles or OHLC bars, on a linear, logarithmic or percentage axis, with a
@@ -205,7 +209,13 @@ public:
     void updateToolCursor(bool editing);
     void addToolsEventListener(ToolsEventListener* listener) { _ToolsEventListeners.push_back(listener); }
 
-    void selectUserMarkerAt(const QPoint& canvasPoint, bool openSettings);
+    // The first drawing under the canvas point that is not selected yet becomes the selection
+    // (with openSettings, its window opens); every other one is deselected.
+    void selectMarkerAt(const QPoint& canvasPoint, bool openSettings);
+    // The first drawing of the selection that is selected, or null.
+    UserMarker* findSelectedMarker() const;
+    // A move with the left button held: the dragged drawings follow the canvas point.
+    void moveDraggedMarkers(const QPoint& canvasPoint);
     void deselectAllUserMarkers();
     int getSelectedMarkerCount() const { return static_cast<int>(_SelectedMarkers.size()); }
     int getUserMarkerCount() const { return static_cast<int>(_UserMarkers.size()); }
@@ -221,7 +231,7 @@ public:
     void createRuler(const QPointF& point);
     void createArrowUp(const QPointF& point);
     void createArrowDown(const QPointF& point);
-    void copySelectedUserMarker();
+    void copySelectedMarker();
     // Deletes from the database and the chart; nothing while a drawing is placed or dragged.
     void removeLastUserMarker();
     void removeAllUserMarkers();
@@ -231,7 +241,7 @@ public:
     // The style the drawings of a kind last wrote, one map per style key for the whole program:
     // 1 horizontal line, 2 vertical line, 3 trend line, 4 Fibonacci retracement, 5 Fibonacci
     // time zone, 6 rectangle, 7 note.
-    static MarkerParametersPtr sharedMarkerParameters(int styleKey);
+    static MarkerParametersPtr getMarkerParameters(int styleKey);
 
     void showUserMarkerSettings(UserMarker* marker);
     void showSelectedMarkerSettings();

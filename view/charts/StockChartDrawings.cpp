@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPixmap>
 
 #include <boost/lexical_cast.hpp>
@@ -88,7 +89,40 @@ QPen fibonacciPen()
 
 QPen rulerPen()
 {
-    return QPen(QBrush(Qt::darkGray, Qt::SolidPattern), 1.0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+    return QPen(QBrush(QColor(128, 128, 128), Qt::SolidPattern), 1.0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// Drawings stored by earlier versions kept their look under other names and forms: the width as
+// "width", the note's text as "text", colours as "#aarrggbb" and pen styles as Qt's numbers. A
+// stored value of the present form wins.
+std::string storedParameter(int type, const std::string& name, const std::map<std::string, std::string>& stored)
+{
+    const auto find = [&stored](const char* key) -> const std::string* {
+        const auto found = stored.find(key);
+        return found == stored.end() ? nullptr : &found->second;
+    };
+    const std::string* value = find(name.c_str());
+    if (!value && name == "line_width")
+        if (const std::string* width = find("width"))
+            return std::to_string(qRound(QString::fromStdString(*width).toDouble()));
+    if (!value && name == "note_text")
+        value = find("text");
+    if (!value)
+        return std::string();
+    if (name == "color" && type != UserMarkerRecord::Arrow && !value->empty() && (*value)[0] == '#') {
+        QColor colour(QString::fromStdString(*value));
+        if (!colour.isValid())
+            return std::string();
+        // The earlier rectangle was filled with its outline's colour at alpha 40.
+        if (type == UserMarkerRecord::Rectangle)
+            colour.setAlpha(40);
+        return std::to_string(colour.rgba());
+    }
+    if (name == "style" && value->size() == 1 && (*value)[0] >= '1' && (*value)[0] <= '3') {
+        static const char* const styles[] = {"style_solid", "style_dashes", "style_dots"};
+        return styles[(*value)[0] - '1'];
+    }
+    return *value;
 }
 
 // How each stored kind is rebuilt.
@@ -213,6 +247,15 @@ bool StockChart::event(QEvent* e)
 // size; it answers false.
 bool StockChart::eventFilter(QObject* watched, QEvent* e)
 {
+    // The settings windows belong to the main window and travel with it.
+    if (watched != nullptr && watched == window() && e->type() == QEvent::Move) {
+        const auto* moved = static_cast<QMoveEvent*>(e);
+        for (UserMarkerSettingsDialog* dialog :
+             {_NoteSettingsDialog, _TrendLineSettingsDialog, _VerticalLineSettingsDialog, _HorizontalLineSettingsDialog,
+              _RectangleSettingsDialog, _FibonacciRetracementSettingsDialog, _FibonacciTimeZoneSettingsDialog})
+            if (dialog)
+                dialog->move(dialog->pos() + moved->pos() - moved->oldPos());
+    }
     if (watched != nullptr && watched != canvas())
         return QwtPlot::eventFilter(watched, e);
 
@@ -225,12 +268,10 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
         const QPoint pos = mouse->pos();
         if (mouse->button() == Qt::LeftButton) {
             if (isPickingTool(_Tool)) {
-                auto selected = std::find_if(_SelectedMarkers.begin(), _SelectedMarkers.end(),
-                                             [](UserMarker* marker) { return marker->isSelected(); });
-                if (selected != _SelectedMarkers.end()) {
-                    (*selected)->pickCtrlPoint(pos);
+                if (UserMarker* selected = findSelectedMarker()) {
+                    selected->pickCtrlPoint(pos);
                     updateToolCursor(true);
-                    _ActiveMarkers.push_back(*selected);
+                    _ActiveMarkers.push_back(selected);
                 } else {
                     _Panning = true;
                     panAnchor = pos;
@@ -299,7 +340,7 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
     }
     case QEvent::MouseButtonDblClick: {
         if (_Tool == NoTool) {
-            selectUserMarkerAt(static_cast<QMouseEvent*>(e)->pos(), true);
+            selectMarkerAt(static_cast<QMouseEvent*>(e)->pos(), true);
             replot();
         } else {
             SystemMessageBoxContent box;
@@ -319,23 +360,18 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
         if (_Panning && leftHeld) {
             dragChart(pos);
         } else if (!_SelectedMarkers.empty() && _Tool == CopyTool && leftHeld && !_CopyDone) {
-            copySelectedUserMarker();
+            copySelectedMarker();
             _CopyDone = true;
         } else if (_Tool == EditTool || _Tool == EraserTool || _Tool == CopyTool) {
             if (!_SelectedMarkers.empty())
                 deselectAllUserMarkers();
-            selectUserMarkerAt(pos, false);
+            selectMarkerAt(pos, false);
         }
-        const QPointF point = _Picker->invTransform(pos);
-        for (UserMarker* marker : _ActiveMarkers)
-            marker->moveActiveCtrlPoint(point);
-        if (leftHeld) {
+        if (leftHeld)
+            moveDraggedMarkers(pos);
+        else
             for (UserMarker* marker : _ActiveMarkers)
-                marker->setSelected(false);
-            if (_OpenSettingsDialog && _OpenSettingsDialog->isVisible() && !_ActiveMarkers.empty()
-                && _ActiveMarkers.front()->getActiveCtrlPoint() >= 0)
-                closeUserMarkerSettings();
-        }
+                marker->moveActiveCtrlPoint(_Picker->invTransform(pos));
         updateCursor(pos);
         ApplicationStatus::instance()->setUserActivity();
         return true;
@@ -395,9 +431,26 @@ void StockChart::finishActiveMarkers(bool deleteStored)
 
 void StockChart::storeMarker(UserMarker* marker)
 {
-    UserMarkerRecord record = marker->toRecord();
-    QuotationDataServer::instance()->saveUserMarker(record);
-    marker->takeRecord(record);
+    marker->storeInDatabase();
+}
+
+void StockChart::moveDraggedMarkers(const QPoint& canvasPoint)
+{
+    const QPointF point = _Picker->invTransform(canvasPoint);
+    for (UserMarker* marker : _ActiveMarkers) {
+        marker->moveActiveCtrlPoint(point);
+        marker->setSelected(false);
+    }
+    if (_OpenSettingsDialog && !_ActiveMarkers.empty() && _ActiveMarkers.front()->getActiveCtrlPoint() >= 0)
+        closeUserMarkerSettings();
+}
+
+UserMarker* StockChart::findSelectedMarker() const
+{
+    for (UserMarker* marker : _SelectedMarkers)
+        if (marker->isSelected())
+            return marker;
+    return nullptr;
 }
 
 void StockChart::discardMarker(UserMarker* marker, bool fromDatabase)
@@ -414,7 +467,7 @@ void StockChart::discardMarker(UserMarker* marker, bool fromDatabase)
 
 // ----- selection -----
 
-void StockChart::selectUserMarkerAt(const QPoint& canvasPoint, bool openSettings)
+void StockChart::selectMarkerAt(const QPoint& canvasPoint, bool openSettings)
 {
     if (_UserMarkers.empty())
         return;
@@ -452,7 +505,7 @@ void StockChart::deselectAllUserMarkers()
 
 // ----- creating -----
 
-MarkerParametersPtr StockChart::sharedMarkerParameters(int styleKey)
+MarkerParametersPtr StockChart::getMarkerParameters(int styleKey)
 {
     static std::map<int, MarkerParametersPtr> maps;
     MarkerParametersPtr& map = maps[styleKey];
@@ -467,7 +520,7 @@ UserMarker* StockChart::addNewMarker(UserMarker* marker)
     marker->setStockName(getStockName());
     marker->setStockTicker(getStockTicker());
     marker->setStockType(getStockType());
-    marker->setInterval(_Interval);
+    marker->interval = _Interval;
     marker->plotItem()->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
     return marker;
 }
@@ -475,11 +528,11 @@ UserMarker* StockChart::addNewMarker(UserMarker* marker)
 void StockChart::placeNewMarker(UserMarker* marker, const QPointF& point)
 {
     if (marker->getCtrlPointNumber() == 1) {
-        marker->activateCtrlPoint(0);
+        marker->selectCtrlPoint(0);
         marker->moveActiveCtrlPoint(point);
     } else {
         marker->moveActiveCtrlPoint(point);
-        marker->activateCtrlPoint(2);
+        marker->selectCtrlPoint(2);
     }
     marker->setSelected(false);
     _UserMarkers.push_back(marker);
@@ -489,26 +542,26 @@ void StockChart::placeNewMarker(UserMarker* marker, const QPointF& point)
 void StockChart::createVerticalLine(const QPointF& point)
 {
     if (_QuotationData)
-        placeNewMarker(addNewMarker(new VerticalLine(_QuotationData, sharedMarkerParameters(2))), point);
+        placeNewMarker(addNewMarker(new VerticalLine(_QuotationData, getMarkerParameters(2))), point);
 }
 
 void StockChart::createHorizontalLine(const QPointF& point)
 {
     if (_QuotationData)
-        placeNewMarker(addNewMarker(new HorizontalLine(_QuotationData, sharedMarkerParameters(1))), point);
+        placeNewMarker(addNewMarker(new HorizontalLine(_QuotationData, getMarkerParameters(1))), point);
 }
 
 void StockChart::createTrendLine(const QPointF& point)
 {
     if (_QuotationData)
-        placeNewMarker(addNewMarker(new TrendLine(_QuotationData, sharedMarkerParameters(3))), point);
+        placeNewMarker(addNewMarker(new TrendLine(_QuotationData, getMarkerParameters(3))), point);
 }
 
 void StockChart::createFibonacciRetracement(const QPointF& point)
 {
     if (!_QuotationData)
         return;
-    auto* marker = new FibonacciRetracement(_QuotationData, sharedMarkerParameters(4));
+    auto* marker = new FibonacciRetracement(_QuotationData, getMarkerParameters(4));
     addNewMarker(marker);
     marker->setPen(fibonacciPen());
     placeNewMarker(marker, point);
@@ -518,7 +571,7 @@ void StockChart::createFibonacciTimeZone(const QPointF& point)
 {
     if (!_QuotationData)
         return;
-    auto* marker = new FibonacciTimeZone(_QuotationData, sharedMarkerParameters(5));
+    auto* marker = new FibonacciTimeZone(_QuotationData, getMarkerParameters(5));
     addNewMarker(marker);
     marker->setPen(fibonacciPen());
     placeNewMarker(marker, point);
@@ -527,14 +580,14 @@ void StockChart::createFibonacciTimeZone(const QPointF& point)
 void StockChart::createRectangle(const QPointF& point)
 {
     if (_QuotationData)
-        placeNewMarker(addNewMarker(new Rectangle(_QuotationData, sharedMarkerParameters(6))), point);
+        placeNewMarker(addNewMarker(new Rectangle(_QuotationData, getMarkerParameters(6))), point);
 }
 
 void StockChart::createNote(const QPointF& point)
 {
     if (!_QuotationData)
         return;
-    auto* marker = new Note(_QuotationData, sharedMarkerParameters(7));
+    auto* marker = new Note(_QuotationData, getMarkerParameters(7));
     addNewMarker(marker);
     marker->setText("Twoja notatka");
     placeNewMarker(marker, point);
@@ -556,8 +609,8 @@ void StockChart::createArrowUp(const QPointF& point)
         return;
     auto* marker = new Arrow(_QuotationData);
     addNewMarker(marker);
-    marker->setParam("direction", "0");
-    marker->setParam("color", "0");
+    marker->setDirection(0);
+    marker->setColor(0);
     placeNewMarker(marker, point);
 }
 
@@ -567,12 +620,12 @@ void StockChart::createArrowDown(const QPointF& point)
         return;
     auto* marker = new Arrow(_QuotationData);
     addNewMarker(marker);
-    marker->setParam("direction", "1");
-    marker->setParam("color", "1");
+    marker->setDirection(1);
+    marker->setColor(1);
     placeNewMarker(marker, point);
 }
 
-void StockChart::copySelectedUserMarker()
+void StockChart::copySelectedMarker()
 {
     if (_SelectedMarkers.empty() || _SelectedMarkers.back()->getActiveCtrlPoint() == -1)
         return;
@@ -655,6 +708,7 @@ void StockChart::showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* mar
     if (!dialog) {
         dialog = new Dialog(window(), Qt::Tool);
         dialog->move(mapToGlobal(pos()) + QPoint(0, 22));
+        window()->installEventFilter(this);
     }
     if (withChart)
         dialog->setStockChart(this);
@@ -826,11 +880,11 @@ void StockChart::loadMarker(const std::string& key, const std::string& id)
         return;
 
     UserMarker* marker =
-        addNewMarker(makeMarker(key, _QuotationData, kind.styleKey ? sharedMarkerParameters(kind.styleKey) : nullptr));
+        addNewMarker(makeMarker(key, _QuotationData, kind.styleKey ? getMarkerParameters(kind.styleKey) : nullptr));
     if (auto* line = dynamic_cast<VerticalLine*>(marker))
-        line->setLinePen(defaultLinePen());
+        line->QwtPlotMarker::setLinePen(defaultLinePen());
     else if (auto* line = dynamic_cast<HorizontalLine*>(marker))
-        line->setLinePen(defaultLinePen());
+        line->QwtPlotMarker::setLinePen(defaultLinePen());
     else if (auto* ruler = dynamic_cast<Ruler*>(marker))
         ruler->setPen(rulerPen());
     else if (dynamic_cast<FibonacciRetracement*>(marker) || dynamic_cast<FibonacciTimeZone*>(marker))
@@ -838,14 +892,18 @@ void StockChart::loadMarker(const std::string& key, const std::string& id)
     else if (key == "trend")
         static_cast<TrendLine*>(marker)->setPen(defaultLinePen());
 
+    std::map<std::string, std::string> stored;
+    const DataTablePtr parameters = server->getUserMarkerParameters(id);
+    for (int i = 0; i < parameters->size(); ++i)
+        stored.emplace((*parameters->row(i))["name"], (*parameters->row(i))["value"]);
     for (int i = 0; i < marker->getParamNumber(); ++i) {
         const std::string name = marker->getParamName(i);
-        marker->setParam(name, server->getUserMarkerParameter(id, name));
+        marker->setParam(name, storedParameter(marker->getType(), name, stored));
     }
     marker->plotItem()->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
 
     if (points.size() == 1) {
-        marker->activateCtrlPoint(0);
+        marker->selectCtrlPoint(0);
         marker->moveActiveCtrlPoint(points[0]);
         marker->setSelected(false);
     } else {

@@ -1,21 +1,26 @@
 #pragma once
 
+#include <qwt_plot_curve.h>
+#include <qwt_plot_item.h>
+#include <qwt_plot_marker.h>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPen>
 #include <QPointF>
 #include <QString>
-#include <QVariant>
+
+#include <boost/any.hpp>
 
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 class QPainter;
 class QRectF;
 class QwtPlot;
-class QwtPlotItem;
 class QwtScaleMap;
 
 namespace Dazorez {
@@ -25,26 +30,26 @@ class UserMarkerRecord;
 
 namespace Charts {
 
-// The style the drawings of one kind last wrote, by parameter name: a new drawing of the kind
-// starts with it.
-typedef std::map<std::string, QVariant> MarkerParameters;
+// The look last chosen for one kind of drawing, shared by every drawing of the kind for the whole
+// run: a new drawing starts with it.
+typedef std::map<std::string, boost::any> MarkerParameters;
 typedef std::shared_ptr<MarkerParameters> MarkerParametersPtr;
 
-// A drawing of the user on the price chart: up to three control points in plot coordinates (x a
-// bar number, y a price), the instrument and interval it belongs to, its database id and its
-// named parameters as texts. The kinds below add their shape and style.
+// A drawing of the user on the price chart, lying over the shown quotation series: control points
+// in plot coordinates (x a bar index, y a price), the instrument and interval it belongs to, its
+// database id and its named parameters as texts. Each kind is also the Qwt item that draws it.
 class UserMarker : public QObject
 {
     Q_OBJECT
 
 public:
-    UserMarker(int type, int pointCount, std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
+    UserMarker(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
     ~UserMarker() override;
 
-    virtual void attach(QwtPlot* plot);
-    virtual void detach();
-    // A new, unattached drawing of the same kind with the same points, style, names, interval,
-    // selected state and active control point, and no database id.
+    virtual void attach(QwtPlot* plot) = 0;
+    virtual void detach() = 0;
+    // A new, unstored drawing of the same kind over the same series and look map, with the same
+    // look, points, names and interval, ending selected.
     virtual UserMarker* clone() const = 0;
 
     virtual void setStockName(const std::string& name) { _StockName = name; }
@@ -53,230 +58,474 @@ public:
     virtual std::string getStockTicker() const { return _StockTicker; }
     virtual void setStockType(const std::string& type) { _StockType = type; }
     virtual std::string getStockType() const { return _StockType; }
-    void setInterval(int interval) { _Interval = interval; }
-    int getInterval() const { return _Interval; }
 
-    // Whether the drawing may be kept when its placement or drag ends.
-    virtual bool isValid() const { return true; }
-    // A drawing never placed puts all its points there.
-    virtual void moveActiveCtrlPoint(const QPointF& point);
+    // Whether a drawing just drawn or dragged stays on the chart.
+    virtual bool isValid() const = 0;
+    virtual void moveActiveCtrlPoint(const QPointF& point) = 0;
     // canvas: a point in canvas pixels.
     virtual bool hitTest(const QPoint& canvas) const = 0;
-    // The middle point of the two-ended kinds follows from their ends and is not stored.
-    virtual bool isCtrlPointStored(int index) const;
-    virtual void setCtrlPoint(int index, const QPointF& point);
-    virtual int getCtrlPointNumber() const { return static_cast<int>(_Points.size()); }
-    virtual QPointF getCtrlPoint(int index) const { return _Points.at(index); }
-    // The date of the bar under the point; past the last bar, the series' future dates.
+    virtual bool isCtrlPointStored(int index) const { return index >= 0; }
+    virtual void setCtrlPoint(int index, const QPointF& point) = 0;
+    virtual int getCtrlPointNumber() const = 0;
+    virtual QPointF getCtrlPoint(int index) const = 0;
+    // The date of the bar under the point; a fractional x names the bar on its left.
     virtual std::string getCtrlPointDate(int index) const;
     virtual void setActiveCtrlPoint(int index) { _Active = index; }
     virtual int getActiveCtrlPoint() const { return _Active; }
     virtual void select() { setSelected(true); }
     virtual void deselect() { setSelected(false); }
-    virtual void pickCtrlPoint(const QPoint& canvas);
-    virtual void activateCtrlPoint(int index);
+    // Chooses the active control point for a press at the canvas point.
+    virtual void pickCtrlPoint(const QPoint& canvas) = 0;
+    virtual void selectCtrlPoint(int index);
     virtual void setSelected(bool selected) { _Selected = selected; }
     virtual bool isSelected() const { return _Selected; }
-    virtual void setPickRadius(int radius) { _PickRadius = radius; }
-    virtual int getPickRadius() const { return _PickRadius; }
-    virtual int getType() const { return _Type; }
+    virtual void setTolerance(int pixels) { _Tolerance = pixels; }
+    virtual int getTolerance() const { return _Tolerance; }
+    virtual int getType() const = 0;
     virtual int rtti() const { return 1000; }
     virtual void setDataBaseId(const std::string& id) { _DataBaseId = id; }
     virtual std::string getDataBaseId() const { return _DataBaseId; }
-    virtual int getParamNumber() const { return static_cast<int>(_Params.size()); }
-    virtual std::string getParamValue(int index) const { return _Params.at(index).second; }
-    virtual std::string getParamName(int index) const { return _Params.at(index).first; }
-    // A value that does not read as the parameter wants leaves it as it was.
-    virtual void setParam(const std::string& name, const std::string& value);
+    virtual int getParamNumber() const = 0;
+    // Out of range: an empty text.
+    virtual std::string getParamValue(int index) const = 0;
+    virtual std::string getParamName(int index) const = 0;
+    virtual void setParam(const std::string& name, const std::string& value) = 0;
 
-    QwtPlotItem* plotItem() const { return _Item; }
-    // The stored form, with the database id; storing writes the new id back with takeRecord().
+    std::shared_ptr<QuotationData> getQuotationData() const { return _Data; }
+    MarkerParametersPtr getParameters() const { return _Parameters; }
+
+    // The Qwt item that draws the drawing.
+    virtual QwtPlotItem* plotItem() = 0;
+    virtual const QwtPlotItem* plotItem() const = 0;
+
+    // The stored form; storing writes the new database id back with takeRecord().
     UserMarkerRecord toRecord() const;
     void takeRecord(const UserMarkerRecord& record);
+    // Stores the drawing (new rows while it has no database id, else its rows again).
+    void storeInDatabase();
 
-    // The item's painting: the shape, then the handles of a selected drawing.
-    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvas) const;
+    // -1 day, -2 week, -3 month.
+    int interval = -1;
 
 protected:
-    virtual void paint(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                       const QRectF& canvas) const = 0;
-    // A parameter the kind keeps as text; its own ones also read it into their style.
-    void storeParam(const std::string& name, const std::string& value);
-    // The pen written into the shared map and the named parameters.
-    void storePen(const QPen& pen);
-    QPen storedPen(const QPen& fallback) const;
-    void copyStateTo(UserMarker& other) const;
-    // The clones' common end: the new drawing takes this one's state.
-    UserMarker* copied(UserMarker* copy) const;
-    QPoint canvasPoint(const QPointF& point) const;
-    bool mapsReady() const;
+    // The plot the drawing is attached to, or null.
+    QwtPlot* attachedPlot() const;
+    void replotAttached() const;
+    // A plot point's whole canvas pixels on the item's axes.
+    QPoint canvasPixel(const QPointF& point) const;
+    // Bars up to the series' extended size are dates a drawing may lie on.
+    int barBound() const;
+    // A value of the look map; false when it is missing or of another type (the lookup leaves an
+    // empty value under a missing key).
+    template <class T>
+    bool readParameter(const char* key, T& value) const
+    {
+        if (!_Parameters)
+            return false;
+        const T* found = boost::any_cast<T>(&(*_Parameters)[key]);
+        if (!found)
+            return false;
+        value = *found;
+        return true;
+    }
+    template <class T>
+    void writeParameter(const char* key, const T& value) const
+    {
+        if (_Parameters)
+            (*_Parameters)[key] = value;
+    }
+    void copyBaseTo(UserMarker& copy) const;
 
     std::shared_ptr<QuotationData> _Data;
-    MarkerParametersPtr _Shared;
-    std::vector<QPointF> _Points;
-    bool _Placed = false;
-    QPen _Pen;
+    MarkerParametersPtr _Parameters;
 
 private:
-    int _Type;
-    QwtPlotItem* _Item;
-    QwtPlot* _Plot = nullptr;
-    int _Active = -1;
     bool _Selected = false;
-    int _PickRadius = 8;
-    int _Interval = -1;
-    std::string _StockName, _StockTicker, _StockType, _DataBaseId;
-    std::vector<std::pair<std::string, std::string>> _Params;
+    int _Tolerance = 8;
+    int _Active = -1;
+    std::string _DataBaseId;
+    std::string _StockName;
+    std::string _StockTicker;
+    std::string _StockType;
 };
 
-// One vertical line through a bar.
-class VerticalLine : public UserMarker
+// One price marked by a horizontal line across the plot, labelled with the price.
+class HorizontalLine : public UserMarker, public QwtPlotMarker
 {
-    Q_OBJECT
 public:
-    VerticalLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
+    HorizontalLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+
+    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
+    void detach() override { QwtPlotItem::detach(); }
     UserMarker* clone() const override;
-    bool hitTest(const QPoint& canvas) const override;
+    bool isValid() const override { return true; }
     void moveActiveCtrlPoint(const QPointF& point) override;
-    void setLinePen(const QPen& pen) { storePen(pen); }
+    bool hitTest(const QPoint& canvas) const override;
+    void setCtrlPoint(int index, const QPointF& point) override;
+    int getCtrlPointNumber() const override { return 1; }
+    QPointF getCtrlPoint(int index) const override;
+    void pickCtrlPoint(const QPoint& canvas) override;
+    int getType() const override { return 2; }
+    int getParamNumber() const override { return 3; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+    QwtPlotItem* plotItem() override { return this; }
+    const QwtPlotItem* plotItem() const override { return this; }
 
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
+    QPen getLinePen() const { return linePen(); }
+    void setLinePen(const QPen& pen);
+    // Only while the line is held for dragging.
+    void setValue(float price);
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
 };
 
-// One horizontal line at a price.
-class HorizontalLine : public UserMarker
+// One bar marked by a vertical line across the plot, labelled with the bar's date.
+class VerticalLine : public UserMarker, public QwtPlotMarker
 {
-    Q_OBJECT
 public:
-    HorizontalLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
+    VerticalLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+
+    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
+    void detach() override { QwtPlotItem::detach(); }
     UserMarker* clone() const override;
-    bool hitTest(const QPoint& canvas) const override;
+    bool isValid() const override { return true; }
     void moveActiveCtrlPoint(const QPointF& point) override;
-    void setLinePen(const QPen& pen) { storePen(pen); }
+    bool hitTest(const QPoint& canvas) const override;
+    void setCtrlPoint(int index, const QPointF& point) override;
+    int getCtrlPointNumber() const override { return 1; }
+    QPointF getCtrlPoint(int index) const override;
+    void pickCtrlPoint(const QPoint& canvas) override;
+    int getType() const override { return 1; }
+    int getParamNumber() const override { return 3; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+    QwtPlotItem* plotItem() override { return this; }
+    const QwtPlotItem* plotItem() const override { return this; }
 
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
+    QPen getLinePen() const { return linePen(); }
+    void setLinePen(const QPen& pen);
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
 };
 
-// A segment between two ends (points 0 and 2) dragged by either end or, by its middle point
-// (1), as a whole. Ends sit on whole bars and prices to the hundredth.
-class TrendLine : public UserMarker
+// A segment between two ends (points 0 and 2), optionally prolonged to the plot's edges; the
+// middle point (1) sits under the ends' pixel midpoint and carries the whole line.
+class TrendLine : public UserMarker, public QwtPlotCurve
 {
-    Q_OBJECT
 public:
-    TrendLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
+    TrendLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+    ~TrendLine() override;
+
+    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
+    void detach() override { QwtPlotItem::detach(); }
     UserMarker* clone() const override;
     bool isValid() const override;
-    bool hitTest(const QPoint& canvas) const override;
-    void pickCtrlPoint(const QPoint& canvas) override;
     void moveActiveCtrlPoint(const QPointF& point) override;
+    bool hitTest(const QPoint& canvas) const override;
+    bool isCtrlPointStored(int index) const override { return index != 1; }
     void setCtrlPoint(int index, const QPointF& point) override;
-    void setPen(const QPen& pen) { storePen(pen); }
-    QPen pen() const { return _Pen; }
+    int getCtrlPointNumber() const override { return 3; }
+    QPointF getCtrlPoint(int index) const override;
+    void select() override { setSelected(true); }
+    void deselect() override { setSelected(false); }
+    void pickCtrlPoint(const QPoint& canvas) override;
+    void selectCtrlPoint(int index) override;
+    void setSelected(bool selected) override;
+    int getType() const override { return 3; }
+    int getParamNumber() const override { return 6; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+    QwtPlotItem* plotItem() override { return this; }
+    const QwtPlotItem* plotItem() const override { return this; }
+
+    void setPen(const QPen& pen);
+    void setInfinityLeft(bool on);
+    void setInfinityRight(bool on);
+    void setAntialiasing(bool on);
+    bool isAntialiasing() const;
+    bool isInfinityLeft() const;
+    bool isInfinityRight() const;
+    void setSnapToBars(bool on) { _SnapToBars = on; }
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
 
 protected:
-    TrendLine(int type, std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
-    bool onSegment(const QPoint& canvas) const;
+    // The copy's trend-line state: flags, curve, points and active point.
+    void copyLineTo(TrendLine& copy) const;
+    void drawLine(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                  const QRectF& canvasRect) const;
+
+    struct Flags;
+    std::unique_ptr<Flags> _Flags;
+    bool _SnapToBars = true;
+    bool _Unplaced = true;
 };
 
-// The retracement levels between the prices of the two ends.
+// The colour and width of the Fibonacci markers' levels.
+struct FibonacciStyle
+{
+    QColor colour = QColor(160, 0, 160, 255);
+    int lineWidth = 1;
+};
+
+// A trend line with fourteen price levels at Fibonacci ratios of the move from point 2 (0 %)
+// towards point 0 (100 %), each labelled with its percentage and price.
 class FibonacciRetracement : public TrendLine
 {
-    Q_OBJECT
 public:
-    FibonacciRetracement(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
-    UserMarker* clone() const override;
-    bool hitTest(const QPoint& canvas) const override;
+    FibonacciRetracement(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+    ~FibonacciRetracement() override;
 
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
+    UserMarker* clone() const override;
+    int getType() const override { return 4; }
+    int getParamNumber() const override { return 2; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+
+    void setLineWidth(int width);
+    void setColor(const QColor& colour);
+    QColor getColor() const { return _Style->colour; }
+    int getLineWidth() const { return _Style->lineWidth; }
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+
+    // The level's label, "61.8% 12.35".
+    static QString levelText(int level, double price);
+    static double levelPrice(int level, double price0, double price2);
+    static const int LevelCount = 14;
+
+private:
+    std::unique_ptr<FibonacciStyle> _Style;
 };
 
-// Vertical lines from the first end at Fibonacci multiples of the ends' distance in bars.
+// A trend line whose span in bars is a time unit: vertical lines at Fibonacci-growing multiples of
+// it from point 0, each labelled with the zone it closes.
 class FibonacciTimeZone : public TrendLine
 {
-    Q_OBJECT
 public:
-    FibonacciTimeZone(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
-    UserMarker* clone() const override;
-    bool hitTest(const QPoint& canvas) const override;
+    FibonacciTimeZone(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+    ~FibonacciTimeZone() override;
 
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
+    UserMarker* clone() const override;
+    int getType() const override { return 5; }
+    int getParamNumber() const override { return 2; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+
+    void setLineWidth(int width);
+    void setColor(const QColor& colour);
+    QColor getColor() const { return _Style->colour; }
+    int getLineWidth() const { return _Style->lineWidth; }
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+
+    // The zone lines' offsets in units from point 0, and their labels.
+    static const int ZoneCount = 22;
+    static int zoneOffset(int line);
+    static QString zoneLabel(int line);
+
+private:
+    std::unique_ptr<FibonacciStyle> _Style;
 };
 
-// A rectangle between two corners (points 0 and 2); point 1 is its centre.
-class Rectangle : public TrendLine
+// A measure between two points: the first price at point 0; the second price, the change and
+// the change in per cent at point 2.
+class Ruler : public UserMarker, public QwtPlotCurve
 {
-    Q_OBJECT
-public:
-    Rectangle(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
-    UserMarker* clone() const override;
-    // A rectangle with no width or no height is nothing to keep.
-    bool isValid() const override;
-    bool hitTest(const QPoint& canvas) const override;
-
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
-};
-
-// A text in a box with its top left corner at the point.
-class Note : public UserMarker
-{
-    Q_OBJECT
-public:
-    Note(std::shared_ptr<QuotationData> data, MarkerParametersPtr shared);
-    UserMarker* clone() const override;
-    bool hitTest(const QPoint& canvas) const override;
-    void setText(const QString& text);
-    QString text() const;
-
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
-    QRect box() const;
-};
-
-// A measure between two ends: the bars and the price change (also in per cent) between them.
-class Ruler : public TrendLine
-{
-    Q_OBJECT
 public:
     explicit Ruler(std::shared_ptr<QuotationData> data);
-    UserMarker* clone() const override;
-    void setPen(const QPen& pen) { _Pen = pen; }
-    // The text written beside the second end.
-    QString measureText() const;
 
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
+    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
+    void detach() override { QwtPlotItem::detach(); }
+    UserMarker* clone() const override;
+    bool isValid() const override;
+    void moveActiveCtrlPoint(const QPointF& point) override;
+    bool hitTest(const QPoint& canvas) const override;
+    bool isCtrlPointStored(int index) const override { return index != 1; }
+    void setCtrlPoint(int index, const QPointF& point) override;
+    int getCtrlPointNumber() const override { return 3; }
+    QPointF getCtrlPoint(int index) const override;
+    void pickCtrlPoint(const QPoint& canvas) override;
+    void selectCtrlPoint(int index) override;
+    void setSelected(bool selected) override;
+    int getType() const override { return 8; }
+    int getParamNumber() const override { return 2; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+    QwtPlotItem* plotItem() override { return this; }
+    const QwtPlotItem* plotItem() const override { return this; }
+
+    void setPen(const QPen& pen);
+
+    // "10.00" and "11.00 1.00 (10.00%)"; the per cent is "-" when the first price is 0.
+    QString firstLabel() const;
+    QString secondLabel() const;
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+
+private:
+    bool _SnapToBars = true;
+    bool _Unplaced = true;
 };
 
-// An up (green) or down (red, turned) arrow image at a bar's price.
-class Arrow : public UserMarker
+// An up (green) or down (red, turned) arrow picture pinned to a point.
+class Arrow : public UserMarker, public QwtPlotItem
 {
     Q_OBJECT
 public:
     explicit Arrow(std::shared_ptr<QuotationData> data);
-    UserMarker* clone() const override;
-    bool hitTest(const QPoint& canvas) const override;
-    void moveActiveCtrlPoint(const QPointF& point) override;
-    void setParam(const std::string& name, const std::string& value) override;
-    // 1 turns the image by 180 degrees.
-    void updateTransform(int direction);
-    // 0 the green image, 1 the red one.
-    void setDirection(int colour);
-    int direction() const { return _Direction; }
-    int colour() const { return _Colour; }
+    ~Arrow() override;
 
-protected:
-    void paint(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override;
-    QRect imageRect() const;
+    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
+    void detach() override { QwtPlotItem::detach(); }
+    UserMarker* clone() const override;
+    bool isValid() const override { return true; }
+    void moveActiveCtrlPoint(const QPointF& point) override;
+    bool hitTest(const QPoint& canvas) const override;
+    void setCtrlPoint(int index, const QPointF& point) override;
+    int getCtrlPointNumber() const override { return 1; }
+    QPointF getCtrlPoint(int index) const override;
+    void pickCtrlPoint(const QPoint& canvas) override;
+    int getType() const override { return 9; }
+    int getParamNumber() const override { return 2; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+    QwtPlotItem* plotItem() override { return this; }
+    const QwtPlotItem* plotItem() const override { return this; }
+
+    // 1 turns the picture by 180 degrees.
+    void setDirection(int direction);
+    // 0 the green picture, 1 the red one.
+    void setColor(int colour);
+    int getDirection() const;
+    int getColorIndex() const;
+    QImage getImage() const;
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+    QRectF boundingRect() const override;
 
 private:
-    int _Direction = 0;
-    int _Colour = 0;
+    struct State;
+    std::unique_ptr<State> _State;
+};
+
+// A text whose top-left corner is bound to a bar and a price, in a colour and font of the user's
+// choice, optionally framed and on white.
+class Note : public UserMarker, public QwtPlotItem
+{
+    Q_OBJECT
+public:
+    Note(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+    ~Note() override;
+
+    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
+    void detach() override { QwtPlotItem::detach(); }
+    UserMarker* clone() const override;
+    bool isValid() const override { return true; }
+    void moveActiveCtrlPoint(const QPointF& point) override;
+    bool hitTest(const QPoint& canvas) const override;
+    void setCtrlPoint(int index, const QPointF& point) override;
+    int getCtrlPointNumber() const override { return 1; }
+    QPointF getCtrlPoint(int index) const override;
+    void pickCtrlPoint(const QPoint& canvas) override;
+    int getType() const override { return 7; }
+    int getParamNumber() const override { return 9; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+    QwtPlotItem* plotItem() override { return this; }
+    const QwtPlotItem* plotItem() const override { return this; }
+
+    QString getText() const;
+    QColor getColor() const;
+    int getFontSize() const;
+    QFont getFont() const;
+    bool isBold() const;
+    bool isItalic() const;
+    bool isUnderline() const;
+    bool hasBorder() const;
+    bool hasBackground() const;
+    bool isMultiline() const;
+    void setText(const QString& text);
+    void setColor(const QColor& colour);
+    void setFontSize(int pointSize);
+    void setBold(bool on);
+    void setItalic(bool on);
+    void setUnderline(bool on);
+    void setBorder(bool on);
+    void setBackground(bool on);
+    void setMultiline(bool on);
+    // Stores the note unless its text is empty.
+    void save();
+
+    // The text's widest line and the sum of its lines' heights, in pixels.
+    QSize textSize() const;
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+    QRectF boundingRect() const override;
+
+private:
+    struct State;
+    std::unique_ptr<State> _State;
+};
+
+// A filled box between two corners (points 0 and 2); point 1 is its centre handle.
+class Rectangle : public UserMarker, public QwtPlotItem
+{
+public:
+    Rectangle(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+    ~Rectangle() override;
+
+    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
+    void detach() override { QwtPlotItem::detach(); }
+    UserMarker* clone() const override;
+    bool isValid() const override;
+    void moveActiveCtrlPoint(const QPointF& point) override;
+    bool hitTest(const QPoint& canvas) const override;
+    bool isCtrlPointStored(int index) const override { return index != 1; }
+    void setCtrlPoint(int index, const QPointF& point) override;
+    int getCtrlPointNumber() const override { return 3; }
+    QPointF getCtrlPoint(int index) const override;
+    void pickCtrlPoint(const QPoint& canvas) override;
+    void selectCtrlPoint(int index) override;
+    int getType() const override { return 6; }
+    int getParamNumber() const override { return 2; }
+    std::string getParamValue(int index) const override;
+    std::string getParamName(int index) const override;
+    void setParam(const std::string& name, const std::string& value) override;
+    QwtPlotItem* plotItem() override { return this; }
+    const QwtPlotItem* plotItem() const override { return this; }
+
+    QColor getColor() const;
+    bool hasBorder() const;
+    void setColor(const QColor& colour);
+    void setBorder(bool on);
+
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+    QRectF boundingRect() const override;
+
+private:
+    struct State;
+    std::unique_ptr<State> _State;
+    bool _Unplaced = true;
+    bool _SnapToBars = true;
 };
 
 } // namespace Charts

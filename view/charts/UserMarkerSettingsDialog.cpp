@@ -1,49 +1,57 @@
 #include "view/charts/UserMarkerSettingsDialog.h"
 
-#include "ui_NoteSettingsDialog.h"
-#include "ui_UserMarkerSettingsDialog.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/UserMarker.h"
 
-#include <qwt_plot.h>
-#include <qwt_plot_item.h>
-
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QSignalBlocker>
 
 namespace Dazorez {
-namespace Charts {
 
 namespace {
 
-const Qt::PenStyle LineStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
-
-int styleIndex(Qt::PenStyle style)
+// Every palette button's toggle goes to the dialog's colour slot.
+template <class Dialog, class Form>
+void connectPalette(Dialog* dialog, Form* form)
 {
-    for (int i = 0; i < 3; ++i)
-        if (LineStyles[i] == style)
-            return i;
-    return 0;
+    QPushButton* const buttons[8] = {form->c1PushButton, form->c2PushButton, form->c3PushButton,
+                                     form->c4PushButton, form->c5PushButton, form->c6PushButton,
+                                     form->c7PushButton, form->c8PushButton};
+    for (QPushButton* button : buttons)
+        QObject::connect(button, &QPushButton::toggled, dialog, &Dialog::setColor);
 }
 
-QPen markerPen(const UserMarker& marker)
+const Qt::PenStyle StyleOfButton[3] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+
+void setStyleIcons(QPushButton* solid, QPushButton* dashes, QPushButton* dots)
 {
-    QPen pen;
-    for (int i = 0; i < marker.getParamNumber(); ++i) {
-        const QString value = QString::fromStdString(marker.getParamValue(i));
-        if (marker.getParamName(i) == "color")
-            pen.setColor(QColor(value));
-        else if (marker.getParamName(i) == "width")
-            pen.setWidthF(value.toDouble());
-        else if (marker.getParamName(i) == "style")
-            pen.setStyle(static_cast<Qt::PenStyle>(value.toInt()));
-    }
-    return pen;
+    solid->setIcon(QIcon("data/images/line_style_solid.png"));
+    dashes->setIcon(QIcon("data/images/line_style_dashes.png"));
+    dots->setIcon(QIcon("data/images/line_style_dots.png"));
+}
+
+// The button of the pen's style ends checked; for another style the previous check stays.
+void checkStyleButtons(QPushButton* solid, QPushButton* dashes, QPushButton* dots, Qt::PenStyle style)
+{
+    QPushButton* const buttons[3] = {solid, dashes, dots};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setChecked(style == StyleOfButton[i]);
+}
+
+QIcon antialiasingIcon(bool on)
+{
+    return QIcon(on ? "data/images/antialiasing_enabled.png" : "data/images/antialiasing_disabled.png");
 }
 
 } // namespace
+
+// ----- the base -----
 
 UserMarkerSettingsDialog::UserMarkerSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -52,181 +60,593 @@ UserMarkerSettingsDialog::UserMarkerSettingsDialog(QWidget* parent, Qt::WindowFl
 
 UserMarkerSettingsDialog::~UserMarkerSettingsDialog() = default;
 
-void UserMarkerSettingsDialog::setUserMarker(UserMarker* marker)
+void UserMarkerSettingsDialog::setUserMarker(Charts::UserMarker* marker)
 {
     _Marker = marker;
 }
 
+Charts::UserMarker* UserMarkerSettingsDialog::getUserMarker()
+{
+    return _Marker;
+}
+
+QColor UserMarkerSettingsDialog::buttonColour(const QPushButton* button)
+{
+    return button->palette().color(QPalette::Active, QPalette::Window);
+}
+
+void UserMarkerSettingsDialog::checkColourButton(QWidget* selectColorWidget, const QColor& colour)
+{
+    for (QObject* child : selectColorWidget->children()) {
+        auto* button = qobject_cast<QPushButton*>(child);
+        if (button && buttonColour(button) == colour) {
+            button->setChecked(true);
+            return;
+        }
+    }
+}
+
+// The dialog's own Escape and Enter handling never runs: the keys are the chart's.
 void UserMarkerSettingsDialog::keyPressEvent(QKeyEvent* e)
 {
     if (_Chart)
         QCoreApplication::sendEvent(_Chart, e);
-    // Escape acts on its release, below; the dialog's own Escape would close it without the chart.
-    if (e->key() != Qt::Key_Escape)
-        QDialog::keyPressEvent(e);
 }
 
 void UserMarkerSettingsDialog::keyReleaseEvent(QKeyEvent* e)
 {
-    if (_Chart) {
-        QCoreApplication::sendEvent(_Chart, e);
-        if (e->key() == Qt::Key_Escape && !e->isAutoRepeat()) {
-            _Chart->closeUserMarkerSettings();
-            return;
-        }
-    }
-    QDialog::keyReleaseEvent(e);
+    if (!_Chart)
+        return;
+    QCoreApplication::sendEvent(_Chart, e);
+    if (e->key() != Qt::Key_Escape)
+        return;
+    if (auto* chart = dynamic_cast<Charts::StockChart*>(_Chart))
+        chart->closeUserMarkerSettings();
 }
 
 void UserMarkerSettingsDialog::closeEvent(QCloseEvent* e)
 {
-    if (_Chart)
-        _Chart->closeUserMarkerSettings();
+    if (auto* chart = dynamic_cast<Charts::StockChart*>(_Chart))
+        chart->closeUserMarkerSettings();
     QDialog::closeEvent(e);
 }
 
-void UserMarkerSettingsDialog::replotMarker()
-{
-    if (_Marker && _Marker->plotItem()->plot())
-        _Marker->plotItem()->plot()->replot();
-}
-
-void UserMarkerSettingsDialog::paintColourButton(QPushButton* button, const QColor& colour)
-{
-    button->setStyleSheet(QString("background-color: %1;").arg(colour.name()));
-}
-
-LineSettingsDialog::LineSettingsDialog(QWidget* parent, Qt::WindowFlags flags, const QString& title)
-    : UserMarkerSettingsDialog(parent, flags)
-    , _Form(new Ui::UserMarkerSettingsDialog)
-{
-    _Form->setupUi(this);
-    setWindowTitle(title);
-    connect(_Form->colourButton, &QPushButton::clicked, this, [this] {
-        if (!_Marker)
-            return;
-        const QColor colour = QColorDialog::getColor(markerPen(*_Marker).color(), this);
-        if (colour.isValid())
-            applyColour(colour);
-    });
-    connect(_Form->widthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int width) { applyWidth(width); });
-    connect(_Form->styleComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { applyStyle(index); });
-}
-
-LineSettingsDialog::~LineSettingsDialog() = default;
-
-void LineSettingsDialog::setUserMarker(UserMarker* marker)
-{
-    UserMarkerSettingsDialog::setUserMarker(marker);
-    if (!marker)
-        return;
-    const QPen pen = markerPen(*marker);
-    _Loading = true;
-    paintColourButton(_Form->colourButton, pen.color());
-    _Form->widthSpinBox->setValue(qMax(1, qRound(pen.widthF())));
-    _Form->styleComboBox->setCurrentIndex(styleIndex(pen.style()));
-    _Loading = false;
-}
-
-void LineSettingsDialog::applyColour(const QColor& colour)
-{
-    if (!_Marker)
-        return;
-    _Marker->setParam("color", colour.name(QColor::HexArgb).toStdString());
-    paintColourButton(_Form->colourButton, colour);
-    replotMarker();
-}
-
-void LineSettingsDialog::applyWidth(int width)
-{
-    if (_Loading || !_Marker)
-        return;
-    _Marker->setParam("width", std::to_string(width));
-    replotMarker();
-}
-
-void LineSettingsDialog::applyStyle(int index)
-{
-    if (_Loading || !_Marker || index < 0 || index > 2)
-        return;
-    _Marker->setParam("style", std::to_string(static_cast<int>(LineStyles[index])));
-    replotMarker();
-}
-
-TrendLineSettingsDialog::TrendLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : LineSettingsDialog(parent, flags, "Linia trendu")
-{
-}
-
-VerticalLineSettingsDialog::VerticalLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : LineSettingsDialog(parent, flags, "Linia pionowa")
-{
-}
-
-HorizontalLineSettingsDialog::HorizontalLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : LineSettingsDialog(parent, flags, "Linia pozioma")
-{
-}
-
-RectangleSettingsDialog::RectangleSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : LineSettingsDialog(parent, flags, "Prostokąt")
-{
-}
-
-FibonacciRetracementSettingsDialog::FibonacciRetracementSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : LineSettingsDialog(parent, flags, "Poziomy Fibonacciego")
-{
-}
-
-FibonacciTimeZoneSettingsDialog::FibonacciTimeZoneSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : LineSettingsDialog(parent, flags, "Strefy czasowe Fibonacciego")
-{
-}
+// ----- note -----
 
 NoteSettingsDialog::NoteSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
     : UserMarkerSettingsDialog(parent, flags)
-    , _Form(new Ui::NoteSettingsDialog)
 {
-    _Form->setupUi(this);
-    connect(_Form->textEdit, &QPlainTextEdit::textChanged, this, [this] {
-        if (_Loading || !_Marker)
-            return;
-        if (auto* note = dynamic_cast<Note*>(_Marker))
-            note->setText(_Form->textEdit->toPlainText());
-    });
-    connect(_Form->colourButton, &QPushButton::clicked, this, [this] {
-        if (!_Marker)
-            return;
-        const QColor colour = QColorDialog::getColor(markerPen(*_Marker).color(), this);
-        if (!colour.isValid())
-            return;
-        _Marker->setParam("color", colour.name(QColor::HexArgb).toStdString());
-        paintColourButton(_Form->colourButton, colour);
-        replotMarker();
-    });
+    setupUi(this);
+    connect(boldPushButton, &QPushButton::toggled, this, &NoteSettingsDialog::boldChanged);
+    connect(italicPushButton, &QPushButton::toggled, this, &NoteSettingsDialog::italicChanged);
+    connect(underlinePushButton, &QPushButton::toggled, this, &NoteSettingsDialog::underlineChanged);
+    connect(fontSizeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &NoteSettingsDialog::fontSizeChaned);
+    connect(noteTextEdit, &QTextEdit::textChanged, this, &NoteSettingsDialog::textChanged);
+    connectPalette(this, static_cast<Ui::NoteSettingsDialog*>(this));
+    connect(clearPushButton, &QPushButton::clicked, this, &NoteSettingsDialog::clearText);
+    connect(multilineCheckBox, &QCheckBox::stateChanged, this, &NoteSettingsDialog::multilineChecked);
+    connect(backgroundCheckBox, &QCheckBox::stateChanged, this, &NoteSettingsDialog::backgroundChecked);
+    connect(borderCheckBox, &QCheckBox::stateChanged, this, &NoteSettingsDialog::borderChecked);
+    _SaveTimer.setSingleShot(true);
+    connect(&_SaveTimer, &QTimer::timeout, this, &NoteSettingsDialog::saveNote);
+
+    boldPushButton->setIcon(QIcon("data/images/note_bold_icon.png"));
+    italicPushButton->setIcon(QIcon("data/images/note_italic_icon.png"));
+    underlinePushButton->setIcon(QIcon("data/images/note_underline_icon.png"));
+    clearPushButton->setIcon(QIcon("data/images/close_button_icon.png"));
+    setSizeGripEnabled(false);
+    noteTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    noteTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-NoteSettingsDialog::~NoteSettingsDialog() = default;
-
-void NoteSettingsDialog::setUserMarker(UserMarker* marker)
+void NoteSettingsDialog::setUserMarker(Charts::UserMarker* marker)
 {
+    if (_Note)
+        _Note->save();
+    _Note = dynamic_cast<Charts::Note*>(marker);
+    if (_Note) {
+        {
+            const QSignalBlocker blocker(multilineCheckBox);
+            multilineCheckBox->setChecked(_Note->isMultiline());
+        }
+        // Plain text: a note reading like markup keeps its characters.
+        noteTextEdit->setPlainText(_Note->getText());
+        const QSignalBlocker size(fontSizeSpinBox), bold(boldPushButton), italic(italicPushButton),
+            underline(underlinePushButton), border(borderCheckBox), background(backgroundCheckBox);
+        fontSizeSpinBox->setValue(_Note->getFontSize());
+        boldPushButton->setChecked(_Note->isBold());
+        italicPushButton->setChecked(_Note->isItalic());
+        underlinePushButton->setChecked(_Note->isUnderline());
+        borderCheckBox->setChecked(_Note->hasBorder());
+        backgroundCheckBox->setChecked(_Note->hasBackground());
+    }
+    if (_Note)
+        checkColourButton(selectColorWidget, _Note->getColor());
     UserMarkerSettingsDialog::setUserMarker(marker);
-    auto* note = dynamic_cast<Note*>(marker);
-    if (!note)
-        return;
-    _Loading = true;
-    _Form->textEdit->setPlainText(note->text());
-    paintColourButton(_Form->colourButton, markerPen(*note).color());
-    _Loading = false;
 }
 
 void NoteSettingsDialog::focusText()
 {
-    activateWindow();
-    _Form->textEdit->setFocus();
+    setFocus(Qt::OtherFocusReason);
+    noteTextEdit->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace Charts
+void NoteSettingsDialog::boldChanged(bool checked)
+{
+    if (_Note)
+        _Note->setBold(checked);
+}
+
+void NoteSettingsDialog::italicChanged(bool checked)
+{
+    if (_Note)
+        _Note->setItalic(checked);
+}
+
+void NoteSettingsDialog::underlineChanged(bool checked)
+{
+    if (_Note)
+        _Note->setUnderline(checked);
+}
+
+void NoteSettingsDialog::fontSizeChaned(int size)
+{
+    if (_Note)
+        _Note->setFontSize(size);
+}
+
+void NoteSettingsDialog::backgroundChecked(int state)
+{
+    if (_Note)
+        _Note->setBackground(state == Qt::Checked);
+}
+
+void NoteSettingsDialog::borderChecked(int state)
+{
+    if (_Note)
+        _Note->setBorder(state == Qt::Checked);
+}
+
+// Switching multiline off joins the lines into one.
+void NoteSettingsDialog::multilineChecked(int state)
+{
+    if (!_Note)
+        return;
+    if (state == Qt::Unchecked)
+        noteTextEdit->setPlainText(noteTextEdit->toPlainText().remove(QRegularExpression("[\n\r]")));
+    _Note->setMultiline(state == Qt::Checked);
+}
+
+// A line break typed or pasted into a single-line note ends the editing; the note keeps the
+// text it had before the break.
+void NoteSettingsDialog::textChanged()
+{
+    const QString text = noteTextEdit->toPlainText();
+    if (_Note && !_Note->isMultiline() && !text.isEmpty() && text.contains(QLatin1Char('\n'))) {
+        close();
+        setUserMarker(nullptr);
+        return;
+    }
+    if (!_Note || text == _Note->getText())
+        return;
+    _Note->setText(text);
+    _SaveTimer.start(3000);
+}
+
+void NoteSettingsDialog::setColor(bool checked)
+{
+    if (!checked || !_Note)
+        return;
+    if (auto* button = qobject_cast<QPushButton*>(sender()))
+        _Note->setColor(buttonColour(button));
+}
+
+void NoteSettingsDialog::saveNote()
+{
+    if (_Note)
+        _Note->save();
+}
+
+void NoteSettingsDialog::clearText()
+{
+    noteTextEdit->clear();
+    noteTextEdit->setFocus();
+}
+
+// A new note's placeholder text is cleared for the user's own.
+void NoteSettingsDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (noteTextEdit->toPlainText() == QString::fromUtf8("Twoja notatka"))
+        noteTextEdit->clear();
+}
+
+// ----- rectangle -----
+
+RectangleSettingsDialog::RectangleSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : UserMarkerSettingsDialog(parent, flags)
+{
+    setupUi(this);
+    connect(transparencySpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &RectangleSettingsDialog::transparencyChanged);
+    connect(showBordersCheckBox, &QCheckBox::toggled, this, &RectangleSettingsDialog::setShowBorder);
+    connectPalette(this, static_cast<Ui::RectangleSettingsDialog*>(this));
+}
+
+void RectangleSettingsDialog::setUserMarker(Charts::UserMarker* marker)
+{
+    _Rectangle = dynamic_cast<Charts::Rectangle*>(marker);
+    if (_Rectangle) {
+        const QColor colour = _Rectangle->getColor();
+        {
+            const QSignalBlocker blocker(transparencySpinBox);
+            transparencySpinBox->setValue(static_cast<int>((1.0 - colour.alphaF()) * 100.0));
+        }
+        {
+            const QSignalBlocker blocker(showBordersCheckBox);
+            showBordersCheckBox->setChecked(_Rectangle->hasBorder());
+        }
+        QColor opaque = colour;
+        opaque.setAlpha(255);
+        checkColourButton(selectColorWidget, opaque);
+    }
+    UserMarkerSettingsDialog::setUserMarker(marker);
+}
+
+void RectangleSettingsDialog::transparencyChanged(int transparency)
+{
+    if (!_Rectangle)
+        return;
+    QColor colour = _Rectangle->getColor();
+    colour.setAlphaF((100 - transparency) / 100.0);
+    _Rectangle->setColor(colour);
+}
+
+// A new colour keeps the rectangle's transparency.
+void RectangleSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (!checked || !_Rectangle || !button)
+        return;
+    QColor colour = buttonColour(button);
+    colour.setAlphaF(_Rectangle->getColor().alphaF());
+    _Rectangle->setColor(colour);
+}
+
+void RectangleSettingsDialog::setShowBorder(bool checked)
+{
+    if (_Rectangle)
+        _Rectangle->setBorder(checked);
+}
+
+// ----- Fibonacci -----
+
+FibonacciRetracementSettingsDialog::FibonacciRetracementSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : UserMarkerSettingsDialog(parent, flags)
+{
+    setupUi(this);
+    connect(lineWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FibonacciRetracementSettingsDialog::lineWidthChanged);
+    connectPalette(this, static_cast<Ui::FibonacciRetracementSettingsDialog*>(this));
+    // Not resizable in width; 292 pixels unless this platform's font needs more for the palette.
+    ensurePolished();
+    const int width = qMax(292, minimumSizeHint().width());
+    setMinimumWidth(width);
+    setMaximumWidth(width);
+}
+
+// The spin box is not blocked: a width out of its range comes back to the marker as the bound.
+void FibonacciRetracementSettingsDialog::setUserMarker(Charts::UserMarker* marker)
+{
+    _Marker = dynamic_cast<Charts::FibonacciRetracement*>(marker);
+    if (_Marker) {
+        lineWidthSpinBox->setValue(_Marker->getLineWidth());
+        checkColourButton(selectColorWidget, _Marker->getColor());
+    }
+    UserMarkerSettingsDialog::setUserMarker(marker);
+}
+
+void FibonacciRetracementSettingsDialog::lineWidthChanged(int width)
+{
+    if (_Marker)
+        _Marker->setLineWidth(width);
+}
+
+void FibonacciRetracementSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (checked && _Marker && button)
+        _Marker->setColor(buttonColour(button));
+}
+
+FibonacciTimeZoneSettingsDialog::FibonacciTimeZoneSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : UserMarkerSettingsDialog(parent, flags)
+{
+    setupUi(this);
+    connect(lineWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FibonacciTimeZoneSettingsDialog::lineWidthChanged);
+    connectPalette(this, static_cast<Ui::FibonacciTimeZoneSettingsDialog*>(this));
+}
+
+void FibonacciTimeZoneSettingsDialog::setUserMarker(Charts::UserMarker* marker)
+{
+    _Marker = dynamic_cast<Charts::FibonacciTimeZone*>(marker);
+    if (_Marker) {
+        lineWidthSpinBox->setValue(_Marker->getLineWidth());
+        checkColourButton(selectColorWidget, _Marker->getColor());
+    }
+    UserMarkerSettingsDialog::setUserMarker(marker);
+}
+
+void FibonacciTimeZoneSettingsDialog::lineWidthChanged(int width)
+{
+    if (_Marker)
+        _Marker->setLineWidth(width);
+}
+
+void FibonacciTimeZoneSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (checked && _Marker && button)
+        _Marker->setColor(buttonColour(button));
+}
+
+// ----- lines -----
+
+namespace {
+
+template <class Dialog>
+void connectStyles(Dialog* dialog)
+{
+    QObject::connect(dialog->lineWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), dialog,
+                     &Dialog::lineWidthChanged);
+    connectPalette(dialog, dialog);
+    QObject::connect(dialog->solidPushButton, &QPushButton::toggled, dialog, &Dialog::setSolid);
+    QObject::connect(dialog->dashesPushButton, &QPushButton::toggled, dialog, &Dialog::setDashes);
+    QObject::connect(dialog->dotsPushButton, &QPushButton::toggled, dialog, &Dialog::setDots);
+}
+
+} // namespace
+
+TrendLineSettingsDialog::TrendLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : UserMarkerSettingsDialog(parent, flags)
+{
+    setupUi(this);
+    connectStyles(this);
+    connect(infinityLeftPushButton, &QPushButton::toggled, this, &TrendLineSettingsDialog::setInfinityLeft);
+    connect(infinityRightPushButton, &QPushButton::toggled, this, &TrendLineSettingsDialog::setInfinityRight);
+    connect(antialiasingPushButton, &QPushButton::toggled, this, &TrendLineSettingsDialog::setAntialiasing);
+    infinityLeftPushButton->setIcon(QIcon("data/images/infinity_left_icon.png"));
+    infinityRightPushButton->setIcon(QIcon("data/images/infinity_right_icon.png"));
+    setStyleIcons(solidPushButton, dashesPushButton, dotsPushButton);
+}
+
+// The widgets are not blocked: a changed one gives the same value back to the line.
+void TrendLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
+{
+    _Line = dynamic_cast<Charts::TrendLine*>(marker);
+    if (_Line) {
+        const QPen pen = _Line->pen();
+        lineWidthSpinBox->setValue(pen.width());
+        antialiasingPushButton->setChecked(_Line->isAntialiasing());
+        antialiasingPushButton->setIcon(antialiasingIcon(_Line->isAntialiasing()));
+        infinityLeftPushButton->setChecked(_Line->isInfinityLeft());
+        infinityRightPushButton->setChecked(_Line->isInfinityRight());
+        checkStyleButtons(solidPushButton, dashesPushButton, dotsPushButton, pen.style());
+        checkColourButton(selectColorWidget, pen.color());
+    }
+    UserMarkerSettingsDialog::setUserMarker(marker);
+}
+
+void TrendLineSettingsDialog::changePen(const std::function<void(QPen&)>& change)
+{
+    if (!_Line)
+        return;
+    QPen pen = _Line->pen();
+    change(pen);
+    _Line->setPen(pen);
+}
+
+void TrendLineSettingsDialog::lineWidthChanged(int width)
+{
+    changePen([width](QPen& pen) { pen.setWidth(width); });
+}
+
+void TrendLineSettingsDialog::setAntialiasing(bool checked)
+{
+    if (!_Line)
+        return;
+    _Line->setAntialiasing(checked);
+    antialiasingPushButton->setIcon(antialiasingIcon(checked));
+}
+
+void TrendLineSettingsDialog::setInfinityLeft(bool checked)
+{
+    if (_Line)
+        _Line->setInfinityLeft(checked);
+}
+
+void TrendLineSettingsDialog::setInfinityRight(bool checked)
+{
+    if (_Line)
+        _Line->setInfinityRight(checked);
+}
+
+void TrendLineSettingsDialog::setSolid(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::SolidLine); });
+}
+
+void TrendLineSettingsDialog::setDashes(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DashLine); });
+}
+
+void TrendLineSettingsDialog::setDots(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DotLine); });
+}
+
+void TrendLineSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (checked && button) {
+        const QColor colour = buttonColour(button);
+        changePen([colour](QPen& pen) { pen.setColor(colour); });
+    }
+}
+
+VerticalLineSettingsDialog::VerticalLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : UserMarkerSettingsDialog(parent, flags)
+{
+    setupUi(this);
+    connectStyles(this);
+    setStyleIcons(solidPushButton, dashesPushButton, dotsPushButton);
+}
+
+void VerticalLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
+{
+    _Line = dynamic_cast<Charts::VerticalLine*>(marker);
+    if (_Line) {
+        const QPen pen = _Line->getLinePen();
+        lineWidthSpinBox->setValue(pen.width());
+        checkStyleButtons(solidPushButton, dashesPushButton, dotsPushButton, pen.style());
+        checkColourButton(selectColorWidget, pen.color());
+    }
+    UserMarkerSettingsDialog::setUserMarker(marker);
+}
+
+void VerticalLineSettingsDialog::changePen(const std::function<void(QPen&)>& change)
+{
+    if (!_Line)
+        return;
+    QPen pen = _Line->getLinePen();
+    change(pen);
+    _Line->setLinePen(pen);
+}
+
+void VerticalLineSettingsDialog::lineWidthChanged(int width)
+{
+    changePen([width](QPen& pen) { pen.setWidth(width); });
+}
+
+void VerticalLineSettingsDialog::setSolid(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::SolidLine); });
+}
+
+void VerticalLineSettingsDialog::setDashes(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DashLine); });
+}
+
+void VerticalLineSettingsDialog::setDots(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DotLine); });
+}
+
+void VerticalLineSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (checked && button) {
+        const QColor colour = buttonColour(button);
+        changePen([colour](QPen& pen) { pen.setColor(colour); });
+    }
+}
+
+HorizontalLineSettingsDialog::HorizontalLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : UserMarkerSettingsDialog(parent, flags)
+{
+    setupUi(this);
+    connect(valueLineEdit, &QLineEdit::editingFinished, this, &HorizontalLineSettingsDialog::valueChanged);
+    connectStyles(this);
+    setStyleIcons(solidPushButton, dashesPushButton, dotsPushButton);
+}
+
+void HorizontalLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
+{
+    _Line = dynamic_cast<Charts::HorizontalLine*>(marker);
+    if (_Line) {
+        const QPen pen = _Line->getLinePen();
+        lineWidthSpinBox->setValue(pen.width());
+        checkStyleButtons(solidPushButton, dashesPushButton, dotsPushButton, pen.style());
+        checkColourButton(selectColorWidget, pen.color());
+    }
+    UserMarkerSettingsDialog::setUserMarker(marker);
+}
+
+void HorizontalLineSettingsDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (_Line)
+        valueLineEdit->setText(QString("%L1").arg(_Line->getCtrlPoint(0).y(), 0, 'f', 2, QLatin1Char(' ')));
+}
+
+// The typed price in the program's number form, or else with a point; digits are never grouped,
+// but the spaces the field's own display groups them with are dropped.
+void HorizontalLineSettingsDialog::valueChanged()
+{
+    if (!_Line)
+        return;
+    const QString text = valueLineEdit->text().simplified().remove(QLatin1Char(' '));
+    QLocale local;
+    local.setNumberOptions(local.numberOptions() | QLocale::RejectGroupSeparator);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(plain.numberOptions() | QLocale::RejectGroupSeparator);
+    bool read = false;
+    double price = local.toDouble(text, &read);
+    if (!read)
+        price = plain.toDouble(text, &read);
+    if (!read || price == _Line->getCtrlPoint(0).y())
+        return;
+    _Line->setValue(static_cast<float>(price));
+}
+
+void HorizontalLineSettingsDialog::lineWidthChanged(int width)
+{
+    changePen([width](QPen& pen) { pen.setWidth(width); });
+}
+
+void HorizontalLineSettingsDialog::changePen(const std::function<void(QPen&)>& change)
+{
+    if (!_Line)
+        return;
+    QPen pen = _Line->getLinePen();
+    change(pen);
+    _Line->setLinePen(pen);
+}
+
+void HorizontalLineSettingsDialog::setSolid(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::SolidLine); });
+}
+
+void HorizontalLineSettingsDialog::setDashes(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DashLine); });
+}
+
+void HorizontalLineSettingsDialog::setDots(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DotLine); });
+}
+
+void HorizontalLineSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (checked && button) {
+        const QColor colour = buttonColour(button);
+        changePen([colour](QPen& pen) { pen.setColor(colour); });
+    }
+}
+
 } // namespace Dazorez

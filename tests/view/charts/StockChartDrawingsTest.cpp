@@ -19,13 +19,18 @@
 #include <qwt_plot_marker.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,12 +86,45 @@ public:
         mouse(QEvent::MouseMove, to);
         mouse(QEvent::MouseButtonRelease, to);
     }
+    std::vector<UserMarker*>& selectedMarkersForTest() { return _SelectedMarkers; }
+    // The release that ends a drag.
+    void finishDragForTest() { finishActiveMarkers(false); }
+    void closeUserMarkerSettings() override
+    {
+        if (openSettingsDialog())
+            ++closings;
+        StockChart::closeUserMarkerSettings();
+    }
     int stored() const
     {
         return chartDatabase().countUserMarkers(getStockName(), getStockTicker(), getStockType(), _Interval);
     }
 
     ToolsRecorder listener;
+    int closings = 0;
+};
+
+// The stored parameters of a drawing's rows, by name.
+std::map<std::string, std::string> storedParameters(const std::string& id)
+{
+    std::map<std::string, std::string> params;
+    const DataTablePtr rows = chartDatabase().getUserMarkerParameters(id);
+    for (int i = 0; i < rows->size(); ++i)
+        params[(*rows->row(i))["name"]] = (*rows->row(i))["value"];
+    return params;
+}
+
+// The look each kind last had is kept for the whole run: a test starts and ends with the built-in
+// looks.
+struct FreshLooks
+{
+    FreshLooks() { clear(); }
+    ~FreshLooks() { clear(); }
+    static void clear()
+    {
+        for (int kind = 1; kind <= 7; ++kind)
+            StockChart::getMarkerParameters(kind)->clear();
+    }
 };
 
 // Log entries carry a time stamp before their text.
@@ -99,8 +137,9 @@ std::vector<std::string> logTexts()
 }
 
 // A drawing row with the given point rows ({date, price}) written as an imported file would.
-void storeRaw(const std::string& instrumentId, const std::string& source, const std::string& type,
-              const std::vector<std::pair<std::string, std::string>>& points)
+std::string storeRaw(const std::string& instrumentId, const std::string& source, const std::string& type,
+                     const std::vector<std::pair<std::string, std::string>>& points,
+                     const std::vector<std::pair<std::string, std::string>>& params = {})
 {
     QuotationDataServer& db = chartDatabase();
     const DataTablePtr row = db.execute(
@@ -110,12 +149,17 @@ void storeRaw(const std::string& instrumentId, const std::string& source, const 
     for (const auto& point : points)
         db.query(__LINE__, "INSERT INTO user_marker_ctrl_points( idUserMarker, x, y ) VALUES( ?, ?, ? );",
                  {id, point.first, point.second});
+    for (const auto& param : params)
+        db.query(__LINE__, "INSERT INTO user_marker_parameters( idUserMarker, name, value ) VALUES( ?, ?, ? );",
+                 {id, param.first, param.second});
+    return id;
 }
 
 // ----- drawing, storing, reloading -----
 
 TEST(StockChartDrawings, EachKindDrawnIsStoredAndReloadsOnItsBars)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     struct Case
     {
@@ -154,9 +198,15 @@ TEST(StockChartDrawings, EachKindDrawnIsStoredAndReloadsOnItsBars)
             EXPECT_NEAR(loaded->getCtrlPoint(2).y(), 25.0, 0.2);
             EXPECT_NEAR(loaded->getCtrlPoint(0).y(), before[0].y(), 0.005);
             EXPECT_NEAR(loaded->getCtrlPoint(2).y(), before[2].y(), 0.005);
-            EXPECT_EQ(loaded->getCtrlPoint(1).x(), 15.0) << "the middle point is the ends' midpoint";
+            // The middle point lies under the ends' pixel midpoint.
+            const QwtScaleMap xMap = chart.canvasMap(QwtPlot::xBottom);
+            const QwtScaleMap yMap = chart.canvasMap(QwtPlot::yRight);
+            const auto middle = [](const QwtScaleMap& map, double a, double b) {
+                return map.invTransform(std::trunc(0.5 * qRound(map.transform(a)) + 0.5 * qRound(map.transform(b))));
+            };
+            EXPECT_DOUBLE_EQ(loaded->getCtrlPoint(1).x(), middle(xMap, 10, 20));
             EXPECT_DOUBLE_EQ(loaded->getCtrlPoint(1).y(),
-                             (loaded->getCtrlPoint(0).y() + loaded->getCtrlPoint(2).y()) / 2);
+                             middle(yMap, loaded->getCtrlPoint(0).y(), loaded->getCtrlPoint(2).y()));
         } else {
             // The one point follows the drag to its end.
             ASSERT_EQ(loaded->getCtrlPointNumber(), 1);
@@ -169,6 +219,7 @@ TEST(StockChartDrawings, EachKindDrawnIsStoredAndReloadsOnItsBars)
 
 TEST(StockChartDrawings, PointsPastTheLastBarReloadOnTheFutureDates)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     // 30 bars: bars 30 … 35 are future dates.
@@ -186,6 +237,7 @@ TEST(StockChartDrawings, PointsPastTheLastBarReloadOnTheFutureDates)
 
 TEST(StockChartStoredDates, DailyPointsOnTheSessionBarAndBeyond)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     const std::string id = chartQuotations().addInstrument("shrs", "DRAW SESSION", "DSE");
     // 20 bars to Friday 2012-01-27, the session on Monday 2012-01-30: 21 bars shown.
@@ -206,6 +258,7 @@ TEST(StockChartStoredDates, DailyPointsOnTheSessionBarAndBeyond)
 
 TEST(StockChartStoredDates, WeeklyPointsGoToTheirWeeksFriday)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     const std::string id = chartQuotations().addInstrument("shrs", "DRAW WEEKLY", "DWK");
     // Weeks ending 2012-01-06, 01-13, Thursday 01-19 (no Friday bar) and 01-27.
@@ -246,6 +299,7 @@ TEST(StockChartStoredDates, WeeklyPointsGoToTheirWeeksFriday)
 
 TEST(StockChartStoredDates, MonthlyPointsCountMonthsFromTheFirstQuotation)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     const std::string id = chartQuotations().addInstrument("shrs", "DRAW MONTHLY", "DMO");
     chartQuotations().addBars("shrs", id, "2005-03-01", 500);
@@ -272,6 +326,7 @@ TEST(StockChartStoredDates, MonthlyPointsCountMonthsFromTheFirstQuotation)
 
 TEST(StockChartStoredDrawings, WrongPointCountsAreSkippedWithTheirLogLine)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     const std::pair<std::string, std::string> a{"2012-01-04", "11.00"}, b{"2012-01-10", "13.00"};
 
@@ -336,6 +391,7 @@ TEST(StockChartStoredDrawings, WrongPointCountsAreSkippedWithTheirLogLine)
 
 TEST(StockChartTools, ClicksWithTheCreatingTools)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.move(40, 50);
@@ -390,6 +446,7 @@ TEST(StockChartTools, ClicksWithTheCreatingTools)
 
 TEST(StockChartTools, DraggingTheChartScrollsIt)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.showNewShare("DRAW PAN", 200);
@@ -419,6 +476,7 @@ TEST(StockChartTools, DraggingTheChartScrollsIt)
 
 TEST(StockChartTools, EraserCopyAndDoubleClicks)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.showNewShare("DRAW ERASE", 30);
@@ -493,6 +551,7 @@ TEST(StockChartTools, EraserCopyAndDoubleClicks)
 
 TEST(StockChartTools, SpaceResetsTheToolAndTheCursorOptionIsKept)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.showNewShare("DRAW KEYS", 30);
@@ -531,6 +590,7 @@ TEST(StockChartTools, SpaceResetsTheToolAndTheCursorOptionIsKept)
 
 TEST(StockChartTools, KeysOfAnActiveSettingsWindowReachTheChart)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.showNewShare("DRAW DIALOG KEYS", 30);
@@ -563,6 +623,7 @@ TEST(StockChartTools, KeysOfAnActiveSettingsWindowReachTheChart)
 
 TEST(StockChartTools, AStyleWrittenOnOneInstrumentStartsTheNextTrendLine)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.showNewShare("DRAW STYLE ONE", 30);
@@ -570,7 +631,7 @@ TEST(StockChartTools, AStyleWrittenOnOneInstrumentStartsTheNextTrendLine)
     chart.drag(chart.at(5, 15), chart.at(15, 25));
     auto* dialog = dynamic_cast<TrendLineSettingsDialog*>(chart.openSettingsDialog());
     ASSERT_NE(dialog, nullptr);
-    dialog->applyColour(QColor(0, 0, 255));
+    dialog->c8PushButton->click();
     chart.closeUserMarkerSettings();
 
     DrawingChart other;
@@ -579,11 +640,12 @@ TEST(StockChartTools, AStyleWrittenOnOneInstrumentStartsTheNextTrendLine)
     other.drag(other.at(5, 15), other.at(15, 25));
     auto* line = dynamic_cast<TrendLine*>(other.userMarkers().back());
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->pen().color(), QColor(0, 0, 255));
+    EXPECT_EQ(line->pen().color(), QColor(0, 0, 0));
 }
 
 TEST(StockChartStoredDrawings, CopiedDailyDrawingsShowOnTheirMonths)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.showNewShare("DRAW COPY MONTHS", 300, "2011-01-03");
@@ -619,6 +681,7 @@ namespace {
 
 TEST(StockChartDrawingsPicture, EveryKindDrawnWithOneSelectedAndItsWindow)
 {
+    const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.resize(1000, 560);
@@ -654,7 +717,7 @@ TEST(StockChartDrawingsPicture, EveryKindDrawnWithOneSelectedAndItsWindow)
 
     // The horizontal line crosses the canvas in red at its price.
     const QImage canvas = chart.canvas()->grab().toImage();
-    const int row = chart.at(0, 100).y();
+    const int row = chart.at(0, chart.userMarkers()[1]->getCtrlPoint(0).y()).y();
     int red = 0;
     for (int x = 0; x < canvas.width(); ++x)
         if (canvas.pixelColor(x, row) == QColor(Qt::red))
@@ -664,10 +727,282 @@ TEST(StockChartDrawingsPicture, EveryKindDrawnWithOneSelectedAndItsWindow)
     chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-drawings.png");
     chart.openSettingsDialog()->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-drawing-settings.png");
     // Inside the note's box, below the retracement's lowest level.
-    chart.mouse(QEvent::MouseButtonDblClick, chart.at(86, 40) + QPoint(30, 9));
+    // Inside the note's box: its text was cleared when its window first showed.
+    chart.mouse(QEvent::MouseButtonDblClick, chart.at(86, 40) + QPoint(1, 5));
     EXPECT_NE(dynamic_cast<NoteSettingsDialog*>(chart.openSettingsDialog()), nullptr);
     if (chart.openSettingsDialog())
         chart.openSettingsDialog()->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-note-settings.png");
+}
+
+} // namespace
+
+namespace {
+
+// ----- each kind's look through the database -----
+
+TEST(StockChartStoredDrawings, EachKindSavedAgainCopiedErasedAndReloadedWithItsLook)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    struct Case
+    {
+        int tool;
+        std::function<void(UserMarker*)> restyle;
+        std::map<std::string, std::string> look;
+    };
+    const std::string blue = "4278190335";
+    const Case cases[] = {
+        {2, [](UserMarker* m) { static_cast<VerticalLine*>(m)->setLinePen(QPen(QBrush(Qt::blue), 3, Qt::DotLine)); },
+         {{"line_width", "3"}, {"color", blue}, {"style", "style_dots"}}},
+        {3, [](UserMarker* m) { static_cast<HorizontalLine*>(m)->setLinePen(QPen(QBrush(Qt::blue), 2, Qt::DashLine)); },
+         {{"line_width", "2"}, {"color", blue}, {"style", "style_dashes"}}},
+        {4,
+         [](UserMarker* m) {
+             auto* line = static_cast<TrendLine*>(m);
+             line->setPen(QPen(QBrush(Qt::blue), 4, Qt::SolidLine));
+             line->setInfinityRight(true);
+             line->setAntialiasing(false);
+         },
+         {{"line_width", "4"}, {"color", blue}, {"style", "style_solid"}, {"antialiasing", "0"},
+          {"infinity_right", "1"}, {"infinity_left", "0"}}},
+        {5, [](UserMarker* m) { static_cast<FibonacciRetracement*>(m)->setLineWidth(2); },
+         {{"line_width", "2"}, {"color", "4288676000"}}},
+        {6, [](UserMarker* m) { static_cast<FibonacciTimeZone*>(m)->setColor(Qt::blue); },
+         {{"line_width", "1"}, {"color", blue}}},
+        {7, [](UserMarker* m) { static_cast<Rectangle*>(m)->setBorder(false); },
+         {{"color", "637534463"}, {"border", "0"}}},
+        {8,
+         [](UserMarker* m) {
+             auto* note = static_cast<Note*>(m);
+             note->setText(QString::fromUtf8("it's \"ok\";\nzażółć gęślą jaźń"));
+             note->setFontSize(14);
+             note->setBold(true);
+             note->setMultiline(true);
+         },
+         {{"note_text", "it's \"ok\";\nzażółć gęślą jaźń"}, {"font_size", "14"}, {"color", "4294901760"},
+          {"bold", "1"}, {"italic", "0"}, {"underline", "0"}, {"border", "1"}, {"background", "1"},
+          {"multiline", "1"}}},
+        {9, [](UserMarker* m) { static_cast<Ruler*>(m)->setPen(QPen(QBrush(Qt::blue), 2)); },
+         {{"line_width", "2"}, {"color", blue}}},
+        {13, [](UserMarker*) {}, {{"direction", "1"}, {"color", "1"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tool " + std::to_string(c.tool));
+        DrawingChart chart;
+        chart.showNewShare("DRAW LOOK " + std::to_string(n++), 30);
+        chart.setTool(c.tool);
+        chart.drag(chart.at(10, 15), chart.at(20, 25));
+        ASSERT_EQ(chart.getUserMarkerCount(), 1);
+        UserMarker* marker = chart.userMarkers()[0];
+        const std::string id = marker->getDataBaseId();
+        ASSERT_FALSE(id.empty());
+        c.restyle(marker);
+        chart.closeUserMarkerSettings();
+        marker->storeInDatabase();
+        EXPECT_EQ(chart.stored(), 1) << "stored again in place";
+        EXPECT_EQ(marker->getDataBaseId(), id);
+        EXPECT_EQ(storedParameters(id), c.look);
+        std::vector<QPointF> points;
+        for (int i = 0; i < marker->getCtrlPointNumber(); ++i)
+            points.push_back(marker->getCtrlPoint(i));
+
+        chart.loadUserMarkers();
+        ASSERT_EQ(chart.getUserMarkerCount(), 1);
+        UserMarker* loaded = chart.userMarkers()[0];
+        for (int i = 0; i < loaded->getParamNumber(); ++i)
+            EXPECT_EQ(loaded->getParamValue(i), c.look.at(loaded->getParamName(i))) << loaded->getParamName(i);
+        // Stored as the date of the bar on the point's left and the price to the hundredth.
+        for (int i = 0; i < loaded->getCtrlPointNumber(); ++i) {
+            if (!loaded->isCtrlPointStored(i))
+                continue;
+            EXPECT_EQ(loaded->getCtrlPoint(i).x(), std::trunc(points[i].x())) << i;
+            EXPECT_NEAR(loaded->getCtrlPoint(i).y(), points[i].y(), 0.005) << i;
+        }
+
+        // A copy is stored at once as rows of its own; erasing it leaves the original.
+        loaded->selectCtrlPoint(0);
+        chart.selectedMarkersForTest().push_back(loaded);
+        chart.copySelectedMarker();
+        ASSERT_EQ(chart.getUserMarkerCount(), 2);
+        UserMarker* copy = chart.userMarkers()[1];
+        EXPECT_NE(copy->getDataBaseId(), id);
+        EXPECT_EQ(chart.stored(), 2);
+        EXPECT_EQ(storedParameters(copy->getDataBaseId()), c.look);
+        chart.finishDragForTest();
+        chart.removeSelectedUserMarkers();
+        EXPECT_EQ(chart.stored(), 1);
+        chart.loadUserMarkers();
+        ASSERT_EQ(chart.getUserMarkerCount(), 1);
+        EXPECT_EQ(chart.userMarkers()[0]->getDataBaseId(), id);
+    }
+}
+
+TEST(StockChartStoredDrawings, EarlierStoredLooksStillLoad)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    const std::string share = chartQuotations().addInstrument("shrs", "DRAW OLD LOOKS", "DOL");
+    chartQuotations().addBars("shrs", share, "2012-01-02", 20);
+    const std::pair<std::string, std::string> a{"2012-01-04", "11.00"}, b{"2012-01-10", "13.00"};
+    storeRaw(share, "shrs", "trend", {a, b}, {{"color", "#ff0000ff"}, {"width", "3"}, {"style", "2"}});
+    storeRaw(share, "shrs", "note", {a}, {{"text", "stara notatka"}, {"color", "#ff008000"}});
+    storeRaw(share, "shrs", "rect", {a, b}, {{"color", "#ffff0000"}, {"width", "1"}, {"style", "1"}});
+    DrawingChart chart;
+    chart.setShareData("DRAW OLD LOOKS", "DOL");
+    chart.setXAxisRange(-1, true);
+    ASSERT_EQ(chart.getUserMarkerCount(), 3);
+    auto* line = dynamic_cast<TrendLine*>(chart.userMarkers()[0]);
+    auto* note = dynamic_cast<Note*>(chart.userMarkers()[1]);
+    auto* box = dynamic_cast<Rectangle*>(chart.userMarkers()[2]);
+    ASSERT_TRUE(line && note && box);
+    EXPECT_EQ(line->pen().color(), QColor(0, 0, 255));
+    EXPECT_EQ(line->pen().width(), 3);
+    EXPECT_EQ(line->pen().style(), Qt::DashLine);
+    EXPECT_EQ(note->getText(), "stara notatka");
+    EXPECT_EQ(note->getColor(), QColor(0, 128, 0));
+    EXPECT_EQ(box->getColor(), QColor(255, 0, 0, 40));
+    EXPECT_EQ(line->getCtrlPoint(0), QPointF(2, 11));
+    EXPECT_EQ(line->getCtrlPoint(2), QPointF(6, 13));
+}
+
+TEST(StockChartTools, EscapeAndTheCloseButtonStoreTheLineOnce)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.showNewShare("DRAW CLOSE ONCE", 30);
+    for (int way = 0; way < 2; ++way) {
+        chart.setTool(4);
+        chart.drag(chart.at(5, 15), chart.at(15, 25));
+        UserMarkerSettingsDialog* dialog = chart.openSettingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* form = dynamic_cast<TrendLineSettingsDialog*>(dialog);
+        ASSERT_NE(form, nullptr);
+        form->lineWidthSpinBox->setValue(4 + way);
+        chart.closings = 0;
+        if (way == 0) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog, &press);
+            EXPECT_EQ(chart.closings, 0) << "the press closes nothing";
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog, &release);
+        } else {
+            dialog->close();
+        }
+        EXPECT_EQ(chart.closings, 1);
+        EXPECT_EQ(chart.openSettingsDialog(), nullptr);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->getUserMarker(), nullptr);
+        EXPECT_EQ(dialog->getStockChart(), nullptr);
+        EXPECT_EQ(storedParameters(chart.userMarkers().back()->getDataBaseId()).at("line_width"),
+                  std::to_string(4 + way));
+    }
+}
+
+TEST(StockChartTools, AMultilineNoteIsStoredThreeSecondsAfterTheLastChange)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.showNewShare("DRAW NOTE TIMER", 30);
+    chart.setTool(8);
+    chart.drag(chart.at(10, 20), chart.at(10, 20));
+    auto* dialog = dynamic_cast<NoteSettingsDialog*>(chart.openSettingsDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getStockChart(), nullptr) << "the note's window has no chart";
+    EXPECT_EQ(dialog->noteTextEdit->toPlainText(), "") << "the placeholder is cleared";
+    const std::string id = chart.userMarkers()[0]->getDataBaseId();
+    EXPECT_EQ(storedParameters(id).at("note_text"), "Twoja notatka");
+    dialog->multilineCheckBox->click();
+    QTest::keyClicks(dialog->noteTextEdit, "ab");
+    QTest::keyClick(dialog->noteTextEdit, Qt::Key_Return);
+    QTest::keyClicks(dialog->noteTextEdit, "c");
+    QTest::qWait(1500);
+    EXPECT_EQ(storedParameters(id).at("note_text"), "Twoja notatka");
+    QTest::qWait(2000);
+    EXPECT_EQ(storedParameters(id).at("note_text"), "ab\nc");
+}
+
+} // namespace
+
+namespace {
+
+// Under a real display, with DZ_SCREENSHOT_DIR set, the screen is saved with the chart and each
+// settings window in turn, for a person to look at.
+void saveScreen(const QString& name)
+{
+    const QByteArray dir = qgetenv("DZ_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+TEST(StockChartDrawingsPicture, EachSettingsWindowOpensOverTheChart)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.setWindowTitle("Dazorez");
+    chart.resize(1200, 700);
+    chart.move(20, 20);
+    chart.show();
+    chart.showNewShare("DRAW WINDOWS", 120);
+    struct Stroke
+    {
+        int tool;
+        double fromBar, fromPrice, toBar, toPrice;
+        const char* dialogClass;
+    };
+    const Stroke strokes[] = {{2, 8, 60, 8, 60, "Dazorez::VerticalLineSettingsDialog"},
+                              {3, 20, 100, 20, 100, "Dazorez::HorizontalLineSettingsDialog"},
+                              {4, 15, 30, 45, 70, "Dazorez::TrendLineSettingsDialog"},
+                              {5, 48, 40, 62, 80, "Dazorez::FibonacciRetracementSettingsDialog"},
+                              {6, 64, 20, 68, 20, "Dazorez::FibonacciTimeZoneSettingsDialog"},
+                              {7, 70, 60, 82, 90, "Dazorez::RectangleSettingsDialog"},
+                              {8, 86, 40, 86, 40, "Dazorez::NoteSettingsDialog"},
+                              {9, 92, 110, 104, 125, nullptr},
+                              {12, 108, 105, 108, 105, nullptr},
+                              {13, 112, 135, 112, 135, nullptr}};
+    for (const Stroke& s : strokes) {
+        chart.setTool(s.tool);
+        chart.drag(chart.at(s.fromBar, s.fromPrice), chart.at(s.toBar, s.toPrice));
+    }
+    ASSERT_EQ(chart.getUserMarkerCount(), 10);
+    chart.closeUserMarkerSettings();
+    auto* note = static_cast<Note*>(chart.userMarkers()[6]);
+    note->setMultiline(true);
+    note->setText(QString::fromUtf8("Wsparcie\nna 40 zł"));
+    chart.deselectAllUserMarkers();
+    chart.replot();
+    saveScreen("drawings-unselected");
+    for (size_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE(strokes[i].tool);
+        UserMarker* marker = chart.userMarkers()[i];
+        chart.deselectAllUserMarkers();
+        marker->select();
+        chart.selectedMarkersForTest().push_back(marker);
+        chart.showUserMarkerSettings(marker);
+        chart.replot();
+        if (!strokes[i].dialogClass) {
+            EXPECT_EQ(chart.openSettingsDialog(), nullptr);
+            continue;
+        }
+        ASSERT_NE(chart.openSettingsDialog(), nullptr);
+        EXPECT_STREQ(chart.openSettingsDialog()->metaObject()->className(), strokes[i].dialogClass);
+        EXPECT_TRUE(chart.openSettingsDialog()->isVisible());
+        EXPECT_EQ(chart.openSettingsDialog()->parentWidget(), chart.window());
+        saveScreen(QString("drawings-window-%1").arg(strokes[i].tool));
+    }
+    // The window travels with the chart's window.
+    chart.showUserMarkerSettings(chart.userMarkers()[2]);
+    ASSERT_NE(chart.openSettingsDialog(), nullptr);
+    const QPoint before = chart.openSettingsDialog()->pos();
+    QMoveEvent moved(QPoint(120, 70), QPoint(20, 20));
+    QCoreApplication::sendEvent(&chart, &moved);
+    EXPECT_EQ(chart.openSettingsDialog()->pos(), before + QPoint(100, 50));
+    chart.closeUserMarkerSettings();
 }
 
 } // namespace
