@@ -4,6 +4,7 @@
 #include "support/FormCheck.h"
 #include "support/Screenshot.h"
 
+#include "charts/ChartDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "view/charts/IndicatorChart.h"
@@ -39,16 +40,21 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_Dir.isValid());
-        _Price.resize(600, 200);
-        _Volume.resize(600, 100);
-        _Indicator.resize(600, 100);
+        // The charts read their settings from the program's database.
+        test::chartDatabase();
+        _PriceChart = std::make_unique<Charts::StockChart>();
+        _VolumeChart = std::make_unique<Charts::VolumeChart>();
+        _IndicatorChart = std::make_unique<Charts::IndicatorChart>();
+        _PriceChart->resize(600, 200);
+        _VolumeChart->resize(600, 100);
+        _IndicatorChart->resize(600, 100);
         ExportChartToImageDialog::setChartSource([this](const ExportChartToImageDialog& dialog) {
             ChartPictureCharts charts;
-            charts.price = &_Price;
+            charts.price = _PriceChart.get();
             if (dialog.volumeCheckBox->isChecked())
-                charts.volume = &_Volume;
+                charts.volume = _VolumeChart.get();
             if (dialog.indicatorCheckBox->isChecked())
-                charts.indicators.push_back(&_Indicator);
+                charts.indicators.push_back(_IndicatorChart.get());
             return charts;
         });
     }
@@ -81,9 +87,10 @@ protected:
 
     TempDir _Dir;
     ScopedMessageBoxRecorder _Boxes;
-    Charts::StockChart _Price;
-    Charts::VolumeChart _Volume;
-    Charts::IndicatorChart _Indicator;
+    std::unique_ptr<Charts::StockChart> _PriceChart;
+    std::unique_ptr<Charts::VolumeChart> _VolumeChart;
+    std::unique_ptr<Charts::IndicatorChart> _IndicatorChart;
+
 };
 
 TEST_F(ExportChartToImageTest, FormStartsAtTheDefaultPreset)
@@ -121,7 +128,7 @@ TEST_F(ExportChartToImageTest, FormStartsAtTheDefaultPreset)
 TEST_F(ExportChartToImageTest, BandsFollowTheChartHeights)
 {
     QPixmap pixmap;
-    ChartPictureCharts charts{&_Price, &_Volume, {&_Indicator}};
+    ChartPictureCharts charts{_PriceChart.get(), _VolumeChart.get(), {_IndicatorChart.get()}};
     ASSERT_TRUE(ExportChartToImageDialog::composePicture(charts, 640, 480, pixmap));
     const QImage image = pixmap.toImage();
     ASSERT_EQ(QSize(640, 480), image.size());
@@ -144,15 +151,15 @@ TEST_F(ExportChartToImageTest, BandsFollowTheChartHeights)
                 rightmost = std::max(rightmost, x);
     EXPECT_LE(rightmost, 640 - 6);
     EXPECT_GE(rightmost, 640 - 9);
-    EXPECT_TRUE(_Price.title().text().isEmpty());
-    EXPECT_TRUE(_Indicator.title().text().isEmpty());
+    EXPECT_TRUE(_PriceChart->title().text().isEmpty());
+    EXPECT_TRUE(_IndicatorChart->title().text().isEmpty());
 }
 
 TEST_F(ExportChartToImageTest, ZeroHeightChartsGiveNothing)
 {
-    _Price.resize(600, 0);
+    _PriceChart->resize(600, 0);
     QPixmap pixmap;
-    EXPECT_FALSE(ExportChartToImageDialog::composePicture({&_Price, nullptr, {}}, 640, 480, pixmap));
+    EXPECT_FALSE(ExportChartToImageDialog::composePicture({_PriceChart.get(), nullptr, {}}, 640, 480, pixmap));
     EXPECT_EQ(std::vector<std::string>({"Dazorez: Nie wybrano żadnego elementu do eksportu."}), boxTexts());
 }
 
@@ -242,7 +249,7 @@ TEST_F(ExportChartToImageTest, PreviewIsExactlyThePictureSizeAndCentred)
     EXPECT_EQ(QSize(1024, 768), previews[0]->maximumSize());
     EXPECT_TRUE(previews[0]->isModal());
     previews[0]->close();
-    EXPECT_TRUE(_Price.title().text().isEmpty());
+    EXPECT_TRUE(_PriceChart->title().text().isEmpty());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "model/PortfolioOperation.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
+#include "controller/userdata/DataController.h"
+#include "model/Workspace.h"
 #include "view/dialogs/ExportPortfolioDialog.h"
 #include "view/dialogs/FileChoice.h"
 #include "view/dialogs/ImportPortfolioDialog.h"
@@ -19,6 +21,7 @@
 #include "view/dialogs/ImportPortfolioRenameDialog.h"
 #include "vuz/Engine.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QTextStream>
 
@@ -260,6 +263,53 @@ TEST_F(PortfolioFileDialogsTest, ExportedPortfolioImportsIntoAFreshPortfolioOfTh
     EXPECT_EQ(QStringList({DzxFilter, "Alior CSV (*.csv)", "Bossa - BOS CSV (*.csv)", "eMakler - mBank CSV (*.csv)",
                            "Multibank CSV (*.csv)", "PKO BP CSV (*.csv)", "R-Broker - Raiffeisen Bank (*.csv)"}),
               _Requests[0].nameFilters);
+}
+
+// The file carries names, not ids: a database of its own, with the instruments stored in another
+// order, takes the same operations.
+TEST_F(PortfolioFileDialogsTest, ExportedPortfolioFileFillsTheSamePortfolioInAFreshDatabase)
+{
+    buy(PortfolioOperation::Buy, 100, 10.5f, 5.0f, "2024-01-10");
+    buy(PortfolioOperation::Sell, 40, 12.25f, 5.0f, "2024-02-01");
+    buy(PortfolioOperation::Buy, 7, 3.0f, 1.0f, "2024-01-15", "IMEXBETA");
+    {
+        ExportPortfolioDialog dialog;
+        dialog.exportedPortfolioComboBox->setCurrentText("Portfel wymiany");
+        answerFile(path("fresh.dzx"), DzxFilter);
+        dialog.exportPortfolioPushButton->click();
+    }
+    QFile file(path("fresh.dzx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+
+    // The data server's name is free for the fresh database while this test runs.
+    Vuz::Engine::instance()->releaseReceiver(_Server);
+    TempDir folder;
+    QuotationDataServer fresh(folder.path() + "/fresh.dat", QuotationDataServer::Lifetime::Scoped);
+    fresh.createSchema();
+    for (const char* name : {"ZZFIRST", "IMEXBETA", "IMEXALFA"})
+        fresh.query(__LINE__, std::string("INSERT INTO shares( name, ticker ) VALUES( '") + name + "', '"
+                                  + std::string(name).substr(4, 3) + "' );");
+    const std::string target = fresh.addPortfolio("Portfel wymiany", "");
+    DataController controller(fresh, *Workspace::instance());
+    for (QDomElement section = document.documentElement().firstChildElement("Portfolios"); !section.isNull();
+         section = section.nextSiblingElement("Portfolios"))
+        controller.importPortfolios(section, true, true, true, true, 0, 100, 100, "Portfel wymiany");
+
+    auto stored = [&fresh, &target](const char* name) {
+        std::vector<std::string> result;
+        const DataTablePtr rows = fresh.getShareOperations(name, std::string(name).substr(4, 3), target, "shrs");
+        for (int i = 0; i < rows->size(); ++i) {
+            const DataRow& row = *rows->row(i);
+            result.push_back(row["amount"] + "|" + row["price"] + "|" + row["commission"] + "|"
+                             + row["date"].substr(0, 10));
+        }
+        return result;
+    };
+    EXPECT_EQ(operations(), stored("IMEXALFA"));
+    EXPECT_EQ(std::vector<std::string>({"100|10.5|5.0|2024-01-10", "-40|12.25|5.0|2024-02-01"}), stored("IMEXALFA"));
+    EXPECT_EQ(std::vector<std::string>({"7|3.0|1.0|2024-01-15"}), stored("IMEXBETA"));
 }
 
 TEST_F(PortfolioFileDialogsTest, ImportFormIsShorterWithoutItsProgressBar)
