@@ -2,7 +2,7 @@
 // the refused sizes, the file names and formats and the preview window.
 
 #include "support/FormCheck.h"
-#include "support/Screenshot.h"
+#include "support/ProgramFontScreenshot.h"
 
 #include "charts/ChartDatabase.h"
 #include "support/MessageBoxRecorder.h"
@@ -114,7 +114,7 @@ TEST_F(ExportChartToImageTest, FormStartsAtTheDefaultPreset)
         {"cancelPushButton", "QPushButton", "ExportChartToImageDialog", {{"text", "Anuluj"}}},
     });
     EXPECT_EQ(164, dialog.height());
-    saveScreenshot(dialog, "ExportChartToImageDialog");
+    saveScreenshotInProgramFont(dialog, "ExportChartToImageDialog");
     dialog.resolutionComboBox->setCurrentIndex(0);
     EXPECT_FALSE(dialog.userResolutionWidget->isHidden());
     dialog.resolutionComboBox->setCurrentIndex(5);

@@ -3,7 +3,7 @@
 
 #include "support/FormCheck.h"
 #include "support/ModalDialogs.h"
-#include "support/Screenshot.h"
+#include "support/ProgramFontScreenshot.h"
 
 #include "charts/ChartDatabase.h"
 #include "controller/QuotationDataServer.h"
@@ -154,7 +154,7 @@ TEST_F(PortfolioFileDialogsTest, ReportFormShowsTheEntriesAndSavesThemNotTheCell
     ASSERT_EQ(2, dialog.errorsTableWidget->rowCount());
     EXPECT_EQ("UWAGA: Konwersja PDA na Akcje", dialog.errorsTableWidget->item(0, 0)->text().toStdString());
     EXPECT_EQ("2024-01-02;ABC-PDA;K;10", dialog.errorsTableWidget->item(0, 1)->text().toStdString());
-    saveScreenshot(dialog, "ImportPortfolioRaportDialog");
+    saveScreenshotInProgramFont(dialog, "ImportPortfolioRaportDialog");
     dialog.errorsTableWidget->item(1, 0)->setText("edited by hand");
 
     answerFile(path("raport.txt"), "Dokument tekstowy (*.txt)");
@@ -199,7 +199,7 @@ TEST_F(PortfolioFileDialogsTest, ExportFormListsBuiltInPortfoliosFirstAndRefuses
         {"exportPortfolioPushButton", "QPushButton", "ExportPortfolioDialog", {{"text", "Eksportuj"}}},
         {"cancelPushButton", "QPushButton", "ExportPortfolioDialog", {{"text", "Anuluj"}}},
     });
-    saveScreenshot(dialog, "ExportPortfolioDialog");
+    saveScreenshotInProgramFont(dialog, "ExportPortfolioDialog");
     // Built-in portfolios (names beginning with "#") come before "Aaa portfel", whatever the alphabet says.
     QStringList items;
     for (int i = 0; i < dialog.exportedPortfolioComboBox->count(); ++i)
@@ -329,7 +329,7 @@ TEST_F(PortfolioFileDialogsTest, ImportFormIsShorterWithoutItsProgressBar)
     });
     EXPECT_EQ(165, dialog.minimumHeight());
     EXPECT_EQ(165, dialog.maximumHeight());
-    saveScreenshot(dialog, "ImportPortfolioDialog");
+    saveScreenshotInProgramFont(dialog, "ImportPortfolioDialog");
     dialog.showProgress();
     EXPECT_EQ(185, dialog.maximumHeight());
     EXPECT_EQ(185, dialog.minimumHeight());
@@ -492,7 +492,7 @@ TEST_F(RenameDialogTest, FormAndSuggestions)
     EXPECT_EQ("PKOBX", dialog.oldStockNameLabel->text().toStdString());
     ASSERT_NE(nullptr, dialog.sharesListWidget->currentItem());
     EXPECT_EQ("PKOBP", dialog.newStockNameLabel->text().toStdString());
-    saveScreenshot(dialog, "ImportPortfolioRenameDialog");
+    saveScreenshotInProgramFont(dialog, "ImportPortfolioRenameDialog");
 
     // "-NC" switches to NewConnect and drops the suffix and one more character.
     ImportPortfolioRenameDialog nc;
