@@ -445,6 +445,26 @@ TEST_F(PortfolioFileDialogsTest, PortfolioFileReaderRefusals)
     }
 }
 
+// A file that breaks off half-way stores none of its operations, also those read before the fault.
+TEST_F(PortfolioFileDialogsTest, PortfolioFileFailingHalfWayLeavesThePortfolioAsItWas)
+{
+    buy(PortfolioOperation::Buy, 10, 2.0f, 1.0f, "2024-01-10");
+    writeFile(path("broken.dzx"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><Dazorez version=\"1\"><Portfolios number=\"1\">"
+              "<Portfolio name=\"Portfel wymiany\" use_cash=\"0\"><Transactions number=\"2\">"
+              "<Transaction name=\"IMEXALFA\" ticker=\"ALF\" source=\"shrs\" price=\"9\" amount=\"3\" "
+              "commission=\"1\" notes=\"\" date=\"2024-01-05\"/>"
+              "<Transaction name=\"IMEXALFA\" ticker=\"ALF\" source=\"shrs\" price=\"9\" amount=\"3\" "
+              "commission=\"1\" notes=\"\" date=\"2024-13-45\"/>"
+              "</Transactions></Portfolio></Portfolios></Dazorez>");
+    ImportPortfolioDialog dialog;
+    QFile file(path("broken.dzx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_ANY_THROW(dialog.importDzxFile(file, _Portfolio, "Portfel wymiany"));
+    EXPECT_FALSE(_Server->isTransactionOpen());
+    EXPECT_EQ(std::vector<std::string>({"10|2.0|1.0|2024-01-10"}), operations());
+}
+
 class RenameDialogTest : public PortfolioFileDialogsTest
 {
 protected:
