@@ -58,6 +58,11 @@ void BM_BarePreparedSelect(benchmark::State& state)
     std::vector<DzBench::BareBar> bars;
     int instrument = 0;
     for (auto _ : state) {
+        // A fresh array for every load, as the loader makes a fresh table: an array kept from
+        // the previous load would be neither allocated nor touched for the first time.
+        state.PauseTiming();
+        bars = std::vector<DzBench::BareBar>();
+        state.ResumeTiming();
         const int rows = DzBench::readBareBars(statement.handle(), instrument % kInstruments + 1, bars, 2);
         ++instrument;
         if (rows != kBars)
@@ -126,7 +131,9 @@ BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    DzBench::RatioReporter reporter;
+    // Processor time: on a shared machine the wall clock counts the other jobs and the waits for
+    // the disk, which would hide what either side costs.
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 

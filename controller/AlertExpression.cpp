@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <regex>
 
 namespace Dazorez {
 
@@ -50,6 +52,8 @@ std::optional<AlertComparison> parseAlertExpression(const std::string& expressio
     skipBlanks(expression, &at);
 
     const size_t numberStart = at;
+    if (at < expression.size() && expression[at] == '-')
+        ++at;
     const size_t whole = digitsFrom(expression, at);
     if (whole == 0)
         return std::nullopt;
@@ -87,6 +91,30 @@ std::optional<AlertComparison> alertComparisonForType(const std::string& type, c
         comparison->op = "<=";
     }
     return comparison;
+}
+
+int parseAlertOperator(const std::string& expression)
+{
+    static const std::pair<const char*, int> Operators[] = {{">=", 1}, {">", 0}, {"<=", 3}, {"<", 2}};
+    for (const auto& op : Operators) {
+        if (expression.find(op.first) != std::string::npos)
+            return op.second;
+    }
+    return -1;
+}
+
+std::string extractAlertValue(const std::string& expression)
+{
+    static const std::regex Value("-?\\d+\\.\\d+");
+    std::smatch match;
+    return std::regex_search(expression, match, Value) ? match.str() : std::string();
+}
+
+std::string formatAlertExpression(const std::string& parameterWord, const std::string& op, float value)
+{
+    char number[64];
+    std::snprintf(number, sizeof number, "%.2f", static_cast<double>(value));
+    return parameterWord + " " + op + " " + number;
 }
 
 } // namespace Dazorez

@@ -20,6 +20,7 @@ struct InstrumentKind::Row {
     bool inPortfolios;
     bool hasArchive;
     bool hasCompanyNews;
+    bool hasCorporateActions;
     bool historyBeforeOldestBar;
     std::string table;
     std::string eodTable;
@@ -39,6 +40,7 @@ struct InstrumentKind::Row {
     void (*publishEodChanged)(Db, Name name, Name ticker);
     Vuz::MessagePtr (*eodChangedEvent)(Name name);
     void (*fixEodQuotation)(Db, const QuotationRecord& record); // nullptr: the kind takes no fixes
+    void (*publishQuotationChanged)(Db, Name name, Name ticker); // nullptr: no broker snapshots
 };
 
 namespace {
@@ -47,7 +49,7 @@ namespace {
 const InstrumentKind::Row* rows()
 {
     static const InstrumentKind::Row Rows[] = {
-        {InstrumentKind::Shares, "shrs", "Akcje", "Akcje", "share", true, true, true, true, true, true, "shares",
+        {InstrumentKind::Shares, "shrs", "Akcje", "Akcje", "share", true, true, true, true, true, true, true, "shares",
          "shares_eod_quotations", "shares_intraday_quotations", "idShare",
          [](Db db, bool archived) { return db.getShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedShare(name, ticker); },
@@ -65,8 +67,9 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name ticker) { return db.getSingleShareQuotation(name, ticker); },
          [](Db db, Name name, Name ticker) { db.publishEodShareChanged(name, ticker); },
          [](Name name) { return Vuz::makeMessage<EvtEodShareChanged>(name); },
-         [](Db db, const QuotationRecord& record) { db.updateShareEodQuotation(record); }},
-        {InstrumentKind::Indices, "inds", "Indeksy", "Indeksy", "index", false, false, false, false, false, true,
+         [](Db db, const QuotationRecord& record) { db.updateShareEodQuotation(record); },
+         [](Db db, Name name, Name ticker) { db.publishSingleShareQuotationChanged(name, ticker); }},
+        {InstrumentKind::Indices, "inds", "Indeksy", "Indeksy", "index", false, false, false, false, false, false, true,
          "indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
          [](Db db, bool) { return db.getIndicesList(); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getIndexFirstEodDate(name); },
@@ -81,8 +84,9 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name) { return db.getSingleIndexQuotation(name); },
          [](Db db, Name name, Name) { db.notifyEodIndexQuotationUpdate(name); },
          [](Name name) { return Vuz::makeMessage<EvtEodIndexChanged>(name); },
-         [](Db db, const QuotationRecord& record) { db.updateIndexEodQuotation(record); }},
+         [](Db db, const QuotationRecord& record) { db.updateIndexEodQuotation(record); }, nullptr},
         {InstrumentKind::NcShares, "ncon", "NewConnect", "NewConnect", "nc_share", true, true, true, true, true, true,
+         true,
          "newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
          [](Db db, bool archived) { return db.getNcShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedNcShare(name, ticker); },
@@ -100,8 +104,9 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name ticker) { return db.getSingleNcShareQuotation(name, ticker); },
          [](Db db, Name name, Name ticker) { db.publishEodNcShareChanged(name, ticker); },
          [](Name name) { return Vuz::makeMessage<EvtEodNcShareChanged>(name); },
-         [](Db db, const QuotationRecord& record) { db.updateNcShareEodQuotation(record); }},
-        {InstrumentKind::Etfs, "etf", "ETF", "Etf", "etf", false, false, true, false, false, false, "etf",
+         [](Db db, const QuotationRecord& record) { db.updateNcShareEodQuotation(record); },
+         [](Db db, Name name, Name ticker) { db.publishSingleNcShareQuotationChanged(name, ticker); }},
+        {InstrumentKind::Etfs, "etf", "ETF", "Etf", "etf", false, false, true, false, false, false, false, "etf",
          "etf_eod_quotations", "etf_intraday_quotations", "idEtf",
          [](Db db, bool archived) { return db.getEtfList(archived); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getEtfFirstEodDate(name); },
@@ -116,8 +121,9 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name) { return db.getSingleEtfQuotation(name); },
          [](Db db, Name name, Name) { db.publishEodEtfChanged(name); },
          [](Name name) { return Vuz::makeMessage<EvtEodEtfChanged>(name); },
-         nullptr},
+         nullptr, nullptr},
         {InstrumentKind::Futures, "futr", "Kontrakty", "Kontrakty", "futures", false, false, true, true, false, false,
+         false,
          "futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture",
          [](Db db, bool archived) { return db.getFuturesList(archived); },
          [](Db db, Name name, Name) { return db.isArchivedFuture(name); },
@@ -133,7 +139,7 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name) { return db.getSingleFutureQuotation(name); },
          [](Db db, Name name, Name) { db.publishEodFutureChanged(name); },
          [](Name name) { return Vuz::makeMessage<EvtEodFutureChanged>(name); },
-         nullptr},
+         nullptr, nullptr},
     };
     return Rows;
 }
@@ -179,6 +185,8 @@ bool InstrumentKind::hasVolume() const { return _Row->hasVolume; }
 bool InstrumentKind::inPortfolios() const { return _Row->inPortfolios; }
 bool InstrumentKind::hasArchive() const { return _Row->hasArchive; }
 bool InstrumentKind::hasCompanyNews() const { return _Row->hasCompanyNews; }
+bool InstrumentKind::hasCorporateActions() const { return _Row->hasCorporateActions; }
+bool InstrumentKind::hasBrokerQuotes() const { return _Row->publishQuotationChanged != nullptr; }
 bool InstrumentKind::historyBeforeOldestBar() const { return _Row->historyBeforeOldestBar; }
 bool InstrumentKind::takesEodFixes() const { return _Row->fixEodQuotation != nullptr; }
 const std::string& InstrumentKind::table() const { return _Row->table; }
@@ -253,6 +261,13 @@ void InstrumentKind::fixEodQuotation(QuotationDataServer& db, const QuotationRec
 {
     if (_Row->fixEodQuotation)
         _Row->fixEodQuotation(db, record);
+}
+
+void InstrumentKind::publishQuotationChanged(QuotationDataServer& db, const std::string& name,
+                                             const std::string& ticker) const
+{
+    if (_Row->publishQuotationChanged)
+        _Row->publishQuotationChanged(db, name, ticker);
 }
 
 Vuz::MessagePtr InstrumentKind::eodChangedEvent(const std::string& name) const

@@ -51,6 +51,11 @@ public:
     bool hasArchive() const;
     // Companies publish news (and the charts show its icons).
     bool hasCompanyNews() const;
+    // Dividends, splits, issuances and calls are stored by the company's name, which instruments
+    // of the kind bear.
+    bool hasCorporateActions() const;
+    // The broker's client library sends current-quotation snapshots of the kind's instruments.
+    bool hasBrokerQuotes() const;
     // A longer history is asked for before the oldest stored bar; ETFs and futures ask for
     // everything up to their newest bar instead.
     bool historyBeforeOldestBar() const;
@@ -82,6 +87,9 @@ public:
     DataTablePtr singleQuotation(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
     // Rewrites the stored row the correction names; a kind that takes none ignores it.
     void fixEodQuotation(QuotationDataServer& db, const QuotationRecord& record) const;
+    // Tells the data server's listeners that the instrument's current quotation changed; a kind
+    // without broker snapshots has no such event and ignores it.
+    void publishQuotationChanged(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
     // Tells the data server's listeners that the instrument's end-of-day rows changed.
     void publishEodChanged(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
     // The event the main window posts when the instrument's bars changed.

@@ -40,6 +40,7 @@ class Information;
 class Stock;
 class UserMarkerRecord;
 class NolSecurityInfo;
+class InstrumentKind;
 class PortfolioOperation;
 class PortfolioOrder;
 class StopLoss;
@@ -272,6 +273,13 @@ public:
     std::string getInstrumentId(const std::string& name, const std::string& ticker, const std::string& source,
                                 bool includeArchived);
     std::string getInstrumentName(const std::string& id, const std::string& source);
+    // The kind's own look-up, never through the rename list: a kind with a ticker matches name and
+    // ticker, or the name alone (active ones only unless includeArchived) when the ticker is empty;
+    // the other kinds match the name, archived or not.
+    std::string getKindInstrumentId(const InstrumentKind& kind, const std::string& name, const std::string& ticker,
+                                    bool includeArchived);
+    // One row (id, name, and ticker for kinds that have one), or an empty table.
+    DataTablePtr getInstrumentById(const InstrumentKind& kind, const std::string& id);
 
     // Rename list: where an old identity (name, ticker, source) moved. One step only: a destination
     // that moved again is not followed.
@@ -529,6 +537,7 @@ public:
     std::string getLatestNcShareEodDate();
     std::string getLatestEtfEodDate();
     std::string getLatestFuturesEodDate();
+    std::string getLatestEodDate(const InstrumentKind& kind);
     // One row: "date" (newest) and "count" (rows of that date).
     DataTablePtr getLastShareEodSession();
     DataTablePtr getLastIndexEodSession();
@@ -983,7 +992,7 @@ public:
 private:
     std::string alertPortfolioId(int line, const std::string& portfolio);
     DataTablePtr alertList(const std::string& portfolio, const char* activated);
-    std::vector<FiredAlert> checkAlerts(int kind, bool endOfDay, const std::string& portfolio,
+    std::vector<FiredAlert> checkAlerts(const InstrumentKind& kind, bool endOfDay, const std::string& portfolio,
                                         const std::string& instrumentName);
 
 public:
@@ -1033,7 +1042,7 @@ private:
     [[noreturn]] void failMissingInstrument(int line, const std::string& statement);
     void storeIntradayRecord(int kind, const QXmlAttributes& attributes);
     void storeEodRecord(int kind, const QuotationRecord& record, bool correction);
-    std::string eodInstrumentId(int kind, const std::string& name, const std::string& ticker);
+    std::string eodInstrumentId(const InstrumentKind& kind, const std::string& name, const std::string& ticker);
     // What the end-of-day stores learnt about an instrument inside the current transaction: its
     // id (empty when unknown) and the newest date text among its rows, so that a reply's new
     // days go in without asking the database first. Only the transaction's own thread uses it,
@@ -1046,7 +1055,7 @@ private:
         std::string newestTextDate;
     };
     std::map<std::string, EodStoreEntry> _EodStoreCache;
-    DataTablePtr eodDateRow(int line, int kind, const std::string& id, bool newest);
+    DataTablePtr eodDateRow(int line, const InstrumentKind& kind, const std::string& id, bool newest);
 
     // Database fixes and the schema upgrade.
     bool transactionOwnedByThisThread() const;

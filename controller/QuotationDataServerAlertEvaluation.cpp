@@ -1,6 +1,7 @@
 #include "controller/QuotationDataServerPortfolios_p.h"
 
 #include "controller/AlertExpression.h"
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 #include "utilities/LogManager.h"
 
@@ -8,29 +9,12 @@ namespace Dazorez {
 
 namespace {
 
-struct AlertQuotationKind
-{
-    const char* source;
-    const char* intradayTable;
-    const char* eodTable;
-    const char* idColumn;
-};
-
-enum { Shares, NcShares, Etfs, Futures };
-
-const AlertQuotationKind AlertQuotationKinds[] = {
-    {"shrs", "shares_intraday_quotations", "shares_eod_quotations", "idShare"},
-    {"ncon", "newconnect_intraday_quotations", "newconnect_eod_quotations", "idNcShare"},
-    {"etf", "etf_intraday_quotations", "etf_eod_quotations", "idEtf"},
-    {"futr", "futures_intraday_quotations", "futures_eod_quotations", "idFuture"},
-};
-
 // Only whether a row meets the condition matters, so every statement stops at the first one.
 // Column and operator come from the parsed comparison (fixed texts of ours); the id, the date and
 // the limit are bound.
-std::string meetsStatement(const char* table, const char* idColumn, const AlertComparison& comparison)
+std::string meetsStatement(const std::string& table, const std::string& idColumn, const AlertComparison& comparison)
 {
-    return std::string("SELECT 1 FROM ") + table + " WHERE " + idColumn + " = ? AND date >= ? AND "
+    return "SELECT 1 FROM " + table + " WHERE " + idColumn + " = ? AND date >= ? AND "
            + comparison.column + " " + comparison.op + " ? LIMIT 1;";
 }
 
@@ -42,23 +26,23 @@ void logSkipped(const std::string& id, const std::string& expression)
 
 } // namespace
 
-std::vector<FiredAlert> QuotationDataServer::checkAlerts(int kindIndex, bool endOfDay, const std::string& portfolio,
+std::vector<FiredAlert> QuotationDataServer::checkAlerts(const InstrumentKind& kind, bool endOfDay,
+                                                         const std::string& portfolio,
                                                          const std::string& instrumentName)
 {
-    const AlertQuotationKind& kind = AlertQuotationKinds[kindIndex];
-    const char* table = endOfDay ? kind.eodTable : kind.intradayTable;
+    const std::string& table = endOfDay ? kind.eodTable() : kind.intradayTable();
 
     // The marks, the records handed back and the event go together: a failure half-way rolls the
     // marks back, so no alert is left activated without having been shown.
     PortfolioWrite write(*this);
     const DataTablePtr alerts = getPendingAlertRows(portfolio);
     const std::string instrumentId =
-        endOfDay ? getInstrumentId(instrumentName, std::string(), kind.source, true) : std::string();
+        endOfDay ? getKindInstrumentId(kind, instrumentName, std::string(), true) : std::string();
 
     std::vector<FiredAlert> fired;
     for (int i = 0; i < alerts->size(); ++i) {
         const DataRow& alert = *alerts->row(i);
-        if (alert["source"] != kind.source)
+        if (alert["source"] != kind.source())
             continue;
         if (endOfDay && (instrumentId.empty() || alert["idShare"] != instrumentId))
             continue;
@@ -67,14 +51,14 @@ std::vector<FiredAlert> QuotationDataServer::checkAlerts(int kindIndex, bool end
             logSkipped(alert["id"], alert["expression"]);
             continue;
         }
-        const DataTablePtr met = _Connection->query(__LINE__, meetsStatement(table, kind.idColumn, *comparison),
+        const DataTablePtr met = _Connection->query(__LINE__, meetsStatement(table, kind.idColumn(), *comparison),
                                                     {alert["idShare"], alert["date"], comparison->threshold});
         if (met->size() == 0)
             continue;
         _Connection->query(__LINE__, "UPDATE alerts SET is_activated = 'TRUE' WHERE id = ?;", {alert["id"]});
         fired.push_back({alert["id"],
-                         endOfDay ? instrumentName : getInstrumentName(alert["idShare"], kind.source),
-                         kind.source, portfolio, alert["action"], alert["expression"]});
+                         endOfDay ? instrumentName : getInstrumentName(alert["idShare"], kind.source()),
+                         kind.source(), portfolio, alert["action"], alert["expression"]});
     }
     if (!fired.empty())
         write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });
@@ -84,44 +68,44 @@ std::vector<FiredAlert> QuotationDataServer::checkAlerts(int kindIndex, bool end
 
 std::vector<FiredAlert> QuotationDataServer::checkShareAlerts(const std::string& portfolio)
 {
-    return checkAlerts(Shares, false, portfolio, std::string());
+    return checkAlerts(InstrumentKind::of(InstrumentKind::Shares), false, portfolio, std::string());
 }
 
 std::vector<FiredAlert> QuotationDataServer::checkNcShareAlerts(const std::string& portfolio)
 {
-    return checkAlerts(NcShares, false, portfolio, std::string());
+    return checkAlerts(InstrumentKind::of(InstrumentKind::NcShares), false, portfolio, std::string());
 }
 
 std::vector<FiredAlert> QuotationDataServer::checkEtfAlerts(const std::string& portfolio)
 {
-    return checkAlerts(Etfs, false, portfolio, std::string());
+    return checkAlerts(InstrumentKind::of(InstrumentKind::Etfs), false, portfolio, std::string());
 }
 
 std::vector<FiredAlert> QuotationDataServer::checkFuturesAlerts(const std::string& portfolio)
 {
-    return checkAlerts(Futures, false, portfolio, std::string());
+    return checkAlerts(InstrumentKind::of(InstrumentKind::Futures), false, portfolio, std::string());
 }
 
 std::vector<FiredAlert> QuotationDataServer::checkShareEodAlerts(const std::string& portfolio, const std::string& name)
 {
-    return checkAlerts(Shares, true, portfolio, name);
+    return checkAlerts(InstrumentKind::of(InstrumentKind::Shares), true, portfolio, name);
 }
 
 std::vector<FiredAlert> QuotationDataServer::checkNcShareEodAlerts(const std::string& portfolio,
                                                                    const std::string& name)
 {
-    return checkAlerts(NcShares, true, portfolio, name);
+    return checkAlerts(InstrumentKind::of(InstrumentKind::NcShares), true, portfolio, name);
 }
 
 std::vector<FiredAlert> QuotationDataServer::checkEtfEodAlerts(const std::string& portfolio, const std::string& name)
 {
-    return checkAlerts(Etfs, true, portfolio, name);
+    return checkAlerts(InstrumentKind::of(InstrumentKind::Etfs), true, portfolio, name);
 }
 
 std::vector<FiredAlert> QuotationDataServer::checkFuturesEodAlerts(const std::string& portfolio,
                                                                    const std::string& name)
 {
-    return checkAlerts(Futures, true, portfolio, name);
+    return checkAlerts(InstrumentKind::of(InstrumentKind::Futures), true, portfolio, name);
 }
 
 std::string QuotationDataServer::alertExpressionToCondition(const std::string& expression)
@@ -136,11 +120,8 @@ bool QuotationDataServer::isAlertConditionMet(const std::string& name, const std
                                               const std::string& source, const std::string& expression,
                                               const std::string& date)
 {
-    const AlertQuotationKind* kind = nullptr;
-    for (const AlertQuotationKind& candidate : AlertQuotationKinds)
-        if (source == candidate.source)
-            kind = &candidate;
-    if (!kind)
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind || !kind->inPortfolios())
         return false;
     const std::optional<AlertComparison> comparison = parseAlertExpression(expression);
     if (!comparison) {
@@ -150,13 +131,13 @@ bool QuotationDataServer::isAlertConditionMet(const std::string& name, const std
 
     // A share without a ticker is found by name, archived ones included.
     const std::string id = getInstrumentId(name, ticker, source, true);
-    const std::string intraday = meetsStatement(kind->intradayTable, kind->idColumn, *comparison);
+    const std::string intraday = meetsStatement(kind->intradayTable(), kind->idColumn(), *comparison);
     if (id.empty())
         failMissingInstrument(__LINE__, intraday);
     const SqlParams params{id, date, comparison->threshold};
     if (_Connection->query(__LINE__, intraday, params)->size() > 0)
         return true;
-    return _Connection->query(__LINE__, meetsStatement(kind->eodTable, kind->idColumn, *comparison), params)->size()
+    return _Connection->query(__LINE__, meetsStatement(kind->eodTable(), kind->idColumn(), *comparison), params)->size()
            > 0;
 }
 

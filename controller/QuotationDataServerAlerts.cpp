@@ -1,6 +1,7 @@
 #include "controller/QuotationDataServerPortfolios_p.h"
 
 #include "controller/AlertExpression.h"
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 #include "utilities/DzException.h"
 #include "utilities/LogManager.h"
@@ -54,21 +55,6 @@ bool refuseUnreadable(const std::string& expression)
     LogManager::instance()->log("ERROR (" + std::to_string(line) + "): query: '" + statement + "' msg: " + message);
     throw DzException(__FILE__, line, DzException::StatementFailed, message);
 }
-
-// The list head of each kind; ETFs and futures have no ticker.
-struct AlertListKind
-{
-    const char* source;
-    const char* table;
-    const char* ticker;
-};
-
-const AlertListKind AlertListKinds[] = {
-    {"shrs", "shares", "s.ticker"},
-    {"ncon", "newconnect_shares", "s.ticker"},
-    {"etf", "etf", "''"},
-    {"futr", "futures", "''"},
-};
 
 } // namespace
 
@@ -156,12 +142,9 @@ DataTablePtr QuotationDataServer::getAlert(const std::string& id)
     const DataRow& alert = *stored->row(0);
 
     std::string name, ticker;
-    const std::string& source = alert["source"];
-    if (source == "shrs" || source == "ncon" || source == "etf" || source == "futr") {
-        const DataTablePtr instrument = source == "shrs"   ? getShareById(alert["idShare"])
-                                        : source == "ncon" ? getNcShareById(alert["idShare"])
-                                        : source == "etf"  ? getEtfById(alert["idShare"])
-                                                           : getFutureById(alert["idShare"]);
+    const InstrumentKind* kind = InstrumentKind::fromSource(alert["source"]);
+    if (kind && kind->inPortfolios()) {
+        const DataTablePtr instrument = getInstrumentById(*kind, alert["idShare"]);
         if (instrument->size() == 0)
             return result;
         name = (*instrument->row(0))["name"];
@@ -180,16 +163,18 @@ DataTablePtr QuotationDataServer::alertList(const std::string& portfolio, const 
 {
     const std::string portfolioId = alertPortfolioId(__LINE__, portfolio);
     DataTablePtr result;
-    for (const AlertListKind& kind : AlertListKinds) {
+    for (const InstrumentKind& kind : InstrumentKind::all()) {
+        if (!kind.inPortfolios())
+            continue;
         // Qualified columns: futures have a type (and every instrument an id) of their own.
         const DataTablePtr rows = _Connection->query(
             __LINE__,
-            std::string("SELECT s.name AS name, ") + kind.ticker
+            std::string("SELECT s.name AS name, ") + (kind.hasTicker() ? "s.ticker" : "''")
                 + " AS ticker, a.source AS source, a.type AS type, a.date AS date, a.expression AS expression, "
                   "a.notes AS notes, a.action AS action, a.id AS id FROM alerts AS a LEFT JOIN "
-                + kind.table + " AS s ON a.idShare = s.id WHERE a.idPortfolio = ? AND a.is_activated = ? "
-                               "AND a.source = ?;",
-            {portfolioId, activated, kind.source});
+                + kind.table() + " AS s ON a.idShare = s.id WHERE a.idPortfolio = ? AND a.is_activated = ? "
+                                 "AND a.source = ?;",
+            {portfolioId, activated, kind.source()});
         if (!result) {
             result = rows;
             continue;

@@ -4,6 +4,7 @@
 #include "controller/QuotationDataServer.h"
 
 #include "broker/NolSecurityInfo.h"
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationRecord.h"
 #include "controller/SQLiteDbController.h"
 #include "utilities/WarsawTime.h"
@@ -53,41 +54,42 @@ void QuotationDataServer::onNolSecurityInfoChanged(Vuz::MessagePtr message)
     const NolSecurityInfo& info = *event->getSecurityInfo();
     const std::string& name = info.getName();
 
-    // A name of an active share is never looked up among NewConnect shares.
-    std::string kind = "shrs";
-    std::string id = quotationInstrumentId("shrs", name, std::string(), false);
-    std::string ticker;
-    const char* rowLookup = "SELECT * FROM shares_intraday_quotations WHERE idShare = ?;";
-    if (!id.empty()) {
-        ticker = quotationValue(__LINE__, "SELECT ticker FROM shares WHERE name = ?", {name}, "ticker");
-    } else {
-        id = quotationInstrumentId("ncon", name, std::string(), false);
-        if (id.empty())
-            return;
-        kind = "ncon";
-        ticker = quotationValue(__LINE__, "SELECT ticker FROM newconnect_shares WHERE name = ?", {name}, "ticker");
-        rowLookup = "SELECT * FROM newconnect_intraday_quotations WHERE idNCShare = ?;";
+    // Kinds are tried in the table's order, so a name of an active share is never looked up
+    // among NewConnect shares.
+    const InstrumentKind* kind = nullptr;
+    std::string id;
+    for (const InstrumentKind& candidate : InstrumentKind::all()) {
+        if (!candidate.hasBrokerQuotes())
+            continue;
+        id = getKindInstrumentId(candidate, name, std::string(), false);
+        if (!id.empty()) {
+            kind = &candidate;
+            break;
+        }
     }
+    if (!kind)
+        return;
+    const std::string ticker =
+        quotationValue(__LINE__, "SELECT ticker FROM " + kind->table() + " WHERE name = ?", {name}, "ticker");
+    const std::string rowLookup =
+        "SELECT * FROM " + kind->intradayTable() + " WHERE " + kind->idColumn() + " = ?;";
 
     const DataTablePtr stored = _Connection->query(__LINE__, rowLookup, {idParameter(id)});
     if (stored->size() == 0) {
         if (info.getTurnover() > 0.0f) {
-            const BoundStatement insert = buildInsertQueryForNolUpdate(kind, id, info);
+            const BoundStatement insert = buildInsertQueryForNolUpdate(kind->source(), id, info);
             _Connection->query(__LINE__, insert.sql, insert.params);
         }
     } else {
         const std::uint32_t quoted = NolSecurityInfo::LastPrice | NolSecurityInfo::Volume | NolSecurityInfo::Turnover |
                                      NolSecurityInfo::Open | NolSecurityInfo::High | NolSecurityInfo::Low;
         if (info.fieldMask() & quoted) {
-            const BoundStatement update = buildUpdateQueryForNolUpdate(kind, stored, info);
+            const BoundStatement update = buildUpdateQueryForNolUpdate(kind->source(), stored, info);
             _Connection->query(__LINE__, update.sql, update.params);
         }
     }
 
-    if (kind == "shrs")
-        publishSingleShareQuotationChanged(name, ticker);
-    else
-        publishSingleNcShareQuotationChanged(name, ticker);
+    kind->publishQuotationChanged(*this, name, ticker);
 }
 
 QuotationDataServer::BoundStatement QuotationDataServer::buildInsertQueryForNolUpdate(const std::string& kind,
@@ -98,12 +100,10 @@ QuotationDataServer::BoundStatement QuotationDataServer::buildInsertQueryForNolU
     const char* const columns =
         "current_price, net_change, percentage_change, volume, turnover, open, high, low, date, time ) "
         "VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? );";
-    if (kind == "shrs")
-        statement.sql = std::string("INSERT INTO shares_intraday_quotations( idShare, ") + columns;
-    else if (kind == "ncon")
-        statement.sql = std::string("INSERT INTO newconnect_intraday_quotations( idNCShare, ") + columns;
-    else
+    const InstrumentKind* quoted = InstrumentKind::fromSource(kind);
+    if (!quoted || !quoted->hasBrokerQuotes())
         throw std::runtime_error("buildInsertQueryForNolUpdate: no source");
+    statement.sql = "INSERT INTO " + quoted->intradayTable() + "( " + quoted->idColumn() + ", " + columns;
 
     // A snapshot at the weekend belongs to Friday's session.
     boost::gregorian::date day = warsawNow().date();
@@ -133,12 +133,10 @@ QuotationDataServer::BoundStatement QuotationDataServer::buildUpdateQueryForNolU
                                                                                       const NolSecurityInfo& info)
 {
     BoundStatement statement;
-    if (kind == "shrs")
-        statement.sql = "UPDATE shares_intraday_quotations SET ";
-    else if (kind == "ncon")
-        statement.sql = "UPDATE newconnect_intraday_quotations SET ";
-    else
+    const InstrumentKind* quoted = InstrumentKind::fromSource(kind);
+    if (!quoted || !quoted->hasBrokerQuotes())
         throw std::runtime_error("buildUpdateQueryForNolUpdate: no source");
+    statement.sql = "UPDATE " + quoted->intradayTable() + " SET ";
 
     const DataRow& row = *storedRow->row(0);
     const std::string& storedTimeText = row["time"];

@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/SQLiteStatement.h"
 #include "model/Stock.h"
@@ -54,11 +55,10 @@ DataTablePtr QuotationDataServer::getBossaUpdateStocksList()
                                                            "ORDER BY name ASC;");
     for (int i = 0; i < list->size(); ++i) {
         DataRow& row = *list->row(i);
-        const std::string source = row["source"];
-        if (source == "shrs")
-            row["ticker"] = getShareTicker(row["name"], true);
-        else if (source == "ncon")
-            row["ticker"] = getNcShareTicker(row["name"], true);
+        const InstrumentKind* kind = InstrumentKind::fromSource(row["source"]);
+        if (kind && kind->hasTicker())
+            row["ticker"] = quotationValue(__LINE__, "SELECT ticker FROM " + kind->table() + " WHERE name = ?;",
+                                           {row["name"]}, "ticker");
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
@@ -19,39 +20,10 @@ namespace Dazorez {
 
 namespace {
 
-struct EodTable {
-    const char* source;
-    const char* table;
-    const char* idColumn;
-};
-
-const EodTable EodTables[] = {
-    {"shrs", "shares_eod_quotations", "idShare"},  {"ncon", "newconnect_eod_quotations", "idNCShare"},
-    {"inds", "indices_eod_quotations", "idIndex"}, {"etf", "etf_eod_quotations", "idEtf"},
-    {"futr", "futures_eod_quotations", "idFuture"},
-};
-
-const EodTable* eodTableOf(const std::string& source)
-{
-    for (const EodTable& table : EodTables) {
-        if (source == table.source)
-            return &table;
-    }
-    return nullptr;
-}
-
 // The instrument of the kind by name, archived ones included; empty when there is none.
-std::string instrumentIdOf(QuotationDataServer& server, const std::string& source, const std::string& name)
+std::string instrumentIdOf(QuotationDataServer& server, const InstrumentKind& kind, const std::string& name)
 {
-    if (source == "shrs")
-        return server.getShareIdByName(name, true);
-    if (source == "ncon")
-        return server.getNcShareIdByName(name, true);
-    if (source == "inds")
-        return server.getIndexId(name);
-    if (source == "etf")
-        return server.getEtfId(name);
-    return server.getFutureId(name, true);
+    return server.getKindInstrumentId(kind, name, std::string(), true);
 }
 
 std::string attribute(const QXmlAttributes& item, const char* name)
@@ -78,22 +50,11 @@ double priceOf(const QXmlAttributes& item, const char* name)
 
 // The date-range part of a removal, with its values. False when the condition "if_end_is_last"
 // holds back the removal: the end date is not the newest date stored for the kind.
-bool dateRange(QuotationDataServer& server, const QXmlAttributes& item, const std::string& source,
+bool dateRange(QuotationDataServer& server, const QXmlAttributes& item, const InstrumentKind* kind,
                std::string& condition, SqlParams& params)
 {
-    if (attribute(item, "condition") == "if_end_is_last" && eodTableOf(source)) {
-        std::string latest;
-        if (source == "shrs")
-            latest = server.getLatestShareEodDate();
-        else if (source == "ncon")
-            latest = server.getLatestNcShareEodDate();
-        else if (source == "inds")
-            latest = server.getLatestIndexEodDate();
-        else if (source == "etf")
-            latest = server.getLatestEtfEodDate();
-        else
-            latest = server.getLatestFuturesEodDate();
-        if (latest != attribute(item, "end_date"))
+    if (attribute(item, "condition") == "if_end_is_last" && kind) {
+        if (server.getLatestEodDate(*kind) != attribute(item, "end_date"))
             return false;
     }
     if (hasValue(item, "start_date")) {
@@ -218,23 +179,23 @@ void QuotationDataServer::removeInstrumentEodEntries(const QXmlAttributes& item)
 {
     const std::string name = attribute(item, "name");
     const std::string source = attribute(item, "source");
-    const EodTable* table = eodTableOf(source);
-    if (!table) {
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind) {
         // No table to delete from: a fix that names a date range cannot be carried out.
         if (hasValue(item, "start_date") || hasValue(item, "end_date"))
             throw std::runtime_error("Database fix: no end-of-day quotations of kind '" + source + "'");
         return;
     }
-    const std::string id = instrumentIdOf(*this, source, name);
+    const std::string id = instrumentIdOf(*this, *kind, name);
     if (id.empty())
         return;
 
     std::string range;
     SqlParams params{std::stoll(id)};
-    if (!dateRange(*this, item, source, range, params))
+    if (!dateRange(*this, item, kind, range, params))
         return;
     _Connection->query(__LINE__,
-                       std::string("DELETE FROM ") + table->table + " WHERE " + table->idColumn + " = ?"
+                       "DELETE FROM " + kind->eodTable() + " WHERE " + kind->idColumn() + " = ?"
                            + (range.empty() ? "" : " AND " + range) + ";",
                        params);
 }
@@ -242,27 +203,28 @@ void QuotationDataServer::removeInstrumentEodEntries(const QXmlAttributes& item)
 void QuotationDataServer::removeEodEntries(const QXmlAttributes& item)
 {
     const std::string source = attribute(item, "source");
-    const EodTable* table = eodTableOf(source);
-    if (!table)
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
         throw std::runtime_error("Database fix: no end-of-day quotations of kind '" + source + "'");
     std::string range;
     SqlParams params;
-    if (!dateRange(*this, item, source, range, params))
+    if (!dateRange(*this, item, kind, range, params))
         return;
     // Every quotation of a kind is never removed by one fix without a date.
     if (range.empty())
         throw std::runtime_error("Database fix: removal of every end-of-day quotation of '" + source
                                  + "' without a date range refused");
-    _Connection->query(__LINE__, std::string("DELETE FROM ") + table->table + " WHERE " + range + ";", params);
+    _Connection->query(__LINE__, "DELETE FROM " + kind->eodTable() + " WHERE " + range + ";", params);
 }
 
 void QuotationDataServer::updateEodEntry(const QXmlAttributes& item)
 {
     const std::string source = attribute(item, "source");
     const std::string name = attribute(item, "name");
-    if (source != "shrs" && source != "ncon" && source != "inds")
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind || !kind->takesEodFixes())
         throw std::runtime_error("Database fix: end-of-day rows of kind '" + source + "' cannot be corrected");
-    const std::string id = instrumentIdOf(*this, source, name);
+    const std::string id = instrumentIdOf(*this, *kind, name);
     if (id.empty())
         throw std::runtime_error("Database fix: no instrument '" + name + "' of kind '" + source + "'");
 
@@ -279,8 +241,8 @@ void QuotationDataServer::updateEodEntry(const QXmlAttributes& item)
     params.push_back(attribute(item, "date"));
     params.push_back(std::stoll(id));
     _Connection->query(__LINE__,
-                       std::string("UPDATE ") + eodTableOf(source)->table + " SET " + assignments
-                           + " WHERE date = ? AND " + eodTableOf(source)->idColumn + " = ?;",
+                       "UPDATE " + kind->eodTable() + " SET " + assignments + " WHERE date = ? AND "
+                           + kind->idColumn() + " = ?;",
                        params);
 }
 

@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 
 #include <boost/lexical_cast.hpp>
@@ -240,27 +241,33 @@ std::string QuotationDataServer::getInvestmentFundId(const std::string& name)
 
 DataTablePtr QuotationDataServer::getShareById(const std::string& id)
 {
-    return rowById(*_Connection, __LINE__, "id, name, ticker", "shares", id);
+    return getInstrumentById(InstrumentKind::of(InstrumentKind::Shares), id);
 }
 
 DataTablePtr QuotationDataServer::getNcShareById(const std::string& id)
 {
-    return rowById(*_Connection, __LINE__, "id, name, ticker", "newconnect_shares", id);
+    return getInstrumentById(InstrumentKind::of(InstrumentKind::NcShares), id);
 }
 
 DataTablePtr QuotationDataServer::getIndexById(const std::string& id)
 {
-    return rowById(*_Connection, __LINE__, "id, name", "indices", id);
+    return getInstrumentById(InstrumentKind::of(InstrumentKind::Indices), id);
 }
 
 DataTablePtr QuotationDataServer::getEtfById(const std::string& id)
 {
-    return rowById(*_Connection, __LINE__, "id, name", "etf", id);
+    return getInstrumentById(InstrumentKind::of(InstrumentKind::Etfs), id);
 }
 
 DataTablePtr QuotationDataServer::getFutureById(const std::string& id)
 {
-    return rowById(*_Connection, __LINE__, "id, name", "futures", id);
+    return getInstrumentById(InstrumentKind::of(InstrumentKind::Futures), id);
+}
+
+DataTablePtr QuotationDataServer::getInstrumentById(const InstrumentKind& kind, const std::string& id)
+{
+    return rowById(*_Connection, __LINE__, kind.hasTicker() ? "id, name, ticker" : "id, name", kind.table().c_str(),
+                   id);
 }
 
 bool QuotationDataServer::shareNameExists(const std::string& name)
@@ -291,34 +298,29 @@ bool QuotationDataServer::isArchivedFuture(const std::string& name)
     return anyRow(_Connection->query(__LINE__, "SELECT * FROM futures WHERE is_archived = 'TRUE' AND name = ?;", {name}));
 }
 
+std::string QuotationDataServer::getKindInstrumentId(const InstrumentKind& kind, const std::string& name,
+                                                     const std::string& ticker, bool includeArchived)
+{
+    const char* table = kind.table().c_str();
+    if (!kind.hasTicker())
+        return valueByName(*_Connection, __LINE__, "id", table, name, false);
+    if (ticker.empty())
+        return valueByName(*_Connection, __LINE__, "id", table, name, !includeArchived);
+    return idByNameAndTicker(*_Connection, __LINE__, table, name, ticker);
+}
+
 std::string QuotationDataServer::getInstrumentId(const std::string& name, const std::string& ticker,
                                                  const std::string& source, bool includeArchived)
 {
-    if (source == "shrs")
-        return ticker.empty() ? getShareIdByName(name, includeArchived) : getShareId(name, ticker);
-    if (source == "inds")
-        return getIndexId(name);
-    if (source == "ncon")
-        return ticker.empty() ? getNcShareIdByName(name, includeArchived) : getNcShareId(name, ticker);
-    if (source == "etf")
-        return getEtfId(name);
-    if (source == "futr")
-        return getFutureId(name, true);
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+        return getKindInstrumentId(*kind, name, ticker, includeArchived);
     return getRenamedInstrumentId(name, ticker, source);
 }
 
 std::string QuotationDataServer::getInstrumentName(const std::string& id, const std::string& source)
 {
-    if (source == "shrs")
-        return getShareName(id);
-    if (source == "inds")
-        return getIndexName(id);
-    if (source == "ncon")
-        return getNcShareName(id);
-    if (source == "etf")
-        return getEtfName(id);
-    if (source == "futr")
-        return getFutureName(id);
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+        return nameById(*_Connection, __LINE__, kind->table().c_str(), id);
     return std::string();
 }
 
@@ -333,11 +335,12 @@ std::string QuotationDataServer::getRenamedInstrumentId(const std::string& name,
     if (moves->size() == 0)
         return std::string();
     const DataRow& move = *moves->row(0);
-    const std::string& destSource = move["dest_source"];
-    const char* table = destSource == "shrs" ? "shares" : destSource == "ncon" ? "newconnect_shares" : nullptr;
-    if (!table)
+    // A move names its destination by name and ticker, so only a kind with a ticker can be one.
+    const InstrumentKind* destination = InstrumentKind::fromSource(move["dest_source"]);
+    if (!destination || !destination->hasTicker())
         return std::string();
-    return firstValue(_Connection->query(__LINE__, std::string("SELECT id FROM ") + table + " WHERE name = ? AND ticker = ?;",
+    return firstValue(_Connection->query(__LINE__,
+                                         "SELECT id FROM " + destination->table() + " WHERE name = ? AND ticker = ?;",
                                          {move["dest_name"], move["dest_ticker"]}),
                       "id");
 }

@@ -1,4 +1,5 @@
 #include "controller/DatabaseSchema.h"
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 
@@ -26,22 +27,28 @@ struct KindTables {
     const char* intradayTable;
     const char* intradayIdColumn;
     bool hasTicker;
+    bool hasCorporateActions;
 };
 
-const KindTables Shares = {"shrs", "shares", "shares_eod_quotations", "idShare", "shares_intraday_quotations",
-                               "idShare", true};
-const KindTables NcShares = {"ncon", "newconnect_shares", "newconnect_eod_quotations", "idNCShare",
-                                 "newconnect_intraday_quotations", "idNCShare", true};
-const KindTables Indices = {"inds", "indices", "indices_eod_quotations", "idIndex", "indices_intraday_quotations",
-                                "idIndex", false};
-const KindTables Etfs = {"etf", "etf", "etf_eod_quotations", "idEtf", "etf_intraday_quotations", "idEtf", false};
-const KindTables Futures = {"futr", "futures", "futures_eod_quotations", "idFuture", "futures_intraday_quotations",
-                                "idFuture", false};
+KindTables tablesOf(InstrumentKind::Id id)
+{
+    const InstrumentKind kind = InstrumentKind::of(id);
+    return {kind.source().c_str(),   kind.table().c_str(),         kind.eodTable().c_str(),
+            kind.idColumn().c_str(), kind.intradayTable().c_str(), kind.idColumn().c_str(),
+            kind.hasTicker(),        kind.hasCorporateActions()};
+}
+
+const KindTables Shares = tablesOf(InstrumentKind::Shares);
+const KindTables NcShares = tablesOf(InstrumentKind::NcShares);
+const KindTables Indices = tablesOf(InstrumentKind::Indices);
+const KindTables Etfs = tablesOf(InstrumentKind::Etfs);
+const KindTables Futures = tablesOf(InstrumentKind::Futures);
 const KindTables Currencies = {"curr", "currency", nullptr, nullptr, "currency_intraday_quotations",
-                                   "idCurrency", false};
-const KindTables AvgNbp = {"anbp", "avg_nbp", nullptr, nullptr, "avg_nbp_intraday_quotations", "idAvgNbp", false};
+                               "idCurrency", false, false};
+const KindTables AvgNbp = {"anbp", "avg_nbp", nullptr, nullptr, "avg_nbp_intraday_quotations", "idAvgNbp", false,
+                           false};
 const KindTables InvestmentFunds = {"ifun", "investment_funds", nullptr, nullptr,
-                                        "investment_funds_intraday_quotations", "idFund", false};
+                                   "investment_funds_intraday_quotations", "idFund", false, false};
 
 // Rows that hang on a row of a reference table by that row's id.
 struct DependentRows {
@@ -65,7 +72,7 @@ const char* const CorporateActionTables[] = {"dividend_information", "split_info
 
 bool isShareKind(const KindTables& kind)
 {
-    return &kind == &Shares || &kind == &NcShares;
+    return kind.hasCorporateActions;
 }
 
 long long idValue(const std::string& id)
@@ -99,9 +106,14 @@ bool nameInUse(SQLiteDbController& db, const KindTables& kind, const std::string
         > 0;
 }
 
+// Whether any kind whose companies have corporate actions still bears the name.
 bool shareNameInUse(SQLiteDbController& db, const std::string& name)
 {
-    return nameInUse(db, Shares, name) || nameInUse(db, NcShares, name);
+    for (const InstrumentKind& kind : InstrumentKind::all()) {
+        if (kind.hasCorporateActions() && nameInUse(db, tablesOf(kind.id()), name))
+            return true;
+    }
+    return false;
 }
 
 const char* const SubfilterOfKind = " AND idSubfilter IN ( SELECT id FROM subfilters WHERE source = ? )";
@@ -273,13 +285,22 @@ void QuotationDataServer::removeStock(const QXmlAttributes& attributes)
     const std::string name = attribute(attributes, "name");
     const std::string ticker = attribute(attributes, "ticker");
     const std::string source = attribute(attributes, "source");
-    if (source == "shrs")
-        removeShare(name, ticker);
-    else if (source == "ncon")
-        removeNcShare(name, ticker);
-    else if (source == "inds")
-        removeIndex(name);
-    else if (source == "curr")
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source)) {
+        switch (kind->id()) {
+        case InstrumentKind::Shares:
+            removeShare(name, ticker);
+            break;
+        case InstrumentKind::NcShares:
+            removeNcShare(name, ticker);
+            break;
+        case InstrumentKind::Indices:
+            removeIndex(name);
+            break;
+        case InstrumentKind::Etfs:
+        case InstrumentKind::Futures:
+            break; // a removal fix leaves these in place
+        }
+    } else if (source == "curr")
         removeCurrency(name);
     else if (source == "anbp")
         removeAvgNbp(name);
@@ -295,16 +316,26 @@ void QuotationDataServer::moveStock(const QXmlAttributes& attributes)
     const std::string destName = attribute(attributes, "dest_name");
     const std::string destTicker = attribute(attributes, "dest_ticker");
     const std::string destSource = attribute(attributes, "dest_source");
-    if (source == "shrs")
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
+        return;
+    switch (kind->id()) {
+    case InstrumentKind::Shares:
         moveShare(name, ticker, destName, destTicker, destSource);
-    else if (source == "ncon")
+        break;
+    case InstrumentKind::NcShares:
         moveNcShare(name, ticker, destName, destTicker, destSource);
-    else if (source == "inds")
+        break;
+    case InstrumentKind::Indices:
         moveIndex(name, destName);
-    else if (source == "etf")
+        break;
+    case InstrumentKind::Etfs:
         moveEtf(name, destName);
-    else if (source == "futr")
+        break;
+    case InstrumentKind::Futures:
         moveFuture(name, destName);
+        break;
+    }
 }
 
 void QuotationDataServer::removeShare(const std::string& name, const std::string& ticker)
@@ -364,13 +395,16 @@ void QuotationDataServer::removeInvestmentFund(const std::string& name)
 void QuotationDataServer::moveShare(const std::string& name, const std::string& ticker, const std::string& destName,
                                     const std::string& destTicker, const std::string& destSource)
 {
-    if (destSource != "shrs" && destSource != "etf" && destSource != "ncon")
+    // A share becomes another share, an ETF or a NewConnect share; any other destination changes nothing.
+    const InstrumentKind* destination = InstrumentKind::fromSource(destSource);
+    if (!destination || (destination->id() != InstrumentKind::Shares && destination->id() != InstrumentKind::Etfs
+                         && destination->id() != InstrumentKind::NcShares))
         return;
     runAsOneWrite([&] {
         const std::string id = getShareId(name, ticker);
-        if (destSource == "shrs")
+        if (destination->id() == InstrumentKind::Shares)
             moveWithinKind(*_Connection, Shares, id, name, getShareId(destName, destTicker), destName, destTicker);
-        else if (destSource == "etf")
+        else if (destination->id() == InstrumentKind::Etfs)
             moveAcrossKinds(*_Connection, Shares, id, name, Etfs, getEtfId(destName), destName, std::string());
         else
             moveAcrossKinds(*_Connection, Shares, id, name, NcShares, getNcShareId(destName, destTicker), destName,
@@ -383,7 +417,8 @@ void QuotationDataServer::moveNcShare(const std::string& name, const std::string
 {
     runAsOneWrite([&] {
         const std::string id = getNcShareId(name, ticker);
-        if (destSource == "ncon")
+        const InstrumentKind* destination = InstrumentKind::fromSource(destSource);
+        if (destination && destination->id() == InstrumentKind::NcShares)
             moveWithinKind(*_Connection, NcShares, id, name, getNcShareId(destName, destTicker), destName, destTicker);
         else
             moveAcrossKinds(*_Connection, NcShares, id, name, Shares, getShareId(destName, destTicker), destName,

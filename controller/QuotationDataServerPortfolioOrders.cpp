@@ -51,21 +51,6 @@ std::string orderRefusal(const PortfolioOrderKind& kind, const std::string& name
                       + reason + ". Zlecenie nie zostało zapisane.");
 }
 
-struct QuotationTables
-{
-    const char* source;
-    const char* intraday;
-    const char* eod;
-    const char* idColumn;
-};
-
-const QuotationTables QuotationTablesByKind[] = {
-    {"shrs", "shares_intraday_quotations", "shares_eod_quotations", "idShare"},
-    {"ncon", "newconnect_intraday_quotations", "newconnect_eod_quotations", "idNCShare"},
-    {"etf", "etf_intraday_quotations", "etf_eod_quotations", "idEtf"},
-    {"futr", "futures_intraday_quotations", "futures_eod_quotations", "idFuture"},
-};
-
 } // namespace
 
 // ---- Adding, updating, removing ----
@@ -322,24 +307,20 @@ bool limitReached(QuotationDataServer& server, SQLiteDbController& connection,
                   const PortfolioOrderKind& kind, const std::string& name, const std::string& ticker,
                   const std::string& source, float limit, const std::string& date)
 {
-    const QuotationTables* tables = nullptr;
-    for (const QuotationTables& kind : QuotationTablesByKind) {
-        if (source == kind.source)
-            tables = &kind;
-    }
-    if (!tables)
+    const InstrumentKind* held = InstrumentKind::fromSource(source);
+    if (!held || !held->inPortfolios())
         return false;
     const std::string id = instrumentId(server, name, ticker, source);
     if (id.empty())
         return false;
     // The limit as the instruction stores it, to two decimals.
     const double twoDecimals = std::stod(money2(limit));
-    const std::string condition = std::string(" WHERE ") + tables->idColumn + " = ? AND date >= ? AND "
+    const std::string condition = " WHERE " + held->idColumn() + " = ? AND date >= ? AND "
                                   + kind.priceColumn + " " + kind.comparison + " ? LIMIT 1;";
     const SqlParams params{id, date, twoDecimals};
-    if (connection.query(__LINE__, std::string("SELECT id FROM ") + tables->intraday + condition, params)->size() > 0)
+    if (connection.query(__LINE__, "SELECT id FROM " + held->intradayTable() + condition, params)->size() > 0)
         return true;
-    return connection.query(__LINE__, std::string("SELECT id FROM ") + tables->eod + condition, params)->size() > 0;
+    return connection.query(__LINE__, "SELECT id FROM " + held->eodTable() + condition, params)->size() > 0;
 }
 
 } // namespace

@@ -69,31 +69,6 @@ double QuotationDataServer::computeResultBetween(const std::string& portfolio, c
 
 namespace {
 
-struct SummaryKind
-{
-    const char* source;
-    const char* instruments;
-    const char* ticker;
-    const char* intraday;
-    const char* intradayId;
-};
-
-const SummaryKind SummaryKinds[] = {
-    {"shrs", "shares", "s.ticker", "shares_intraday_quotations", "idShare"},
-    {"ncon", "newconnect_shares", "s.ticker", "newconnect_intraday_quotations", "idNCShare"},
-    {"etf", "etf", "''", "etf_intraday_quotations", "idEtf"},
-    {"futr", "futures", "''", "futures_intraday_quotations", "idFuture"},
-};
-
-const SummaryKind* summaryKind(const std::string& source)
-{
-    for (const SummaryKind& kind : SummaryKinds) {
-        if (source == kind.source)
-            return &kind;
-    }
-    return nullptr;
-}
-
 PortfolioResults::SummaryRates summaryRates()
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
@@ -110,9 +85,9 @@ PortfolioResults::SummaryRates summaryRates()
 DataTablePtr QuotationDataServer::summaryRows(const std::string& pid, const std::string& source,
                                               const std::string& instrumentId)
 {
-    const SummaryKind& kind = *summaryKind(source);
+    const InstrumentKind& kind = *InstrumentKind::fromSource(source);
     std::string sql =
-        std::string("SELECT s.name AS name, ") + kind.ticker
+        std::string("SELECT s.name AS name, ") + (kind.hasTicker() ? "s.ticker" : "''")
         + " AS ticker, i.percentage_change AS day_change, i.current_price AS current_price, "
           "sp.average_price AS average_price, 'tmpcolumn' AS percentage_profit, 'tmpcolumn' AS net_profit, "
           "'tmpcolumn' AS tax, 'tmpcolumn' AS gross_profit, 'tmpcolumn' AS curr_worth, 'tmpcolumn' AS worth, "
@@ -120,8 +95,8 @@ DataTablePtr QuotationDataServer::summaryRows(const std::string& pid, const std:
           "(julianday(?) - julianday(sp.first_operation)) AS invest_time, "
           "(i.date || ' ' || substr(i.time, 1, 5)) AS update_date, s.is_archived AS is_archived, "
           "sp.idShare AS idShare FROM shares_in_portfolios AS sp JOIN "
-        + kind.instruments + " AS s ON s.id = sp.idShare LEFT JOIN " + kind.intraday + " AS i ON i." + kind.intradayId
-        + " = sp.idShare WHERE sp.source = ? AND sp.idPortfolio = ?";
+        + kind.table() + " AS s ON s.id = sp.idShare LEFT JOIN " + kind.intradayTable() + " AS i ON i."
+        + kind.idColumn() + " = sp.idShare WHERE sp.source = ? AND sp.idPortfolio = ?";
     // The database's 'now' would bypass the program's clock.
     SqlParams params{boost::posix_time::to_iso_extended_string(Clock::universalTime()), source, pid};
     if (!instrumentId.empty()) {
@@ -150,21 +125,21 @@ DataTablePtr QuotationDataServer::getPortfolioSummary(const std::string& portfol
     if (pid.empty())
         return std::make_shared<DataTable>();
     std::vector<DataTablePtr> lists;
-    for (const SummaryKind& kind : SummaryKinds)
-        lists.push_back(summaryRows(pid, kind.source, std::string()));
+    for (const InstrumentKind& kind : InstrumentKind::all()) {
+        if (kind.inPortfolios())
+            lists.push_back(summaryRows(pid, kind.source(), std::string()));
+    }
     return PortfolioDetail::mergeByName(lists);
 }
 
 DataTablePtr QuotationDataServer::getPositionSummary(const std::string& name, const std::string& portfolio,
                                                      const std::string& source)
 {
-    std::string id;
-    if (source == "shrs")
-        id = getShareIdByName(name, true);
-    else if (source == "ncon")
-        id = getNcShareIdByName(name, true);
-    else if (source == "etf")
-        id = getEtfId(name);
+    // A futures position is summed up with the whole portfolio only.
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    const std::string id = kind && kind->inPortfolios() && kind->id() != InstrumentKind::Futures
+                               ? getKindInstrumentId(*kind, name, std::string(), true)
+                               : std::string();
     const std::string pid = getPortfolioId(portfolio);
     if (id.empty() || pid.empty())
         return std::make_shared<DataTable>(); // futures and unknown names or portfolios

@@ -121,7 +121,8 @@ namespace {
 
 bool isPortfolioKind(const std::string& source)
 {
-    return source == "shrs" || source == "ncon" || source == "etf" || source == "futr";
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    return kind && kind->inPortfolios();
 }
 
 } // namespace
@@ -186,12 +187,18 @@ DataTablePtr mergeByDateAndName(const std::vector<DataTablePtr>& lists)
     return mergeOrdered(lists, &dateAndNameBefore);
 }
 
-const HeldKind HeldKinds[4] = {
-    {"shrs", "shares", "ticker"},
-    {"ncon", "newconnect_shares", "ticker"},
-    {"etf", "etf", "'' AS ticker"},
-    {"futr", "futures", "'' AS ticker"},
-};
+namespace {
+
+HeldKind heldKind(InstrumentKind::Id id)
+{
+    const InstrumentKind kind = InstrumentKind::of(id);
+    return {kind.source().c_str(), kind.table().c_str(), kind.hasTicker() ? "ticker" : "'' AS ticker"};
+}
+
+} // namespace
+
+const HeldKind HeldKinds[4] = {heldKind(InstrumentKind::Shares), heldKind(InstrumentKind::NcShares),
+                               heldKind(InstrumentKind::Etfs), heldKind(InstrumentKind::Futures)};
 
 std::vector<DataTablePtr> perKindLists(SQLiteDbController& connection, int kindCount, const std::string& pid,
                                        const std::function<std::string(const HeldKind&)>& statement)

@@ -3,6 +3,7 @@
 // Shared by the QuotationDataServerPortfolio*.cpp files and the alert files, whose writes run
 // inside the stop-loss and take-profit writes.
 
+#include "controller/InstrumentKind.h"
 #include "controller/PortfolioMatching.h"
 #include "controller/QuotationDataServer.h"
 

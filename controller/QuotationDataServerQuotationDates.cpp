@@ -4,6 +4,7 @@
 
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDateStatements.h"
 #include "controller/QuotationRecord.h"
 #include "controller/SQLiteDbController.h"
@@ -18,33 +19,6 @@ namespace {
 
 const char* const HistoryStart = "1989-01-01";
 const char* const NoIntradayTime = "1970-01-01 00:00:00";
-
-enum EodTableId { ShareTable, NcShareTable, IndexTable, EtfTable, FutureTable };
-
-struct EodTable {
-    const char* source;
-    const char* table;
-    const char* idColumn;
-    const char* instrumentTable;
-};
-
-const EodTable EodTables[] = {
-    {"shrs", "shares_eod_quotations", "idShare", "shares"},
-    {"ncon", "newconnect_eod_quotations", "idNCShare", "newconnect_shares"},
-    {"inds", "indices_eod_quotations", "idIndex", "indices"},
-    {"etf", "etf_eod_quotations", "idEtf", "etf"},
-    {"futr", "futures_eod_quotations", "idFuture", "futures"},
-};
-
-// The kind of a source code among the five with end-of-day tables, or -1.
-int eodTableOf(const std::string& source)
-{
-    for (int i = 0; i < 5; ++i) {
-        if (source == EodTables[i].source)
-            return i;
-    }
-    return -1;
-}
 
 std::string firstValueOr(const DataTablePtr& table, const char* column, const std::string& fallback)
 {
@@ -125,35 +99,10 @@ std::string QuotationDataServer::quotationValue(int line, const std::string& sql
 std::string QuotationDataServer::quotationInstrumentId(const std::string& source, const std::string& name,
                                                        const std::string& ticker, bool includeArchived)
 {
-    const char* const activeOnly = includeArchived ? "" : " AND is_archived = 'FALSE'";
-    if (source == "shrs" || source == "ncon") {
-        const std::string table = source == "shrs" ? "shares" : "newconnect_shares";
-        if (!ticker.empty())
-            return quotationValue(__LINE__, "SELECT id FROM " + table + " WHERE name = ? AND ticker = ?;",
-                                  {name, ticker}, "id");
-        return quotationValue(__LINE__, "SELECT id FROM " + table + " WHERE name = ?" + activeOnly, {name}, "id");
-    }
-    if (source == "inds")
-        return quotationValue(__LINE__, "SELECT id FROM indices WHERE name = ?", {name}, "id");
-    if (source == "etf")
-        return quotationValue(__LINE__, "SELECT id FROM etf WHERE name = ?", {name}, "id");
-    if (source == "futr")
-        return quotationValue(__LINE__, "SELECT id FROM futures WHERE name = ?", {name}, "id");
-
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+        return getKindInstrumentId(*kind, name, ticker, includeArchived);
     // Other kinds are known here only when the rename list moved them to a share.
-    const DataTablePtr renamed = _Connection->query(
-        __LINE__, "SELECT dest_name, dest_ticker, dest_source FROM rename_list WHERE name = ? AND ticker = ? AND source = ?",
-        {name, ticker, source});
-    if (renamed->size() == 0)
-        return std::string();
-    const DataRow& target = *renamed->row(0);
-    if (target["dest_source"] == "shrs")
-        return quotationValue(__LINE__, "SELECT id FROM shares WHERE name = ? AND ticker = ?",
-                              {target["dest_name"], target["dest_ticker"]}, "id");
-    if (target["dest_source"] == "ncon")
-        return quotationValue(__LINE__, "SELECT id FROM newconnect_shares WHERE name = ? AND ticker = ?",
-                              {target["dest_name"], target["dest_ticker"]}, "id");
-    return std::string();
+    return getRenamedInstrumentId(name, ticker, source);
 }
 
 void QuotationDataServer::failMissingInstrument(int line, const std::string& statement)
@@ -165,16 +114,16 @@ void QuotationDataServer::failMissingInstrument(int line, const std::string& sta
     throw DzException(__FILE__, __LINE__, DzException::StatementFailed, message);
 }
 
-std::string QuotationDataServer::eodInstrumentId(int kind, const std::string& name, const std::string& ticker)
+std::string QuotationDataServer::eodInstrumentId(const InstrumentKind& kind, const std::string& name,
+                                                 const std::string& ticker)
 {
     // Archived instruments are found as well: their history is still shown.
-    return quotationInstrumentId(EodTables[kind].source, name, ticker, true);
+    return getKindInstrumentId(kind, name, ticker, true);
 }
 
-DataTablePtr QuotationDataServer::eodDateRow(int line, int kind, const std::string& id, bool newest)
+DataTablePtr QuotationDataServer::eodDateRow(int line, const InstrumentKind& kind, const std::string& id, bool newest)
 {
-    const EodTable& t = EodTables[kind];
-    const std::string head = std::string("SELECT date FROM ") + t.table + " WHERE " + t.idColumn + " = ";
+    const std::string head = "SELECT date FROM " + kind.eodTable() + " WHERE " + kind.idColumn() + " = ";
     if (id.empty())
         failMissingInstrument(line, head);
     return _Connection->query(line, head + "?" + (newest ? " ORDER BY date DESC LIMIT 1;" : " ORDER BY date ASC LIMIT 1;"),
@@ -183,30 +132,36 @@ DataTablePtr QuotationDataServer::eodDateRow(int line, int kind, const std::stri
 
 // ----- Newest dates of whole tables -----
 
+std::string QuotationDataServer::getLatestEodDate(const InstrumentKind& kind)
+{
+    return firstValueOr(
+        _Connection->query(__LINE__, latestEodDateStatement(kind.eodTable().c_str(), kind.idColumn().c_str())), "date",
+        "");
+}
 
 std::string QuotationDataServer::getLatestShareEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("shares_eod_quotations", "idShare")), "date", "");
+    return getLatestEodDate(InstrumentKind::of(InstrumentKind::Shares));
 }
 
 std::string QuotationDataServer::getLatestIndexEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("indices_eod_quotations", "idIndex")), "date", "");
+    return getLatestEodDate(InstrumentKind::of(InstrumentKind::Indices));
 }
 
 std::string QuotationDataServer::getLatestNcShareEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("newconnect_eod_quotations", "idNCShare")), "date", "");
+    return getLatestEodDate(InstrumentKind::of(InstrumentKind::NcShares));
 }
 
 std::string QuotationDataServer::getLatestEtfEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("etf_eod_quotations", "idEtf")), "date", "");
+    return getLatestEodDate(InstrumentKind::of(InstrumentKind::Etfs));
 }
 
 std::string QuotationDataServer::getLatestFuturesEodDate()
 {
-    return firstValueOr(_Connection->query(__LINE__, latestEodDateStatement("futures_eod_quotations", "idFuture")), "date", "");
+    return getLatestEodDate(InstrumentKind::of(InstrumentKind::Futures));
 }
 
 DataTablePtr QuotationDataServer::getLastShareEodSession()
@@ -275,54 +230,65 @@ std::string QuotationDataServer::getLastCurrencyIntradayTime()
 
 // ----- First and last dates of one instrument -----
 
-#define DZ_EOD_DATE(Function, Kind, Newest, Arguments, Name, Ticker)                                               \
+#define DZ_EOD_DATE(Function, Id, Newest, Arguments, Name, Ticker)                                                 \
     std::string QuotationDataServer::Function Arguments                                                            \
     {                                                                                                              \
-        return firstValueOr(eodDateRow(__LINE__, Kind, eodInstrumentId(Kind, Name, Ticker), Newest), "date",      \
+        const InstrumentKind kind = InstrumentKind::of(Id);                                                        \
+        return firstValueOr(eodDateRow(__LINE__, kind, eodInstrumentId(kind, Name, Ticker), Newest), "date",      \
                             HistoryStart);                                                                         \
     }
 
-DZ_EOD_DATE(getShareFirstEodDate, ShareTable, false, (const std::string& name, const std::string& ticker), name, ticker)
-DZ_EOD_DATE(getShareLastEodDate, ShareTable, true, (const std::string& name, const std::string& ticker), name, ticker)
-DZ_EOD_DATE(getNcShareFirstEodDate, NcShareTable, false, (const std::string& name, const std::string& ticker), name, ticker)
-DZ_EOD_DATE(getNcShareLastEodDate, NcShareTable, true, (const std::string& name, const std::string& ticker), name, ticker)
-DZ_EOD_DATE(getIndexFirstEodDate, IndexTable, false, (const std::string& name), name, "")
-DZ_EOD_DATE(getIndexLastEodDate, IndexTable, true, (const std::string& name), name, "")
-DZ_EOD_DATE(getEtfFirstEodDate, EtfTable, false, (const std::string& name), name, "")
-DZ_EOD_DATE(getEtfLastEodDate, EtfTable, true, (const std::string& name), name, "")
-DZ_EOD_DATE(getFutureFirstEodDate, FutureTable, false, (const std::string& name), name, "")
-DZ_EOD_DATE(getFutureLastEodDate, FutureTable, true, (const std::string& name), name, "")
+DZ_EOD_DATE(getShareFirstEodDate, InstrumentKind::Shares, false, (const std::string& name, const std::string& ticker),
+            name, ticker)
+DZ_EOD_DATE(getShareLastEodDate, InstrumentKind::Shares, true, (const std::string& name, const std::string& ticker),
+            name, ticker)
+DZ_EOD_DATE(getNcShareFirstEodDate, InstrumentKind::NcShares, false, (const std::string& name, const std::string& ticker),
+            name, ticker)
+DZ_EOD_DATE(getNcShareLastEodDate, InstrumentKind::NcShares, true, (const std::string& name, const std::string& ticker),
+            name, ticker)
+DZ_EOD_DATE(getIndexFirstEodDate, InstrumentKind::Indices, false, (const std::string& name), name, "")
+DZ_EOD_DATE(getIndexLastEodDate, InstrumentKind::Indices, true, (const std::string& name), name, "")
+DZ_EOD_DATE(getEtfFirstEodDate, InstrumentKind::Etfs, false, (const std::string& name), name, "")
+DZ_EOD_DATE(getEtfLastEodDate, InstrumentKind::Etfs, true, (const std::string& name), name, "")
+DZ_EOD_DATE(getFutureFirstEodDate, InstrumentKind::Futures, false, (const std::string& name), name, "")
+DZ_EOD_DATE(getFutureLastEodDate, InstrumentKind::Futures, true, (const std::string& name), name, "")
 
 #undef DZ_EOD_DATE
 
 DataTablePtr QuotationDataServer::getShareLastEodDateRow(const std::string& name, const std::string& ticker)
 {
-    return eodDateRow(__LINE__, ShareTable, eodInstrumentId(ShareTable, name, ticker), true);
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::Shares);
+    return eodDateRow(__LINE__, kind, eodInstrumentId(kind, name, ticker), true);
 }
 
 DataTablePtr QuotationDataServer::getShareLastEodDateRowByName(const std::string& name)
 {
-    return eodDateRow(__LINE__, ShareTable, eodInstrumentId(ShareTable, name, ""), true);
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::Shares);
+    return eodDateRow(__LINE__, kind, eodInstrumentId(kind, name, ""), true);
 }
 
 DataTablePtr QuotationDataServer::getNcShareLastEodDateRow(const std::string& name, const std::string& ticker)
 {
-    return eodDateRow(__LINE__, NcShareTable, eodInstrumentId(NcShareTable, name, ticker), true);
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::NcShares);
+    return eodDateRow(__LINE__, kind, eodInstrumentId(kind, name, ticker), true);
 }
 
 DataTablePtr QuotationDataServer::getIndexLastEodDateRow(const std::string& name)
 {
-    return eodDateRow(__LINE__, IndexTable, eodInstrumentId(IndexTable, name, ""), true);
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::Indices);
+    return eodDateRow(__LINE__, kind, eodInstrumentId(kind, name, ""), true);
 }
 
 DataTablePtr QuotationDataServer::getEtfLastEodDateRow(const std::string& name)
 {
-    return eodDateRow(__LINE__, EtfTable, eodInstrumentId(EtfTable, name, ""), true);
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::Etfs);
+    return eodDateRow(__LINE__, kind, eodInstrumentId(kind, name, ""), true);
 }
 
 DataTablePtr QuotationDataServer::getFutureLastEodDateRow(const std::string& name)
 {
-    return eodDateRow(__LINE__, FutureTable, eodInstrumentId(FutureTable, name, ""), true);
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::Futures);
+    return eodDateRow(__LINE__, kind, eodInstrumentId(kind, name, ""), true);
 }
 
 // ----- Newest date of every instrument of a kind -----
@@ -407,17 +373,16 @@ DataTablePtr QuotationDataServer::getFutureCountsByLastEodDate(bool includeArchi
 
 bool QuotationDataServer::hasEodQuotations(const std::string& name, const std::string& source)
 {
-    const int kind = eodTableOf(source);
-    if (kind < 0)
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
         return false;
-    const EodTable& t = EodTables[kind];
     // The name alone selects, archived instruments included; the first row found answers.
     const std::string id =
-        quotationValue(__LINE__, std::string("SELECT id FROM ") + t.instrumentTable + " WHERE name = ?;", {name}, "id");
+        quotationValue(__LINE__, "SELECT id FROM " + kind->table() + " WHERE name = ?;", {name}, "id");
     if (id.empty())
         return false;
     return _Connection
-               ->query(__LINE__, std::string("SELECT id FROM ") + t.table + " WHERE " + t.idColumn + " = ? LIMIT 1;",
+               ->query(__LINE__, "SELECT id FROM " + kind->eodTable() + " WHERE " + kind->idColumn() + " = ? LIMIT 1;",
                        {idParameter(id)})
                ->size() > 0;
 }
@@ -426,45 +391,28 @@ DataTablePtr QuotationDataServer::findInstrumentsByEodConditions(const std::stri
                                                                  const std::string& condition,
                                                                  const std::string& rangeCondition)
 {
-    static const char* const heads[][3] = {
-        {"shrs",
-         "SELECT name, ticker, 'shrs' AS source FROM shares_eod_quotations AS seq LEFT JOIN shares AS s ON "
-         "seq.idShare = s.id WHERE ",
-         " GROUP BY idShare ORDER BY name ASC;"},
-        {"ncon",
-         "SELECT name, ticker, 'ncon' AS source FROM newconnect_eod_quotations AS seq LEFT JOIN newconnect_shares AS s "
-         "ON seq.idNcShare = s.id WHERE ",
-         " GROUP BY idNcShare ORDER BY name ASC;"},
-        {"etf",
-         "SELECT name, '' AS ticker, 'etf' AS source FROM etf_eod_quotations AS seq LEFT JOIN etf AS s ON seq.idEtf = "
-         "s.id WHERE ",
-         " GROUP BY idEtf ORDER BY name ASC;"},
-        {"futr",
-         "SELECT name, '' AS ticker, 'futr' AS source FROM futures_eod_quotations AS seq LEFT JOIN futures AS s ON "
-         "seq.idFuture = s.id WHERE ",
-         " GROUP BY idFuture ORDER BY name ASC;"},
-    };
-    for (const auto& entry : heads) {
-        if (source != entry[0])
-            continue;
-        std::string sql = entry[1];
-        if (!condition.empty())
-            sql += condition + " AND ";
-        sql += rangeCondition + entry[2];
-        return _Connection->query(__LINE__, sql);
-    }
-    return std::make_shared<DataTable>();
+    // The search finds what can be bought and sold, so indices are not searched.
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind || !kind->inPortfolios())
+        return std::make_shared<DataTable>();
+    // The kind's code is ours and goes into the text; the conditions are the search's own.
+    std::string sql = "SELECT name, " + std::string(kind->hasTicker() ? "ticker" : "'' AS ticker") + ", '"
+                      + kind->source() + "' AS source FROM " + kind->eodTable() + " AS seq LEFT JOIN " + kind->table()
+                      + " AS s ON seq." + kind->idColumn() + " = s.id WHERE ";
+    if (!condition.empty())
+        sql += condition + " AND ";
+    sql += rangeCondition + " GROUP BY " + kind->idColumn() + " ORDER BY name ASC;";
+    return _Connection->query(__LINE__, sql);
 }
 
 std::string QuotationDataServer::getEodBarIndex(const std::string& date, const std::string& name,
                                                 const std::string& ticker, const std::string& source)
 {
-    const int kind = eodTableOf(source);
-    if (kind < 0)
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
         return std::string();
-    const EodTable& t = EodTables[kind];
-    const std::string head = std::string("SELECT count(*) AS idx FROM ") + t.table + " WHERE " + t.idColumn + " = ";
-    const std::string id = eodInstrumentId(kind, name, ticker);
+    const std::string head = "SELECT count(*) AS idx FROM " + kind->eodTable() + " WHERE " + kind->idColumn() + " = ";
+    const std::string id = eodInstrumentId(*kind, name, ticker);
     if (id.empty())
         failMissingInstrument(__LINE__, head);
     return quotationValue(__LINE__, head + "? AND date < ?;", {idParameter(id), date}, "idx");
@@ -473,29 +421,27 @@ std::string QuotationDataServer::getEodBarIndex(const std::string& date, const s
 std::string QuotationDataServer::getEodClosePrice(const std::string& name, const std::string& ticker,
                                                   const boost::gregorian::date& date, const std::string& source)
 {
-    const int kind = eodTableOf(source);
-    // Indices have no close look-up: their closes are not priced by the dialogs.
-    if (kind < 0 || kind == IndexTable)
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    // Only what a portfolio holds is priced by the dialogs: indices have no close look-up.
+    if (!kind || !kind->inPortfolios())
         return std::string();
-    const std::string id = eodInstrumentId(kind, name, ticker);
+    const std::string id = eodInstrumentId(*kind, name, ticker);
     if (id.empty())
         return std::string();
-    const EodTable& t = EodTables[kind];
     return quotationValue(__LINE__,
-                          std::string("SELECT close FROM ") + t.table + " WHERE " + t.idColumn + " = ? AND date = ?;",
+                          "SELECT close FROM " + kind->eodTable() + " WHERE " + kind->idColumn() + " = ? AND date = ?;",
                           {idParameter(id), boost::gregorian::to_iso_extended_string(date)}, "close");
 }
 
 DataTablePtr QuotationDataServer::getEodQuotation(const std::string& name, const std::string& ticker,
                                                   const boost::gregorian::date& date, const std::string& source)
 {
-    const int kind = eodTableOf(source);
-    const std::string id = kind < 0 ? std::string() : eodInstrumentId(kind, name, ticker);
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    const std::string id = kind ? eodInstrumentId(*kind, name, ticker) : std::string();
     if (id.empty())
         return std::make_shared<DataTable>();
-    const EodTable& t = EodTables[kind];
     return _Connection->query(__LINE__,
-                              std::string("SELECT * FROM ") + t.table + " WHERE " + t.idColumn + " = ? AND date = ?;",
+                              "SELECT * FROM " + kind->eodTable() + " WHERE " + kind->idColumn() + " = ? AND date = ?;",
                               {idParameter(id), boost::gregorian::to_iso_extended_string(date)});
 }
 

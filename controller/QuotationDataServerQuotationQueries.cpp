@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 
 #include <boost/lexical_cast.hpp>
@@ -194,34 +195,18 @@ DataTablePtr QuotationDataServer::getSingleAvgNbpQuotation(const std::string& na
 DataTablePtr QuotationDataServer::getIntradayQuotation(const std::string& name, const std::string& source,
                                                        bool includeArchived)
 {
-    struct Kind {
-        const char* source;
-        const char* instrumentTable;
-        const char* intradayTable;
-        const char* idColumn;
-        bool archiveFilter; // shares, NewConnect shares and futures honour includeArchived
-    };
-    static const Kind kinds[] = {
-        {"shrs", "shares", "shares_intraday_quotations", "idShare", true},
-        {"ncon", "newconnect_shares", "newconnect_intraday_quotations", "idNCShare", true},
-        {"inds", "indices", "indices_intraday_quotations", "idIndex", false},
-        {"etf", "etf", "etf_intraday_quotations", "idEtf", false},
-        {"futr", "futures", "futures_intraday_quotations", "idFuture", true},
-    };
-    for (const Kind& kind : kinds) {
-        if (source != kind.source)
-            continue;
-        const std::string lookup = std::string("SELECT id FROM ") + kind.instrumentTable + " WHERE name = ?"
-            + (kind.archiveFilter && !includeArchived ? " AND is_archived = 'FALSE'" : "") + ";";
-        const DataTablePtr instrument = _Connection->query(__LINE__, lookup, {name});
-        if (instrument->size() == 0)
-            failMissingInstrument(__LINE__, lookup); // the row statement would have no id to go by
-        const std::string& id = (*static_cast<const DataTable&>(*instrument).row(0))[std::string("id")];
-        return _Connection->query(__LINE__,
-                                  std::string("SELECT * FROM ") + kind.intradayTable + " WHERE " + kind.idColumn + " = ?;",
-                                  {boost::lexical_cast<long long>(id)});
-    }
-    return std::make_shared<DataTable>();
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
+        return std::make_shared<DataTable>();
+    const std::string lookup = "SELECT id FROM " + kind->table() + " WHERE name = ?"
+                               + (kind->hasArchive() && !includeArchived ? " AND is_archived = 'FALSE'" : "") + ";";
+    const DataTablePtr instrument = _Connection->query(__LINE__, lookup, {name});
+    if (instrument->size() == 0)
+        failMissingInstrument(__LINE__, lookup); // the row statement would have no id to go by
+    const std::string& id = (*static_cast<const DataTable&>(*instrument).row(0))[std::string("id")];
+    return _Connection->query(__LINE__,
+                              "SELECT * FROM " + kind->intradayTable() + " WHERE " + kind->idColumn() + " = ?;",
+                              {boost::lexical_cast<long long>(id)});
 }
 
 // ----- market summary -----

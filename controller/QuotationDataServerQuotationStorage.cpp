@@ -7,6 +7,7 @@
 
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationRecord.h"
 #include "controller/SQLiteDbController.h"
 
@@ -317,17 +318,17 @@ void QuotationDataServer::storePensionFundIntradayQuotation(const QXmlAttributes
 
 void QuotationDataServer::clearIntradayQuotations(const QXmlAttributes& attributes)
 {
+    // The kinds without an end-of-day history, which have no row in the kind table.
     static const std::pair<const char*, const char*> tables[] = {
-        {"shrs", "DELETE FROM shares_intraday_quotations"},
-        {"ncon", "DELETE FROM newconnect_intraday_quotations"},
-        {"inds", "DELETE FROM indices_intraday_quotations"},
-        {"futr", "DELETE FROM futures_intraday_quotations"},
         {"anbp", "DELETE FROM avg_nbp_intraday_quotations"},
         {"ifun", "DELETE FROM investment_funds_intraday_quotations"},
         {"curr", "DELETE FROM currency_intraday_quotations"},
-        {"etf", "DELETE FROM etf_intraday_quotations"},
     };
     const std::string source = QuotationRecord(attributes).text("source");
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source)) {
+        _Connection->query(__LINE__, "DELETE FROM " + kind->intradayTable());
+        return;
+    }
     for (const auto& entry : tables) {
         if (source == entry.first) {
             _Connection->query(__LINE__, entry.second);
@@ -519,23 +520,15 @@ void QuotationDataServer::updateIndexEodQuotation(const QuotationRecord& record)
 void QuotationDataServer::deleteEodQuotations(const std::string& name, const std::string& ticker,
                                               const std::string& source)
 {
-    static const std::pair<const char*, const char*> tables[] = {
-        {"shrs", "DELETE FROM shares_eod_quotations WHERE idShare = "},
-        {"ncon", "DELETE FROM newconnect_eod_quotations WHERE idNCShare = "},
-        {"inds", "DELETE FROM indices_eod_quotations WHERE idIndex = "},
-        {"etf", "DELETE FROM etf_eod_quotations WHERE idEtf = "},
-        {"futr", "DELETE FROM futures_eod_quotations WHERE idFuture = "},
-    };
-    for (const auto& entry : tables) {
-        if (source != entry.first)
-            continue;
-        // Archived instruments included: their history is downloaded again too.
-        const std::string id = quotationInstrumentId(source, name, ticker, true);
-        if (id.empty())
-            failMissingInstrument(__LINE__, entry.second);
-        _Connection->query(__LINE__, std::string(entry.second) + "?", {idParameter(id)});
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
         return;
-    }
+    const std::string statement = "DELETE FROM " + kind->eodTable() + " WHERE " + kind->idColumn() + " = ";
+    // Archived instruments included: their history is downloaded again too.
+    const std::string id = quotationInstrumentId(source, name, ticker, true);
+    if (id.empty())
+        failMissingInstrument(__LINE__, statement);
+    _Connection->query(__LINE__, statement + "?", {idParameter(id)});
 }
 
 // ----- Corporate actions and quotation changes -----

@@ -1,6 +1,7 @@
 #include "controller/QuotationDataServer.h"
 
 #include "controller/SQLiteDbController.h"
+#include "model/DataTableCompact.h"
 #include "model/QuotationData.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Assertion.h"
@@ -221,12 +222,17 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
 
     const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker || ticker == cache.ticker);
-    // The count walks only the index the read walks next, and lets the table be sized once.
-    int bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
-    if (barDue)
-        ++bars;
-    if (cached && cache.table->size() == bars)
-        return cache.table;
+    // The table kept for this instrument stands while it holds as many bars as the database. A
+    // series read for the first time is not counted first: counting walks the same index as the
+    // read, which costs more than letting the table grow as the rows come.
+    int bars = 0;
+    if (cached) {
+        bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
+        if (barDue)
+            ++bars;
+        if (cache.table->size() == bars)
+            return cache.table;
+    }
 
     // Compact: a cached series holds thousands of bars, and its prices are taken as the numbers
     // the database holds instead of being read back from their texts.
@@ -234,8 +240,12 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
         __LINE__,
         std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC;",
         {readId(id)}, bars);
-    if (barDue)
+    if (barDue) {
         appendTodayBar(*table, firstRow(intraday), k.hasOpenint);
+        // The read left the table at its size, and one more bar doubled its room.
+        if (auto* compact = dynamic_cast<DataTableCompact*>(table.get()))
+            compact->shrink();
+    }
     // The name is recorded only together with a loaded table, so it never stands beside a table
     // of another instrument.
     cache.name = name;

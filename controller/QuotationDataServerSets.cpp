@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 
 #include <array>
@@ -18,37 +19,17 @@ std::string firstValue(const DataTablePtr& result, const std::string& column)
 }
 
 // The per-kind reads of a set's members, in the order that breaks ties between equal names.
-struct MemberKind
-{
-    const char* source;
-    const char* table;
-    bool hasTicker;
-};
-
-const std::array<MemberKind, 5> MemberKinds = {{
-    {"shrs", "shares", true},
-    {"inds", "indices", false},
-    {"ncon", "newconnect_shares", true},
-    {"futr", "futures", false},
-    {"etf", "etf", false},
-}};
+const std::array<InstrumentKind::Id, 5> MemberKinds = {
+    InstrumentKind::Shares, InstrumentKind::Indices, InstrumentKind::NcShares, InstrumentKind::Futures,
+    InstrumentKind::Etfs};
 
 // Removing members and the watch-list and fast-orders forms find the instrument by its kind's own
 // look-up rather than by getInstrumentId: never through the rename list.
 std::string instrumentIdByKind(QuotationDataServer& server, const std::string& name, const std::string& ticker,
                                const std::string& source)
 {
-    if (source == "shrs")
-        return server.getShareId(name, ticker);
-    if (source == "inds")
-        return server.getIndexId(name);
-    if (source == "ncon")
-        return server.getNcShareId(name, ticker);
-    if (source == "etf")
-        return server.getEtfId(name);
-    if (source == "futr")
-        return server.getFutureId(name, true);
-    return std::string();
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    return kind ? server.getKindInstrumentId(*kind, name, ticker, true) : std::string();
 }
 
 } // namespace
@@ -271,13 +252,13 @@ DataTablePtr QuotationDataServer::getSetContent(const std::string& setName)
 
     std::array<DataTablePtr, MemberKinds.size()> perKind;
     for (std::size_t k = 0; k < MemberKinds.size(); ++k) {
-        const MemberKind& kind = MemberKinds[k];
+        const InstrumentKind kind = InstrumentKind::of(MemberKinds[k]);
         perKind[k] = _Connection->query(
             __LINE__,
-            std::string("SELECT s.id as id, s.name as name, ") + (kind.hasTicker ? "s.ticker as ticker, " : "")
-                + "sis.source as source FROM shares_in_set as sis LEFT JOIN " + kind.table
+            std::string("SELECT s.id as id, s.name as name, ") + (kind.hasTicker() ? "s.ticker as ticker, " : "")
+                + "sis.source as source FROM shares_in_set as sis LEFT JOIN " + kind.table()
                 + " as s ON sis.idShare = s.id WHERE sis.idSharesSet = ? AND sis.source = ? ORDER BY name ASC;",
-            {setId, std::string(kind.source)});
+            {setId, kind.source()});
     }
 
     // Each list is ordered by name already; take the smallest next name each time, the earlier

@@ -118,34 +118,44 @@ int sqliteRealText(double value, char* buffer, int size)
 class CompactSink : public RowSink
 {
 public:
+    static constexpr int kRowsWithoutCount = 8192;
+
     explicit CompactSink(int expectedRows) : _ExpectedRows(expectedRows) {}
     void beginStatement(sqlite3_stmt* statement) override
     {
         RowSink::beginStatement(statement);
         if (!table) {
             table = std::make_shared<DataTableCompact>(_Names, &sqliteRealText);
-            table->reserve(_ExpectedRows);
+            // Without a count, room for a long series at once: room not written to costs no
+            // memory, and the table gives back what it did not use in place when it is done,
+            // whereas growing step by step would copy every cell written so far at each step.
+            table->reserve(_ExpectedRows > 0 ? _ExpectedRows : kRowsWithoutCount);
         }
+        _ColumnsDiffer = table->size() > 0 && static_cast<int>(_Names.size()) != table->columnCount();
     }
     const char* row(sqlite3_stmt* statement) override
     {
-        const int count = static_cast<int>(_Names.size());
-        if (table->size() > 0 && count != table->columnCount())
+        if (_ColumnsDiffer)
             return "statements of one compact read differ in their columns";
+        const int count = static_cast<int>(_Names.size());
         for (int i = 0; i < count; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
+            // One call into the statement per cell: the connection's lock is held for the whole
+            // read, so the value it hands out is read here without taking the lock again for its
+            // type and then for its content, which a long series would pay on every cell.
+            sqlite3_value* value = sqlite3_column_value(statement, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
                 table->appendText("NULL", 4);
                 break;
             case SQLITE_INTEGER:
-                table->appendInteger(sqlite3_column_int64(statement, i));
+                table->appendInteger(sqlite3_value_int64(value));
                 break;
             case SQLITE_FLOAT:
-                table->appendReal(sqlite3_column_double(statement, i));
+                table->appendReal(sqlite3_value_double(value));
                 break;
             default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                table->appendText(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                table->appendText(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             }
             }
@@ -157,6 +167,7 @@ public:
 
 private:
     int _ExpectedRows;
+    bool _ColumnsDiffer = false;
 };
 
 int bindValue(sqlite3_stmt* statement, int position, const SqlValue& value)

@@ -8,7 +8,8 @@
 // addressed by column name or by position (the order in which the columns were added).
 // The operations are virtual so that the pooled rows (DataRowMemPool, DataRowCompact) can stand
 // in for it.
-// The destructor is deliberately not virtual: rows are owned by value by their table.
+// The destructor is virtual like the operations: the row already carries its table of virtual
+// functions, and a table destroying its rows must never run only the base's part of a view.
 class DataRow
 {
 public:
@@ -18,7 +19,7 @@ public:
     // Tables of thousands of rows grow and merge by moving their rows, not copying every text.
     DataRow(DataRow&& other) noexcept;
     DataRow& operator=(DataRow&& other) noexcept;
-    ~DataRow();
+    virtual ~DataRow();
 
     // By position: the caller passes a position below columnCount(); nothing is checked.
     virtual std::string& operator[](int index);

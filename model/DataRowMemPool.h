@@ -16,7 +16,7 @@ class DataRowMemPool : public DataRow
 {
 public:
     DataRowMemPool();
-    ~DataRowMemPool();
+    ~DataRowMemPool() override;
     DataRowMemPool(const DataRowMemPool&) = delete;
     DataRowMemPool& operator=(const DataRowMemPool&) = delete;
 

@@ -143,44 +143,54 @@ DataTableCompact::DataTableCompact(std::vector<std::string> columns, RealText re
 {
     DZ_ASSERT(!_Names.empty(), "columns", kSource);
     DZ_ASSERT(realText, "realText", kSource);
-    _Pool.push_back('\0'); // offset 0: the empty text of every new cell
+    // Offset 0: the empty text of every new cell. Room for it alone: a reader that knows its
+    // rows sizes the pool for their texts next.
+    _Pool.reserve(1);
+    _Pool.extend(1);
+    _Pool[0] = '\0';
     _LastText.assign(_Names.size(), 0);
 }
 
 DataTableCompact::~DataTableCompact() = default;
 
 template <typename T>
-void DataTableCompact::Cells<T>::reserve(std::size_t count)
+void DataTableCompact::Cells<T>::resizeRoom(std::size_t capacity)
 {
-    if (count <= _Capacity)
+    if (capacity == 0) {
+        std::free(_Data);
+        _Data = nullptr;
+        _Capacity = 0;
         return;
-    // Default-initialised: the new room is not touched before its values are written.
-    std::unique_ptr<T[]> data(new T[count]);
-    if (_Size > 0)
-        std::memcpy(data.get(), _Data.get(), _Size * sizeof(T));
-    _Data = std::move(data);
-    _Capacity = count;
+    }
+    // Not filled: the new room is not touched before its values are written.
+    void* data = std::realloc(_Data, capacity * sizeof(T));
+    if (!data)
+        throw std::bad_alloc();
+    _Data = static_cast<T*>(data);
+    _Capacity = capacity;
 }
 
 template <typename T>
-void DataTableCompact::Cells<T>::extend(std::size_t count)
+void DataTableCompact::Cells<T>::reserve(std::size_t count)
 {
-    if (_Size + count > _Capacity)
-        reserve(std::max(_Size + count, _Capacity * 2));
-    _Size += count;
+    if (count > _Capacity)
+        resizeRoom(count);
+}
+
+template <typename T>
+void DataTableCompact::Cells<T>::grow(std::size_t count)
+{
+    // From a few pages on: a series is seldom shorter, and small steps would only cost calls.
+    const std::size_t least = 4096 / sizeof(T);
+    resizeRoom(std::max({_Size + count, _Capacity * 2, least}));
 }
 
 template <typename T>
 void DataTableCompact::Cells<T>::shrinkTo(std::size_t capacity)
 {
     capacity = std::max(capacity, _Size);
-    if (capacity >= _Capacity)
-        return;
-    std::unique_ptr<T[]> data(capacity > 0 ? new T[capacity] : nullptr);
-    if (_Size > 0)
-        std::memcpy(data.get(), _Data.get(), _Size * sizeof(T));
-    _Data = std::move(data);
-    _Capacity = capacity;
+    if (capacity < _Capacity)
+        resizeRoom(capacity);
 }
 
 void DataTableCompact::extendRow()
@@ -301,12 +311,9 @@ const char* DataTableCompact::text(int row, int column) const
     return _Made[(cell & kOffsetMask) - 1];
 }
 
-bool DataTableCompact::number(int row, int column, float& value) const
+bool DataTableCompact::cellNumber(std::uint32_t cell, std::uint64_t bits, float& value)
 {
-    flushView();
-    const std::size_t index = cellIndex(row, column);
-    const std::uint32_t kind = _Cells[index] & kKindMask;
-    const std::uint64_t bits = _Values[index];
+    const std::uint32_t kind = cell & kKindMask;
     if (kind == Integer) {
         value = static_cast<float>(static_cast<long long>(bits));
         return true;
@@ -321,6 +328,26 @@ bool DataTableCompact::number(int row, int column, float& value) const
         return false;
     value = narrowed;
     return true;
+}
+
+bool DataTableCompact::number(int row, int column, float& value) const
+{
+    flushView();
+    const std::size_t index = cellIndex(row, column);
+    return cellNumber(_Cells[index], _Values[index], value);
+}
+
+int DataTableCompact::numbers(int column, float* values, int count) const
+{
+    flushView();
+    count = std::min(count, _Rows);
+    const std::size_t stride = _Names.size();
+    std::size_t index = static_cast<std::size_t>(column);
+    for (int row = 0; row < count; ++row, index += stride) {
+        if (!cellNumber(_Cells[index], _Values[index], values[row]))
+            return row;
+    }
+    return count;
 }
 
 void DataTableCompact::beginCell()
@@ -345,8 +372,10 @@ void DataTableCompact::appendText(const char* text, std::size_t length)
         offset = static_cast<std::uint32_t>(_Pool.size());
         if (_Pool.size() + length + 1 > kOffsetMask)
             throw std::bad_alloc();
-        _Pool.insert(_Pool.end(), text, text + length);
-        _Pool.push_back('\0');
+        _Pool.extend(length + 1);
+        char* place = _Pool.data() + offset;
+        std::memcpy(place, text, length);
+        place[length] = '\0';
         last = offset;
     }
     const std::size_t index = cellIndex(_Rows - 1, _Filled);
@@ -383,13 +412,11 @@ void DataTableCompact::setText(int row, int column, const char* text, std::size_
 
 void DataTableCompact::shrink()
 {
-    // Copying a table to give back a few rows' room costs more than the room is worth.
-    if (_Cells.capacity() - _Cells.size() > _Cells.capacity() / 4) {
-        _Cells.shrinkTo(_Cells.size());
-        _Values.shrinkTo(_Values.size());
-    }
-    if (_Pool.capacity() - _Pool.size() > _Pool.capacity() / 4)
-        _Pool.shrink_to_fit();
+    // Given back in place: realloc keeps the values where they are (or moves a long table's pages),
+    // so a table read without knowing its length ends at its size with no second copy.
+    _Cells.shrinkTo(_Cells.size());
+    _Values.shrinkTo(_Values.size());
+    _Pool.shrinkTo(_Pool.size());
 }
 
 std::size_t DataTableCompact::memoryBytes() const

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class DataTableCompact;
@@ -90,6 +92,9 @@ public:
     // False for a text cell (and for a real beyond the float's normal range), whose text must
     // then be converted by the reader.
     bool number(int row, int column, float& value) const;
+    // The column's cells from the first row on, each as number() gives it, into values: stops at
+    // the first of count cells that is not a number and returns how many were written.
+    int numbers(int column, float* values, int count) const;
     // Building: the cells of a new row in column order.
     void appendText(const char* text, std::size_t length);
     void appendReal(double value);
@@ -110,23 +115,43 @@ private:
     static constexpr std::uint32_t kKindMask = 3u << 30;
 
     // A growing array of plain values that leaves new room untouched until it is written: the
-    // cells of a table sized beforehand are written once, in place, with no filling before.
+    // cells of a table sized beforehand are written once, in place, with no filling before. It
+    // grows and shrinks through realloc, which for a long table moves the memory's pages instead
+    // of copying the values, so a table read without knowing its length beforehand is not copied
+    // as it grows nor when its spare room is given back.
     template <typename T>
     class Cells
     {
+        static_assert(std::is_trivially_copyable<T>::value, "values are moved bytewise");
+
     public:
+        Cells() = default;
+        ~Cells() { std::free(_Data); }
+        Cells(const Cells&) = delete;
+        Cells& operator=(const Cells&) = delete;
+
         T& operator[](std::size_t i) { return _Data[i]; }
         const T& operator[](std::size_t i) const { return _Data[i]; }
+        T* data() { return _Data; }
+        const T* data() const { return _Data; }
         std::size_t size() const { return _Size; }
         std::size_t capacity() const { return _Capacity; }
         // Room for count values in all; exactly that much when it has to grow.
         void reserve(std::size_t count);
         // count more values (left as they are), growing geometrically when the room is short.
-        void extend(std::size_t count);
+        void extend(std::size_t count)
+        {
+            if (_Size + count > _Capacity)
+                grow(count);
+            _Size += count;
+        }
         void shrinkTo(std::size_t capacity);
 
     private:
-        std::unique_ptr<T[]> _Data;
+        void grow(std::size_t count);
+        void resizeRoom(std::size_t capacity);
+
+        T* _Data = nullptr;
         std::size_t _Size = 0;
         std::size_t _Capacity = 0;
     };
@@ -135,6 +160,8 @@ private:
     {
         return static_cast<std::size_t>(row) * _Names.size() + static_cast<std::size_t>(column);
     }
+    // A number cell's value as a float; false for a text, or a real the float cannot hold.
+    static bool cellNumber(std::uint32_t cell, std::uint64_t bits, float& value);
     void beginCell();
     // Appends a row, its cells not yet written.
     void extendRow();
@@ -146,7 +173,7 @@ private:
     RealText _RealText;
     mutable Cells<std::uint32_t> _Cells;
     Cells<std::uint64_t> _Values; // a real's bits or an integer, per cell
-    std::vector<char> _Pool;            // texts stored while the table is built
+    Cells<char> _Pool; // texts stored while the table is built
     // Per column, the pool offset of the text last stored there: a text that repeats the row
     // above it is stored once.
     std::vector<std::uint32_t> _LastText;

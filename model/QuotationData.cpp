@@ -251,19 +251,26 @@ QuotationData::SplitRecords QuotationData::readSplitRecords() const
     return records;
 }
 
+int QuotationData::compactNumbers(int position, float* values) const
+{
+    return position >= 0 ? _Compact->numbers(position, values, size()) : 0;
+}
+
 DataSourcePtr QuotationData::priceSeries(const char* column, const SplitRecords& records) const
 {
     const int rows = size();
     auto series = std::make_shared<DataSource>(rows);
+    float* values = series->storage();
     const int position = compactColumn(column);
+    // A compact table gives its numbers in one pass; from the first cell that is no number on,
+    // each cell goes its own way.
+    for (int i = compactNumbers(position, values); i < rows; ++i)
+        values[i] = strictCell(i, position, column);
+    if (records.empty())
+        return series;
     std::size_t current = 0;
     for (int i = 0; i < rows; ++i) {
-        const float value = strictCell(i, position, column);
-        if (records.empty()) {
-            series->at(i) = value;
-            continue;
-        }
-        series->at(i) = value * records[current].second;
+        values[i] *= records[current].second;
         if (i >= records[current].first && current + 1 < records.size())
             ++current;
     }
@@ -274,12 +281,13 @@ DataSourcePtr QuotationData::volumeSeries() const
 {
     const int rows = size();
     auto series = std::make_shared<DataSource>(rows);
+    float* values = series->storage();
     const int position = compactColumn("volume");
-    for (int i = 0; i < rows; ++i) {
+    for (int i = compactNumbers(position, values); i < rows; ++i) {
         try {
-            series->at(i) = strictCell(i, position, "volume");
+            values[i] = strictCell(i, position, "volume");
         } catch (const boost::bad_lexical_cast&) {
-            series->at(i) = 0.0f;
+            values[i] = 0.0f;
         }
     }
     return series;

@@ -85,6 +85,9 @@ private:
     // The cell as a strict conversion of its text reads it (throws as that does).
     float strictCell(int i, int compactColumn, const char* column) const;
     int compactColumn(const char* column) const;
+    // The compact table's numbers of the column at that position from the first row on, into
+    // values; how many it wrote (0 for a plain table or no such column).
+    int compactNumbers(int position, float* values) const;
 
     DataTablePtr _Table;
     // The table itself when it is compact: cells are then read by position, and numbers that

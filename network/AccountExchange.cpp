@@ -229,6 +229,9 @@ CreateAccountAnswer AccountExchange::createAccount(const NewAccount& account) co
         return CreateAccountAnswer::AccountExists;
     if (answer == "NICK EXIST")
         return CreateAccountAnswer::NickExists;
+    // The service's own failure words: no account was made, whatever older services answer otherwise.
+    if (answer == "ERROR" || answer == "NO")
+        throw std::runtime_error(answer);
     return CreateAccountAnswer::Created;
 }
 

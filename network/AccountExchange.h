@@ -105,8 +105,10 @@ public:
     // True only when the service answers exactly "YES"; a failed exchange is shown in a box
     // ("Błąd podczas sprawdzania dostępności pseudonimu: ...") and gives false.
     bool isNickAvailable(const std::string& nick) const;
-    // The service's verdict on a new account: anything but its two refusal words counts as
-    // created. Throws as get() does, so a cut or missing reply never reads as created.
+    // The service's verdict on a new account: anything but its two refusal words and its failure
+    // words counts as created ("OK", an empty reply, or any other word of an older service).
+    // Throws std::runtime_error holding the word when the service answers "ERROR" or "NO", and
+    // as get() does, so a cut or missing reply never reads as created.
     CreateAccountAnswer createAccount(const NewAccount& account) const;
 
     ServerManager& servers() const { return *_Servers; }

@@ -1,7 +1,7 @@
 #include "utilities/ApplicationOptions.h"
 
-#include "controller/SQLiteDbController.h"
 #include "utilities/Directories.h"
+#include "utilities/SettingsStore.h"
 #include "utilities/Singleton.h"
 #include "utilities/TypeName.h"
 
@@ -20,9 +20,6 @@ namespace {
 
 const char* const kSettingsFile = "./data/settings.dat";
 const char* const kWorkspaceFolder = "/Velmora Development/Dazorez Varezavu Edition/";
-
-// Statement numbers: the tags the error lines of the settings file carry.
-enum StatementNumber { LoadAll = 114, FindRow = 86, UpdateRow = 91, InsertRow = 96, DeleteRow = 101 };
 
 // Written on the first load, in this order, when the file lacks them.
 const std::pair<const char*, const char*> kDefaults[] = {
@@ -55,7 +52,7 @@ std::shared_ptr<ApplicationOptions> ApplicationOptions::instance()
 ApplicationOptions::ApplicationOptions() : ApplicationOptions(kSettingsFile) {}
 
 ApplicationOptions::ApplicationOptions(const std::string& filePath)
-    : _Connection(new SQLiteDbController(filePath))
+    : _Store(openSettingsStore(filePath))
 {
 }
 
@@ -64,11 +61,8 @@ ApplicationOptions::~ApplicationOptions() = default;
 void ApplicationOptions::load()
 {
     std::lock_guard<std::mutex> lock(_Mutex);
-    const DataTablePtr rows = _Connection->query(LoadAll, "SELECT name, value FROM options;");
-    for (int i = 0; i < rows->size(); ++i) {
-        const DataRow& r = *rows->row(i);
-        _Options[r["name"]] = r["value"];
-    }
+    for (auto& option : _Store->readAll())
+        _Options[option.first] = std::move(option.second);
     for (const auto& option : kDefaults) {
         if (_Options.find(option.first) == _Options.end()) {
             _Options[option.first] = option.second;
@@ -100,7 +94,7 @@ void ApplicationOptions::remove(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
     _Options.erase(key);
-    _Connection->execute(DeleteRow, "DELETE FROM options WHERE name = ?;", {key});
+    _Store->erase(key);
 }
 
 void ApplicationOptions::save(const std::string& key)
@@ -114,13 +108,7 @@ void ApplicationOptions::saveLocked(const std::string& key)
     const auto it = _Options.find(key);
     if (it == _Options.end())
         throw std::runtime_error(missingText(key));
-    const std::string& value = it->second;
-    // Keys and values are bound, never pasted into the statement: a password holding quotes
-    // or ";" is stored as it is, and a key named like a column stays a key.
-    if (_Connection->query(FindRow, "SELECT value FROM options WHERE name = ?;", {key})->size() > 0)
-        _Connection->query(UpdateRow, "UPDATE options SET value = ? WHERE name = ?;", {value, key});
-    else
-        _Connection->execute(InsertRow, "INSERT INTO options( name, value ) VALUES( ?, ? );", {key, value});
+    _Store->write(key, it->second);
 }
 
 std::string ApplicationOptions::valueForGetter(const std::string& key) const

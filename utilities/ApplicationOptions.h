@@ -7,7 +7,7 @@
 
 namespace Dazorez {
 
-class SQLiteDbController;
+class SettingsStore;
 
 // The program's settings: every option a text under a text key, read from the table "options"
 // of ./data/settings.dat by load(), read and changed in memory afterwards, and written back one
@@ -50,7 +50,7 @@ private:
     void saveLocked(const std::string& key);
     std::string valueForGetter(const std::string& key) const;
 
-    std::unique_ptr<SQLiteDbController> _Connection;
+    std::unique_ptr<SettingsStore> _Store;
     mutable std::mutex _Mutex;
     std::map<std::string, std::string> _Options;
 };

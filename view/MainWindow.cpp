@@ -17,6 +17,7 @@
 #include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/menutabs/QuotationTab.h"
+#include "view/menutabs/SearchResultTableWidget.h"
 #include "view/menutabs/SearchTab.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/menutabs/WelcomeTab.h"
@@ -159,6 +160,9 @@ void MainWindow::initializeTabs()
     optionsBossaTab->initialize();
     optionsAlertsSignalsTab->initialize();
     optionsSearchTab->initialize(this);
+    connect(searchResultTableWidget, &SearchResultTableWidget::plotIconClicked, this, &MainWindow::selectShareListItem);
+    connect(searchResultTableWidget, &SearchResultTableWidget::goToInformationClicked, optionsInformationTab,
+            &InformationTab::selectShareListItem);
 
     findShortcut = new QShortcut(QKeySequence::Find, this);
     connect(findShortcut, &QShortcut::activated, this, &MainWindow::focusQuickSearch);

@@ -49,6 +49,9 @@ void MainWindow::connectActions()
         {amaHelpPushButton, "at_ama"},
         {candlesticksPatternsHelpPushButton, "at_candle_patterns"},
         {informationHelpPushButton, "at_information"},
+        {simpleSearchHelpPushButton, "search_simple"},
+        {searchByIndicatorHelpPushButton, "search_indicators"},
+        {searchCandlesticksPatternsHelpPushButton, "search_candlesticks"},
         {profitPortfolioHelpPushButton, "portfolio_profit_loss"},
     };
     for (const auto& button : helpButtons) {

@@ -54,10 +54,12 @@ void Ui_MainWindow::addPages()
     optionsVirtualSETab = addPage<QWidget>(optionsTabWidget, "optionsVirtualSETab");
     Ui::VirtualExchangePage::setupUi(optionsVirtualSETab);
     optionsInformationTab = addPage<InformationTab>(optionsTabWidget, "optionsInformationTab");
-    optionsInformationTab->setEnabled(true);
+    Ui::InformationPage::setupUi(optionsInformationTab);
     optionsAlertsSignalsTab = addPage<AlertsSignalsTab>(optionsTabWidget, "optionsAlertsSignalsTab");
+    Ui::AlertsSignalsPage::setupUi(optionsAlertsSignalsTab);
+    optionsAlertsSignalsTab->setPage(this);
     optionsSearchTab = addPage<SearchTab>(optionsTabWidget, "optionsSearchTab");
-    optionsSearchTab->setEnabled(true);
+    Ui::SearchPage::setupUi(optionsSearchTab);
     optionsCommunityTab = addPage<CommunityTab>(optionsTabWidget, "optionsCommunityTab");
     Ui::CommunityPage::setupUi(optionsCommunityTab);
     optionsCommunityTab->setPage(this);

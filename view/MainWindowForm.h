@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui_AlertsSignalsPage.h"
 #include "ui_BrowserPage.h"
 #include "ui_CommunityPage.h"
+#include "ui_InformationPage.h"
 #include "ui_MainWindowFrame.h"
 #include "ui_NotePage.h"
 #include "ui_PortfolioPage.h"
 #include "ui_QuotationsPage.h"
+#include "ui_SearchPage.h"
 #include "ui_TechnicalAnalysisPage.h"
 #include "ui_VirtualExchangePage.h"
 #include "ui_WelcomePage.h"
@@ -34,6 +37,9 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::TechnicalAnalysisPage,
                       public Ui::PortfolioPage,
                       public Ui::VirtualExchangePage,
+                      public Ui::InformationPage,
+                      public Ui::AlertsSignalsPage,
+                      public Ui::SearchPage,
                       public Ui::NotePage,
                       public Ui::CommunityPage,
                       public Ui::BrowserPage

@@ -4,6 +4,7 @@
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/VolumeChart.h"
+#include "view/menutabs/AlertsTableWidget.h"
 #include "view/menutabs/FuturesQuotationTableWidget.h"
 #include "view/menutabs/IndicesQuotationTableView.h"
 #include "view/menutabs/InformationTab.h"
@@ -44,6 +45,8 @@ void MainWindow::connectPages()
     for (QuotationTableView* table : {allIntQuotesTableWidget, newConnectIntQuotesTableWidget})
         connect(table, &QuotationTableView::goToInformationClicked, optionsInformationTab,
                 &InformationTab::selectShareListItem);
+    for (AlertsTableWidget* table : {activeAlertsTableWidget, activatedAlertsTableWidget})
+        connect(table, &AlertsTableWidget::plotIconClicked, this, &MainWindow::selectShareListItem);
     connect(pauseInformationDownloadPushButton, &QPushButton::toggled, this, &MainWindow::setPauseInformationDownload);
 
     connectTaToolBar();

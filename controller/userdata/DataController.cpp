@@ -1,5 +1,6 @@
 #include "controller/userdata/DataController.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/userdata/UserDataXml.h"
@@ -140,37 +141,17 @@ void DataController::clearPortfolio(const std::string& portfolioName, bool takeP
 std::string DataController::mapInstrumentId(SQLiteDbController& otherDatabase, const std::string& id,
                                             const std::string& source)
 {
-    struct Mapping {
-        const char* source;
-        const char* statement;
-        bool withTicker;
-    };
-    static const Mapping mappings[] = {
-        {"shrs", "SELECT name, ticker FROM shares WHERE id = ?", true},
-        {"ncon", "SELECT name, ticker FROM newconnect_shares WHERE id = ?", true},
-        {"inds", "SELECT name FROM indices WHERE id = ?", false},
-        {"etf", "SELECT name FROM etf WHERE id = ?", false},
-        {"futr", "SELECT name FROM futures WHERE id = ?", false},
-    };
-    for (const Mapping& mapping : mappings) {
-        if (source != mapping.source)
-            continue;
-        const DataTablePtr rows = otherDatabase.query(__LINE__, mapping.statement, {id});
-        if (rows->size() == 0)
-            return std::string();
-        const DataRow& row = *rows->row(0);
-        const std::string name = row["name"];
-        if (source == "shrs")
-            return _Server.getShareId(name, row["ticker"]);
-        if (source == "ncon")
-            return _Server.getNcShareId(name, row["ticker"]);
-        if (source == "inds")
-            return _Server.getIndexId(name);
-        if (source == "etf")
-            return _Server.getEtfId(name);
-        return _Server.getFutureId(name, true);
-    }
-    return std::string();
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
+        return std::string();
+    const DataTablePtr rows = otherDatabase.query(
+        __LINE__, "SELECT " + std::string(kind->hasTicker() ? "name, ticker" : "name") + " FROM " + kind->table()
+                      + " WHERE id = ?",
+        {id});
+    if (rows->size() == 0)
+        return std::string();
+    const DataRow& row = *rows->row(0);
+    return _Server.getKindInstrumentId(*kind, row["name"], kind->hasTicker() ? row["ticker"] : std::string(), true);
 }
 
 void DataController::setProgressObserver(ProgressObserver observer)
@@ -206,22 +187,18 @@ DataController::RowInstrument DataController::instrumentOfRow(const std::string&
 {
     name->clear();
     ticker->clear();
-    if (source == "shrs" || source == "ncon") {
-        const DataTablePtr rows = source == "shrs" ? _Server.getShareById(id) : _Server.getNcShareById(id);
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (!kind)
+        return RowInstrument::UnknownSource;
+    if (kind->hasTicker()) {
+        const DataTablePtr rows = _Server.getInstrumentById(*kind, id);
         if (rows->size() == 0)
             return RowInstrument::Missing;
         *name = (*rows->row(0))["name"];
         *ticker = (*rows->row(0))["ticker"];
         return RowInstrument::Found;
     }
-    if (source == "inds")
-        *name = _Server.getIndexName(id);
-    else if (source == "etf")
-        *name = _Server.getEtfName(id);
-    else if (source == "futr")
-        *name = _Server.getFutureName(id);
-    else
-        return RowInstrument::UnknownSource;
+    *name = _Server.getInstrumentName(id, source);
     return RowInstrument::Found;
 }
 

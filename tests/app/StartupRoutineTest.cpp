@@ -14,6 +14,7 @@
 #include "platform/SystemMessageBox.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/OptionsFolder.h"
+#include "support/ProgramDatabase.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
 #include "utilities/ApplicationOptions.h"
@@ -1111,8 +1112,6 @@ TEST(PropagationStepsTest, ProgramTableAnnouncesInOrderWithItsLabelsAndOneGenera
 namespace {
 
 // The program's own database, settings, workspace and main window, in folders of the test's own.
-// Last in this file: the program's database keeps its receiver name to the end of the process, so
-// a database of a test's own made after it would find the name taken.
 class StartupWorkspaceTest : public StartupRoutineTest
 {
 protected:
@@ -1120,14 +1119,7 @@ protected:
     {
         StartupRoutineTest::SetUp();
         openOptionsInTemporaryFolder();
-        static TempDir databaseFolder;
-        static const bool databaseMade = [] {
-            QDir().mkpath(QString::fromStdString(databaseFolder.file("data")));
-            ScopedCurrentDir inFolder(databaseFolder.path());
-            QuotationDataServer::instance()->createSchema();
-            return true;
-        }();
-        ASSERT_TRUE(databaseMade);
+        programDatabase();
         const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
         options->set("workspace_dir", _Workspaces.path());
         // No page of a new version over the window.

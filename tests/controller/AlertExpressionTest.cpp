@@ -24,6 +24,8 @@ TEST(AlertExpression, ReadsTheFormsTheDialogsWrite)
         {"price <= 0.29", "low", "<=", 0.29},
         {"price < 7", "low", "<", 7.0},
         {"  price>=3.1  ", "high", ">=", 3.1},
+        // The dialogs store any value typed, a negative one too.
+        {"price > -3.00", "high", ">", -3.0},
     };
     for (const Readable& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -39,7 +41,7 @@ TEST(AlertExpression, RefusesEverythingElse)
 {
     // Imported data may hold anything; none of it may become part of a statement.
     for (const char* expression :
-         {"", "price", "price = 10.00", "price >= ", "price >= 12.", "price >= .5", "price >= -1.00",
+         {"", "price", "price = 10.00", "price >= ", "price >= 12.", "price >= .5", "price >= -", "price >= --1.00",
           "price >= 1e3", "price >= 12,50", "high > 3.00", "PRICE > 3.00", "price > 3.00 OR 1=1",
           "price >= 12.50'; DELETE FROM alerts; --", "price >> 3.00", "price =< 3.00"}) {
         SCOPED_TRACE(expression);
@@ -67,4 +69,32 @@ TEST(AlertExpression, TakeProfitAndStopLossCompareTheirOwnWay)
     EXPECT_STREQ(user->op, "<");
 
     EXPECT_FALSE(alertComparisonForType("tp", "price = 12.00").has_value());
+}
+
+// The dialogs read a stored condition back with these two.
+TEST(AlertExpression, OperatorIndexOfTheDialogsList)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"price > 1.00", 0}, {"price >= 12.50", 1}, {"price < 3.00", 2}, {"price <= 95.00", 3}, {"price 1.00", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, parseAlertOperator(c.first)) << c.first;
+}
+
+TEST(AlertExpression, ValueKeepsItsSignAndNeedsDecimals)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"price >= 12.50", "12.50"}, {"price > -3.00", "-3.00"}, {"price <= 95.00", "95.00"},
+        {"price > 5", ""},           {"", ""},                   {"price < 0.29 and 1.5", "0.29"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, extractAlertValue(c.first)) << c.first;
+}
+
+TEST(AlertExpression, WritesTwoDecimals)
+{
+    EXPECT_EQ("price >= 12.50", formatAlertExpression("price", ">=", 12.5f));
+    EXPECT_EQ("price > 12.35", formatAlertExpression("price", ">", 12.345f));
+    EXPECT_EQ("price > -3.00", formatAlertExpression("price", ">", -3.0f));
+    EXPECT_EQ(" < 1.00", formatAlertExpression("", "<", 1.0f));
 }

@@ -64,6 +64,67 @@ TEST_F(QuotationSeriesTest, FullLoadIsCachedUntilTheBarCountChanges)
     EXPECT_EQ(first->size(), 2); // the earlier holder's table is left alone
 }
 
+TEST_F(QuotationSeriesTest, AFirstLoadGivesEveryStoredBarWhateverTheSeriesLength)
+{
+    // Lengths around the steps by which a table read without counting its rows first grows, an
+    // empty series, one bar, two bars of one date, and each with today's bar after the stored ones.
+    struct Case {
+        const char* title;
+        int bars;
+        bool duplicateDate;
+        bool withToday;
+    };
+    const Case cases[] = {
+        {"no bars", 0, false, false},         {"one bar", 1, false, false},
+        {"one bar and today's", 1, false, true}, {"two bars of one date", 2, true, false},
+        {"64 bars", 64, false, false},          {"65 bars and today's", 65, false, true},
+        {"1000 bars", 1000, false, false},      {"3001 bars and today's", 3001, false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string name = "LOAD" + std::to_string(n++);
+        const std::string id = _Data->addInstrument("shrs", name, "LD");
+        if (c.duplicateDate) {
+            _Data->addBar("shrs", id, "2001-03-05", 9.5, 11, 9, 10);
+            _Data->addBar("shrs", id, "2001-03-05", 10.5, 12, 10, 11);
+        } else {
+            _Data->addBars("shrs", id, "2001-03-05", c.bars);
+        }
+        // Only a session after the last stored bar makes today's bar.
+        _Data->setIntraday("shrs", id, c.withToday ? "2030-01-02" : "2001-03-05", 3, 4.5, 2.5, 3.75);
+        const int expected = c.bars + (c.withToday && c.bars > 0 ? 1 : 0);
+
+        const DataTablePtr table = _Server->getEodShareQuotations(name, "LD", c.withToday);
+        ASSERT_EQ(table->size(), expected);
+        const auto series = _Server->getShareQuotationData(name, "LD", c.withToday, QuotationData::Daily);
+        series->prepare();
+        ASSERT_EQ(series->size(), expected);
+        for (int i = 0; i < c.bars; ++i) {
+            // Bar i closes at 10 + i, opens half a point below, spans a point either side.
+            const float close = static_cast<float>(10 + i);
+            ASSERT_EQ(series->close(i), close) << i;
+            ASSERT_EQ(series->open(i), close - 0.5f) << i;
+            ASSERT_EQ(series->high(i), close + 1) << i;
+            ASSERT_EQ(series->low(i), close - 1) << i;
+            ASSERT_EQ(series->volume(i), 100.0f) << i;
+            ASSERT_STREQ(series->closeText(i), std::to_string(10 + i).append(".0").c_str()) << i;
+        }
+        if (c.bars > 0) {
+            EXPECT_STREQ(series->dateText(0), "2001-03-05");
+            // The one-entry cache stands for the table it has just read.
+            EXPECT_EQ(_Server->getEodShareQuotations(name, "LD", c.withToday).get(), table.get());
+        }
+        if (c.duplicateDate)
+            EXPECT_STREQ(series->dateText(1), "2001-03-05");
+        if (expected > c.bars) {
+            EXPECT_STREQ(series->dateText(c.bars), "2030-01-02");
+            EXPECT_EQ(series->close(c.bars), 3.75f);
+            EXPECT_STREQ(series->closeText(c.bars), "3.75");
+        }
+    }
+}
+
 TEST_F(QuotationSeriesTest, TodaysBarFollowsTheIntradayRow)
 {
     struct Case {

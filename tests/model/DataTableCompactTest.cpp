@@ -181,4 +181,65 @@ TEST(DataTableCompactTest, GrowsPastWhatWasReservedWithEveryCellKept)
     }
 }
 
+TEST(DataTableCompactTest, ATableGrownAsItsRowsComeEndsAsSmallAsOneSizedForThem)
+{
+    // Lengths below, at and past the first steps of growth.
+    for (const int bars : {0, 1, 63, 64, 65, 1000, 5000}) {
+        SCOPED_TRACE(bars);
+        DataTableCompact sized({"id", "date", "close", "volume"}, &realText);
+        sized.reserve(bars);
+        DataTableCompact grown({"id", "date", "close", "volume"}, &realText);
+        for (int bar = 0; bar < bars; ++bar) {
+            appendBar(sized, bar);
+            appendBar(grown, bar);
+        }
+        sized.shrink();
+        grown.shrink();
+        // Compared before any cell is read: a number's text, once asked for, takes room of its own.
+        EXPECT_EQ(grown.memoryBytes(), sized.memoryBytes());
+        expectBars(grown, bars);
+    }
+}
+
+TEST(DataTableCompactTest, NumbersOfAColumnStopAtTheFirstCellThatIsNoNumber)
+{
+    const auto table = std::make_shared<DataTableCompact>(std::vector<std::string>{"date", "close"}, &realText);
+    auto bar = [&](const char* close, double real, long long integer) {
+        table->appendText("2012-05-02", 10);
+        if (close)
+            table->appendText(close, std::strlen(close));
+        else if (integer >= 0)
+            table->appendInteger(integer);
+        else
+            table->appendReal(real);
+    };
+    bar(nullptr, 1.25, -1);
+    bar(nullptr, 0.0, 7);
+    bar(nullptr, -2.5, -1);
+    bar("3.5", 0.0, -1);   // a text, even one that reads as a number
+    bar(nullptr, 4.0, -1);
+
+    float values[5] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(table->numbers(1, values, 5), 3);
+    EXPECT_EQ(values[0], 1.25f);
+    EXPECT_EQ(values[1], 7.0f);
+    EXPECT_EQ(values[2], -2.5f);
+    EXPECT_EQ(values[3], 0.0f); // left as it was
+    // Fewer rows asked for than the table has, more than it has, and a column of texts.
+    EXPECT_EQ(table->numbers(1, values, 2), 2);
+    EXPECT_EQ(table->numbers(1, values, 50), 3);
+    EXPECT_EQ(table->numbers(0, values, 5), 0);
+
+    // A real the float cannot hold is left to its text, as number() leaves it.
+    DataTableCompact huge({"close"}, &realText);
+    huge.appendReal(2.0);
+    huge.appendReal(1e300);
+    EXPECT_EQ(huge.numbers(0, values, 2), 1);
+    float single = 0.0f;
+    EXPECT_FALSE(huge.number(1, 0, single));
+
+    DataTableCompact empty({"close"}, &realText);
+    EXPECT_EQ(empty.numbers(0, values, 0), 0);
+}
+
 } // namespace

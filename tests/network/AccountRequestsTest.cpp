@@ -489,12 +489,24 @@ TEST_F(AccountRequestsTest, CreateAccountVerdicts)
         {"ACCOUNT EXIST\r\n", CreateAccountAnswer::Created},
         {"OK\n", CreateAccountAnswer::Created},
         {"", CreateAccountAnswer::Created},
+        {"ZAPISANO\n", CreateAccountAnswer::Created}, // an older service's own word
+        {"NOT\n", CreateAccountAnswer::Created},
     };
     const AccountExchange exchange = _Manager.exchange();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
         ASSERT_TRUE(setAccountReply(*_Service, AccountPaths::CreateAccount, c.body, 1));
         EXPECT_EQ(c.answer, exchange.createAccount(account));
+    }
+    // The service's failure words make no account; the word itself is what the user is shown.
+    for (const char* word : {"ERROR", "NO"}) {
+        ASSERT_TRUE(setAccountReply(*_Service, AccountPaths::CreateAccount, QByteArray(word) + "\n", 1));
+        try {
+            exchange.createAccount(account);
+            ADD_FAILURE() << word << " read as a created account";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(word, e.what());
+        }
     }
     // A cut reply or a failed handshake is no verdict at all.
     for (const char* preset : {"no_head", "nothing"}) {

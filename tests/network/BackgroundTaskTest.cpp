@@ -91,6 +91,9 @@ TEST_F(DownloaderTest, TasksAreNamedInTurnAndCancelledSeparately)
     EXPECT_TRUE(_Downloader->isTaskCancelled(first));
     EXPECT_FALSE(_Downloader->isTaskCancelled(second));
     EXPECT_FALSE(_Downloader->isBackgroundTaskFinished(first)); // cancelled, still running
+    // The cancelled job sees its flag before the jobs are let go, however busy the machine.
+    for (int waited = 0; sawCancel.load() == 0 && waited < 10000; waited += 2)
+        QThread::msleep(2);
     QThread::msleep(20);
     release = true;
     ASSERT_TRUE(waitUntilFinished(*_Downloader, first));

@@ -24,6 +24,7 @@ control paths live under /__test/ and are never recorded:
                                       make account path P answer with body B, or its normal reply
                                       changed by preset M: crlf, script, html, no_head, nothing
   /__test/account/new_active?active=0 accounts created from now on are not activated
+  /__test/account/refuse?login=L      create_account.php answers ERROR for login L, makes no account
   /__test/account/sids                the sids the logins issued
   /__test/account/clear               clear the account switches
 
@@ -720,7 +721,10 @@ class Service:
         # Never stored garbled: a login or nick that did not come in Windows-1250 makes no account.
         if login is None or nick is None:
             return Reply("ERROR\n")
+        account_state(self)
         with self.lock:
+            if login in self.refused_logins:
+                return Reply("ERROR\n")
             if login in self.accounts:
                 return Reply("ACCOUNT EXIST\n")
             if nick and any(a["nick"].lower() == nick.lower() for a in self.accounts.values()):
@@ -967,6 +971,7 @@ def account_state(service):
             service.account_switches = {}   # path -> [preset or None, body bytes, remaining count or None]
             service.issued_sids = []
             service.new_accounts_active = True
+            service.refused_logins = set()
         return service
 
 
@@ -1045,6 +1050,11 @@ def account_control(service, path, q):
         with service.lock:
             service.account_switches.clear()
             service.new_accounts_active = True
+            service.refused_logins.clear()
+        return text("OK\n")
+    if path == ACCOUNT_CONTROL + "refuse":
+        with service.lock:
+            service.refused_logins.add(q.get("login", ""))
         return text("OK\n")
     if path == ACCOUNT_CONTROL + "sids":
         with service.lock:

@@ -36,6 +36,11 @@ bool setAccountReply(const TestService& service, const char* path, const QByteAr
     return replied(service, switchTarget(path, count) + "&body=" + encoded(body));
 }
 
+bool refuseAccountLogin(const TestService& service, const char* login)
+{
+    return replied(service, "/__test/account/refuse?login=" + encoded(login));
+}
+
 bool clearAccountSwitches(const TestService& service)
 {
     return replied(service, "/__test/account/clear");

@@ -29,6 +29,8 @@ constexpr const char* Feedback = "/dazorez/service/feedback/send_feedback_messag
 bool setAccountPreset(const TestService& service, const char* path, const char* preset, int count = -1);
 // The path answers with exactly this body (under a normal head) for the next count requests.
 bool setAccountReply(const TestService& service, const char* path, const QByteArray& body, int count = -1);
+// create_account.php answers "ERROR" for this login and makes no account, until the switches are cleared.
+bool refuseAccountLogin(const TestService& service, const char* login);
 bool clearAccountSwitches(const TestService& service);
 
 // The settings of a program that reaches the service under hostCount built-in servers (all of

@@ -1,4 +1,5 @@
 #include "platform/ProcessMemory.h"
+#include "support/ProgramDatabase.h"
 #include "view/dialogs/LogDialog.h"
 #include "vuz/Engine.h"
 
@@ -38,5 +39,6 @@ int main(int argc, char** argv)
     Dazorez::LogDialog::installInLog();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeliverLeftOverMessages);
+    Dazorez::Testing::releaseProgramReceiversAfterEachTest();
     return RUN_ALL_TESTS();
 }

@@ -625,6 +625,55 @@ TEST_F(CreateAccountDialogTest, CreatedAccountIsStoredAsTheDefault)
     }
 }
 
+TEST_F(CreateAccountDialogTest, ServiceFailureWordsKeepTheSurveyOpenAndStoreNothing)
+{
+    const struct
+    {
+        const char* email;
+        bool refusedByService; // else the reply is set word for word
+        QByteArray reply;
+        const char* box;
+    } cases[] = {
+        {"odrzucony@x.pl", true, "", "Błąd podczas tworzenia konta Dazorez: ERROR"},
+        {"nowy@x.pl", false, "NO\n", "Błąd podczas tworzenia konta Dazorez: NO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.email);
+        _Boxes->clear();
+        ApplicationOptions::instance()->set("chat_autologin", "0");
+        ApplicationOptions::instance()->save("chat_autologin");
+        if (c.refusedByService) {
+            ASSERT_TRUE(refuseAccountLogin(*_Service, c.email));
+        } else {
+            ASSERT_TRUE(setAccountReply(*_Service, AccountPaths::CreateAccount, c.reply, 1));
+        }
+        // Everything that a created account would store asked for: the password and the chat's
+        // automatic login, which needs a nick.
+        CreateAccountDialog dialog(nullptr);
+        fillAccountPage(dialog, c.email, "tajne123", "Odrzucony");
+        dialog.savePasswordCheckBox->click();
+        dialog.chatAutologinCheckBox->click();
+        dialog.nextPushButton->click();
+        ASSERT_EQ(1, dialog.stackedWidget->currentIndex());
+        fillPersonalPage(dialog);
+        dialog.nextPushButton->click();
+        ASSERT_EQ(2, dialog.stackedWidget->currentIndex());
+        dialog.question5ComboBox->setCurrentIndex(6);
+        dialog.nextPushButton->click();
+
+        EXPECT_EQ(2, dialog.stackedWidget->currentIndex());
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+        ASSERT_EQ(std::vector<std::string>{c.box}, boxTexts());
+        EXPECT_EQ(SystemMessageBoxContent::Icon::Error, _Boxes->boxes()[0].icon);
+        EXPECT_EQ("<no row>", column(c.email, "login"));
+        EXPECT_FALSE(UserAccountsManager::instance()->getDefaultAccount());
+        EXPECT_EQ("0", ApplicationOptions::instance()->get<std::string>("chat_autologin"));
+        ApplicationOptions stored(_Folder + "/data/settings.dat");
+        stored.load();
+        EXPECT_EQ("0", stored.get<std::string>("chat_autologin"));
+    }
+}
+
 TEST_F(CreateAccountDialogTest, FailedExchangeKeepsTheSurveyOpenAndStoresNothing)
 {
     for (const char* preset : {"no_head", "nothing"}) {

@@ -304,6 +304,50 @@ TEST_F(DazorezBarTest, ItemIsThirtyPixelsHighInBoldTwentyTwoPixelLettersAndChang
     EXPECT_EQ(item.frame()->styleSheet(), u(BarLightSheet));
 }
 
+TEST_F(DazorezBarTest, AnItemGivenOtherFiguresShowsThemAsANewItemWouldLongerOrShorter)
+{
+    const test::PolishLocale polish;
+    QWidget strip;
+    strip.resize(1200, 31);
+    strip.show();
+    struct Figures {
+        const char* name;
+        const char* source;
+        float price;
+        float change;
+    };
+    // Each row in turn goes onto one item that showed the row before it.
+    const Figures rows[] = {
+        {"ŻYWIEC", "shrs", 12.5f, 3.456f},
+        {"CD PROJEKT RED SPÓŁKA AKCYJNA", "ncon", 1234.5f, -0.5f},
+        {"PKO", "futr", 7.0f, 0.0f},
+        {"PEKAO", "shrs", 45.82f, 0.0f},
+        {"KGHM", "shrs", 142.35f, 2.41f},
+    };
+    DazorezBarItemWidget item(rows[0].name, rows[0].source, rows[0].price, rows[0].change, &strip);
+    for (const Figures& row : rows) {
+        SCOPED_TRACE(row.name);
+        item.setFigures(row.name, row.source, row.price, row.change);
+        const DazorezBarItemWidget fresh(row.name, row.source, row.price, row.change, &strip);
+        EXPECT_EQ(item.name(), row.name);
+        EXPECT_EQ(item.source(), row.source);
+        EXPECT_EQ(item.priceLabel()->text(), fresh.priceLabel()->text());
+        EXPECT_EQ(item.changeLabel()->text(), fresh.changeLabel()->text());
+        EXPECT_EQ(labelImage(*item.arrowLabel()), labelImage(*fresh.arrowLabel()));
+        // The width its new texts ask for, at once, with the labels laid out inside it.
+        EXPECT_EQ(item.size(), fresh.size());
+        for (int i = 0; i < 4; ++i) {
+            const QLabel* mine[] = {item.nameLabel(), item.priceLabel(), item.arrowLabel(), item.changeLabel()};
+            const QLabel* theirs[] = {fresh.nameLabel(), fresh.priceLabel(), fresh.arrowLabel(), fresh.changeLabel()};
+            EXPECT_EQ(mine[i]->geometry(), theirs[i]->geometry()) << "label " << i;
+        }
+    }
+    // Spot checks against the figures themselves, beside the comparison with a new item.
+    EXPECT_EQ(item.priceLabel()->text(), u("142,35"));
+    EXPECT_EQ(item.changeLabel()->text(), u("2,41%"));
+    EXPECT_EQ(labelImage(*item.arrowLabel()), imageOf("data/images/dazorezbar_arrow_up.png"));
+}
+
 TEST_F(DazorezBarTest, WithoutWorkspaceKeysShowsTheDefaultPortfolio)
 {
     _Database->execute(__LINE__, "DELETE FROM shares_in_portfolios WHERE idPortfolio = ?;",
@@ -528,6 +572,58 @@ TEST_F(DazorezBarScrollTest, AStepRemovesAtMostOneItemAndEveryInstrumentPassesAg
     }
     for (const std::string& name : shares)
         EXPECT_GE(entries[name], 2) << name << " did not come round again";
+}
+
+TEST_F(DazorezBarScrollTest, ItemsComingRoundAgainKeepTheirShadeTextsAndWidthsInStep)
+{
+    const test::PolishLocale polish;
+    // Odd and even counts, names of different lengths, a strip with a gap at the right and one
+    // without.
+    const std::vector<std::vector<std::string>> groups = {
+        {uniqueName("A")},
+        {uniqueName("KRÓTKA"), uniqueName("DŁUŻSZA NAZWA SPÓŁKI")},
+        {uniqueName("X"), uniqueName("ŚREDNIA NAZWA"), uniqueName("BARDZO DŁUGA NAZWA SPÓŁKI AKCYJNEJ")},
+        {uniqueName("SZEROKA SPÓŁKA AKCYJNA 1"), uniqueName("SZEROKA SPÓŁKA AKCYJNA 2"),
+         uniqueName("SZEROKA SPÓŁKA AKCYJNA 3"), uniqueName("SZEROKA SPÓŁKA AKCYJNA 4"),
+         uniqueName("SZEROKA SPÓŁKA AKCYJNA 5"), uniqueName("SZEROKA SPÓŁKA AKCYJNA 6"),
+         uniqueName("SZEROKA SPÓŁKA AKCYJNA 7"), uniqueName("SZEROKA SPÓŁKA AKCYJNA 8"),
+         uniqueName("SZEROKA SPÓŁKA AKCYJNA 9")},
+    };
+    for (const std::vector<std::string>& shares : groups) {
+        SCOPED_TRACE(shares.size());
+        const auto bar = shownBar(shares);
+        // Each instrument's own price, so that an item showing another's figures is seen.
+        std::map<std::string, QString> prices;
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const double price = 10.25 + static_cast<double>(i);
+            setIntraday(*_Database, shareId(*_Database, shares[i]), price, i % 2 == 0 ? 1.5 : -1.5);
+            prices[shares[i]] = QString::number(price, 'f', 2).replace('.', ',');
+        }
+        int appended = 0;
+        // A hundred seconds of scrolling: every instrument comes round more than once.
+        for (int step = 0; step < 5000; ++step) {
+            const DazorezBarItemWidget* last = bar->items().back();
+            stepAfter(*bar, 20);
+            if (bar->items().back() == last)
+                continue;
+            ++appended;
+            for (std::size_t i = 0; i < bar->items().size(); ++i) {
+                const DazorezBarItemWidget* item = bar->items()[i];
+                ASSERT_TRUE(prices.count(item->name())) << item->name();
+                ASSERT_TRUE(item->isVisibleTo(bar->tickerArea()));
+                // The sheet of its shade: a light item never turned dark keeps the one it was built with.
+                const QString sheet = item->frame()->styleSheet();
+                if (item->isLight())
+                    ASSERT_TRUE(sheet == u(BarLightSheet) || sheet == u(NewItemSheet)) << "step " << step << " item " << i;
+                else
+                    ASSERT_EQ(sheet, u(BarDarkSheet)) << "step " << step << " item " << i;
+                ASSERT_EQ(item->width(), item->sizeHint().width()) << "step " << step << " item " << i;
+            }
+            const DazorezBarItemWidget* copy = bar->items().back();
+            EXPECT_EQ(copy->priceLabel()->text(), prices[copy->name()]) << "step " << step;
+        }
+        EXPECT_GT(appended, static_cast<int>(shares.size()));
+    }
 }
 
 TEST_F(DazorezBarScrollTest, AnEmptyBarStepsWithoutFailingOrReading)

@@ -6,6 +6,7 @@
 
 #include "AccountDialogFixture.h"
 
+#include "app/StartupRoutine.h"
 #include "app/StartupServices.h"
 #include "controller/SQLiteDbController.h"
 
@@ -15,6 +16,7 @@
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"
 #include "platform/MachineResources.h"
+#include "platform/gui/ProgramFont.h"
 #include "support/AccountService.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"
@@ -25,14 +27,20 @@
 #include "view/dialogs/CreateAccountDialog.h"
 #include "view/dialogs/SettingsDialog.h"
 #include "view/dialogs/UserLoginDialog.h"
+#include "vuz/Engine.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QNetworkProxy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -65,6 +73,12 @@ protected:
     void SetUp() override
     {
         AccountDialogFixture::SetUp();
+        // The program's own downloader, made by a main window an earlier test showed, keeps the
+        // receiver name; the test's downloader takes it for the test's length and gives it back.
+        if (Vuz::Engine::instance()->isRegistered(DataDownloader::ReceiverName)) {
+            _Program = DataDownloader::instance();
+            Vuz::Engine::instance()->releaseReceiver(_Program.get());
+        }
         useUserIdService(true);
         _Proxy = QNetworkProxy::applicationProxy();
         setMachineResources({4, 8ull << 30});
@@ -91,6 +105,10 @@ protected:
         useSystemMachineResources();
         FirstStartDialog::setUserIdDownloader(nullptr);
         _Downloader.reset();
+        if (_Program) {
+            Vuz::Engine::instance()->registerReceiver(_Program.get());
+            _Program.reset();
+        }
         for (const std::string& line : _Log->lines())
             EXPECT_EQ(std::string::npos, line.find("tajne-proxy")) << "proxy password in the log: " << line;
         AccountDialogFixture::TearDown();
@@ -161,6 +179,7 @@ protected:
 
     QNetworkProxy _Proxy;
     std::shared_ptr<DataDownloader> _Downloader;
+    std::shared_ptr<DataDownloader> _Program;
 };
 
 
@@ -255,6 +274,46 @@ TEST_F(FirstStartDialogTest, EveryPageShowsItsTextsWhole)
         for (const auto& option : options)
             EXPECT_EQ(u(option.second), option.first->text().simplified());
     }
+}
+
+// The wizard's six step titles stand side by side, whole, in its fixed width: no scroll arrows,
+// in the program's own style and font as the start-up sets them.
+TEST_F(FirstStartDialogTest, EveryStepTitleShowsWholeWithoutScrollArrows)
+{
+    const QString previousStyle = QApplication::style()->objectName();
+    QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle)));
+    const QString family = installProgramFontFamily();
+    ASSERT_FALSE(family.isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
+    const QFont previousFont = QApplication::font();
+    QFont programFont(family);
+    programFont.setPixelSize(11);
+    QApplication::setFont(programFont);
+    {
+        FirstStartDialog dialog;
+        dialog.show();
+        QCoreApplication::processEvents();
+        QTabBar* const bar = dialog.tabWidget->tabBar();
+        const QStringList titles = {u("Start"),           u("Krok 1: Pobieranie danych"), u("Krok 2: Portfel"),
+                                    u("Krok 3: Proxy"),   u("Krok 4: Konto Dazorez"),     u("Zakończenie konfiguracji")};
+        ASSERT_EQ(titles.size(), bar->count());
+        EXPECT_LE(bar->mapTo(&dialog, QPoint(bar->width(), 0)).x(), dialog.width());
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            SCOPED_TRACE(tab);
+            EXPECT_EQ(titles[tab], bar->tabText(tab));
+            const QRect rect = bar->tabRect(tab);
+            EXPECT_GE(rect.left(), 0);
+            EXPECT_LE(rect.right(), bar->width() - 1);
+            EXPECT_LE(bar->fontMetrics().horizontalAdvance(titles[tab]), rect.width());
+        }
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << "scroll arrow shown";
+        EXPECT_GE(QFontInfo(bar->font()).pixelSize(), 8);
+        // The pages keep the window font.
+        EXPECT_EQ(11, QFontInfo(dialog.label_12->font()).pixelSize());
+        saveScreenshot(dialog, "FirstStartDialog-tabs");
+    }
+    QApplication::setFont(previousFont);
+    QApplication::setStyle(previousStyle);
 }
 
 TEST_F(FirstStartDialogTest, RecommendationFollowsProcessorsAndMemory)

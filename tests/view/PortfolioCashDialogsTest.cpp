@@ -3,6 +3,9 @@
 
 #include "PortfolioDialogsFixture.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -292,4 +295,21 @@ TEST_F(CashDialogTest, DividendDateFollowsTheFirstTradeAndHelpOpensItsPage)
     dialog->helpPushButton->click();
     EXPECT_EQ(std::vector<std::string>({"portfolio_dividend_dlg|"}), _Help);
     EXPECT_EQ("12", dialog->valueLineEdit->text());
+}
+
+// Whatever locale the process runs in, the payment date reads as a Polish user writes it, and
+// the calendar that drops down from it names its months and days in Polish.
+TEST_F(CashDialogTest, PaymentDatesReadInPolishWhateverTheProcessLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    auto cash = open<CashOperationDialog>(_Portfolio);
+    auto dividend = open<DividendOperationDialog>(_Portfolio);
+    QLocale::setDefault(previous);
+    for (QDateEdit* date : {cash->paymantDateEdit, dividend->paymantDateEdit}) {
+        SCOPED_TRACE(date->window()->metaObject()->className());
+        date->setDate(QDate(2024, 2, 1));
+        EXPECT_EQ("01.02.2024", date->text().toStdString());
+        EXPECT_EQ(QLocale::Polish, date->calendarWidget()->locale().language());
+    }
 }

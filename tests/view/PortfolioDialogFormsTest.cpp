@@ -7,14 +7,24 @@
 #include "view/dialogs/RemoveStopLossDialog.h"
 #include "view/dialogs/RemoveTakeProfitDialog.h"
 
+#include "app/StartupRoutine.h"
+#include "platform/gui/ProgramFont.h"
+
 #include "FormCheck.h"
 #include "PortfolioDialogsFixture.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <functional>
+#include <memory>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -92,7 +102,39 @@ TEST_F(PortfolioDialogFormsTest, AddDialogsShowTheirFormWithTheSellWindowOptionH
         EXPECT_EQ(150, dialog->findChild<QLineEdit*>("quickSearchTextLineEdit")->maximumWidth());
         EXPECT_EQ(80, dialog->findChild<QPlainTextEdit*>("noteTextEdit")->maximumHeight());
         EXPECT_EQ(QSize(468, 60), dialog->findChild<QWidget*>("advertisementsWebView")->maximumSize());
+
     }
+}
+
+// In the program's style and font, the price button beside the date has room around its text
+// beyond the tightest fit, and the date and its caption still show whole.
+TEST_F(PortfolioDialogFormsTest, ThePriceButtonHasRoomBesideTheDate)
+{
+    const QString previousStyle = QApplication::style()->objectName();
+    QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle)));
+    const QString family = installProgramFontFamily();
+    ASSERT_FALSE(family.isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
+    const QFont previousFont = QApplication::font();
+    QFont programFont(family);
+    programFont.setPixelSize(11);
+    QApplication::setFont(programFont);
+    const std::function<std::unique_ptr<QDialog>()> makers[] = {
+        [] { return std::make_unique<AddTakeProfitDialog>(nullptr); },
+        [] { return std::make_unique<AddStopLossDialog>(nullptr); }};
+    for (const auto& make : makers) {
+        std::unique_ptr<QDialog> dialog = make();
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        QCoreApplication::processEvents();
+        auto* price = dialog->findChild<QPushButton*>("getPricePushButton");
+        EXPECT_GE(price->width() - price->sizeHint().width(), 8) << price->width();
+        auto* date = dialog->findChild<QDateEdit*>("dateEdit");
+        EXPECT_GE(date->width(), date->sizeHint().width());
+        auto* caption = dialog->findChild<QLabel*>("dateLabel");
+        EXPECT_GE(caption->width(), caption->sizeHint().width());
+    }
+    QApplication::setFont(previousFont);
+    QApplication::setStyle(previousStyle);
 }
 
 TEST_F(PortfolioDialogFormsTest, RemoveDialogsShowTheStoredRecordReadOnly)

@@ -8,6 +8,9 @@
 #include "platform/gui/ProgramFont.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "view/dialogs/ThrobberDialog.h"
+#include "view/menutabs/SearchResultTableWidget.h"
+#include "view/menutabs/SearchTab.h"
 #include "view/menutabs/WelcomeTab.h"
 
 #include "ui_WelcomePage.h"
@@ -135,6 +138,45 @@ TEST_F(ProgramFontLayout, WelcomeBoxesAndTheChartPanelShowTheirTextsWholeAt1280P
     ASSERT_TRUE(window->maximizedRightMenuWidget->isVisible());
     saveScreenshot(*window, "ProgramFont-chart-1280");
     EXPECT_EQ(std::vector<std::string>(), narrowTexts(*window->maximizedRightMenuWidget, *window->rightMenuWidget));
+    window.reset();
+}
+
+// The search page's three kinds of search and its action row, laid out within 850 pixels.
+TEST_F(ProgramFontLayout, SearchPagesShowTheirTextsWholeAt1280Pixels)
+{
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    window->resize(1280, 770);
+    window->show();
+    window->optionsTabWidget->setCurrentWidget(window->optionsSearchTab);
+    auto found = std::make_shared<DataTable>();
+    for (const char* name : {"KGHM POLSKA MIEDŹ", "ORLEN", "PKO BP"}) {
+        DataRow& row = *found->addRow();
+        row["name"] = name;
+        row["ticker"] = std::string(name).substr(0, 3);
+        row["source"] = "shrs";
+    }
+    window->searchResultTableWidget->setResults(found);
+    const std::pair<QWidget*, const char*> pages[] = {{window->simpleSearchTab, "ProgramFont-search-simple-1280"},
+                                                      {window->indicatorSearchTab, "ProgramFont-search-indicator-1280"},
+                                                      {window->candlesticksPatternsSearchTab,
+                                                       "ProgramFont-search-candlestick-1280"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.second);
+        window->searchQueryTabWidget->setCurrentWidget(page.first);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::vector<std::string>(), narrowTexts(*page.first, *window->searchQueryTabWidget));
+        EXPECT_EQ(std::vector<std::string>(), narrowTexts(*window->widget_145, *window->searchCriteriaWidget));
+        saveScreenshot(*window, page.second);
+    }
+
+    SearchTab& tab = *window->optionsSearchTab;
+    tab.showThrobberDialog();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::vector<std::string>(), narrowTexts(*tab.throbberDialog, *tab.throbberDialog));
+    saveScreenshot(*tab.throbberDialog, "ProgramFont-search-busy");
+    tab.hideThrobberDialog();
     window.reset();
 }
 

@@ -2,6 +2,7 @@
 // service: which dialogs the start-up needs, and a login dialog that runs only without a login.
 
 #include "AccountDialogFixture.h"
+#include "support/OptionsFolder.h"
 
 #include "app/StartupServices.h"
 #include "controller/QuotationDataServer.h"
@@ -61,7 +62,7 @@ protected:
 TEST_F(StartupAccountStepsTest, OnlyThePresenceOfTheFirstStartKeyCounts)
 {
     ApplicationOptions& options = *ApplicationOptions::instance();
-    ASSERT_FALSE(options.contains("first_start_wizzard")) << "the suite's settings start without it";
+    const ScopedOptionsAbsent notFinishedYet({"first_start_wizzard"});
     EXPECT_FALSE(_Services.hasFirstStartOption());
     // Even an empty value means the wizard was finished once.
     options.set("first_start_wizzard", "");

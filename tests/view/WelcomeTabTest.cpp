@@ -1,4 +1,5 @@
 #include "view/menutabs/WelcomeTab.h"
+#include "view/menutabs/NewsDialogWebView.h"
 
 #include "MainWindowTestSupport.h"
 #include "charts/ChartDatabase.h"
@@ -661,6 +662,46 @@ TEST_F(WelcomeTabPanes, APaneShowsTheSitesPageAndAFailedPageStopsItsProgressBar)
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(window->dazorezNewsProgressBar->isHidden());
     window.reset();
+}
+
+// The three news panes verify the site's certificate against the CA the settings name: without it
+// the service's own certificate is refused before any request reaches it; with it the page loads.
+TEST_F(WelcomeTabPanes, NewsPanesRefuseACertificateFromACaTheProgramDoesNotTrust)
+{
+    _Options->set("web_host", "127.0.0.1:" + std::to_string(_Service.port()));
+    const struct
+    {
+        const char* path;
+        NewsDialogWebView* PageWindow::*view;
+        const char* title;
+    } panes[] = {
+        {"/dz_news_standard/", &PageWindow::dazorezNewsWebView, "Aktualności Dazorez"},
+        {"/dz_comments/", &PageWindow::stockMarketCommentWebView, "Komentarz giełdowy"},
+        {"/dz_nc_comments/", &PageWindow::newconnectCommentWebView, "Komentarz NewConnect"},
+    };
+    for (const bool trusted : {false, true}) {
+        // The views take the CA file when the page is set up.
+        _Options->set(ServiceSettings::CaFileKey, trusted ? _Service.caCertificatePath().toStdString() : "");
+        auto window = std::make_unique<PageWindow>();
+        window->initialize(_Database, _Options);
+        window->show();
+        for (const auto& pane : panes) {
+            SCOPED_TRACE(std::string(pane.path) + (trusted ? " trusted" : " untrusted"));
+            ASSERT_TRUE(_Service.clearRequests());
+            QWebView* view = (*window).*pane.view;
+            QSignalSpy finished(view, &QWebView::loadFinished);
+            view->load(QUrl(QString::fromStdString(makerPageAddress(*_Options, pane.path))));
+            ASSERT_TRUE(!finished.isEmpty() || finished.wait(30000));
+            EXPECT_EQ(trusted, finished.first().first().toBool());
+            // Refused, the view shows its own failure page, never the site's.
+            EXPECT_EQ(trusted, view->title() == QString::fromUtf8(pane.title)) << view->title().toStdString();
+            std::vector<QByteArray> targets;
+            for (const RecordedRequest& request : _Service.requests())
+                targets.push_back(request.target);
+            EXPECT_EQ(trusted ? std::vector<QByteArray>{pane.path} : std::vector<QByteArray>{}, targets);
+        }
+        window.reset();
+    }
 }
 
 } // namespace

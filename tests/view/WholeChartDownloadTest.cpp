@@ -82,12 +82,17 @@ protected:
         timing.retryPauseMs = 100;
         _Downloader->setTiming(timing);
 
-        // Stored once per test program: a stale history for each share and news for both.
+        // Stored once per test program: a stale history for each share and news for both. A test
+        // that ran before may have downloaded the service's list, these shares included, into the
+        // program's database: its rows then serve.
         static const std::pair<std::string, std::string> ids = [] {
-            QuotationSeriesTestData& data = test::chartQuotations();
-            const std::string menu = data.addInstrument("shrs", MenuShare, MenuTicker);
-            const std::string list = data.addInstrument("shrs", ListShare, ListTicker);
-            return std::make_pair(menu, list);
+            const auto idOf = [](const char* name, const char* ticker) {
+                const DataTablePtr rows = test::chartDatabase().query(
+                    __LINE__, "SELECT id FROM shares WHERE name = ? AND ticker = ?;", {name, ticker});
+                return rows->size() > 0 ? (*rows->row(0))["id"]
+                                        : test::chartQuotations().addInstrument("shrs", name, ticker);
+            };
+            return std::make_pair(idOf(MenuShare, MenuTicker), idOf(ListShare, ListTicker));
         }();
         _MenuId = ids.first;
         _ListId = ids.second;

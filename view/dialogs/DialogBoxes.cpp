@@ -6,12 +6,13 @@ namespace Dazorez {
 
 namespace {
 
-bool showDialogBox(const std::string& title, const std::string& text, bool question)
+bool showDialogBox(const std::string& title, const std::string& text, bool question,
+                   SystemMessageBoxContent::Icon notice = SystemMessageBoxContent::Icon::Information)
 {
     SystemMessageBoxContent box;
     box.title = title;
     box.text = text;
-    box.icon = question ? SystemMessageBoxContent::Icon::Question : SystemMessageBoxContent::Icon::Information;
+    box.icon = question ? SystemMessageBoxContent::Icon::Question : notice;
     box.buttons = question ? SystemMessageBoxContent::Buttons::YesNo : SystemMessageBoxContent::Buttons::Ok;
     box.ofProgramWindow = true;
     return SystemMessageBox::show(box);
@@ -27,6 +28,11 @@ void showDialogInformation(const std::string& text)
 void showDialogInformation(const std::string& title, const std::string& text)
 {
     showDialogBox(title, text, false);
+}
+
+void showDialogWarning(const std::string& title, const std::string& text)
+{
+    showDialogBox(title, text, false, SystemMessageBoxContent::Icon::Warning);
 }
 
 bool askDialogQuestion(const std::string& text)

@@ -8,6 +8,8 @@ namespace Dazorez {
 // through the program's message-box layer, so tests answer them.
 void showDialogInformation(const std::string& text);
 void showDialogInformation(const std::string& title, const std::string& text);
+// A warning under the asking dialog's own title, with OK.
+void showDialogWarning(const std::string& title, const std::string& text);
 // Yes and No, No the default; true for Yes.
 bool askDialogQuestion(const std::string& text);
 // The same under a title of the asking dialog's own.

@@ -57,6 +57,9 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
     dazorezLogo->setPixmap(QPixmap(QStringLiteral("data/images/dz_welcome_logo.png")));
     for (int page = 1; page <= EndPage; ++page)
         tabWidget->tabBar()->setTabEnabled(page, false);
+    // The six step titles are wider than the wizard's fixed width in the window font: shown
+    // whole in a smaller one rather than behind scroll arrows.
+    fitTabTitles(tabWidget->tabBar(), width());
 
     connect(startNextPushButton, &QPushButton::clicked, this, &FirstStartDialog::nextStart);
     connect(step1NextPushButton, &QPushButton::clicked, this, &FirstStartDialog::nextStep1);

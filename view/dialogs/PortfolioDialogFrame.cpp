@@ -235,7 +235,7 @@ void PortfolioDialogFrame::filterShareList(const QString& text)
     const QList<QListWidgetItem*> found = _Shares->findItems("^" + pattern + ".+", Qt::MatchRegularExpression);
     if (!found.isEmpty())
         _Shares->setCurrentItem(found.first());
-    else
+    else if (!_Behaviour.unmatchedSearchKeepsCurrent)
         _Shares->setCurrentRow(0);
     if (_Behaviour.quickSearchSetsActivity)
         ApplicationStatus::instance()->setUserActivity();

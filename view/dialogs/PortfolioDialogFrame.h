@@ -62,7 +62,7 @@ public:
                                    const QDate& day, bool includeArchived);
 
 public slots:
-    void updateShareList();
+    virtual void updateShareList();
     void filterShareList(const QString& text);
 
 protected:
@@ -83,6 +83,9 @@ protected:
         bool refillBlocksListSignals = false;
         // Typing into it is not routed to the quick search.
         QWidget* keyExempt = nullptr;
+        // A search text that no longer name begins with leaves the current item where it is
+        // instead of going back to the first one.
+        bool unmatchedSearchKeepsCurrent = false;
     };
     void setFrameBehaviour(const FrameBehaviour& behaviour) { _Behaviour = behaviour; }
 

@@ -1,10 +1,12 @@
 #include "view/dialogs/TextFitting.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QStringList>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -92,6 +94,29 @@ int minimumHeightAt(QLayout* layout, int width)
 {
     const int byWidth = layout->hasHeightForWidth() ? layout->minimumHeightForWidth(width) : -1;
     return byWidth >= 0 ? byWidth : layout->totalMinimumSize().height();
+}
+
+bool fitTabTitles(QTabBar* bar, int width)
+{
+    // The style's own tabs leave about two dozen pixels around each title, more than a row of
+    // long titles can spare; these frames keep a few. The size goes into the sheet too: a font
+    // set on a widget with a sheet of its own gives way to its parent's when the widget is polished.
+    const QString frames = QStringLiteral(
+        " QTabBar::tab { padding: 2px 3px; border: 1px solid #a0a0a0; border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfd, stop:1 #e2e2e2); }"
+        " QTabBar::tab:selected { background: palette(window); }"
+        " QTabBar::tab:!selected { margin-top: 2px; }"
+        " QTabBar::tab:disabled { color: #a0a0a0; }");
+    const int smallest = 8;
+    for (int size = QFontInfo(bar->font()).pixelSize();; --size) {
+        bar->setStyleSheet(QStringLiteral("QTabBar { font-size: %1px; }").arg(size) + frames);
+        bar->ensurePolished();
+        if (bar->sizeHint().width() <= width)
+            return true;
+        if (size <= smallest)
+            return false;
+    }
 }
 
 } // namespace Dazorez

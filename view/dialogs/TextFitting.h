@@ -6,6 +6,7 @@ class QAbstractButton;
 class QFontMetrics;
 class QLabel;
 class QLayout;
+class QTabBar;
 class QWidget;
 
 namespace Dazorez {
@@ -34,5 +35,10 @@ int innerWidth(const QWidget* widget, int outerWidth);
 // The least height the layout needs at the given width (its margins included), wrapped texts
 // counted at that width.
 int minimumHeightAt(QLayout* layout, int width);
+
+// Every tab title whole, side by side within width: the tabs get a narrow frame of their own and
+// the bar the largest font, no larger than its own and no smaller than 8 pixels, at which the
+// titles fit. Returns whether they fit.
+bool fitTabTitles(QTabBar* bar, int width);
 
 } // namespace Dazorez

@@ -29,14 +29,6 @@ QuotationMenuRunner& menuRunner()
     return runner;
 }
 
-void runMenu(QMenu& menu)
-{
-    if (menuRunner())
-        menuRunner()(menu);
-    else
-        menu.exec(QCursor::pos());
-}
-
 void noteMenuActivity()
 {
     ApplicationStatus::instance()->setUserActivity();
@@ -67,14 +59,16 @@ int dataRowAt(const QTableWidget& table, const DataTablePtr& data, const QPoint&
     return cell ? dataRowOf(table, data, cell->row()) : -1;
 }
 
-struct MenuInstrument {
-    std::string name;
-    std::string ticker;
-    std::string source;
-};
+} // namespace
 
-// One entry per group of a submenu, the group's internal name mapped to it; the submenu owns the
-// entries, so emptying it deletes the previous ones.
+void runQuotationMenu(QMenu& menu)
+{
+    if (menuRunner())
+        menuRunner()(menu);
+    else
+        menu.exec(QCursor::pos());
+}
+
 void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const DataRow& group, const char* icon)
 {
     auto* entry = new QAction(QIcon(icon), mnemonicSafe(QString::fromStdString(group["display_name"])), &submenu);
@@ -83,17 +77,6 @@ void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const DataRow& group, 
     mapper.setMapping(entry, QString::fromStdString(group["name"]));
 }
 
-struct WatchAndSetMenus {
-    QAction* addToWatch;
-    QAction* removeFromWatch;
-    QMenu* addToSet;
-    QSignalMapper* addToSetMapper;
-    QMenu* removeFromSet;
-    QSignalMapper* removeFromSetMapper;
-};
-
-// The watch-list entry and the two set submenus; true when the instrument is on the watch list
-// or in any set.
 bool addWatchAndSetItems(QMenu& menu, const WatchAndSetMenus& parts, const MenuInstrument& i, bool separatorBeforeSets)
 {
     QuotationDataServer& db = *QuotationDataServer::instance();
@@ -136,8 +119,6 @@ bool addWatchAndSetItems(QMenu& menu, const WatchAndSetMenus& parts, const MenuI
         menu.addMenu(parts.removeFromSet);
     return inSomeSet;
 }
-
-} // namespace
 
 void setQuotationMenuRunner(QuotationMenuRunner runner)
 {
@@ -209,7 +190,7 @@ void QuotationTableView::quotationTableContextMenu(QPoint position)
             _InformationAction->setText("Informacje o spółce " + name);
             menu.addAction(_InformationAction);
         }
-        runMenu(menu);
+        runQuotationMenu(menu);
     }
     noteMenuActivity();
 }
@@ -298,7 +279,7 @@ void reducedMenu(Table& table, const DataTablePtr& data, const QPoint& position,
     menu.addSeparator();
     technicalAnalysis->setText("Przejdź do analizy technicznej " + mnemonicSafe(QString::fromStdString(selectedName)));
     menu.addAction(technicalAnalysis);
-    runMenu(menu);
+    runQuotationMenu(menu);
 }
 
 const std::string& futuresSource()

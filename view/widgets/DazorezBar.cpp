@@ -162,6 +162,10 @@ void DazorezBar::clearItems()
         item->deleteLater();
     }
     _Items.clear();
+    for (DazorezBarItemWidget*& left : _LeftItems) {
+        delete left;
+        left = nullptr;
+    }
     _FrontRecycled = false;
 }
 
@@ -195,7 +199,15 @@ DazorezBarItemWidget* DazorezBar::appendItem(const std::string& name, const std:
         x = last->x() + last->width();
         light = !last->isLight();
     }
-    auto* item = new DazorezBarItemWidget(name, source, price, change, _TickerArea);
+    // Only one of the shade it is to have: the item that left last is of the other shade, and
+    // taking it would cost a new style sheet on every pass, while the one built instead here,
+    // once, keeps a left item of each shade at hand from then on.
+    DazorezBarItemWidget* item = _LeftItems[light ? 1 : 0];
+    _LeftItems[light ? 1 : 0] = nullptr;
+    if (item)
+        item->setFigures(name, source, price, change);
+    else
+        item = new DazorezBarItemWidget(name, source, price, change, _TickerArea);
     item->move(x, 0);
     item->setLight(light);
     _Items.push_back(item);
@@ -241,11 +253,18 @@ void DazorezBar::idleFunction()
     }
 
     if (leaving) {
-        // Deleted at once, not later: the step runs every few milliseconds, and items waiting for
-        // the event loop would stay behind as hidden siblings that every move has to look past.
-        // Nothing of the item is on the stack here.
-        delete _Items.front();
+        // The item that has gone waits out of sight for the next instrument of its shade to come
+        // round. One of a shade is enough, since at most one item leaves per step; another is
+        // deleted at once, not later: the step runs every few milliseconds, and items waiting for
+        // the event loop would stay behind as siblings that every move has to look past. Nothing
+        // of the item is on the stack here.
+        DazorezBarItemWidget* gone = _Items.front();
         _Items.pop_front();
+        DazorezBarItemWidget*& left = _LeftItems[gone->isLight() ? 1 : 0];
+        if (left)
+            delete gone;
+        else
+            left = gone;
         _FrontRecycled = false;
     }
 

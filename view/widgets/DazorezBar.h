@@ -69,6 +69,10 @@ private:
     QTimer _ScrollTimer;
     ElapsedTimer _FrameClock;
     bool _FrontRecycled = false;
+    // The last dark and the last light item to leave the strip, kept out of sight left of it for
+    // the next instrument of that shade that comes round: a scroll step then builds no widgets
+    // and changes no style sheet. Indexed by isLight().
+    DazorezBarItemWidget* _LeftItems[2] = {nullptr, nullptr};
     QLabel* _LogoLabel = nullptr;
     QWidget* _TickerArea = nullptr;
     std::string _SetType;

@@ -54,7 +54,6 @@ DazorezBarItemWidget::DazorezBarItemWidget(const std::string& name, const std::s
 {
     setMinimumHeight(30);
     setMaximumHeight(30);
-    const ArrowPixmaps& pixmaps = arrows();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,16 +70,39 @@ DazorezBarItemWidget::DazorezBarItemWidget(const std::string& name, const std::s
     font.setWeight(75);
     font.setPixelSize(22);
     _NameLabel = new QLabel(QString::fromStdString(name), _Frame);
-    _PriceLabel = new QLabel(QStringLiteral("%L1").arg(static_cast<double>(_Price), 0, 'f', 2), _Frame);
+    _PriceLabel = new QLabel(_Frame);
     _ArrowLabel = new QLabel(_Frame);
-    _ArrowLabel->setPixmap(_Change > 0 ? pixmaps.up : _Change < 0 ? pixmaps.down : pixmaps.equal);
-    _ChangeLabel =
-        new QLabel(QStringLiteral("%L1%").arg(static_cast<double>(_Change), 0, 'f', _ChangePrecision), _Frame);
+    _ChangeLabel = new QLabel(_Frame);
+    showFigures();
     for (QLabel* label : {_NameLabel, _PriceLabel, _ChangeLabel})
         label->setFont(font);
     for (QLabel* label : {_NameLabel, _PriceLabel, _ArrowLabel, _ChangeLabel})
         frameLayout->addWidget(label);
     show();
+}
+
+void DazorezBarItemWidget::showFigures()
+{
+    const ArrowPixmaps& pixmaps = arrows();
+    _PriceLabel->setText(QStringLiteral("%L1").arg(static_cast<double>(_Price), 0, 'f', 2));
+    const QPixmap& arrow = _Change > 0 ? pixmaps.up : _Change < 0 ? pixmaps.down : pixmaps.equal;
+    // Set again only when the direction turns: a new pixmap makes the label lay out and repaint.
+    if (_ArrowLabel->pixmap(Qt::ReturnByValue).cacheKey() != arrow.cacheKey())
+        _ArrowLabel->setPixmap(arrow);
+    _ChangeLabel->setText(QStringLiteral("%L1%").arg(static_cast<double>(_Change), 0, 'f', _ChangePrecision));
+}
+
+void DazorezBarItemWidget::setFigures(const std::string& name, const std::string& source, float price, float change)
+{
+    _Price = price;
+    _Change = change;
+    _Source = source;
+    _NameLabel->setText(QString::fromStdString(name));
+    showFigures();
+    // The item takes the width of its new texts at once, as a new item does when shown, and not
+    // at the next pass of the event loop: the bar places the next item by this one's width.
+    _Frame->updateGeometry();
+    adjustSize();
 }
 
 void DazorezBarItemWidget::setLight(bool b)

@@ -23,6 +23,9 @@ public:
 
     bool isLight() const { return _Light; }
     void setLight(bool b);
+    // Shows another instrument's figures, as a new item built with them would: the bar hands an
+    // item that has left the strip to the instrument coming round again instead of building one.
+    void setFigures(const std::string& name, const std::string& source, float price, float change);
     std::string name() const;
     const std::string& source() const { return _Source; }
 
@@ -33,6 +36,8 @@ public:
     QLabel* changeLabel() const { return _ChangeLabel; }
 
 private:
+    void showFigures();
+
     QWidget* _Frame;
     QLabel* _NameLabel;
     QLabel* _PriceLabel;

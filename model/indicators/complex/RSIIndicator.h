@@ -8,7 +8,7 @@ namespace Dazorez {
 class EmaIndicator;
 
 // The rise of the close from the bar before, 0 for a fall.
-class UpwardCustom : public CustomFunction
+class UpwardCustom final : public CustomFunction
 {
 public:
     float operator()(const QuotationDataPtr& data, int index) const override;
@@ -16,7 +16,7 @@ public:
 };
 
 // The fall of the close from the bar before (as a positive number), 0 for a rise.
-class DownwardCustom : public CustomFunction
+class DownwardCustom final : public CustomFunction
 {
 public:
     float operator()(const QuotationDataPtr& data, int index) const override;

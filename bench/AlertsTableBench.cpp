@@ -1,0 +1,121 @@
+// Refilling the alerts table with 2,000 alerts, as the alerts page does on every change of its
+// portfolio's alerts. The baseline fills a plain QTableWidget with the same texts, colours and
+// button widgets, with updates and sorting off, and keeps its button cells from one fill to the
+// next as the alerts table does; the alerts table should stay within 1.5 times the baseline.
+
+#include "bench/support/BenchSupport.h"
+#include "model/DataRow.h"
+#include "model/DataTable.h"
+#include "view/menutabs/AlertsTableWidget.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace Dazorez;
+
+namespace {
+
+const int kAlerts = 2000;
+const char* const Columns[] = {"name", "ticker", "source", "type", "date", "expression", "notes", "action", "id"};
+
+DataTablePtr alerts;
+
+void makeAlerts()
+{
+    static const char* const Types[] = {"user", "sl", "tp"};
+    static const char* const Sources[] = {"shrs", "ncon", "etf", "futr"};
+    alerts = std::make_shared<DataTable>();
+    for (int i = 0; i < kAlerts; ++i) {
+        DataRow* row = alerts->addRow();
+        (*row)["name"] = "SPÓŁKA" + std::to_string(i);
+        (*row)["ticker"] = "T" + std::to_string(i);
+        (*row)["source"] = Sources[i % 4];
+        (*row)["type"] = Types[i % 3];
+        (*row)["date"] = "2024-03-" + std::to_string(10 + i % 18);
+        (*row)["expression"] = "price >= " + std::to_string(10 + i % 90) + ".50";
+        (*row)["notes"] = i % 5 == 0 ? "Notatka do alertu: zażółć gęślą jaźń" : "";
+        (*row)["action"] = "info_dialog;sound";
+        (*row)["id"] = std::to_string(i + 1);
+    }
+}
+
+void BM_AlertsTableRefill(benchmark::State& state)
+{
+    AlertsTableWidget table(nullptr);
+    table.fillTable(alerts, true, false);
+    for (auto _ : state)
+        table.fillTable(alerts, true, false);
+}
+
+void BM_BareTableRefill(benchmark::State& state)
+{
+    QTableWidget table;
+    const QIcon plot(QStringLiteral("data/images/plot_icon.png"));
+    for (auto _ : state) {
+        table.setUpdatesEnabled(false);
+        table.setSortingEnabled(false);
+        table.clear();
+        table.setRowCount(kAlerts);
+        table.setColumnCount(10);
+        for (int r = 0; r < kAlerts; ++r) {
+            const DataRow& row = *alerts->row(r);
+            const QBrush colour(QColor(230, 230, 255));
+            auto* icon = new QTableWidgetItem();
+            icon->setIcon(plot);
+            icon->setBackground(colour);
+            table.setItem(r, 0, icon);
+            int column = 1;
+            for (int c = 0; c < 7; ++c, ++column) {
+                if (column == 7)
+                    column = 9;
+                auto* cell = new QTableWidgetItem(QString::fromUtf8(row[Columns[c]].c_str()));
+                cell->setBackground(colour);
+                table.setItem(r, column, cell);
+            }
+            for (int c : {7, 8}) {
+                if (!table.cellWidget(r, c)) {
+                    auto* holder = new QWidget();
+                    auto* layout = new QGridLayout(holder);
+                    layout->setContentsMargins(2, 2, 2, 2);
+                    layout->addWidget(new QPushButton(c == 7 ? "Edytuj" : "Usuń", holder));
+                    table.setCellWidget(r, c, holder);
+                }
+                table.cellWidget(r, c)->setProperty("alertId", QString::fromStdString(row["id"]));
+            }
+        }
+        table.resizeRowsToContents();
+        table.setSortingEnabled(true);
+        table.setUpdatesEnabled(true);
+    }
+}
+
+BENCHMARK(BM_AlertsTableRefill)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BareTableRefill)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    makeAlerts();
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
+    const double table = reporter.time("BM_AlertsTableRefill");
+    const double bare = reporter.time("BM_BareTableRefill");
+    std::printf("\nprocessor time, %d alerts: alerts table %s, bare table %s\n", kAlerts,
+                reporter.describe("BM_AlertsTableRefill").c_str(), reporter.describe("BM_BareTableRefill").c_str());
+    if (bare > 0)
+        DzBench::verdictLine("alerts table refill / bare table", table / bare, 1.5, "x");
+    alerts.reset();
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "view/ShareProfileWebWidget.h"
+
+namespace Dazorez {
+
+ShareProfileWebWidget::ShareProfileWebWidget(QWidget* parent) : QWebView(parent) {}
+
+ShareProfileWebWidget::~ShareProfileWebWidget() = default;
+
+} // namespace Dazorez

@@ -1,0 +1,330 @@
+#include "view/dialogs/AddAlertDialog.h"
+
+#include "controller/AlertExpression.h"
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/dialogs/AlertDialogSupport.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "vuz/events/ChangeEvents.h"
+#include "vuz/events/NameEvents.h"
+
+#include <QCalendarWidget>
+#include <QScrollBar>
+
+#include <cassert>
+
+namespace Dazorez {
+
+QString AddAlertDialog::_LastGroup = QStringLiteral("Akcje");
+
+namespace {
+
+const char* const Title = "Dazorez - Dodaj alert";
+
+void startWeeksOnMonday(QDateEdit& edit)
+{
+    if (QCalendarWidget* calendar = edit.calendarWidget())
+        calendar->setFirstDayOfWeek(Qt::Monday);
+}
+
+// Every row of a list of one kind gets the kind's source (and no ticker where the kind has none).
+DataTablePtr ofKind(DataTablePtr rows, const char* source, bool withTicker)
+{
+    for (int i = 0; i < rows->size(); ++i) {
+        DataRow& row = *rows->row(i);
+        row.set("source", source);
+        if (!withTicker)
+            row.set("ticker", "");
+    }
+    return rows;
+}
+
+} // namespace
+
+AddAlertDialog::AddAlertDialog(QWidget* parent) : PortfolioDialogFrame(parent, "AddAlertDialog")
+{
+    setupUi(this);
+    connect(getPricePushButton, &QPushButton::clicked, this, &AddAlertDialog::getPriceButtonClicked);
+    connect(addPushButton, &QPushButton::clicked, this, &AddAlertDialog::addButtonClicked);
+    connect(shareListFilterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddAlertDialog::updateShareList);
+    connect(shareListSubfilterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddAlertDialog::updateShareList);
+    FrameBehaviour behaviour;
+    behaviour.keyExempt = noteTextEdit;
+    behaviour.unmatchedSearchKeepsCurrent = true;
+    setFrameBehaviour(behaviour);
+    // The portfolio combo's changes reach updateShareList through the frame.
+    attachFrame(currentPortfolioComboBox, sharesListWidget, quickSearchTextLineEdit);
+
+    listen<EvtPortfolioContentChanged>(&AddAlertDialog::onPortfolioContentChanged);
+    listen<EvtEtfListChanged>(&AddAlertDialog::onEtfListChanged);
+    listen<EvtFuturesListChanged>(&AddAlertDialog::onFuturesListChanged);
+    initializeWidgets();
+    listen<EvtShareListChanged>(&AddAlertDialog::onShareListChanged);
+    listen<EvtNcShareListChanged>(&AddAlertDialog::onNcShareListChanged);
+    listen<EvtWatchListChanged>(&AddAlertDialog::onWatchListChanged);
+    sharesListWidget->setFocus(Qt::OtherFocusReason);
+}
+
+AddAlertDialog::~AddAlertDialog() = default;
+
+void AddAlertDialog::initializeWidgets()
+{
+    alertActiveToLabel->hide();
+    alertActiveToDateEdit->hide();
+    alertActiveFromDateEdit->setDate(today());
+    startWeeksOnMonday(*alertActiveFromDateEdit);
+    shareListSubfilterComboBox->show();
+    {
+        const QSignalBlocker blocker(shareListSubfilterComboBox);
+        shareListSubfilterComboBox->clear();
+        shareListSubfilterComboBox->addItems({QStringLiteral("Notowane"), QStringLiteral("Archiwalne")});
+    }
+    QPalette palette = sharesListWidget->palette();
+    palette.setBrush(QPalette::All, QPalette::Highlight, QBrush(Qt::lightGray));
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::white));
+    sharesListWidget->setPalette(palette);
+    refreshShareListMarks();
+    dateEdit->setDate(today());
+    startWeeksOnMonday(*dateEdit);
+}
+
+QString AddAlertDialog::group() const
+{
+    return shareListFilterComboBox->currentText();
+}
+
+void AddAlertDialog::currentPortfolioChanged()
+{
+    updateShareList();
+}
+
+void AddAlertDialog::updateShareList()
+{
+    const QString chosen = group();
+    const bool withSubfilter = chosen == "Akcje" || chosen == "NewConnect" || chosen == "Kontrakty";
+    assert((withSubfilter || chosen == "ETF" || chosen == "Obserwowane" || chosen == "Portfel")
+           && "the group list holds six groups");
+    shareListSubfilterComboBox->setVisible(withSubfilter);
+    if (withSubfilter && chosen != _LastGroup) {
+        const QSignalBlocker blocker(shareListSubfilterComboBox);
+        shareListSubfilterComboBox->clear();
+        shareListSubfilterComboBox->addItems({QStringLiteral("Notowane"), QStringLiteral("Archiwalne")});
+    }
+    _LastGroup = chosen;
+    _UserRefill = true;
+    refreshShareList(currentPortfolio());
+    _UserRefill = false;
+}
+
+DataTablePtr AddAlertDialog::shareListRows(const std::string& portfolio)
+{
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    const QString chosen = group();
+    const bool archived = shareListSubfilterComboBox->currentText() == QStringLiteral("Archiwalne");
+    if (chosen == "Akcje")
+        return ofKind(archived ? server.getArchivedShareList() : server.getShareList(false), "shrs", true);
+    if (chosen == "NewConnect")
+        return ofKind(archived ? server.getArchivedNcShareList() : server.getNcShareList(false), "ncon", true);
+    if (chosen == "ETF")
+        return ofKind(server.getEtfList(true), "etf", false);
+    if (chosen == "Kontrakty")
+        return ofKind(server.getFuturesList(false), "futr", false);
+    if (chosen == "Obserwowane") {
+        // Alerts watch shares and NewConnect shares of the list; its indices, futures and ETFs
+        // are left out.
+        const DataTablePtr all = server.getWatchListContent();
+        auto rows = std::make_shared<DataTable>();
+        for (int i = 0; i < all->size(); ++i) {
+            const DataRow& row = *all->row(i);
+            const std::string& source = row["source"];
+            if (source != "inds" && source != "futr" && source != "etf")
+                *rows->addRow() = row;
+        }
+        return rows;
+    }
+    return server.getPortfolioSummary(portfolio);
+}
+
+void AddAlertDialog::refillEnded()
+{
+    refreshShareListMarks();
+    if (!_UserRefill)
+        return;
+    clearInputs();
+    sharesListWidget->setFocus(Qt::OtherFocusReason);
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void AddAlertDialog::fillGroupList()
+{
+    refreshShareList(currentPortfolio());
+}
+
+void AddAlertDialog::fillPortfolioShareList(const std::string& portfolio)
+{
+    if (group() != "Portfel")
+        refreshShareListMarks();
+    else if (portfolio == currentPortfolio())
+        fillGroupList();
+}
+
+void AddAlertDialog::refreshShareListMarks()
+{
+    static const QIcon portfolioIcon(QStringLiteral("data/images/portfolio_icon.png"));
+    static const QIcon watchListIcon(QStringLiteral("data/images/watchlist_icon.png"));
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    const std::string portfolio = currentPortfolio();
+    for (int i = 0; i < sharesListWidget->count(); ++i) {
+        auto* item = static_cast<ShareListWidgetItem*>(sharesListWidget->item(i));
+        const std::string name = item->text().toStdString();
+        if (!portfolio.empty() && server.isInPortfolio(portfolio, name, item->ticker, item->source)) {
+            item->setBackground(QColor(200, 255, 200));
+            item->setIcon(portfolioIcon);
+        } else if (server.isInWatchList(name, item->ticker, item->source)) {
+            item->setBackground(QColor(200, 230, 255));
+            item->setIcon(watchListIcon);
+        } else {
+            item->setBackground(QColor(255, 255, 255));
+            item->setIcon(QIcon());
+        }
+    }
+}
+
+void AddAlertDialog::clearInputs()
+{
+    alertParam1ValueLineEdit->clear();
+    PortfolioDialogFrame::clearInputs();
+    noteTextEdit->clear();
+    dialogAlertCheckBox->setChecked(false);
+    soundAlertCheckBox->setChecked(false);
+}
+
+void AddAlertDialog::getPriceButtonClicked()
+{
+    if (!checkChosenInstrument())
+        return;
+    const ChosenInstrument instrument = chosenInstrument();
+    lookUpAlertPrice(instrument.name, instrument.ticker, instrument.source, dateEdit->date(), *alertParam1ValueLineEdit);
+}
+
+void AddAlertDialog::addButtonClicked()
+{
+    if (!checkChosenInstrument())
+        return;
+    const ChosenInstrument instrument = chosenInstrument();
+    float value = 0.0f;
+    if (!readAlertValue(alertParam1ValueLineEdit->text(), value)) {
+        showDialogWarning(Title, "Niepoprawna wartość parametru.");
+        return;
+    }
+    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string expression =
+        alertExpression(alertParam1ComboBox->currentText(), alertParam1OperatorComboBox->currentText(), value);
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    bool activated = false;
+    if (server.isAlertConditionMet(instrument.name, instrument.ticker, instrument.source, expression, date)) {
+        if (!askDialogQuestion(Title, "Alert o podanych parametrach zostanie od razu aktywowany.\n\n"
+                                      "Czy na pewno chcesz go dodać z podanymi parametrami?"))
+            return;
+        activated = true;
+    }
+    server.addAlert(currentPortfolio(), instrument.name, instrument.ticker, instrument.source, "user", date, expression,
+                    dialogAlertCheckBox->isChecked(), soundAlertCheckBox->isChecked(), false, false,
+                    noteTextEdit->toPlainText().toUtf8().toStdString(), activated);
+    ApplicationStatus::instance()->setUserActivity();
+    accept();
+}
+
+void AddAlertDialog::setSimilarAlert(const std::string& alertId)
+{
+    const DataTablePtr alert = QuotationDataServer::instance()->getAlert(alertId);
+    if (alert->size() == 0) {
+        clearInputs();
+        return;
+    }
+    const DataRow& row = *alert->row(0);
+    const std::string name = row["name"];
+    const std::string ticker = row["ticker"];
+    const std::string source = row["source"];
+    const std::string expression = row["expression"];
+    const std::string action = row["action"];
+
+    static const std::pair<const char*, const char*> Groups[] = {
+        {"shrs", "Akcje"}, {"ncon", "NewConnect"}, {"etf", "ETF"}, {"futr", "Kontrakty"}};
+    for (const auto& kind : Groups) {
+        if (source == kind.first && group() != kind.second) {
+            const QSignalBlocker blocker(shareListFilterComboBox);
+            shareListFilterComboBox->setCurrentIndex(
+                shareListFilterComboBox->findText(kind.second, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        }
+    }
+    updateShareList();
+
+    // The name is matched as the whole text, case ignored; of several such items the one with
+    // the alert's ticker wins.
+    const QList<QListWidgetItem*> found =
+        sharesListWidget->findItems(QRegularExpression::anchoredPattern(QRegularExpression::escape(
+                                        QString::fromUtf8(name.c_str()))),
+                                    Qt::MatchRegularExpression);
+    QListWidgetItem* chosen = found.isEmpty() ? nullptr : found.first();
+    for (QListWidgetItem* item : found) {
+        if (static_cast<ShareListWidgetItem*>(item)->ticker == ticker) {
+            chosen = item;
+            break;
+        }
+    }
+    if (chosen)
+        sharesListWidget->setCurrentItem(chosen);
+
+    alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
+    alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
+    alertActiveFromDateEdit->setDate(QDate::fromString(QString::fromStdString(row["date"]), QStringLiteral("yyyy-MM-dd")));
+    if (action.find("info_dialog") != std::string::npos)
+        dialogAlertCheckBox->setChecked(true);
+    if (action.find("sound") != std::string::npos)
+        soundAlertCheckBox->setChecked(true);
+    noteTextEdit->setText(QString::fromUtf8(row["notes"].c_str()));
+}
+
+void AddAlertDialog::onPortfolioContentChanged(Vuz::MessagePtr message)
+{
+    fillPortfolioShareList(static_cast<const EvtPortfolioContentChanged&>(*message).getName());
+}
+
+void AddAlertDialog::onShareListChanged(Vuz::MessagePtr)
+{
+    if (group() == "Akcje")
+        fillGroupList();
+}
+
+void AddAlertDialog::onNcShareListChanged(Vuz::MessagePtr)
+{
+    if (group() == "NewConnect")
+        fillGroupList();
+}
+
+void AddAlertDialog::onEtfListChanged(Vuz::MessagePtr)
+{
+    if (group() == "ETF")
+        fillGroupList();
+}
+
+void AddAlertDialog::onFuturesListChanged(Vuz::MessagePtr)
+{
+    if (group() == "Kontrakty")
+        fillGroupList();
+}
+
+void AddAlertDialog::onWatchListChanged(Vuz::MessagePtr)
+{
+    if (group() == "Obserwowane")
+        fillGroupList();
+    else
+        refreshShareListMarks();
+}
+
+} // namespace Dazorez

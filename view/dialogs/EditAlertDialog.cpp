@@ -1,0 +1,148 @@
+#include "view/dialogs/EditAlertDialog.h"
+
+#include "controller/AlertExpression.h"
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/dialogs/AlertDialogSupport.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/dialogs/PortfolioDialogFrame.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include <QCalendarWidget>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const Title = "Dazorez - Edytuj alert";
+
+void startWeeksOnMonday(QDateEdit& edit)
+{
+    if (QCalendarWidget* calendar = edit.calendarWidget())
+        calendar->setFirstDayOfWeek(Qt::Monday);
+}
+
+} // namespace
+
+EditAlertDialog::EditAlertDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    setName("EditAlertDialog");
+    Vuz::Engine::instance()->registerReceiver(this);
+    connect(getPricePushButton, &QPushButton::clicked, this, &EditAlertDialog::getPriceButtonClicked);
+    connect(editPushButton, &QPushButton::clicked, this, &EditAlertDialog::editButtonClicked);
+    const std::string type = Vuz::messageTypeId<EvtPortfoliosListChanged>();
+    setHandler(type, this, &EditAlertDialog::onPortfoliosListChanged);
+    Vuz::Engine::instance()->registerEventListener(type, this);
+
+    alertActiveToLabel->hide();
+    alertActiveToDateEdit->hide();
+    alertActiveFromDateEdit->setDate(PortfolioDialogFrame::today());
+    startWeeksOnMonday(*alertActiveFromDateEdit);
+    QPalette palette = sharesListWidget->palette();
+    palette.setBrush(QPalette::All, QPalette::Highlight, QBrush(Qt::lightGray));
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::white));
+    sharesListWidget->setPalette(palette);
+    dateEdit->setDate(PortfolioDialogFrame::today());
+    startWeeksOnMonday(*dateEdit);
+    sharesListWidget->setFocus(Qt::OtherFocusReason);
+}
+
+EditAlertDialog::~EditAlertDialog() = default;
+
+void EditAlertDialog::onPortfoliosListChanged(Vuz::MessagePtr)
+{
+    PortfolioDialogFrame::refillPortfolioCombo(*currentPortfolioComboBox, m_portfolios,
+                                               QuotationDataServer::instance()->getPortfolios());
+}
+
+void EditAlertDialog::selectPortfolio(const std::string& name)
+{
+    const QString wanted = QString::fromStdString(name);
+    if (currentPortfolioComboBox->currentIndex() >= 0 && currentPortfolioComboBox->currentData().toString() == wanted)
+        return;
+    const QSignalBlocker blocker(currentPortfolioComboBox);
+    currentPortfolioComboBox->setCurrentIndex(
+        currentPortfolioComboBox->findData(wanted, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void EditAlertDialog::setAlert(const std::string& alertId)
+{
+    m_alertId = alertId;
+    const DataTablePtr alert = QuotationDataServer::instance()->getAlert(alertId);
+    sharesListWidget->clear();
+    if (alert->size() == 0) {
+        // Nothing to edit: the list stays empty, so storing is refused as for no instrument.
+        m_alertType.clear();
+        return;
+    }
+    const DataRow& row = *alert->row(0);
+    const std::string expression = row["expression"];
+    const std::string action = row["action"];
+    m_alertType = row["type"];
+
+    sharesListWidget->addItem(new ShareListWidgetItem(QString::fromUtf8(row["name"].c_str()), row["ticker"], row["source"]));
+    sharesListWidget->setCurrentRow(0);
+    alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
+    alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
+    alertActiveFromDateEdit->setDate(QDate::fromString(QString::fromStdString(row["date"]), QStringLiteral("yyyy-MM-dd")));
+    dialogAlertCheckBox->setChecked(action.find("info_dialog") != std::string::npos);
+    soundAlertCheckBox->setChecked(action.find("sound") != std::string::npos);
+    noteTextEdit->setText(QString::fromUtf8(row["notes"].c_str()));
+}
+
+void EditAlertDialog::getPriceButtonClicked()
+{
+    const auto* item = static_cast<const ShareListWidgetItem*>(sharesListWidget->currentItem());
+    if (sharesListWidget->count() == 0 || !item) {
+        showDialogInformation("Nie wybrano żadnej spółki.");
+        return;
+    }
+    // Copies: the download runs an event loop of its own.
+    const std::string name = item->text().toStdString();
+    const std::string ticker = item->ticker;
+    const std::string source = item->source;
+    lookUpAlertPrice(name, ticker, source, dateEdit->date(), *alertParam1ValueLineEdit);
+}
+
+void EditAlertDialog::editButtonClicked()
+{
+    const auto* item = static_cast<const ShareListWidgetItem*>(sharesListWidget->currentItem());
+    if (sharesListWidget->count() == 0 || !item) {
+        showDialogInformation("Nie wybrano żadnej spółki.");
+        return;
+    }
+    const std::string name = item->text().toStdString();
+    const std::string ticker = item->ticker;
+    const std::string source = item->source;
+    float value = 0.0f;
+    if (!readAlertValue(alertParam1ValueLineEdit->text(), value)) {
+        showDialogWarning(Title, "Niepoprawna wartość parametru.");
+        return;
+    }
+    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string expression =
+        alertExpression(alertParam1ComboBox->currentText(), alertParam1OperatorComboBox->currentText(), value);
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    bool activated = false;
+    if (server.isAlertConditionMet(name, ticker, source, expression, date)) {
+        if (!askDialogQuestion(Title, "Alert o podanych parametrach zostanie od razu aktywowany.\n\n"
+                                      "Czy na pewno chcesz go dodać z podanymi parametrami?"))
+            return;
+        activated = true;
+    }
+    if ((m_alertType == "sl" || m_alertType == "tp")
+        && !askDialogQuestion(Title, "Alert jest typu stop loss lub take profit. Po jego edycji jego typ zostanie "
+                                     "zmieniony na typ użytkownika.\n\nCzy na pewno chcesz kontynuować edycję?"))
+        return;
+    server.updateAlert(m_alertId, currentPortfolioComboBox->currentData().toString().toStdString(), "user", date,
+                       expression, dialogAlertCheckBox->isChecked(), soundAlertCheckBox->isChecked(), false, false,
+                       noteTextEdit->toPlainText().toUtf8().toStdString(), activated);
+    ApplicationStatus::instance()->setUserActivity();
+    accept();
+}
+
+} // namespace Dazorez

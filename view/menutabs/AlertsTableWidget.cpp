@@ -1,0 +1,257 @@
+#include "view/menutabs/AlertsTableWidget.h"
+
+#include "model/DataRow.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/InformationTableWidget.h"
+#include "view/TableWidgetButton.h"
+#include "view/menutabs/QuotationTableWidgetItem.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QSignalMapper>
+
+#include <algorithm>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const ButtonStyle = "background-color: rgb(220, 220, 220); border: 2px solid #000000; border-radius: 4px;";
+const char* const AlertIdKey = "alertId";
+
+QString headerText(const std::string& column)
+{
+    static const std::pair<const char*, const char*> Headers[] = {
+        {"name", "Nazwa"}, {"ticker", "Ticker"}, {"source", "Rynek"},     {"type", "Typ"},
+        {"date", "Data"},  {"expression", "Warunek"}, {"notes", "Notatki"},
+    };
+    for (const auto& header : Headers) {
+        if (column == header.first)
+            return QString::fromUtf8(header.second);
+    }
+    return QString();
+}
+
+QString cellText(const std::string& column, const std::string& value)
+{
+    if (column == "source") {
+        if (value == "shrs" || value == "etf" || value == "futr")
+            return QStringLiteral("GPW");
+        if (value == "ncon")
+            return QStringLiteral("NewConnect");
+        return QString();
+    }
+    if (column == "type") {
+        if (value == "sl")
+            return QStringLiteral("Stop Loss");
+        if (value == "tp")
+            return QStringLiteral("Take Profit");
+        if (value == "user")
+            return QString::fromUtf8("Użytkownika");
+        return QString();
+    }
+    if (column == "expression") {
+        std::string shown = value;
+        const size_t at = shown.find("price");
+        if (at != std::string::npos)
+            shown.replace(at, 5, "cena");
+        return QString::fromStdString(shown);
+    }
+    // Names, tickers, dates and notes are stored as UTF-8.
+    return QString::fromUtf8(value.c_str());
+}
+
+QColor rowColour(const std::string& type)
+{
+    if (type == "tp")
+        return QColor(230, 255, 230);
+    if (type == "sl")
+        return QColor(255, 230, 230);
+    return QColor(230, 230, 255);
+}
+
+TableWidgetButton* cellButton(QWidget* cell)
+{
+    return cell ? cell->findChild<TableWidgetButton*>() : nullptr;
+}
+
+} // namespace
+
+AlertsTableWidget::AlertsTableWidget(QWidget* parent)
+    : QTableWidget(parent)
+    , _RemoveMapper(new QSignalMapper(this))
+    , _EditMapper(new QSignalMapper(this))
+    , _SimilarMapper(new QSignalMapper(this))
+{
+    // The plot-icon column is 23 pixels, narrower than the style's smallest section.
+    horizontalHeader()->setMinimumSectionSize(23);
+    horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorShown(true);
+    setSortingEnabled(true);
+    connect(_RemoveMapper, &QSignalMapper::mappedWidget, this, &AlertsTableWidget::removeAlertOperation);
+    connect(_EditMapper, &QSignalMapper::mappedWidget, this, &AlertsTableWidget::editAlertOperation);
+    connect(_SimilarMapper, &QSignalMapper::mappedWidget, this, &AlertsTableWidget::similarAlertOperation);
+}
+
+AlertsTableWidget::~AlertsTableWidget() = default;
+
+void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool similarColumn)
+{
+    _Alerts = std::move(alerts);
+    // An empty list leaves the table one column, and the header moves or forgets its sort column
+    // as columns go and come: the order the user last chose on a full table is kept here.
+    const int sortedBy = horizontalHeader()->sortIndicatorSection();
+    if (columnCount() > 1 && sortedBy >= 0 && sortedBy < columnCount()) {
+        _SortColumn = horizontalHeader()->sortIndicatorSection();
+        _SortOrder = horizontalHeader()->sortIndicatorOrder();
+    }
+    setUpdatesEnabled(false);
+    setSortingEnabled(false);
+    clear();
+
+    const int rows = _Alerts ? _Alerts->size() : 0;
+    int count = _Alerts ? _Alerts->columnCount() : 0;
+    int editAt = -1;
+    int similarAt = -1;
+    if (editColumn)
+        editAt = count++ - 2;
+    if (similarColumn)
+        similarAt = count++ - 2;
+    const int deleteAt = count - 2;
+    if (rowCount() != rows)
+        setRowCount(rows);
+    if (columnCount() != count)
+        setColumnCount(count);
+
+    int dataColumn = 0;
+    std::vector<std::string> columnNames(count);
+    for (int c = 0; c < count; ++c) {
+        if (c != 0 && c != editAt && c != similarAt && c != deleteAt)
+            columnNames[c] = _Alerts->getColumnName(dataColumn++);
+        const QString header = headerText(columnNames[c]);
+        if (QTableWidgetItem* item = horizontalHeaderItem(c))
+            item->setText(header);
+        else
+            setHorizontalHeaderItem(c, new QTableWidgetItem(header));
+    }
+
+    for (int c = 0; c < count; ++c) {
+        if (c == 0) {
+            const QIcon plot(QStringLiteral("data/images/plot_icon.png"));
+            for (int r = 0; r < rows; ++r) {
+                auto* cell = new QuotationTableWidgetItem();
+                cell->setIcon(plot);
+                cell->setToolTip(QString::fromUtf8("Przejdź do analizy technicznej ")
+                                 + QString::fromUtf8((*_Alerts->row(r))["name"].c_str()));
+                cell->setFlags(Qt::ItemIsEnabled);
+                cell->_RowIndex = r;
+                setItem(r, c, cell);
+            }
+            setColumnWidth(c, 23);
+        } else if (c == editAt) {
+            fillButtonColumn(c, QStringLiteral("Edytuj"), _EditMapper);
+            setColumnWidth(c, 70);
+        } else if (c == similarAt) {
+            fillButtonColumn(c, QStringLiteral("Ustaw podobny"), _SimilarMapper);
+            setColumnWidth(c, 100);
+        } else if (c == deleteAt) {
+            fillButtonColumn(c, QString::fromUtf8("Usuń"), _RemoveMapper);
+            setColumnWidth(c, 70);
+        } else {
+            fillDataColumn(c, columnNames[c]);
+        }
+    }
+
+    for (int r = 0; r < rows; ++r) {
+        const QBrush colour(rowColour((*_Alerts->row(r))["type"]));
+        for (int c = 0; c < count; ++c) {
+            if (QTableWidgetItem* cell = item(r, c))
+                cell->setBackground(colour);
+        }
+    }
+
+    resizeRowsToContents();
+    if (_SortColumn < count)
+        horizontalHeader()->setSortIndicator(_SortColumn, _SortOrder);
+    setSortingEnabled(true);
+    setUpdatesEnabled(true);
+}
+
+void AlertsTableWidget::fillButtonColumn(int column, const QString& text, QSignalMapper* mapper)
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        QWidget* cell = cellWidget(r, column);
+        if (!cell) {
+            cell = new QWidget();
+            auto* layout = new QGridLayout(cell);
+            layout->setContentsMargins(2, 2, 2, 2);
+            auto* button = new TableWidgetButton(text, cell);
+            button->setStyleSheet(QString::fromLatin1(ButtonStyle));
+            button->setMinimumHeight(18);
+            button->setMaximumHeight(18);
+            layout->addWidget(button);
+            mapper->setMapping(button, button);
+            connect(button, &QPushButton::clicked, mapper, qOverload<>(&QSignalMapper::map));
+            setCellWidget(r, column, cell);
+        }
+        cellButton(cell)->properties[AlertIdKey] = (*_Alerts->row(r))["id"];
+    }
+}
+
+void AlertsTableWidget::fillDataColumn(int column, const std::string& name)
+{
+    int width = InformationTableWidget::itemTextWidth(horizontalHeaderItem(column));
+    for (int r = 0; r < rowCount(); ++r) {
+        auto* cell = new QuotationTableWidgetItem();
+        if (name == "name") {
+            QFont font = cell->font();
+            font.setWeight(75);
+            cell->setFont(font);
+        }
+        cell->setTextAlignment(name == "name" || name == "notes" ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                                                 : int(Qt::AlignCenter));
+        cell->setText(cellText(name, (*_Alerts->row(r))[name]));
+        cell->setFlags(Qt::ItemIsEnabled);
+        setItem(r, column, cell);
+        width = std::max(width, InformationTableWidget::itemTextWidth(cell));
+    }
+    setColumnWidth(column, width + 20);
+}
+
+void AlertsTableWidget::removeAlertOperation(QWidget* button)
+{
+    if (auto* cell = qobject_cast<TableWidgetButton*>(button))
+        emit removeAlert(cell->properties[AlertIdKey]);
+}
+
+void AlertsTableWidget::editAlertOperation(QWidget* button)
+{
+    if (auto* cell = qobject_cast<TableWidgetButton*>(button))
+        emit editAlert(cell->properties[AlertIdKey]);
+}
+
+void AlertsTableWidget::similarAlertOperation(QWidget* button)
+{
+    if (auto* cell = qobject_cast<TableWidgetButton*>(button))
+        emit similarAlert(cell->properties[AlertIdKey]);
+}
+
+void AlertsTableWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && _Alerts) {
+        const auto* cell = dynamic_cast<const QuotationTableWidgetItem*>(itemAt(event->pos()));
+        if (cell && !cell->icon().isNull() && cell->_RowIndex >= 0 && cell->_RowIndex < _Alerts->size()) {
+            const DataRow& row = *_Alerts->row(cell->_RowIndex);
+            emit plotIconClicked(row["name"], row["ticker"], row["source"]);
+        }
+    }
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void AlertsTableWidget::mouseMoveEvent(QMouseEvent*)
+{
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+} // namespace Dazorez
