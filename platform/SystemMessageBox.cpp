@@ -113,6 +113,12 @@ bool SystemMessageBox::show(const SystemMessageBoxContent& box)
     return present(box);
 }
 
+SystemMessageBoxPresenter::Answer SystemMessageBox::ask(const SystemMessageBoxContent& box)
+{
+    const std::shared_ptr<SystemMessageBoxPresenter> presenter = SystemMessageBox::presenter();
+    return presenter ? presenter->answer(box) : SystemMessageBoxPresenter::Answer::Cancel;
+}
+
 std::shared_ptr<SystemMessageBoxPresenter> SystemMessageBox::setPresenter(
     std::shared_ptr<SystemMessageBoxPresenter> presenter)
 {

@@ -9,8 +9,8 @@ namespace Dazorez {
 struct SystemMessageBoxContent
 {
     enum class Icon { Question, Error, Information, Warning };
-    enum class Buttons { YesNo, Ok };
-    enum class DefaultButton { No, Yes };
+    enum class Buttons { YesNo, Ok, YesNoCancel };
+    enum class DefaultButton { No, Yes, Cancel };
 
     std::string title;
     std::string text;
@@ -32,8 +32,13 @@ struct SystemMessageBoxContent
 class SystemMessageBoxPresenter
 {
 public:
+    enum class Answer { No, Yes, Cancel };
+
     virtual ~SystemMessageBoxPresenter() = default;
     virtual bool present(const SystemMessageBoxContent& box) = 0;
+    // A question that may also be cancelled (Buttons::YesNoCancel). Presenters that know only
+    // Yes and No answer through present.
+    virtual Answer answer(const SystemMessageBoxContent& box) { return present(box) ? Answer::Yes : Answer::No; }
 };
 
 // Writes the box to standard error and answers No: the presenter until a GUI one is installed.
@@ -65,6 +70,8 @@ public:
 
     // Any box, through the presenter in force: true for Yes or the action button.
     static bool show(const SystemMessageBoxContent& box);
+    // A question with Yes, No and Cancel; a box that cannot be shown counts as cancelled.
+    static SystemMessageBoxPresenter::Answer ask(const SystemMessageBoxContent& box);
 
     // Replaces the presenter for every later box and returns the previous one.
     static std::shared_ptr<SystemMessageBoxPresenter> setPresenter(std::shared_ptr<SystemMessageBoxPresenter> presenter);

@@ -83,6 +83,7 @@ public:
     void initialize(std::shared_ptr<QuotationDataServer> database, std::shared_ptr<ApplicationOptions> options);
 
     TechnicalAnalysisTab* getTechnicalAnalysisTab() const { return optionsTaTab; }
+    PortfolioTab* getPortfolioTab() const { return optionsPortfolioTab; }
     // Starts the idle passes: the first at once, each later one 1 ms after the end of the last.
     void scheduleIdleFunction();
     void setInstrumentToMove(const std::string& name, const std::string& ticker, const std::string& source);

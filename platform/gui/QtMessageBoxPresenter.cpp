@@ -76,6 +76,43 @@ bool showOverProgramWindow(const SystemMessageBoxContent& box)
 
 } // namespace
 
+SystemMessageBoxPresenter::Answer QtMessageBoxPresenter::answer(const SystemMessageBoxContent& box)
+{
+    if (box.buttons != SystemMessageBoxContent::Buttons::YesNoCancel)
+        return present(box) ? Answer::Yes : Answer::No;
+    QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return present(box) ? Answer::Yes : Answer::Cancel;
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    message.setTextFormat(Qt::PlainText);
+    switch (box.defaultButton) {
+    case SystemMessageBoxContent::DefaultButton::Yes:
+        message.setDefaultButton(QMessageBox::Yes);
+        break;
+    case SystemMessageBoxContent::DefaultButton::No:
+        message.setDefaultButton(QMessageBox::No);
+        break;
+    case SystemMessageBoxContent::DefaultButton::Cancel:
+        message.setDefaultButton(QMessageBox::Cancel);
+        break;
+    }
+    message.setWindowModality(Qt::ApplicationModal);
+    message.exec();
+    // Closing the box by its frame or Escape counts as Cancel.
+    switch (message.standardButton(message.clickedButton())) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 bool QtMessageBoxPresenter::showOnGuiThread(const SystemMessageBoxContent& box)
 {
     if (box.ofProgramWindow)

@@ -11,6 +11,7 @@ class QtMessageBoxPresenter : public SystemMessageBoxPresenter
 {
 public:
     bool present(const SystemMessageBoxContent& box) override;
+    Answer answer(const SystemMessageBoxContent& box) override;
 
     // Makes this presenter the one every system box goes through.
     static void install();

@@ -13,6 +13,26 @@ bool MessageBoxRecorder::present(const SystemMessageBoxContent& box)
     return answer;
 }
 
+SystemMessageBoxPresenter::Answer MessageBoxRecorder::answer(const SystemMessageBoxContent& box)
+{
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        if (!_Choices.empty()) {
+            _Boxes.push_back(box);
+            const Answer choice = _Choices.front();
+            _Choices.pop_front();
+            return choice;
+        }
+    }
+    return present(box) ? Answer::Yes : Answer::No;
+}
+
+void MessageBoxRecorder::chooseNext(Answer choice)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _Choices.push_back(choice);
+}
+
 void MessageBoxRecorder::answerNext(bool yes)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
@@ -36,6 +56,7 @@ void MessageBoxRecorder::clear()
     std::lock_guard<std::mutex> lock(_Mutex);
     _Boxes.clear();
     _Answers.clear();
+    _Choices.clear();
 }
 
 ScopedMessageBoxRecorder::ScopedMessageBoxRecorder()

@@ -14,6 +14,9 @@ class MessageBoxRecorder : public SystemMessageBoxPresenter
 {
 public:
     bool present(const SystemMessageBoxContent& box) override;
+    // Yes/No/Cancel questions take the next queued choice, else the Yes/No answers as present does.
+    Answer answer(const SystemMessageBoxContent& box) override;
+    void chooseNext(Answer choice);
 
     // Answers given to the next boxes, in order; once they run out, defaultAnswer is used.
     void answerNext(bool yes);
@@ -26,6 +29,7 @@ private:
     mutable std::mutex _Mutex;
     std::vector<SystemMessageBoxContent> _Boxes;
     std::deque<bool> _Answers;
+    std::deque<Answer> _Choices;
     bool _DefaultAnswer = false;
 };
 

@@ -15,6 +15,8 @@
 #include "view/dialogs/ConvertRightIssueDialog.h"
 #include "view/dialogs/DividendOperationDialog.h"
 #include "view/dialogs/EditPortfoliosListDialog.h"
+#include "view/dialogs/ExportPortfolioDialog.h"
+#include "view/dialogs/ImportPortfolioDialog.h"
 #include "view/dialogs/MoveToPortfolioDialog.h"
 #include "view/dialogs/RemoveFromPortfolioDialog.h"
 #include "view/dialogs/RemoveStopLossDialog.h"
@@ -426,15 +428,23 @@ void PortfolioTab::showConvertAllotmentCertDialog()
 
 void PortfolioTab::showExportPortfolioDialog()
 {
-    if (portfolioWindowHooks().runExportPortfolioDialog)
+    if (portfolioWindowHooks().runExportPortfolioDialog) {
         portfolioWindowHooks().runExportPortfolioDialog();
+    } else {
+        ExportPortfolioDialog dialog;
+        dialog.exec();
+    }
     userActed();
 }
 
 void PortfolioTab::showImportPortfolioDialog()
 {
-    if (portfolioWindowHooks().runImportPortfolioDialog)
+    if (portfolioWindowHooks().runImportPortfolioDialog) {
         portfolioWindowHooks().runImportPortfolioDialog();
+    } else {
+        ImportPortfolioDialog dialog;
+        dialog.exec();
+    }
     userActed();
 }
 

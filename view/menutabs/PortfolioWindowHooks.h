@@ -19,7 +19,8 @@ struct PortfolioWindowHooks
     std::function<void(const std::string& name, const std::string& ticker, const std::string& source)>
         setInstrumentToMove;
     std::function<void()> moveToPortfolio;
-    // Create the portfolio import or export dialog without a parent, run it modally and destroy it.
+    // Stand-ins for running the portfolio import or export dialog; without them the page creates
+    // the dialog without a parent, runs it modally and destroys it.
     std::function<void()> runImportPortfolioDialog;
     std::function<void()> runExportPortfolioDialog;
     // The window's end-of-day top-up of one instrument under its modal download dialog; returns

@@ -1,0 +1,339 @@
+#include "view/dialogs/ImportPortfolioDialog.h"
+
+#include "controller/QuotationDataServer.h"
+#include "controller/userdata/DataController.h"
+#include "model/DataRow.h"
+#include "model/DataTable.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/MainWindow.h"
+#include "view/dialogs/FileChoice.h"
+#include "view/dialogs/ImportPortfolioRaportDialog.h"
+#include "view/menutabs/PortfolioTab.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDomDocument>
+#include <QFile>
+#include <QHelpEvent>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const DzxFilter = "Dazorez Export File (*.dzx)";
+const char* const AliorFilter = "Alior CSV (*.csv)";
+const char* const BossaFilter = "Bossa - BOS CSV (*.csv)";
+const char* const MBankFilter = "eMakler - mBank CSV (*.csv)";
+const char* const MultibankFilter = "Multibank CSV (*.csv)";
+const char* const PkoBpFilter = "PKO BP CSV (*.csv)";
+const char* const RBrokerFilter = "R-Broker - Raiffeisen Bank (*.csv)";
+
+const char* const ResultTitle = "Import portfela";
+
+bool showBox(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
+             SystemMessageBoxContent::Buttons buttons = SystemMessageBoxContent::Buttons::Ok,
+             SystemMessageBoxContent::DefaultButton defaultButton = SystemMessageBoxContent::DefaultButton::No)
+{
+    SystemMessageBoxContent box;
+    box.title = title;
+    box.text = text;
+    box.icon = icon;
+    box.buttons = buttons;
+    box.defaultButton = defaultButton;
+    box.ofProgramWindow = true;
+    return SystemMessageBox::show(box);
+}
+
+void showCritical(const std::string& title, const std::string& text)
+{
+    showBox(title, text, SystemMessageBoxContent::Icon::Error);
+}
+
+// Closes the chosen file on every way out of the import.
+struct OpenFile
+{
+    QFile file;
+    explicit OpenFile(const QString& path) : file(path) {}
+    ~OpenFile()
+    {
+        if (file.isOpen())
+            file.close();
+    }
+};
+
+} // namespace
+
+ImportPortfolioDialog::ImportPortfolioDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    setName("ImportPortfolioDialog");
+    Vuz::Engine::instance()->registerReceiver(this);
+    const std::string type = Vuz::messageTypeId<EvtPortfoliosListChanged>();
+    setHandler(type, this, &ImportPortfolioDialog::onPortfoliosListChanged);
+    Vuz::Engine::instance()->registerEventListener(type, this);
+
+    connect(importPortfolioPushButton, &QPushButton::clicked, this, &ImportPortfolioDialog::importPortfolio);
+    connect(cancelPushButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(howToExportPushButton, &QPushButton::clicked, this, &ImportPortfolioDialog::howToExportClicked);
+    connect(createPortfolioPushButton, &QPushButton::clicked, this, &ImportPortfolioDialog::createNewPortfolio);
+    refreshPortfolioList();
+    // The progress bar's row is given back while no reader runs.
+    setFixedHeight(185 - 20);
+    progressBar->hide();
+}
+
+ImportPortfolioDialog::~ImportPortfolioDialog() = default;
+
+void ImportPortfolioDialog::onPortfoliosListChanged(Vuz::MessagePtr)
+{
+    refreshPortfolioList();
+}
+
+void ImportPortfolioDialog::refreshPortfolioList()
+{
+    const DataTablePtr portfolios = QuotationDataServer::instance()->getPortfolios();
+    std::map<std::string, std::string> gone = portfolioEntries;
+    for (bool builtIn : {true, false})
+        for (int i = 0; i < portfolios->size(); ++i) {
+            const DataRow& row = *portfolios->row(i);
+            if ((row["name"].rfind('#', 0) == 0) != builtIn)
+                continue;
+            addOrUpdatePortfolioEntry(row["name"], row["display_name"]);
+            gone.erase(row["name"]);
+        }
+    for (const auto& entry : gone)
+        removePortfolioEntry(entry.first);
+}
+
+void ImportPortfolioDialog::addOrUpdatePortfolioEntry(const std::string& name, const std::string& displayName)
+{
+    const int index = portfolioListComboBox->findData(QString::fromStdString(name), Qt::UserRole,
+                                                      Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        portfolioListComboBox->addItem(QString::fromStdString(displayName), QString::fromStdString(name));
+    else
+        portfolioListComboBox->setItemText(index, QString::fromStdString(displayName));
+    portfolioEntries[name] = displayName;
+}
+
+void ImportPortfolioDialog::removePortfolioEntry(const std::string& name)
+{
+    const int index = portfolioListComboBox->findData(QString::fromStdString(name), Qt::UserRole,
+                                                      Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        portfolioListComboBox->removeItem(index);
+    portfolioEntries.erase(name);
+}
+
+void ImportPortfolioDialog::showProgress()
+{
+    progressBar->setValue(0);
+    progressBar->show();
+    setFixedHeight(height() + 20);
+}
+
+void ImportPortfolioDialog::hideProgress()
+{
+    progressBar->hide();
+    setFixedHeight(height() - 20);
+}
+
+// Pending events are processed while a reader runs: a second import, a closed dialog or a new
+// portfolio list must not reach the one under way.
+void ImportPortfolioDialog::setImportButtonsEnabled(bool enabled)
+{
+    importPortfolioPushButton->setEnabled(enabled);
+    cancelPushButton->setEnabled(enabled);
+    createPortfolioPushButton->setEnabled(enabled);
+    portfolioListComboBox->setEnabled(enabled);
+}
+
+void ImportPortfolioDialog::howToExportClicked()
+{
+    const QPoint global = QCursor::pos();
+    QHelpEvent event(QEvent::ToolTip, howToExportPushButton->mapFromGlobal(global), global);
+    QCoreApplication::sendEvent(howToExportPushButton, &event);
+}
+
+void ImportPortfolioDialog::createNewPortfolio()
+{
+    if (PortfolioTab* tab = MainWindow::instance()->getPortfolioTab())
+        tab->editPortfoliosListDialog();
+}
+
+void ImportPortfolioDialog::importPortfolio()
+{
+    FileRequest request;
+    request.nameFilters = QStringList{DzxFilter,       AliorFilter, BossaFilter,  MBankFilter,
+                                      MultibankFilter, PkoBpFilter, RBrokerFilter};
+    request.fileName = QString::fromUtf8("wybierz plik który ma zostać zaimportowany");
+    const FileChoice choice = chooseFile(this, request);
+    if (choice.path.isEmpty())
+        return;
+    OpenFile open(choice.path);
+    if (!open.file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showCritical("Błąd odczytu", "Nie można otworzyć pliku.");
+        return;
+    }
+    const std::string displayName = portfolioListComboBox->currentText().toStdString();
+    const std::string portfolio = portfolioListComboBox->currentData(Qt::UserRole).toString().toStdString();
+    if (portfolio.empty()) {
+        showCritical("Błąd odczytu", "Wybrano niepoprawny portfel.");
+        return;
+    }
+    if (QuotationDataServer::instance()->getPortfolioOperationCount(portfolio) > 0) {
+        SystemMessageBoxContent box;
+        box.title = "Import operacji do portfela";
+        box.text = "Twój portfel zawiera już operacje. Przed rozpoczęciem importu można go zresetować.\n\n"
+                   "Wybierz \"Tak\" aby zresetować portfel.\n"
+                   "Wybierz \"Nie\" aby dodać zawartość pliku do portfela.\n"
+                   "Wybierz \"Anuluj\" aby przerwać import.";
+        box.icon = SystemMessageBoxContent::Icon::Question;
+        box.buttons = SystemMessageBoxContent::Buttons::YesNoCancel;
+        box.defaultButton = SystemMessageBoxContent::DefaultButton::Cancel;
+        box.ofProgramWindow = true;
+        switch (SystemMessageBox::ask(box)) {
+        case SystemMessageBoxPresenter::Answer::Yes:
+            // The tab asks its own confirmation; declined, the file is added to what is there.
+            if (PortfolioTab* tab = MainWindow::instance()->getPortfolioTab())
+                tab->resetPortfolio(portfolio);
+            break;
+        case SystemMessageBoxPresenter::Answer::No:
+            break;
+        case SystemMessageBoxPresenter::Answer::Cancel:
+            return;
+        }
+    }
+
+    const QString filter = choice.nameFilter;
+    bool result = true;
+    setImportButtonsEnabled(false);
+    showProgress();
+    QCoreApplication::processEvents();
+    renameMemory.clear();
+    QFile& file = open.file;
+    if (filter == DzxFilter)
+        result = importDzxFile(file, portfolio, displayName);
+    else if (filter == AliorFilter)
+        result = importAliorCsv(file, portfolio, displayName);
+    else if (filter == BossaFilter)
+        result = importBossaCsv(file, portfolio, displayName);
+    else if (filter == MBankFilter) {
+        const bool goOn = showBox(
+            "Dazorez",
+            "Historia transakcji pobrana z eMaklera (mBank) nie zawiera informacji o prowizjach. Program wygeneruje "
+            "wartość prowizji dla importowanych transakcji na podstawie prowizji ustawionej w programie.\n\n"
+            "Czy chcesz kontynuować?",
+            SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo);
+        if (!goOn) {
+            hideProgress();
+            setImportButtonsEnabled(true);
+            return;
+        }
+        result = importMBankCsv(file, portfolio, displayName);
+    } else if (filter == MultibankFilter)
+        result = importMultibankCsv(file, portfolio, displayName);
+    else if (filter == PkoBpFilter)
+        result = importPkoBpCsv(file, portfolio, displayName);
+    else if (filter == RBrokerFilter)
+        result = importRBrokerCsv(file, portfolio, displayName);
+    else {
+        showCritical("Błąd importu", "Wybrany niepoprawny filtr.");
+        hideProgress();
+        setImportButtonsEnabled(true);
+        return;
+    }
+    hideProgress();
+    setImportButtonsEnabled(true);
+
+    if (result) {
+        QuotationDataServer::instance()->publishPortfolioContentChanged(portfolio);
+        QuotationDataServer::instance()->publishStopLossListChanged(portfolio);
+        if (importReport.empty()) {
+            showBox(ResultTitle, "Portfel został zaimportowany pomyślnie.", SystemMessageBoxContent::Icon::Information);
+            close();
+            return;
+        }
+    }
+    const bool showReport = showBox(
+        ResultTitle, "Portfel został zaimportowany jednak podczas importu pojawiły sie błędy. Czy chcesz zobaczyć raport?",
+        SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo,
+        SystemMessageBoxContent::DefaultButton::Yes);
+    if (showReport) {
+        ImportPortfolioRaportDialog report;
+        report.setReport(importReport);
+        report.exec();
+    }
+    close();
+}
+
+bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, const std::string& displayName)
+{
+    QDomDocument document;
+    if (!document.setContent(&file)) {
+        showCritical("Błąd odczytu", "Wczytany plik jest niepoprawnie sformatowany.");
+        file.close();
+        return false;
+    }
+    file.close();
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("Dazorez"))
+        return false;
+    // One transaction for the whole file: an import that fails half-way leaves the portfolio as
+    // it was instead of holding half of the file.
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    server.beginTransaction();
+    try {
+        for (QDomElement section = root.firstChildElement("Portfolios"); !section.isNull();
+             section = section.nextSiblingElement("Portfolios"))
+            DataController::instance()->importPortfolios(section, true, true, true, true, 0, 100, 100, displayName);
+    } catch (...) {
+        server.rollbackTransaction();
+        throw;
+    }
+    server.endTransaction();
+    return true;
+}
+
+// The broker histories are read in the controller layer; until their readers are in place each
+// kind reports that its file was not read, which the frame shows as a failed import.
+bool ImportPortfolioDialog::readBrokerHistory(BrokerHistory, QIODevice&, const std::string&)
+{
+    importReport.clear();
+    return false;
+}
+
+bool ImportPortfolioDialog::importAliorCsv(QIODevice& file, const std::string& portfolio, const std::string&)
+{
+    return readBrokerHistory(BrokerHistory::Alior, file, portfolio);
+}
+
+bool ImportPortfolioDialog::importBossaCsv(QIODevice& file, const std::string& portfolio, const std::string&)
+{
+    return readBrokerHistory(BrokerHistory::Bossa, file, portfolio);
+}
+
+bool ImportPortfolioDialog::importMBankCsv(QIODevice& file, const std::string& portfolio, const std::string&)
+{
+    return readBrokerHistory(BrokerHistory::MBank, file, portfolio);
+}
+
+bool ImportPortfolioDialog::importMultibankCsv(QIODevice& file, const std::string& portfolio, const std::string&)
+{
+    return readBrokerHistory(BrokerHistory::Multibank, file, portfolio);
+}
+
+bool ImportPortfolioDialog::importPkoBpCsv(QIODevice& file, const std::string& portfolio, const std::string&)
+{
+    return readBrokerHistory(BrokerHistory::PkoBp, file, portfolio);
+}
+
+bool ImportPortfolioDialog::importRBrokerCsv(QIODevice& file, const std::string& portfolio, const std::string&)
+{
+    return readBrokerHistory(BrokerHistory::RBroker, file, portfolio);
+}
+
+} // namespace Dazorez
