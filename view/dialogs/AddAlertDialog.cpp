@@ -254,13 +254,14 @@ void AddAlertDialog::setSimilarAlert(const std::string& alertId)
     const std::string expression = row["expression"];
     const std::string action = row["action"];
 
-    static const std::pair<const char*, const char*> Groups[] = {
-        {"shrs", "Akcje"}, {"ncon", "NewConnect"}, {"etf", "ETF"}, {"futr", "Kontrakty"}};
-    for (const auto& kind : Groups) {
-        if (source == kind.first && group() != kind.second) {
+    // The groups bear the kinds' list names; indices have no group of their own.
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    if (kind && kind->id() != InstrumentKind::Indices) {
+        const QString listName = QString::fromStdString(kind->listName());
+        if (group() != listName) {
             const QSignalBlocker blocker(shareListFilterComboBox);
             shareListFilterComboBox->setCurrentIndex(
-                shareListFilterComboBox->findText(kind.second, Qt::MatchExactly | Qt::MatchCaseSensitive));
+                shareListFilterComboBox->findText(listName, Qt::MatchExactly | Qt::MatchCaseSensitive));
         }
     }
     updateShareList();
