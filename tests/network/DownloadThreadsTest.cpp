@@ -278,10 +278,12 @@ TEST_F(DownloadThreadsTest, ImportAndSelectedEodThreadsReportTheirFailures)
             EXPECT_EQ(seen, text);
             flagsSeen = {a, b, c3, d, e, f, g, h, i, j, k};
             c.fail();
+            return true;
         });
         import.setParameters(&text, true, false, true, false, false, true, false, false, false, false, true);
         import.start();
         ASSERT_TRUE(import.wait(10000));
+        EXPECT_FALSE(import.completed());
         EXPECT_EQ(flagsSeen, (std::vector<bool>{true, false, true, false, false, true, false, false, false, false, true}));
 
         DownloadSelectedEodThread eod(_Downloader.get());
@@ -303,5 +305,20 @@ TEST_F(DownloadThreadsTest, ImportAndSelectedEodThreadsReportTheirFailures)
         const std::vector<std::string> lines = _Log->lines();
         for (const std::string& message : {c.importMessage, c.eodMessage})
             EXPECT_EQ(std::count(lines.begin(), lines.end(), message.substr(0, message.find('\n'))), 1) << message;
+    }
+}
+
+// The opener tells a finished import from one that took nothing by the import's own answer.
+TEST(ImportDataThreadTest, CompletedIsTheImportsAnswer)
+{
+    const QString text = QStringLiteral("<Dazorez/>");
+    for (bool answer : {true, false}) {
+        ImportDataThread import([answer](const QString&, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+                                         bool) { return answer; });
+        import.setParameters(&text, false, false, false, false, false, false, false, false, false, false, false);
+        EXPECT_FALSE(import.completed());
+        import.start();
+        ASSERT_TRUE(import.wait(10000));
+        EXPECT_EQ(import.completed(), answer);
     }
 }

@@ -747,15 +747,28 @@ class Service:
     def feedback(self, method, q, body):
         return Reply("SEND\n")
 
+    def _session_login(self, q):
+        """The login whose session the identification query names (its user_login and sid); None
+        for a missing or unknown session, or a sid of another login (lock held)."""
+        sid, login = q.get("sid", ""), q.account_text("user_login")
+        account = self.accounts.get(login) if sid and login else None
+        return login if account is not None and account["sid"] == sid else None
+
     def export_user_data(self, method, q, body):
         with self.lock:
-            self.exports[q.get("user_login", "")] = body
+            login = self._session_login(q)
+            if login is None:
+                return Reply("AUTHORIZATION FAILED\n")
+            self.exports[login] = body
             self._save_state()
         return Reply("OK\n")
 
     def exported_user_data(self, method, q, body):
         with self.lock:
-            return Reply(self.exports.get(q.get("user_login", ""), b""), "text/xml; charset=UTF-8")
+            login = self._session_login(q)
+            if login is None:
+                return Reply("AUTHORIZATION FAILED\n")
+            return Reply(self.exports.get(login, b""), "text/xml; charset=UTF-8")
 
     # -- chat ----------------------------------------------------------------------------------
 
