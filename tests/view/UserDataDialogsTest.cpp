@@ -7,6 +7,7 @@
 
 #include "charts/ChartDatabase.h"
 #include "controller/QuotationDataServer.h"
+#include "controller/SQLiteDbController.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -917,15 +918,17 @@ TEST_F(UserDataDialogsTest, ImportFromAnotherInstallationCopiesIntoDefault)
     const QString folder = path("Stara instalacja żółw/data");
     ASSERT_TRUE(QDir().mkpath(folder));
     const std::string other = (folder + "/database.dat").toUtf8().toStdString();
+    _Server->query(__LINE__, "VACUUM INTO ?;", {other});
     {
-        QuotationDataServer otherServer(other, QuotationDataServer::Lifetime::Scoped);
-        otherServer.createSchema();
-        otherServer.query(__LINE__, "INSERT INTO shares( id, name, ticker ) VALUES( 900, 'UDKGHM', 'UDK' );"
-                                    "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, "
-                                    "notes, date, source ) VALUES( 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' ),"
-                                    " ( 1, 900, 12, -100, 1, '', '2013-02-02', 'shrs' );"
-                                    "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
-                                    "commission, date ) VALUES( 1, 900, 'shrs', 8, 100, 1, '2013-03-01' );");
+        SQLiteDbController otherDatabase(other);
+        otherDatabase.query(__LINE__, "DELETE FROM portfolios_operations; DELETE FROM stop_loss_list; "
+                                      "DELETE FROM user_markers; DELETE FROM shares WHERE name = 'UDKGHM';"
+                                      "INSERT INTO shares( id, name, ticker ) VALUES( 900, 'UDKGHM', 'UDK' );"
+                                      "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, "
+                                      "notes, date, source ) VALUES( 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' ),"
+                                      " ( 1, 900, 12, -100, 1, '', '2013-02-02', 'shrs' );"
+                                      "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
+                                      "commission, date ) VALUES( 1, 900, 'shrs', 8, 100, 1, '2013-03-01' );");
     }
     _Server->query(__LINE__, "INSERT INTO user_markers( idShare, source, owner, type, interval ) "
                              "SELECT id, 'shrs', -1, 'line', 1 FROM shares WHERE name = 'UDKGHM';");
