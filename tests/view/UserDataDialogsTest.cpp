@@ -3,7 +3,7 @@
 
 #include "support/FormCheck.h"
 #include "support/ModalDialogs.h"
-#include "support/Screenshot.h"
+#include "support/ProgramFontScreenshot.h"
 
 #include "charts/ChartDatabase.h"
 #include "controller/QuotationDataServer.h"
@@ -207,7 +207,7 @@ TEST_F(UserDataDialogsTest, ExportFormAsDesigned)
     for (QCheckBox* box : boxesOf(dialog))
         EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
     dialog.show();
-    saveScreenshot(dialog, "ExportDataDialog");
+    saveScreenshotInProgramFont(dialog, "ExportDataDialog");
 }
 
 // A group box only disables its row: the marks come back with it.
@@ -593,7 +593,7 @@ TEST_F(UserDataDialogsTest, ImportFormAsDesigned)
     checkForm(dialog, form);
     EXPECT_EQ(dialog.progressBar->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     dialog.show();
-    saveScreenshot(dialog, "ImportDataDialog");
+    saveScreenshotInProgramFont(dialog, "ImportDataDialog");
     QTest::mouseClick(dialog.cancelPushButton, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
@@ -741,6 +741,40 @@ TEST_F(UserDataImportFileTest, YesEmptiesTheStoredPortfolioBeforeTheImport)
     EXPECT_EQ(count("stop_loss_list"), 0);
 }
 
+// A set of the document with a stored namesake is asked about; with "Koszyki" cleared no set is
+// asked about or made.
+TEST_F(UserDataImportFileTest, SetsAreAskedAboutOnlyWithTheirBox)
+{
+    const std::string stored = _Server->createSet("Banki UD");
+    ASSERT_FALSE(stored.empty());
+    _Server->addToSet(stored, "UDKGHM", "UDK", "shrs", false);
+    const QString text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Dazorez version=\"x\"><Sets number=\"2\">"
+                         "<Set name=\"Banki UD\" number=\"0\"/><Set name=\"Nowy koszyk UD\" number=\"0\"/></Sets></Dazorez>";
+    {
+        ImportDataDialog dialog;
+        dialog.setsCheckBox->setChecked(false);
+        importFile(dialog, text);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        for (const std::string& box : texts(*_Boxes))
+            EXPECT_EQ(box.find("koszyka"), std::string::npos) << box;
+        EXPECT_EQ(_Server->setNameByDisplayName("Nowy koszyk UD"), "");
+    }
+    _Boxes->clear();
+    _Boxes->setDefaultAnswer(false);
+    _Boxes->answerNext(false); // the drawings
+    _Boxes->answerNext(true);  // empty "Banki UD"
+    ImportDataDialog dialog;
+    importFile(dialog, text);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const std::vector<std::string> shown = texts(*_Boxes);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[1], std::string(ImportTitle) + ": Czy chcesz usunąć zawartość koszyka: \"Banki UD\" przed importem danych?");
+    EXPECT_EQ(std::stoi(scalar("SELECT COUNT(*) AS n FROM shares_in_set m JOIN shares_set s ON s.id = m.idSharesSet "
+                               "WHERE s.name = '" + stored + "';")),
+              0);
+    EXPECT_NE(_Server->setNameByDisplayName("Nowy koszyk UD"), "");
+}
+
 // Every box off: no question, the eleven flags all false, nothing stored, and still success.
 TEST_F(UserDataImportFileTest, NothingChosenAsksNothingAndStoresNothing)
 {
@@ -869,7 +903,7 @@ TEST_F(UserDataDialogsTest, ChoosingAnInstallationFormAndDetectedRows)
     QTest::mouseClick(dialog.browsePushButton, Qt::LeftButton);
     EXPECT_EQ(dialog.pathLineEdit->text(), "/media/pendrive/Dazorez");
     dialog.show();
-    saveScreenshot(dialog, "ImportFromDazorezDialog");
+    saveScreenshotInProgramFont(dialog, "ImportFromDazorezDialog");
 }
 
 TEST_F(UserDataDialogsTest, TheInstallationPathLeadsToItsDatabaseFile)
