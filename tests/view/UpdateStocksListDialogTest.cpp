@@ -405,7 +405,8 @@ TEST_F(UpdateStocksListDialogTest, StartsOnListedSharesWithTheFirstCurrent)
     EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
     EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), "UPDA LISTED|UPDAL|shrs"));
     EXPECT_EQ(0, dialog.sharesListWidget->currentRow());
-    EXPECT_TRUE(dialog.updateStocksListWidget->count() == 0);
+    EXPECT_EQ(0, dialog.updateStocksListWidget->count());
+    EXPECT_EQ("0/100", dialog.nol3LimitLabel->text().toStdString());
 }
 
 TEST_F(UpdateStocksListDialogTest, SubfilterOfferedForEachGroup)
@@ -927,4 +928,13 @@ TEST_F(UpdateStocksListDialogTest, UnsavedChangesOutliveClosingUntilTheStoredLis
               entries(*dialog.updateStocksListWidget));
     EXPECT_EQ(2u, dialog.workingList().size());
     EXPECT_EQ("2/100", dialog.nol3LimitLabel->text().toStdString());
+}
+
+TEST_F(UpdateStocksListDialogTest, EachDialogBuildsItsOwnSubfilter)
+{
+    share("UPDT ONE", "UPDT1");
+    open();
+    UpdateStocksListDialog& second = open();
+    EXPECT_EQ("Notowane", second.shareListSubfilterComboBox->currentText().toStdString());
+    EXPECT_FALSE(second.sharesListWidget->findItems("UPDT ONE", Qt::MatchExactly).isEmpty());
 }

@@ -26,8 +26,8 @@ const char* const SetsGroup = "Koszyki";
 const char* const ListedSubfilter = "Notowane";
 const char* const ArchivedSubfilter = "Archiwalne";
 
-// Of the program's own portfolios and sets (names beginning with "#") only the first ones by
-// display name are offered; the others are the broker's and of no use for a choice here.
+// The program makes two sets and three portfolios of its own (names beginning with "#"); only that
+// many of them, the first by display name, are offered, ahead of the user's.
 constexpr int BuiltInSetsOffered = 2;
 constexpr int BuiltInPortfoliosOffered = 3;
 
