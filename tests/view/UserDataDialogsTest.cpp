@@ -33,11 +33,15 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -837,6 +841,36 @@ TEST_F(UserDataImportFileTest, ARefusedDocumentKeepsNothingOfIt)
     EXPECT_EQ(_Server->getUserNote("#default", "nowa", ""), "");
     EXPECT_FALSE(_Server->isTransactionOpen());
     EXPECT_TRUE(dialog.importPushButton->isEnabled());
+}
+
+// Closing the dialog while the import runs stops it: nothing of the document is kept.
+TEST_F(UserDataImportFileTest, ClosingDuringTheImportKeepsNothingOfIt)
+{
+    QString many;
+    for (int day = 1; day <= 28; ++day)
+        many += transaction(1, QString("2013-02-%1").arg(day, 2, 10, QChar('0')).toUtf8().constData());
+    // Each step of the import takes a while, so that the close comes in the middle of it.
+    DataController::instance()->setProgressObserver(
+        [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    _Boxes->setDefaultAnswer(false);
+    ImportDataDialog dialog;
+    dialog.show();
+    bool closedWhileImporting = false;
+    QTimer::singleShot(100, &dialog, [&dialog, &closedWhileImporting] {
+        closedWhileImporting = dialog.progressBar->isVisible();
+        dialog.reject();
+    });
+    importFile(dialog, document(many, transaction(7, "2013-03-01")));
+    DataController::instance()->setProgressObserver(nullptr);
+    EXPECT_TRUE(closedWhileImporting);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    // The questions before the import, and neither an error nor a success afterwards.
+    for (const SystemMessageBoxContent& box : _Boxes->boxes())
+        EXPECT_EQ(box.buttons, SystemMessageBoxContent::Buttons::YesNo) << box.text;
+    EXPECT_THAT(operations(_Stored), ElementsAre("10@2013-01-02"));
+    EXPECT_EQ(_Server->getUserNote("#default", "nowa", ""), "");
+    EXPECT_FALSE(_Server->isTransactionOpen());
 }
 
 TEST_F(UserDataImportFileTest, ACancelledOrUnreadableFileChangesNothing)
