@@ -12,25 +12,42 @@ class Stock;
 class Information
 {
 public:
-    Information(std::shared_ptr<Stock> stock, int id, std::string type, std::string subtype, std::string title,
-                std::string date);
+    // The item's stock; the texts start empty and the creator fills them before the item is
+    // added anywhere.
+    explicit Information(const std::shared_ptr<Stock>& stock);
+    // The whole item at once; the kind follows from the type.
+    Information(const std::shared_ptr<Stock>& stock, int id, std::string type, std::string subtype,
+                std::string title, std::string date);
 
-    const std::shared_ptr<Stock>& getStock() const { return _Stock; }
+    // The kind that a type stands for: 1 for exactly "espi", 2 for exactly "ebi", else 0.
+    static int kindOfType(const std::string& type);
+
+    // Empty once the stock is gone. The item does not keep its stock alive: the stock holds its
+    // news set, which holds the item, and a strong pointer back would keep all three for ever.
+    std::shared_ptr<Stock> getStock() const { return _Stock.lock(); }
     // The news agency's id of the item; with the type it tells items apart.
     int getId() const { return _Id; }
-    const std::string& getType() const { return _Type; }
-    const std::string& getSubtype() const { return _Subtype; }
-    const std::string& getTitle() const { return _Title; }
-    // Publication date and time as the services give it.
-    const std::string& getDate() const { return _Date; }
+    void setId(int id) { _Id = id; }
+    // Publication date and time as the services give it ("YYYY-MM-DD hh:mm:ss").
+    std::string getDate() const { return _Date; }
+    void setDate(const std::string& date) { _Date = date; }
+    std::string getTitle() const { return _Title; }
+    void setTitle(const std::string& title) { _Title = title; }
+    int getKind() const { return _Kind; }
+    void setKind(int kind) { _Kind = kind; }
+    std::string getType() const { return _Type; }
+    void setType(const std::string& type) { _Type = type; }
+    std::string getSubtype() const { return _Subtype; }
+    void setSubtype(const std::string& subtype) { _Subtype = subtype; }
 
 private:
-    std::shared_ptr<Stock> _Stock;
-    int _Id;
+    int _Id = 0;
+    std::string _Date;
+    std::string _Title;
+    int _Kind = 0;
     std::string _Type;
     std::string _Subtype;
-    std::string _Title;
-    std::string _Date;
+    std::weak_ptr<Stock> _Stock;
 };
 
 typedef std::shared_ptr<Information> InformationPtr;

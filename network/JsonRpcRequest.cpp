@@ -94,7 +94,7 @@ void JsonRpcRequest::addCallback(Callback callback)
     _Callbacks.push_back(std::move(callback));
 }
 
-Json::Value JsonRpcRequest::getResult() const
+Json::Value JsonRpcRequest::getReply() const
 {
     return _Result;
 }
