@@ -26,6 +26,7 @@ namespace {
 
 TEST(BrowserWidgetForm, EveryObjectIsBuiltAsDescribed)
 {
+    openOptionsInTemporaryFolder();
     BrowserWidget browser;
     checkForm(browser,
               {
@@ -79,6 +80,8 @@ protected:
         return finished.wait(20000);
     }
 
+    // The options' file opens in a folder of the test program's own before the key is looked at.
+    const std::string _OptionsFolder = openOptionsInTemporaryFolder();
     ScopedOptionsAbsent _Absent{ServiceSettings::CaFileKey};
     TestService _Service;
 };

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebFrame>
 
@@ -41,21 +42,23 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        // The window's pages read the program's database, which other tests fill too: the
+        // shares of this test carry names of their own and go again at its end.
+        removeShares();
         ASSERT_TRUE(_Service.start()) << _Service.errorString().toStdString();
         _Options->set("web_host", "127.0.0.1:" + std::to_string(_Service.port()));
         _Options->set(ServiceSettings::CaFileKey, _Service.caCertificatePath().toStdString());
-        for (const char* share : {"PKOBP|PKO", "PKNORLEN|PKN", "PEKAO|PEO", "ALIOR|ALR", "ALIOR-PDA|ALRA", "BUDIMEX-PP|BDXP",
-                                  "-PP|MPP", "ŻYWIEC|ZWC", "DOM & OGRÓD|DOG"}) {
-            const QStringList parts = QString::fromUtf8(share).split('|');
+        for (const auto& share : Shares)
             _Database->query(__LINE__, "INSERT INTO shares( name, ticker, is_archived ) VALUES( ?, ?, 'FALSE' );",
-                             {parts[0].toStdString(), parts[1].toStdString()});
-        }
-        _Database->query(__LINE__, "INSERT INTO newconnect_shares( name, ticker, is_archived ) VALUES( 'NOWA ŁĄKA', 'NLK', 'FALSE' );");
-        _Database->addToWatchList("PKOBP", "PKO", "shrs");
-        _Database->addToWatchList("PKNORLEN", "PKN", "shrs");
+                             {std::string(share.first), std::string(share.second)});
+        _Database->query(__LINE__, "INSERT INTO newconnect_shares( name, ticker, is_archived ) VALUES( ?, 'NWLK', 'FALSE' );",
+                         {std::string(NewConnectShare)});
+        _Database->addToWatchList("PKWOBPNEWS", "PKWO", "shrs");
+        _Database->addToWatchList("PKWNORLENNEWS", "PKWN", "shrs");
         _Database->addPortfolioOperation(std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, "#default",
-                                                                              "PKNORLEN", "PKN", 60.0f, 10, 0.0f, "",
-                                                                              boost::gregorian::date(2013, 5, 2), "shrs"),
+                                                                              "PKWNORLENNEWS", "PKWN", 60.0f, 10, 0.0f,
+                                                                              "", boost::gregorian::date(2013, 5, 2),
+                                                                              "shrs"),
                                          false);
         _Window = initializedWindow();
         tab()->onShareListChanged(nullptr);
@@ -64,7 +67,48 @@ protected:
     void TearDown() override
     {
         _Window.reset();
+        removeShares();
         MainWindowFixture::TearDown();
+    }
+
+    static constexpr std::pair<const char*, const char*> Shares[] = {
+        {"PKWOBPNEWS", "PKWO"},       {"PKWNORLENNEWS", "PKWN"},  {"PEKAONEWS", "PEKN"},
+        {"ALIORNEWS", "ALRN"},        {"ALIORNEWS-PDA", "ALRP"},  {"BUDIMEXNEWS-PP", "BDXP"},
+        {"-PP", "MPPN"},              {"ŻYWIECNEWS", "ZWCN"},     {"DOM & OGRÓD NEWS", "DOGN"}};
+    static constexpr const char* NewConnectShare = "NOWA ŁĄKA NEWS";
+
+    void removeShares()
+    {
+        QuotationDataServer& db = *QuotationDataServer::instance();
+        for (const auto& share : Shares) {
+            const std::string id = db.getShareIdByName(share.first, true);
+            if (id.empty())
+                continue;
+            db.removeFromWatchList(share.first, share.second, "shrs");
+            db.query(__LINE__, "DELETE FROM portfolios_operations WHERE idShare = ? AND source = 'shrs';", {id});
+            db.query(__LINE__, "DELETE FROM shares_in_portfolios WHERE idShare = ? AND source = 'shrs';", {id});
+            db.query(__LINE__, "DELETE FROM shares WHERE id = ?;", {id});
+        }
+        db.query(__LINE__, "DELETE FROM newconnect_shares WHERE name = ?;", {std::string(NewConnectShare)});
+        for (const char* table : {"dividend_information", "split_information", "issuance_information", "call_information"})
+            db.query(__LINE__, std::string("DELETE FROM ") + table + " WHERE name LIKE '%NEWS';");
+    }
+    static int rowOf(const QTableWidget* table, const char* name)
+    {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0) && table->item(r, 0)->text() == QString::fromUtf8(name))
+                return r;
+        return -1;
+    }
+    // The shares of this test in the list, in list order.
+    QStringList ours(const QStringList& texts) const
+    {
+        QStringList result;
+        for (const QString& text : texts)
+            for (const auto& share : Shares)
+                if (text == QString::fromUtf8(share.first) || text == QString::fromUtf8(NewConnectShare))
+                    result << text;
+        return result;
     }
 
     InformationTab* tab() const { return _Window->optionsInformationTab; }
@@ -138,29 +182,39 @@ TEST_F(InformationTabTest, WithoutASelectionTheProfileAsksToChooseACompany)
 // watch list's 4.
 TEST_F(InformationTabTest, TheListLeavesRightsOutAndMarksHoldings)
 {
-    EXPECT_EQ(QStringList({"-PP", "ALIOR", "DOM & OGRÓD", "PEKAO", "PKNORLEN", "PKOBP", "ŻYWIEC"}).join('|'),
-              names().join('|'));
+    EXPECT_EQ(QStringList({"-PP", "ALIORNEWS", "DOM & OGRÓD NEWS", "PEKAONEWS", "PKWNORLENNEWS", "PKWOBPNEWS",
+                           "ŻYWIECNEWS"})
+                  .join('|'),
+              ours(names()).join('|'));
+    EXPECT_FALSE(names().contains("ALIORNEWS-PDA"));
+    EXPECT_FALSE(names().contains("BUDIMEXNEWS-PP"));
     for (int i = 0; i < list()->count(); ++i) {
         const auto* item = dynamic_cast<ShareListWidgetItem*>(list()->item(i));
         ASSERT_TRUE(item);
-        const int expected = item->text() == "PKNORLEN" ? 1 : item->text() == "PKOBP" ? 4 : 0;
-        EXPECT_EQ(expected, item->highlight) << item->text().toStdString();
         EXPECT_EQ("shrs", item->source);
+        if (ours({item->text()}).isEmpty())
+            continue;
+        const int expected = item->text() == "PKWNORLENNEWS" ? 1 : item->text() == "PKWOBPNEWS" ? 4 : 0;
+        EXPECT_EQ(expected, item->highlight) << item->text().toStdString();
     }
 }
 
 TEST_F(InformationTabTest, TypingFiltersAtOnceAndSelectsTheFirstMatchASecondLater)
 {
     QTest::keyClicks(_Window->quickSearchInformationTextLineEdit, "pk");
-    EXPECT_EQ(QStringList({"PKNORLEN", "PKOBP"}), shown());
-    EXPECT_EQ(5u, tab()->hiddenItems().size());
+    EXPECT_EQ(QStringList({"PKWNORLENNEWS", "PKWOBPNEWS"}), ours(shown()));
+    for (const QString& name : shown())
+        EXPECT_TRUE(name.startsWith("PK", Qt::CaseInsensitive)) << name.toStdString();
+    EXPECT_EQ(static_cast<std::size_t>(names().size() - shown().size()), tab()->hiddenItems().size());
     EXPECT_TRUE(tab()->selectionTimer().isActive());
     EXPECT_EQ(1000, tab()->selectionTimer().interval());
     EXPECT_EQ(QString(), current());
     QSignalSpy fired(&tab()->selectionTimer(), &QTimer::timeout);
     ASSERT_TRUE(fired.wait(3000));
-    EXPECT_EQ(QStringLiteral("PKNORLEN"), current());
-    ASSERT_TRUE(eventually([this] { return targets().contains("/profile/?name=PKNORLEN&no_ads=true"); }));
+    ASSERT_FALSE(shown().isEmpty());
+    EXPECT_EQ(shown().first(), current());
+    const QByteArray profile = "/profile/?name=" + QUrl::toPercentEncoding(current()) + "&no_ads=true";
+    ASSERT_TRUE(eventually([this, profile] { return targets().contains(profile); })) << profile.toStdString();
 
     // A parenthesis is no valid pattern: nothing is hidden. Clearing shows everything again.
     _Window->quickSearchInformationTextLineEdit->setText("(");
@@ -174,12 +228,12 @@ TEST_F(InformationTabTest, TypingFiltersAtOnceAndSelectsTheFirstMatchASecondLate
 // A rebuilt list forgets what the search hid: the next keystroke works on the new items only.
 TEST_F(InformationTabTest, ARebuiltListForgetsTheHiddenItems)
 {
-    _Window->quickSearchInformationTextLineEdit->setText("AL");
+    _Window->quickSearchInformationTextLineEdit->setText("ALIORN");
     ASSERT_FALSE(tab()->hiddenItems().empty());
     tab()->onShareListChanged(nullptr);
     EXPECT_TRUE(tab()->hiddenItems().empty());
-    _Window->quickSearchInformationTextLineEdit->setText("ALI");
-    EXPECT_EQ(QStringList({"ALIOR"}), shown());
+    _Window->quickSearchInformationTextLineEdit->setText("ALIORNE");
+    EXPECT_EQ(QStringList({"ALIORNEWS"}), shown());
 }
 
 // On the information page a typed letter goes to its quick search.
@@ -199,31 +253,33 @@ TEST_F(InformationTabTest, TypingOnThePageGoesToItsQuickSearch)
 TEST_F(InformationTabTest, AChosenCompanyShowsItsProfilePage)
 {
     QSignalSpy finished(_Window->shareInformationWebView, &QWebView::loadFinished);
-    list()->setCurrentRow(names().indexOf(QString::fromUtf8("DOM & OGRÓD")));
+    list()->setCurrentRow(names().indexOf(QString::fromUtf8("DOM & OGRÓD NEWS")));
     ASSERT_TRUE(finished.wait(20000));
-    EXPECT_EQ(QList<QByteArray>({"/profile/?name=DOM%20%26%20OGR%C3%93D&no_ads=true"}), targets());
-    EXPECT_EQ(QString::fromUtf8("Profil spółki DOM & OGRÓD"), _Window->shareInformationWebView->title());
+    EXPECT_EQ(QList<QByteArray>({"/profile/?name=DOM%20%26%20OGR%C3%93D%20NEWS&no_ads=true"}), targets());
+    EXPECT_EQ(QString::fromUtf8("Profil spółki DOM & OGRÓD NEWS"), _Window->shareInformationWebView->title());
 }
 
 TEST_F(InformationTabTest, OpeningACompanyChoosesItsListAndShowsThePage)
 {
     _Window->optionsTabWidget->setCurrentWidget(_Window->optionsQuotationsTab);
-    tab()->selectShareListItem("pkobp", "shrs");
-    EXPECT_EQ(QStringLiteral("PKOBP"), current());
+    tab()->selectShareListItem("pkwobpnews", "shrs");
+    EXPECT_EQ(QStringLiteral("PKWOBPNEWS"), current());
     EXPECT_EQ(_Window->optionsInformationTab, _Window->optionsTabWidget->currentWidget());
     EXPECT_EQ(_Window->sharesInformationTab, _Window->informationTabWidget->currentWidget());
 
-    tab()->selectShareListItem("NOWA ŁĄKA", "ncon");
+    tab()->selectShareListItem(NewConnectShare, "ncon");
     EXPECT_EQ(QStringLiteral("NewConnect"), _Window->informationFilterComboBox->currentText());
-    EXPECT_EQ(QStringList({QString::fromUtf8("NOWA ŁĄKA")}), names());
-    EXPECT_EQ(QString::fromUtf8("NOWA ŁĄKA"), current());
+    EXPECT_TRUE(names().contains(QString::fromUtf8(NewConnectShare)));
+    EXPECT_FALSE(names().contains("PKWOBPNEWS"));
+    EXPECT_EQ(QString::fromUtf8(NewConnectShare), current());
 
     // Kinds the list does not show leave the filter without a choice and the list as it was.
+    const QStringList newConnect = names();
     for (const char* source : {"inds", "etf", "futr"}) {
         SCOPED_TRACE(source);
         tab()->selectShareListItem("WIG20", source);
         EXPECT_EQ(-1, _Window->informationFilterComboBox->currentIndex());
-        EXPECT_EQ(QStringList({QString::fromUtf8("NOWA ŁĄKA")}), names());
+        EXPECT_EQ(newConnect, names());
         EXPECT_EQ(0, list()->currentRow());
     }
 }
@@ -233,14 +289,14 @@ TEST_F(InformationTabTest, OpeningACompanyChoosesItsListAndShowsThePage)
 TEST_F(InformationTabTest, TheTablesFollowNotificationsFromAnotherThread)
 {
     _Database->query(__LINE__, "INSERT INTO dividend_information( name, amount, in_dividend_date, dividend_pay_out_date, "
-                               "agm_date ) VALUES( 'PKOBP', '1 234.50', '2013-06-01', '2013-07-01', '2013-05-20' );");
-    _Database->query(__LINE__, "INSERT INTO split_information( name, date, ratio ) VALUES( 'ALIOR', '2013-04-01', '1:10' ), "
-                               "( 'PEKAO', '2013-05-01', '1:2' );");
+                               "agm_date ) VALUES( 'PKWOBPNEWS', '1 234.50', '2013-06-01', '2013-07-01', '2013-05-20' );");
+    _Database->query(__LINE__, "INSERT INTO split_information( name, date, ratio ) VALUES( 'ALIORNEWS', '2099-04-01', '1:10' ), "
+                               "( 'PEKAONEWS', '2099-05-01', '1:2' );");
     _Database->query(__LINE__, "INSERT INTO issuance_information( name, right_issue_date, ratio, price, quotation_date, "
-                               "subscription_date, allotment_date, notes ) VALUES( 'ŻYWIEC', '2013-06-10', '1:1', '12.5', "
+                               "subscription_date, allotment_date, notes ) VALUES( 'ŻYWIECNEWS', '2013-06-10', '1:1', '12.5', "
                                "'2013-06-20', '2013-06-25', '2013-07-01', '' );");
     _Database->query(__LINE__, "INSERT INTO call_information( name, price, share_amount, payment_date, subscription_date, "
-                               "notes ) VALUES( 'PEKAO', '150.00', '1000', '2013-06-30', '2013-06-15', 'Wezwanie na 100%' );");
+                               "notes ) VALUES( 'PEKAONEWS', '150.00', '1000', '2013-06-30', '2013-06-15', 'Wezwanie na 100%' );");
     std::thread network([this] {
         _Database->notifyDividendInformationUpdate();
         _Database->notifySplitInformationUpdate();
@@ -248,23 +304,27 @@ TEST_F(InformationTabTest, TheTablesFollowNotificationsFromAnotherThread)
         _Database->notifyCallInformationUpdate();
     });
     network.join();
-    ASSERT_TRUE(eventually([this] { return _Window->callInformationTableWidget->rowCount() == 1; }));
+    // The fill waits for the GUI thread.
+    EXPECT_EQ(-1, rowOf(_Window->callInformationTableWidget, "PEKAONEWS"));
+    ASSERT_TRUE(eventually([this] { return rowOf(_Window->callInformationTableWidget, "PEKAONEWS") >= 0; }));
     QCoreApplication::processEvents();
 
     InformationTableWidget* dividends = _Window->dividendInformationTableWidget;
-    ASSERT_EQ(1, dividends->rowCount());
-    EXPECT_EQ("PKOBP", dividends->item(0, 0)->text());
-    EXPECT_FLOAT_EQ(1234.5f, dividends->item(0, 1)->data(Qt::DisplayRole).toFloat());
+    const int dividend = rowOf(dividends, "PKWOBPNEWS");
+    ASSERT_GE(dividend, 0);
+    EXPECT_FLOAT_EQ(1234.5f, dividends->item(dividend, 1)->data(Qt::DisplayRole).toFloat());
+    EXPECT_EQ("2013-07-01", dividends->item(dividend, 3)->text());
     InformationTableWidget* splits = _Window->splitInformationTableWidget;
-    ASSERT_EQ(2, splits->rowCount());
-    EXPECT_EQ("PEKAO", splits->item(0, 0)->text()); // newest first, as the query orders them
+    // Newest first, as the query orders them; nobody else splits in 2099.
+    EXPECT_EQ(0, rowOf(splits, "PEKAONEWS"));
+    EXPECT_EQ(1, rowOf(splits, "ALIORNEWS"));
     EXPECT_EQ("1:2", splits->item(0, 2)->text());
     InformationTableWidget* issues = _Window->issuanceInformationTableWidget;
-    ASSERT_EQ(1, issues->rowCount());
-    EXPECT_EQ(QString::fromUtf8("ŻYWIEC"), issues->item(0, 0)->text());
-    EXPECT_FLOAT_EQ(12.5f, issues->item(0, 3)->data(Qt::DisplayRole).toFloat());
+    const int issue = rowOf(issues, "ŻYWIECNEWS");
+    ASSERT_GE(issue, 0);
+    EXPECT_FLOAT_EQ(12.5f, issues->item(issue, 3)->data(Qt::DisplayRole).toFloat());
     InformationTableWidget* calls = _Window->callInformationTableWidget;
-    EXPECT_EQ(QString::fromUtf8("Wezwanie na 100%"), calls->item(0, 5)->text());
+    EXPECT_EQ(QString::fromUtf8("Wezwanie na 100%"), calls->item(rowOf(calls, "PEKAONEWS"), 5)->text());
     EXPECT_EQ(QStringLiteral("Uwagi"), calls->horizontalHeaderItem(5)->text());
 }
 
@@ -277,7 +337,7 @@ TEST_F(InformationTabTest, ThePageAsShown)
     _Window->optionsTabWidget->setCurrentWidget(_Window->optionsInformationTab);
     _Window->informationTabWidget->setCurrentWidget(_Window->sharesInformationTab);
     QSignalSpy finished(_Window->shareInformationWebView, &QWebView::loadFinished);
-    list()->setCurrentRow(names().indexOf("PKOBP"));
+    list()->setCurrentRow(names().indexOf("PKWOBPNEWS"));
     ASSERT_TRUE(finished.wait(20000));
     ProgramLook::hold();
     saveScreenshot(*_Window, "InformationTab");

@@ -185,13 +185,15 @@ TEST(InformationTableWidget, ARefillShrinksAndGrowsTheTable)
 TEST(InformationTableWidget, RowsStayWholeWithSortingOn)
 {
     SortedTable widget;
-    widget.sortItems(0, Qt::DescendingOrder);
     const auto rows = table({
         {{"name", "BETA"}, {"date", "2013-05-02"}, {"ratio", "b"}},
         {{"name", "ALFA"}, {"date", "2013-05-01"}, {"ratio", "a"}},
         {{"name", "GAMMA"}, {"date", "2013-05-03"}, {"ratio", "g"}},
     });
+    widget.setDataTable(rows);
+    widget.sortItems(0, Qt::DescendingOrder);
     for (int fill = 0; fill < 2; ++fill) {
+        // The refill writes by index into rows the sort has moved.
         widget.setDataTable(rows);
         ASSERT_EQ(3, widget.rowCount());
         EXPECT_EQ(QStringList({"GAMMA", "BETA", "ALFA"}), column(widget, 0));

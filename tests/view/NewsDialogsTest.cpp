@@ -1,7 +1,9 @@
 // The news item page and the news list: their forms, the item page's address on the services
 // and the agency's link.
 
+#include "AlertsFixture.h"
 #include "MainWindowTestSupport.h"
+#include "charts/ChartDatabase.h"
 #include "support/FormCheck.h"
 #include "support/OptionsFolder.h"
 #include "support/Screenshot.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QWebFrame>
 #include <QWebView>
@@ -31,6 +34,18 @@ using namespace Dazorez::Testing;
 using namespace Dazorez::Testing::FormValues;
 
 namespace {
+
+// Keeps what is shown for DZ_SCREENSHOT_HOLD_MS milliseconds, for a picture of the whole X screen
+// taken while the test runs under Xvfb; nothing when it is unset.
+void holdForScreenshot()
+{
+    const int ms = qEnvironmentVariableIntValue("DZ_SCREENSHOT_HOLD_MS");
+    QElapsedTimer clock;
+    clock.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (clock.elapsed() < ms);
+}
 
 std::vector<FormObject> frameObjects(const char* root, const char* title)
 {
@@ -57,6 +72,7 @@ std::vector<FormObject> frameObjects(const char* root, const char* title)
 
 TEST(NewsDialogForms, TheItemPageIsBuiltAsDescribed)
 {
+    openOptionsInTemporaryFolder();
     InformationDialog dialog(nullptr, Qt::FramelessWindowHint);
     std::vector<FormObject> objects = frameObjects("InformationDialog", "Informacje Dazorez");
     objects.push_back({"informationWebView", "QWebView", "widget", {{"cell", "0,0"}}});
@@ -117,6 +133,7 @@ class NewsItemPageServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        openOptionsInTemporaryFolder();
         ASSERT_TRUE(_Service.start()) << _Service.errorString().toStdString();
         ServiceSettings settings;
         settings.hosts = {_Service.host().toStdString()};
@@ -139,6 +156,8 @@ protected:
 TEST_F(NewsItemPageServiceTest, ThePageComesFromTheServicesWithTheSession)
 {
     logIn("S3CR&T");
+    const test::InImagesFolder images;
+    const ProgramLook look;
     InformationDialog dialog(nullptr, Qt::FramelessWindowHint);
     dialog.setServers(_Servers);
     QSignalSpy finished(dialog.informationWebView, &QWebView::loadFinished);
@@ -151,7 +170,7 @@ TEST_F(NewsItemPageServiceTest, ThePageComesFromTheServicesWithTheSession)
     ASSERT_EQ(1, requests.size());
     EXPECT_EQ("/dazorez/info/?id=100004&type=espi&sid=S3CR%26T", requests[0].target);
     EXPECT_EQ(utf8("Informacja 100004"), dialog.informationWebView->title());
-    QApplication::processEvents();
+    holdForScreenshot();
     saveScreenshot(dialog, "InformationDialog");
     dialog.close();
 }
@@ -171,6 +190,8 @@ TEST_F(NewsItemPageServiceTest, WithoutALoggedInAccountNothingIsLoaded)
 // Polish titles as they came.
 TEST(NewsList, RowsFollowTheDaysAndShowTheirTitles)
 {
+    const test::InImagesFolder images;
+    const ProgramLook look;
     auto stock = std::make_shared<Stock>("1", "ŁÓDZKIE ZAKŁADY", "LZK", "shrs");
     stock->setData();
     InformationSet& news = *stock->getInformationSet();
@@ -193,6 +214,7 @@ TEST(NewsList, RowsFollowTheDaysAndShowTheirTitles)
     EXPECT_EQ(utf8("Odpowiedź 'Zarządu'; pytania \"akcjonariuszy\" – żółć"), dialog.items()[1]->titleLabel->text());
     EXPECT_EQ(utf8("Raport kwartalny"), dialog.items()[2]->titleLabel->text());
     EXPECT_EQ(QStringLiteral("2013-05-10 08:00:00"), dialog.items()[2]->dateLabel->text());
+    holdForScreenshot();
     saveScreenshot(dialog, "InformationListDialog");
 
     // A second fill replaces every row.
