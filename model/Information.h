@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Dazorez {
 
@@ -22,23 +23,24 @@ public:
     // The kind that a type stands for: 1 for exactly "espi", 2 for exactly "ebi", else 0.
     static int kindOfType(const std::string& type);
 
-    // Empty once the stock is gone. The item does not keep its stock alive: the stock holds its
+    // The texts are set before the item is shared and never change afterwards, so they are
+    // handed out by reference. Empty once the stock is gone. The item does not keep its stock alive: the stock holds its
     // news set, which holds the item, and a strong pointer back would keep all three for ever.
     std::shared_ptr<Stock> getStock() const { return _Stock.lock(); }
     // The news agency's id of the item; with the type it tells items apart.
     int getId() const { return _Id; }
     void setId(int id) { _Id = id; }
     // Publication date and time as the services give it ("YYYY-MM-DD hh:mm:ss").
-    std::string getDate() const { return _Date; }
-    void setDate(const std::string& date) { _Date = date; }
-    std::string getTitle() const { return _Title; }
-    void setTitle(const std::string& title) { _Title = title; }
+    const std::string& getDate() const { return _Date; }
+    void setDate(std::string date) { _Date = std::move(date); }
+    const std::string& getTitle() const { return _Title; }
+    void setTitle(std::string title) { _Title = std::move(title); }
     int getKind() const { return _Kind; }
     void setKind(int kind) { _Kind = kind; }
-    std::string getType() const { return _Type; }
-    void setType(const std::string& type) { _Type = type; }
-    std::string getSubtype() const { return _Subtype; }
-    void setSubtype(const std::string& subtype) { _Subtype = subtype; }
+    const std::string& getType() const { return _Type; }
+    void setType(std::string type) { _Type = std::move(type); }
+    const std::string& getSubtype() const { return _Subtype; }
+    void setSubtype(std::string subtype) { _Subtype = std::move(subtype); }
 
 private:
     int _Id = 0;

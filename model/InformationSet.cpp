@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace Dazorez {
 
@@ -60,17 +62,16 @@ int idFromText(const std::string& text)
     return static_cast<int>(value);
 }
 
-std::shared_ptr<Information> makeItem(const std::shared_ptr<Stock>& stock, const std::string& id,
-                                      const std::string& type, const std::string& subtype, const std::string& date,
-                                      const std::string& title)
+std::shared_ptr<Information> makeItem(const std::shared_ptr<Stock>& stock, const std::string& id, std::string type,
+                                      std::string subtype, std::string date, std::string title)
 {
     auto item = std::make_shared<Information>(stock);
     item->setId(idFromText(id));
-    item->setType(type);
     item->setKind(Information::kindOfType(type));
-    item->setSubtype(subtype);
-    item->setDate(date);
-    item->setTitle(title);
+    item->setType(std::move(type));
+    item->setSubtype(std::move(subtype));
+    item->setDate(std::move(date));
+    item->setTitle(std::move(title));
     return item;
 }
 
@@ -169,7 +170,8 @@ void InformationSet::onReply(const std::shared_ptr<Request>& request)
     const std::shared_ptr<Stock> stock = getStock();
     if (!rpc || !stock)
         return;
-    const Json::Value reply = rpc->getReply();
+    // Read in place: a reply of thousands of items is not copied.
+    const Json::Value& reply = rpc->getReply();
     if (!reply.isObject())
         return;
     const Json::Value& error = reply["error"];
@@ -211,14 +213,18 @@ void InformationSet::onReply(const std::shared_ptr<Request>& request)
 
 void InformationSet::addInformation(const std::shared_ptr<Information>& information, bool store)
 {
-    const std::string date = information->getDate();
+    const std::string& date = information->getDate();
     if (date.empty()) {
         LogManager::instance()->log("!!!ERROR API: Cannot add inforamtion to set - no datetime.");
         return;
     }
     {
         std::lock_guard<std::mutex> lock(_Mutex);
-        std::shared_ptr<DayItems>& day = _Items[date.substr(0, date.find(' '))];
+        const std::string_view dayText = std::string_view(date).substr(0, date.find(' '));
+        auto found = _Items.find(dayText);
+        if (found == _Items.end())
+            found = _Items.emplace(std::string(dayText), nullptr).first;
+        std::shared_ptr<DayItems>& day = found->second;
         const int id = information->getId();
         if (!day) {
             day = std::make_shared<DayItems>();

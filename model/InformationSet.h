@@ -71,7 +71,7 @@ private:
     std::weak_ptr<Stock> _Stock;
     QuotationDataServer* _Database = nullptr;
     mutable std::mutex _Mutex;
-    std::map<std::string, std::shared_ptr<DayItems>> _Items;
+    std::map<std::string, std::shared_ptr<DayItems>, std::less<>> _Items;
     int _Count = 0;
     std::string _LastDate;
     std::shared_ptr<JsonRpcRequest> _CurrentRequest;
