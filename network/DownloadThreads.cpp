@@ -282,7 +282,7 @@ void DownloadSelectedEodThread::requestNews()
 {
     const StockPtr stock =
         _StockLookup ? _StockLookup(name, ticker, source) : StockList::instance()->getStock(name, ticker, source);
-    const std::shared_ptr<InformationSet> news = stock ? stock->getData() : std::shared_ptr<InformationSet>();
+    const std::shared_ptr<InformationSet> news = stock ? stock->getInformationSet() : std::shared_ptr<InformationSet>();
     if (!news)
         return;
     if (news->getCount() == 0)

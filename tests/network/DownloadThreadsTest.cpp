@@ -72,8 +72,8 @@ protected:
         const DataTablePtr shares = _Database->getShareList(false);
         ASSERT_GT(shares->size(), 0);
         _Stock = _List->getStock((*shares->row(0))["name"], (*shares->row(0))["ticker"], "shrs");
-        ASSERT_TRUE(_Stock && _Stock->getData());
-        _Stock->getData()->setDatabase(_Database.get());
+        ASSERT_TRUE(_Stock && _Stock->getInformationSet());
+        _Stock->getInformationSet()->setDatabase(_Database.get());
         auto account = std::make_shared<UserAccount>(_Identity.login, "digest", false, "nick");
         account->setSid(_Identity.sid);
         UserAccountsManager::instance()->setCurrentAccount(account);
@@ -210,13 +210,13 @@ TEST_F(NewsTest, SelectedEodThreadFetchesTheNewsThroughTheWorkerPoolAndAsksLater
     EXPECT_EQ(newsRequestsFor(_Stock->getName()), 1);
     const int stored = count("informations");
     EXPECT_GT(stored, 0);
-    EXPECT_EQ(_Stock->getData()->getCount(), stored);
+    EXPECT_EQ(_Stock->getInformationSet()->getCount(), stored);
     EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
 
     // A set that lost its items fills itself from the database first, then asks from its newest.
-    const std::string newest = _Stock->getData()->getLastDate();
+    const std::string newest = _Stock->getInformationSet()->getLastDate();
     _Stock->setData();
-    _Stock->getData()->setDatabase(_Database.get());
+    _Stock->getInformationSet()->setDatabase(_Database.get());
     _Service->clearRequests();
     thread.start();
     ASSERT_TRUE(thread.wait(60000));
