@@ -3,6 +3,7 @@
 #include "utilities/ApplicationStatus.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QWebSettings>
 
 namespace Dazorez {
@@ -44,7 +45,7 @@ void AdvertismentWebWidget::advertLoadFaild()
     if (width() >= FullWidth)
         return;
     _LoadingFallback = true;
-    load(QUrl::fromLocalFile(QString::fromLatin1(FallbackPage)));
+    load(QUrl::fromLocalFile(QFileInfo(QString::fromLatin1(FallbackPage)).absoluteFilePath()));
 }
 
 bool AdvertismentWebWidget::event(QEvent* event)

@@ -18,6 +18,12 @@ control paths live under /__test/ and are never recorded:
                                       stall, empty, script_tail, or none to clear that path;
                                       count limits it to the next N requests
   /__test/fail/clear                  clear every failure switch
+  /__test/chat/reply?mode=M[&count=N]  make the chat answer in mode M (CHAT_MODES) for the next N chat
+                                      requests of the paths that mode concerns; none clears it
+  /__test/chat/users?nicks=A,B        the users present (none: an empty value); the stamp changes
+  /__test/chat/message?text=T&nick=N&date=D
+                                      appends a message as the service would return it
+  /__test/chat/reset                  the users, messages and switches of a fresh start
   /__test/account?login=L&password=P&nick=N[&active=0]
                                       add an account (clear-text password); replies its sid
   /__test/account/reply?path=P&(body=B|preset=M)[&count=N]
@@ -27,12 +33,6 @@ control paths live under /__test/ and are never recorded:
   /__test/account/refuse?login=L      create_account.php answers ERROR for login L, makes no account
   /__test/account/sids                the sids the logins issued
   /__test/account/clear               clear the account switches
-  /__test/chat/reply?mode=M[&count=N]  make the chat answer in mode M (CHAT_MODES) for the next N chat
-                                      requests of the paths that mode concerns; none clears it
-  /__test/chat/users?nicks=A,B        the users present (none: an empty value); the stamp changes
-  /__test/chat/message?text=T&nick=N&date=D
-                                      appends a message as the service would return it
-  /__test/chat/reset                  the users, messages and switches of a fresh start
 
 Python 3 standard library only.
 """

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class QNetworkReply;
-class QNetworkRequest;
 class QProgressBar;
 class QShortcut;
 class QWebView;

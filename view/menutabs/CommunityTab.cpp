@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
@@ -169,6 +171,9 @@ void CommunityTab::enterChat()
     QCoreApplication::processEvents();
 
     m_updateThread.getChatMessages(200);
+    // The fetched messages are delivered at once, so that the entry shows them all together
+    // instead of leaving some to the timer's next tick.
+    Vuz::Engine::instance()->processMessages();
     showPendingMessages();
 
     _Page->chatMessageLineEdit->setFocus();
