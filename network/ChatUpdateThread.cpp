@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 
 #include <cstdint>
@@ -29,7 +31,9 @@ ChatExchange::ChatExchange(std::shared_ptr<ServerManager> servers, int waitMs)
 std::vector<std::string> ChatExchange::get(const std::string& pathAndQuery, const StopCheck& stop) const
 {
     // The program's servers are taken when the chat is first used, not when its page is built.
-    const std::shared_ptr<ServerManager> servers = _Servers ? _Servers : ServerManager::instance();
+    std::shared_ptr<ServerManager> servers = std::atomic_load(&_Servers);
+    if (!servers)
+        servers = ServerManager::instance();
     const std::string host = servers->getHost();
     if (host.empty())
         throw std::runtime_error("Host not found");
@@ -42,6 +46,11 @@ std::vector<std::string> ChatExchange::get(const std::string& pathAndQuery, cons
         return {};
     connection.close();
     return bodyLines(reply.toStdString());
+}
+
+void ChatExchange::setServers(std::shared_ptr<ServerManager> servers)
+{
+    std::atomic_store(&_Servers, std::move(servers));
 }
 
 std::vector<std::string> ChatExchange::bodyLines(const std::string& reply)
@@ -93,11 +102,6 @@ ChatUpdateThread::ChatUpdateThread(std::shared_ptr<ServerManager> servers, int w
 ChatUpdateThread::~ChatUpdateThread()
 {
     stop();
-}
-
-void ChatUpdateThread::setServers(std::shared_ptr<ServerManager> servers)
-{
-    m_exchange = ChatExchange(std::move(servers));
 }
 
 bool ChatUpdateThread::stop()

@@ -33,6 +33,8 @@ public:
     // text when no encrypted connection comes up in time (or no service host is set); an empty
     // list when stopped first.
     std::vector<std::string> get(const std::string& pathAndQuery, const StopCheck& stop = {}) const;
+    // Any thread: the next exchange goes to these servers.
+    void setServers(std::shared_ptr<ServerManager> servers);
 
     // The lines of a reply's body as the chat reads them.
     static std::vector<std::string> bodyLines(const std::string& reply);
@@ -62,7 +64,8 @@ public:
 
     // Before the thread starts (GUI thread).
     void setUsername(const std::string& nick) { m_username = nick; }
-    void setServers(std::shared_ptr<ServerManager> servers);
+    // Any time: the next exchange of the thread and of the page goes to these servers.
+    void setServers(std::shared_ptr<ServerManager> servers) { m_exchange.setServers(std::move(servers)); }
 
     // One chat exchange of the community page's own (register, send, the number of users), on the
     // calling thread; throws as ChatExchange::get does.

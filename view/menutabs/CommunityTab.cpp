@@ -30,6 +30,7 @@
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
+#include <functional>
 #include <stdexcept>
 
 namespace Dazorez {
@@ -71,6 +72,36 @@ QString rowLabel(const QString& label, const QString& date)
     return html + QStringLiteral("</body></html>");
 }
 
+// Calls back when the watched widget changes its size.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> resized)
+        : QObject(parent)
+        , _Resized(std::move(resized))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            _Resized();
+        return false;
+    }
+
+private:
+    std::function<void()> _Resized;
+};
+
+// The message of a row wraps at the width of its column and is as high as its text.
+void fitMessageText(AutoresizeTextEdit& message, int width)
+{
+    message.resize(width, message.height());
+    message.document()->setTextWidth(width);
+    message.setAutoResize(AutoresizeTextEdit::Width | AutoresizeTextEdit::Height);
+}
+
 } // namespace
 
 CommunityTab::CommunityTab(QWidget* parent)
@@ -104,6 +135,11 @@ void CommunityTab::initialize(MainWindow* mainWindow)
     messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     messages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(messages, &QWidget::customContextMenuRequested, this, &CommunityTab::messagesContextMenu);
+    // The messages wrap anew when the table changes its width, as when the window is resized.
+    messages->installEventFilter(new ResizeWatcher(this, [this] {
+        if (!_Showing)
+            layOutMessages();
+    }));
     _Page->chatNickLineEdit->setFocus();
     connect(_Page->connectChatPushButton, &QPushButton::clicked, this, &CommunityTab::connectToChat);
     connect(_Page->sendChatMessagePushButton, &QPushButton::clicked, this, &CommunityTab::sendChatMessage);
@@ -257,6 +293,17 @@ void CommunityTab::fitMessageColumn()
     table->setColumnWidth(1, table->width() - table->columnWidth(0) - 20);
 }
 
+void CommunityTab::layOutMessages()
+{
+    QTableWidget* table = _Page->chatMessageTableWidget;
+    fitMessageColumn();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (auto* message = qobject_cast<AutoresizeTextEdit*>(table->cellWidget(row, 1)))
+            fitMessageText(*message, table->columnWidth(1));
+    }
+    table->resizeRowsToContents();
+}
+
 void CommunityTab::showPendingMessages()
 {
     // Rows are built with events served in between; a timer tick meanwhile leaves the rest to
@@ -281,11 +328,17 @@ void CommunityTab::showPendingMessages()
                           QString::fromUtf8(message->getText().c_str()));
             QCoreApplication::processEvents();
         }
-        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
         QTabWidget* tabs = m_mainWindow ? m_mainWindow->optionsTabWidget : nullptr;
         if (tabs && tabs->currentWidget() != this)
             showNewMessageIcon();
-        table->resizeColumnsToContents();
+        // The names' column fits its texts; the messages take the rest of the width, and wrap
+        // anew only when that changed.
+        const int messageWidth = table->columnWidth(1);
+        table->resizeColumnToContents(0);
+        fitMessageColumn();
+        if (table->columnWidth(1) != messageWidth)
+            layOutMessages();
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
     } catch (const std::exception&) {
     }
     table->setUpdatesEnabled(true);
@@ -322,7 +375,7 @@ void CommunityTab::addMessageRow(const QString& label, const QString& date, cons
     message->setContextMenuPolicy(Qt::NoContextMenu);
     message->setStyleSheet(QStringLiteral("background: transparent; border: 0px;"));
     table->setCellWidget(row, 1, message);
-    message->setAutoResize(AutoresizeTextEdit::Width | AutoresizeTextEdit::Height);
+    fitMessageText(*message, table->columnWidth(1));
     table->resizeRowToContents(row);
 }
 

@@ -76,6 +76,8 @@ private:
     void showUsersList(const MsgChatUsersListChanged& list);
     void addMessageRow(const QString& label, const QString& date, const QString& text);
     void fitMessageColumn();
+    // Wraps every message at the width of its column and fits the rows to them.
+    void layOutMessages();
 
     Ui::CommunityPage* _Page = nullptr;
     MainWindow* m_mainWindow = nullptr;
