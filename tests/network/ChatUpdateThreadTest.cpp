@@ -230,9 +230,11 @@ TEST_F(ChatUpdateThreadTest, PollingPostsNewMessagesAndStopsWithinFiveSecondsDur
     std::vector<std::string> got;
     QElapsedTimer waited;
     waited.start();
-    while (got.empty() && waited.elapsed() < 20000) {
+    // The users list comes in the cycle's first exchange, the message in its second.
+    while (got.size() < 2 && waited.elapsed() < 20000) {
         QThread::msleep(50);
-        got = _Recorder.delivered();
+        for (const std::string& delivered : _Recorder.delivered())
+            got.push_back(delivered);
     }
     EXPECT_EQ(std::vector<std::string>({"3:Ania,Bartek,Celina", "Ewa|Nowa|2014-05-12 13:50:00"}), got);
 
