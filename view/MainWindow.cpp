@@ -148,9 +148,9 @@ void MainWindow::initializeTabs()
     optionsTaTab->createConnections();
     optionsPortfolioTab->initialize();
     optionsInformationTab->setupWebViews(this, _Database, _Options);
-    optionsCommunityTab->initialize();
+    optionsCommunityTab->initialize(this);
     optionsNoteTab->initialize(noteTextEdit, _Database);
-    optionsBooksTab->setupToolBar();
+    optionsBooksTab->setupToolBar(_Options);
     optionsBrowserTab->setupToolBar(_Options);
 
     // Built by the form but never shown; they stay alive with the window.

@@ -18,6 +18,12 @@ control paths live under /__test/ and are never recorded:
                                       stall, empty, script_tail, or none to clear that path;
                                       count limits it to the next N requests
   /__test/fail/clear                  clear every failure switch
+  /__test/chat/reply?mode=M[&count=N]  make the chat answer in mode M (CHAT_MODES) for the next N chat
+                                      requests of the paths that mode concerns; none clears it
+  /__test/chat/users?nicks=A,B        the users present (none: an empty value); the stamp changes
+  /__test/chat/message?text=T&nick=N&date=D
+                                      appends a message as the service would return it
+  /__test/chat/reset                  the users, messages and switches of a fresh start
   /__test/account?login=L&password=P&nick=N[&active=0]
                                       add an account (clear-text password); replies its sid
   /__test/account/reply?path=P&(body=B|preset=M)[&count=N]
@@ -787,6 +793,10 @@ class Service:
 
     def chat_send(self, method, q, body):
         nick, text = q.get("username", ""), q.get("message", "")
+        try:  # the program sends the message's UTF-8 bytes as they are
+            text = text.encode("cp1250").decode("utf-8")
+        except UnicodeError:
+            pass
         with self.lock:
             if nick not in self.chat_users:
                 return Reply("ERROR\n")
@@ -907,11 +917,11 @@ SERVICE_ROUTES = {
     SERVICE + "user_account/create_account.php": Service.create_account,
     SERVICE + "user_account/change_password.php": Service.change_password,
     SERVICE + "feedback/send_feedback_message.php": Service.feedback,
-    SERVICE + "chat/register_chat_user.php": Service.chat_register,
-    SERVICE + "chat/send_chat_message.php": Service.chat_send,
-    SERVICE + "chat/get_chat_user_number.php": Service.chat_user_number,
-    SERVICE + "chat/get_chat_users_list.php": Service.chat_users_list,
-    SERVICE + "chat/get_chat_messages.php": Service.chat_messages_since,
+    SERVICE + "chat/register_chat_user.php": lambda *a: chat_route("register_chat_user.php", Service.chat_register, *a),
+    SERVICE + "chat/send_chat_message.php": lambda *a: chat_route("send_chat_message.php", Service.chat_send, *a),
+    SERVICE + "chat/get_chat_user_number.php": lambda *a: chat_route("get_chat_user_number.php", Service.chat_user_number, *a),
+    SERVICE + "chat/get_chat_users_list.php": lambda *a: chat_route("get_chat_users_list.php", Service.chat_users_list, *a),
+    SERVICE + "chat/get_chat_messages.php": lambda *a: chat_route("get_chat_messages.php", Service.chat_messages_since, *a),
     UPDATE_BASE + "update.php": Service.update_list,
 }
 
@@ -948,6 +958,9 @@ def html_text(text):
 
 def web_page(path, q):
     """A page of the web site, or None for a path that is not one."""
+    page = site_test_page(path, q)
+    if page is not None:
+        return page
     if path == "/apphelp":
         title = "Pomoc: " + q.get("topic", "")
         text = "Opis tematu pomocy %s%s." % (q.get("topic", ""),
@@ -1064,6 +1077,77 @@ def news_page(path, q):
             '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
             '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
     return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
+# --------------------------------------------------------------------------------------------
+# Pages of the web site that answer the program's dialogs and browser: a message and a survey
+# whose script functions record their calls, a page that opens a new window, files offered for
+# download, a failing advert, and stand-ins for the outside sites the program links to
+# --------------------------------------------------------------------------------------------
+
+SITE_CALLS = "/dazorez/strona/wywolanie"   # recorded like every request: ?call=received|vote|refuse
+DOWNLOADS = "/pliki/"
+OUTSIDE = "/zewnetrzne/"
+
+
+def download_content(name):
+    """The bytes of a file offered for download: the same for every run."""
+    return ("Plik %s z serwisu testowego Dazorez.\n" % name).encode("utf-8") * 64
+
+
+# file name -> (content type, sets a cookie)
+DOWNLOAD_FILES = {
+    "raport.xls": ("application/vnd.ms-excel", True),
+    "archiwum.zip": ("application/zip", True),
+    "RAPORT.PDF": ("application/pdf", True),
+    "dane.csv": ("application/octet-stream", False),
+    "przerwany.pdf": ("application/octet-stream", False),
+}
+
+
+def site_script_page(title, script, body_html):
+    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title>\n'
+            '<script type="text/javascript">\nfunction record(call) {\n'
+            '  var request = new XMLHttpRequest();\n'
+            '  request.open("GET", "%s?call=" + call, false);\n  request.send(null);\n}\n%s\n</script></head>\n'
+            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">%s</body></html>\n'
+            % (html_text(title), SITE_CALLS, script, body_html))
+    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
+def site_test_page(path, q):
+    if path == SITE_CALLS:
+        return Reply("OK\n")
+    if path == "/dazorez/wiadomosc":
+        return site_script_page("Wiadomość", "function received() { record('received'); }",
+                                "<h3>Wiadomość dla użytkowników</h3><p>Nowe notowania NewConnect są już "
+                                "dostępne w programie Dazorez.</p>")
+    if path == "/dazorez/ankieta":
+        answer = q.get("glos", "ok").replace("\\", "").replace("'", "")
+        return site_script_page("Ankieta",
+                                "function vote() { record('vote'); return '%s'; }\n"
+                                "function refuse() { record('refuse'); }" % answer,
+                                "<h3>Ankieta</h3><p>Z których funkcji programu korzystasz najczęściej?</p>"
+                                "<p><input type='radio' name='a' checked> wykresy<br><input type='radio' name='a'> "
+                                "portfel<br><input type='radio' name='a'> alerty</p>")
+    if path == "/dazorez/nowe_okno":
+        return site_script_page("Nowe okno", "function openWindow(address) { window.open(address); }",
+                                '<p><a id="link" target="_blank" href="/wyszukiwarka">Wyszukiwarka w nowym oknie</a></p>')
+    if path.startswith(DOWNLOADS) and path[len(DOWNLOADS):] in DOWNLOAD_FILES:
+        name = path[len(DOWNLOADS):]
+        content_type, cookie = DOWNLOAD_FILES[name]
+        reply = Reply(download_content(name), content_type)
+        if cookie:
+            reply.extra_head = "Set-Cookie: sesja=test%s; Path=/\r\n" % len(name)
+        return reply
+    if path == "/dazorez/reklama_zepsuta.html":
+        return RawReply(b"")  # the connection closes without a reply
+    if path.startswith(OUTSIDE):
+        name = path[len(OUTSIDE):]
+        return Reply(('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>'
+                      '<body style="font-family: sans-serif">Strona zastępcza: %s</body></html>\n'
+                      % (html_text(name), html_text(name))).encode("utf-8"), "text/html; charset=UTF-8")
+    return None
 
 
 # --------------------------------------------------------------------------------------------
@@ -1258,6 +1342,85 @@ def parse_target(target):
     return decode_value(path), values
 
 
+# --------------------------------------------------------------------------------------------
+# Chat switches: replies in the forms a real chat service or its error pages take
+# --------------------------------------------------------------------------------------------
+
+CHAT = SERVICE + "chat/"
+CHAT_CONTROL = "/__test/chat/"
+# mode -> (the chat paths it concerns, how it changes their reply)
+CHAT_MODES = {
+    "error": ({"get_chat_messages.php"}, lambda body: b"ERROR\n"),
+    "crlf": ({"get_chat_messages.php", "get_chat_users_list.php", "get_chat_user_number.php"},
+             lambda body: body.replace(b"\n", b"\r\n")),
+    "script": ({"get_chat_messages.php", "get_chat_users_list.php"},
+               lambda body: body.rstrip(b"\n") + b'<script type="text/javascript">var tail = "1\nX\nY";</script>\n'),
+    "zero": ({"get_chat_messages.php"}, lambda body: b"0\n"),
+    "negative": ({"get_chat_messages.php"}, lambda body: b"-2\nA\nB\nC\n"),
+    "taken": ({"register_chat_user.php"}, lambda body: b"TAKEN\n"),
+    "registred_space": ({"register_chat_user.php"}, lambda body: b"REGISTRED \n"),
+    "unconfirmed": ({"send_chat_message.php"}, lambda body: b"NOT SENT\n"),
+}
+
+
+def chat_state(service):
+    with service.lock:
+        if not hasattr(service, "chat_switch"):
+            service.chat_switch = None  # [mode, remaining count or None]
+            service.chat_start = (list(service.chat_users), list(service.chat_messages), service.chat_stamp)
+        return service
+
+
+def chat_route(name, handler, service, method, q, body):
+    reply = handler(service, method, q, body)
+    chat_state(service)
+    with service.lock:
+        switch = service.chat_switch
+        if switch is None:
+            return reply
+        mode, count = switch
+        paths, change = CHAT_MODES[mode]
+        if name not in paths:
+            return reply
+        if count is not None:
+            if count <= 1:
+                service.chat_switch = None
+            else:
+                switch[1] = count - 1
+    return Reply(change(reply.body), reply.content_type)
+
+
+def chat_control(service, path, q):
+    def text(body, status="200 OK"):
+        return Reply(body, "text/plain; charset=UTF-8", status)
+
+    chat_state(service)
+    with service.lock:
+        if path == CHAT_CONTROL + "reply":
+            mode = q.get("mode", "")
+            if mode == "none":
+                service.chat_switch = None
+                return text("OK\n")
+            if mode not in CHAT_MODES:
+                return text("modes: %s, none\n" % ", ".join(CHAT_MODES), "400 Bad Request")
+            service.chat_switch = [mode, int(q["count"]) if q.get("count") else None]
+            return text("OK\n")
+        if path == CHAT_CONTROL + "users":
+            service.chat_users = [n for n in q.get("nicks", "").split(",") if n]
+            service.chat_stamp += 1
+            return text("OK\n")
+        if path == CHAT_CONTROL + "message":
+            service.chat_messages.append((q.get("text", ""), q.get("nick", ""), q.get("date", "")))
+            return text("OK\n")
+        if path == CHAT_CONTROL + "reset":
+            users, messages, stamp = service.chat_start
+            service.chat_users, service.chat_messages = list(users), list(messages)
+            service.chat_stamp = stamp + 1000
+            service.chat_switch = None
+            return text("OK\n")
+    return text("unknown control path\n", "404 Not Found")
+
+
 class Handler(socketserver.BaseRequestHandler):
     def handle(self):
         server = self.server
@@ -1360,9 +1523,10 @@ class Dropped(Exception):
 
 
 def head_bytes(reply, length=None):
-    return ("HTTP/1.0 %s\r\nServer: Dazorez test service\r\nContent-Type: %s\r\nContent-Length: %d\r\n"
+    return ("HTTP/1.0 %s\r\nServer: Dazorez test service\r\nContent-Type: %s\r\nContent-Length: %d\r\n%s"
             "Connection: close\r\n\r\n" % (reply.status, reply.content_type,
-                                           len(reply.body) if length is None else length)).encode("ascii")
+                                           len(reply.body) if length is None else length,
+                                           getattr(reply, "extra_head", ""))).encode("ascii")
 
 
 def send(conn, reply):
@@ -1456,6 +1620,8 @@ def control(service, path, q):
         return account_control(service, path, q)
     if path == NEWS_CONTROL:
         return news_control(service, q)
+    if path.startswith(CHAT_CONTROL):
+        return chat_control(service, path, q)
     return text("unknown control path\n", "404 Not Found")
 
 

@@ -231,8 +231,8 @@ class NewsAgencyLinkTest : public MainWindowFixture
 
 TEST_F(NewsAgencyLinkTest, TheLogoOfEitherDialogOpensTheAgencyInTheBrowser)
 {
-    ScopedOptionsAbsent absent({"news_agency_url", "web_host"});
-    ApplicationOptions::instance()->set("news_agency_url", "https://127.0.0.1:9/agencja/");
+    ScopedOptionsAbsent absent({"site_news_agency", "web_host"});
+    ApplicationOptions::instance()->set("site_news_agency", "https://127.0.0.1:9/agencja/");
     std::shared_ptr<MainWindow> window = MainWindow::instance();
     window->initialize(_Database, _Options);
     {
@@ -244,7 +244,7 @@ TEST_F(NewsAgencyLinkTest, TheLogoOfEitherDialogOpensTheAgencyInTheBrowser)
     window->optionsTabWidget->setCurrentWidget(window->optionsQuotationsTab);
     window->urlLineEdit->clear();
     // Anything but a web address falls back to the agency's own home page.
-    ApplicationOptions::instance()->set("news_agency_url", "file:///etc/passwd");
+    ApplicationOptions::instance()->set("site_news_agency", "file:///etc/passwd");
     {
         InformationListDialog list(nullptr, Qt::FramelessWindowHint);
         list.papBiznesLogoPushButton->click();

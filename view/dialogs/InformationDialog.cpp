@@ -3,6 +3,7 @@
 #include "model/UserAccount.h"
 #include "model/UserAccountsManager.h"
 #include "network/ServerManager.h"
+#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/BrowserWidget.h"
 #include "view/MainWindow.h"
@@ -17,9 +18,6 @@
 namespace Dazorez {
 
 namespace {
-
-const char* const NewsAgencyKey = "news_agency_url";
-const char* const DefaultNewsAgency = "https://biznes.pap.pl/";
 
 QString encoded(const std::string& value)
 {
@@ -74,13 +72,9 @@ QUrl InformationDialog::itemPageAddress(const std::string& host, quint16 port, c
 
 QUrl InformationDialog::newsAgencyAddress()
 {
-    const std::string configured = ApplicationOptions::instance()->textOrEmpty(NewsAgencyKey);
-    const QUrl address(QString::fromStdString(configured), QUrl::StrictMode);
-    // Only a web address; anything else (a file, a script) falls back to the agency's home page.
-    if (address.isValid() && (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"))
-        && !address.host().isEmpty())
-        return address;
-    return QUrl(QString::fromLatin1(DefaultNewsAgency));
+    // Only a web address of a plain host is taken from the option; anything else (a file, a
+    // script) falls back to the agency's own home page.
+    return QUrl(QString::fromStdString(outsideSiteAddress(*ApplicationOptions::instance(), "site_news_agency")));
 }
 
 void InformationDialog::showInformation(const std::string& id, const std::string& type)

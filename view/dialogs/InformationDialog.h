@@ -34,7 +34,7 @@ public:
     // id, a type or a sid cannot add parameters of their own.
     static QUrl itemPageAddress(const std::string& host, quint16 port, const std::string& id,
                                 const std::string& type, const std::string& sid);
-    // The home page of the news agency that supplies the items (option "news_agency_url").
+    // The home page of the news agency that supplies the items (option "site_news_agency").
     static QUrl newsAgencyAddress();
 
 public slots:
