@@ -4,12 +4,15 @@
 #include "AlertsFixture.h"
 #include "MainWindowTestSupport.h"
 #include "support/Screenshot.h"
+#include "support/TempDir.h"
 #include "support/TestService.h"
 
 #include "model/PortfolioOperation.h"
 #include "network/ServiceSettings.h"
 #include "view/InformationTableWidget.h"
 #include "view/ShareProfileWebWidget.h"
+#include "view/WebPageDownloads.h"
+#include "view/dialogs/DownloadTaDataOverlay.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -257,6 +261,45 @@ TEST_F(InformationTabTest, AChosenCompanyShowsItsProfilePage)
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(QList<QByteArray>({"/profile/?name=DOM%20%26%20OGR%C3%93D%20NEWS&no_ads=true"}), targets());
     EXPECT_EQ(QString::fromUtf8("Profil spółki DOM & OGRÓD NEWS"), _Window->shareInformationWebView->title());
+}
+
+// The profile page saves what it cannot show where the user chooses; a reply that sets a cookie
+// is never offered here, whatever its name.
+TEST_F(InformationTabTest, TheProfilePageSavesAnOfferedFileButNoneThatSetsACookie)
+{
+    TempDir downloads;
+    QStringList asked;
+    WebPageDownloads::setSaveFileAsker([&](QWidget*, const QString& name) {
+        asked << name;
+        return QString::fromStdString(downloads.path()) + "/" + name;
+    });
+    const auto offer = [&](const char* path) {
+        _Service.clearRequests();
+        _Window->shareInformationWebView->load(
+            QUrl(QString("https://127.0.0.1:%1%2").arg(_Service.port()).arg(path)));
+        // The request first, then the offer (or none) and the transfer's end.
+        EXPECT_TRUE(eventually([&] { return !_Service.requests().isEmpty(); }));
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+
+    offer("/pliki/dane.csv");
+    EXPECT_EQ(QStringList({"dane.csv"}), asked);
+    QFile saved(QString::fromStdString(downloads.path()) + "/dane.csv");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("Plik dane.csv z serwisu testowego Dazorez.\n").repeated(64), saved.readAll());
+    auto* overlay = _Window->informationWidget->findChild<DownloadFileProgressOverlay*>();
+    ASSERT_NE(nullptr, overlay);
+    EXPECT_TRUE(overlay->isHidden());
+
+    // The browser page would take this document; the information page takes no reply with a cookie.
+    asked.clear();
+    offer("/pliki/raport.xls");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(downloads.path()) + "/raport.xls"));
+    WebPageDownloads::setSaveFileAsker({});
 }
 
 TEST_F(InformationTabTest, OpeningACompanyChoosesItsListAndShowsThePage)

@@ -133,6 +133,8 @@ void InformationTab::setupWebViews(MainWindow* window, std::shared_ptr<Quotation
     SecureWebAccess::install(profile, _Options->textOrEmpty(ServiceSettings::CaFileKey));
     profile->setMouseTracking(true);
     profile->page()->setForwardUnsupportedContent(true);
+    connect(profile->page(), &QWebPage::downloadRequested, this, &InformationTab::downloadRequested);
+    connect(profile->page(), &QWebPage::unsupportedContent, this, &InformationTab::unsupportedContent);
 
     QProgressBar* bar = w.shareInformationProgressBar;
     bar->setValue(0);

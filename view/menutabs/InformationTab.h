@@ -16,6 +16,8 @@
 #include <vector>
 
 class QListWidgetItem;
+class QNetworkReply;
+class QNetworkRequest;
 
 namespace Dazorez {
 
@@ -72,12 +74,22 @@ public slots:
     // Shows the instrument's company on the page, choosing the list of its kind.
     void selectShareListItem(std::string name, std::string source);
 
+    // Files the profile page offers (a link to download, content the page cannot show): saved
+    // where the user chooses, with the progress on the page's overlay.
+    void downloadRequested(QNetworkRequest request);
+    void unsupportedContent(QNetworkReply* reply);
+    void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void downloadFinished();
+    void showDownloadOverlay(QString fileName);
+
 private:
     void fillShareList(const char* filterText, const DataTablePtr& shares, const char* source);
     void showHiddenItems();
     // Runs the fill on the GUI thread: at once when called there, else queued to it.
     void onGuiThread(std::function<void()> fill);
     QString makerPage(const std::string& pathAndQuery) const;
+    void acceptDownload(QNetworkReply* reply, const QString& path, const QString& name);
+    void finishDownload(QNetworkReply* reply);
 
     QPointer<MainWindow> _MainWindow;
     std::shared_ptr<QuotationDataServer> _Database;
