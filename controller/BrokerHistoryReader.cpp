@@ -135,7 +135,7 @@ QStringList readLines(QIODevice& file)
     if (QTextCodec* marked = QTextCodec::codecForUtfText(bytes, nullptr))
         text = marked->toUnicode(bytes);
     else
-        text = QString::fromUtf8(fromWindows1250(bytes.toStdString()).c_str());
+        text = QString::fromStdString(fromWindows1250(bytes.toStdString()));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QStringList lines = text.split(QLatin1Char('\n'));
