@@ -8,7 +8,9 @@
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/FileChoice.h"
+#include "utilities/ApplicationOptions.h"
 #include "view/dialogs/ImportPortfolioRaportDialog.h"
+#include "view/dialogs/ImportPortfolioRenameDialog.h"
 #include "view/menutabs/PortfolioTab.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -18,6 +20,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHelpEvent>
+#include <QProgressBar>
 
 namespace Dazorez {
 
@@ -51,6 +54,59 @@ void showCritical(const std::string& title, const std::string& text)
 {
     showBox(title, text, SystemMessageBoxContent::Icon::Error);
 }
+
+// The broker history reader's questions, progress and report go to this dialog.
+class BrokerHistoryDialogHost : public BrokerHistoryHost
+{
+public:
+    BrokerHistoryDialogHost(QProgressBar& progressBar, std::vector<ImportReportEntry>& report,
+                            std::map<std::string, std::pair<std::string, std::string>>& renameMemory)
+        : _ProgressBar(progressBar), _Report(report), _RenameMemory(renameMemory)
+    {
+    }
+
+    void setProgress(int percent) override
+    {
+        _ProgressBar.setValue(percent);
+        QCoreApplication::processEvents();
+    }
+    void clearReport() override { _Report.clear(); }
+    void addReportEntry(const ImportReportEntry& entry) override { _Report.push_back(entry); }
+    const std::pair<std::string, std::string>* rememberedRename(const std::string& importedName) const override
+    {
+        const auto found = _RenameMemory.find(importedName);
+        return found == _RenameMemory.end() ? nullptr : &found->second;
+    }
+    void rememberRename(const std::string& importedName, const std::string& newName, const std::string& source) override
+    {
+        _RenameMemory[importedName] = {newName, source};
+    }
+    RenameChoice askRename(const std::string& importedName) override
+    {
+        ImportPortfolioRenameDialog rename;
+        rename.setOldName(importedName);
+        RenameChoice choice;
+        if (rename.exec() == QDialog::Accepted) {
+            choice.accepted = true;
+            choice.newName = rename.newName();
+            choice.source = rename.source();
+            choice.applyToRest = rename.applyToRest();
+        }
+        return choice;
+    }
+    bool askRightsConversion(const std::string& title, const std::string& text) override
+    {
+        return showBox(title, text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo,
+                       SystemMessageBoxContent::DefaultButton::Yes);
+    }
+    void showError(const std::string& title, const std::string& text) override { showCritical(title, text); }
+    void showFailure(const std::string& text) override { SystemMessageBox::instance()->critical(text); }
+
+private:
+    QProgressBar& _ProgressBar;
+    std::vector<ImportReportEntry>& _Report;
+    std::map<std::string, std::pair<std::string, std::string>>& _RenameMemory;
+};
 
 // Closes the chosen file on every way out of the import.
 struct OpenFile
@@ -298,42 +354,42 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
     return true;
 }
 
-// The broker histories are read in the controller layer; until their readers are in place each
-// kind reports that its file was not read, which the frame shows as a failed import.
-bool ImportPortfolioDialog::readBrokerHistory(BrokerHistory, QIODevice&, const std::string&)
+bool ImportPortfolioDialog::readBrokerHistory(BrokerHistoryReader::Broker broker, QIODevice& file,
+                                              const std::string& portfolio)
 {
-    importReport.clear();
-    return false;
+    BrokerHistoryDialogHost host(*progressBar, importReport, renameMemory);
+    BrokerHistoryReader reader(*QuotationDataServer::instance(), *ApplicationOptions::instance(), host);
+    return reader.read(broker, file, portfolio);
 }
 
 bool ImportPortfolioDialog::importAliorCsv(QIODevice& file, const std::string& portfolio, const std::string&)
 {
-    return readBrokerHistory(BrokerHistory::Alior, file, portfolio);
+    return readBrokerHistory(BrokerHistoryReader::Broker::Alior, file, portfolio);
 }
 
 bool ImportPortfolioDialog::importBossaCsv(QIODevice& file, const std::string& portfolio, const std::string&)
 {
-    return readBrokerHistory(BrokerHistory::Bossa, file, portfolio);
+    return readBrokerHistory(BrokerHistoryReader::Broker::Bossa, file, portfolio);
 }
 
 bool ImportPortfolioDialog::importMBankCsv(QIODevice& file, const std::string& portfolio, const std::string&)
 {
-    return readBrokerHistory(BrokerHistory::MBank, file, portfolio);
+    return readBrokerHistory(BrokerHistoryReader::Broker::MBank, file, portfolio);
 }
 
 bool ImportPortfolioDialog::importMultibankCsv(QIODevice& file, const std::string& portfolio, const std::string&)
 {
-    return readBrokerHistory(BrokerHistory::Multibank, file, portfolio);
+    return readBrokerHistory(BrokerHistoryReader::Broker::Multibank, file, portfolio);
 }
 
 bool ImportPortfolioDialog::importPkoBpCsv(QIODevice& file, const std::string& portfolio, const std::string&)
 {
-    return readBrokerHistory(BrokerHistory::PkoBp, file, portfolio);
+    return readBrokerHistory(BrokerHistoryReader::Broker::PkoBp, file, portfolio);
 }
 
 bool ImportPortfolioDialog::importRBrokerCsv(QIODevice& file, const std::string& portfolio, const std::string&)
 {
-    return readBrokerHistory(BrokerHistory::RBroker, file, portfolio);
+    return readBrokerHistory(BrokerHistoryReader::Broker::RBroker, file, portfolio);
 }
 
 } // namespace Dazorez

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/BrokerHistoryReader.h"
 #include "model/ImportReportEntry.h"
 #include "ui_ImportPortfolioDialog.h"
 #include "vuz/Message.h"
@@ -51,10 +52,8 @@ public slots:
     void createNewPortfolio();
 
 private:
-    enum class BrokerHistory { Alior, Bossa, MBank, Multibank, PkoBp, RBroker };
-
     void onPortfoliosListChanged(Vuz::MessagePtr message);
-    bool readBrokerHistory(BrokerHistory broker, QIODevice& file, const std::string& portfolio);
+    bool readBrokerHistory(BrokerHistoryReader::Broker broker, QIODevice& file, const std::string& portfolio);
     void setImportButtonsEnabled(bool enabled);
 
     // Internal name -> display name of the portfolios listed in the combo.

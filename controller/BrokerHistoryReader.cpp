@@ -1,0 +1,455 @@
+#include "controller/BrokerHistoryReader.h"
+
+#include "controller/QuotationDataServer.h"
+#include "model/PortfolioOperation.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/LogManager.h"
+#include "utilities/TypeName.h"
+#include "utilities/Windows1250.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QTextCodec>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/lexical_cast.hpp>
+
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace Dazorez {
+
+const char* const BrokerHistoryReader::RightsQuestionTitle = "Import portfela";
+const char* const BrokerHistoryReader::RightsQuestionText =
+    "W plikach generowanych przez domy maklerskie, nie ma informacji o konwersji Praw Do Akcji, Praw Poboru "
+    "(PDA, PP) na akcje.\n\nCzy chcesz, aby program automatycznie zmienił wszystkie operacje przeprowadzone na "
+    "PDA, PP tak jaky były one przeprowadzane na akcjach?\n(Tak - Zalecane)";
+
+namespace {
+
+const char* const ReadErrorTitle = "Błąd odczytu";
+const char* const EmptyFileText = "Wczytany plik jest pusty.";
+const char* const BadLineText =
+    "Wczytany plik jest niepoprawnie sformatowany. Przerwanie importu.\n\nBłąd w linii:\n";
+const char* const BadFileEntry = "BŁĄD!!!: Plik jest niepoprawnie sformatowany";
+const char* const MissingInstrumentEntry = "BŁĄD!!!: Brak waloru w bazie danych";
+const char* const NotEnoughSharesEntry = "BŁĄD!!!: Brak odpowiedniej ilości akcji";
+const char* const PdaEntry = "UWAGA: Konwersja PDA na Akcje";
+const char* const PpEntry = "UWAGA: Konwersja PP na Akcje";
+const char* const MBankHeader = "#Data transakcji;";
+
+using Broker = BrokerHistoryReader::Broker;
+
+enum class LinesTaken { AllButFirst, All, AfterHeader };
+enum class NumberReading { LexicalCast, QtToFloat };
+
+// Where one broker's file differs from the others'.
+struct BrokerLayout
+{
+    LinesTaken lines;
+    bool (*compareKeys)(const QString&, const QString&); // null: file order
+    std::vector<std::pair<QString, QString>> cleanUp;   // replacements, in order
+    bool dateFirst10;
+    int dateColumn;
+    int nameColumn;
+    bool pkoName;
+    int sideColumn;
+    QString buyWord;
+    QString sellWord;
+    bool sellByPrefix;
+    int amountColumn;
+    int priceColumn;
+    int commissionColumn; // for mBank and Multibank the value the commission is computed from
+    NumberReading numbers;
+    bool computedCommission;
+
+    int highestColumn() const
+    {
+        int highest = 0;
+        for (int column : {dateColumn, nameColumn, sideColumn, amountColumn, priceColumn, commissionColumn})
+            highest = std::max(highest, column);
+        return highest;
+    }
+};
+
+const QString Comma = QStringLiteral(",");
+const QString Dot = QStringLiteral(".");
+const QString Quote = QStringLiteral("\"");
+const QString Blank = QStringLiteral(" ");
+const QString Nothing;
+
+const BrokerLayout& layoutOf(Broker broker)
+{
+    static const BrokerLayout alior{LinesTaken::AllButFirst, nullptr,
+                                    {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}},
+                                    false, 0, 3, false, 4, "Kupno", "Sprzeda", true, 5, 6, 8,
+                                    NumberReading::LexicalCast, false};
+    static const BrokerLayout bossa{LinesTaken::AllButFirst, nullptr, {{Comma, Dot}, {Blank, Nothing}},
+                                    false, 0, 1, false, 3, "K", "S", false, 2, 4, 6,
+                                    NumberReading::LexicalCast, false};
+    static const BrokerLayout rBroker{LinesTaken::AllButFirst, nullptr,
+                                      {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}, {"PLN", Nothing}},
+                                      true, 0, 1, false, 2, "Kupno", "Sprzeda", true, 3, 4, 6,
+                                      NumberReading::LexicalCast, false};
+    static const BrokerLayout pkoBp{LinesTaken::All, &BrokerHistoryReader::comparePkoLineKeys, {{Comma, Dot}},
+                                    true, 0, 3, true, 5, "K", "S", false, 6, 7, 9,
+                                    NumberReading::QtToFloat, false};
+    static const BrokerLayout mBank{LinesTaken::AfterHeader, &BrokerHistoryReader::compareLineKeys,
+                                    {{Comma, Dot}, {Blank, Nothing}},
+                                    true, 0, 1, false, 2, "KUPNO", "SPRZEDA", true, 3, 4, 5,
+                                    NumberReading::QtToFloat, true};
+    switch (broker) {
+    case Broker::Alior: return alior;
+    case Broker::Bossa: return bossa;
+    case Broker::RBroker: return rBroker;
+    case Broker::PkoBp: return pkoBp;
+    case Broker::MBank:
+    case Broker::Multibank: return mBank;
+    }
+    return alior;
+}
+
+// A line the reader cannot take; what() is for the log only, the user sees the line.
+struct BadLine : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+// Windows-1250 as the brokers write their files, unless a byte-order mark says otherwise; the
+// locale plays no part. Lines end in LF or CR LF.
+QStringList readLines(QIODevice& file)
+{
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (QTextCodec* marked = QTextCodec::codecForUtfText(bytes, nullptr))
+        text = marked->toUnicode(bytes);
+    else
+        text = QString::fromStdString(fromWindows1250(bytes.toStdString()));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // The line end of the last line opens no further line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+boost::posix_time::time_duration timeOfKey(const QString& key, int length, bool dotsAsColons)
+{
+    if (key.size() < 11)
+        throw BadLine("line key too short: " + utf8(key));
+    QString time = key.mid(11, length);
+    if (dotsAsColons)
+        time.replace(QLatin1Char('.'), QLatin1Char(':'));
+    const boost::posix_time::time_duration duration = boost::posix_time::duration_from_string(utf8(time));
+    if (duration.is_special())
+        throw BadLine("no time of day in line key: " + utf8(key));
+    return duration;
+}
+
+bool compareKeys(const QString& a, const QString& b, int timeLength, bool dotsAsColons)
+{
+    const QStringRef dateA = a.leftRef(10);
+    const QStringRef dateB = b.leftRef(10);
+    const int dates = QStringRef::compare(dateA, dateB);
+    if (dates != 0) {
+        // Both keys must carry a time even when the dates decide, or the order would depend on
+        // which lines happen to meet.
+        timeOfKey(a, timeLength, dotsAsColons);
+        timeOfKey(b, timeLength, dotsAsColons);
+        return dates < 0;
+    }
+    return timeOfKey(a, timeLength, dotsAsColons) < timeOfKey(b, timeLength, dotsAsColons);
+}
+
+QString lineKey(const BrokerLayout& layout, const QString& line)
+{
+    if (layout.lines == LinesTaken::All)
+        return line.section(QLatin1Char(';'), 0, 0);
+    return line.left(19);
+}
+
+// One line's values once its fields are read and its instrument resolved.
+struct ReadLine
+{
+    boost::gregorian::date date;
+    std::string name;
+    std::string source; // empty: nobody could say which instrument it is
+    int kind = PortfolioOperation::Buy;
+    int amount = 0;     // as written, sign included
+    float price = 0.0f;
+    float commission = 0.0f;
+};
+
+int readAmount(const QString& field)
+{
+    const int amount = boost::lexical_cast<int>(utf8(field));
+    // The operation stores the absolute value, which the lowest int does not have.
+    if (amount == std::numeric_limits<int>::min())
+        throw BadLine("amount out of range");
+    return amount;
+}
+
+float readNumber(const QString& field, NumberReading reading)
+{
+    if (reading == NumberReading::LexicalCast)
+        return boost::lexical_cast<float>(utf8(field));
+    bool ok = false;
+    const float value = field.toFloat(&ok);
+    if (!ok)
+        throw BadLine("not a number: " + utf8(field));
+    return value;
+}
+
+} // namespace
+
+BrokerHistoryReader::BrokerHistoryReader(QuotationDataServer& server, const ApplicationOptions& options,
+                                         BrokerHistoryHost& host)
+    : _Server(server), _Options(options), _Host(host)
+{
+}
+
+bool BrokerHistoryReader::comparePkoLineKeys(const QString& a, const QString& b)
+{
+    return compareKeys(a, b, -1, false);
+}
+
+bool BrokerHistoryReader::compareLineKeys(const QString& a, const QString& b)
+{
+    return compareKeys(a, b, 8, true);
+}
+
+bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string& portfolio)
+{
+    const BrokerLayout& layout = layoutOf(broker);
+    _Host.setProgress(0);
+    const bool convertRights = _Host.askRightsConversion(RightsQuestionTitle, RightsQuestionText);
+
+    auto badLine = [this](const QString& line) {
+        _Host.showError(ReadErrorTitle, BadLineText + utf8(line));
+        _Host.addReportEntry({BadFileEntry, utf8(line)});
+    };
+
+    QStringList lines = readLines(file);
+    float commissionRate = 0.0f;
+    float minimumCommission = 0.0f;
+    if (layout.compareKeys) {
+        _Host.clearReport();
+        if (layout.lines == LinesTaken::AfterHeader) {
+            int header = 0;
+            while (header < lines.size() && !lines[header].contains(QLatin1String(MBankHeader)))
+                ++header;
+            lines.erase(lines.begin(), lines.begin() + std::min(header + 1, lines.size()));
+            commissionRate = QString::fromStdString(_Options.get<std::string>("commission")).toFloat() / 100.0f;
+            minimumCommission = QString::fromStdString(_Options.get<std::string>("min_commission")).toFloat();
+        }
+        std::multimap<QString, QString, bool (*)(const QString&, const QString&)> ordered(layout.compareKeys);
+        for (const QString& line : lines) {
+            try {
+                ordered.emplace(lineKey(layout, line), line);
+            } catch (const std::exception& error) {
+                LogManager::instance()->log(std::string("Broker history line not keyed: ") + error.what());
+                badLine(line);
+                return false;
+            }
+        }
+        if (ordered.empty()) {
+            _Host.showError(ReadErrorTitle, EmptyFileText);
+            return true;
+        }
+        lines.clear();
+        for (const auto& entry : ordered)
+            lines.append(entry.second);
+    } else {
+        if (!lines.isEmpty())
+            lines.removeFirst();
+        _Host.clearReport();
+    }
+
+    const float step = 100.0f / static_cast<float>(lines.size());
+    float progress = 0.0f;
+    auto advance = [&] {
+        const int shown = static_cast<int>(progress);
+        progress += step;
+        if (static_cast<int>(progress) != shown)
+            _Host.setProgress(static_cast<int>(progress));
+    };
+
+    // Ended on every way out, so that what was stored before a fault stays and no other thread
+    // is kept waiting.
+    class Transaction
+    {
+    public:
+        explicit Transaction(QuotationDataServer& server) : _Server(server) { _Server.beginTransaction(); }
+        ~Transaction()
+        {
+            try {
+                end();
+            } catch (const std::exception& error) {
+                LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
+            }
+        }
+        void end()
+        {
+            if (!_Open)
+                return;
+            _Open = false;
+            try {
+                _Server.endTransaction();
+            } catch (...) {
+                _Server.rollbackTransaction();
+                throw;
+            }
+        }
+
+    private:
+        QuotationDataServer& _Server;
+        bool _Open = true;
+    };
+    Transaction transaction(_Server);
+
+    const int highestColumn = layout.highestColumn();
+    for (const QString& raw : lines) {
+        QString cleaned = raw;
+        for (const auto& replacement : layout.cleanUp)
+            cleaned.replace(replacement.first, replacement.second);
+        const std::string sourceLine = utf8(cleaned);
+
+        ReadLine line;
+        try {
+            const QStringList fields = cleaned.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+            if (fields.size() <= highestColumn)
+                throw BadLine("too few fields");
+
+            const QString& dateColumn = fields[layout.dateColumn];
+            line.date = boost::gregorian::from_simple_string(utf8(layout.dateFirst10 ? dateColumn.left(10) : dateColumn));
+            if (line.date.is_special())
+                throw BadLine("no date");
+
+            QString name = fields[layout.nameColumn].toUpper();
+            if (layout.pkoName) {
+                const int blank = name.indexOf(QLatin1Char(' '));
+                if (blank >= 0) {
+                    const QString second = name.mid(blank + 1);
+                    name.truncate(blank);
+                    // The certificate or right shows in the second word's last letter.
+                    if (!convertRights && second.size() == 4) {
+                        if (second[3] == QLatin1Char('A'))
+                            name += QLatin1String("-PDA");
+                        else if (second[3] == QLatin1Char('P'))
+                            name += QLatin1String("-PP");
+                    }
+                }
+            }
+
+            line.amount = readAmount(fields[layout.amountColumn]);
+
+            const QString& side = fields[layout.sideColumn];
+            if (side == layout.buyWord)
+                line.kind = PortfolioOperation::Buy;
+            else if (layout.sellByPrefix ? side.startsWith(layout.sellWord) : side == layout.sellWord)
+                line.kind = PortfolioOperation::Sell;
+            else
+                throw BadLine("neither a buy nor a sale");
+
+            line.price = readNumber(fields[layout.priceColumn], layout.numbers);
+            if (layout.computedCommission) {
+                line.commission = readNumber(fields[layout.commissionColumn], layout.numbers) * commissionRate;
+                if (minimumCommission > line.commission)
+                    line.commission = minimumCommission;
+            } else {
+                line.commission = readNumber(fields[layout.commissionColumn], layout.numbers);
+            }
+
+            if (convertRights && name.size() > 4) {
+                if (name.endsWith(QLatin1String("-PDA"))) {
+                    name.chop(4);
+                    _Host.addReportEntry({PdaEntry, sourceLine});
+                }
+                if (name.size() >= 3 && name.endsWith(QLatin1String("-PP"))) {
+                    name.chop(3);
+                    _Host.addReportEntry({PpEntry, sourceLine});
+                }
+            }
+
+            line.name = utf8(name);
+            if (_Server.shareNameExists(line.name)) {
+                line.source = "shrs";
+            } else if (_Server.ncShareNameExists(line.name)) {
+                line.source = "ncon";
+            } else if (name.endsWith(QLatin1String("-NC")) && _Server.ncShareNameExists(utf8(name.left(name.size() - 3)))) {
+                line.name = utf8(name.left(name.size() - 3));
+                line.source = "ncon";
+            } else if (const auto* remembered = _Host.rememberedRename(line.name)) {
+                _Host.addReportEntry({"UWAGA: Zmiana nazwy z " + line.name + " na " + remembered->first, sourceLine});
+                line.name = remembered->first;
+                line.source = remembered->second;
+            } else {
+                const BrokerHistoryHost::RenameChoice choice = _Host.askRename(line.name);
+                if (choice.accepted) {
+                    if (choice.applyToRest)
+                        _Host.rememberRename(line.name, choice.newName, choice.source);
+                    _Host.addReportEntry({"UWAGA: Zmiana nazwy z " + line.name + " na " + choice.newName, sourceLine});
+                    line.name = choice.newName;
+                    line.source = choice.source;
+                }
+            }
+        } catch (const std::exception& error) {
+            LogManager::instance()->log(std::string("Broker history line not read: ") + error.what());
+            badLine(cleaned);
+            transaction.end();
+            return false;
+        }
+
+        if (line.source.empty()) {
+            _Host.addReportEntry({MissingInstrumentEntry, sourceLine});
+            advance();
+            continue;
+        }
+
+        try {
+            const int amount = std::abs(line.amount);
+            const std::string day = boost::gregorian::to_iso_extended_string(line.date);
+            if (line.kind == PortfolioOperation::Sell) {
+                // A sale written with a negative amount sells as many shares as a positive one.
+                const int held = boost::lexical_cast<int>(_Server.getAmountAtDate(line.name, "", portfolio, line.source, day));
+                if (held < amount) {
+                    _Host.addReportEntry({NotEnoughSharesEntry, sourceLine});
+                    advance();
+                    continue;
+                }
+                if (held - amount <= 0)
+                    _Server.removeStopLoss(line.name, "", portfolio, line.source, false, true);
+            }
+            _Server.addPortfolioOperation(std::make_shared<PortfolioOperation>(line.kind, portfolio, line.name, "",
+                                                                               line.price, amount, line.commission, "",
+                                                                               line.date, line.source),
+                                          false);
+        } catch (const std::exception& error) {
+            const std::string text = error.what();
+            LogManager::instance()->log("!!!ERROR: " + text);
+            transaction.end();
+            _Host.showFailure(text + " Type: " + exceptionTypeName(error));
+            return false;
+        }
+        advance();
+    }
+    transaction.end();
+    return true;
+}
+
+} // namespace Dazorez
