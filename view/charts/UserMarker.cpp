@@ -783,10 +783,17 @@ bool TrendLine::hitTest(const QPoint& canvas) const
 {
     if (!plot())
         return false;
-    const Ends ends = curvePoints(*this);
     const Pixels px = pixelsOf(*this);
-    QPoint p0 = px.at(ends.p[0]);
-    QPoint p2 = px.at(ends.p[2]);
+    return hitTestInMaps(canvas, px.x, px.y);
+}
+
+bool TrendLine::hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+{
+    if (!plot())
+        return false;
+    const Ends ends = curvePoints(*this);
+    QPoint p0(pixel(xMap, ends.p[0].x()), pixel(yMap, ends.p[0].y()));
+    QPoint p2(pixel(xMap, ends.p[2].x()), pixel(yMap, ends.p[2].y()));
     if (_Flags->infinityRight)
         p2 = prolonged(p0, p2);
     if (_Flags->infinityLeft)
