@@ -442,6 +442,37 @@ TEST(UserMarkerGeometry, ProlongedTrendLineIsHitBeyondItsEnd)
     EXPECT_TRUE(line->isSelected());
 }
 
+// The chart asks every line about a press on maps it works out once; the answer follows the
+// line's moves, its prolongations and the view.
+TEST(UserMarkerGeometry, AHitOnTheChartsMapsFollowsTheLineAndTheView)
+{
+    FixedPlot plot;
+    auto marker = drawn(Kinds[2], plot, QPointF(10, 50), QPointF(20, 50)); // (40, 150) to (80, 150)
+    auto* line = static_cast<TrendLine*>(marker.get());
+    auto maps = [&plot] { return std::make_pair(plot.canvasMap(QwtPlot::xBottom), plot.canvasMap(QwtPlot::yRight)); };
+    auto hit = [&](const QPoint& at) {
+        const auto m = maps();
+        return line->hitTestInMaps(at, m.first, m.second);
+    };
+    EXPECT_TRUE(hit(QPoint(60, 150)));
+    EXPECT_FALSE(hit(QPoint(300, 150)));
+    line->setInfinityRight(true);
+    EXPECT_TRUE(hit(QPoint(300, 150)));
+    line->setInfinityRight(false);
+    EXPECT_FALSE(hit(QPoint(300, 150)));
+    // Point 2 dragged to bar 20 at price 30: the line now falls to (80, 210).
+    line->selectCtrlPoint(2);
+    line->moveActiveCtrlPoint(QPointF(20, 30));
+    EXPECT_FALSE(hit(QPoint(78, 150)));
+    EXPECT_TRUE(hit(QPoint(78, 207)));
+    // Bars 0 … 50 over the same 401 pixels: bar 10 is pixel 80, bar 20 pixel 160.
+    plot.setAxisScale(QwtPlot::xBottom, 0, 50);
+    plot.replot();
+    EXPECT_FALSE(hit(QPoint(78, 207)));
+    EXPECT_TRUE(hit(QPoint(158, 209)));
+    EXPECT_EQ(line->hitTest(QPoint(158, 209)), hit(QPoint(158, 209)));
+}
+
 TEST(UserMarkerGeometry, PickingTakesTheNearestPointWithTiesToPointTwo)
 {
     FixedPlot plot;
