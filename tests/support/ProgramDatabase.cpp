@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include "controller/QuotationDataServer.h"
+#include "model/DataTable.h"
 #include "network/DataDownloader.h"
 #include "vuz/Engine.h"
 #include "vuz/ReceiverBase.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,11 +53,24 @@ public:
             engine->registerEventListener(typeId, &receiver);
     }
 
+    // The portfolios and sets of the program's database when the running test first asked for
+    // it: those the test adds are removed when it ends, so that the next test finds the lists
+    // as the database had them.
+    void noteGroups(QuotationDataServer& database)
+    {
+        if (_GroupsNoted)
+            return;
+        _Portfolios = names(database, "portfolios");
+        _Sets = names(database, "shares_set");
+        _GroupsNoted = true;
+    }
+
     // Fired after the test's fixture is gone; leaves alone a name another object holds.
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         if (!Vuz::Engine::isAlive())
             return;
+        removeAddedGroups();
         for (int pass = 0; pass < 5; ++pass)
             Vuz::Engine::instance()->processMessages();
         Vuz::Engine* engine = Vuz::Engine::instance();
@@ -69,7 +84,33 @@ public:
     }
 
 private:
+    static std::set<std::string> names(QuotationDataServer& database, const char* table)
+    {
+        std::set<std::string> found;
+        const DataTablePtr rows = database.query(__LINE__, std::string("SELECT name FROM ") + table + ";");
+        for (int r = 0; rows && r < rows->size(); ++r)
+            found.insert((*rows->row(r))[std::string("name")]);
+        return found;
+    }
+
+    void removeAddedGroups()
+    {
+        if (!_GroupsNoted)
+            return;
+        _GroupsNoted = false;
+        QuotationDataServer& database = *QuotationDataServer::instance();
+        for (const std::string& portfolio : names(database, "portfolios"))
+            if (!_Portfolios.count(portfolio))
+                database.removePortfolio(portfolio);
+        for (const std::string& set : names(database, "shares_set"))
+            if (!_Sets.count(set))
+                database.deleteSet(set);
+    }
+
     std::map<Vuz::ReceiverBase*, std::vector<std::string>> _Subscriptions;
+    bool _GroupsNoted = false;
+    std::set<std::string> _Portfolios;
+    std::set<std::string> _Sets;
 };
 
 QuotationDataServer* openProgramDatabase()
@@ -99,6 +140,7 @@ std::shared_ptr<QuotationDataServer> programDatabase()
 {
     static QuotationDataServer* opened = openProgramDatabase();
     holdProgramReceiverForThisTest(*opened);
+    ProgramReceiverNames::instance().noteGroups(*opened);
     return QuotationDataServer::instance();
 }
 

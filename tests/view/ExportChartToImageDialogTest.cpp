@@ -8,10 +8,15 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "view/charts/IndicatorChart.h"
+#include "view/charts/PlotPicker.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/VolumeChart.h"
 #include "view/dialogs/ExportChartToImageDialog.h"
 #include "view/dialogs/FileChoice.h"
+
+#include <qwt_picker.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -236,6 +243,100 @@ TEST_F(ExportChartToImageTest, SavedFileGetsTheFiltersExtensionAndTheSizeAsked)
         EXPECT_EQ(std::vector<std::string>({"Dazorez: Eksport zakończył się powodzeniem."}), boxTexts());
         QFile::remove(base + c.written);
     }
+}
+
+// What the user sees of a chart's cursor: the line's place and whether it shows, the read-outs
+// along the canvas, the picker and the mouse pointer's shape.
+struct CursorLook
+{
+    bool visible;
+    QPointF value;
+    std::vector<bool> labels;
+    bool picker;
+    Qt::CursorShape pointer;
+    qint64 pointerPicture;
+
+    bool operator==(const CursorLook& o) const
+    {
+        return visible == o.visible && value == o.value && labels == o.labels && picker == o.picker
+               && pointer == o.pointer && pointerPicture == o.pointerPicture;
+    }
+};
+
+void PrintTo(const CursorLook& look, std::ostream* out)
+{
+    *out << (look.visible ? "shown" : "hidden") << " at (" << look.value.x() << ", " << look.value.y() << "), labels";
+    for (bool label : look.labels)
+        *out << (label ? " shown" : " hidden");
+    *out << ", picker " << (look.picker ? "on" : "off") << ", pointer " << look.pointer << "/" << look.pointerPicture;
+}
+
+CursorLook lookOf(const QwtPlot& chart, const QwtPlotMarker* cursor, std::vector<const QwtPlotMarker*> labels,
+                  const QwtPicker* picker)
+{
+    std::vector<bool> shown;
+    for (const QwtPlotMarker* label : labels)
+        shown.push_back(label->isVisible());
+    const QCursor pointer = chart.canvas()->cursor();
+    return {cursor->isVisible(), cursor->value(), shown, picker->isEnabled(), pointer.shape(), pointer.pixmap().cacheKey()};
+}
+
+CursorLook lookOf(const Charts::StockChart& chart)
+{
+    std::vector<const QwtPlotMarker*> labels{chart.infoMarker()};
+    for (const Charts::StockChart::ValueLabel& entry : chart.valueLabels())
+        labels.push_back(entry.label.get());
+    return lookOf(chart, chart.cursorMarker(), labels, chart.picker());
+}
+
+CursorLook lookOf(const Charts::VolumeChart& chart)
+{
+    return lookOf(chart, chart.cursorMarker(), {chart.volumeLabel(), chart.smaLabel()}, chart.picker());
+}
+
+CursorLook lookOf(const Charts::IndicatorChart& chart)
+{
+    return lookOf(chart, chart.cursorMarker(),
+                  {chart.indicatorLabel(), chart.signalLabel(), chart.signal2Label(), chart.histogramLabel()},
+                  chart.picker());
+}
+
+// The picture hides every cursor while it renders; afterwards each chart shows its cursor as the
+// user left it: on its bar where it was shown, hidden where the mouse had left the chart or a
+// drawing tool was in hand.
+TEST_F(ExportChartToImageTest, EveryChartsCursorIsAsBeforeAfterTheExport)
+{
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    // A drawing tool in hand hides the price chart's cursor line where it stands.
+    _PriceChart->mouseMoved(30, 0);
+    _PriceChart->updateToolCursor(true);
+    // The mouse left the volume chart.
+    _VolumeChart->mouseMoved(30, 0);
+    _VolumeChart->hideCursor();
+    // The indicator chart shows its cursor on bar 12.
+    _IndicatorChart->mouseMoved(12, 0);
+
+    const CursorLook price = lookOf(*_PriceChart);
+    const CursorLook volume = lookOf(*_VolumeChart);
+    const CursorLook indicator = lookOf(*_IndicatorChart);
+    ASSERT_FALSE(price.visible);
+    ASSERT_EQ(30.0, price.value.x());
+    ASSERT_FALSE(volume.visible);
+    ASSERT_FALSE(volume.picker);
+    ASSERT_TRUE(indicator.visible);
+    ASSERT_EQ(12.0, indicator.value.x());
+
+    ExportChartToImageDialog dialog(nullptr);
+    const QString path = QString::fromStdString(_Dir.path()) + "/kursor";
+    setFileChooser([&](QWidget*, const FileRequest&) { return FileChoice{path, Png}; });
+    dialog.exportPushButton->click();
+    ASSERT_TRUE(QFile::exists(path + ".png"));
+
+    EXPECT_EQ(price, lookOf(*_PriceChart));
+    EXPECT_EQ(volume, lookOf(*_VolumeChart));
+    EXPECT_EQ(indicator, lookOf(*_IndicatorChart));
+    EXPECT_TRUE(_PriceChart->title().text().isEmpty());
+    EXPECT_TRUE(_IndicatorChart->title().text().isEmpty());
 }
 
 TEST_F(ExportChartToImageTest, PreviewIsExactlyThePictureSizeAndCentred)

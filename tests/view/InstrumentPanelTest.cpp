@@ -269,7 +269,10 @@ TEST_F(InstrumentPanel, ARebuildMarksTheChosenPortfolioAndSetWhateverTheLetterCa
 
 TEST_F(InstrumentPanel, APortfolioChangeRebuildsTheListOnlyWhileThatPortfolioIsShown)
 {
-    const std::string portfolio = _Database->addPortfolio("Panel", "user71");
+    // The database gives the id: one written here may already belong to a portfolio of the
+    // program's database that an earlier test left.
+    const std::string portfolio = _Database->addPortfolio("Panel", "");
+    ASSERT_FALSE(portfolio.empty());
     filter("Portfele", "Panel", portfolio.c_str());
     _Window->updateShareListWidget(nullptr); // not the shown kind: nothing
     _Window->sharesListWidget->addItem(new ShareListWidgetItem("LEFT OVER", "LO", "shrs"));
@@ -278,11 +281,13 @@ TEST_F(InstrumentPanel, APortfolioChangeRebuildsTheListOnlyWhileThatPortfolioIsS
         Vuz::Engine::instance()->postEvent(Vuz::makeMessage<EvtPortfolioContentChanged>(name));
         Vuz::Engine::instance()->processMessages();
     };
-    changed("user99");
+    // An id the database never gives.
+    changed("user-inny");
     EXPECT_EQ(names(), (std::vector<std::string>{"LEFT OVER"}));
     changed(portfolio);
     EXPECT_EQ(names(), (std::vector<std::string>{}));
     EXPECT_EQ(_Window->currentShareListSource(), "");
+    _Database->removePortfolio(portfolio);
 }
 
 TEST_F(InstrumentPanel, SelectingAnInstrumentSwitchesFilterListAndPage)

@@ -23,6 +23,9 @@
 #include <QStyleOptionButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyle>
@@ -131,6 +134,15 @@ TEST_F(ProgramFontLayout, WelcomeBoxesAndTheChartPanelShowTheirTextsWholeAt1280P
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(std::vector<std::string>(), narrowTexts(*box, welcomeFrame));
     }
+    // The top tables show every column, captions included, inside their boxes; where the boxes
+    // are wider than the room beside the news, the page scrolls to them instead of cutting them.
+    for (QTableWidget* table : {window->topBestTurnoverTableWidget, window->topBestTableWidget, window->topWorstTableWidget}) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "the last column is cut";
+        EXPECT_LE(table->parentWidget()->geometry().right(), window->scrollAreaWidgetContents->width());
+    }
+    if (window->scrollAreaWidgetContents->width() > welcomeFrame.width())
+        EXPECT_TRUE(window->sessionSummaryScrollArea->horizontalScrollBar()->isVisible());
     saveScreenshot(*window, "ProgramFont-welcome-1280");
 
     window->optionsTabWidget->setCurrentWidget(window->optionsTaTab);

@@ -12,6 +12,7 @@
 #include "support/AccountService.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/OptionsFolder.h"
+#include "support/ProgramFontScreenshot.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
@@ -302,6 +303,7 @@ TEST_F(SettingsDialogTest, SixTabsShowTheirPagesWithTheLoadedValues)
     EXPECT_TRUE(dialog.accountInformationTabWidget->currentWidget()->isVisible());
     EXPECT_EQ(TestLogin, dialog.emailLineEdit->text().toStdString());
     saveScreenshot(dialog, QStringLiteral("SettingsDialog_tab4_userData"));
+    saveScreenshotInProgramFont(dialog, QStringLiteral("SettingsDialog_tab4_userData_programFont"));
 }
 
 // ----- Loading -----

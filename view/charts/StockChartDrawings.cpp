@@ -24,6 +24,7 @@
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_map.h>
 
 #include <QApplication>
 #include <QDate>
@@ -476,9 +477,16 @@ void StockChart::selectMarkerAt(const QPoint& canvasPoint, bool openSettings)
         _SelectedMarkers.erase(std::remove(_SelectedMarkers.begin(), _SelectedMarkers.end(), marker),
                                _SelectedMarkers.end());
     };
+    // Every drawing lies on the chart's bar and price axes: their maps are worked out once.
+    const QwtScaleMap xMap = canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = canvasMap(QwtPlot::yRight);
     for (size_t i = 0; i < _UserMarkers.size(); ++i) {
         UserMarker* marker = _UserMarkers[i];
-        if (!marker->isSelected() && marker->hitTest(canvasPoint)) {
+        const QwtPlotItem* item = marker->plotItem();
+        const bool onChartAxes =
+            item->plot() == this && item->xAxis() == QwtPlot::xBottom && item->yAxis() == QwtPlot::yRight;
+        if (!marker->isSelected()
+            && (onChartAxes ? marker->hitTestInMaps(canvasPoint, xMap, yMap) : marker->hitTest(canvasPoint))) {
             marker->select();
             _SelectedMarkers.push_back(marker);
             if (openSettings)

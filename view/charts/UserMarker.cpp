@@ -73,9 +73,13 @@ QPointF pixelMidpoint(const Pixels& px, const QPointF& a, const QPointF& b)
                    px.Yi(truncated(0.5 * px.Y(a.y()) + 0.5 * px.Y(b.y()))));
 }
 
+// The points are whole pixels, so the sums of squares are exact and their square root is the
+// correctly rounded length, as std::hypot gives it, at a fraction of its cost.
 double distance(const QPointF& a, const QPointF& b)
 {
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
+    const double dx = a.x() - b.x();
+    const double dy = a.y() - b.y();
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 double dot(const QPointF& a, const QPointF& b)
@@ -91,7 +95,7 @@ double segmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
     if (dot(c - b, a - b) <= 0)
         return distance(c, b);
     const QPointF ab = b - a;
-    return std::fabs(ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x())) / std::hypot(ab.x(), ab.y());
+    return std::fabs(ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x())) / std::sqrt(dot(ab, ab));
 }
 
 // The point 4000 pixels beyond `to` on the line from `from`, in whole pixels.
@@ -716,6 +720,20 @@ struct TrendLine::Flags
     bool antialiasing = true;
     bool infinityLeft = false;
     bool infinityRight = false;
+
+    // The ends in whole canvas pixels, prolonged as drawn, with what they were worked out from:
+    // the maps' intervals and the prolongations. A press asks every line on the chart, and the
+    // ends only change when the view or the line does; a move of a point clears them.
+    struct PixelEnds
+    {
+        bool valid = false;
+        double x[4] = {};
+        double y[4] = {};
+        bool left = false;
+        bool right = false;
+        QPointF a, b;
+    };
+    PixelEnds pixels;
 };
 
 TrendLine::TrendLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters)
@@ -764,6 +782,7 @@ void TrendLine::setCtrlPoint(int index, const QPointF& point)
     Ends ends = curvePoints(*this);
     placeEnd(ends, _Unplaced, index, point, pixelsOf(*this));
     setCurvePoints(*this, ends);
+    _Flags->pixels.valid = false;
 }
 
 QPointF TrendLine::getCtrlPoint(int index) const
@@ -777,21 +796,45 @@ void TrendLine::moveActiveCtrlPoint(const QPointF& point)
     Ends ends = curvePoints(*this);
     moveEnds(ends, _Unplaced, _SnapToBars, getActiveCtrlPoint(), point, pixelsOf(*this), barBound());
     setCurvePoints(*this, ends);
+    _Flags->pixels.valid = false;
 }
 
 bool TrendLine::hitTest(const QPoint& canvas) const
 {
     if (!plot())
         return false;
-    const Ends ends = curvePoints(*this);
     const Pixels px = pixelsOf(*this);
-    QPoint p0 = px.at(ends.p[0]);
-    QPoint p2 = px.at(ends.p[2]);
-    if (_Flags->infinityRight)
-        p2 = prolonged(p0, p2);
-    if (_Flags->infinityLeft)
-        p0 = prolonged(p2, p0);
-    return getTolerance() >= segmentDistance(canvas, p0, p2);
+    return hitTestInMaps(canvas, px.x, px.y);
+}
+
+bool TrendLine::hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+{
+    if (!plot())
+        return false;
+    Flags::PixelEnds& ends = _Flags->pixels;
+    const double x[4] = {xMap.s1(), xMap.s2(), xMap.p1(), xMap.p2()};
+    const double y[4] = {yMap.s1(), yMap.s2(), yMap.p1(), yMap.p2()};
+    // A scale with a transformation (the logarithmic price axis) is not known by its intervals
+    // alone: its ends are worked out every time.
+    const bool plain = !xMap.transformation() && !yMap.transformation();
+    if (!plain || !ends.valid || !std::equal(x, x + 4, ends.x) || !std::equal(y, y + 4, ends.y)
+        || ends.left != _Flags->infinityLeft || ends.right != _Flags->infinityRight) {
+        const Ends points = curvePoints(*this);
+        QPoint p0(pixel(xMap, points.p[0].x()), pixel(yMap, points.p[0].y()));
+        QPoint p2(pixel(xMap, points.p[2].x()), pixel(yMap, points.p[2].y()));
+        if (_Flags->infinityRight)
+            p2 = prolonged(p0, p2);
+        if (_Flags->infinityLeft)
+            p0 = prolonged(p2, p0);
+        ends.a = p0;
+        ends.b = p2;
+        std::copy(x, x + 4, ends.x);
+        std::copy(y, y + 4, ends.y);
+        ends.left = _Flags->infinityLeft;
+        ends.right = _Flags->infinityRight;
+        ends.valid = plain;
+    }
+    return getTolerance() >= segmentDistance(canvas, ends.a, ends.b);
 }
 
 void TrendLine::pickCtrlPoint(const QPoint& canvas)

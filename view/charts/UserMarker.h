@@ -64,6 +64,14 @@ public:
     virtual void moveActiveCtrlPoint(const QPointF& point) = 0;
     // canvas: a point in canvas pixels.
     virtual bool hitTest(const QPoint& canvas) const = 0;
+    // hitTest() on the canvas maps the caller already holds: a chart asking every drawing about one
+    // mouse position works the maps out once instead of once per drawing.
+    virtual bool hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+    {
+        (void)xMap;
+        (void)yMap;
+        return hitTest(canvas);
+    }
     virtual bool isCtrlPointStored(int index) const { return index >= 0; }
     virtual void setCtrlPoint(int index, const QPointF& point) = 0;
     virtual int getCtrlPointNumber() const = 0;
@@ -227,6 +235,7 @@ public:
     bool isValid() const override;
     void moveActiveCtrlPoint(const QPointF& point) override;
     bool hitTest(const QPoint& canvas) const override;
+    bool hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const override;
     bool isCtrlPointStored(int index) const override { return index != 1; }
     void setCtrlPoint(int index, const QPointF& point) override;
     int getCtrlPointNumber() const override { return 3; }

@@ -9,14 +9,20 @@
 #include "platform/SystemMessageBox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopWidget>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <qwt_picker.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_text.h>
+
+#include <vector>
 
 namespace Dazorez {
 
@@ -44,6 +50,55 @@ void renderInto(QwtPlot& plot, QPainter& painter, int width, int top, int band)
                              | QwtPlotRenderer::DiscardCanvasFrame);
     renderer.render(&plot, &painter, QRectF(3, top, width - 6, band));
 }
+
+// A chart's cursor as the user left it: the cursor line, the read-outs and the labels along the
+// canvas (their places and whether they show), the pickers and the mouse pointer over the canvas.
+// hideCursor() moves the line off the canvas and showCursor() shows everything, so rendering alone
+// would show a cursor the user had hidden (the mouse elsewhere, a drawing tool in hand) and lose
+// its bar; this puts each piece back as it was.
+class ChartCursorKeeper
+{
+public:
+    explicit ChartCursorKeeper(QwtPlot& plot) : _Plot(plot), _Pointer(plot.canvas()->cursor())
+    {
+        for (QwtPlotItem* item : plot.itemList(QwtPlotItem::Rtti_PlotMarker)) {
+            auto* marker = static_cast<QwtPlotMarker*>(item);
+            _Markers.push_back({marker, marker->isVisible(), marker->value()});
+        }
+        for (QwtPicker* picker : plot.canvas()->findChildren<QwtPicker*>())
+            _Pickers.push_back({picker, picker->isEnabled()});
+    }
+    ~ChartCursorKeeper()
+    {
+        for (const MarkerState& state : _Markers) {
+            if (state.marker->value() != state.value)
+                state.marker->setValue(state.value);
+            state.marker->setVisible(state.visible);
+        }
+        for (const PickerState& state : _Pickers)
+            state.picker->setEnabled(state.enabled);
+        _Plot.canvas()->setCursor(_Pointer);
+    }
+    ChartCursorKeeper(const ChartCursorKeeper&) = delete;
+    ChartCursorKeeper& operator=(const ChartCursorKeeper&) = delete;
+
+private:
+    struct MarkerState
+    {
+        QwtPlotMarker* marker;
+        bool visible;
+        QPointF value;
+    };
+    struct PickerState
+    {
+        QwtPicker* picker;
+        bool enabled;
+    };
+    QwtPlot& _Plot;
+    QCursor _Pointer;
+    std::vector<MarkerState> _Markers;
+    std::vector<PickerState> _Pickers;
+};
 
 int presetPart(const QString& item, bool width)
 {
@@ -165,18 +220,24 @@ bool ExportChartToImageDialog::composePicture(const ChartPictureCharts& charts, 
         QwtText title = chart.title();
         title.setText(QString::fromStdString(chart.getStockName()));
         chart.setTitle(title);
-        chart.hideCursor();
-        renderInto(chart, painter, width, top, band);
-        chart.showCursor();
+        {
+            const ChartCursorKeeper cursor(chart);
+            chart.hideCursor();
+            renderInto(chart, painter, width, top, band);
+            chart.showCursor();
+        }
         chart.setTitle(QwtText());
         top += band + 3;
     }
     if (charts.volume) {
         Charts::VolumeChart& chart = *charts.volume;
         const int band = bandOf(chart);
-        chart.hideCursor();
-        renderInto(chart, painter, width, top, band);
-        chart.showCursor();
+        {
+            const ChartCursorKeeper cursor(chart);
+            chart.hideCursor();
+            renderInto(chart, painter, width, top, band);
+            chart.showCursor();
+        }
         top += band + 3;
     }
     if (!charts.indicators.empty()) {
@@ -191,9 +252,12 @@ bool ExportChartToImageDialog::composePicture(const ChartPictureCharts& charts, 
             const int band = bandOf(*chart);
             title.setText(QString::fromStdString(chart->getIndicatorName()));
             chart->setTitle(title);
-            chart->hideCursor();
-            renderInto(*chart, painter, width, top, band);
-            chart->showCursor();
+            {
+                const ChartCursorKeeper cursor(*chart);
+                chart->hideCursor();
+                renderInto(*chart, painter, width, top, band);
+                chart->showCursor();
+            }
             chart->setTitle(QwtText());
             top += band + 3;
         }

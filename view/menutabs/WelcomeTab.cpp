@@ -293,6 +293,14 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
                                   _Page->topBestTurnoverGroupBox, _Page->indicesGroupBox,
                                   _Page->foreignIndicesGroupBox, _Page->exchangeGroupBox})
         box->hideThrobber();
+
+    // Before the first statistics the form's 80-pixel columns would ask for more than the page has
+    // at 1280 pixels, and the boxes would cut the last ones ("cena", "czas"): the columns take
+    // what their captions need until rows come.
+    for (QTableWidget* table : {_Page->topBestTableWidget, _Page->topWorstTableWidget, _Page->topBestTurnoverTableWidget}) {
+        table->resizeColumnsToContents();
+        setMinimumWidthToColumns(table, table->columnCount());
+    }
 }
 
 void WelcomeTab::connectNewsViews()
@@ -406,7 +414,10 @@ void WelcomeTab::blankTopTable(QTableWidget* table)
     for (int row = 1; row <= 5; ++row)
         for (int col = 0; col < table->columnCount(); ++col)
             itemAt(table, row, col)->setText(QStringLiteral("-"));
-    setMinimumWidthToColumns(table, 3);
+    // Every column is counted: the boxes of the four- and five-column tables cut the last ones
+    // otherwise.
+    table->resizeColumnsToContents();
+    setMinimumWidthToColumns(table, table->columnCount());
 }
 
 void WelcomeTab::fillTopTable(QTableWidget* table, const DataTablePtr& rows, bool turnover)

@@ -1,6 +1,7 @@
 // The drawings on a plot of fixed linear scales and a fixed canvas: bars 0 … 100 over 401 pixels
 // (4 pixels a bar, bar b at pixel 4b) and prices 0 … 100 over 301 pixels (price p at 300 − 3p).
 
+#include "ChartDatabase.h"
 #include "ChartTestData.h"
 
 #include "model/QuotationData.h"
@@ -13,7 +14,9 @@
 #include <qwt_scale_map.h>
 #include <qwt_symbol.h>
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -439,6 +442,37 @@ TEST(UserMarkerGeometry, ProlongedTrendLineIsHitBeyondItsEnd)
     EXPECT_TRUE(line->isSelected());
 }
 
+// The chart asks every line about a press on maps it works out once; the answer follows the
+// line's moves, its prolongations and the view.
+TEST(UserMarkerGeometry, AHitOnTheChartsMapsFollowsTheLineAndTheView)
+{
+    FixedPlot plot;
+    auto marker = drawn(Kinds[2], plot, QPointF(10, 50), QPointF(20, 50)); // (40, 150) to (80, 150)
+    auto* line = static_cast<TrendLine*>(marker.get());
+    auto maps = [&plot] { return std::make_pair(plot.canvasMap(QwtPlot::xBottom), plot.canvasMap(QwtPlot::yRight)); };
+    auto hit = [&](const QPoint& at) {
+        const auto m = maps();
+        return line->hitTestInMaps(at, m.first, m.second);
+    };
+    EXPECT_TRUE(hit(QPoint(60, 150)));
+    EXPECT_FALSE(hit(QPoint(300, 150)));
+    line->setInfinityRight(true);
+    EXPECT_TRUE(hit(QPoint(300, 150)));
+    line->setInfinityRight(false);
+    EXPECT_FALSE(hit(QPoint(300, 150)));
+    // Point 2 dragged to bar 20 at price 30: the line now falls to (80, 210).
+    line->selectCtrlPoint(2);
+    line->moveActiveCtrlPoint(QPointF(20, 30));
+    EXPECT_FALSE(hit(QPoint(78, 150)));
+    EXPECT_TRUE(hit(QPoint(78, 207)));
+    // Bars 0 … 50 over the same 401 pixels: bar 10 is pixel 80, bar 20 pixel 160.
+    plot.setAxisScale(QwtPlot::xBottom, 0, 50);
+    plot.replot();
+    EXPECT_FALSE(hit(QPoint(78, 207)));
+    EXPECT_TRUE(hit(QPoint(158, 209)));
+    EXPECT_EQ(line->hitTest(QPoint(158, 209)), hit(QPoint(158, 209)));
+}
+
 TEST(UserMarkerGeometry, PickingTakesTheNearestPointWithTiesToPointTwo)
 {
     FixedPlot plot;
@@ -615,6 +649,95 @@ TEST(UserMarkerLabels, FibonacciZonesGrowByFibonacciNumbers)
 }
 
 // ----- clones -----
+
+// ----- selection handles -----
+
+// A selection handle is an 8 x 8 square centred on its point, outlined in one pixel, white inside:
+// the outline runs through the pixels 4 left, right, above and below the centre, the inside is
+// white from 3 pixels one way to 3 the other. The pixels are read along the row and the column 2
+// pixels off the centre, clear of any line through the point itself; a side outside the picture
+// is not read.
+::testing::AssertionResult handleAt(const QImage& image, const QPoint& c)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    struct Probe
+    {
+        QPoint at;
+        bool white;
+    };
+    const Probe probes[] = {
+        {{c.x() - 3, c.y() - 2}, true},  {{c.x() - 4, c.y() - 2}, false}, {{c.x() + 3, c.y() - 2}, true},
+        {{c.x() + 4, c.y() - 2}, false}, {{c.x() - 2, c.y() - 3}, true},  {{c.x() - 2, c.y() - 4}, false},
+        {{c.x() - 2, c.y() + 3}, true},  {{c.x() - 2, c.y() + 4}, false},
+    };
+    for (const Probe& probe : probes) {
+        if (!image.rect().contains(probe.at))
+            continue;
+        const bool isWhite = image.pixel(probe.at) == white;
+        if (isWhite != probe.white)
+            return ::testing::AssertionFailure() << "no handle at (" << c.x() << ", " << c.y() << "): pixel ("
+                                                 << probe.at.x() << ", " << probe.at.y() << ") is "
+                                                 << (isWhite ? "white" : "not white");
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Each kind drawn selected on the fixed plot (bar b at pixel 4b, price p at 300 - 3p, a canvas of
+// 401 x 301): the handles stand where the pixel rule puts them.
+TEST(UserMarkerHandles, EachKindsHandlesStandOnTheirPixels)
+{
+    test::InImagesFolder images;
+    struct Case
+    {
+        size_t kind;
+        QPointF from, to;
+        std::vector<QPoint> handles;
+    };
+    // The two-ended kinds from bar 10 at 20 (40, 240) to bar 30 at 60 (120, 120): the middle
+    // at the pixel midpoint (80, 180). The rectangle from (40, 150) to (80, 180), its middle
+    // at (60, 165).
+    const std::vector<QPoint> ends{{40, 240}, {80, 180}, {120, 120}};
+    const Case cases[] = {
+        // Bar 30 is pixel 120; one pixel to its left, at the top, the middle (0 + 301) / 2 and
+        // two pixels above the bottom edge 301.
+        {0, {10, 50}, {30, 50}, {{119, 0}, {119, 150}, {119, 299}}},
+        // Price 50 is pixel 150; one pixel above it, at the left, the middle (0 + 401) / 2 and
+        // three pixels before the right edge 401.
+        {1, {10, 50}, {30, 50}, {{0, 149}, {200, 149}, {398, 149}}},
+        {2, {10, 20}, {30, 60}, ends},
+        {3, {10, 20}, {30, 60}, ends},
+        {4, {10, 20}, {30, 60}, ends},
+        {5, {10, 50}, {20, 40}, {{40, 150}, {60, 165}, {80, 180}}},
+        // The one-point note and arrow: 6 pixels left of their point (120, 150).
+        {6, {10, 50}, {30, 50}, {{114, 150}}},
+        {7, {10, 20}, {30, 60}, ends},
+        {8, {10, 50}, {30, 50}, {{114, 150}}},
+    };
+    FixedPlot plot;
+    const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Kinds[c.kind].key);
+        auto marker = drawn(Kinds[c.kind], plot, c.from, c.to);
+        if (auto* note = dynamic_cast<Note*>(marker.get()))
+            note->setText("Notatka");
+        for (bool selected : {false, true}) {
+            marker->setSelected(selected);
+            QImage image(401, 301, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                marker->plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
+            }
+            for (const QPoint& handle : c.handles) {
+                if (selected)
+                    EXPECT_TRUE(handleAt(image, handle));
+                else
+                    EXPECT_FALSE(handleAt(image, handle)) << "unselected";
+            }
+        }
+    }
+}
 
 TEST(UserMarkerClone, ACopyHasTheSamePointsAndLookAndNoDatabaseId)
 {

@@ -1,0 +1,157 @@
+// The cost of asking 1,000 trend lines, each prolonged both ways, whether one mouse position hits
+// them, as the price chart does on a press: the canvas maps once, then each line's own test on
+// them. The baseline is the bare distance from the point to each line's segment over pixels worked
+// out beforehand (the prolonged ends included), so it pays for the arithmetic alone; the lines'
+// test also maps their points to pixels and prolongs them every time and should cost at most three
+// times that. The lines asked one by one, each working out the maps itself, are shown beside.
+
+#include "bench/support/BenchSupport.h"
+#include "view/charts/UserMarker.h"
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_layout.h>
+#include <qwt_scale_map.h>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace Dazorez;
+using namespace Dazorez::Charts;
+
+namespace {
+
+const int kLines = 1000;
+
+// A price chart's canvas: 1,000 bars over 1,000 pixels, prices 0 … 100 over 600 pixels, on the
+// axes the drawings use.
+class BenchPlot : public QwtPlot
+{
+public:
+    BenchPlot()
+    {
+        for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
+            enableAxis(axis, false);
+        static_cast<QwtPlotCanvas*>(canvas())->setFrameStyle(QFrame::NoFrame);
+        plotLayout()->setCanvasMargin(0);
+        setAxisScale(QwtPlot::xBottom, 0, 1000);
+        setAxisScale(QwtPlot::yRight, 0, 100);
+        setAutoReplot(false);
+        resize(1001, 601);
+        updateLayout();
+    }
+};
+
+struct Lines
+{
+    Lines()
+    {
+        auto look = std::make_shared<MarkerParameters>();
+        for (int i = 0; i < kLines; ++i) {
+            // Short rising and falling lines spread over the chart, none through the mouse.
+            const double bar = (i * 37) % 950;
+            const double price = 5 + (i * 13) % 80;
+            const double rise = i % 2 ? 4 : -4;
+            auto line = std::make_unique<TrendLine>(nullptr, look);
+            line->attach(&plot);
+            line->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+            line->setCtrlPoint(0, QPointF(bar, price));
+            line->setCtrlPoint(2, QPointF(bar + 20, price + rise));
+            line->setInfinityLeft(true);
+            line->setInfinityRight(true);
+            lines.push_back(std::move(line));
+        }
+        // The same segments in pixels, prolonged 4,000 pixels beyond each end as the lines are.
+        const QwtScaleMap x = plot.canvasMap(QwtPlot::xBottom);
+        const QwtScaleMap y = plot.canvasMap(QwtPlot::yRight);
+        for (const auto& line : lines) {
+            const QPointF a(qRound(x.transform(line->getCtrlPoint(0).x())), qRound(y.transform(line->getCtrlPoint(0).y())));
+            const QPointF b(qRound(x.transform(line->getCtrlPoint(2).x())), qRound(y.transform(line->getCtrlPoint(2).y())));
+            const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y()) * 4000.0;
+            segments.push_back({a - d, b + d});
+        }
+    }
+
+    BenchPlot plot;
+    std::vector<std::unique_ptr<TrendLine>> lines;
+    std::vector<std::pair<QPointF, QPointF>> segments;
+};
+
+Lines* lines = nullptr;
+
+// Every line is asked whatever it answers: the loop never stops at a hit.
+const QPoint Mouse(503, 2);
+
+double bareSegmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const QPointF ac = c - a;
+    const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
+    const double t = std::clamp((ac.x() * ab.x() + ac.y() * ab.y()) / length2, 0.0, 1.0);
+    const double dx = ac.x() - t * ab.x();
+    const double dy = ac.y() - t * ab.y();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void BM_TrendLinesHitTest(benchmark::State& state)
+{
+    int hits = 0;
+    for (auto _ : state) {
+        const QwtScaleMap xMap = lines->plot.canvasMap(QwtPlot::xBottom);
+        const QwtScaleMap yMap = lines->plot.canvasMap(QwtPlot::yRight);
+        for (const auto& line : lines->lines)
+            hits += line->hitTestInMaps(Mouse, xMap, yMap) ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+void BM_TrendLinesHitTestOneByOne(benchmark::State& state)
+{
+    int hits = 0;
+    for (auto _ : state) {
+        for (const auto& line : lines->lines)
+            hits += line->hitTest(Mouse) ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+void BM_BareSegmentDistances(benchmark::State& state)
+{
+    int hits = 0;
+    const QPointF mouse(Mouse);
+    for (auto _ : state) {
+        for (const auto& segment : lines->segments)
+            hits += bareSegmentDistance(mouse, segment.first, segment.second) <= 8 ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+BENCHMARK(BM_TrendLinesHitTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrendLinesHitTestOneByOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSegmentDistances)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Lines built;
+    lines = &built;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
+    std::printf("\n");
+    DzBench::verdictLine("1,000 prolonged trend lines / bare segment distances",
+                         reporter.ratio("BM_TrendLinesHitTest", "BM_BareSegmentDistances"), 3.0, "x");
+    std::printf("  %-52s %10.3fx\n", "the same, each line working out the maps itself",
+                reporter.ratio("BM_TrendLinesHitTestOneByOne", "BM_BareSegmentDistances"));
+    return 0;
+}
