@@ -1,5 +1,6 @@
 #include "view/menutabs/AlertsTableWidget.h"
 
+#include "controller/InstrumentKind.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/InformationTableWidget.h"
@@ -36,11 +37,9 @@ QString headerText(const std::string& column)
 QString cellText(const std::string& column, const std::string& value)
 {
     if (column == "source") {
-        if (value == "shrs" || value == "etf" || value == "futr")
-            return QStringLiteral("GPW");
-        if (value == "ncon")
-            return QStringLiteral("NewConnect");
-        return QString();
+        // Only what an alert can watch has a market here.
+        const InstrumentKind* kind = InstrumentKind::fromSource(value);
+        return kind && kind->inPortfolios() ? QString::fromStdString(kind->marketName()) : QString();
     }
     if (column == "type") {
         if (value == "sl")
