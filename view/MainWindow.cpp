@@ -147,7 +147,7 @@ void MainWindow::initializeTabs()
     optionsQuotationsTab->initialize(this, _Database, _Options);
     optionsTaTab->createConnections();
     optionsPortfolioTab->initialize();
-    optionsInformationTab->setupWebViews();
+    optionsInformationTab->setupWebViews(this, _Database, _Options);
     optionsCommunityTab->initialize();
     optionsNoteTab->initialize(noteTextEdit, _Database);
     optionsBooksTab->setupToolBar();

@@ -27,6 +27,10 @@ control paths live under /__test/ and are never recorded:
   /__test/account/refuse?login=L      create_account.php answers ERROR for login L, makes no account
   /__test/account/sids                the sids the logins issued
   /__test/account/clear               clear the account switches
+  /__test/news?mode=M[&limit=N]       "getInformationSet" answers in mode M: normal, error (an error
+                                      reply), bad_id (a non-numeric id in the second item), no_date (the
+                                      second item without a date), unparsable (a body that is no JSON);
+                                      limit keeps the first N items of the reply
 
 Python 3 standard library only.
 """
@@ -568,6 +572,9 @@ class Service:
                 return self.eod_range(kind, word, query)
             if path == API + "get_grouped_%s_eod_since.php" % word:
                 return self.eod_grouped(kind, word, query)
+        page = news_page(path, query)
+        if page is not None:
+            return page
         page = web_page(path, query)
         if page is not None:
             return page
@@ -652,10 +659,7 @@ class Service:
             return reply({"jsonrpc": "2.0", "error": {"code": -32601, "message": "Method not found"}, "id": call_id})
         if not params.get("sid"):
             return reply({"jsonrpc": "2.0", "error": {"code": 401, "message": "Brak autoryzacji"}, "id": call_id})
-        start = params.get("start", "")
-        data = [item for item in self.data.news(params.get("stockType", ""), params.get("stockName", ""))
-                if item["date"] > start]
-        return reply({"jsonrpc": "2.0", "result": {"data": data}, "id": call_id})
+        return news_reply(self, params, call_id, reply)
 
     # -- accounts ------------------------------------------------------------------------------
 
@@ -747,15 +751,28 @@ class Service:
     def feedback(self, method, q, body):
         return Reply("SEND\n")
 
+    def _session_login(self, q):
+        """The login whose session the identification query names (its user_login and sid); None
+        for a missing or unknown session, or a sid of another login (lock held)."""
+        sid, login = q.get("sid", ""), q.account_text("user_login")
+        account = self.accounts.get(login) if sid and login else None
+        return login if account is not None and account["sid"] == sid else None
+
     def export_user_data(self, method, q, body):
         with self.lock:
-            self.exports[q.get("user_login", "")] = body
+            login = self._session_login(q)
+            if login is None:
+                return Reply("AUTHORIZATION FAILED\n")
+            self.exports[login] = body
             self._save_state()
         return Reply("OK\n")
 
     def exported_user_data(self, method, q, body):
         with self.lock:
-            return Reply(self.exports.get(q.get("user_login", ""), b""), "text/xml; charset=UTF-8")
+            login = self._session_login(q)
+            if login is None:
+                return Reply("AUTHORIZATION FAILED\n")
+            return Reply(self.exports.get(login, b""), "text/xml; charset=UTF-8")
 
     # -- chat ----------------------------------------------------------------------------------
 
@@ -948,6 +965,108 @@ def web_page(path, q):
 
 
 # --------------------------------------------------------------------------------------------
+# News: the items of "getInformationSet", its switches, the item page, the company profile and
+# the two news pages of the program's web site
+# --------------------------------------------------------------------------------------------
+
+NEWS_CONTROL = "/__test/news"
+NEWS_MODES = ("normal", "error", "bad_id", "no_date", "unparsable")
+NEWS_ITEM_PAGE = "/dazorez/info/"
+NEWS_PROFILE_PAGE = "/profile/"
+NEWS_TAB_PAGES = {
+    "/appinformation_tab1": ("Wiadomości", "Najnowsze wiadomości z rynku (serwis testowy)."),
+    "/appinformation_tab2": ("@PAPBiznes", "Wiadomości agencji (serwis testowy)."),
+}
+# The web site's pages read their query in UTF-8, as a web view writes it.
+UTF8_QUERY_PAGES = frozenset([NEWS_PROFILE_PAGE])
+
+
+def news_state(service):
+    with service.lock:
+        if not hasattr(service, "news_mode"):
+            service.news_mode = "normal"
+            service.news_limit = None
+        return service
+
+
+def news_items(service, stock_type, stock_name):
+    """Every news item of an instrument: the generated ones, a title with an apostrophe, a quotation
+    mark and a semicolon, an id given twice on one day (the first one counts) and an id given on two
+    days. Sorted by date, so that items "since" a date are a tail of the list."""
+    items = service.data.news(stock_type, stock_name)
+    if not items:
+        return []
+    base = items[0]["id"]
+    day = service.data._day
+
+    def item(offset, number, kind, when, title):
+        return {"id": base + number, "type": kind, "subtype": "RB" if kind == "espi" else "EBI",
+                "date": "%s %s" % (day(offset), when), "title": "%s: %s" % (stock_name, title)}
+
+    items = items + [
+        item(-3, 4, "espi", "12:30:00", "Odpowiedź 'Zarządu'; pytania \"akcjonariuszy\" – żółć"),
+        item(-1, 5, "espi", "09:00:00", "Korekta raportu okresowego"),
+        item(-1, 5, "espi", "16:45:00", "Korekta raportu okresowego – powtórzona"),
+        item(-9, 6, "ebi", "10:00:00", "Raport o stosowaniu ładu korporacyjnego"),
+        item(-2, 6, "espi", "11:15:00", "Zmiana terminu publikacji raportu"),
+    ]
+    return sorted(items, key=lambda i: i["date"])
+
+
+def news_reply(service, params, call_id, reply):
+    news_state(service)
+    with service.lock:
+        mode, limit = service.news_mode, service.news_limit
+    if mode == "unparsable":
+        return Reply('{"jsonrpc": "2.0", "result": {"data": [', "application/json; charset=UTF-8")
+    if mode == "error":
+        return reply({"jsonrpc": "2.0", "error": {"code": 500, "message": "Usługa chwilowo niedostępna"},
+                      "id": call_id})
+    start = params.get("start", "")
+    data = [dict(i) for i in news_items(service, params.get("stockType", ""), params.get("stockName", ""))
+            if i["date"] > start]
+    if limit is not None:
+        data = data[:limit]
+    if mode == "bad_id" and len(data) > 1:
+        data[1]["id"] = "abc"
+    if mode == "no_date" and len(data) > 1:
+        del data[1]["date"]
+    return reply({"jsonrpc": "2.0", "result": {"data": data}, "id": call_id})
+
+
+def news_control(service, q):
+    mode = q.get("mode", "normal")
+    if mode not in NEWS_MODES:
+        return Reply("modes: %s\n" % ", ".join(NEWS_MODES), "text/plain; charset=UTF-8", "400 Bad Request")
+    try:
+        limit = int(q["limit"]) if q.get("limit") else None
+    except ValueError:
+        return Reply("bad limit\n", "text/plain; charset=UTF-8", "400 Bad Request")
+    news_state(service)
+    with service.lock:
+        service.news_mode, service.news_limit = mode, limit
+    return Reply("OK\n", "text/plain; charset=UTF-8")
+
+
+def news_page(path, q):
+    """The item page, a company's profile or one of the two news pages; None for another path."""
+    if path == NEWS_ITEM_PAGE:
+        title = "Informacja %s" % q.get("id", "")
+        text = "Treść komunikatu %s nr %s." % (q.get("type", "").upper() or "PAP", q.get("id", ""))
+    elif path == NEWS_PROFILE_PAGE:
+        title = "Profil spółki %s" % q.get("name", "")
+        text = "Dane spółki %s: zarząd, akcjonariat, wyniki finansowe." % q.get("name", "")
+    elif path in NEWS_TAB_PAGES:
+        title, text = NEWS_TAB_PAGES[path]
+    else:
+        return None
+    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>\n'
+            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
+            '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
+    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
+# --------------------------------------------------------------------------------------------
 # Account paths: the sids issued, and switches that make one account
 # path answer with a chosen body
 # --------------------------------------------------------------------------------------------
@@ -1124,7 +1243,7 @@ def parse_target(target):
     identification query, so both '?' and '&' separate pairs; the first value of a key wins."""
     path, _, query = target.partition("?")
     # The tests' own control paths speak UTF-8, as the tests hold their texts.
-    codec = "utf-8" if path.startswith("/__test") else "cp1250"
+    codec = "utf-8" if path.startswith("/__test") or path in UTF8_QUERY_PAGES else "cp1250"
     values = Query()
     for pair in query.replace("?", "&").split("&"):
         if not pair:
@@ -1335,6 +1454,8 @@ def control(service, path, q):
         return text(sid + "\n")
     if path.startswith(ACCOUNT_CONTROL):
         return account_control(service, path, q)
+    if path == NEWS_CONTROL:
+        return news_control(service, q)
     return text("unknown control path\n", "404 Not Found")
 
 
