@@ -110,12 +110,9 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const double table = reporter.time("BM_AlertsTableRefill");
-    const double bare = reporter.time("BM_BareTableRefill");
-    std::printf("\nprocessor time, %d alerts: alerts table %s, bare table %s\n", kAlerts,
-                reporter.describe("BM_AlertsTableRefill").c_str(), reporter.describe("BM_BareTableRefill").c_str());
-    if (bare > 0)
-        DzBench::verdictLine("alerts table refill / bare table", table / bare, 1.5, "x");
+    DzBench::ratioSummary(reporter, "processor time, " + std::to_string(kAlerts) + " alerts",
+                          {{"alerts table", "BM_AlertsTableRefill"}, {"bare table", "BM_BareTableRefill"}},
+                          "alerts table refill / bare table", 1.5);
     alerts.reset();
     return 0;
 }

@@ -112,12 +112,10 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    const double step = reporter.time("BM_TickerBarStep");
-    const double bare = reporter.time("BM_BareWidgetsMoved");
-    std::printf("\nprocessor time, %d items, %d pixels a step: ticker step %s, bare widgets moved %s\n", kItems,
-                kStepPixels, reporter.describe("BM_TickerBarStep").c_str(),
-                reporter.describe("BM_BareWidgetsMoved").c_str());
-    if (bare > 0)
-        DzBench::verdictLine("ticker bar step / bare widgets moved", step / bare, 1.5, "x");
+    DzBench::ratioSummary(reporter,
+                          "processor time, " + std::to_string(kItems) + " items, " + std::to_string(kStepPixels)
+                              + " pixels a step",
+                          {{"ticker step", "BM_TickerBarStep"}, {"bare widgets moved", "BM_BareWidgetsMoved"}},
+                          "ticker bar step / bare widgets moved", 1.5);
     return 0;
 }

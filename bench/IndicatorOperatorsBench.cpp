@@ -1,6 +1,8 @@
 // Cost per bar of every indicator building block over 10,000 and 1,000,000 bars. The work per
 // bar must not grow with the series (no quadratic step, no allocation per bar): the time per
-// bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay within 1.3.
+// bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay within 1.3, judged on
+// the fastest of 15 runs of each length (more with --benchmark_repetitions): a median let the
+// memory-bound operators swing between 0.9 and 1.8 from one run to the next on a busy machine.
 // A bare float-array moving average is the baseline for the cost of the indicator layer itself.
 //
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
@@ -57,6 +59,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +75,7 @@ namespace {
 
 const int kSmall = 10000;
 const int kLarge = 1000000;
+const int kOperatorRepetitions = 15;
 const float kPeriod = 14;
 
 
@@ -464,23 +468,31 @@ int main(int argc, char** argv)
                 ->MinTime(0.1)
                 ->Repetitions(repetitions);
     }
-    benchmark::RegisterBenchmark("BareSma", runBareSma)->Arg(kSmall)->Arg(kLarge)->MinTime(0.1)->Repetitions(repetitions);
+    // The operators are judged on their fastest runs, which needs enough of them to meet a quiet
+    // moment of the machine at both lengths.
+    const int operatorRepetitions = std::max(repetitions, kOperatorRepetitions);
+    benchmark::RegisterBenchmark("BareSma", runBareSma)
+        ->Arg(kSmall)
+        ->Arg(kLarge)
+        ->MinTime(0.05)
+        ->Repetitions(operatorRepetitions);
     const std::vector<Operator> all = operators();
     for (const Operator& op : all)
         benchmark::RegisterBenchmark(op.name.c_str(), [&op](benchmark::State& state) { runOperator(state, op); })
             ->Arg(kSmall)
             ->Arg(kLarge)
-            ->MinTime(0.1)
-            ->Repetitions(repetitions);
+            ->MinTime(0.05)
+            ->Repetitions(operatorRepetitions);
     benchmark::Initialize(&argc, argv);
     // Processor time: on a shared machine the wall time counts the other programs too.
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double bare = reporter.perBar["BareSma"][kLarge];
-    std::printf("\n%-20s %14s %14s %12s %10s\n", "operator", "ns/bar 10k", "ns/bar 1M", "1M / 10k", "vs bare");
+    const double bare = reporter.fastestPerBar["BareSma"][kLarge];
+    std::printf("\nfastest of %d runs each\n", operatorRepetitions);
+    std::printf("%-20s %14s %14s %12s %10s\n", "operator", "ns/bar 10k", "ns/bar 1M", "1M / 10k", "vs bare");
     bool withinLimit = true;
-    for (const auto& entry : reporter.perBar) {
+    for (const auto& entry : reporter.fastestPerBar) {
         const auto small = entry.second.find(kSmall);
         const auto large = entry.second.find(kLarge);
         if (small == entry.second.end() || large == entry.second.end())

@@ -87,11 +87,8 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    const double bare = reporter.time("BM_BareTimerLoop");
-    const double pass = reporter.time("BM_IdlePasses");
-    std::printf("\nprocessor time over %d s: idle passes %s, bare timer loop %s\n", kRunMs / 1000,
-                reporter.describe("BM_IdlePasses").c_str(), reporter.describe("BM_BareTimerLoop").c_str());
-    if (bare > 0)
-        DzBench::verdictLine("idle passes / bare timer loop", pass / bare, 2.0, "x");
+    DzBench::ratioSummary(reporter, "processor time over " + std::to_string(kRunMs / 1000) + " s",
+                          {{"idle passes", "BM_IdlePasses"}, {"bare timer loop", "BM_BareTimerLoop"}},
+                          "idle passes / bare timer loop", 2.0);
     return 0;
 }

@@ -80,11 +80,8 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    const double bare = reporter.time("BM_BareAxisMeasure");
-    const double moved = reporter.time("BM_MouseMoved");
-    std::printf("\nprocessor time of %d moves: mouseMoved %s, bare axis measure %s\n", kMoves,
-                reporter.describe("BM_MouseMoved").c_str(), reporter.describe("BM_BareAxisMeasure").c_str());
-    if (bare > 0)
-        DzBench::verdictLine("mouseMoved / bare axis measure", moved / bare, 1.5, "x");
+    DzBench::ratioSummary(reporter, "processor time of " + std::to_string(kMoves) + " moves",
+                          {{"mouseMoved", "BM_MouseMoved"}, {"bare axis measure", "BM_BareAxisMeasure"}},
+                          "mouseMoved / bare axis measure", 1.5);
     return 0;
 }

@@ -2,7 +2,9 @@
 // in to our test service (its network and update threads running), against the same span of a
 // bare event loop with a single-shot timer restarted 1 ms after each pass, the timer the program's
 // own processing pass runs on. The program should cost at most 1.2 times the bare loop, judged by
-// the medians of the repetitions (5 unless --benchmark_repetitions says otherwise).
+// the medians of the repetitions (5 unless --benchmark_repetitions says otherwise). Beside it, the
+// processor time of the same program's start-up, from launch to its main loop, which should stay
+// within a second (--benchmark_filter=StartUp runs only that).
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
@@ -162,13 +164,20 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 60000 && _Process.state() == QProcess::Running) {
+            // The processor time is taken before the log is read, so that it holds no more than
+            // the short poll after the line was written.
+            const double spent = processorSecondsOf(_Process.processId());
             QFile log(_Dir.path() + "/program/log.txt");
-            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Start main loop"))
+            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Start main loop")) {
+                _StartUpSeconds = spent;
                 return true;
-            QThread::msleep(50);
+            }
+            QThread::msleep(2);
         }
         return false;
     }
+    // The program's processor time from its launch to the start of its main loop.
+    double startUpSeconds() const { return _StartUpSeconds; }
     qint64 pid() const { return _Process.processId(); }
     bool running() const { return _Process.state() == QProcess::Running; }
 
@@ -176,6 +185,7 @@ private:
     QTemporaryDir _Dir;
     QProcess _Process;
     bool _Ready = false;
+    double _StartUpSeconds = -1;
 };
 
 Testing::TestService* service = nullptr;
@@ -213,6 +223,18 @@ void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
     }
 }
 
+// The processor time of a start-up: from launch to "Start main loop", logged in.
+void BM_ProgramStartUp(benchmark::State& state)
+{
+    for (auto _ : state) {
+        IdleProgram program(*service);
+        if (!program.start() || program.startUpSeconds() < 0) {
+            state.SkipWithError("the program did not reach its event loop");
+            return;
+        }
+        state.SetIterationTime(program.startUpSeconds());
+    }
+}
 
 void BM_BareTimerLoop(benchmark::State& state)
 {
@@ -251,6 +273,11 @@ int main(int argc, char** argv)
         ->Repetitions(repetitions)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ProgramStartUp", BM_ProgramStartUp)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 
     DzBench::RatioReporter reporter(DzBench::RatioReporter::WallTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
@@ -260,8 +287,17 @@ int main(int argc, char** argv)
     // The reporter keys a run by its name with the manual-time mark.
     const char* const programRun = "BM_ProgramIdleOnWelcomePage/manual_time";
     const char* const bareRun = "BM_BareTimerLoop/manual_time";
+    const char* const startUpRun = "BM_ProgramStartUp/manual_time";
+    const double startUp = reporter.time(startUpRun);
+    if (startUp > 0) {
+        std::printf("\nprocessor time from launch to the main loop, logged in: %s\n",
+                    reporter.describe(startUpRun).c_str());
+        DzBench::verdictLine("start-up", startUp / 1000.0, 1.0, " s");
+    }
     const double program = reporter.time(programRun);
     const double bare = reporter.time(bareRun);
+    if (program <= 0 && bare <= 0)
+        return 0;
     std::printf("\nprocessor time over %d s idle: program %s, bare 1 ms timer loop %s\n", kIdleMs / 1000,
                 reporter.describe(programRun).c_str(), reporter.describe(bareRun).c_str());
     std::printf("  the program's threads:\n%s", threadBreakdown.c_str());

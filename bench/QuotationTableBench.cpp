@@ -109,14 +109,13 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
+    DzBench::ratioSummary(reporter, "processor time, " + std::to_string(kShares) + " shares",
+                          {{"refill", "BM_QuotationTableRefill"},
+                           {"bare table", "BM_BareTableRefill"},
+                           {"one share", "BM_SingleShareUpdate"}},
+                          "shares table refill / bare table", 2.0);
     const double refill = reporter.time("BM_QuotationTableRefill");
-    const double bare = reporter.time("BM_BareTableRefill");
     const double single = reporter.time("BM_SingleShareUpdate");
-    std::printf("\nprocessor time, %d shares: refill %s, bare table %s, one share %s\n", kShares,
-                reporter.describe("BM_QuotationTableRefill").c_str(), reporter.describe("BM_BareTableRefill").c_str(),
-                reporter.describe("BM_SingleShareUpdate").c_str());
-    if (bare > 0)
-        DzBench::verdictLine("shares table refill / bare table", refill / bare, 2.0, "x");
     if (refill > 0)
         DzBench::verdictLine("one share's update / refill", 100.0 * single / refill, 1.0, "%");
     return 0;

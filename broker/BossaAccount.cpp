@@ -1,5 +1,6 @@
 #include "broker/BossaAccount.h"
 
+#include "controller/InstrumentKind.h"
 #include "utilities/Windows1250.h"
 #include "broker/NolRecords.h"
 #include "vuz/events/ServiceEvents.h"
@@ -18,8 +19,11 @@ void BossaAccount::setNumber(const std::string& number)
 std::string BossaAccount::getDisplayName() const
 {
     const std::string prefix = _Number.substr(0, 6);
-    const char* word = prefix == "00-55-" ? "Akcje" : prefix == "00-22-" ? "Kontrakty" : "Nieznany";
-    return std::string(word) + " - " + _Number;
+    // A shares or futures account bears its kind's list name.
+    const std::string word = prefix == "00-55-"   ? InstrumentKind::of(InstrumentKind::Shares).listName()
+                             : prefix == "00-22-" ? InstrumentKind::of(InstrumentKind::Futures).listName()
+                                                  : std::string("Nieznany");
+    return word + " - " + _Number;
 }
 
 float BossaAccount::getFund(const std::string& name) const

@@ -3,6 +3,7 @@
 #include "broker/BossaAccount.h"
 #include "utilities/Windows1250.h"
 #include "broker/NolRecords.h"
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/PortfolioOperation.h"
@@ -182,12 +183,13 @@ void BossaOrdersManager::bookExecution(const BossaOrderPtr& order)
     const bool futures = account->getType() == BossaAccount::Futures;
     const std::string portfolio = futures ? "#bossa_futures" : "#bossa_shares";
     const std::string& name = order->securityName;
-    std::string source = "shrs";
-    if (server->getShareIdByName(name, true).empty()) {
-        if (!server->getNcShareIdByName(name, true).empty())
-            source = "ncon";
-        else if (!server->getFutureId(name, true).empty())
-            source = "futr";
+    // By name alone, archived instruments included; a name found nowhere is booked as a share.
+    std::string source = InstrumentKind::of(InstrumentKind::Shares).source();
+    for (const InstrumentKind& kind : InstrumentKind::all()) {
+        if (kind.tradedAtBroker() && !server->getKindInstrumentId(kind, name, std::string(), true).empty()) {
+            source = kind.source();
+            break;
+        }
     }
 
     auto operation = std::make_shared<PortfolioOperation>(kind, portfolio, name, std::string(), order->limitPrice,

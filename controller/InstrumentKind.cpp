@@ -26,6 +26,11 @@ struct InstrumentKind::Row {
     std::string eodTable;
     std::string intradayTable;
     std::string idColumn;
+    std::string seriesColumns;
+    std::string marketName;
+    std::string alertOpening;
+    bool hasOpenInterest;
+    bool tradedAtBroker;
 
     DataTablePtr (*list)(Db, bool includeArchived);
     bool (*isArchived)(Db, Name name, Name ticker);
@@ -41,6 +46,10 @@ struct InstrumentKind::Row {
     Vuz::MessagePtr (*eodChangedEvent)(Name name);
     void (*fixEodQuotation)(Db, const QuotationRecord& record); // nullptr: the kind takes no fixes
     void (*publishQuotationChanged)(Db, Name name, Name ticker); // nullptr: no broker snapshots
+    DataTablePtr (*archivedList)(Db);                            // nullptr: no list of archived ones
+    void (*removeByFix)(Db, Name name, Name ticker);             // nullptr: removal fixes leave it
+    void (*moveByFix)(Db, Name name, Name ticker, Name destName, Name destTicker, Name destSource);
+    std::string (*listedId)(Db, Name name);
 };
 
 namespace {
@@ -51,6 +60,7 @@ const InstrumentKind::Row* rows()
     static const InstrumentKind::Row Rows[] = {
         {InstrumentKind::Shares, "shrs", "Akcje", "Akcje", "share", true, true, true, true, true, true, true, "shares",
          "shares_eod_quotations", "shares_intraday_quotations", "idShare",
+         "id, idShare, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, true,
          [](Db db, bool archived) { return db.getShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedShare(name, ticker); },
          [](Db db, Name name, Name ticker) { return db.getShareFirstEodDate(name, ticker); },
@@ -68,9 +78,16 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name ticker) { db.publishEodShareChanged(name, ticker); },
          [](Name name) { return Vuz::makeMessage<EvtEodShareChanged>(name); },
          [](Db db, const QuotationRecord& record) { db.updateShareEodQuotation(record); },
-         [](Db db, Name name, Name ticker) { db.publishSingleShareQuotationChanged(name, ticker); }},
+         [](Db db, Name name, Name ticker) { db.publishSingleShareQuotationChanged(name, ticker); },
+         [](Db db) { return db.getArchivedShareList(); },
+         [](Db db, Name name, Name ticker) { db.removeShare(name, ticker); },
+         [](Db db, Name name, Name ticker, Name destName, Name destTicker, Name destSource) {
+             db.moveShare(name, ticker, destName, destTicker, destSource);
+         },
+         [](Db db, Name name) { return db.getShareIdByName(name, false); }},
         {InstrumentKind::Indices, "inds", "Indeksy", "Indeksy", "index", false, false, false, false, false, false, true,
          "indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
+         "id, idIndex, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, false,
          [](Db db, bool) { return db.getIndicesList(); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getIndexFirstEodDate(name); },
          [](Db db, Name name, Name) { return db.getIndexLastEodDate(name); },
@@ -84,10 +101,15 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name) { return db.getSingleIndexQuotation(name); },
          [](Db db, Name name, Name) { db.notifyEodIndexQuotationUpdate(name); },
          [](Name name) { return Vuz::makeMessage<EvtEodIndexChanged>(name); },
-         [](Db db, const QuotationRecord& record) { db.updateIndexEodQuotation(record); }, nullptr},
+         [](Db db, const QuotationRecord& record) { db.updateIndexEodQuotation(record); }, nullptr, nullptr,
+         [](Db db, Name name, Name) { db.removeIndex(name); },
+         [](Db db, Name name, Name, Name destName, Name, Name) { db.moveIndex(name, destName); },
+         [](Db db, Name name) { return db.getIndexId(name); }},
         {InstrumentKind::NcShares, "ncon", "NewConnect", "NewConnect", "nc_share", true, true, true, true, true, true,
          true,
          "newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
+         "id, idNCShare AS idNcShare, date, open, high, low, close, volume", "NewConnect", "Alert dla spółki", false,
+         true,
          [](Db db, bool archived) { return db.getNcShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedNcShare(name, ticker); },
          [](Db db, Name name, Name ticker) { return db.getNcShareFirstEodDate(name, ticker); },
@@ -105,9 +127,16 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name ticker) { db.publishEodNcShareChanged(name, ticker); },
          [](Name name) { return Vuz::makeMessage<EvtEodNcShareChanged>(name); },
          [](Db db, const QuotationRecord& record) { db.updateNcShareEodQuotation(record); },
-         [](Db db, Name name, Name ticker) { db.publishSingleNcShareQuotationChanged(name, ticker); }},
+         [](Db db, Name name, Name ticker) { db.publishSingleNcShareQuotationChanged(name, ticker); },
+         [](Db db) { return db.getArchivedNcShareList(); },
+         [](Db db, Name name, Name ticker) { db.removeNcShare(name, ticker); },
+         [](Db db, Name name, Name ticker, Name destName, Name destTicker, Name destSource) {
+             db.moveNcShare(name, ticker, destName, destTicker, destSource);
+         },
+         [](Db db, Name name) { return db.getNcShareIdByName(name, false); }},
         {InstrumentKind::Etfs, "etf", "ETF", "Etf", "etf", false, false, true, false, false, false, false, "etf",
          "etf_eod_quotations", "etf_intraday_quotations", "idEtf",
+         "id, idEtf, date, open, high, low, close, volume", "GPW", "Alert dla etf", false, false,
          [](Db db, bool archived) { return db.getEtfList(archived); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getEtfFirstEodDate(name); },
          [](Db db, Name name, Name) { return db.getEtfLastEodDate(name); },
@@ -121,10 +150,13 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name) { return db.getSingleEtfQuotation(name); },
          [](Db db, Name name, Name) { db.publishEodEtfChanged(name); },
          [](Name name) { return Vuz::makeMessage<EvtEodEtfChanged>(name); },
-         nullptr, nullptr},
+         nullptr, nullptr, nullptr, nullptr,
+         [](Db db, Name name, Name, Name destName, Name, Name) { db.moveEtf(name, destName); },
+         [](Db db, Name name) { return db.getEtfId(name); }},
         {InstrumentKind::Futures, "futr", "Kontrakty", "Kontrakty", "futures", false, false, true, true, false, false,
          false,
          "futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture",
+         "id, idFuture, date, open, high, low, close, volume, openint", "GPW", "Alert dla kontraktu", true, true,
          [](Db db, bool archived) { return db.getFuturesList(archived); },
          [](Db db, Name name, Name) { return db.isArchivedFuture(name); },
          [](Db db, Name name, Name) { return db.getFutureFirstEodDate(name); },
@@ -139,7 +171,9 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name) { return db.getSingleFutureQuotation(name); },
          [](Db db, Name name, Name) { db.publishEodFutureChanged(name); },
          [](Name name) { return Vuz::makeMessage<EvtEodFutureChanged>(name); },
-         nullptr, nullptr},
+         nullptr, nullptr, [](Db db) { return db.getArchivedFuturesList(); }, nullptr,
+         [](Db db, Name name, Name, Name destName, Name, Name) { db.moveFuture(name, destName); },
+         [](Db db, Name name) { return db.getFutureId(name, false); }},
     };
     return Rows;
 }
@@ -193,6 +227,35 @@ const std::string& InstrumentKind::table() const { return _Row->table; }
 const std::string& InstrumentKind::eodTable() const { return _Row->eodTable; }
 const std::string& InstrumentKind::intradayTable() const { return _Row->intradayTable; }
 const std::string& InstrumentKind::idColumn() const { return _Row->idColumn; }
+const std::string& InstrumentKind::seriesColumns() const { return _Row->seriesColumns; }
+const std::string& InstrumentKind::marketName() const { return _Row->marketName; }
+const std::string& InstrumentKind::alertOpening() const { return _Row->alertOpening; }
+bool InstrumentKind::hasOpenInterest() const { return _Row->hasOpenInterest; }
+bool InstrumentKind::tradedAtBroker() const { return _Row->tradedAtBroker; }
+bool InstrumentKind::takesRemovalFix() const { return _Row->removeByFix != nullptr; }
+
+DataTablePtr InstrumentKind::archivedList(QuotationDataServer& db) const
+{
+    return _Row->archivedList ? _Row->archivedList(db) : DataTablePtr();
+}
+
+std::string InstrumentKind::listedId(QuotationDataServer& db, const std::string& name) const
+{
+    return _Row->listedId(db, name);
+}
+
+void InstrumentKind::removeByFix(QuotationDataServer& db, const std::string& name, const std::string& ticker) const
+{
+    if (_Row->removeByFix)
+        _Row->removeByFix(db, name, ticker);
+}
+
+void InstrumentKind::moveByFix(QuotationDataServer& db, const std::string& name, const std::string& ticker,
+                               const std::string& destName, const std::string& destTicker,
+                               const std::string& destSource) const
+{
+    _Row->moveByFix(db, name, ticker, destName, destTicker, destSource);
+}
 
 DataTablePtr InstrumentKind::list(QuotationDataServer& db, bool includeArchived) const
 {

@@ -69,10 +69,30 @@ public:
     const std::string& eodTable() const;
     const std::string& intradayTable() const;
     const std::string& idColumn() const;
+    // The columns of an end-of-day series read from eodTable(), under the names the series' tables
+    // give them (the NewConnect id column is renamed on the way).
+    const std::string& seriesColumns() const;
+    // Futures' bars carry an open interest beside the volume.
+    bool hasOpenInterest() const;
+
+    // The market an alert's or a portfolio's instrument is traded on: "GPW" or "NewConnect".
+    const std::string& marketName() const;
+    // How the box of a fired alert begins: "Alert dla spółki", "Alert dla etf", "Alert dla kontraktu".
+    const std::string& alertOpening() const;
+    // The broker's order executions name instruments of the kind (shares, NewConnect shares and
+    // futures), so that a booked execution is looked up among them.
+    bool tradedAtBroker() const;
+    // The service's removal fixes delete instruments of the kind; ETFs and futures stay.
+    bool takesRemovalFix() const;
 
     // The data server's calls of the kind. Kinds without a ticker ignore `ticker`; kinds without
     // an archive ignore `includeArchived` where the server's call has no such flag.
     DataTablePtr list(QuotationDataServer& db, bool includeArchived) const;
+    // Only the archived instruments; nullptr for a kind that keeps no such list.
+    DataTablePtr archivedList(QuotationDataServer& db) const;
+    // The id of a listed instrument of that name, by name alone; an archived one gives "" (a
+    // kind without an archive finds every instrument it has).
+    std::string listedId(QuotationDataServer& db, const std::string& name) const;
     bool isArchived(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
     std::string firstEodDate(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
     std::string lastEodDate(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
@@ -90,6 +110,11 @@ public:
     // Tells the data server's listeners that the instrument's current quotation changed; a kind
     // without broker snapshots has no such event and ignores it.
     void publishQuotationChanged(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    // The service's fixes: removes the instrument (kinds without removal fixes ignore it), or
+    // moves it to the destination, which some kinds take only among certain kinds.
+    void removeByFix(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
+    void moveByFix(QuotationDataServer& db, const std::string& name, const std::string& ticker,
+                   const std::string& destName, const std::string& destTicker, const std::string& destSource) const;
     // Tells the data server's listeners that the instrument's end-of-day rows changed.
     void publishEodChanged(QuotationDataServer& db, const std::string& name, const std::string& ticker) const;
     // The event the main window posts when the instrument's bars changed.

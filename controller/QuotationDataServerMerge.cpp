@@ -285,22 +285,9 @@ void QuotationDataServer::removeStock(const QXmlAttributes& attributes)
     const std::string name = attribute(attributes, "name");
     const std::string ticker = attribute(attributes, "ticker");
     const std::string source = attribute(attributes, "source");
-    if (const InstrumentKind* kind = InstrumentKind::fromSource(source)) {
-        switch (kind->id()) {
-        case InstrumentKind::Shares:
-            removeShare(name, ticker);
-            break;
-        case InstrumentKind::NcShares:
-            removeNcShare(name, ticker);
-            break;
-        case InstrumentKind::Indices:
-            removeIndex(name);
-            break;
-        case InstrumentKind::Etfs:
-        case InstrumentKind::Futures:
-            break; // a removal fix leaves these in place
-        }
-    } else if (source == "curr")
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+        kind->removeByFix(*this, name, ticker);
+    else if (source == "curr")
         removeCurrency(name);
     else if (source == "anbp")
         removeAvgNbp(name);
@@ -316,26 +303,8 @@ void QuotationDataServer::moveStock(const QXmlAttributes& attributes)
     const std::string destName = attribute(attributes, "dest_name");
     const std::string destTicker = attribute(attributes, "dest_ticker");
     const std::string destSource = attribute(attributes, "dest_source");
-    const InstrumentKind* kind = InstrumentKind::fromSource(source);
-    if (!kind)
-        return;
-    switch (kind->id()) {
-    case InstrumentKind::Shares:
-        moveShare(name, ticker, destName, destTicker, destSource);
-        break;
-    case InstrumentKind::NcShares:
-        moveNcShare(name, ticker, destName, destTicker, destSource);
-        break;
-    case InstrumentKind::Indices:
-        moveIndex(name, destName);
-        break;
-    case InstrumentKind::Etfs:
-        moveEtf(name, destName);
-        break;
-    case InstrumentKind::Futures:
-        moveFuture(name, destName);
-        break;
-    }
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+        kind->moveByFix(*this, name, ticker, destName, destTicker, destSource);
 }
 
 void QuotationDataServer::removeShare(const std::string& name, const std::string& ticker)

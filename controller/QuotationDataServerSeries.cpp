@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServer.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 #include "model/DataTableCompact.h"
 #include "model/QuotationData.h"
@@ -26,31 +27,12 @@ namespace Dazorez {
 
 namespace {
 
-enum Kind { ShareKind, NcShareKind, IndexKind, EtfKind, FutureKind };
-
-struct EodKind {
-    const char* instrumentTable;
-    const char* eodTable;
-    const char* intradayTable;
-    const char* idColumn;
-    const char* seriesColumns;
-    const char* source;
-    bool hasTicker;
-    bool hasOpenint;
-};
-
-const EodKind kKinds[] = {
-    {"shares", "shares_eod_quotations", "shares_intraday_quotations", "idShare",
-     "id, idShare, date, open, high, low, close, volume", "shrs", true, false},
-    {"newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
-     "id, idNCShare AS idNcShare, date, open, high, low, close, volume", "ncon", true, false},
-    {"indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
-     "id, idIndex, date, open, high, low, close, volume", "inds", false, false},
-    {"etf", "etf_eod_quotations", "etf_intraday_quotations", "idEtf",
-     "id, idEtf, date, open, high, low, close, volume", "etf", false, false},
-    {"futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture",
-     "id, idFuture, date, open, high, low, close, volume, openint", "futr", false, true},
-};
+// The series' operations take the kind as an InstrumentKind::Id, which also indexes the per-kind
+// caches.
+InstrumentKind kindOf(int kind)
+{
+    return InstrumentKind::of(static_cast<InstrumentKind::Id>(kind));
+}
 
 const char* const kUnknownInstrument = "This error never occure.";
 
@@ -81,10 +63,10 @@ const std::string& firstCell(const DataTablePtr& table, const char* column)
 }
 
 // The end-of-day bars stored for the instrument, today's bar not counted.
-int storedBarCount(SQLiteDbController& connection, int line, const EodKind& k, long long id)
+int storedBarCount(SQLiteDbController& connection, int line, const InstrumentKind& k, long long id)
 {
     const DataTablePtr count = connection.query(
-        line, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ?;", {id});
+        line, std::string("SELECT COUNT(*) as count FROM ") + k.eodTable() + " WHERE " + k.idColumn() + " = ?;", {id});
     return boost::lexical_cast<int>(firstCell(count, "count"));
 }
 
@@ -171,8 +153,8 @@ std::unique_lock<std::recursive_mutex> QuotationDataServer::lockQuotationSeries(
 DataTablePtr QuotationDataServer::seriesInstrumentRow(int line, int kind, const std::string& name,
                                                       const std::string& ticker, bool byTicker)
 {
-    const EodKind& k = kKinds[kind];
-    const std::string head = std::string("SELECT id, is_archived FROM ") + k.instrumentTable + " WHERE name = ?";
+    const InstrumentKind k = kindOf(kind);
+    const std::string head = std::string("SELECT id, is_archived FROM ") + k.table() + " WHERE name = ?";
     DataTablePtr row = byTicker ? _Connection->query(line, head + " AND ticker = ?;", {name, ticker})
                                 : _Connection->query(line, head + ";", {name});
     if (row->size() == 0)
@@ -182,13 +164,13 @@ DataTablePtr QuotationDataServer::seriesInstrumentRow(int line, int kind, const 
 
 bool QuotationDataServer::todayBarDue(int kind, const std::string& id, DataTablePtr* intradayRow)
 {
-    const EodKind& k = kKinds[kind];
+    const InstrumentKind k = kindOf(kind);
     const long long instrument = readId(id);
     const DataTablePtr newest = _Connection->query(
-        __LINE__, std::string("SELECT date FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date DESC LIMIT 1;",
+        __LINE__, std::string("SELECT date FROM ") + k.eodTable() + " WHERE " + k.idColumn() + " = ? ORDER BY date DESC LIMIT 1;",
         {instrument});
     const DataTablePtr intraday = _Connection->query(
-        __LINE__, std::string("SELECT * FROM ") + k.intradayTable + " WHERE " + k.idColumn + " = ?;", {instrument});
+        __LINE__, std::string("SELECT * FROM ") + k.intradayTable() + " WHERE " + k.idColumn() + " = ?;", {instrument});
     if (newest->size() == 0 || intraday->size() == 0)
         return false;
     const DataTable& newestRows = *newest;
@@ -208,12 +190,12 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
                                             bool withIntraday)
 {
     std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
-    const EodKind& k = kKinds[kind];
+    const InstrumentKind k = kindOf(kind);
     EodSeriesCache& cache = _EodSeriesCaches[kind];
 
     // Shares and NewConnect shares are told apart by name and ticker, on a repeated request as
     // on the first: two shares may bear one name.
-    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker());
     const DataRow& found = firstRow(instrument);
     const std::string id = cell(found, "id");
     const bool archived = cell(found, "is_archived") == "TRUE";
@@ -221,7 +203,7 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     DataTablePtr intraday;
     const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
 
-    const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker || ticker == cache.ticker);
+    const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker() || ticker == cache.ticker);
     // The table kept for this instrument stands while it holds as many bars as the database. A
     // series read for the first time is not counted first: counting walks the same index as the
     // read, which costs more than letting the table grow as the rows come.
@@ -238,10 +220,10 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     // the database holds instead of being read back from their texts.
     DataTablePtr table = _Connection->queryCompact(
         __LINE__,
-        std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC;",
+        std::string("SELECT ") + k.seriesColumns() + " FROM " + k.eodTable() + " WHERE " + k.idColumn() + " = ? ORDER BY date ASC;",
         {readId(id)}, bars);
     if (barDue) {
-        appendTodayBar(*table, firstRow(intraday), k.hasOpenint);
+        appendTodayBar(*table, firstRow(intraday), k.hasOpenInterest());
         // The read left the table at its size, and one more bar doubled its room.
         if (auto* compact = dynamic_cast<DataTableCompact*>(table.get()))
             compact->shrink();
@@ -257,28 +239,28 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
 DataTablePtr QuotationDataServer::getEodShareQuotations(const std::string& name, const std::string& ticker,
                                                         bool withIntraday)
 {
-    return eodSeries(ShareKind, name, ticker, withIntraday);
+    return eodSeries(InstrumentKind::Shares, name, ticker, withIntraday);
 }
 
 DataTablePtr QuotationDataServer::getEodNcShareQuotations(const std::string& name, const std::string& ticker,
                                                           bool withIntraday)
 {
-    return eodSeries(NcShareKind, name, ticker, withIntraday);
+    return eodSeries(InstrumentKind::NcShares, name, ticker, withIntraday);
 }
 
 DataTablePtr QuotationDataServer::getEodIndexQuotations(const std::string& name, bool withIntraday)
 {
-    return eodSeries(IndexKind, name, std::string(), withIntraday);
+    return eodSeries(InstrumentKind::Indices, name, std::string(), withIntraday);
 }
 
 DataTablePtr QuotationDataServer::getEodEtfQuotations(const std::string& name, bool withIntraday)
 {
-    return eodSeries(EtfKind, name, std::string(), withIntraday);
+    return eodSeries(InstrumentKind::Etfs, name, std::string(), withIntraday);
 }
 
 DataTablePtr QuotationDataServer::getEodFutureQuotations(const std::string& name, bool withIntraday)
 {
-    return eodSeries(FutureKind, name, std::string(), withIntraday);
+    return eodSeries(InstrumentKind::Futures, name, std::string(), withIntraday);
 }
 
 // ----- filtered series and bar counts -----
@@ -286,8 +268,8 @@ DataTablePtr QuotationDataServer::getEodFutureQuotations(const std::string& name
 DataTablePtr QuotationDataServer::eodSeriesWhere(int kind, const std::string& name, const std::string& ticker,
                                                  bool withIntraday, const std::string& condition)
 {
-    const EodKind& k = kKinds[kind];
-    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
+    const InstrumentKind k = kindOf(kind);
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker());
     const DataRow& found = firstRow(instrument);
     const std::string id = cell(found, "id");
     const bool archived = cell(found, "is_archived") == "TRUE";
@@ -296,38 +278,38 @@ DataTablePtr QuotationDataServer::eodSeriesWhere(int kind, const std::string& na
     const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
     // The condition is SQL that the search tab builds from two dates; it cannot be bound.
     DataTablePtr table = _Connection->query(__LINE__,
-                                            std::string("SELECT ") + k.seriesColumns + " FROM " + k.eodTable + " WHERE "
-                                                + k.idColumn + " = ? AND " + condition + " ORDER BY date ASC;",
+                                            std::string("SELECT ") + k.seriesColumns() + " FROM " + k.eodTable() + " WHERE "
+                                                + k.idColumn() + " = ? AND " + condition + " ORDER BY date ASC;",
                                             {readId(id)});
     if (barDue)
-        appendTodayBar(*table, firstRow(intraday), k.hasOpenint);
+        appendTodayBar(*table, firstRow(intraday), k.hasOpenInterest());
     return table;
 }
 
 DataTablePtr QuotationDataServer::getEodShareQuotationsWhere(const std::string& name, const std::string& ticker,
                                                              bool withIntraday, const std::string& condition)
 {
-    return eodSeriesWhere(ShareKind, name, ticker, withIntraday, condition);
+    return eodSeriesWhere(InstrumentKind::Shares, name, ticker, withIntraday, condition);
 }
 
 DataTablePtr QuotationDataServer::getEodNcShareQuotationsWhere(const std::string& name, const std::string& ticker,
                                                                bool withIntraday, const std::string& condition)
 {
-    return eodSeriesWhere(NcShareKind, name, ticker, withIntraday, condition);
+    return eodSeriesWhere(InstrumentKind::NcShares, name, ticker, withIntraday, condition);
 }
 
 DataTablePtr QuotationDataServer::getEodFutureQuotationsWhere(const std::string& name, bool withIntraday,
                                                               const std::string& condition)
 {
-    return eodSeriesWhere(FutureKind, name, std::string(), withIntraday, condition);
+    return eodSeriesWhere(InstrumentKind::Futures, name, std::string(), withIntraday, condition);
 }
 
 int QuotationDataServer::eodBarCount(int kind, const std::string& name, const std::string& ticker, bool withIntraday)
 {
-    const EodKind& k = kKinds[kind];
-    const std::string head = std::string("SELECT id FROM ") + k.instrumentTable + " WHERE name = ?";
+    const InstrumentKind k = kindOf(kind);
+    const std::string head = std::string("SELECT id FROM ") + k.table() + " WHERE name = ?";
     DataTablePtr instrument;
-    if (k.hasTicker) {
+    if (k.hasTicker()) {
         const bool byTicker = !ticker.empty();
         const std::string statement = byTicker ? head + " AND ticker = ?;" : head + ";";
         instrument = byTicker ? _Connection->query(__LINE__, statement, {name, ticker})
@@ -348,28 +330,28 @@ int QuotationDataServer::eodBarCount(int kind, const std::string& name, const st
 
 int QuotationDataServer::getEodShareQuotationCount(const std::string& name, const std::string& ticker, bool withIntraday)
 {
-    return eodBarCount(ShareKind, name, ticker, withIntraday);
+    return eodBarCount(InstrumentKind::Shares, name, ticker, withIntraday);
 }
 
 int QuotationDataServer::getEodIndexQuotationCount(const std::string& name, bool withIntraday)
 {
-    return eodBarCount(IndexKind, name, std::string(), withIntraday);
+    return eodBarCount(InstrumentKind::Indices, name, std::string(), withIntraday);
 }
 
 int QuotationDataServer::getEodNcShareQuotationCount(const std::string& name, const std::string& ticker,
                                                      bool withIntraday)
 {
-    return eodBarCount(NcShareKind, name, ticker, withIntraday);
+    return eodBarCount(InstrumentKind::NcShares, name, ticker, withIntraday);
 }
 
 int QuotationDataServer::getEodEtfQuotationCount(const std::string& name, bool withIntraday)
 {
-    return eodBarCount(EtfKind, name, std::string(), withIntraday);
+    return eodBarCount(InstrumentKind::Etfs, name, std::string(), withIntraday);
 }
 
 int QuotationDataServer::getEodFutureQuotationCount(const std::string& name, bool withIntraday)
 {
-    return eodBarCount(FutureKind, name, std::string(), withIntraday);
+    return eodBarCount(InstrumentKind::Futures, name, std::string(), withIntraday);
 }
 
 // ----- today's bar refresh -----
@@ -380,13 +362,13 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
     std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
     if (!seriesTable || seriesTable->size() == 0)
         return;
-    const EodKind& k = kKinds[kind];
-    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker);
+    const InstrumentKind k = kindOf(kind);
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker());
     const std::string id = firstCell(instrument, "id");
     const std::string since = cell(*static_cast<const DataTable&>(*seriesTable).row(seriesTable->size() - 1), "date");
 
     const DataTablePtr intradayRows = _Connection->query(
-        __LINE__, std::string("SELECT * FROM ") + k.intradayTable + " WHERE " + k.idColumn + " = ? AND date >= ?;",
+        __LINE__, std::string("SELECT * FROM ") + k.intradayTable() + " WHERE " + k.idColumn() + " = ? AND date >= ?;",
         {readId(id), since});
     if (intradayRows->size() == 0)
         return;
@@ -398,7 +380,7 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
 
     if (!isCompressed(interval)) {
         // Daily, or an interval that compression hands back as the daily table itself.
-        writeTodayBar(bar, intraday, k.hasOpenint);
+        writeTodayBar(bar, intraday, k.hasOpenInterest());
         return;
     }
 
@@ -421,7 +403,7 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
     } catch (const std::exception&) {
         volume = 0;
     }
-    if (k.hasOpenint) {
+    if (k.hasOpenInterest()) {
         try {
             openInterest = boost::lexical_cast<long long>(cell(intraday, "openint"));
         } catch (const std::exception&) {
@@ -453,7 +435,7 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
             high = rowHigh;
         try {
             volume += boost::lexical_cast<long long>(cell(day, "volume"));
-            if (k.hasOpenint)
+            if (k.hasOpenInterest())
                 openInterest += boost::lexical_cast<long long>(cell(day, "openint"));
         } catch (const std::exception&) {
         }
@@ -461,38 +443,38 @@ void QuotationDataServer::refreshTodayBar(int kind, const std::string& name, con
     bar.set("low", formatPrice(low));
     bar.set("high", formatPrice(high));
     bar.set("volume", std::to_string(volume));
-    if (k.hasOpenint)
+    if (k.hasOpenInterest())
         bar.set("openint", std::to_string(openInterest));
 }
 
 void QuotationDataServer::refreshShareTodayBar(const std::string& name, const std::string& ticker,
                                                DataTablePtr seriesTable, DataTablePtr dailyTable, int interval)
 {
-    refreshTodayBar(ShareKind, name, ticker, std::move(seriesTable), std::move(dailyTable), interval);
+    refreshTodayBar(InstrumentKind::Shares, name, ticker, std::move(seriesTable), std::move(dailyTable), interval);
 }
 
 void QuotationDataServer::refreshNcShareTodayBar(const std::string& name, const std::string& ticker,
                                                  DataTablePtr seriesTable, DataTablePtr dailyTable, int interval)
 {
-    refreshTodayBar(NcShareKind, name, ticker, std::move(seriesTable), std::move(dailyTable), interval);
+    refreshTodayBar(InstrumentKind::NcShares, name, ticker, std::move(seriesTable), std::move(dailyTable), interval);
 }
 
 void QuotationDataServer::refreshIndexTodayBar(const std::string& name, DataTablePtr seriesTable,
                                                DataTablePtr dailyTable, int interval)
 {
-    refreshTodayBar(IndexKind, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
+    refreshTodayBar(InstrumentKind::Indices, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
 }
 
 void QuotationDataServer::refreshEtfTodayBar(const std::string& name, DataTablePtr seriesTable,
                                              DataTablePtr dailyTable, int interval)
 {
-    refreshTodayBar(EtfKind, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
+    refreshTodayBar(InstrumentKind::Etfs, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
 }
 
 void QuotationDataServer::refreshFutureTodayBar(const std::string& name, DataTablePtr seriesTable,
                                                 DataTablePtr dailyTable, int interval)
 {
-    refreshTodayBar(FutureKind, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
+    refreshTodayBar(InstrumentKind::Futures, name, std::string(), std::move(seriesTable), std::move(dailyTable), interval);
 }
 
 // ----- weekly and monthly compression -----
@@ -578,12 +560,12 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
                                                                         int interval)
 {
     std::lock_guard<std::recursive_mutex> lock(_SeriesMutex);
-    const EodKind& k = kKinds[kind];
+    const InstrumentKind k = kindOf(kind);
     QuotationDataCache& cache = *quotationDataCaches()[kind];
-    const std::string seriesTicker = k.hasTicker ? ticker : std::string();
+    const std::string seriesTicker = k.hasTicker() ? ticker : std::string();
     const auto key = std::make_pair(name, seriesTicker);
     auto makeSeries = [&](DataTablePtr table) {
-        return std::make_shared<QuotationData>(std::move(table), name, seriesTicker, k.source);
+        return std::make_shared<QuotationData>(std::move(table), name, seriesTicker, k.source());
     };
 
     // Taken before anything is read: a row written while this request reads moves the stamp on,
@@ -676,11 +658,11 @@ std::shared_ptr<QuotationData> QuotationDataServer::cachedQuotationData(int kind
 QuotationDataServer::QuotationDataCache* const* QuotationDataServer::quotationDataCaches()
 {
     // In the order of the kinds.
-    _QuotationDataCacheList[ShareKind] = &_ShareQuotationDataCache;
-    _QuotationDataCacheList[NcShareKind] = &_NcShareQuotationDataCache;
-    _QuotationDataCacheList[IndexKind] = &_IndexQuotationDataCache;
-    _QuotationDataCacheList[EtfKind] = &_EtfQuotationDataCache;
-    _QuotationDataCacheList[FutureKind] = &_FutureQuotationDataCache;
+    _QuotationDataCacheList[InstrumentKind::Shares] = &_ShareQuotationDataCache;
+    _QuotationDataCacheList[InstrumentKind::NcShares] = &_NcShareQuotationDataCache;
+    _QuotationDataCacheList[InstrumentKind::Indices] = &_IndexQuotationDataCache;
+    _QuotationDataCacheList[InstrumentKind::Etfs] = &_EtfQuotationDataCache;
+    _QuotationDataCacheList[InstrumentKind::Futures] = &_FutureQuotationDataCache;
     return _QuotationDataCacheList;
 }
 
@@ -751,7 +733,7 @@ void QuotationDataServer::trimQuotationDataCaches()
     };
     QuotationDataCache* const* caches = quotationDataCaches();
     std::vector<Candidate> candidates;
-    for (int kind = ShareKind; kind <= FutureKind; ++kind) {
+    for (int kind = InstrumentKind::Shares; kind <= InstrumentKind::Futures; ++kind) {
         for (auto it = caches[kind]->begin(); it != caches[kind]->end(); ++it) {
             if (it->second.lastUse != _SeriesUseClock)
                 candidates.push_back({it->second.lastUse, kind, it});
@@ -784,43 +766,43 @@ std::shared_ptr<QuotationData> QuotationDataServer::quotationDataWhere(int kind,
                                                                        const std::string& ticker, bool withIntraday,
                                                                        int interval, const std::string& condition)
 {
-    const EodKind& k = kKinds[kind];
+    const InstrumentKind k = kindOf(kind);
     const DataTablePtr table = eodSeriesWhere(kind, name, ticker, withIntraday, condition);
     DZ_ASSERT(table, "data", kSource);
     const DataTablePtr bars = interval == QuotationData::Daily ? table : compressEodQuotations(table, interval);
-    return std::make_shared<QuotationData>(bars, name, k.hasTicker ? ticker : std::string(), k.source);
+    return std::make_shared<QuotationData>(bars, name, k.hasTicker() ? ticker : std::string(), k.source());
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getShareQuotationData(const std::string& name,
                                                                           const std::string& ticker, bool withIntraday,
                                                                           int interval)
 {
-    return cachedQuotationData(ShareKind, name, ticker, withIntraday, interval);
+    return cachedQuotationData(InstrumentKind::Shares, name, ticker, withIntraday, interval);
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getNcShareQuotationData(const std::string& name,
                                                                             const std::string& ticker,
                                                                             bool withIntraday, int interval)
 {
-    return cachedQuotationData(NcShareKind, name, ticker, withIntraday, interval);
+    return cachedQuotationData(InstrumentKind::NcShares, name, ticker, withIntraday, interval);
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getIndexQuotationData(const std::string& name, bool withIntraday,
                                                                           int interval)
 {
-    return cachedQuotationData(IndexKind, name, std::string(), withIntraday, interval);
+    return cachedQuotationData(InstrumentKind::Indices, name, std::string(), withIntraday, interval);
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getEtfQuotationData(const std::string& name, bool withIntraday,
                                                                         int interval)
 {
-    return cachedQuotationData(EtfKind, name, std::string(), withIntraday, interval);
+    return cachedQuotationData(InstrumentKind::Etfs, name, std::string(), withIntraday, interval);
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getFutureQuotationData(const std::string& name, bool withIntraday,
                                                                            int interval)
 {
-    return cachedQuotationData(FutureKind, name, std::string(), withIntraday, interval);
+    return cachedQuotationData(InstrumentKind::Futures, name, std::string(), withIntraday, interval);
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getShareQuotationDataWhere(const std::string& name,
@@ -828,7 +810,7 @@ std::shared_ptr<QuotationData> QuotationDataServer::getShareQuotationDataWhere(c
                                                                                bool withIntraday, int interval,
                                                                                const std::string& condition)
 {
-    return quotationDataWhere(ShareKind, name, ticker, withIntraday, interval, condition);
+    return quotationDataWhere(InstrumentKind::Shares, name, ticker, withIntraday, interval, condition);
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getNcShareQuotationDataWhere(const std::string& name,
@@ -836,14 +818,14 @@ std::shared_ptr<QuotationData> QuotationDataServer::getNcShareQuotationDataWhere
                                                                                  bool withIntraday, int interval,
                                                                                  const std::string& condition)
 {
-    return quotationDataWhere(NcShareKind, name, ticker, withIntraday, interval, condition);
+    return quotationDataWhere(InstrumentKind::NcShares, name, ticker, withIntraday, interval, condition);
 }
 
 std::shared_ptr<QuotationData> QuotationDataServer::getFutureQuotationDataWhere(const std::string& name,
                                                                                 bool withIntraday, int interval,
                                                                                 const std::string& condition)
 {
-    return quotationDataWhere(FutureKind, name, std::string(), withIntraday, interval, condition);
+    return quotationDataWhere(InstrumentKind::Futures, name, std::string(), withIntraday, interval, condition);
 }
 
 // ----- bar index to date -----
@@ -852,20 +834,16 @@ std::string QuotationDataServer::dateOfBarIndex(const std::string& id, const std
                                                 const std::string& source)
 {
     const int index = boost::lexical_cast<int>(barIndex);
-    int kind = -1;
-    for (int i = ShareKind; i <= FutureKind; ++i) {
-        if (source == kKinds[i].source)
-            kind = i;
-    }
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
     long long instrumentId = 0;
-    if (kind < 0 || !boost::conversion::try_lexical_convert(id, instrumentId))
+    if (!kind || !boost::conversion::try_lexical_convert(id, instrumentId))
         return std::string();
-    const EodKind& k = kKinds[kind];
+    const InstrumentKind& k = *kind;
 
     // Everything goes by the id the marker stored: the instrument's own rows, even where another
     // instrument bears the same name.
     const DataTablePtr instrument = _Connection->query(
-        __LINE__, std::string("SELECT id FROM ") + k.instrumentTable + " WHERE id = ?;", {instrumentId});
+        __LINE__, std::string("SELECT id FROM ") + k.table() + " WHERE id = ?;", {instrumentId});
     if (instrument->size() == 0)
         return std::string();
     const int bars = storedBarCount(*_Connection, __LINE__, k, instrumentId);
@@ -874,14 +852,14 @@ std::string QuotationDataServer::dateOfBarIndex(const std::string& id, const std
         // SQLite reads a negative offset as 0: the oldest bar.
         const DataTablePtr row = _Connection->query(
             __LINE__,
-            std::string("SELECT date FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date ASC LIMIT ?, 1;",
+            std::string("SELECT date FROM ") + k.eodTable() + " WHERE " + k.idColumn() + " = ? ORDER BY date ASC LIMIT ?, 1;",
             {instrumentId, index});
         return row->size() > 0 ? firstCell(row, "date") : std::string();
     }
 
     const DataTablePtr newest = _Connection->query(
         __LINE__,
-        std::string("SELECT date FROM ") + k.eodTable + " WHERE " + k.idColumn + " = ? ORDER BY date DESC LIMIT 1;",
+        std::string("SELECT date FROM ") + k.eodTable() + " WHERE " + k.idColumn() + " = ? ORDER BY date DESC LIMIT 1;",
         {instrumentId});
     if (newest->size() == 0)
         return std::string();

@@ -1,5 +1,6 @@
 #include "model/StockList.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -45,12 +46,14 @@ QuotationDataServer& StockList::server() const
 
 void StockList::onShareListChanged(Vuz::MessagePtr)
 {
-    rebuild("shrs", server().getShareList(false));
+    const InstrumentKind shares = InstrumentKind::of(InstrumentKind::Shares);
+    rebuild(shares.source(), shares.list(server(), false));
 }
 
 void StockList::onNcShareListChanged(Vuz::MessagePtr)
 {
-    rebuild("ncon", server().getNcShareList(false));
+    const InstrumentKind ncShares = InstrumentKind::of(InstrumentKind::NcShares);
+    rebuild(ncShares.source(), ncShares.list(server(), false));
 }
 
 void StockList::rebuild(const std::string& source, const DataTablePtr& list)

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,6 +156,34 @@ inline bool verdictLine(const char* what, double value, double limit, const char
     const bool ok = value < limit;
     std::printf("  %-52s %10.3f%s (limit %.3g%s) %s\n", what, value, unit, limit, unit, ok ? "ok" : "OVER");
     return ok;
+}
+
+// One side of a summary: the words that name it and the benchmark that measured it.
+struct SummarySide {
+    const char* label;
+    const char* benchmark;
+};
+
+// The tail of most benchmarks: a line with every side as measured ("<heading>: <label> <times>,
+// ..."), then the verdict on the first side against the second, the bare baseline. A baseline that
+// did not run (filtered out) leaves no ratio to judge and counts as within.
+inline bool ratioSummary(const RatioReporter& reporter, const std::string& heading,
+                         std::initializer_list<SummarySide> sides, const char* what, double limit)
+{
+    std::string line = "\n" + heading + ":";
+    const char* separator = " ";
+    for (const SummarySide& side : sides) {
+        line += separator + std::string(side.label) + " " + reporter.describe(side.benchmark);
+        separator = ", ";
+    }
+    std::printf("%s\n", line.c_str());
+    if (sides.size() < 2)
+        return true;
+    const double own = reporter.time(sides.begin()[0].benchmark);
+    const double bare = reporter.time(sides.begin()[1].benchmark);
+    if (bare <= 0)
+        return true;
+    return verdictLine(what, own / bare, limit, "x");
 }
 
 // Runs the registered benchmarks through the reporter; false when the command line had an

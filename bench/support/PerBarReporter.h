@@ -37,10 +37,15 @@ public:
             std::vector<double>& samples = _Samples[name.substr(0, slash)][bars];
             samples.push_back(seconds * 1e9 / bars);
             perBar[name.substr(0, slash)][bars] = median(samples);
+            fastestPerBar[name.substr(0, slash)][bars] = *std::min_element(samples.begin(), samples.end());
         }
     }
 
     std::map<std::string, std::map<int, double>> perBar;
+    // The fastest repetition of each. Other programs only ever add time to a run, and a memory-bound
+    // loop over a long series loses more to them than the same loop over a short one that stays in
+    // the cache; a comparison of two lengths is steadier between their fastest runs.
+    std::map<std::string, std::map<int, double>> fastestPerBar;
 
 private:
     static double median(std::vector<double> values)

@@ -41,7 +41,10 @@ void MultiSourceIndicator::calculate(bool recalculate)
                 continue;
             _LastParams[g] = value;
             changed = true;
-            if (_ParamChange == ParamChange::ForwardToSource)
+            // An entry replaced through this operator no longer shares its content with the
+            // source's, so refreshing the source alone would compute with the old value: the
+            // source is handed the entry too.
+            if (_ParamChange == ParamChange::ForwardToSource || indicator->getParam(j) != _Params.at(g))
                 indicator->setParam(j, _Params.at(g));
         }
         first += count;

@@ -107,6 +107,81 @@ TEST_F(QuotationDataServerDbTest, RenameCarriesCorporateActionsOfCompanyKindsOnl
     }
 }
 
+struct ShownCase
+{
+    InstrumentKind::Id id;
+    const char* market;
+    const char* alertOpening;
+    bool openInterest;
+    bool tradedAtBroker;
+    bool removalFix;
+    const char* seriesColumns;
+};
+
+// Written out from the alerts table's market column, the box of a fired alert, the end-of-day
+// tables (futures alone keep an open interest; the NewConnect id column is read under the series'
+// name "idNcShare"), the broker's executions (shares, NewConnect shares and futures) and the
+// service's removal fixes (ETFs and futures stay).
+TEST(InstrumentKindFactsTest, MarketAlertOpeningSeriesColumnsAndWhatTheBrokerAndFixesReach)
+{
+    const ShownCase cases[] = {
+        {InstrumentKind::Shares, "GPW", "Alert dla spółki", false, true, true,
+         "id, idShare, date, open, high, low, close, volume"},
+        {InstrumentKind::Indices, "GPW", "Alert dla spółki", false, false, true,
+         "id, idIndex, date, open, high, low, close, volume"},
+        {InstrumentKind::NcShares, "NewConnect", "Alert dla spółki", false, true, true,
+         "id, idNCShare AS idNcShare, date, open, high, low, close, volume"},
+        {InstrumentKind::Etfs, "GPW", "Alert dla etf", false, false, false,
+         "id, idEtf, date, open, high, low, close, volume"},
+        {InstrumentKind::Futures, "GPW", "Alert dla kontraktu", true, true, false,
+         "id, idFuture, date, open, high, low, close, volume, openint"},
+    };
+    for (const ShownCase& c : cases) {
+        const InstrumentKind kind = InstrumentKind::of(c.id);
+        SCOPED_TRACE(kind.source());
+        EXPECT_EQ(kind.marketName(), c.market);
+        EXPECT_EQ(kind.alertOpening(), c.alertOpening);
+        EXPECT_EQ(kind.hasOpenInterest(), c.openInterest);
+        EXPECT_EQ(kind.tradedAtBroker(), c.tradedAtBroker);
+        EXPECT_EQ(kind.takesRemovalFix(), c.removalFix);
+        EXPECT_EQ(kind.seriesColumns(), c.seriesColumns);
+    }
+}
+
+// An archived instrument is no listed one where the kind keeps an archive apart (shares,
+// NewConnect shares, futures); indices and ETFs find every instrument they have. The kinds with an
+// archive of their own list it alone.
+TEST_F(QuotationDataServerDbTest, ListedIdAndArchivedListOfEachKind)
+{
+    struct Case
+    {
+        const char* source;
+        const char* ticker;
+        bool archiveApart;
+    } cases[] = {
+        {"shrs", "OLD", true}, {"inds", "", false}, {"ncon", "OLD", true}, {"etf", "", false}, {"futr", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const InstrumentKind& kind = *InstrumentKind::fromSource(c.source);
+        const std::string archived = addInstrument(*_Server, c.source, "STARA", c.ticker, true);
+        const std::string listed = addInstrument(*_Server, c.source, "NOWA", c.ticker, false);
+
+        EXPECT_EQ(kind.listedId(*_Server, "NOWA"), listed);
+        EXPECT_EQ(kind.listedId(*_Server, "STARA"), c.archiveApart ? "" : archived);
+        EXPECT_EQ(kind.listedId(*_Server, "BRAK"), "");
+        const DataTablePtr onlyArchived = kind.archivedList(*_Server);
+        if (c.archiveApart) {
+            ASSERT_TRUE(onlyArchived);
+            ASSERT_EQ(onlyArchived->size(), 1);
+            EXPECT_EQ((*onlyArchived->row(0))["name"], "STARA");
+        } else {
+            EXPECT_FALSE(onlyArchived);
+        }
+        _Db->exec("DELETE FROM " + kind.table() + ";");
+    }
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Dazorez

@@ -18,7 +18,7 @@
 
 namespace Dazorez {
 
-QString AddAlertDialog::_LastGroup = QStringLiteral("Akcje");
+QString AddAlertDialog::_LastGroup = QString::fromStdString(InstrumentKind::of(InstrumentKind::Shares).listName());
 
 namespace {
 
@@ -31,12 +31,24 @@ void startWeeksOnMonday(QDateEdit& edit)
 }
 
 // Every row of a list of one kind gets the kind's source (and no ticker where the kind has none).
-DataTablePtr ofKind(DataTablePtr rows, const char* source, bool withTicker)
+// The kind whose list a group shows: the groups bear the list names of the kinds an alert can watch.
+const InstrumentKind* groupKind(const QString& group)
+{
+    const InstrumentKind* kind = InstrumentKind::fromListName(group.toStdString());
+    return kind && kind->inPortfolios() ? kind : nullptr;
+}
+
+bool isGroupOf(const QString& group, InstrumentKind::Id id)
+{
+    return group.toStdString() == InstrumentKind::of(id).listName();
+}
+
+DataTablePtr ofKind(DataTablePtr rows, const InstrumentKind& kind)
 {
     for (int i = 0; i < rows->size(); ++i) {
         DataRow& row = *rows->row(i);
-        row.set("source", source);
-        if (!withTicker)
+        row.set("source", kind.source());
+        if (!kind.hasTicker())
             row.set("ticker", "");
     }
     return rows;
@@ -106,9 +118,10 @@ void AddAlertDialog::currentPortfolioChanged()
 void AddAlertDialog::updateShareList()
 {
     const QString chosen = group();
-    const bool withSubfilter = chosen == "Akcje" || chosen == "NewConnect" || chosen == "Kontrakty";
-    assert((withSubfilter || chosen == "ETF" || chosen == "Obserwowane" || chosen == "Portfel")
-           && "the group list holds six groups");
+    const InstrumentKind* kind = groupKind(chosen);
+    // Kinds with archived instruments offer listed and archived ones apart.
+    const bool withSubfilter = kind && kind->hasArchive();
+    assert((kind || chosen == "Obserwowane" || chosen == "Portfel") && "the group list holds six groups");
     shareListSubfilterComboBox->setVisible(withSubfilter);
     if (withSubfilter && chosen != _LastGroup) {
         const QSignalBlocker blocker(shareListSubfilterComboBox);
@@ -126,14 +139,15 @@ DataTablePtr AddAlertDialog::shareListRows(const std::string& portfolio)
     QuotationDataServer& server = *QuotationDataServer::instance();
     const QString chosen = group();
     const bool archived = shareListSubfilterComboBox->currentText() == QStringLiteral("Archiwalne");
-    if (chosen == "Akcje")
-        return ofKind(archived ? server.getArchivedShareList() : server.getShareList(false), "shrs", true);
-    if (chosen == "NewConnect")
-        return ofKind(archived ? server.getArchivedNcShareList() : server.getNcShareList(false), "ncon", true);
-    if (chosen == "ETF")
-        return ofKind(server.getEtfList(true), "etf", false);
-    if (chosen == "Kontrakty")
-        return ofKind(server.getFuturesList(false), "futr", false);
+    if (const InstrumentKind* kind = groupKind(chosen)) {
+        // The futures group shows the subfilter, yet lists the contracts being traded whichever is
+        // chosen; a kind without an archive lists every instrument it has.
+        DataTablePtr rows =
+            archived && kind->id() != InstrumentKind::Futures ? kind->archivedList(server) : DataTablePtr();
+        if (!rows)
+            rows = kind->list(server, !kind->hasArchive());
+        return ofKind(rows, *kind);
+    }
     if (chosen == "Obserwowane") {
         // Alerts watch shares and NewConnect shares of the list; its indices, futures and ETFs
         // are left out.
@@ -217,14 +231,11 @@ void AddAlertDialog::addButtonClicked()
     if (!checkChosenInstrument())
         return;
     const ChosenInstrument instrument = chosenInstrument();
-    float value = 0.0f;
-    if (!readAlertValue(alertParam1ValueLineEdit->text(), value)) {
-        showDialogWarning(Title, "Niepoprawna wartość parametru.");
-        return;
-    }
-    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     const std::string expression =
-        alertExpression(alertParam1ComboBox->currentText(), alertParam1OperatorComboBox->currentText(), value);
+        typedAlertExpression(Title, *alertParam1ComboBox, *alertParam1OperatorComboBox, *alertParam1ValueLineEdit);
+    if (expression.empty())
+        return;
+    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     QuotationDataServer& server = *QuotationDataServer::instance();
     bool activated = false;
     if (server.isAlertConditionMet(instrument.name, instrument.ticker, instrument.source, expression, date)) {
@@ -299,25 +310,25 @@ void AddAlertDialog::onPortfolioContentChanged(Vuz::MessagePtr message)
 
 void AddAlertDialog::onShareListChanged(Vuz::MessagePtr)
 {
-    if (group() == "Akcje")
+    if (isGroupOf(group(), InstrumentKind::Shares))
         fillGroupList();
 }
 
 void AddAlertDialog::onNcShareListChanged(Vuz::MessagePtr)
 {
-    if (group() == "NewConnect")
+    if (isGroupOf(group(), InstrumentKind::NcShares))
         fillGroupList();
 }
 
 void AddAlertDialog::onEtfListChanged(Vuz::MessagePtr)
 {
-    if (group() == "ETF")
+    if (isGroupOf(group(), InstrumentKind::Etfs))
         fillGroupList();
 }
 
 void AddAlertDialog::onFuturesListChanged(Vuz::MessagePtr)
 {
-    if (group() == "Kontrakty")
+    if (isGroupOf(group(), InstrumentKind::Futures))
         fillGroupList();
 }
 

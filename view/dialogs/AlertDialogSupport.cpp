@@ -5,6 +5,7 @@
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,16 +31,17 @@ void lookUpAlertPrice(const std::string& name, const std::string& ticker, const 
     ApplicationStatus::instance()->setUserActivity();
 }
 
-bool readAlertValue(const QString& text, float& value)
+std::string typedAlertExpression(const char* title, const QComboBox& parameter, const QComboBox& op,
+                                 const QLineEdit& value)
 {
     bool ok = false;
-    value = QLocale::c().toFloat(text, &ok);
-    return ok;
-}
-
-std::string alertExpression(const QString& parameter, const QString& op, float value)
-{
-    return formatAlertExpression(parameter == QStringLiteral("Cena") ? "price" : "", op.toStdString(), value);
+    const float threshold = QLocale::c().toFloat(value.text(), &ok);
+    if (!ok) {
+        showDialogWarning(title, "Niepoprawna wartość parametru.");
+        return std::string();
+    }
+    return formatAlertExpression(parameter.currentText() == QStringLiteral("Cena") ? "price" : "",
+                                 op.currentText().toStdString(), threshold);
 }
 
 } // namespace Dazorez

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QComboBox;
 class QDate;
 class QLineEdit;
 
@@ -19,12 +20,11 @@ namespace Dazorez {
 void lookUpAlertPrice(const std::string& name, const std::string& ticker, const std::string& source,
                       const QDate& day, QLineEdit& value);
 
-// The threshold as a single-precision number in the C form (a point, a sign and an exponent
-// accepted); false for anything else, a value beyond the float range included.
-bool readAlertValue(const QString& text, float& value);
-
-// The condition the dialogs store, from the parameter combo's text, the operator's text and the
-// value: "price >= 12.50".
-std::string alertExpression(const QString& parameter, const QString& op, float value);
+// The condition the dialog's fields describe, as the dialogs store it: "price >= 12.50". The
+// threshold is read as a single-precision number in the C form (a point, a sign and an exponent
+// accepted); anything else, a value beyond the float range included, is told in a warning box
+// under the dialog's title and gives an empty text.
+std::string typedAlertExpression(const char* title, const QComboBox& parameter, const QComboBox& op,
+                                 const QLineEdit& value);
 
 } // namespace Dazorez

@@ -118,14 +118,11 @@ void EditAlertDialog::editButtonClicked()
     const std::string name = item->text().toStdString();
     const std::string ticker = item->ticker;
     const std::string source = item->source;
-    float value = 0.0f;
-    if (!readAlertValue(alertParam1ValueLineEdit->text(), value)) {
-        showDialogWarning(Title, "Niepoprawna wartość parametru.");
-        return;
-    }
-    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     const std::string expression =
-        alertExpression(alertParam1ComboBox->currentText(), alertParam1OperatorComboBox->currentText(), value);
+        typedAlertExpression(Title, *alertParam1ComboBox, *alertParam1OperatorComboBox, *alertParam1ValueLineEdit);
+    if (expression.empty())
+        return;
+    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     QuotationDataServer& server = *QuotationDataServer::instance();
     bool activated = false;
     if (server.isAlertConditionMet(name, ticker, source, expression, date)) {

@@ -1,5 +1,6 @@
 #include "view/dialogs/ImportPortfolioRenameDialog.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -85,7 +86,8 @@ void ImportPortfolioRenameDialog::suggestMatch(const std::string& name)
         if (renames && renames->size() > 0) {
             const DataRow& row = *renames->row(0);
             const std::string& source = row["dest_source"];
-            const std::string market = source == "shrs" ? Shares : source == "ncon" ? NewConnect : "";
+            const InstrumentKind* kind = InstrumentKind::fromSource(source);
+            const std::string market = kind && kind->hasTicker() ? kind->listName() : std::string();
             showDialogInformation("Prawdopodobnie spółka " + prefix.toStdString() + " zmieniła nazwę na "
                                   + row["dest_name"] + market
                                   + ". Upewnij się, że tak się stało i wybierz odpowiednią spółkę z listy obok.");
@@ -144,7 +146,10 @@ void ImportPortfolioRenameDialog::renameClicked()
         return;
     }
     chosenName = item->text().toStdString();
-    chosenSource = shareListFilterComboBox->currentText() == NewConnect ? "ncon" : "shrs";
+    chosenSource =
+        InstrumentKind::of(shareListFilterComboBox->currentText() == NewConnect ? InstrumentKind::NcShares
+                                                                                : InstrumentKind::Shares)
+            .source();
     useForRest = useForRestOpCheckBox->isChecked();
     accept();
 }

@@ -1,5 +1,6 @@
 #include "view/menutabs/AlertsSignalsTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "platform/gui/AlertSound.h"
@@ -313,10 +314,9 @@ void AlertsSignalsTab::announce(const FiredAlert& alert)
     const size_t at = expression.find("price");
     if (at != std::string::npos)
         expression.replace(at, 5, "cena");
-    const char* opening = alert.source == "etf" ? "Alert dla etf"
-                          : alert.source == "futr" ? "Alert dla kontraktu"
-                                                   : "Alert dla spółki";
-    showDialogInformation("Alert", std::string(opening) + " \"" + alert.name + "\" w portfelu \"" + portfolio
+    const InstrumentKind* kind = InstrumentKind::fromSource(alert.source);
+    const std::string& opening = (kind ? *kind : InstrumentKind::of(InstrumentKind::Shares)).alertOpening();
+    showDialogInformation("Alert", opening + " \"" + alert.name + "\" w portfelu \"" + portfolio
                                        + "\" osiągnął \"" + expression + "\"");
 }
 

@@ -1,17 +1,22 @@
 #include "view/menutabs/AlertsTableWidget.h"
 
+#include "controller/InstrumentKind.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/InformationTableWidget.h"
 #include "view/TableWidgetButton.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QSignalMapper>
 
 #include <algorithm>
+#include <memory>
 
 namespace Dazorez {
 
@@ -36,11 +41,9 @@ QString headerText(const std::string& column)
 QString cellText(const std::string& column, const std::string& value)
 {
     if (column == "source") {
-        if (value == "shrs" || value == "etf" || value == "futr")
-            return QStringLiteral("GPW");
-        if (value == "ncon")
-            return QStringLiteral("NewConnect");
-        return QString();
+        // Only what an alert can watch has a market here.
+        const InstrumentKind* kind = InstrumentKind::fromSource(value);
+        return kind && kind->inPortfolios() ? QString::fromStdString(kind->marketName()) : QString();
     }
     if (column == "type") {
         if (value == "sl")
@@ -108,7 +111,10 @@ void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool sim
     }
     setUpdatesEnabled(false);
     setSortingEnabled(false);
-    clear();
+    // The items are replaced in place instead of cleared away: clearing resets the model, and a
+    // reset drops every row's button cells, which would all be made, styled and mapped again (most
+    // of a refill's cost). The selection goes, as a reset would take it.
+    selectionModel()->reset();
 
     const int rows = _Alerts ? _Alerts->size() : 0;
     int count = _Alerts ? _Alerts->columnCount() : 0;
@@ -136,12 +142,20 @@ void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool sim
             setHorizontalHeaderItem(c, new QTableWidgetItem(header));
     }
 
+    // Each item gets its row's colour before it goes into the table: a change to an item already
+    // in the table is announced to the view, once per cell.
+    std::vector<QBrush> colours;
+    colours.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        colours.emplace_back(rowColour((*_Alerts->row(r))["type"]));
+
     for (int c = 0; c < count; ++c) {
         if (c == 0) {
             const QIcon plot(QStringLiteral("data/images/plot_icon.png"));
             for (int r = 0; r < rows; ++r) {
                 auto* cell = new QuotationTableWidgetItem();
                 cell->setIcon(plot);
+                cell->setBackground(colours[r]);
                 cell->setToolTip(QString::fromUtf8("Przejdź do analizy technicznej ")
                                  + QString::fromUtf8((*_Alerts->row(r))["name"].c_str()));
                 cell->setFlags(Qt::ItemIsEnabled);
@@ -159,15 +173,7 @@ void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool sim
             fillButtonColumn(c, QString::fromUtf8("Usuń"), _RemoveMapper);
             setColumnWidth(c, 70);
         } else {
-            fillDataColumn(c, columnNames[c]);
-        }
-    }
-
-    for (int r = 0; r < rows; ++r) {
-        const QBrush colour(rowColour((*_Alerts->row(r))["type"]));
-        for (int c = 0; c < count; ++c) {
-            if (QTableWidgetItem* cell = item(r, c))
-                cell->setBackground(colour);
+            fillDataColumn(c, columnNames[c], colours);
         }
     }
 
@@ -182,6 +188,11 @@ void AlertsTableWidget::fillButtonColumn(int column, const QString& text, QSigna
 {
     for (int r = 0; r < rowCount(); ++r) {
         QWidget* cell = cellWidget(r, column);
+        // A cell kept from the last fill stays when it bears this column's button.
+        if (cell && cellButton(cell) && cellButton(cell)->text() != text) {
+            removeCellWidget(r, column);
+            cell = nullptr;
+        }
         if (!cell) {
             cell = new QWidget();
             auto* layout = new QGridLayout(cell);
@@ -199,22 +210,35 @@ void AlertsTableWidget::fillButtonColumn(int column, const QString& text, QSigna
     }
 }
 
-void AlertsTableWidget::fillDataColumn(int column, const std::string& name)
+void AlertsTableWidget::fillDataColumn(int column, const std::string& name, const std::vector<QBrush>& colours)
 {
     int width = InformationTableWidget::itemTextWidth(horizontalHeaderItem(column));
+    const bool bold = name == "name";
+    QFont boldFont = QTableWidgetItem().font();
+    boldFont.setWeight(75);
+    const int alignment =
+        bold || name == "notes" ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+    // Measuring a text is most of a refill's cost, and a column's cells share one font and often
+    // one text (markets, types, dates, conditions): each text is measured once. The widths are
+    // those of itemTextWidth, which measures in the item's font too.
+    QHash<QString, int> widths;
+    std::unique_ptr<QFontMetrics> metrics;
     for (int r = 0; r < rowCount(); ++r) {
         auto* cell = new QuotationTableWidgetItem();
-        if (name == "name") {
-            QFont font = cell->font();
-            font.setWeight(75);
-            cell->setFont(font);
-        }
-        cell->setTextAlignment(name == "name" || name == "notes" ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                                 : int(Qt::AlignCenter));
-        cell->setText(cellText(name, (*_Alerts->row(r))[name]));
+        if (bold)
+            cell->setFont(boldFont);
+        cell->setTextAlignment(alignment);
+        const QString text = cellText(name, (*_Alerts->row(r))[name]);
+        cell->setText(text);
         cell->setFlags(Qt::ItemIsEnabled);
+        cell->setBackground(colours[r]);
         setItem(r, column, cell);
-        width = std::max(width, InformationTableWidget::itemTextWidth(cell));
+        if (!metrics)
+            metrics = std::make_unique<QFontMetrics>(cell->font());
+        auto known = widths.constFind(text);
+        if (known == widths.constEnd())
+            known = widths.insert(text, metrics->horizontalAdvance(text));
+        width = std::max(width, known.value());
     }
     setColumnWidth(column, width + 20);
 }

@@ -5,7 +5,9 @@
 #include <QTableWidget>
 
 #include <string>
+#include <vector>
 
+class QBrush;
 class QSignalMapper;
 
 namespace Dazorez {
@@ -43,7 +45,7 @@ protected:
 
 private:
     void fillButtonColumn(int column, const QString& text, QSignalMapper* mapper);
-    void fillDataColumn(int column, const std::string& name);
+    void fillDataColumn(int column, const std::string& name, const std::vector<QBrush>& colours);
 
     DataTablePtr _Alerts;
     int _SortColumn = 1;

@@ -1,5 +1,6 @@
 #include "view/menutabs/InformationTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "network/ServiceSettings.h"
@@ -206,14 +207,16 @@ void InformationTab::onShareListChanged(Vuz::MessagePtr)
 {
     if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText() != QLatin1String(SharesFilter))
         return;
-    fillShareList(SharesFilter, _Database->getShareList(false), "shrs");
+    fillShareList(SharesFilter, _Database->getShareList(false),
+                  InstrumentKind::of(InstrumentKind::Shares).source().c_str());
 }
 
 void InformationTab::onNcShareListChanged(Vuz::MessagePtr)
 {
     if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText() != QLatin1String(NewConnectFilter))
         return;
-    fillShareList(NewConnectFilter, _Database->getNcShareList(false), "ncon");
+    fillShareList(NewConnectFilter, _Database->getNcShareList(false),
+                  InstrumentKind::of(InstrumentKind::NcShares).source().c_str());
 }
 
 void InformationTab::fillShareList(const char*, const DataTablePtr& shares, const char* source)
@@ -322,12 +325,9 @@ void InformationTab::selectShareListItem(std::string name, std::string source)
         return;
     MainWindow& w = *_MainWindow;
     _HiddenItems.clear();
-    const char* filter = source == "shrs"   ? SharesFilter
-                         : source == "ncon" ? NewConnectFilter
-                         : source == "inds" ? "Indeksy"
-                         : source == "etf"  ? "ETF"
-                         : source == "futr" ? "Kontrakty"
-                                            : nullptr;
+    // The filter entries bear the kinds' list names.
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    const char* filter = kind ? kind->listName().c_str() : nullptr;
     if (filter) {
         QComboBox* combo = w.informationFilterComboBox;
         combo->blockSignals(true);

@@ -179,7 +179,7 @@ void SearchTab::initialize(MainWindow* window)
     indicatorListSelectionChanged(0);
 
     w.indicatorSearchSubfilterComboBox->show();
-    fillSubfilterList(QString::fromUtf8("Akcje"));
+    fillSubfilterList(QString::fromStdString(InstrumentKind::of(InstrumentKind::Shares).listName()));
 
     connect(w.searchQueryTabWidget, &QTabWidget::currentChanged, this, &SearchTab::searchTabChange);
     criteriaBaseHeight = w.searchCriteriaWidget->maximumHeight() - 120;
@@ -222,10 +222,11 @@ void SearchTab::indicatorFilterSelectionChanged(int)
 {
     MainWindow& w = *mainWindow;
     const QString filter = w.indicatorSearchFilterComboBox->currentText();
-    const bool known = filter == QString::fromUtf8("Akcje") || filter == QString::fromUtf8("NewConnect")
-        || filter == QString::fromUtf8("Kontrakty") || filter == QString::fromUtf8("Portfele")
+    // A kind with archived instruments offers its listed ones apart; the others have no subfilter.
+    const InstrumentKind* kind = InstrumentKind::fromListName(filter.toStdString());
+    const bool known = (kind && kind->hasArchive()) || filter == QString::fromUtf8("Portfele")
         || filter == QString::fromUtf8("Koszyki");
-    if (filter == QString::fromUtf8("ETF")) {
+    if (kind && !kind->hasArchive()) {
         w.indicatorSearchSubfilterLabel->hide();
         w.indicatorSearchSubfilterComboBox->hide();
     } else if (known) {
@@ -256,23 +257,25 @@ void SearchTab::fillSubfilterList(const QString& filter)
         }
     };
 
-    if (filter == QString::fromUtf8("Akcje")) {
+    const InstrumentKind* kind = InstrumentKind::fromListName(filter.toStdString());
+    const auto is = [kind](InstrumentKind::Id id) { return kind && kind->id() == id; };
+    if (is(InstrumentKind::Shares)) {
         combo->addItem(QString::fromUtf8("Notowane"));
         bool separated = false;
         const DataTablePtr subfilters = _Database->getSubfilters();
         for (int r = 0; r < subfilters->size(); ++r) {
             const DataRow& row = *subfilters->row(r);
-            if (row["source"] != "shrs")
+            if (row["source"] != kind->source())
                 continue;
             if (!separated) {
                 combo->insertSeparator(2);
                 separated = true;
             }
-            combo->addItem(QString::fromStdString(row["name"]), QStringLiteral("shrs"));
+            combo->addItem(QString::fromStdString(row["name"]), QString::fromStdString(kind->source()));
         }
-    } else if (filter == QString::fromUtf8("NewConnect")) {
+    } else if (is(InstrumentKind::NcShares)) {
         combo->addItem(QString::fromUtf8("Notowane"));
-    } else if (filter == QString::fromUtf8("Kontrakty")) {
+    } else if (is(InstrumentKind::Futures)) {
         combo->addItem(QString::fromUtf8("Notowane"));
         combo->insertSeparator(2);
         combo->addItem(QString::fromUtf8("Indeksy"), QStringLiteral("indx"));
@@ -446,10 +449,10 @@ bool SearchTab::checkDatabaseCurrent()
 {
     const QString market = mainWindow->searchSourceComboBox->currentText();
     std::string latest;
-    if (market == QString::fromUtf8("Akcje"))
-        latest = _Database->getLatestShareEodDate();
-    else if (market == QString::fromUtf8("NewConnect"))
-        latest = _Database->getLatestNcShareEodDate();
+    // No date is looked up for futures.
+    const InstrumentKind* kind = InstrumentKind::fromListName(market.toStdString());
+    if (kind && kind->id() != InstrumentKind::Futures)
+        latest = _Database->getLatestEodDate(*kind);
     if (!isDatabaseOutdated(latest, Clock::localTime().date(), warsawNow()))
         return true;
     return showBox(SearchTitle, OutdatedQuestion, SystemMessageBoxContent::Icon::Information,

@@ -1,5 +1,6 @@
 #include "view/widgets/DazorezBar.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "platform/gui/DockedBar.h"
@@ -28,17 +29,8 @@ float figure(const std::string& text)
 // look-up asks; a source without an archive or without such a look-up counts as listed.
 bool stillListed(QuotationDataServer& database, const std::string& name, const std::string& source)
 {
-    if (source == "shrs")
-        return !database.getShareIdByName(name, false).empty();
-    if (source == "ncon")
-        return !database.getNcShareIdByName(name, false).empty();
-    if (source == "futr")
-        return !database.getFutureId(name, false).empty();
-    if (source == "inds")
-        return !database.getIndexId(name).empty();
-    if (source == "etf")
-        return !database.getEtfId(name).empty();
-    return true;
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    return !kind || !kind->listedId(database, name).empty();
 }
 
 } // namespace

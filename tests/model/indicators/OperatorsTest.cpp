@@ -277,6 +277,44 @@ TEST(OperatorTest, ConstantOnEitherSideMeetsEveryValueOfTheOther)
     expectValues(*makeAddIndicator(makeConstIndicator(quotes, 1.5f), makeConstIndicator(quotes, 2.0f)), {3.5f, 3.5f, 3.5f, 3.5f, 3.5f});
 }
 
+// A source's entry replaced through the operator reaches the source: the output is computed with
+// the new value, whichever side the source stands on.
+TEST(OperatorTest, EntryReplacedThroughTheOperatorReachesItsSource)
+{
+    auto quotes = closes({1, 2, 3, 4, 5});
+    auto close = quotes->getCloseSeries();
+    struct Case
+    {
+        const char* name;
+        std::function<IndicatorPtr()> make;
+        int entry;
+        float value;
+        std::vector<float> expected;
+    } cases[] = {
+        {"constant minus closes", [&] { return makeSubtractionIndicator(makeConstIndicator(quotes, 10), close); }, 0, 3,
+         {2, 1, 0, -1, -2}},
+        {"closes minus constant", [&] { return makeSubtractionIndicator(close, makeConstIndicator(quotes, 10)); }, 0, 3,
+         {-2, -1, 0, 1, 2}},
+        {"closes times constant", [&] { return makeMultiplyIndicator(close, makeConstIndicator(quotes, 10)); }, 0, 2,
+         {2, 4, 6, 8, 10}},
+        {"closes over constant", [&] { return makeDivideIndicator(close, makeConstIndicator(quotes, 10)); }, 0, 4,
+         {0.25f, 0.5f, 0.75f, 1, 1.25f}},
+        // Entry 1 is the constant's: the SMA(2) of the closes is 1.5, 2.5, 3.5, 4.5.
+        {"average plus constant", [&] { return makeAddIndicator(makeSmaIndicator(close, 2), makeConstIndicator(quotes, 1)); },
+         1, 10, {11.5f, 12.5f, 13.5f, 14.5f}},
+        // Entry 0 is the SMA's period: SMA(3) is 2, 3, 4.
+        {"period of the average", [&] { return makeAddIndicator(makeSmaIndicator(close, 2), makeConstIndicator(quotes, 1)); },
+         0, 3, {3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IndicatorPtr op = c.make();
+        op->setParam(c.entry, c.value);
+        expectValues(*op, c.expected, 1e-6);
+        EXPECT_EQ(op->getParam(c.entry).value(), c.value);
+    }
+}
+
 TEST(OperatorTest, CustomFunctionValuesBelongToTheLastBars)
 {
     auto quotes = closes({1, 2, 3, 4});
