@@ -79,18 +79,22 @@ std::string QuotationDataServer::getAmountAtDate(const std::string& name, const 
                                                  const std::string& portfolio, const std::string& source,
                                                  const std::string& date)
 {
-    const DataTablePtr rows = getShareOperationsSince(name, ticker, portfolio, "1989-01-01", source);
+    const std::string iid = PortfolioDetail::instrumentId(*this, name, ticker, source);
+    const std::string pid = getPortfolioId(portfolio);
+    if (iid.empty() || pid.empty())
+        return "0";
+    // Summed by the database along its (portfolio, instrument, date) index: an import checks
+    // every sale of a long history against the holding, and reading that history back row by
+    // row for each sale would cost the square of its length.
+    const std::string day = boost::gregorian::to_iso_extended_string(boost::gregorian::from_simple_string(date));
+    const DataTablePtr rows = _Connection->query(
+        __LINE__,
+        "SELECT CAST(COALESCE(SUM(amount), 0) AS INTEGER) AS units FROM portfolios_operations WHERE idPortfolio = ? AND idShare = ? "
+        "AND date >= '1989-01-01' AND date <= ? AND source = ?;",
+        {pid, iid, day, source});
     if (rows->size() == 0)
         return "0";
-    const boost::gregorian::date day = boost::gregorian::from_simple_string(date);
-    long long units = 0;
-    for (int i = 0; i < rows->size(); ++i) {
-        const DataRow& row = *rows->row(i);
-        if (day < boost::gregorian::from_simple_string(row["date"]))
-            break;
-        units += amountOf(row);
-    }
-    return std::to_string(units);
+    return std::to_string(boost::lexical_cast<long long>((*rows->row(0))["units"]));
 }
 
 int QuotationDataServer::getAmountAfterOperation(std::shared_ptr<PortfolioOperation> op)

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QListWidget>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QThread>
