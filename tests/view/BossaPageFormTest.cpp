@@ -363,7 +363,7 @@ std::vector<FormObject> fastOrderObjects()
         {"gridLayout_80", "QGridLayout", "bossaFastOrdersTab", {}},
         {"label_194", "QLabel", "bossaFastOrdersTab",
          {{"cell", "0,0"}, {"pointSize", 16}, {"bold", true}, {"styleSheet", "color: rgb(255, 0, 0);"}, {"text", Soon}}},
-        {"splitter", "QSplitter", "bossaFastOrdersTab", {{"cell", "1,0"}, {"orientation", int(Qt::Vertical)}, {"count", 3}}},
+        {"splitter", "QSplitter", "bossaFastOrdersTab", {{"cell", "1,0"}, {"orientation", int(Qt::Vertical)}}},
         {"widget_62", "QWidget", "splitter", {{"layout", "verticalLayout_87"}}},
         {"verticalLayout_87", "QVBoxLayout", "widget_62", {{"spacing", 0}, {"margins", NoMargins}}},
         {"widget_23", "QWidget", "widget_62", {{"index", 0}, {"layout", "gridLayout_72"}}},
@@ -537,7 +537,7 @@ Settings helpButton(const char* cell)
 
 Settings helpLabel(const char* cell)
 {
-    return {{"cell", cell}, {"sizePolicy", policy(QSizePolicy::Preferred, QSizePolicy::Preferred)}, {"styleSheet", HelpLabelStyle},
+    return {{"cell", cell}, {"styleSheet", HelpLabelStyle},
             {"scaledContents", true}, {"wordWrap", true}};
 }
 

@@ -254,23 +254,25 @@ void BossaQuotationsTab::displayNolSecurityInfo()
         QMutexLocker lock(&_PendingMutex);
         batch.swap(_Pending);
     }
+    // Nothing written, nothing to measure again: widths and heights are as the last batch or
+    // rebuild left them, and an idle page stays idle.
+    if (batch.empty())
+        return;
     table->setUpdatesEnabled(false);
     // Rows are addressed by index for the whole batch: a value written into the sort column
     // must not move them meanwhile.
     const bool sorting = table->isSortingEnabled();
     table->setSortingEnabled(false);
-    if (!batch.empty()) {
-        // A security is found by its name, whatever its letters' case; the first such row.
-        QHash<QString, int> rows;
-        for (int row = table->rowCount() - 1; row >= 0; --row) {
-            if (const QTableWidgetItem* name = table->item(row, NameColumn))
-                rows.insert(name->text().toCaseFolded(), row);
-        }
-        for (const auto& info : batch) {
-            const auto found = rows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
-            if (found != rows.constEnd())
-                updateRow(found.value(), *info);
-        }
+    // A security is found by its name, whatever its letters' case; the first such row.
+    QHash<QString, int> rows;
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        if (const QTableWidgetItem* name = table->item(row, NameColumn))
+            rows.insert(name->text().toCaseFolded(), row);
+    }
+    for (const auto& info : batch) {
+        const auto found = rows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
+        if (found != rows.constEnd())
+            updateRow(found.value(), *info);
     }
     resizeColumns();
     table->resizeRowsToContents();
