@@ -177,8 +177,9 @@ void BossaQuotationsTab::onBossaUpdateStocksListChanged(Vuz::MessagePtr)
 void BossaQuotationsTab::reloadStocksList()
 {
     const DataTablePtr list = database()->getBossaUpdateStocksList();
-    // The cells go with the rows; highlights must not outlive them.
+    // The cells go with the rows; highlights and measured widths must not outlive them.
     _Highlights.clear();
+    _Widths.clear();
     const int rows = list ? int(list->size()) : 0;
     if (rows == 0) {
         if (stocksListTableWidget->rowCount() > 0)
@@ -229,6 +230,7 @@ void BossaQuotationsTab::initRow(int row, const QString& name, const QString& ti
         if (cell) {
             cell->setText(QString());
             cell->setData(ValueRole, QVariant());
+            _Widths.erase(cell);
         } else {
             newValueCell(row, column);
         }
@@ -243,6 +245,7 @@ QTableWidgetItem* BossaQuotationsTab::newValueCell(int row, int column)
     cell->setForeground(Qt::black);
     stocksListTableWidget->setItem(row, column, cell);
     setCellHighlight(column, cell, false);
+    _RowsChanged = true;
     return cell;
 }
 
@@ -275,7 +278,11 @@ void BossaQuotationsTab::displayNolSecurityInfo()
             updateRow(found.value(), *info);
     }
     resizeColumns();
-    table->resizeRowsToContents();
+    // Every cell holds one line in a font of the same height: rows change height only with
+    // new cells.
+    if (_RowsChanged)
+        table->resizeRowsToContents();
+    _RowsChanged = false;
     table->setSortingEnabled(sorting);
     table->setUpdatesEnabled(true);
 }
@@ -285,12 +292,17 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
     QTableWidget* table = stocksListTableWidget;
     const auto write = [&](int column, const QVariant& value, const QString& text) -> QTableWidgetItem* {
         QTableWidgetItem* cell = table->item(row, column);
-        if (!cell)
+        if (!cell) {
             cell = newValueCell(row, column);
-        else if (differs(cell, value))
+        } else if (differs(cell, value)) {
             setCellHighlight(column, cell, true);
+        } else if (cell->data(ValueRole).isValid()) {
+            // The same value shows the same text already.
+            return cell;
+        }
         cell->setData(ValueRole, value);
         cell->setText(text);
+        _Widths.erase(cell);
         return cell;
     };
     if (info.hasField(NolSecurityInfo::Time)) {
@@ -310,7 +322,9 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
         const bool known = reference != 0.0f && std::isfinite(change);
         QTableWidgetItem* cell = known ? write(ChangeColumn, change, QStringLiteral("%L1%").arg(double(change), 0, 'f', 2))
                                        : write(ChangeColumn, QString(), QString());
-        cell->setForeground(known && change > 0 ? QColor(Qt::darkGreen) : known && change < 0 ? QColor(Qt::red) : QColor(Qt::black));
+        const QColor colour = known && change > 0 ? QColor(Qt::darkGreen) : known && change < 0 ? QColor(Qt::red) : QColor(Qt::black);
+        if (cell->foreground().color() != colour)
+            cell->setForeground(colour);
     }
     if (info.hasField(NolSecurityInfo::BidOrderCount))
         write(BidCountColumn, info.getBidOrderCount(), QStringLiteral("%L1").arg(info.getBidOrderCount()));
@@ -343,10 +357,12 @@ void BossaQuotationsTab::setCellHighlight(int column, QTableWidgetItem* cell, bo
         return;
     }
     cell->setBackground(look.base);
-    if (look.bold) {
+    if (look.bold && cell->font().weight() != 75) {
         QFont font = cell->font();
         font.setWeight(75);
         cell->setFont(font);
+        _Widths.erase(cell);
+        _RowsChanged = true;
     }
 }
 
@@ -379,7 +395,10 @@ void BossaQuotationsTab::resizeColumns()
             const QTableWidgetItem* cell = table->item(row, column);
             if (!cell)
                 continue;
-            const int cellWidth = InformationTableWidget::itemTextWidth(cell);
+            auto measured = _Widths.find(cell);
+            if (measured == _Widths.end())
+                measured = _Widths.emplace(cell, InformationTableWidget::itemTextWidth(cell)).first;
+            const int cellWidth = measured->second;
             if (cellWidth > width) {
                 width = cellWidth;
                 headerWidest = false;

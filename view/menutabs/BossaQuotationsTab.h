@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <list>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,10 @@ private:
     QTimer _IdleTimer;
     std::list<Highlight> _Highlights;
     std::shared_ptr<QuotationDataServer> _Database;
+    // Text widths of the cells as last measured; a cell leaves when its text or font changes.
+    std::unordered_map<const QTableWidgetItem*, int> _Widths;
+    // A batch that made cells or changed fonts measures the row heights again.
+    bool _RowsChanged = false;
 };
 
 } // namespace Dazorez
