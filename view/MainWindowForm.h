@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_AlertsSignalsPage.h"
+#include "ui_BooksPage.h"
 #include "ui_BossaPage.h"
 #include "ui_BrowserPage.h"
 #include "ui_CommunityPage.h"
@@ -44,6 +45,7 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::SearchPage,
                       public Ui::NotePage,
                       public Ui::CommunityPage,
+                      public Ui::BooksPage,
                       public Ui::BrowserPage
 {
 public:
