@@ -157,7 +157,7 @@ void MainWindow::initializeTabs()
     optionsTabWidget->removeTab(optionsTabWidget->indexOf(optionsBooksTab));
     optionsTabWidget->removeTab(optionsTabWidget->indexOf(optionsVirtualSETab));
 
-    optionsBossaTab->initialize();
+    optionsBossaTab->initialize(_Database, _Options);
     optionsAlertsSignalsTab->initialize();
     optionsSearchTab->initialize(this);
     connect(searchResultTableWidget, &SearchResultTableWidget::plotIconClicked, this, &MainWindow::selectShareListItem);

@@ -51,6 +51,8 @@ void Ui_MainWindow::addPages()
     Ui::PortfolioPage::setupUi(optionsPortfolioTab);
     optionsPortfolioTab->setPage(this);
     optionsBossaTab = addPage<BossaTab>(optionsTabWidget, "optionsBossaTab");
+    Ui::BossaPage::setupUi(optionsBossaTab);
+    optionsBossaTab->setPage(this);
     optionsVirtualSETab = addPage<QWidget>(optionsTabWidget, "optionsVirtualSETab");
     Ui::VirtualExchangePage::setupUi(optionsVirtualSETab);
     optionsInformationTab = addPage<InformationTab>(optionsTabWidget, "optionsInformationTab");

@@ -2,6 +2,7 @@
 
 #include "ui_AlertsSignalsPage.h"
 #include "ui_BooksPage.h"
+#include "ui_BossaPage.h"
 #include "ui_BrowserPage.h"
 #include "ui_CommunityPage.h"
 #include "ui_InformationPage.h"
@@ -37,6 +38,7 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::QuotationsPage,
                       public Ui::TechnicalAnalysisPage,
                       public Ui::PortfolioPage,
+                      public Ui::BossaPage,
                       public Ui::VirtualExchangePage,
                       public Ui::InformationPage,
                       public Ui::AlertsSignalsPage,

@@ -341,7 +341,8 @@ TEST_F(MainWindowMenusTest, WhatTheUserSeesOnceTheWindowIsInitialised)
 TEST_F(MainWindowMenusTest, TabsOnceTheWindowIsInitialised)
 {
     std::unique_ptr<RecordingWindow> window = initializedWindow();
-    EXPECT_EQ(texts({"Dazorez", "&Notowania", "&Analiza Techniczna", "&Portfel", "BOSSA", "&Informacje",
+    // The broker page's tab shows its icon in place of the form's text.
+    EXPECT_EQ(texts({"Dazorez", "&Notowania", "&Analiza Techniczna", "&Portfel", "", "&Informacje",
                      "Sygnały/Alerty", "&Szukaj", "Sp&ołeczność", "Notatki", "&Przeglądarka"}),
               tabTexts(window->optionsTabWidget));
     EXPECT_EQ(window->optionsTaTab, window->optionsTabWidget->currentWidget());

@@ -1,16 +1,231 @@
 #include "view/menutabs/BossaTab.h"
 
+#include "ui_BossaPage.h"
+
+#include "broker/BossaAccount.h"
+#include "broker/Nol3Client.h"
+#include "controller/QuotationDataServer.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/CannotConnectToBossaNolOverlay.h"
+#include "view/dialogs/UpdateStocksListDialog.h"
+#include "view/menutabs/BossaQuotationsTab.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
+#include "vuz/events/NameEvents.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <QIcon>
+#include <QResizeEvent>
+#include <QSignalMapper>
+
 namespace Dazorez {
 
 BossaTab::BossaTab(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(nullptr)
 {
+    // The form places the page into its tab widget; the parent it names is not ours to take.
+    Q_UNUSED(parent);
 }
 
-BossaTab::~BossaTab() = default;
+BossaTab::~BossaTab()
+{
+    // The binding goes first: its destructor disconnects the library, and nothing it queued
+    // reaches this page afterwards.
+    _Client.reset();
+    delete _BuyMapper;
+    delete _SellMapper;
+    delete _DeleteMapper;
+    _QuotationsTimer.stop();
+    _Highlights.clear();
+    _DisplayTimer.stop();
+}
 
-void BossaTab::initialize() {}
+void BossaTab::initialize()
+{
+    initialize(QuotationDataServer::instance(), ApplicationOptions::instance());
+}
 
-void BossaTab::clearExpiredHighlights() {}
+void BossaTab::initialize(std::shared_ptr<QuotationDataServer> database, std::shared_ptr<ApplicationOptions> options)
+{
+    _Database = std::move(database);
+    _Options = std::move(options);
+    _MainWindow = window();
+    _Page->testOrderCheckBox->hide();
+    QTabWidget* tabs = _Page->bossaTabWidget;
+    for (QWidget* page : {_Page->bossaDazorezAutoTab, _Page->bossaStrategyTab, _Page->bossaStrategyTemplatesTab,
+                          _Page->newBossaStrategyTemplateTab})
+        tabs->removeTab(tabs->indexOf(page));
+    setupPages();
+    createConnections();
+    initUpdateStocksList();
+
+    const std::string configured = _Options->textOrEmpty("broker_library");
+    _Client = std::make_unique<Nol3Client>(configured.empty() ? Nol3Client::defaultLibraryPath() : configured);
+    _Client->setListener(this);
+    _Client->registerCallbacks();
+
+    createCannotConnectOverlay();
+    _Page->nol3ConnectionStatusPushButton->setIcon(QIcon(QStringLiteral("data/images/connection_error_icon.png")));
+    fastOrdersGroupSelectionChanged();
+    _DisplayTimer.start(1000);
+    _QuotationsTimer.start(10000);
+    connect(&_QuotationsTimer, &QTimer::timeout, this, &BossaTab::quotationsChangedTimeout);
+    registerEvents();
+}
+
+void BossaTab::setupPages()
+{
+    QTabWidget* top = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+    if (top && top->indexOf(this) >= 0) {
+        top->setTabText(top->indexOf(this), QString());
+        top->setTabIcon(top->indexOf(this), QIcon(QStringLiteral("data/images/bossa_tab_icon.png")));
+    }
+    _UpdateStocksListDialog = std::make_shared<UpdateStocksListDialog>(_MainWindow);
+    QTabWidget* tabs = _Page->bossaTabWidget;
+    for (QWidget* page : {_Page->bossaOrdersTab, _Page->bossaFastOrdersTab, _Page->bossaOrdersStatusTab})
+        tabs->removeTab(tabs->indexOf(page));
+    _Page->bossaQuotationsTab->setDatabase(_Database);
+    initStrategyTemplatePage();
+}
+
+void BossaTab::createConnections()
+{
+    Ui::BossaPage* p = _Page;
+    const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    connect(p->bossaTabWidget, &QTabWidget::currentChanged, this, &BossaTab::bossaTabChange);
+    connect(p->accountComboBox, indexChanged, this, &BossaTab::accountSelectionChanged);
+    connect(p->orderSharesFilterComboBox, indexChanged, this, &BossaTab::orderSharesFilterSelectionChanged);
+    connect(p->orderShareComboBox, indexChanged, this, &BossaTab::orderShareSelectionChanged);
+    connect(p->complexOrderSharesFilterComboBox, indexChanged, this, &BossaTab::complexOrderSharesFilterSelectionChanged);
+    connect(p->complexOrderShareComboBox, indexChanged, this, &BossaTab::complexOrderShareSelectionChanged);
+    connect(p->sendOrderPushButton, &QPushButton::clicked, this, &BossaTab::sendOrderClicked);
+    connect(p->activeOrdersFilterComboBox, indexChanged, this, &BossaTab::activeOrdersFilterSelectionChanged);
+    _BuyMapper = new QSignalMapper(this);
+    connect(_BuyMapper, &QSignalMapper::mappedWidget, this, &BossaTab::fastOrdersBuyEquity);
+    _SellMapper = new QSignalMapper(this);
+    connect(_SellMapper, &QSignalMapper::mappedWidget, this, &BossaTab::fastOrdersSellEquity);
+    _DeleteMapper = new QSignalMapper(this);
+    connect(_DeleteMapper, &QSignalMapper::mappedWidget, this, &BossaTab::fastOrdersDeleteFromSet);
+    connect(p->fastOrdersSetComboBox, indexChanged, this, &BossaTab::fastOrdersSetSelectionChanged);
+    connect(p->fastOrdersGroupComboBox, indexChanged, this, &BossaTab::fastOrdersGroupSelectionChanged);
+    connect(p->fastOrdersAddToSetPushButton, &QPushButton::clicked, this, &BossaTab::fastOrdersAddToSetPushButtonClicked);
+    for (QRadioButton* type : {p->newStrategyTemplateInstantActivationRadioButton, p->newStrategyTemplateSimpleActivationRadioButton,
+                               p->newStrategyTemplateComplexActivationRadioButton})
+        connect(type, &QRadioButton::clicked, this, &BossaTab::newStrategyTemplateActivationTypeChanged);
+    connect(p->expireTypeComboBox, indexChanged, this, &BossaTab::expireTypeChange);
+    connect(p->complexOrderExpireTypeComboBox, indexChanged, this, &BossaTab::complexOrderExpireTypeChange);
+    connect(p->quantityLineEdit, &QLineEdit::textChanged, this, &BossaTab::calcOrderValue);
+    connect(p->limitPriceLineEdit, &QLineEdit::textChanged, this, &BossaTab::calcOrderValue);
+    connect(&_DisplayTimer, &QTimer::timeout, this, &BossaTab::displayNolSecurityInfo);
+    connect(p->updateStocksListPushButton, &QPushButton::clicked, this, &BossaTab::showUpdateStocksListDialog);
+}
+
+void BossaTab::createCannotConnectOverlay()
+{
+    if (!_Overlay) {
+        _Overlay = new CannotConnectToBossaNolOverlay(this);
+        connect(_Overlay->connectPushButton, &QPushButton::clicked, this, &BossaTab::reconnectToNol3);
+    }
+    _Overlay->setGeometry(rect());
+    _Overlay->show();
+    _Overlay->raise();
+}
+
+
+void BossaTab::registerEvents()
+{
+    setName("BossaTab");
+    Vuz::Engine* engine = Vuz::Engine::instance();
+    engine->registerReceiver(this);
+    const auto listen = [&](const std::string& typeId, void (BossaTab::*handler)(Vuz::MessagePtr)) {
+        setHandler(typeId, this, handler);
+        engine->registerEventListener(typeId, this);
+    };
+    listen(Vuz::messageTypeId<EvtWatchListChanged>(), &BossaTab::onWatchListChanged);
+    listen(Vuz::messageTypeId<EvtPortfolioContentChanged>(), &BossaTab::onPortfolioContentChanged);
+    listen(Vuz::messageTypeId<EvtSetContentChanged>(), &BossaTab::onSetContentChanged);
+    listen(Vuz::messageTypeId<EvtShareQuotationsChanged>(), &BossaTab::onQuotationsChanged);
+    listen(Vuz::messageTypeId<EvtNcShareQuotationsChanged>(), &BossaTab::onQuotationsChanged);
+    listen(Vuz::messageTypeId<EvtFuturesQuotationsChanged>(), &BossaTab::onFuturesQuotationsChanged);
+    listen(Vuz::messageTypeId<EvtSingleShareQuotationChanged>(), &BossaTab::onQuotationsChanged);
+    listen(Vuz::messageTypeId<EvtSingleNcShareQuotationChanged>(), &BossaTab::onQuotationsChanged);
+    listen(Vuz::messageTypeId<EvtFastOrdersSetChanged>(), &BossaTab::onFastOrdersSetChanged);
+    listen(Vuz::messageTypeId<EvtBossaAccountChanged>(), &BossaTab::onBossaAccountChanged);
+    listen(Vuz::messageTypeId<EvtNolSecurityInfoChanged>(), &BossaTab::onNolSecurityInfoChanged);
+    listen(Vuz::messageTypeId<EvtBossaUpdateStocksListChanged>(), &BossaTab::onBossaUpdateStocksListChanged);
+}
+
+void BossaTab::reconnectToNol3()
+{
+    if (!_Client)
+        return;
+    _Client->connect();
+    if (_Client->isConnected()) {
+        _Client->addToFilter(_Database->getBossaUpdateStocksList(), 1);
+        _Page->nol3ConnectionStatusPushButton->setIcon(QIcon(QStringLiteral("data/images/connected_icon.png")));
+        _Overlay->close();
+        updateFastOrdersList();
+        return;
+    }
+    _Page->nol3ConnectionStatusPushButton->setIcon(QIcon(QStringLiteral("data/images/connection_error_icon.png")));
+    SystemMessageBoxContent box;
+    box.title = "Błąd połączenia";
+    box.text = "Nie udało się podłączyć do Bossa NOL3:\n\n" + _Client->getLastError();
+    box.icon = SystemMessageBoxContent::Icon::Error;
+    box.buttons = SystemMessageBoxContent::Buttons::Ok;
+    box.ofProgramWindow = true;
+    SystemMessageBox::show(box);
+}
+
+void BossaTab::showUpdateStocksListDialog()
+{
+    _UpdateStocksListDialog->setModal(true);
+    _UpdateStocksListDialog->show();
+    _UpdateStocksListDialog->raise();
+    _UpdateStocksListDialog->activateWindow();
+}
+
+void BossaTab::activeOrdersFilterSelectionChanged()
+{
+    const int index = _Page->activeOrdersFilterComboBox->currentIndex();
+    if (index != 0 && index != 1)
+        return;
+    _Page->activeOrdersFilterLabel->setVisible(index == 1);
+    _Page->activeOrderSelectShareComboBox->setVisible(index == 1);
+}
+
+// The binding hands its reports over on the GUI thread already, in the library's order.
+void BossaTab::statusMessage(const std::string& text)
+{
+    _Page->nol3MessagesListWidget->insertItem(0, QString::fromStdString(text));
+}
+
+void BossaTab::accountChanged(std::shared_ptr<BossaAccount> account)
+{
+    if (!account || account->getType() == 2)
+        return;
+    QComboBox* chooser = _Page->accountComboBox;
+    const QString number = QString::fromStdString(account->getNumber());
+    for (int i = 0; i < chooser->count(); ++i) {
+        if (chooser->itemData(i, Qt::UserRole).toString() == number)
+            return;
+    }
+    chooser->insertItem(0, QString::fromStdString(account->getDisplayName()), number);
+    chooser->setCurrentIndex(0);
+}
+
+void BossaTab::securityInfoChanged(std::shared_ptr<NolSecurityInfo> info)
+{
+    if (info)
+        sendDueConditionalOrders(*info);
+}
+
+void BossaTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (_Overlay)
+        _Overlay->setGeometry(0, 0, event->size().width(), event->size().height());
+}
 
 } // namespace Dazorez

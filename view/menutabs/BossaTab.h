@@ -1,21 +1,147 @@
 #pragma once
 
+#include "broker/BossaApiEventListener.h"
+#include "utilities/Clock.h"
+#include "vuz/Receiver.h"
+
+#include <QMutex>
+#include <QTimer>
 #include <QWidget>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DataTable;
+class QSignalMapper;
+class QTableWidgetItem;
+
+namespace Ui {
+class BossaPage;
+}
 
 namespace Dazorez {
 
-// The broker page: accounts, orders and the live quotations of the broker's service.
-class BossaTab : public QWidget
+class ApplicationOptions;
+class CannotConnectToBossaNolOverlay;
+class Nol3Client;
+class NolSecurityInfo;
+class QuotationDataServer;
+class UpdateStocksListDialog;
+
+// The broker page: the link to the broker's library, the accounts with their funds, the
+// positions of the broker portfolios, the library's messages, the list of securities quoted
+// without delay and the order pages. Its widgets belong to the main window's form.
+class BossaTab : public QWidget, public BossaApiEventListener, public Vuz::Receiver
 {
     Q_OBJECT
 public:
+    static constexpr int FastOrdersHighlightMs = 1000;
+
     explicit BossaTab(QWidget* parent = nullptr);
     ~BossaTab() override;
 
-    // Sets the broker page up; once, after the main window's form exists.
+    // The form that holds the page's widgets; given by the form as it is built.
+    void setPage(Ui::BossaPage* page) { _Page = page; }
+
+    // Once, after the main window is complete: over the program's database and options, or
+    // over the ones given.
     void initialize();
-    // Restores the table cells whose change highlight is at least a second old; every idle pass.
+    void initialize(std::shared_ptr<QuotationDataServer> database, std::shared_ptr<ApplicationOptions> options);
+
+    // What the broker's library reports, on the GUI thread.
+    void statusMessage(const std::string& text) override;
+    void accountChanged(std::shared_ptr<BossaAccount> account) override;
+    void securityInfoChanged(std::shared_ptr<NolSecurityInfo> info) override;
+
+    void updateAccountSummary();
+    void updatePositions();
+
+    // Restores the fast-order cells whose change highlight is at least a second old; every idle pass.
     void clearExpiredHighlights();
+    void setCellHighlight(int column, QTableWidgetItem* cell, bool on);
+    void resizeFastOrdersColumns();
+
+    Nol3Client* nol3Client() const { return _Client.get(); }
+    CannotConnectToBossaNolOverlay* cannotConnectOverlay() const { return _Overlay; }
+    UpdateStocksListDialog* updateStocksListDialog() const { return _UpdateStocksListDialog.get(); }
+
+public slots:
+    void reconnectToNol3();
+    void bossaTabChange(int index);
+    void expireTypeChange(int index);
+    void complexOrderExpireTypeChange(int index);
+    void accountSelectionChanged();
+    void orderShareSelectionChanged();
+    void orderSharesFilterSelectionChanged();
+    void complexOrderShareSelectionChanged();
+    void complexOrderSharesFilterSelectionChanged();
+    void displayNolSecurityInfo();
+    void quotationsChangedTimeout();
+    void sendOrderClicked();
+    void calcOrderValue(const QString& text);
+    void activeOrdersFilterSelectionChanged();
+    void fastOrdersBuyEquity(QWidget* row);
+    void fastOrdersSellEquity(QWidget* row);
+    void fastOrdersDeleteFromSet(QWidget* row);
+    void fastOrdersSetSelectionChanged();
+    void fastOrdersGroupSelectionChanged();
+    void fastOrdersAddToSetPushButtonClicked();
+    void updateFastOrdersList();
+    void newStrategyTemplateActivationTypeChanged();
+    void showUpdateStocksListDialog();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Highlight
+    {
+        int column;
+        QTableWidgetItem* cell;
+        ElapsedTimer started;
+    };
+
+    void setupPages();
+    void initStrategyTemplatePage();
+    void createConnections();
+    void initUpdateStocksList();
+    void createCannotConnectOverlay();
+    void registerEvents();
+    void renewQuotationFilter();
+    // Adds the instruments of the table (name, ticker, source) that the list lacks.
+    void addToUpdateStocksList(const std::shared_ptr<::DataTable>& members);
+    void sendDueConditionalOrders(const NolSecurityInfo& info);
+
+    void onWatchListChanged(Vuz::MessagePtr message);
+    void onPortfolioContentChanged(Vuz::MessagePtr message);
+    void onSetContentChanged(Vuz::MessagePtr message);
+    void onQuotationsChanged(Vuz::MessagePtr message);
+    void onFuturesQuotationsChanged(Vuz::MessagePtr message);
+    void onFastOrdersSetChanged(Vuz::MessagePtr message);
+    void onBossaAccountChanged(Vuz::MessagePtr message);
+    void onNolSecurityInfoChanged(Vuz::MessagePtr message);
+    void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);
+
+    Ui::BossaPage* _Page = nullptr;
+    std::shared_ptr<QuotationDataServer> _Database;
+    std::shared_ptr<ApplicationOptions> _Options;
+
+    // The window the page's dialogs open over, taken by initialize.
+    QWidget* _MainWindow = nullptr;
+    std::unique_ptr<Nol3Client> _Client;
+    QSignalMapper* _BuyMapper = nullptr;
+    QSignalMapper* _SellMapper = nullptr;
+    QSignalMapper* _DeleteMapper = nullptr;
+    CannotConnectToBossaNolOverlay* _Overlay = nullptr;
+    std::vector<std::shared_ptr<NolSecurityInfo>> _PendingSecurityInfo;
+    QMutex _PendingMutex;
+    QTimer _DisplayTimer;
+    std::shared_ptr<UpdateStocksListDialog> _UpdateStocksListDialog;
+    std::list<Highlight> _Highlights;
+    bool _QuotationsChanged = false;
+    QTimer _QuotationsTimer;
 };
 
 } // namespace Dazorez

@@ -17,6 +17,7 @@
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 
+#include <QNetworkReply>
 #include <QComboBox>
 #include <QIcon>
 #include <QListWidget>

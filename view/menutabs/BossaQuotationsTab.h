@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ui_BossaQuotationsTab.h"
+
+#include "utilities/Clock.h"
+#include "vuz/Receiver.h"
+
+#include <QMutex>
+#include <QTimer>
+#include <QWidget>
+
+#include <list>
+#include <unordered_map>
+#include <memory>
+#include <vector>
+
+class QTableWidgetItem;
+
+namespace Dazorez {
+
+class NolSecurityInfo;
+class QuotationDataServer;
+
+// The broker page's live quotations: one row per security of the list that the broker's library
+// quotes without delay, filled from the library's snapshots once a second; a cell whose value
+// changed stays highlighted for two seconds.
+class BossaQuotationsTab : public QWidget, public Ui::BossaQuotationsTab, public Vuz::Receiver
+{
+    Q_OBJECT
+public:
+    static constexpr int HighlightMs = 2000;
+    // How often highlights are looked at: a highlight ends between 2000 and 2100 ms after it began,
+    // and a tab with nothing to do wakes ten times a second only.
+    static constexpr int HighlightCheckMs = 100;
+
+    explicit BossaQuotationsTab(QWidget* parent = nullptr);
+    ~BossaQuotationsTab() override;
+
+    // The database whose list the rows follow; the program's own unless one is given.
+    void setDatabase(std::shared_ptr<QuotationDataServer> database);
+
+    void reloadStocksList();
+    void clearExpiredHighlights();
+    // What the snapshot event hands over; applied by the next displayNolSecurityInfo().
+    void queueSecurityInfo(std::shared_ptr<NolSecurityInfo> info);
+
+public slots:
+    void idleFunction();
+    void displayNolSecurityInfo();
+
+private:
+    struct Highlight
+    {
+        int column;
+        QTableWidgetItem* cell;
+        ElapsedTimer started;
+    };
+
+    void onNolSecurityInfoChanged(Vuz::MessagePtr message);
+    void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);
+    void initRow(int row, const QString& name, const QString& ticker);
+    void updateRow(int row, const NolSecurityInfo& info);
+    QTableWidgetItem* newValueCell(int row, int column);
+    void setCellHighlight(int column, QTableWidgetItem* cell, bool on);
+    void resizeColumns();
+    std::shared_ptr<QuotationDataServer> database() const;
+
+    std::vector<std::shared_ptr<NolSecurityInfo>> _Pending;
+    QMutex _PendingMutex;
+    QTimer _DisplayTimer;
+    QTimer _IdleTimer;
+    std::list<Highlight> _Highlights;
+    std::shared_ptr<QuotationDataServer> _Database;
+    // Text widths of the cells as last measured; a cell leaves when its text or font changes.
+    std::unordered_map<const QTableWidgetItem*, int> _Widths;
+    // A batch that made cells or changed fonts measures the row heights again.
+    bool _RowsChanged = false;
+};
+
+} // namespace Dazorez
