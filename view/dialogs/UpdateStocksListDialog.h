@@ -1,16 +1,64 @@
 #pragma once
 
+#include "model/Stock.h"
+#include "vuz/Message.h"
+#include "vuz/Receiver.h"
+
+#include "ui_UpdateStocksListDialog.h"
+
 #include <QDialog>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class QKeyEvent;
+class QListWidgetItem;
 
 namespace Dazorez {
 
-// The list of securities that the broker's library quotes without delay, as the user edits it.
-class UpdateStocksListDialog : public QDialog
+// The list of securities whose quotations the broker's NOL3 program streams without delay: on the
+// left the securities of a group (shares, NewConnect, ETF, a portfolio, a set) with a quick search,
+// on the right the working list, which "Zapisz" stores. The stored list is read back whenever it
+// changes, whoever changed it, so unsaved changes give way to it.
+class UpdateStocksListDialog : public QDialog, public Ui_UpdateStocksListDialog, public Vuz::Receiver
 {
     Q_OBJECT
 public:
+    // What NOL3 streams at most; the dialog holds its own additions to it. A stored list that is
+    // already longer (the broker page adds portfolio and set members on its own) is shown whole.
+    static constexpr int Limit = 100;
+
     explicit UpdateStocksListDialog(QWidget* parent = nullptr);
     ~UpdateStocksListDialog() override;
+
+    const std::set<Stock>& workingList() const { return _WorkingList; }
+    const std::vector<QListWidgetItem*>& hiddenItems() const { return _HiddenItems; }
+
+public slots:
+    void updateShareList();
+    void moveRightSelected();
+    void moveRightAll();
+    void moveLeftSelected();
+    void moveLeftAll();
+    void saveClicked();
+    void filterShareList(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);
+    void rebuildSubfilter(const QString& group);
+    void fillShareList(const QString& group);
+    void highlightShareList();
+    void refreshUpdateStocksList();
+    void showLimitCount();
+
+    std::vector<QListWidgetItem*> _HiddenItems;
+    std::set<Stock> _WorkingList;
+    // The group the subfilter was last built for; a change of the subfilter alone keeps it.
+    QString _LastGroup;
 };
 
 } // namespace Dazorez
