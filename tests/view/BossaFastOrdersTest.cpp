@@ -563,11 +563,10 @@ TEST_F(BossaFastOrdersTest, OneClickRefusalsSendNothing)
 
 TEST_F(BossaFastOrdersTest, ScreenshotOfLiveCells)
 {
-    share("ALFAPOL", "ALF");
-    share("BETAMED", "BTM");
-    share("GAMMAPLAST", "GMP");
-    for (const char* name : {"ALFAPOL", "BETAMED", "GAMMAPLAST"})
+    for (const char* name : {"ALFAPOL", "BETAMED", "GAMMAPLAST"}) {
+        share(name, std::string(name).substr(0, 3));
         fastOrdersMember(name, std::string(name).substr(0, 3));
+    }
     held("BETAMED", "BET", 300, 20.0f);
     chooseAccount(SharesAccountNumber);
     _Page->automaticalBuyAmountRadioButton->setChecked(true);
@@ -577,6 +576,8 @@ TEST_F(BossaFastOrdersTest, ScreenshotOfLiveCells)
     apply({snapshot("ALFAPOL", lastPrice(10.5, 10.0)), snapshot("ALFAPOL", bidAsk(10.4, 1500, 10.6, 40)),
            snapshot("BETAMED", lastPrice(21.0, 22.0)), snapshot("BETAMED", bidAsk(21.0, 500, 21.2, 800)),
            snapshot("GAMMAPLAST", bidAsk(-1, 100, -2, 100))});
+    // The buttons that earlier rebuilds replaced go as the event loop would take them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTabWidget window;
     window.resize(1280, 800);
     window.addTab(_Page->bossaFastOrdersTab, QString::fromUtf8("Szybkie zlecenia"));
@@ -586,6 +587,7 @@ TEST_F(BossaFastOrdersTest, ScreenshotOfLiveCells)
     window.removeTab(0);
     _Page->bossaFastOrdersTab->setParent(_Tab.get());
     const int row = rowOf("BETAMED");
+    ASSERT_GE(row, 0);
     // 300 at 21.00 against a cost of 6000, less 0.39% of 6300 (24.57): 275.43, 4.37% of 6300.
     EXPECT_EQ(cellText(row, Result), "275.43 (4.37%)");
 }

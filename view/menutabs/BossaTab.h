@@ -171,12 +171,13 @@ private:
     int getHeldAmount(int row);
     std::shared_ptr<::DataTable> heldPositionOf(int row, std::shared_ptr<BossaAccount>* account);
     QTableWidgetItem* fastOrdersCell(int row, int column);
+    void watchHeldPositions();
 
-    // Within one batch of snapshots a security's broker position is read once; the source of a
-    // listed name is read once while its row exists.
-    std::map<std::string, std::shared_ptr<::DataTable>> _BatchPositions;
-    bool _BatchOpen = false;
+    // A security's broker position is read once and kept until a portfolio's content changes;
+    // the source of a listed name is read once while its row exists.
+    std::map<std::string, std::shared_ptr<::DataTable>> _HeldPositions;
     std::map<std::string, std::string> _FastOrdersSources;
+    std::unique_ptr<Vuz::Receiver> _HeldPositionsWatch;
 };
 
 } // namespace Dazorez

@@ -113,6 +113,7 @@ void BossaTab::updateFastOrdersList()
     // The cells may go with the rows; no highlight may outlive its cell.
     _Highlights.clear();
     _FastOrdersSources.clear();
+    _HeldPositions.clear();
     QTableWidget* table = _Page->fastOrdersTableWidget;
     const int rows = list ? list->size() : 0;
     if (rows == 0) {

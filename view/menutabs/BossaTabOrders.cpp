@@ -14,6 +14,8 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/InformationTableWidget.h"
 #include "view/menutabs/BossaFastOrdersColumns.h"
+#include "vuz/Engine.h"
+#include "vuz/events/NameEvents.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include <QHash>
@@ -144,6 +146,37 @@ std::string sourceOfName(QuotationDataServer& database, const std::string& name)
 
 } // namespace
 
+namespace {
+
+// Forgets the kept broker positions whenever any portfolio's content changes (a booked execution,
+// an operation the user entered or removed).
+class HeldPositionsWatch : public Vuz::Receiver
+{
+public:
+    explicit HeldPositionsWatch(std::map<std::string, DataTablePtr>& positions) : _Positions(positions)
+    {
+        setName("BossaTabHeldPositions");
+        Vuz::Engine* engine = Vuz::Engine::instance();
+        engine->registerReceiver(this);
+        const std::string changed = Vuz::messageTypeId<EvtPortfolioContentChanged>();
+        setHandler(changed, this, &HeldPositionsWatch::onPortfolioContentChanged);
+        engine->registerEventListener(changed, this);
+    }
+
+private:
+    void onPortfolioContentChanged(Vuz::MessagePtr) { _Positions.clear(); }
+
+    std::map<std::string, DataTablePtr>& _Positions;
+};
+
+} // namespace
+
+void BossaTab::watchHeldPositions()
+{
+    if (!_HeldPositionsWatch)
+        _HeldPositionsWatch = std::make_unique<HeldPositionsWatch>(_HeldPositions);
+}
+
 void BossaTab::onNolSecurityInfoChanged(Vuz::MessagePtr message)
 {
     auto* event = dynamic_cast<EvtNolSecurityInfoChanged*>(message.get());
@@ -161,8 +194,6 @@ void BossaTab::displayNolSecurityInfo()
         QMutexLocker lock(&_PendingMutex);
         batch.swap(_PendingSecurityInfo);
     }
-    table->setUpdatesEnabled(false);
-    _BatchOpen = true;
     // Rows are addressed by index for the whole batch: a value written into the sort column must
     // not move them meanwhile.
     const bool sorting = table->isSortingEnabled();
@@ -185,12 +216,10 @@ void BossaTab::displayNolSecurityInfo()
             }
         }
     }
-    _BatchOpen = false;
-    _BatchPositions.clear();
+    // Rows keep the height the rebuild gave them: every cell holds one line of the same font, and
+    // measuring the rows again (button widgets included) cost most of a batch.
     resizeFastOrdersColumns();
-    table->resizeRowsToContents();
     table->setSortingEnabled(sorting);
-    table->setUpdatesEnabled(true);
 }
 
 void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
@@ -292,20 +321,18 @@ std::shared_ptr<::DataTable> BossaTab::heldPositionOf(int row, std::shared_ptr<B
     if ((*account)->getType() != BossaAccount::Shares && (*account)->getType() != BossaAccount::Futures)
         return nullptr;
     const char* portfolio = (*account)->getType() == BossaAccount::Futures ? "#bossa_futures" : "#bossa_shares";
+    watchHeldPositions();
     const std::string key = (*account)->getNumber() + '\n' + name;
-    if (_BatchOpen) {
-        const auto known = _BatchPositions.find(key);
-        if (known != _BatchPositions.end())
-            return known->second;
-    }
+    const auto known = _HeldPositions.find(key);
+    if (known != _HeldPositions.end())
+        return known->second;
     auto source = _FastOrdersSources.find(name);
     if (source == _FastOrdersSources.end())
         source = _FastOrdersSources.emplace(name, sourceOfName(*_Database, name)).first;
     DataTablePtr summary = _Database->getPositionSummary(name, portfolio, source->second);
     if (summary && summary->size() == 0)
         summary.reset();
-    if (_BatchOpen)
-        _BatchPositions[key] = summary;
+    _HeldPositions[key] = summary;
     return summary;
 }
 
