@@ -239,7 +239,7 @@ int main(int argc, char** argv)
     auto stock = std::make_shared<Stock>("1", kName, kTicker, "shrs");
     stock->setData();
     for (int i = 5; i < kBars; i += 9)
-        stock->getData()->addInformation(std::make_shared<Information>(stock, i, "ESPI", "", "Raport",
+        stock->getInformationSet()->addInformation(std::make_shared<Information>(stock, i, "ESPI", "", "Raport",
                                                                        dates[static_cast<size_t>(i)] + " 10:00:00"),
                                          false);
 

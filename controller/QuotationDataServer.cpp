@@ -132,9 +132,17 @@ void QuotationDataServer::rollbackTransaction()
     if (!_TransactionOpen || _TransactionOwner != std::this_thread::get_id())
         return;
     _EodStoreCache.clear();
+    // SQLite may have rolled back on its own after some failures; the transaction is over
+    // either way, and threads waiting for their turn must not wait for ever.
+    struct Ended {
+        QuotationDataServer& server;
+        ~Ended()
+        {
+            server._TransactionOpen = false;
+            server._TransactionEnded.notify_all();
+        }
+    } ended{*this};
     _Connection->query(__LINE__, "ROLLBACK TRANSACTION;");
-    _TransactionOpen = false;
-    _TransactionEnded.notify_all();
 }
 
 void QuotationDataServer::trimCache(std::int64_t budgetBytes)

@@ -12,21 +12,24 @@ void QuotationDataServer::storeInformation(const std::shared_ptr<Information>& i
     if (!stock)
         return;
     // An item is stored once, whichever instrument it came with first; a stored one is never
-    // updated. Testing and inserting together keeps two threads from storing it twice.
-    runAsOneWrite([&] {
-        const bool stored = _Connection
-                                ->query(__LINE__, "SELECT id FROM informations WHERE idPap = ? AND type = ?",
-                                        {information->getId(), information->getType()})
-                                ->size()
-            > 0;
-        if (stored)
-            return;
-        _Connection->query(__LINE__,
-                           "INSERT INTO informations( idShare, source, idPap, type, subtype, title, date ) "
-                           "VALUES( ?, ?, ?, ?, ?, ?, ? );",
-                           {stock->getId(), stock->getSource(), information->getId(), information->getType(),
-                            information->getSubtype(), information->getTitle(), information->getDate()});
-    });
+    // updated. One statement tests and inserts, so two threads cannot store it twice, and a long
+    // reply pays one statement per item inside its transaction.
+    SqlParams params;
+    params.reserve(9);
+    params.emplace_back(stock->getId());
+    params.emplace_back(stock->getSource());
+    params.emplace_back(information->getId());
+    params.emplace_back(information->getType());
+    params.emplace_back(information->getSubtype());
+    params.emplace_back(information->getTitle());
+    params.emplace_back(information->getDate());
+    params.emplace_back(information->getId());
+    params.emplace_back(information->getType());
+    _Connection->executeNoResult(__LINE__,
+                                 "INSERT INTO informations( idShare, source, idPap, type, subtype, title, date ) "
+                                 "SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                 "( SELECT id FROM informations WHERE idPap = ? AND type = ? );",
+                                 params);
 }
 
 DataTablePtr QuotationDataServer::getInformations(const std::shared_ptr<Stock>& stock)

@@ -270,6 +270,12 @@ SQLiteDbController::SQLiteDbController(const std::string& filePath)
     open(filePath);
 }
 
+SQLiteDbController::SQLiteDbController(const std::string& filePath, Access access)
+    : _FilePath(filePath), _Access(access), _Cache(new StatementCache)
+{
+    open(filePath);
+}
+
 SQLiteDbController::~SQLiteDbController()
 {
     close();
@@ -289,7 +295,8 @@ void SQLiteDbController::open(const std::string& filePath)
 {
     close();
     _FilePath = filePath;
-    if (!filePath.empty() && filePath != ":memory:") {
+    const bool readOnly = _Access == Access::ReadOnly;
+    if (!readOnly && !filePath.empty() && filePath != ":memory:") {
         // The files hold the user's data and secrets: create them for the owner only. A folder
         // that does not exist is left to SQLite to report.
         const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -297,8 +304,8 @@ void SQLiteDbController::open(const std::string& filePath)
             ::close(fd);
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(filePath.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(filePath.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);

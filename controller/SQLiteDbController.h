@@ -28,12 +28,17 @@ class RowSink;
 class SQLiteDbController
 {
 public:
+    enum class Access { ReadWrite, ReadOnly };
+
     explicit SQLiteDbController(const std::string& filePath);
+    // ReadOnly neither creates the file nor writes to it: for another installation's database,
+    // which this program only reads.
+    SQLiteDbController(const std::string& filePath, Access access);
     ~SQLiteDbController();
     SQLiteDbController(const SQLiteDbController&) = delete;
     SQLiteDbController& operator=(const SQLiteDbController&) = delete;
 
-    // A file that does not exist is created, readable by its owner only.
+    // A file that does not exist is created, readable by its owner only (read-write access).
     void open(const std::string& filePath);
 
     // Runs the text and returns one row with the column "id": the connection's last inserted
@@ -99,6 +104,7 @@ private:
 
     sqlite3* _Db = nullptr;
     std::string _FilePath;
+    Access _Access = Access::ReadWrite;
     std::unique_ptr<StatementCache> _Cache;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Dazorez {
 
@@ -12,25 +13,43 @@ class Stock;
 class Information
 {
 public:
-    Information(std::shared_ptr<Stock> stock, int id, std::string type, std::string subtype, std::string title,
-                std::string date);
+    // The item's stock; the texts start empty and the creator fills them before the item is
+    // added anywhere.
+    explicit Information(const std::shared_ptr<Stock>& stock);
+    // The whole item at once; the kind follows from the type.
+    Information(const std::shared_ptr<Stock>& stock, int id, std::string type, std::string subtype,
+                std::string title, std::string date);
 
-    const std::shared_ptr<Stock>& getStock() const { return _Stock; }
+    // The kind that a type stands for: 1 for exactly "espi", 2 for exactly "ebi", else 0.
+    static int kindOfType(const std::string& type);
+
+    // The texts are set before the item is shared and never change afterwards, so they are
+    // handed out by reference. Empty once the stock is gone. The item does not keep its stock alive: the stock holds its
+    // news set, which holds the item, and a strong pointer back would keep all three for ever.
+    std::shared_ptr<Stock> getStock() const { return _Stock.lock(); }
     // The news agency's id of the item; with the type it tells items apart.
     int getId() const { return _Id; }
-    const std::string& getType() const { return _Type; }
-    const std::string& getSubtype() const { return _Subtype; }
-    const std::string& getTitle() const { return _Title; }
-    // Publication date and time as the services give it.
+    void setId(int id) { _Id = id; }
+    // Publication date and time as the services give it ("YYYY-MM-DD hh:mm:ss").
     const std::string& getDate() const { return _Date; }
+    void setDate(std::string date) { _Date = std::move(date); }
+    const std::string& getTitle() const { return _Title; }
+    void setTitle(std::string title) { _Title = std::move(title); }
+    int getKind() const { return _Kind; }
+    void setKind(int kind) { _Kind = kind; }
+    const std::string& getType() const { return _Type; }
+    void setType(std::string type) { _Type = std::move(type); }
+    const std::string& getSubtype() const { return _Subtype; }
+    void setSubtype(std::string subtype) { _Subtype = std::move(subtype); }
 
 private:
-    std::shared_ptr<Stock> _Stock;
-    int _Id;
+    int _Id = 0;
+    std::string _Date;
+    std::string _Title;
+    int _Kind = 0;
     std::string _Type;
     std::string _Subtype;
-    std::string _Title;
-    std::string _Date;
+    std::weak_ptr<Stock> _Stock;
 };
 
 typedef std::shared_ptr<Information> InformationPtr;

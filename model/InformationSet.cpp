@@ -8,18 +8,34 @@
 #include "network/JsonRpcRequest.h"
 #include "utilities/Assertion.h"
 #include "utilities/LogManager.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ServiceEvents.h"
 
 #include <json/value.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace Dazorez {
 
 namespace {
 
 const char* const NoDate = "1989-01-01 00:00:00";
+const char* const ProgressStep = "InformationSet";
+
+// Numbers the receivers of the sets: "InformationSet0" for the first set made, and so on.
+std::atomic<int> s_SetNumber{0};
 
 // Reply members are read as text: absent or null is empty, a number is its decimal text.
 std::string memberText(const Json::Value& item, const char* name)
 {
+    if (!item.isObject())
+        return std::string();
     const Json::Value& value = item[name];
     if (value.isNull())
         return std::string();
@@ -30,19 +46,65 @@ std::string memberText(const Json::Value& item, const char* name)
     return value.asString();
 }
 
+// The agency id as a decimal text: leading blanks skipped, a sign allowed, what follows the
+// digits ignored. A text without a number, or one beyond 32 bits, ends the reply or the load
+// with the services' own wording of the fault.
+int idFromText(const std::string& text)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin)
+        throw std::invalid_argument("invalid stoi argument");
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw std::out_of_range("stoi argument out of range");
+    return static_cast<int>(value);
+}
+
+std::shared_ptr<Information> makeItem(const std::shared_ptr<Stock>& stock, const std::string& id, std::string type,
+                                      std::string subtype, std::string date, std::string title)
+{
+    auto item = std::make_shared<Information>(stock);
+    item->setId(idFromText(id));
+    item->setKind(Information::kindOfType(type));
+    item->setType(std::move(type));
+    item->setSubtype(std::move(subtype));
+    item->setDate(std::move(date));
+    item->setTitle(std::move(title));
+    return item;
+}
+
 } // namespace
 
 InformationSet::InformationSet(const std::shared_ptr<Stock>& stock)
     : _Stock(stock)
     , _LastDate(NoDate)
 {
+    setName(ProgressStep + std::to_string(s_SetNumber++));
+    Vuz::Engine* engine = Vuz::Engine::instance();
+    engine->registerReceiver(this);
+    setHandler(Vuz::messageTypeId<EvtJsonRpcDownloadFinished>(), this, &InformationSet::onJsonRpcDownloadFinished);
+    setHandler(Vuz::messageTypeId<EvtJsonRpcParsingFinished>(), this, &InformationSet::onJsonRpcParsingFinished);
+    engine->registerEventListener(Vuz::messageTypeId<EvtJsonRpcDownloadFinished>(), this);
+    engine->registerEventListener(Vuz::messageTypeId<EvtJsonRpcParsingFinished>(), this);
 }
 
-InformationSet::~InformationSet() = default;
+InformationSet::~InformationSet()
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _CurrentRequest.reset();
+    _Items.clear();
+}
 
 QuotationDataServer& InformationSet::database() const
 {
     return _Database ? *_Database : *QuotationDataServer::instance();
+}
+
+void InformationSet::postProgress(int value)
+{
+    postEvent(Vuz::MessagePtr(new EvtProgressChanged(value, 100, ProgressStep)));
 }
 
 int InformationSet::getCount() const
@@ -51,33 +113,24 @@ int InformationSet::getCount() const
     return _Count;
 }
 
-std::shared_ptr<InformationSet::DayItems> InformationSet::getInformation(const std::string& date) const
-{
-    DZ_ASSERT(date.size() != 0 && "Bad parameter", "date.size() != 0 && \"Bad parameter\"", "model/InformationSet");
-    const std::shared_ptr<Stock> stock = getStock();
-    std::lock_guard<std::mutex> lock(_Mutex);
-    const auto day = _Held.find(date);
-    if (day == _Held.end())
-        return std::shared_ptr<DayItems>();
-    auto items = std::make_shared<DayItems>();
-    for (const auto& item : day->second) {
-        const ItemTexts& t = item.second;
-        items->emplace(item.first, std::make_shared<Information>(stock, item.first, t.type, t.subtype, t.title, t.date));
-    }
-    return items;
-}
-
 std::string InformationSet::getLastDate() const
 {
     std::lock_guard<std::mutex> lock(_Mutex);
     return _LastDate;
 }
 
+std::shared_ptr<InformationSet::DayItems> InformationSet::getInformation(const std::string& date) const
+{
+    DZ_ASSERT(date.size() != 0 && "Bad parameter", "date.size() != 0 && \"Bad parameter\"", "model/InformationSet");
+    std::lock_guard<std::mutex> lock(_Mutex);
+    const auto day = _Items.find(date);
+    return day == _Items.end() ? std::shared_ptr<DayItems>() : day->second;
+}
+
 std::shared_ptr<Request> InformationSet::requestUpdate()
 {
     const std::shared_ptr<Stock> stock = getStock();
-    const UserAccountPtr account = UserAccountsManager::instance()->getCurrentAccount();
-    if (!stock || !account)
+    if (!stock)
         return std::shared_ptr<Request>();
     auto request = std::make_shared<JsonRpcRequest>();
     request->setMethod("getInformationSet");
@@ -85,6 +138,9 @@ std::shared_ptr<Request> InformationSet::requestUpdate()
     request->addParam("stockType", stock->getSource());
     request->addParam("start", getLastDate());
     request->addParam("end", std::string());
+    const UserAccountPtr account = UserAccountsManager::instance()->getCurrentAccount();
+    if (!account)
+        return std::shared_ptr<Request>();
     request->addParam("sid", account->getSid());
     // The stock (or its news set) may go before the reply comes; the reply then has nowhere to
     // go. The stock's own pointer keeps the set alive while the reply is added.
@@ -92,47 +148,67 @@ std::shared_ptr<Request> InformationSet::requestUpdate()
     const InformationSet* const self = this;
     request->addCallback([owner, self](const RequestPtr& done) {
         const std::shared_ptr<Stock> alive = owner.lock();
-        const std::shared_ptr<InformationSet> set = alive ? alive->getData() : std::shared_ptr<InformationSet>();
+        const std::shared_ptr<InformationSet> set = alive ? alive->getInformationSet() : std::shared_ptr<InformationSet>();
         if (set && set.get() == self)
             set->onReply(done);
     });
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _CurrentRequest = request;
     return request;
 }
 
 void InformationSet::onReply(const std::shared_ptr<Request>& request)
 {
+    // The final progress goes out however the handling ends, after the transaction is closed.
+    struct FinalProgress
+    {
+        InformationSet& set;
+        ~FinalProgress() { set.postProgress(100); }
+    } finalProgress{*this};
+
     const auto* rpc = dynamic_cast<const JsonRpcRequest*>(request.get());
     const std::shared_ptr<Stock> stock = getStock();
     if (!rpc || !stock)
         return;
-    const Json::Value reply = rpc->getResult();
-    if (reply.isObject() && !reply["error"].isNull()) {
-        const Json::Value& error = reply["error"];
-        LogManager::instance()->log("!!!ERROR API: "
-                                    + (error.isObject() ? memberText(error, "message") : error.toStyledString()));
+    // Read in place: a reply of thousands of items is not copied.
+    const Json::Value& reply = rpc->getReply();
+    if (!reply.isObject())
+        return;
+    const Json::Value& error = reply["error"];
+    if (!error.isNull()) {
+        LogManager::instance()->log("!!!ERROR API: " + memberText(error, "message"));
         return;
     }
-    if (!reply.isObject() || !reply["result"].isObject() || !reply["result"]["data"].isArray())
+    const Json::Value& result = reply["result"];
+    if (!result.isObject() || !result["data"].isArray())
         return;
-    const Json::Value& data = reply["result"]["data"];
-    if (data.empty())
+    const Json::Value& data = result["data"];
+    const Json::ArrayIndex n = data.size();
+    if (n == 0)
         return;
+
     QuotationDataServer& db = database();
-    // One transaction for the whole reply; an item that cannot be read ends the reply, and what
-    // was stored before it stays.
+    // One transaction for the whole reply, ended on this thread whatever happens: a bad id or a
+    // database error keeps what was stored before it, as the set keeps those items too.
     db.beginTransaction();
-    try {
-        for (const Json::Value& item : data) {
-            addInformation(std::make_shared<Information>(stock, std::stoi(memberText(item, "id")),
-                                                         memberText(item, "type"), memberText(item, "subtype"),
-                                                         memberText(item, "title"), memberText(item, "date")),
-                           true);
+    struct EndTransaction
+    {
+        QuotationDataServer& db;
+        ~EndTransaction() { db.endTransaction(); }
+    } endTransaction{db};
+    int posted = 15;
+    for (Json::ArrayIndex i = 0; i < n; ++i) {
+        const Json::Value& element = data[i];
+        addInformation(makeItem(stock, memberText(element, "id"), memberText(element, "type"),
+                                memberText(element, "subtype"), memberText(element, "date"),
+                                memberText(element, "title")),
+                       true);
+        const int progress = static_cast<int>(static_cast<double>(i) / n * 85 + 15);
+        if (progress != posted) {
+            postProgress(progress);
+            posted = progress;
         }
-    } catch (...) {
-        db.endTransaction();
-        throw;
     }
-    db.endTransaction();
 }
 
 void InformationSet::addInformation(const std::shared_ptr<Information>& information, bool store)
@@ -144,11 +220,23 @@ void InformationSet::addInformation(const std::shared_ptr<Information>& informat
     }
     {
         std::lock_guard<std::mutex> lock(_Mutex);
-        std::map<int, ItemTexts>& day = _Held[date.substr(0, date.find(' '))];
-        if (day.emplace(information->getId(), ItemTexts{information->getType(), information->getSubtype(),
-                                                        information->getTitle(), date})
-                .second)
+        const std::string_view dayText = std::string_view(date).substr(0, date.find(' '));
+        auto found = _Items.find(dayText);
+        if (found == _Items.end())
+            found = _Items.emplace(std::string(dayText), nullptr).first;
+        std::shared_ptr<DayItems>& day = found->second;
+        const int id = information->getId();
+        if (!day) {
+            day = std::make_shared<DayItems>();
+            day->emplace(id, information);
             ++_Count;
+        } else if (day->count(id) == 0) {
+            // A map that a reader holds is left as it is: the reader walks it without our lock.
+            if (day.use_count() > 1)
+                day = std::make_shared<DayItems>(*day);
+            day->emplace(id, information);
+            ++_Count;
+        }
         if (_LastDate < date)
             _LastDate = date;
     }
@@ -160,7 +248,7 @@ void InformationSet::reset(bool clearStored)
 {
     {
         std::lock_guard<std::mutex> lock(_Mutex);
-        _Held.clear();
+        _Items.clear();
         _Count = 0;
         _LastDate = NoDate;
     }
@@ -177,10 +265,28 @@ void InformationSet::loadFromDatabase()
     const DataTablePtr rows = database().getInformations(stock);
     for (int i = 0; i < rows->size(); ++i) {
         const DataRow& row = *rows->row(i);
-        addInformation(std::make_shared<Information>(stock, std::stoi(row["idPap"]), row["type"], row["subtype"],
-                                                     row["title"], row["date"]),
-                       false);
+        addInformation(makeItem(stock, row["idPap"], row["type"], row["subtype"], row["date"], row["title"]), false);
     }
+}
+
+bool InformationSet::isCurrentRequest(std::int64_t requestId) const
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    return _CurrentRequest && static_cast<std::uint64_t>(requestId) == JsonRpcRequest::requestCounter();
+}
+
+void InformationSet::onJsonRpcDownloadFinished(Vuz::MessagePtr message)
+{
+    const auto* event = dynamic_cast<const EvtJsonRpcDownloadFinished*>(message.get());
+    if (event && isCurrentRequest(event->getRequestId()))
+        postProgress(10);
+}
+
+void InformationSet::onJsonRpcParsingFinished(Vuz::MessagePtr message)
+{
+    const auto* event = dynamic_cast<const EvtJsonRpcParsingFinished*>(message.get());
+    if (event && isCurrentRequest(event->getRequestId()))
+        postProgress(15);
 }
 
 } // namespace Dazorez

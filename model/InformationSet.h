@@ -1,7 +1,11 @@
 #pragma once
 
 #include "model/RemoteObject.h"
+#include "vuz/Message.h"
+#include "vuz/Receiver.h"
+#include "vuz/Sender.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,14 +14,24 @@
 namespace Dazorez {
 
 class Information;
+class JsonRpcRequest;
 class QuotationDataServer;
 class Stock;
 
-// The news items of one stock: how many are held and the newest date among them, filled from the
-// database and by the services' "getInformationSet" call, whose items are stored as they come.
-class InformationSet : public RemoteObject
+// The news items of one stock, grouped by day, filled from the database and by the services'
+// "getInformationSet" call, whose items are stored as they come. Each set is a message-engine
+// receiver of its own ("InformationSet0", "InformationSet1", ...) that turns the request's
+// download and parse events into progress of the step "InformationSet".
+//
+// The set is filled on a worker thread while the GUI thread reads it, so everything it holds is
+// behind its own lock; a day's map handed out is never changed afterwards (a later item of that
+// day goes into a fresh copy), so a caller may walk it without the lock.
+class InformationSet : public RemoteObject, public Vuz::Sender, public Vuz::Receiver
 {
 public:
+    // The items of one day, the greatest news agency id first.
+    typedef std::map<int, std::shared_ptr<Information>, std::greater<int>> DayItems;
+
     explicit InformationSet(const std::shared_ptr<Stock>& stock);
     ~InformationSet() override;
 
@@ -35,33 +49,32 @@ public:
     void reset(bool clearStored);
     int getCount() const;
     std::string getLastDate() const;
-    // The items of one day ("YYYY-MM-DD"), keyed by their id; empty when the day has none. Read
-    // from memory: the chart asks for every day it shows.
-    typedef std::map<int, std::shared_ptr<Information>> DayItems;
+    // The items of one day ("YYYY-MM-DD"); empty when the day has none. The same map comes back
+    // until an item is added to that day or the set is emptied.
     std::shared_ptr<DayItems> getInformation(const std::string& date) const;
     // An item without a date is logged and dropped. With store, it goes to the database too.
     void addInformation(const std::shared_ptr<Information>& information, bool store);
-    // The request's callback: adds and stores the items of the reply.
+    // The request's callback: adds and stores the items of the reply in one transaction.
     void onReply(const std::shared_ptr<Request>& request);
+
+    void onJsonRpcDownloadFinished(Vuz::MessagePtr message);
+    void onJsonRpcParsingFinished(Vuz::MessagePtr message);
 
     // Test seam: the data server the items are read from and stored in (default: the program's).
     void setDatabase(QuotationDataServer* database) { _Database = database; }
 
 private:
     QuotationDataServer& database() const;
+    bool isCurrentRequest(std::int64_t requestId) const;
+    void postProgress(int value);
 
     std::weak_ptr<Stock> _Stock;
     QuotationDataServer* _Database = nullptr;
     mutable std::mutex _Mutex;
-    // The texts of an item; the item itself holds its stock, which holds this set.
-    struct ItemTexts
-    {
-        std::string type, subtype, title, date;
-    };
-    // Every item held by day, then news agency id: an id counts once a day.
-    std::map<std::string, std::map<int, ItemTexts>> _Held;
+    std::map<std::string, std::shared_ptr<DayItems>, std::less<>> _Items;
     int _Count = 0;
     std::string _LastDate;
+    std::shared_ptr<JsonRpcRequest> _CurrentRequest;
 };
 
 } // namespace Dazorez

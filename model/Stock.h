@@ -23,7 +23,7 @@ public:
     std::string getName() const { return _Name; }
     std::string getTicker() const { return _Ticker; }
     std::string getSource() const { return _Source; }
-    std::shared_ptr<InformationSet> getData() const { return _Data; }
+    std::shared_ptr<InformationSet> getInformationSet() const { return _Data; }
 
     // Gives the stock a new, empty news set. Throws std::bad_weak_ptr when no shared pointer
     // owns the stock.

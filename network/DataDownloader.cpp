@@ -226,6 +226,11 @@ void DataDownloader::logMasked(const std::string& text, bool alsoGeneralList)
     LogManager::instance()->log(line);
 }
 
+void DataDownloader::setServers(std::shared_ptr<ServerManager> servers)
+{
+    _Services.servers = std::move(servers);
+}
+
 std::string DataDownloader::identificationQuery() const
 {
     return Dazorez::identificationQuery(_IdentityProvider ? _IdentityProvider() : currentAccountIdentity());

@@ -83,6 +83,9 @@ public:
     // values of the identification query are empty.
     void setIdentityProvider(IdentityProvider provider);
     void setTiming(const Timing& timing);
+    // Test seam: the server list of the transfers from now on (a test's own service); set while
+    // no transfer runs.
+    void setServers(std::shared_ptr<ServerManager> servers);
     // Test seam: every progress event of the reply reader, in posting order.
     void setProgressObserver(ProgressObserver observer);
 

@@ -282,7 +282,7 @@ void DownloadSelectedEodThread::requestNews()
 {
     const StockPtr stock =
         _StockLookup ? _StockLookup(name, ticker, source) : StockList::instance()->getStock(name, ticker, source);
-    const std::shared_ptr<InformationSet> news = stock ? stock->getData() : std::shared_ptr<InformationSet>();
+    const std::shared_ptr<InformationSet> news = stock ? stock->getInformationSet() : std::shared_ptr<InformationSet>();
     if (!news)
         return;
     if (news->getCount() == 0)
@@ -364,10 +364,11 @@ void ImportDataThread::run()
 {
     const QString empty;
     const QString& text = _Text ? *_Text : empty;
+    _Completed = false;
     try {
         if (!_Import)
             throw std::runtime_error("No import is set");
-        _Import(text, _Flags[0], _Flags[1], _Flags[2], _Flags[3], _Flags[4], _Flags[5], _Flags[6], _Flags[7],
+        _Completed = _Import(text, _Flags[0], _Flags[1], _Flags[2], _Flags[3], _Flags[4], _Flags[5], _Flags[6], _Flags[7],
                 _Flags[8], _Flags[9], _Flags[10]);
     } catch (const std::exception& e) {
         reportError(withType("Błąd podczas importu danych. Spróbuj ponownie.\n\n", e));

@@ -92,8 +92,8 @@ class ImportDataThread : public QThread
 public:
     // The text and the eleven section flags: workspace, chart objects, sets, transactions, stop
     // losses, take profits, cash operations, user alerts, stop-loss alerts, take-profit alerts,
-    // user notes.
-    using Import = std::function<void(const QString& text, bool workspace, bool chartObjects, bool sets,
+    // user notes. The import tells whether it ran to its end.
+    using Import = std::function<bool(const QString& text, bool workspace, bool chartObjects, bool sets,
                                       bool transactions, bool stopLosses, bool takeProfits, bool cashOperations,
                                       bool userAlerts, bool stopLossAlerts, bool takeProfitAlerts, bool userNotes)>;
 
@@ -102,12 +102,16 @@ public:
     void setParameters(const QString* text, bool workspace, bool chartObjects, bool sets, bool transactions,
                        bool stopLosses, bool takeProfits, bool cashOperations, bool userAlerts, bool stopLossAlerts,
                        bool takeProfitAlerts, bool userNotes);
+    // After the run: true only when the import ran to its end; an error, shown and logged by the
+    // run, or an import that took nothing leaves it false.
+    bool completed() const { return _Completed; }
 
 protected:
     void run() override;
 
 private:
     Import _Import;
+    std::atomic<bool> _Completed{false};
     const QString* _Text = nullptr;
     bool _Flags[11] = {};
 };

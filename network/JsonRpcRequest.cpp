@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace Dazorez {
 
@@ -94,7 +95,7 @@ void JsonRpcRequest::addCallback(Callback callback)
     _Callbacks.push_back(std::move(callback));
 }
 
-Json::Value JsonRpcRequest::getResult() const
+const Json::Value& JsonRpcRequest::getReply() const
 {
     return _Result;
 }
@@ -141,13 +142,14 @@ void JsonRpcRequest::run()
     postEvent(Vuz::MessagePtr(new EvtJsonRpcDownloadFinished(static_cast<std::int64_t>(_Id))));
 
     Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
+    // Replies carry no comments worth keeping; collecting them costs a long reply dearly.
+    builder["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     Json::Value parsed;
     const bool parsedOk = reader->parse(reply.data(), reply.data() + reply.size(), &parsed, &errors);
     if (parsedOk)
-        _Result = parsed;
+        _Result = std::move(parsed);
     postEvent(Vuz::MessagePtr(new EvtJsonRpcParsingFinished(static_cast<std::int64_t>(_Id))));
 
     if (parsedOk)

@@ -40,7 +40,8 @@ public:
     void addParam(const std::string& name, const std::string& value,
                   ServiceCharset charset = ServiceCharset::Windows1250);
     void addCallback(Callback callback);
-    Json::Value getResult() const;
+    // The parsed reply (null before it is parsed); it stays as long as the request.
+    const Json::Value& getReply() const;
 
     // Test seam: where the body goes; by default the program's DataDownloader.
     void setTransport(Transport transport);

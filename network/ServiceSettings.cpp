@@ -62,4 +62,55 @@ std::string makerPageAddress(const ApplicationOptions& options, const std::strin
     return "https://" + host + pathAndQuery;
 }
 
+const OutsideSite OutsideSites[] = {
+    {"site_book_shop", "https://www.empik.com/ksiazki/biznes-ekonomia"},
+    {"site_news_agency", "https://biznes.pap.pl/"},
+    {"site_broker_alior", "https://www.aliorbank.pl/"},
+    {"site_broker_pekao", "https://www.pekao.com.pl/"},
+    {"site_broker_bossa", "https://bossa.pl/"},
+    {"site_broker_bzwbk", "https://www.santander.pl/"},
+    {"site_broker_emakler", "https://www.mbank.pl/"},
+    {"site_broker_ing", "https://www.ing.pl/"},
+    {"site_broker_millennium", "https://www.bankmillennium.pl/"},
+    {"site_broker_pko", "https://www.pkobp.pl/"},
+    {"site_gpw", "https://www.gpw.pl/"},
+    {"site_newconnect", "https://newconnect.pl/"},
+    {"site_gpwinfostrefa", "https://www.gpwinfostrefa.pl/"},
+    {"site_parkiet", "https://www.parkiet.com/"},
+    {"site_stooq", "https://stooq.pl/"},
+    {"site_bankier", "https://www.bankier.pl/"},
+    {"site_biznespap", "https://biznes.pap.pl/"},
+    {"site_money", "https://www.money.pl/"},
+    {"site_pb", "https://www.pb.pl/"},
+};
+const std::size_t OutsideSiteCount = sizeof(OutsideSites) / sizeof(OutsideSites[0]);
+
+namespace {
+
+bool isWebAddress(const std::string& address)
+{
+    for (const char* scheme : {"https://", "http://"}) {
+        const std::string prefix(scheme);
+        if (address.compare(0, prefix.size(), prefix) == 0) {
+            const std::string rest = address.substr(prefix.size());
+            const std::string host = rest.substr(0, rest.find('/'));
+            return isPlainHost(host) && address.find_first_of(" \t\r\n") == std::string::npos;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string outsideSiteAddress(const ApplicationOptions& options, const std::string& key)
+{
+    for (const OutsideSite& site : OutsideSites) {
+        if (key != site.key)
+            continue;
+        const std::string configured = options.textOrEmpty(key);
+        return isWebAddress(configured) ? configured : std::string(site.address);
+    }
+    return std::string();
+}
+
 } // namespace Dazorez

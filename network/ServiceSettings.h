@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,5 +33,20 @@ struct ServiceSettings
 extern const char* const WebHostKey; // "web_host"
 // "https://" host followed by pathAndQuery, which starts with "/".
 std::string makerPageAddress(const ApplicationOptions& options, const std::string& pathAndQuery);
+
+// The outside web sites the program opens (the book shop, the news agency, brokers, the exchange
+// and portals): one table, each address overridable by the option of its key, so that a run or a
+// test can point every one of them at a page of its own.
+struct OutsideSite
+{
+    const char* key;
+    const char* address; // used while the option is absent
+};
+extern const OutsideSite OutsideSites[];
+extern const std::size_t OutsideSiteCount;
+
+// The address of the site of that key: the option's value when it is an http(s) address with a
+// host, else the table's. Empty for a key that is not in the table.
+std::string outsideSiteAddress(const ApplicationOptions& options, const std::string& key);
 
 } // namespace Dazorez

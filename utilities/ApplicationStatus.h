@@ -34,6 +34,8 @@ public:
 
     bool userActivity() const { return _UserActivity.load(); }
     void setUserActivity() { _UserActivity.store(true); }
+    // The idle logic that reads the flag starts it again.
+    void clearUserActivity() { _UserActivity.store(false); }
 
 private:
     std::atomic<int> _Status{NotYetKnown};

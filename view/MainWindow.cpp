@@ -147,10 +147,10 @@ void MainWindow::initializeTabs()
     optionsQuotationsTab->initialize(this, _Database, _Options);
     optionsTaTab->createConnections();
     optionsPortfolioTab->initialize();
-    optionsInformationTab->setupWebViews();
-    optionsCommunityTab->initialize();
+    optionsInformationTab->setupWebViews(this, _Database, _Options);
+    optionsCommunityTab->initialize(this);
     optionsNoteTab->initialize(noteTextEdit, _Database);
-    optionsBooksTab->setupToolBar();
+    optionsBooksTab->setupToolBar(_Options);
     optionsBrowserTab->setupToolBar(_Options);
 
     // Built by the form but never shown; they stay alive with the window.

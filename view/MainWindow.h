@@ -343,6 +343,8 @@ private:
     // The three comment pages of the welcome page, from the service's host.
     void loadCommentPages();
     bool taPageShown = false;
+    // The books page loads its start page on its first showing only.
+    bool booksPageShown = false;
     // Rebuilds the list from the rows; with marks (lower-case name -> marks), the items get
     // them and their looks.
     void fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,

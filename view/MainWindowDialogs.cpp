@@ -1,6 +1,7 @@
 #include "view/MainWindow.h"
 
 #include "platform/SystemMessageBox.h"
+#include "utilities/ApplicationStatus.h"
 #include "view/dialogs/AboutDzDialog.h"
 #include "view/dialogs/AccountRemainderDialog.h"
 #include "view/dialogs/CleanUpDatabaseDialog.h"
@@ -89,12 +90,14 @@ void MainWindow::showExportDataDialog()
 {
     ExportDataDialog dialog(nullptr);
     dialog.exec();
+    ApplicationStatus::instance()->setUserActivity();
 }
 
 void MainWindow::showImportDataDialog()
 {
     ImportDataDialog dialog(nullptr);
     dialog.exec();
+    ApplicationStatus::instance()->setUserActivity();
 }
 
 void MainWindow::downloadAllTaData()

@@ -88,6 +88,9 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
     } else if (page == "optionsQuotationsTab") {
         if (!quotationsTabWidget->hasFocus() && key != Qt::Key_Shift && onlyShiftHeld(e))
             redirectToSearchField(quickSearchTextLineEdit, e);
+    } else if (page == "optionsInformationTab") {
+        if (!quickSearchInformationTextLineEdit->hasFocus() && key != Qt::Key_Shift && onlyShiftHeld(e))
+            redirectToSearchField(quickSearchInformationTextLineEdit, e);
     }
 }
 

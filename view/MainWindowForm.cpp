@@ -68,6 +68,8 @@ void Ui_MainWindow::addPages()
     optionsNoteTab = addPage<NoteTab>(optionsTabWidget, "optionsNoteTab");
     Ui::NotePage::setupUi(optionsNoteTab);
     optionsBooksTab = addPage<BooksTab>(optionsTabWidget, "optionsBooksTab");
+    Ui::BooksPage::setupUi(optionsBooksTab);
+    optionsBooksTab->setPage(this);
     optionsBrowserTab = addPage<BrowserTab>(optionsTabWidget, "optionsBrowserTab");
     Ui::BrowserPage::setupUi(optionsBrowserTab);
     optionsBrowserTab->setPage(this);

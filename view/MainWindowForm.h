@@ -1,7 +1,11 @@
 #pragma once
 
 #include "ui_AlertsSignalsPage.h"
+<<<<<<< HEAD
 #include "ui_BossaPage.h"
+=======
+#include "ui_BooksPage.h"
+>>>>>>> main
 #include "ui_BrowserPage.h"
 #include "ui_CommunityPage.h"
 #include "ui_InformationPage.h"
@@ -44,6 +48,7 @@ class Ui_MainWindow : public Ui_MainWindowFrame,
                       public Ui::SearchPage,
                       public Ui::NotePage,
                       public Ui::CommunityPage,
+                      public Ui::BooksPage,
                       public Ui::BrowserPage
 {
 public:

@@ -440,7 +440,7 @@ void MainWindow::downloadWholeChart(bool)
     optionsTaTab->showDownloadTaDataOverlay();
     markUserActivity();
     if (const StockPtr stock = StockList::instance()->getStock(instrument.name, instrument.ticker, instrument.source))
-        if (const std::shared_ptr<InformationSet> news = stock->getData())
+        if (const std::shared_ptr<InformationSet> news = stock->getInformationSet())
             news->reset(true);
     hideDownloadDialog();
     startAsyncEodDownload(instrument.name, instrument.ticker, instrument.source, true);

@@ -5,6 +5,7 @@
 #include "view/WindowClosing.h"
 #include "view/charts/StockChart.h"
 #include "view/menutabs/BrowserTab.h"
+#include "view/menutabs/BooksTab.h"
 #include "view/menutabs/CommunityTab.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/dialogs/AutoBackupDialog.h"
@@ -118,6 +119,10 @@ void MainWindow::optionTabChanged(int index)
         taPageShown = true;
         optionsTaTab->placeCloseButtons();
         sharesListWidget->setFocus();
+    }
+    if (name == "optionsBooksTab" && !booksPageShown) {
+        optionsBooksTab->loadHomePage();
+        booksPageShown = true;
     }
     if (name == "optionsBrowserTab")
         optionsBrowserTab->goToNewUrl();

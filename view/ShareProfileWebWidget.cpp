@@ -1,9 +1,33 @@
 #include "view/ShareProfileWebWidget.h"
 
+#include <QWebSettings>
+
 namespace Dazorez {
 
-ShareProfileWebWidget::ShareProfileWebWidget(QWidget* parent) : QWebView(parent) {}
+ShareProfileWebWidget::ShareProfileWebWidget(QWidget* parent)
+    : QWebView(parent)
+{
+    settings()->setAttribute(QWebSettings::JavaEnabled, false);
+    settings()->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings()->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+    connect(this, &QWebView::loadFinished, this, &ShareProfileWebWidget::advertiseLoadFinished);
+    connect(&_FailureTimer, &QTimer::timeout, this, &ShareProfileWebWidget::advertLoadFaild);
+    _FailureTimer.setSingleShot(true);
+}
 
 ShareProfileWebWidget::~ShareProfileWebWidget() = default;
+
+void ShareProfileWebWidget::advertiseLoadFinished(bool ok)
+{
+    if (!ok)
+        _FailureTimer.start(1);
+}
+
+void ShareProfileWebWidget::advertLoadFaild() {}
+
+QWebView* ShareProfileWebWidget::createWindow(QWebPage::WebWindowType)
+{
+    return OpenAdvert::createFor(_LastWindowTime, this, _LinkOpener);
+}
 
 } // namespace Dazorez

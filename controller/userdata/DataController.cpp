@@ -11,6 +11,9 @@
 #include "utilities/XmlText.h"
 #include "vuz/events/ServiceEvents.h"
 
+#include <QDomDocument>
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -70,12 +73,18 @@ std::pair<QString, int> DataController::exportUserData(const UserDataSections& s
     return {out.finish(), count};
 }
 
-bool DataController::importXmlData(const QString& text, const UserDataSections& sections)
+namespace {
+
+// Raised by the progress report of an import whose thread was asked to stop.
+struct ImportInterrupted {
+};
+
+} // namespace
+
+bool DataController::readDocument(const QString& text, QDomDocument& document)
 {
     // A text that does not parse to its end imports nothing: the XML library keeps what it read
     // before the fault, and a cut document would otherwise be taken in part.
-    _Skipped = 0;
-    QDomDocument document;
     if (!document.setContent(text, false))
         return false;
     // What no export writes would be stored here and make every later export unreadable.
@@ -84,14 +93,52 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
         return false;
     }
     const QDomElement root = document.documentElement();
-    if (root.isNull() || root.tagName() != QLatin1String("Dazorez"))
-        return false;
+    return !root.isNull() && root.tagName() == QLatin1String("Dazorez");
+}
 
-    postProgress(0, 500);
+UserDataOutline DataController::outline(const QString& text) const
+{
+    UserDataOutline result;
+    QDomDocument document;
+    if (!readDocument(text, document))
+        return result;
+    result.valid = true;
+    for (QDomElement section = document.documentElement().firstChildElement(); !section.isNull();
+         section = section.nextSiblingElement()) {
+        std::vector<std::string>* names = nullptr;
+        if (section.tagName() == QLatin1String("Portfolios"))
+            names = &result.portfolios;
+        else if (section.tagName() == QLatin1String("Sets"))
+            names = &result.sets;
+        else
+            continue;
+        for (QDomNode node = section.firstChild(); !node.isNull(); node = node.nextSibling())
+            names->push_back(node.isElement() ? attribute(node.toElement(), "name") : std::string());
+    }
+    return result;
+}
+
+bool DataController::importXmlData(const QString& text, const UserDataSections& sections, std::string* error,
+                                   bool inCallersTransaction)
+{
+    _Skipped = 0;
+    if (error)
+        error->clear();
+    QDomDocument document;
+    if (!readDocument(text, document))
+        return false;
+    const QDomElement root = document.documentElement();
+
+    // The whole document stands or falls together; a caller with a transaction of its own (the
+    // chart objects file, with its deletions) keeps it and commits or rolls back by the result.
+    const bool ownTransaction = !inCallersTransaction;
+    if (ownTransaction)
+        _Server.beginTransaction();
     const int total = 600;
-    int start = 0;
-    int end = 100;
     try {
+        postProgress(0, 500);
+        int start = 0;
+        int end = 100;
         for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
             const QDomElement section = node.toElement();
             if (section.isNull())
@@ -117,13 +164,44 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
             start += 100;
             end += 100;
         }
-    } catch (const std::exception& error) {
-        // What was stored before the failure stays; the caller tells the user by the result.
-        LogManager::instance()->log(std::string("Błąd podczas importu danych: ") + error.what());
+        if (ownTransaction)
+            _Server.endTransaction();
+    } catch (const ImportInterrupted&) {
+        LogManager::instance()->log("Import of user data interrupted; nothing of it was stored");
+        if (ownTransaction)
+            republishAfterRollback();
         return false;
+    } catch (const std::exception& failure) {
+        LogManager::instance()->log(std::string("Błąd podczas importu danych: ") + failure.what());
+        if (error)
+            *error = failure.what();
+        if (ownTransaction)
+            republishAfterRollback();
+        return false;
+    } catch (...) {
+        if (ownTransaction)
+            republishAfterRollback();
+        throw;
     }
     postProgress(total, total);
     return true;
+}
+
+void DataController::republishAfterRollback()
+{
+    try {
+        _Server.rollbackTransaction();
+    } catch (const std::exception&) {
+        // Logged by the connection; a connection that cannot roll back ends the transaction itself.
+    }
+    // Events of the rolled-back writes may have made views read rows that are gone now.
+    _Server.publishPortfoliosListChanged();
+    _Server.publishSetsListChanged();
+    _Server.publishAllPortfolioContentsChanged();
+    _Server.publishAllStopLossListsChanged();
+    _Server.publishAllTakeProfitListsChanged();
+    _Server.publishAllAlertsListsChanged();
+    _Server.publishAllSetContentsChanged();
 }
 
 void DataController::clearPortfolio(const std::string& portfolioName, bool takeProfits, bool stopLosses,
@@ -161,6 +239,10 @@ void DataController::setProgressObserver(ProgressObserver observer)
 
 void DataController::postProgress(int current, int total)
 {
+    // Every section reports as it goes, so a stop asked of the importing thread is seen soon.
+    const QThread* thread = QThread::currentThread();
+    if (thread && thread->isInterruptionRequested())
+        throw ImportInterrupted();
     if (_ProgressObserver)
         _ProgressObserver(current, total);
     postEvent(makeEvtProgressChanged(new EvtProgressChanged(current, total, ProgressStep)));

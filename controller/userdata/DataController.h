@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+class QDomDocument;
 class QDomElement;
 class DataTable;
 
@@ -40,6 +42,15 @@ struct UserDataSections {
     bool anyAlerts() const { return userAlerts || stopLossAlerts || takeProfitAlerts; }
 };
 
+// What the import asks the user about before anything is written: whether the text is a
+// user-data document that the import would take at all, and the display names of its portfolios
+// and sets in document order (an entry without a name gives the empty text).
+struct UserDataOutline {
+    bool valid = false;
+    std::vector<std::string> portfolios;
+    std::vector<std::string> sets;
+};
+
 // Writes the user's own data (workspace, chart objects, sets, portfolios, alerts, notes) into one
 // XML document and reads such a document back into the database, section by section; also the
 // portfolio file and the chart objects file, which share the document's frame. Database ids never
@@ -69,11 +80,16 @@ public:
     std::pair<QString, int> exportUserData(const UserDataSections& sections, int indent);
     // True when the text is a document with the root "Dazorez" and every chosen section of it was
     // read to its end. A document holding what no export writes (a raw control character, a
-    // non-character) imports nothing. A failed statement or an unreadable date ends the import with
-    // an exception; what was stored before it stays (no transaction is opened here). An entry naming
-    // a portfolio, set or instrument this database lacks is skipped with a log line, and the
-    // entries after it are read.
-    bool importXmlData(const QString& text, const UserDataSections& sections);
+    // non-character) imports nothing. The whole document goes in one transaction, committed only
+    // at its end: a failed statement, an unreadable date or an interruption of the importing
+    // thread (QThread::requestInterruption) leaves the database as it was and gives false; the
+    // failure's text goes to *error (empty for an interruption or a text that is no document).
+    // A caller that has begun a transaction of its own on this thread says so (inCallersTransaction)
+    // and commits or rolls it back by the result. An entry naming a portfolio, set or instrument
+    // this database lacks is skipped with a log line, and the entries after it are read.
+    bool importXmlData(const QString& text, const UserDataSections& sections, std::string* error = nullptr,
+                       bool inCallersTransaction = false);
+    UserDataOutline outline(const QString& text) const;
     // The entries the last import skipped for naming what this database lacks.
     int skippedEntries() const { return _Skipped; }
 
@@ -84,6 +100,14 @@ public:
     // The id in this database of the instrument with that id in another one; empty when either
     // lacks it or the source code is none of shrs, ncon, inds, etf, futr.
     std::string mapInstrumentId(SQLiteDbController& otherDatabase, const std::string& id, const std::string& source);
+
+    // Copies from another installation's database file (UTF-8 path, opened read-only) its chart
+    // objects and the operations, take profits and stop losses of its portfolio 1 into "#default",
+    // each as asked. Rows of instruments this database lacks, or of unknown source codes, are
+    // passed over. All in one transaction of its own: a failure (DzException, an unreadable date)
+    // leaves this database as it was and leaves the call.
+    void importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
+                            bool stopLosses);
 
     // Workspace section.
     int writeWorkspace(UserDataXml::Writer& out);
@@ -98,6 +122,7 @@ public:
     void importUserMarkers(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
     void importUserMarker(const QDomElement& marker);
     void clearUserMarkers();
+    void copyUserMarkers(SQLiteDbController& otherDatabase);
 
     // Sets section.
     int writeSets(UserDataXml::Writer& out);
@@ -126,12 +151,23 @@ public:
     // User notes section (the notes of the user "#default").
     int writeUserNotes(UserDataXml::Writer& out);
     void importUserNotes(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
+    // Removes the notes the document carries: those of "#default".
+    void clearUserNotes();
 
     // Called with every progress event as it is posted, on the posting thread, in posting order.
     using ProgressObserver = std::function<void(int current, int total)>;
     void setProgressObserver(ProgressObserver observer);
 
 private:
+    // Parses the text as the import takes it: well-formed to its end, only what an export writes,
+    // the root "Dazorez".
+    static bool readDocument(const QString& text, QDomDocument& document);
+    // After a rolled-back import the views reload what is stored again.
+    void republishAfterRollback();
+    // The portfolio lists of another database's portfolio 1 into "#default".
+    void copyOperations(SQLiteDbController& otherDatabase);
+    void copyOrders(SQLiteDbController& otherDatabase, const char* table);
+
     // The progress inside a section's window after done of announced items: never outside the
     // window, and an announced count of 0 or fewer than done reads as the window's end.
     void postSectionProgress(int progressStart, int progressEnd, int progressTotal, double fraction);

@@ -63,4 +63,17 @@ void DataController::importUserNotes(const QDomElement& section, int progressSta
     }
 }
 
+void DataController::clearUserNotes()
+{
+    if (!hasNotesUser(_Server))
+        return;
+    const std::string owner = "( SELECT id FROM users WHERE login = ? )";
+    const DataTablePtr removed =
+        _Server.query(__LINE__, "SELECT name, tag FROM users_notes WHERE idUser = " + owner + ";", {NotesLogin});
+    _Server.query(__LINE__, "DELETE FROM users_notes WHERE idUser = " + owner + ";", {NotesLogin});
+    // The notes view reloads the note it shows.
+    for (int i = 0; i < removed->size(); ++i)
+        _Server.publishUserNoteChanged((*removed->row(i))["name"], (*removed->row(i))["tag"]);
+}
+
 } // namespace Dazorez

@@ -181,7 +181,7 @@ TEST_F(UserDataTest, SectionsAreImportedInDocumentOrder)
     EXPECT_EQ(_Workspace.getParam<std::string>("ta_interval"), "week");
 }
 
-TEST_F(UserDataTest, AnUnreadableDateEndsTheImportKeepingWhatWasStoredAndReportsFailure)
+TEST_F(UserDataTest, AnUnreadableDateEndsTheImportKeepingNothingOfItAndReportsFailure)
 {
     const QString text = "<Dazorez><Portfolios number=\"1\"><Portfolio name=\"Domyślny\" use_cash=\"1\">"
                          "<Transactions number=\"3\">"
@@ -194,7 +194,8 @@ TEST_F(UserDataTest, AnUnreadableDateEndsTheImportKeepingWhatWasStoredAndReports
                          "</Transactions></Portfolio></Portfolios>"
                          "<UserNotes number=\"1\"><Note name=\"n\" tag=\"t\">abc</Note></UserNotes></Dazorez>";
     EXPECT_FALSE(_Controller->importXmlData(text, UserDataSections::all()));
-    EXPECT_THAT(rows("SELECT price, amount, date FROM portfolios_operations;"), ElementsAre("10.0|5|2011-12-30"));
+    // The good operation before the bad one goes with the rest of the document.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM portfolios_operations;"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users_notes;"), "0");
     const Progress heard = _Progress->heard();
     ASSERT_FALSE(heard.empty());

@@ -13,7 +13,7 @@ TEST(InformationSetDaysTest, ADayGivesItsItemsByIdAndADayWithoutNewsNothing)
 {
     auto stock = std::make_shared<Stock>("7", "KGHM", "KGH", "shrs");
     stock->setData();
-    InformationSet& news = *stock->getData();
+    InformationSet& news = *stock->getInformationSet();
     const struct
     {
         int id;

@@ -30,13 +30,13 @@ protected:
     {
         auto made = std::make_shared<Stock>(id, name, name, source);
         made->setData();
-        made->getData()->setDatabase(_Database.get());
+        made->getInformationSet()->setDatabase(_Database.get());
         return made;
     }
 
     void add(const std::shared_ptr<Stock>& owner, int id, const char* date)
     {
-        owner->getData()->addInformation(std::make_shared<Information>(owner, id, "ESPI", "", "Komunikat", date), true);
+        owner->getInformationSet()->addInformation(std::make_shared<Information>(owner, id, "ESPI", "", "Komunikat", date), true);
     }
 
     int stored(const std::shared_ptr<Stock>& owner)
@@ -64,22 +64,22 @@ TEST_F(InformationSetResetTest, ResetEmptiesTheSetAndClearsOnlyItsOwnStoredItems
     add(newConnect, 301, "2014-05-14 12:00:00");
     ASSERT_EQ(2, stored(kghm));
 
-    kghm->getData()->reset(false);
-    EXPECT_EQ(0, kghm->getData()->getCount());
-    EXPECT_EQ("1989-01-01 00:00:00", kghm->getData()->getLastDate());
-    EXPECT_FALSE(kghm->getData()->getInformation("2014-05-12"));
+    kghm->getInformationSet()->reset(false);
+    EXPECT_EQ(0, kghm->getInformationSet()->getCount());
+    EXPECT_EQ("1989-01-01 00:00:00", kghm->getInformationSet()->getLastDate());
+    EXPECT_FALSE(kghm->getInformationSet()->getInformation("2014-05-12"));
     EXPECT_EQ(2, stored(kghm)) << "without clearStored the database keeps them";
 
-    kghm->getData()->loadFromDatabase();
-    ASSERT_EQ(2, kghm->getData()->getCount());
-    kghm->getData()->reset(true);
-    EXPECT_EQ(0, kghm->getData()->getCount());
-    EXPECT_EQ("1989-01-01 00:00:00", kghm->getData()->getLastDate());
+    kghm->getInformationSet()->loadFromDatabase();
+    ASSERT_EQ(2, kghm->getInformationSet()->getCount());
+    kghm->getInformationSet()->reset(true);
+    EXPECT_EQ(0, kghm->getInformationSet()->getCount());
+    EXPECT_EQ("1989-01-01 00:00:00", kghm->getInformationSet()->getLastDate());
     EXPECT_EQ(0, stored(kghm));
     EXPECT_EQ(1, stored(pko));
     EXPECT_EQ(1, stored(newConnect));
-    EXPECT_EQ(1, pko->getData()->getCount());
-    EXPECT_EQ("2014-05-12 11:00:00", pko->getData()->getLastDate());
+    EXPECT_EQ(1, pko->getInformationSet()->getCount());
+    EXPECT_EQ("2014-05-12 11:00:00", pko->getInformationSet()->getLastDate());
 }
 
 } // namespace

@@ -73,8 +73,8 @@ TEST_F(StockListTest, FollowsTheActiveSharesAndKeepsTheObjectOfAnUnchangedShare)
     ASSERT_TRUE(kghm && pko);
     EXPECT_EQ(kghm->getId(), _Server->getShareId("KGHM", "KGH"));
     EXPECT_EQ(kghm->getSource(), "shrs");
-    ASSERT_TRUE(kghm->getData());
-    EXPECT_EQ(kghm->getData()->getStock(), kghm);
+    ASSERT_TRUE(kghm->getInformationSet());
+    EXPECT_EQ(kghm->getInformationSet()->getStock(), kghm);
     EXPECT_FALSE(_List->getStock("ORBIS", "ORB", "shrs"));
     EXPECT_FALSE(_List->getStock("KGHM", "KGH", "ncon"));
     EXPECT_FALSE(_List->getStock("KGHM", "KGH", "inds"));
@@ -89,7 +89,7 @@ TEST_F(StockListTest, FollowsTheActiveSharesAndKeepsTheObjectOfAnUnchangedShare)
     const StockPtr renamed = _List->getStock("KGHM", "KGN", "shrs");
     ASSERT_TRUE(renamed);
     EXPECT_NE(renamed, kghm);
-    EXPECT_NE(renamed->getData(), kghm->getData());
+    EXPECT_NE(renamed->getInformationSet(), kghm->getInformationSet());
     const StockPtr orbis = _List->getStock("ORBIS", "ORB", "shrs");
     ASSERT_TRUE(orbis);
     EXPECT_EQ(pko->getName(), "PKOBP"); // a dropped stock lives on with its holder
@@ -99,7 +99,7 @@ TEST_F(StockListTest, FollowsTheActiveSharesAndKeepsTheObjectOfAnUnchangedShare)
     announceShares();
     EXPECT_EQ(_List->getStock("KGHM", "KGN", "shrs"), renamed);
     EXPECT_EQ(_List->getStock("ORBIS", "ORB", "shrs"), orbis);
-    EXPECT_EQ(_List->getStock("ORBIS", "ORB", "shrs")->getData(), orbis->getData());
+    EXPECT_EQ(_List->getStock("ORBIS", "ORB", "shrs")->getInformationSet(), orbis->getInformationSet());
     ASSERT_TRUE(_List->getStock("PKOBP", "PKO", "shrs"));
     EXPECT_NE(_List->getStock("PKOBP", "PKO", "shrs"), pko);
 }
@@ -170,7 +170,7 @@ TEST(StockTest, NewsSetNeedsAnOwnedStockAndNoOneFetchesTheList)
 {
     Stock loose("1", "KGHM", "KGH", "shrs");
     EXPECT_THROW(loose.setData(), std::bad_weak_ptr);
-    EXPECT_FALSE(loose.getData());
+    EXPECT_FALSE(loose.getInformationSet());
 
     auto owned = std::make_shared<Stock>("1", "KGHM", "KGH", "shrs");
     owned->setData();

@@ -138,6 +138,10 @@ TEST_F(DownloaderTest, WithoutAConfiguredHostNothingGoesToTheNetwork)
 
 TEST_F(DownloaderTest, PostAndUserIdExchangeTextsWithTheService)
 {
+    // The upload takes a document only on a session the service issued.
+    const QByteArray sid = service().addAccount("post@dazorez.test", "haslo", "Poczta");
+    ASSERT_FALSE(sid.isEmpty());
+    _Identity = ServiceIdentity{"post@dazorez.test", sid.trimmed().toStdString()};
     const std::string reply = _Downloader->httpsPost("/dazorez/service/api/export_user_data.php", "<data/>",
                                                      "text/xml", false);
     EXPECT_EQ("OK", QByteArray::fromStdString(reply).trimmed().toStdString());

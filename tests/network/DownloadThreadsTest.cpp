@@ -72,8 +72,8 @@ protected:
         const DataTablePtr shares = _Database->getShareList(false);
         ASSERT_GT(shares->size(), 0);
         _Stock = _List->getStock((*shares->row(0))["name"], (*shares->row(0))["ticker"], "shrs");
-        ASSERT_TRUE(_Stock && _Stock->getData());
-        _Stock->getData()->setDatabase(_Database.get());
+        ASSERT_TRUE(_Stock && _Stock->getInformationSet());
+        _Stock->getInformationSet()->setDatabase(_Database.get());
         auto account = std::make_shared<UserAccount>(_Identity.login, "digest", false, "nick");
         account->setSid(_Identity.sid);
         UserAccountsManager::instance()->setCurrentAccount(account);
@@ -210,13 +210,13 @@ TEST_F(NewsTest, SelectedEodThreadFetchesTheNewsThroughTheWorkerPoolAndAsksLater
     EXPECT_EQ(newsRequestsFor(_Stock->getName()), 1);
     const int stored = count("informations");
     EXPECT_GT(stored, 0);
-    EXPECT_EQ(_Stock->getData()->getCount(), stored);
+    EXPECT_EQ(_Stock->getInformationSet()->getCount(), stored);
     EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
 
     // A set that lost its items fills itself from the database first, then asks from its newest.
-    const std::string newest = _Stock->getData()->getLastDate();
+    const std::string newest = _Stock->getInformationSet()->getLastDate();
     _Stock->setData();
-    _Stock->getData()->setDatabase(_Database.get());
+    _Stock->getInformationSet()->setDatabase(_Database.get());
     _Service->clearRequests();
     thread.start();
     ASSERT_TRUE(thread.wait(60000));
@@ -278,10 +278,12 @@ TEST_F(DownloadThreadsTest, ImportAndSelectedEodThreadsReportTheirFailures)
             EXPECT_EQ(seen, text);
             flagsSeen = {a, b, c3, d, e, f, g, h, i, j, k};
             c.fail();
+            return true;
         });
         import.setParameters(&text, true, false, true, false, false, true, false, false, false, false, true);
         import.start();
         ASSERT_TRUE(import.wait(10000));
+        EXPECT_FALSE(import.completed());
         EXPECT_EQ(flagsSeen, (std::vector<bool>{true, false, true, false, false, true, false, false, false, false, true}));
 
         DownloadSelectedEodThread eod(_Downloader.get());
@@ -303,5 +305,20 @@ TEST_F(DownloadThreadsTest, ImportAndSelectedEodThreadsReportTheirFailures)
         const std::vector<std::string> lines = _Log->lines();
         for (const std::string& message : {c.importMessage, c.eodMessage})
             EXPECT_EQ(std::count(lines.begin(), lines.end(), message.substr(0, message.find('\n'))), 1) << message;
+    }
+}
+
+// The opener tells a finished import from one that took nothing by the import's own answer.
+TEST(ImportDataThreadTest, CompletedIsTheImportsAnswer)
+{
+    const QString text = QStringLiteral("<Dazorez/>");
+    for (bool answer : {true, false}) {
+        ImportDataThread import([answer](const QString&, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+                                         bool) { return answer; });
+        import.setParameters(&text, false, false, false, false, false, false, false, false, false, false, false);
+        EXPECT_FALSE(import.completed());
+        import.start();
+        ASSERT_TRUE(import.wait(10000));
+        EXPECT_EQ(import.completed(), answer);
     }
 }

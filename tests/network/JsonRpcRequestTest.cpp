@@ -161,7 +161,7 @@ TEST_F(JsonRpcRequestTest, ReplyReachesCallbacksInOrderAndBothEventsArePosted)
     request->addCallback([&](const RequestPtr&) { calls.push_back("first"); throw std::runtime_error("kaput"); });
     request->addCallback([&](const RequestPtr& r) {
         calls.push_back("second");
-        seen = std::static_pointer_cast<JsonRpcRequest>(r)->getResult();
+        seen = std::static_pointer_cast<JsonRpcRequest>(r)->getReply();
     });
     runAndDeliver(*request);
 
@@ -188,7 +188,7 @@ TEST_F(JsonRpcRequestTest, ErrorObjectIsHandedToCallbacksLikeAnyReply)
 {
     auto request = makeRequest("");
     Json::Value seen;
-    request->addCallback([&](const RequestPtr& r) { seen = std::static_pointer_cast<JsonRpcRequest>(r)->getResult(); });
+    request->addCallback([&](const RequestPtr& r) { seen = std::static_pointer_cast<JsonRpcRequest>(r)->getReply(); });
     runAndDeliver(*request);
     EXPECT_TRUE(seen["error"]["message"].isString());
     EXPECT_FALSE(seen.isMember("result"));
@@ -203,7 +203,7 @@ TEST_F(JsonRpcRequestTest, EmptyReplyLogsTheParseErrorCallsNothingAndStillFinish
     runAndDeliver(*request);
     EXPECT_TRUE(request->isFinished());
     EXPECT_EQ(0, calls);
-    EXPECT_TRUE(request->getResult().isNull());
+    EXPECT_TRUE(request->getReply().isNull());
     EXPECT_EQ(1u, _Listener.downloads.size());
     EXPECT_EQ(1u, _Listener.parsings.size());
     bool logged = false;
@@ -216,7 +216,7 @@ TEST_F(JsonRpcRequestTest, WithoutCallbacksTheReplyIsStillParsed)
 {
     auto request = makeRequest("S3CR3TSID");
     runAndDeliver(*request);
-    EXPECT_TRUE(request->getResult()["result"]["data"].isArray());
+    EXPECT_TRUE(request->getReply()["result"]["data"].isArray());
 }
 
 TEST_F(JsonRpcRequestTest, FailedConnectionPostsNoEventAndFinishesBeforeRaising)

@@ -230,9 +230,9 @@ TEST_F(ServiceEncodingTest, NewsForAShareIsAskedInWindows1250)
     EXPECT_NE(-1, requests[0].raw.indexOf(QByteArray::fromStdString("\r\nContent-Length: " + std::to_string(body.size())
                                                                      + "\r\n")));
 
-    const Json::Value data = request->getResult()["result"]["data"];
+    const Json::Value data = request->getReply()["result"]["data"];
     ASSERT_TRUE(data.isArray());
-    ASSERT_EQ(4u, data.size());
+    ASSERT_EQ(9u, data.size());
     for (const Json::Value& item : data)
         EXPECT_EQ(0u, item["title"].asString().find("ŁÓDZKIE ZAKŁADY: ")) << item["title"].asString();
 }

@@ -361,12 +361,17 @@ TEST(TestServiceState, AnAccountMadeInOneRunLogsInInTheNext)
     const auto body = [](const TestService& service, const QByteArray& target) {
         return TestService::bodyOf(exchange(service, programRequest(target), service.caCertificates()).reply);
     };
-    const QByteArray exportTarget = "/dazorez/service/api/export_user_data.php?user_login=" + Windows1250Login;
+    QByteArray session;
     {
         TestService first(options);
         ASSERT_TRUE(first.start()) << first.errorString().toStdString();
         ASSERT_EQ("OK\n", body(first, createTarget(Windows1250Login, "Pierwszy")));
-        ASSERT_EQ("OK\n", TestService::bodyOf(exchange(first, programRequest(exportTarget, "<DzUserData/>"),
+        const QList<QByteArray> login = body(first, loginTarget(Windows1250Login)).split('\n');
+        ASSERT_GE(login.size(), 2);
+        ASSERT_EQ("LOGIN OK", login[0]);
+        session = "user_login=" + Windows1250Login + "&sid=" + login[1];
+        ASSERT_EQ("OK\n", TestService::bodyOf(exchange(first, programRequest("/dazorez/service/api/export_user_data.php?"
+                                                                               + session, "<DzUserData/>"),
                                                        first.caCertificates()).reply));
         ASSERT_EQ("OK\n", body(first, AccountPath + "change_password.php?user_login=" + Windows1250Login
                                           + "&old_password=" + digestOf("tajne") + "&new_password=" + digestOf("nowe")));
@@ -381,12 +386,52 @@ TEST(TestServiceState, AnAccountMadeInOneRunLogsInInTheNext)
                                               + "&password=" + digestOf("nowe") + "&ver=Dazorez%20Varezavu%20Edition");
     EXPECT_TRUE(login.startsWith("LOGIN OK\n")) << login.toStdString();
     EXPECT_EQ("NO\n", body(second, AccountPath + "is_nick_avaliable.php?nick=Pierwszy"));
-    EXPECT_EQ("<DzUserData/>", body(second, "/dazorez/service/api/get_exported_user_data.php?user_login="
-                                                + Windows1250Login));
+    EXPECT_EQ("<DzUserData/>", body(second, "/dazorez/service/api/get_exported_user_data.php?" + session));
     // The built-in account is there as ever.
     EXPECT_TRUE(body(second, AccountPath + "user_login.php?user_login=test%40dazorez.test&password=" + digestOf("test")
                                  + "&ver=x")
                     .startsWith("LOGIN OK\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The user data uploaded on a session is that session's account's: the download of the same
+// account returns it, and a missing, unknown or borrowed session gets neither.
+TEST(TestServiceUserData, DocumentsAreKeptPerSessionAndRefusedWithoutOne)
+{
+    TestService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    const QByteArray first = service.addAccount("pierwszy@x.pl", "a", "Pierwszy");
+    const QByteArray second = service.addAccount("drugi@x.pl", "b", "Drugi");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_NE(first, second);
+    const auto body = [&service](const QByteArray& target, const QByteArray& document = {}) {
+        return TestService::bodyOf(exchange(service, programRequest(target, document), service.caCertificates()).reply);
+    };
+    const QByteArray upload = "/dazorez/service/api/export_user_data.php?";
+    const QByteArray download = "/dazorez/service/api/get_exported_user_data.php?";
+    const QByteArray firstSession = "user_login=pierwszy%40x.pl&sid=" + first;
+
+    EXPECT_EQ("OK\n", body(upload + firstSession, "<Dazorez version=\"1\"/>"));
+    EXPECT_EQ("<Dazorez version=\"1\"/>", body(download + firstSession));
+    EXPECT_EQ("", body(download + "user_login=drugi%40x.pl&sid=" + second));
+
+    const QByteArray refused[] = {
+        "user_login=pierwszy%40x.pl&sid=",                  // no session
+        "user_login=pierwszy%40x.pl&sid=0123456789abcdef",  // a session never issued
+        "user_login=pierwszy%40x.pl&sid=" + second,         // another account's session
+        "user_login=&sid=" + first,                         // a session without its login
+    };
+    for (const QByteArray& query : refused) {
+        SCOPED_TRACE(query.toStdString());
+        EXPECT_EQ("AUTHORIZATION FAILED\n", body(upload + query, "<Dazorez version=\"2\"/>"));
+        EXPECT_EQ("AUTHORIZATION FAILED\n", body(download + query));
+    }
+    // Nothing of the refused uploads was stored.
+    EXPECT_EQ("<Dazorez version=\"1\"/>", body(download + firstSession));
 }
 
 } // namespace

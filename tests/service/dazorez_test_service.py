@@ -18,6 +18,12 @@ control paths live under /__test/ and are never recorded:
                                       stall, empty, script_tail, or none to clear that path;
                                       count limits it to the next N requests
   /__test/fail/clear                  clear every failure switch
+  /__test/chat/reply?mode=M[&count=N]  make the chat answer in mode M (CHAT_MODES) for the next N chat
+                                      requests of the paths that mode concerns; none clears it
+  /__test/chat/users?nicks=A,B        the users present (none: an empty value); the stamp changes
+  /__test/chat/message?text=T&nick=N&date=D
+                                      appends a message as the service would return it
+  /__test/chat/reset                  the users, messages and switches of a fresh start
   /__test/account?login=L&password=P&nick=N[&active=0]
                                       add an account (clear-text password); replies its sid
   /__test/account/reply?path=P&(body=B|preset=M)[&count=N]
@@ -27,6 +33,10 @@ control paths live under /__test/ and are never recorded:
   /__test/account/refuse?login=L      create_account.php answers ERROR for login L, makes no account
   /__test/account/sids                the sids the logins issued
   /__test/account/clear               clear the account switches
+  /__test/news?mode=M[&limit=N]       "getInformationSet" answers in mode M: normal, error (an error
+                                      reply), bad_id (a non-numeric id in the second item), no_date (the
+                                      second item without a date), unparsable (a body that is no JSON);
+                                      limit keeps the first N items of the reply
 
 Python 3 standard library only.
 """
@@ -568,6 +578,9 @@ class Service:
                 return self.eod_range(kind, word, query)
             if path == API + "get_grouped_%s_eod_since.php" % word:
                 return self.eod_grouped(kind, word, query)
+        page = news_page(path, query)
+        if page is not None:
+            return page
         page = web_page(path, query)
         if page is not None:
             return page
@@ -652,10 +665,7 @@ class Service:
             return reply({"jsonrpc": "2.0", "error": {"code": -32601, "message": "Method not found"}, "id": call_id})
         if not params.get("sid"):
             return reply({"jsonrpc": "2.0", "error": {"code": 401, "message": "Brak autoryzacji"}, "id": call_id})
-        start = params.get("start", "")
-        data = [item for item in self.data.news(params.get("stockType", ""), params.get("stockName", ""))
-                if item["date"] > start]
-        return reply({"jsonrpc": "2.0", "result": {"data": data}, "id": call_id})
+        return news_reply(self, params, call_id, reply)
 
     # -- accounts ------------------------------------------------------------------------------
 
@@ -747,15 +757,28 @@ class Service:
     def feedback(self, method, q, body):
         return Reply("SEND\n")
 
+    def _session_login(self, q):
+        """The login whose session the identification query names (its user_login and sid); None
+        for a missing or unknown session, or a sid of another login (lock held)."""
+        sid, login = q.get("sid", ""), q.account_text("user_login")
+        account = self.accounts.get(login) if sid and login else None
+        return login if account is not None and account["sid"] == sid else None
+
     def export_user_data(self, method, q, body):
         with self.lock:
-            self.exports[q.get("user_login", "")] = body
+            login = self._session_login(q)
+            if login is None:
+                return Reply("AUTHORIZATION FAILED\n")
+            self.exports[login] = body
             self._save_state()
         return Reply("OK\n")
 
     def exported_user_data(self, method, q, body):
         with self.lock:
-            return Reply(self.exports.get(q.get("user_login", ""), b""), "text/xml; charset=UTF-8")
+            login = self._session_login(q)
+            if login is None:
+                return Reply("AUTHORIZATION FAILED\n")
+            return Reply(self.exports.get(login, b""), "text/xml; charset=UTF-8")
 
     # -- chat ----------------------------------------------------------------------------------
 
@@ -770,6 +793,10 @@ class Service:
 
     def chat_send(self, method, q, body):
         nick, text = q.get("username", ""), q.get("message", "")
+        try:  # the program sends the message's UTF-8 bytes as they are
+            text = text.encode("cp1250").decode("utf-8")
+        except UnicodeError:
+            pass
         with self.lock:
             if nick not in self.chat_users:
                 return Reply("ERROR\n")
@@ -890,11 +917,11 @@ SERVICE_ROUTES = {
     SERVICE + "user_account/create_account.php": Service.create_account,
     SERVICE + "user_account/change_password.php": Service.change_password,
     SERVICE + "feedback/send_feedback_message.php": Service.feedback,
-    SERVICE + "chat/register_chat_user.php": Service.chat_register,
-    SERVICE + "chat/send_chat_message.php": Service.chat_send,
-    SERVICE + "chat/get_chat_user_number.php": Service.chat_user_number,
-    SERVICE + "chat/get_chat_users_list.php": Service.chat_users_list,
-    SERVICE + "chat/get_chat_messages.php": Service.chat_messages_since,
+    SERVICE + "chat/register_chat_user.php": lambda *a: chat_route("register_chat_user.php", Service.chat_register, *a),
+    SERVICE + "chat/send_chat_message.php": lambda *a: chat_route("send_chat_message.php", Service.chat_send, *a),
+    SERVICE + "chat/get_chat_user_number.php": lambda *a: chat_route("get_chat_user_number.php", Service.chat_user_number, *a),
+    SERVICE + "chat/get_chat_users_list.php": lambda *a: chat_route("get_chat_users_list.php", Service.chat_users_list, *a),
+    SERVICE + "chat/get_chat_messages.php": lambda *a: chat_route("get_chat_messages.php", Service.chat_messages_since, *a),
     UPDATE_BASE + "update.php": Service.update_list,
 }
 
@@ -931,6 +958,9 @@ def html_text(text):
 
 def web_page(path, q):
     """A page of the web site, or None for a path that is not one."""
+    page = site_test_page(path, q)
+    if page is not None:
+        return page
     if path == "/apphelp":
         title = "Pomoc: " + q.get("topic", "")
         text = "Opis tematu pomocy %s%s." % (q.get("topic", ""),
@@ -945,6 +975,179 @@ def web_page(path, q):
             '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
             '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
     return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
+# --------------------------------------------------------------------------------------------
+# News: the items of "getInformationSet", its switches, the item page, the company profile and
+# the two news pages of the program's web site
+# --------------------------------------------------------------------------------------------
+
+NEWS_CONTROL = "/__test/news"
+NEWS_MODES = ("normal", "error", "bad_id", "no_date", "unparsable")
+NEWS_ITEM_PAGE = "/dazorez/info/"
+NEWS_PROFILE_PAGE = "/profile/"
+NEWS_TAB_PAGES = {
+    "/appinformation_tab1": ("Wiadomości", "Najnowsze wiadomości z rynku (serwis testowy)."),
+    "/appinformation_tab2": ("@PAPBiznes", "Wiadomości agencji (serwis testowy)."),
+}
+# The web site's pages read their query in UTF-8, as a web view writes it.
+UTF8_QUERY_PAGES = frozenset([NEWS_PROFILE_PAGE])
+
+
+def news_state(service):
+    with service.lock:
+        if not hasattr(service, "news_mode"):
+            service.news_mode = "normal"
+            service.news_limit = None
+        return service
+
+
+def news_items(service, stock_type, stock_name):
+    """Every news item of an instrument: the generated ones, a title with an apostrophe, a quotation
+    mark and a semicolon, an id given twice on one day (the first one counts) and an id given on two
+    days. Sorted by date, so that items "since" a date are a tail of the list."""
+    items = service.data.news(stock_type, stock_name)
+    if not items:
+        return []
+    base = items[0]["id"]
+    day = service.data._day
+
+    def item(offset, number, kind, when, title):
+        return {"id": base + number, "type": kind, "subtype": "RB" if kind == "espi" else "EBI",
+                "date": "%s %s" % (day(offset), when), "title": "%s: %s" % (stock_name, title)}
+
+    items = items + [
+        item(-3, 4, "espi", "12:30:00", "Odpowiedź 'Zarządu'; pytania \"akcjonariuszy\" – żółć"),
+        item(-1, 5, "espi", "09:00:00", "Korekta raportu okresowego"),
+        item(-1, 5, "espi", "16:45:00", "Korekta raportu okresowego – powtórzona"),
+        item(-9, 6, "ebi", "10:00:00", "Raport o stosowaniu ładu korporacyjnego"),
+        item(-2, 6, "espi", "11:15:00", "Zmiana terminu publikacji raportu"),
+    ]
+    return sorted(items, key=lambda i: i["date"])
+
+
+def news_reply(service, params, call_id, reply):
+    news_state(service)
+    with service.lock:
+        mode, limit = service.news_mode, service.news_limit
+    if mode == "unparsable":
+        return Reply('{"jsonrpc": "2.0", "result": {"data": [', "application/json; charset=UTF-8")
+    if mode == "error":
+        return reply({"jsonrpc": "2.0", "error": {"code": 500, "message": "Usługa chwilowo niedostępna"},
+                      "id": call_id})
+    start = params.get("start", "")
+    data = [dict(i) for i in news_items(service, params.get("stockType", ""), params.get("stockName", ""))
+            if i["date"] > start]
+    if limit is not None:
+        data = data[:limit]
+    if mode == "bad_id" and len(data) > 1:
+        data[1]["id"] = "abc"
+    if mode == "no_date" and len(data) > 1:
+        del data[1]["date"]
+    return reply({"jsonrpc": "2.0", "result": {"data": data}, "id": call_id})
+
+
+def news_control(service, q):
+    mode = q.get("mode", "normal")
+    if mode not in NEWS_MODES:
+        return Reply("modes: %s\n" % ", ".join(NEWS_MODES), "text/plain; charset=UTF-8", "400 Bad Request")
+    try:
+        limit = int(q["limit"]) if q.get("limit") else None
+    except ValueError:
+        return Reply("bad limit\n", "text/plain; charset=UTF-8", "400 Bad Request")
+    news_state(service)
+    with service.lock:
+        service.news_mode, service.news_limit = mode, limit
+    return Reply("OK\n", "text/plain; charset=UTF-8")
+
+
+def news_page(path, q):
+    """The item page, a company's profile or one of the two news pages; None for another path."""
+    if path == NEWS_ITEM_PAGE:
+        title = "Informacja %s" % q.get("id", "")
+        text = "Treść komunikatu %s nr %s." % (q.get("type", "").upper() or "PAP", q.get("id", ""))
+    elif path == NEWS_PROFILE_PAGE:
+        title = "Profil spółki %s" % q.get("name", "")
+        text = "Dane spółki %s: zarząd, akcjonariat, wyniki finansowe." % q.get("name", "")
+    elif path in NEWS_TAB_PAGES:
+        title, text = NEWS_TAB_PAGES[path]
+    else:
+        return None
+    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>\n'
+            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
+            '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
+    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
+# --------------------------------------------------------------------------------------------
+# Pages of the web site that answer the program's dialogs and browser: a message and a survey
+# whose script functions record their calls, a page that opens a new window, files offered for
+# download, a failing advert, and stand-ins for the outside sites the program links to
+# --------------------------------------------------------------------------------------------
+
+SITE_CALLS = "/dazorez/strona/wywolanie"   # recorded like every request: ?call=received|vote|refuse
+DOWNLOADS = "/pliki/"
+OUTSIDE = "/zewnetrzne/"
+
+
+def download_content(name):
+    """The bytes of a file offered for download: the same for every run."""
+    return ("Plik %s z serwisu testowego Dazorez.\n" % name).encode("utf-8") * 64
+
+
+# file name -> (content type, sets a cookie)
+DOWNLOAD_FILES = {
+    "raport.xls": ("application/vnd.ms-excel", True),
+    "archiwum.zip": ("application/zip", True),
+    "RAPORT.PDF": ("application/pdf", True),
+    "dane.csv": ("application/octet-stream", False),
+    "przerwany.pdf": ("application/octet-stream", False),
+}
+
+
+def site_script_page(title, script, body_html):
+    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title>\n'
+            '<script type="text/javascript">\nfunction record(call) {\n'
+            '  var request = new XMLHttpRequest();\n'
+            '  request.open("GET", "%s?call=" + call, false);\n  request.send(null);\n}\n%s\n</script></head>\n'
+            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">%s</body></html>\n'
+            % (html_text(title), SITE_CALLS, script, body_html))
+    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
+def site_test_page(path, q):
+    if path == SITE_CALLS:
+        return Reply("OK\n")
+    if path == "/dazorez/wiadomosc":
+        return site_script_page("Wiadomość", "function received() { record('received'); }",
+                                "<h3>Wiadomość dla użytkowników</h3><p>Nowe notowania NewConnect są już "
+                                "dostępne w programie Dazorez.</p>")
+    if path == "/dazorez/ankieta":
+        answer = q.get("glos", "ok").replace("\\", "").replace("'", "")
+        return site_script_page("Ankieta",
+                                "function vote() { record('vote'); return '%s'; }\n"
+                                "function refuse() { record('refuse'); }" % answer,
+                                "<h3>Ankieta</h3><p>Z których funkcji programu korzystasz najczęściej?</p>"
+                                "<p><input type='radio' name='a' checked> wykresy<br><input type='radio' name='a'> "
+                                "portfel<br><input type='radio' name='a'> alerty</p>")
+    if path == "/dazorez/nowe_okno":
+        return site_script_page("Nowe okno", "function openWindow(address) { window.open(address); }",
+                                '<p><a id="link" target="_blank" href="/wyszukiwarka">Wyszukiwarka w nowym oknie</a></p>')
+    if path.startswith(DOWNLOADS) and path[len(DOWNLOADS):] in DOWNLOAD_FILES:
+        name = path[len(DOWNLOADS):]
+        content_type, cookie = DOWNLOAD_FILES[name]
+        reply = Reply(download_content(name), content_type)
+        if cookie:
+            reply.extra_head = "Set-Cookie: sesja=test%s; Path=/\r\n" % len(name)
+        return reply
+    if path == "/dazorez/reklama_zepsuta.html":
+        return RawReply(b"")  # the connection closes without a reply
+    if path.startswith(OUTSIDE):
+        name = path[len(OUTSIDE):]
+        return Reply(('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>'
+                      '<body style="font-family: sans-serif">Strona zastępcza: %s</body></html>\n'
+                      % (html_text(name), html_text(name))).encode("utf-8"), "text/html; charset=UTF-8")
+    return None
 
 
 # --------------------------------------------------------------------------------------------
@@ -1124,7 +1327,7 @@ def parse_target(target):
     identification query, so both '?' and '&' separate pairs; the first value of a key wins."""
     path, _, query = target.partition("?")
     # The tests' own control paths speak UTF-8, as the tests hold their texts.
-    codec = "utf-8" if path.startswith("/__test") else "cp1250"
+    codec = "utf-8" if path.startswith("/__test") or path in UTF8_QUERY_PAGES else "cp1250"
     values = Query()
     for pair in query.replace("?", "&").split("&"):
         if not pair:
@@ -1137,6 +1340,85 @@ def parse_target(target):
         if not is_windows_1250(urllib.parse.unquote_to_bytes(value.encode("latin-1", errors="replace"))):
             values.not_windows_1250.add(key)
     return decode_value(path), values
+
+
+# --------------------------------------------------------------------------------------------
+# Chat switches: replies in the forms a real chat service or its error pages take
+# --------------------------------------------------------------------------------------------
+
+CHAT = SERVICE + "chat/"
+CHAT_CONTROL = "/__test/chat/"
+# mode -> (the chat paths it concerns, how it changes their reply)
+CHAT_MODES = {
+    "error": ({"get_chat_messages.php"}, lambda body: b"ERROR\n"),
+    "crlf": ({"get_chat_messages.php", "get_chat_users_list.php", "get_chat_user_number.php"},
+             lambda body: body.replace(b"\n", b"\r\n")),
+    "script": ({"get_chat_messages.php", "get_chat_users_list.php"},
+               lambda body: body.rstrip(b"\n") + b'<script type="text/javascript">var tail = "1\nX\nY";</script>\n'),
+    "zero": ({"get_chat_messages.php"}, lambda body: b"0\n"),
+    "negative": ({"get_chat_messages.php"}, lambda body: b"-2\nA\nB\nC\n"),
+    "taken": ({"register_chat_user.php"}, lambda body: b"TAKEN\n"),
+    "registred_space": ({"register_chat_user.php"}, lambda body: b"REGISTRED \n"),
+    "unconfirmed": ({"send_chat_message.php"}, lambda body: b"NOT SENT\n"),
+}
+
+
+def chat_state(service):
+    with service.lock:
+        if not hasattr(service, "chat_switch"):
+            service.chat_switch = None  # [mode, remaining count or None]
+            service.chat_start = (list(service.chat_users), list(service.chat_messages), service.chat_stamp)
+        return service
+
+
+def chat_route(name, handler, service, method, q, body):
+    reply = handler(service, method, q, body)
+    chat_state(service)
+    with service.lock:
+        switch = service.chat_switch
+        if switch is None:
+            return reply
+        mode, count = switch
+        paths, change = CHAT_MODES[mode]
+        if name not in paths:
+            return reply
+        if count is not None:
+            if count <= 1:
+                service.chat_switch = None
+            else:
+                switch[1] = count - 1
+    return Reply(change(reply.body), reply.content_type)
+
+
+def chat_control(service, path, q):
+    def text(body, status="200 OK"):
+        return Reply(body, "text/plain; charset=UTF-8", status)
+
+    chat_state(service)
+    with service.lock:
+        if path == CHAT_CONTROL + "reply":
+            mode = q.get("mode", "")
+            if mode == "none":
+                service.chat_switch = None
+                return text("OK\n")
+            if mode not in CHAT_MODES:
+                return text("modes: %s, none\n" % ", ".join(CHAT_MODES), "400 Bad Request")
+            service.chat_switch = [mode, int(q["count"]) if q.get("count") else None]
+            return text("OK\n")
+        if path == CHAT_CONTROL + "users":
+            service.chat_users = [n for n in q.get("nicks", "").split(",") if n]
+            service.chat_stamp += 1
+            return text("OK\n")
+        if path == CHAT_CONTROL + "message":
+            service.chat_messages.append((q.get("text", ""), q.get("nick", ""), q.get("date", "")))
+            return text("OK\n")
+        if path == CHAT_CONTROL + "reset":
+            users, messages, stamp = service.chat_start
+            service.chat_users, service.chat_messages = list(users), list(messages)
+            service.chat_stamp = stamp + 1000
+            service.chat_switch = None
+            return text("OK\n")
+    return text("unknown control path\n", "404 Not Found")
 
 
 class Handler(socketserver.BaseRequestHandler):
@@ -1241,9 +1523,10 @@ class Dropped(Exception):
 
 
 def head_bytes(reply, length=None):
-    return ("HTTP/1.0 %s\r\nServer: Dazorez test service\r\nContent-Type: %s\r\nContent-Length: %d\r\n"
+    return ("HTTP/1.0 %s\r\nServer: Dazorez test service\r\nContent-Type: %s\r\nContent-Length: %d\r\n%s"
             "Connection: close\r\n\r\n" % (reply.status, reply.content_type,
-                                           len(reply.body) if length is None else length)).encode("ascii")
+                                           len(reply.body) if length is None else length,
+                                           getattr(reply, "extra_head", ""))).encode("ascii")
 
 
 def send(conn, reply):
@@ -1335,6 +1618,10 @@ def control(service, path, q):
         return text(sid + "\n")
     if path.startswith(ACCOUNT_CONTROL):
         return account_control(service, path, q)
+    if path == NEWS_CONTROL:
+        return news_control(service, q)
+    if path.startswith(CHAT_CONTROL):
+        return chat_control(service, path, q)
     return text("unknown control path\n", "404 Not Found")
 
 

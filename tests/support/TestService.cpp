@@ -255,4 +255,30 @@ QByteArray TestService::addAccount(const QString& login, const QString& password
         .trimmed();
 }
 
+// The chat's switches.
+
+bool TestService::setChatReply(const char* mode, int count) const
+{
+    QByteArray target = QByteArray("/__test/chat/reply?mode=") + mode;
+    if (count > 0)
+        target += "&count=" + QByteArray::number(count);
+    return !control(target).isEmpty();
+}
+
+bool TestService::setChatUsers(const QStringList& nicks) const
+{
+    return !control("/__test/chat/users?nicks=" + encoded(nicks.join(','))).isEmpty();
+}
+
+bool TestService::addChatMessage(const QString& text, const QString& nick, const QString& date) const
+{
+    return !control("/__test/chat/message?text=" + encoded(text) + "&nick=" + encoded(nick) + "&date=" + encoded(date))
+                .isEmpty();
+}
+
+bool TestService::resetChat() const
+{
+    return !control("/__test/chat/reset").isEmpty();
+}
+
 } // namespace Dazorez::Testing

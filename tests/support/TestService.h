@@ -84,6 +84,13 @@ public:
     QByteArray get(const QByteArray& target, int timeoutMs = 30000) const;
     static QByteArray bodyOf(const QByteArray& reply);
 
+    // The chat's switches: replies in mode (see the service's CHAT_MODES) for the next count chat
+    // requests they concern (-1: until cleared), the users present, a message added, a fresh start.
+    bool setChatReply(const char* mode, int count = -1) const;
+    bool setChatUsers(const QStringList& nicks) const;
+    bool addChatMessage(const QString& text, const QString& nick, const QString& date) const;
+    bool resetChat() const;
+
     static QString scriptPath();
     static QString caScriptPath();
 

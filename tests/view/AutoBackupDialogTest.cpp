@@ -16,12 +16,15 @@
 #include "view/dialogs/BackupFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDomDocument>
 #include <QTest>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -259,6 +262,26 @@ TEST_F(AutoBackupDialogTest, BrowsePutsTheChosenFolderIntoThePath)
     answer.clear(); // cancelled
     QTest::mouseClick(dialog.browsePushButton, Qt::LeftButton);
     EXPECT_EQ(dialog.pathLineEdit->text(), "/home/ewa/kopie");
+}
+
+} // namespace
+
+namespace {
+
+// The backup holds the user's portfolios and notes: readable by the owner alone, whatever the
+// umask lets through.
+TEST_F(AutoBackupDialogTest, BackupIsReadableByItsOwnerOnly)
+{
+    const mode_t previous = umask(0);
+    AutoBackupDialog dialog;
+    dialog.pathLineEdit->setText(QString::fromStdString(_Dir.path()));
+    dialog.yesClicked();
+    umask(previous);
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                   | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                   | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(QString::fromStdString(_Dir.file(BackupName))) & all,
+              QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "support/TestService.h"
 
+#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/widgets/BrowserTabWidget.h"
 
@@ -334,6 +335,9 @@ TEST_F(BrowserTabTest, TheKeysOfNewAndCloseOpenAndClosePages)
 TEST_F(BrowserTabTest, ShortcutButtonsOpenTheirSites)
 {
     _Options->set("web_host", "www.dazorez.example");
+    // Every outside site is a setting; here each is a page of our own machine.
+    for (std::size_t i = 0; i < OutsideSiteCount; ++i)
+        _Options->set(OutsideSites[i].key, std::string("https://127.0.0.1:9/zewnetrzne/") + OutsideSites[i].key);
     setUp();
     // With the "+" tab current there is no page to load into: the address line shows what a
     // button would open, and nothing leaves the machine.
@@ -353,23 +357,23 @@ TEST_F(BrowserTabTest, ShortcutButtonsOpenTheirSites)
         {_Page.dzIndicatorsToolButton, "https://www.dazorez.example/pages/edukacja/analiza_techniczna/wskazniki"},
         {_Page.dzForumToolButton, "https://www.dazorez.example/forum"},
         {_Page.dzSearchToolButton, "https://www.dazorez.example/wyszukiwarka"},
-        {_Page.aliorBrokerToolButton, "https://www.aliorbank.pl/"},
-        {_Page.pekaoBrokerToolButton, "https://www.pekao.com.pl/"},
-        {_Page.bossaBrokerToolButton, "https://bossa.pl/"},
-        {_Page.bzwbkBrokerToolButton, "https://www.santander.pl/"},
-        {_Page.eMaklerBrokerToolButton, "https://www.mbank.pl/"},
-        {_Page.ingBrokerToolButton, "https://www.ing.pl/"},
-        {_Page.millenniumBrokerToolButton, "https://www.bankmillennium.pl/"},
-        {_Page.pkoBrokerToolButton, "https://www.pkobp.pl/"},
-        {_Page.gpwHomePageToolButton, "https://www.gpw.pl/"},
-        {_Page.newConnectHomePageToolButton, "https://newconnect.pl/"},
-        {_Page.gpwInfoStrefaHomePageToolButton, "https://www.gpwinfostrefa.pl/"},
-        {_Page.parkietHomePageToolButton, "https://www.parkiet.com/"},
-        {_Page.stooqHomePageToolButton, "https://stooq.pl/"},
-        {_Page.bankierHomePageToolButton, "https://www.bankier.pl/"},
-        {_Page.biznesPapHomePageToolButton, "https://biznes.pap.pl/"},
-        {_Page.moneyHomePageToolButton, "https://www.money.pl/"},
-        {_Page.pbHomePageToolButton, "https://www.pb.pl/"},
+        {_Page.aliorBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_alior"},
+        {_Page.pekaoBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_pekao"},
+        {_Page.bossaBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_bossa"},
+        {_Page.bzwbkBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_bzwbk"},
+        {_Page.eMaklerBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_emakler"},
+        {_Page.ingBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_ing"},
+        {_Page.millenniumBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_millennium"},
+        {_Page.pkoBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_pko"},
+        {_Page.gpwHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_gpw"},
+        {_Page.newConnectHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_newconnect"},
+        {_Page.gpwInfoStrefaHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_gpwinfostrefa"},
+        {_Page.parkietHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_parkiet"},
+        {_Page.stooqHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_stooq"},
+        {_Page.bankierHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_bankier"},
+        {_Page.biznesPapHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_biznespap"},
+        {_Page.moneyHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_money"},
+        {_Page.pbHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_pb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString());

@@ -223,6 +223,26 @@ TEST_F(PortfolioFileDialogsTest, ExportFormListsBuiltInPortfoliosFirstAndRefuses
 }
 
 // The portfolio travels out and back in: every operation and cash entry comes back as written.
+// The portfolio file holds the user's operations: readable by its owner only, also where it
+// replaces a file others could read.
+TEST_F(PortfolioFileDialogsTest, ExportedPortfolioFileIsReadableByItsOwnerOnly)
+{
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                   | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                   | QFile::ExeOther;
+    writeFile(path("wspolny.dzx"), "stary");
+    ASSERT_TRUE(QFile::setPermissions(path("wspolny.dzx"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const char* name : {"nowy.dzx", "wspolny.dzx"}) {
+        SCOPED_TRACE(name);
+        ExportPortfolioDialog dialog;
+        answerFile(path(name), DzxFilter);
+        dialog.exportPortfolioPushButton->click();
+        EXPECT_EQ(QFile::permissions(path(name)) & all, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(readFile(path(name)).rfind("<?xml", 0), 0u);
+    }
+}
+
 TEST_F(PortfolioFileDialogsTest, ExportedPortfolioImportsIntoAFreshPortfolioOfTheSameName)
 {
     buy(PortfolioOperation::Buy, 100, 10.5f, 5.0f, "2024-01-10");

@@ -106,11 +106,11 @@ protected:
         int newsId = 880000;
         for (const std::string& name : {MenuShare, ListShare}) {
             const StockPtr owner = stock(name);
-            ASSERT_TRUE(owner && owner->getData());
-            owner->getData()->reset(false);
+            ASSERT_TRUE(owner && owner->getInformationSet());
+            owner->getInformationSet()->reset(false);
             for (const char* day : {"2013-05-02 10:00:00", "2013-05-03 11:00:00"}) {
                 auto item = std::make_shared<Information>(owner, ++newsId, "PAP", "ESPI", "Komunikat", day);
-                owner->getData()->addInformation(item, true);
+                owner->getInformationSet()->addInformation(item, true);
             }
         }
 
@@ -199,9 +199,9 @@ TEST_F(WholeChartDownload, TheMenusShareIsFetchedWholeAndReplacesItsHistoryAndNe
     EXPECT_EQ(MenuShare, _Window->threads[0]->name);
     EXPECT_TRUE(_Window->threads[0]->wholeHistory());
     // The news of the menu's share go as its download starts; the other share keeps its own.
-    EXPECT_EQ(0, stock(MenuShare)->getData()->getCount());
+    EXPECT_EQ(0, stock(MenuShare)->getInformationSet()->getCount());
     EXPECT_EQ(2, storedNews(_ListId));
-    EXPECT_EQ(2, stock(ListShare)->getData()->getCount());
+    EXPECT_EQ(2, stock(ListShare)->getInformationSet()->getCount());
     waitForTheDownload();
 
     // The service's 60 trading days: twelve whole weeks from Monday 2013-02-25 to Friday
@@ -248,7 +248,7 @@ TEST_F(WholeChartDownload, OfflineOrWhileAnotherDownloadRunsNothingIsTouched)
 
         EXPECT_EQ(threads, _Window->threads.size()) << "no download of the menu's share";
         EXPECT_EQ(2, storedNews(_MenuId));
-        EXPECT_EQ(2, stock(MenuShare)->getData()->getCount());
+        EXPECT_EQ(2, stock(MenuShare)->getInformationSet()->getCount());
         for (DownloadSelectedEodThread* thread : _Window->threads)
             ASSERT_TRUE(thread->wait(60000));
         EXPECT_EQ(before, history(_MenuId));

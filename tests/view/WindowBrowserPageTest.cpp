@@ -190,3 +190,24 @@ TEST_F(WindowBrowserPageTest, CommunityPageTakesOffItsMarkAndAsksForTheNickUntil
     saveScreenshot(*_Window, "CommunityPage");
     _Window->hide();
 }
+
+TEST_F(WindowBrowserPageTest, TheBooksPageLoadsTheShopOnItsFirstShowingOnly)
+{
+    _Window.reset();
+    _Options->set("site_book_shop", "https://127.0.0.1:9/zewnetrzne/ksiegarnia");
+    _Window = initializedWindow();
+    QWebView* books = _Window->booksWebView;
+    // The form builds the page, but the window does not show it among its tabs.
+    EXPECT_EQ(-1, _Window->optionsTabWidget->indexOf(_Window->optionsBooksTab));
+    EXPECT_EQ(QUrl("about:blank"), books->url());
+    EXPECT_TRUE(_Window->booksProgressBar->isHidden());
+
+    // Were it shown all the same, it would load the shop on its first showing only.
+    _Window->optionsTabWidget->addTab(_Window->optionsBooksTab, QString::fromUtf8("&Książki"));
+    show(_Window->optionsBooksTab);
+    EXPECT_EQ(QString("https://127.0.0.1:9/zewnetrzne/ksiegarnia"), requested(books));
+    books->setHtml("<html><body>Koszyk</body></html>", QUrl("https://127.0.0.1:9/zewnetrzne/koszyk"));
+    show(_Window->optionsQuotationsTab);
+    show(_Window->optionsBooksTab);
+    EXPECT_EQ(QString("https://127.0.0.1:9/zewnetrzne/koszyk"), books->url().toString());
+}

@@ -62,7 +62,7 @@ void InformationItem::draw(QPainter* painter, const QwtScaleMap& xMap, const Qwt
 void InformationItem::regroup(QPainter* painter, const QwtQuotationData& data, const QwtScaleMap& xMap,
                               const QwtScaleMap& yMap, int iconBars) const
 {
-    const std::shared_ptr<InformationSet> news = _Stock ? _Stock->getData() : std::shared_ptr<InformationSet>();
+    const std::shared_ptr<InformationSet> news = _Stock ? _Stock->getInformationSet() : std::shared_ptr<InformationSet>();
     if (!news)
         return;
     const int n = static_cast<int>(data.size());

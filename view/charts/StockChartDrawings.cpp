@@ -792,7 +792,7 @@ void StockChart::showInformationList(const std::vector<std::string>& dates)
     std::vector<std::shared_ptr<InformationSet::DayItems>> days;
     const std::string& name = _ShareName.empty() ? _NcShareName : _ShareName;
     const StockPtr stock = StockList::instance()->getStock(name, _Ticker, getStockType());
-    if (const std::shared_ptr<InformationSet> news = stock ? stock->getData() : nullptr) {
+    if (const std::shared_ptr<InformationSet> news = stock ? stock->getInformationSet() : nullptr) {
         std::vector<std::string> sorted = dates;
         std::sort(sorted.begin(), sorted.end());
         for (const std::string& date : sorted)

@@ -4,6 +4,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Clock.h"
+#include "utilities/OwnerOnlyFile.h"
 #include "view/dialogs/BackupFolder.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ void AutoBackupDialog::yesClicked()
     // Written to a side file and renamed over the target only when complete: a failed write
     // leaves no truncated backup behind.
     QSaveFile file(QString::fromStdString(folder + backupFileName()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !restrictToOwner(file)) {
         showBackupError("Dazorez - Błąd zapisu podczas tworzenia kopii bezpieczeństwa",
                         "Nie można zapisać pliku z kopią bezpieczeństwa.");
         return;

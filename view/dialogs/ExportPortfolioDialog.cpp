@@ -6,6 +6,7 @@
 #include "model/DataTable.h"
 #include "platform/SystemMessageBox.h"
 #include "view/dialogs/DialogBoxes.h"
+#include "utilities/OwnerOnlyFile.h"
 #include "view/dialogs/FileChoice.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ void ExportPortfolioDialog::exportPortfolio()
     if (choice.path.isEmpty())
         return;
     QFile file(choice.path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate) || !restrictToOwner(file)) {
         SystemMessageBoxContent box;
         box.title = "Błąd zapisy";
         box.text = "Nie można zapisać pliku.";

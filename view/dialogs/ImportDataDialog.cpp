@@ -1,13 +1,316 @@
 #include "view/dialogs/ImportDataDialog.h"
 
+#include "controller/QuotationDataServer.h"
+#include "controller/userdata/DataController.h"
+#include "network/DataDownloader.h"
+#include "network/DownloadThreads.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/LogManager.h"
+#include "view/MainWindow.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/dialogs/FileChoice.h"
+#include "view/dialogs/ImportFromDazorezDialog.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cmath>
+#include <stdexcept>
+
 namespace Dazorez {
 
-ImportDataDialog::ImportDataDialog(QWidget* parent)
-    : QDialog(parent)
+namespace {
+
+const char* const Title = "Dazorez - Import danych";
+const char* const DownloadPath = "/dazorez/service/api/get_exported_user_data.php";
+const char* const DefaultPortfolio = "#default";
+const char* const PortfolioWarning = " przed importem danych?\n\n(UWAGA: Zostaną usunięte również ustawione stop losty "
+                                     "oraz take profity)";
+const char* const ChartObjectsQuestion =
+    "Czy chcesz usunąć obiekty (analizy techniczne) ze wszystkich wykresów przed importem danych?";
+
+std::function<void(bool)>& downloadDisplay()
 {
-    setObjectName(QStringLiteral("ImportDataDialog"));
-    setWindowTitle(QString::fromUtf8("Importuj dane"));
-    resize(446, 273);
+    static std::function<void(bool)> display;
+    return display;
+}
+
+void showDownload(bool shown)
+{
+    if (downloadDisplay()) {
+        downloadDisplay()(shown);
+        return;
+    }
+    if (shown)
+        MainWindow::instance()->showDownloadDialog(nullptr, false);
+    else
+        MainWindow::instance()->hideDownloadDialog();
+}
+
+// The questions of the import default to Yes: the user came to replace old data.
+bool ask(const std::string& text)
+{
+    SystemMessageBoxContent box;
+    box.title = Title;
+    box.text = text;
+    box.icon = SystemMessageBoxContent::Icon::Question;
+    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
+    box.defaultButton = SystemMessageBoxContent::DefaultButton::Yes;
+    box.ofProgramWindow = true;
+    return SystemMessageBox::show(box);
+}
+
+void showError(const std::string& title, const std::string& text)
+{
+    SystemMessageBoxContent box;
+    box.title = title;
+    box.text = text;
+    box.icon = SystemMessageBoxContent::Icon::Error;
+    box.buttons = SystemMessageBoxContent::Buttons::Ok;
+    box.ofProgramWindow = true;
+    SystemMessageBox::show(box);
+}
+
+// A failure on the GUI thread reads as the import thread's own.
+void reportImportError(const std::exception& error)
+{
+    const std::string text = std::string("Błąd podczas importu danych. Spróbuj ponownie.\n\n") + error.what();
+    LogManager::instance()->log(text);
+    SystemMessageBox::instance()->critical(text);
+}
+
+} // namespace
+
+const char* const ImportDataDialog::ServerSource = "Importuj z serwera";
+const char* const ImportDataDialog::FileSource = "Importuj z pliku";
+const char* const ImportDataDialog::OtherInstallationSource = "Importuj z programu Dazorez";
+
+ImportDataDialog::ImportDataDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    connect(importPushButton, &QPushButton::clicked, this, &ImportDataDialog::importClicked);
+    setName("ImportDataDialog");
+    Vuz::Engine::instance()->registerReceiver(this);
+    setHandler(Vuz::messageTypeId<EvtProgressChanged>(), this, &ImportDataDialog::onProgressChanged);
+    Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtProgressChanged>(), this);
+    progressBar->hide();
+}
+
+ImportDataDialog::~ImportDataDialog() = default;
+
+void ImportDataDialog::setDownloadDisplay(std::function<void(bool)> display)
+{
+    downloadDisplay() = std::move(display);
+}
+
+UserDataSections ImportDataDialog::chosenSections() const
+{
+    UserDataSections s;
+    s.workspace = workspaceCheckBox->isChecked();
+    s.chartObjects = taCheckBox->isChecked();
+    s.sets = setsCheckBox->isChecked();
+    const bool portfolios = portfoliosCheckBox->isChecked();
+    s.transactions = portfolios && transactionsCheckBox->isChecked();
+    s.stopLosses = portfolios && portfolioStopLossCheckBox->isChecked();
+    s.takeProfits = portfolios && portfolioTakeProfitCheckBox->isChecked();
+    s.cashOperations = portfolios && portfolioCashCheckBox->isChecked();
+    const bool alerts = alertsCheckBox->isChecked();
+    s.userAlerts = alerts && userAlertsCheckBox->isChecked();
+    s.stopLossAlerts = alerts && stopLossAlertCheckBox->isChecked();
+    s.takeProfitAlerts = alerts && takeProfitAlertCheckBox->isChecked();
+    s.userNotes = notesCheckBox->isChecked();
+    return s;
+}
+
+void ImportDataDialog::importClicked()
+{
+    // The texts are compared, not the index.
+    const QString source = sourceComboBox->currentText();
+    if (source == QString::fromUtf8(ServerSource))
+        importFromServer();
+    else if (source == QString::fromUtf8(FileSource))
+        importFromFile();
+    else if (source == QString::fromUtf8(OtherInstallationSource))
+        importFromOtherInstallation();
+}
+
+void ImportDataDialog::importFromServer()
+{
+    showDownload(true);
+    QCoreApplication::processEvents();
+    std::string reply;
+    bool requestFailed = false;
+    try {
+        reply = DataDownloader::instance()->httpsPost(DownloadPath, std::string(), std::string(), true);
+    } catch (const std::exception& error) {
+        LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
+        SystemMessageBox::instance()->critical(error.what());
+        requestFailed = true;
+    }
+    QCoreApplication::processEvents();
+    showDownload(false);
+    // A failed request has said so in its own box; there is nothing to import.
+    if (requestFailed)
+        return;
+    finishXmlImport(importXmlText(QString::fromUtf8(reply.data(), static_cast<int>(reply.size()))));
+}
+
+void ImportDataDialog::importFromFile()
+{
+    FileRequest request;
+    request.save = false;
+    request.nameFilters = QStringList{QStringLiteral("Dazorez Export File (*.dzx)")};
+    request.fileName = QString::fromUtf8("wybierz plik który ma zostać zaimportowany");
+    const FileChoice choice = chooseFile(this, request);
+    if (choice.path.isEmpty())
+        return;
+    QFile file(choice.path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showError("Błąd odczytu", "Nie można otworzyć pliku.");
+        return;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    const QString text = in.readAll();
+    file.close();
+    finishXmlImport(importXmlText(text));
+}
+
+void ImportDataDialog::importFromOtherInstallation()
+{
+    ImportFromDazorezDialog chooser(nullptr);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const std::shared_ptr<DataController> controller = DataController::instance();
+    try {
+        if (ask(std::string("Czy chcesz usunąć zawartość portfela: \"Domyślny\"") + PortfolioWarning))
+            controller->clearPortfolio(DefaultPortfolio, true, true, true);
+        if (ask(ChartObjectsQuestion))
+            controller->clearUserMarkers();
+        // The boxes count each on its own here; "Portfele" plays no part on this road.
+        controller->importFromDatabase(chooser.databasePath().toUtf8().toStdString(), taCheckBox->isChecked(),
+                                       transactionsCheckBox->isChecked(), portfolioTakeProfitCheckBox->isChecked(),
+                                       portfolioStopLossCheckBox->isChecked());
+    } catch (const std::exception& error) {
+        reportImportError(error);
+        return;
+    }
+    showDialogInformation(Title, "Dane zostały pomyślnie zaimportowane");
+    accept();
+}
+
+void ImportDataDialog::finishXmlImport(Outcome outcome)
+{
+    if (outcome == Outcome::Completed) {
+        showDialogInformation(Title, "Dane zostały pomyślnie zaimportowane");
+        accept();
+        return;
+    }
+    if (outcome == Outcome::NotADocument)
+        showDialogWarning(Title, "Wczytany plik jest niepoprawnie sformatowany.");
+    importPushButton->setEnabled(true);
+    cancelPushButton->setEnabled(true);
+    if (_CancelRequested)
+        QDialog::reject();
+}
+
+ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
+{
+    const std::shared_ptr<DataController> controller = DataController::instance();
+    // Read before anything is asked: a text that is no user-data document deletes nothing.
+    const UserDataOutline outline = controller->outline(text);
+    if (!outline.valid)
+        return Outcome::NotADocument;
+
+    if (taCheckBox->isChecked() && ask(ChartObjectsQuestion))
+        controller->clearUserMarkers();
+    if (portfoliosCheckBox->isChecked())
+        for (const std::string& name : outline.portfolios)
+            askClearPortfolio(name);
+    if (setsCheckBox->isChecked())
+        for (const std::string& name : outline.sets)
+            askClearSet(name);
+    if (alertsCheckBox->isChecked() && ask("Czy chcesz usunąć wszystkie alerty przed importem danych?"))
+        controller->clearAlerts();
+    if (notesCheckBox->isChecked() && ask("Czy chcesz usunąć notatki przed importem danych?"))
+        controller->clearUserNotes();
+
+    const UserDataSections sections = chosenSections();
+    ImportDataThread thread([controller, sections](const QString& document, bool, bool, bool, bool, bool, bool,
+                                                   bool, bool, bool, bool, bool) {
+        std::string error;
+        const bool completed = controller->importXmlData(document, sections, &error);
+        // The thread shows and logs a failure; a stop asked by the user is no failure.
+        if (!error.empty())
+            throw std::runtime_error(error);
+        return completed;
+    });
+    thread.setParameters(&text, sections.workspace, sections.chartObjects, sections.sets, sections.transactions,
+                         sections.stopLosses, sections.takeProfits, sections.cashOperations, sections.userAlerts,
+                         sections.stopLossAlerts, sections.takeProfitAlerts, sections.userNotes);
+    progressBar->setValue(0);
+    progressBar->show();
+    importPushButton->setEnabled(false);
+    cancelPushButton->setEnabled(false);
+    _Thread = &thread;
+    thread.start(QThread::InheritPriority);
+    // The window stays alive and the progress events reach it while the import runs.
+    while (!thread.wait(200)) {
+        QCoreApplication::processEvents();
+        Vuz::Engine::instance()->processMessages();
+    }
+    _Thread = nullptr;
+    Vuz::Engine::instance()->processMessages();
+    progressBar->hide();
+    return thread.completed() ? Outcome::Completed : Outcome::Failed;
+}
+
+std::string ImportDataDialog::askClearPortfolio(const std::string& displayName)
+{
+    // An entry without a name has no portfolio to go to; the import passes it over.
+    if (displayName.empty())
+        return std::string();
+    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
+    const std::string name = server->getPortfolioName(displayName);
+    if (name.empty())
+        return server->addPortfolio(displayName, std::string());
+    if (ask("Czy chcesz usunąć zawartość portfela: \"" + displayName + "\"" + PortfolioWarning))
+        DataController::instance()->clearPortfolio(name, true, true, true);
+    return name;
+}
+
+std::string ImportDataDialog::askClearSet(const std::string& displayName)
+{
+    if (displayName.empty())
+        return std::string();
+    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
+    const std::string name = server->setNameByDisplayName(displayName);
+    if (name.empty())
+        return server->createSet(displayName);
+    if (ask("Czy chcesz usunąć zawartość koszyka: \"" + displayName + "\" przed importem danych?"))
+        DataController::instance()->clearSet(name);
+    return name;
+}
+
+void ImportDataDialog::onProgressChanged(Vuz::MessagePtr message)
+{
+    const auto& progress = static_cast<const EvtProgressChanged&>(*message);
+    if (progress.getStepName() != DataController::ProgressStep || progress.getTotal() == 0)
+        return;
+    progressBar->setValue(static_cast<int>(std::trunc(progress.getCurrent() * 100.0 / progress.getTotal())));
+}
+
+void ImportDataDialog::reject()
+{
+    if (_Thread) {
+        _CancelRequested = true;
+        _Thread->requestInterruption();
+        return;
+    }
+    QDialog::reject();
 }
 
 } // namespace Dazorez

@@ -1,16 +1,66 @@
 #pragma once
 
+#include "ui_ImportDataDialog.h"
+#include "vuz/Receiver.h"
+
 #include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <string>
 
 namespace Dazorez {
 
+class ImportDataThread;
+struct UserDataSections;
+
 // Brings saved user data back: from the services, a user-data file or another installation's
-// database. The main window runs one per menu call.
-class ImportDataDialog : public QDialog
+// database. For a user-data document it first asks which old data to delete and prepares the
+// target portfolios and sets on the GUI thread, then runs the import on an ImportDataThread while
+// it keeps the window alive and shows the progress ("ImportXmlData" events). The main window runs
+// one per menu call.
+class ImportDataDialog : public QDialog, public Ui_ImportDataDialog, public Vuz::Receiver
 {
     Q_OBJECT
 public:
+    enum class Outcome { Completed, NotADocument, Failed };
+
+    static const char* const ServerSource; // "Importuj z serwera"
+    static const char* const FileSource;   // "Importuj z pliku"
+    static const char* const OtherInstallationSource; // "Importuj z programu Dazorez"
+
     explicit ImportDataDialog(QWidget* parent = nullptr);
+    ~ImportDataDialog() override;
+
+    // The common road of the services and the file: the questions, the targets, the import
+    // thread. Nothing is asked or deleted for a text that is no user-data document.
+    Outcome importXmlText(const QString& text);
+    // The internal name of the target of a document's portfolio (set) of that display name:
+    // the stored namesake, emptied when the user agrees, or a new one.
+    std::string askClearPortfolio(const std::string& displayName);
+    std::string askClearSet(const std::string& displayName);
+    void onProgressChanged(Vuz::MessagePtr message);
+
+    // The main window's download-progress dialog shown (true) and hidden (false) around the
+    // request to the services; tests replace it (an empty function restores the main window's).
+    static void setDownloadDisplay(std::function<void(bool shown)> display);
+
+public slots:
+    void importClicked();
+
+public:
+    // While an import runs, closing the dialog stops it: nothing of it is kept.
+    void reject() override;
+
+private:
+    UserDataSections chosenSections() const;
+    void importFromServer();
+    void importFromFile();
+    void importFromOtherInstallation();
+    void finishXmlImport(Outcome outcome);
+
+    ImportDataThread* _Thread = nullptr;
+    bool _CancelRequested = false;
 };
 
 } // namespace Dazorez

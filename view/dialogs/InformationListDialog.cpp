@@ -1,6 +1,7 @@
 #include "view/dialogs/InformationListDialog.h"
 
 #include "view/MainWindow.h"
+#include "view/dialogs/InformationDialog.h"
 #include "view/dialogs/InformationListItem.h"
 
 #include <QBitmap>
@@ -10,13 +11,6 @@
 #include <QVBoxLayout>
 
 namespace Dazorez {
-
-namespace {
-
-// The home page of the news agency whose items the services deliver.
-const char* const BiznesPapAddress = "https://biznes.pap.pl/";
-
-} // namespace
 
 InformationListDialog::InformationListDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -49,9 +43,9 @@ void InformationListDialog::addInformation(const std::vector<std::shared_ptr<Day
     for (const std::shared_ptr<DayItems>& day : days) {
         if (!day)
             continue;
-        for (auto it = day->rbegin(); it != day->rend(); ++it) {
+        for (const auto& entry : *day) {
             auto* item = new InformationListItem();
-            item->setInformation(it->second);
+            item->setInformation(entry.second);
             _ItemsLayout->insertWidget(static_cast<int>(_Items.size()), item);
             connect(item, &InformationListItem::dialogClosed, this, &InformationListDialog::dialogClosed);
             _Items.push_back(item);
@@ -83,7 +77,7 @@ void InformationListDialog::clearItems()
 
 void InformationListDialog::showBiznesPap()
 {
-    MainWindow::instance()->openLink(QUrl(QString::fromLatin1(BiznesPapAddress)));
+    MainWindow::instance()->openLink(InformationDialog::newsAgencyAddress());
 }
 
 } // namespace Dazorez

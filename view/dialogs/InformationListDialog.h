@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/InformationSet.h"
 #include "ui_InformationListDialog.h"
 
 #include <QDialog>
@@ -20,8 +21,8 @@ class InformationListDialog : public QDialog, public Ui_InformationListDialog
 {
     Q_OBJECT
 public:
-    // The items of one day, keyed by the news agency's id.
-    typedef std::map<int, std::shared_ptr<Information>> DayItems;
+    // The items of one day, the greatest news agency id first.
+    typedef InformationSet::DayItems DayItems;
 
     explicit InformationListDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~InformationListDialog() override;

@@ -1,6 +1,7 @@
 #include "view/dialogs/InformationListItem.h"
 
 #include "model/Information.h"
+#include "network/ServiceRequest.h"
 #include "view/dialogs/InformationDialog.h"
 
 #include <QShowEvent>
@@ -26,7 +27,7 @@ void InformationListItem::setInformation(std::shared_ptr<Information> informatio
 void InformationListItem::showEvent(QShowEvent* event)
 {
     if (_Information) {
-        titleLabel->setText(QString::fromStdString(_Information->getTitle()));
+        titleLabel->setText(QString::fromUtf8(_Information->getTitle().c_str()));
         dateLabel->setText(QString::fromStdString(_Information->getDate()));
     }
     QWidget::showEvent(event);
@@ -39,8 +40,8 @@ void InformationListItem::moreClicked()
     InformationDialog dialog(this, Qt::FramelessWindowHint);
     dialog.setModal(true);
     // The services know two kinds of announcements; any other item is asked for without a kind.
-    const std::string& type = _Information->getType();
-    dialog.showInformation(std::to_string(_Information->getId()), type == "espi" || type == "ebi" ? type : "");
+    const int kind = _Information->getKind();
+    dialog.showInformation(int64ToString(_Information->getId()), kind == 1 ? "espi" : kind == 2 ? "ebi" : "");
     dialog.raise();
     dialog.exec();
     emit dialogClosed();

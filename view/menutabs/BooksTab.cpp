@@ -1,5 +1,13 @@
 #include "view/menutabs/BooksTab.h"
 
+#include "network/ServiceSettings.h"
+#include "utilities/ApplicationOptions.h"
+
+#include "ui_BooksPage.h"
+
+#include <QIcon>
+#include <QWebSettings>
+
 namespace Dazorez {
 
 BooksTab::BooksTab(QWidget* parent)
@@ -10,6 +18,63 @@ BooksTab::BooksTab(QWidget* parent)
 
 BooksTab::~BooksTab() = default;
 
-void BooksTab::setupToolBar() {}
+void BooksTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
+{
+    _Options = std::move(options);
+    _Page->booksBackwardToolButton->setIcon(QIcon(QStringLiteral("data/images/backward_button_icon.png")));
+    _Page->booksForwardToolButton->setIcon(QIcon(QStringLiteral("data/images/forward_button_icon.png")));
+    _Page->booksRefreshToolButton->setIcon(QIcon(QStringLiteral("data/images/refresh_button_icon.png")));
+    connect(_Page->booksBackwardToolButton, &QToolButton::clicked, this, &BooksTab::browserBack);
+    connect(_Page->booksForwardToolButton, &QToolButton::clicked, this, &BooksTab::browserForward);
+    connect(_Page->booksRefreshToolButton, &QToolButton::clicked, this, &BooksTab::browserReload);
+
+    QWebView* view = _Page->booksWebView;
+    // Scripts stay on for the shop's pages; Java, plug-ins and the inspector would run or expose
+    // downloaded code.
+    QWebSettings* settings = view->settings();
+    settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+    view->setMouseTracking(true);
+
+    QProgressBar* progress = _Page->booksProgressBar;
+    progress->setMouseTracking(true);
+    progress->setValue(0);
+    progress->setAlignment(Qt::AlignCenter);
+    progress->setTextVisible(true);
+    progress->setInvertedAppearance(false);
+    progress->setTextDirection(QProgressBar::TopToBottom);
+    progress->hide();
+
+    connect(view, &QWebView::loadFinished, this, &BooksTab::isPageLoadedOk);
+    connect(view, &QWebView::loadStarted, progress, &QWidget::show);
+    connect(view, &QWebView::loadFinished, progress, &QWidget::hide);
+    connect(view, &QWebView::loadProgress, progress, &QProgressBar::setValue);
+}
+
+void BooksTab::loadHomePage()
+{
+    if (_Options)
+        _Page->booksWebView->load(QUrl(QString::fromStdString(outsideSiteAddress(*_Options, "site_book_shop"))));
+}
+
+void BooksTab::isPageLoadedOk(bool) {}
+
+void BooksTab::browserBack()
+{
+    _Page->booksWebView->back();
+}
+
+void BooksTab::browserForward()
+{
+    _Page->booksWebView->forward();
+}
+
+void BooksTab::browserReload()
+{
+    _Page->booksWebView->reload();
+}
 
 } // namespace Dazorez

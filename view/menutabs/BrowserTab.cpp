@@ -4,6 +4,8 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/SecureWebAccess.h"
+#include "view/WebPageDownloads.h"
+#include "view/dialogs/DownloadTaDataOverlay.h"
 #include "view/widgets/BrowserWebView.h"
 
 #include "ui_BrowserPage.h"
@@ -12,6 +14,8 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QKeySequence>
+#include <QNetworkReply>
+#include <QWebPage>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -24,31 +28,31 @@ namespace {
 const char* const SearchPage = "/wyszukiwarka";
 
 // The home pages of brokers, of the exchange and of business portals, opened by the shortcut
-// buttons.
-struct OutsideSite
+// buttons; their addresses are settings (network/ServiceSettings).
+struct OutsideSiteButton
 {
     QToolButton* Ui::BrowserPage::*button;
-    const char* address;
+    const char* key;
 };
 
-const OutsideSite OutsideSites[] = {
-    {&Ui::BrowserPage::aliorBrokerToolButton, "https://www.aliorbank.pl/"},
-    {&Ui::BrowserPage::pekaoBrokerToolButton, "https://www.pekao.com.pl/"},
-    {&Ui::BrowserPage::bossaBrokerToolButton, "https://bossa.pl/"},
-    {&Ui::BrowserPage::bzwbkBrokerToolButton, "https://www.santander.pl/"},
-    {&Ui::BrowserPage::eMaklerBrokerToolButton, "https://www.mbank.pl/"},
-    {&Ui::BrowserPage::ingBrokerToolButton, "https://www.ing.pl/"},
-    {&Ui::BrowserPage::millenniumBrokerToolButton, "https://www.bankmillennium.pl/"},
-    {&Ui::BrowserPage::pkoBrokerToolButton, "https://www.pkobp.pl/"},
-    {&Ui::BrowserPage::gpwHomePageToolButton, "https://www.gpw.pl/"},
-    {&Ui::BrowserPage::newConnectHomePageToolButton, "https://newconnect.pl/"},
-    {&Ui::BrowserPage::gpwInfoStrefaHomePageToolButton, "https://www.gpwinfostrefa.pl/"},
-    {&Ui::BrowserPage::parkietHomePageToolButton, "https://www.parkiet.com/"},
-    {&Ui::BrowserPage::stooqHomePageToolButton, "https://stooq.pl/"},
-    {&Ui::BrowserPage::bankierHomePageToolButton, "https://www.bankier.pl/"},
-    {&Ui::BrowserPage::biznesPapHomePageToolButton, "https://biznes.pap.pl/"},
-    {&Ui::BrowserPage::moneyHomePageToolButton, "https://www.money.pl/"},
-    {&Ui::BrowserPage::pbHomePageToolButton, "https://www.pb.pl/"},
+const OutsideSiteButton OutsideSiteButtons[] = {
+    {&Ui::BrowserPage::aliorBrokerToolButton, "site_broker_alior"},
+    {&Ui::BrowserPage::pekaoBrokerToolButton, "site_broker_pekao"},
+    {&Ui::BrowserPage::bossaBrokerToolButton, "site_broker_bossa"},
+    {&Ui::BrowserPage::bzwbkBrokerToolButton, "site_broker_bzwbk"},
+    {&Ui::BrowserPage::eMaklerBrokerToolButton, "site_broker_emakler"},
+    {&Ui::BrowserPage::ingBrokerToolButton, "site_broker_ing"},
+    {&Ui::BrowserPage::millenniumBrokerToolButton, "site_broker_millennium"},
+    {&Ui::BrowserPage::pkoBrokerToolButton, "site_broker_pko"},
+    {&Ui::BrowserPage::gpwHomePageToolButton, "site_gpw"},
+    {&Ui::BrowserPage::newConnectHomePageToolButton, "site_newconnect"},
+    {&Ui::BrowserPage::gpwInfoStrefaHomePageToolButton, "site_gpwinfostrefa"},
+    {&Ui::BrowserPage::parkietHomePageToolButton, "site_parkiet"},
+    {&Ui::BrowserPage::stooqHomePageToolButton, "site_stooq"},
+    {&Ui::BrowserPage::bankierHomePageToolButton, "site_bankier"},
+    {&Ui::BrowserPage::biznesPapHomePageToolButton, "site_biznespap"},
+    {&Ui::BrowserPage::moneyHomePageToolButton, "site_money"},
+    {&Ui::BrowserPage::pbHomePageToolButton, "site_pb"},
 };
 
 // Brokers and portals that no longer run under their old names: their addresses may now belong
@@ -116,9 +120,11 @@ void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
     connect(_Page->dzIndicatorsToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzIndicatorsPage);
     connect(_Page->dzForumToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzForumPage);
     connect(_Page->dzSearchToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzSearchPage);
-    for (const OutsideSite& site : OutsideSites) {
-        const QString address = QString::fromLatin1(site.address);
-        connect(_Page->*site.button, &QToolButton::clicked, this, [this, address] { openAddress(address); });
+    for (const OutsideSiteButton& site : OutsideSiteButtons) {
+        const std::string key = site.key;
+        connect(_Page->*site.button, &QToolButton::clicked, this, [this, key] {
+            openAddress(_Options ? QString::fromStdString(outsideSiteAddress(*_Options, key)) : QString());
+        });
     }
     for (QToolButton* Ui::BrowserPage::*closed : ClosedSites)
         (_Page->*closed)->setEnabled(false);
@@ -134,13 +140,25 @@ QString BrowserTab::siteAddress(const char* pathAndQuery) const
     return _Options ? QString::fromStdString(makerPageAddress(*_Options, pathAndQuery)) : QString();
 }
 
-QWebView* BrowserTab::currentView() const
+const BrowserTab::BrowserTabPage* BrowserTab::currentPage() const
 {
     const QWidget* current = _Page->browserTabWidget->currentWidget();
     if (!current)
         return nullptr;
     const auto page = _Pages.find(current->objectName());
-    return page == _Pages.end() ? nullptr : page->second.view.data();
+    return page == _Pages.end() ? nullptr : &page->second;
+}
+
+QWebView* BrowserTab::currentView() const
+{
+    const BrowserTabPage* page = currentPage();
+    return page ? page->view.data() : nullptr;
+}
+
+DownloadFileProgressOverlay* BrowserTab::currentOverlay() const
+{
+    const BrowserTabPage* page = currentPage();
+    return page ? page->overlay.data() : nullptr;
 }
 
 QUrl BrowserTab::normalizeUrl(const QUrl& url) const
@@ -234,13 +252,14 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     auto* view = new BrowserWebView(this, page);
     view->setObjectName(QStringLiteral("browserTabWebView") + number);
     view->setMouseTracking(true);
-    // Java applets and browser plug-ins stay off: outside sites must not run native code here.
+    // Java applets, browser plug-ins and the inspector stay off: outside sites must not run
+    // native code here.
     QWebSettings* settings = view->settings();
     settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
     settings->setAttribute(QWebSettings::JavascriptEnabled, true);
     settings->setAttribute(QWebSettings::JavaEnabled, false);
     settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, true);
+    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
     SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
     layout->addWidget(view, 0, 0);
 
@@ -255,6 +274,9 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     progress->hide();
     layout->addWidget(progress, 1, 0);
 
+    auto* overlay = new DownloadFileProgressOverlay(page);
+    overlay->close();
+
     const QString name = page->objectName();
     connect(view, &QWebView::loadFinished, this, &BrowserTab::isPageLoadedOk);
     connect(view, &QWebView::urlChanged, this, &BrowserTab::urlChanged);
@@ -262,6 +284,9 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     connect(view, &QWebView::loadStarted, progress, &QWidget::show);
     connect(view, &QWebView::loadFinished, progress, &QWidget::hide);
     connect(view, &QWebView::loadProgress, progress, &QProgressBar::setValue);
+    view->page()->setForwardUnsupportedContent(true);
+    connect(view->page(), &QWebPage::downloadRequested, this, &BrowserTab::downloadRequested);
+    connect(view->page(), &QWebPage::unsupportedContent, this, &BrowserTab::unsupportedContent);
 
     QTabWidget* tabs = _Page->browserTabWidget;
     if (tabs->count() > 1) {
@@ -269,7 +294,7 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
         if (!search.isEmpty())
             view->load(QUrl(search));
     }
-    _Pages[name] = BrowserTabPage{view, progress};
+    _Pages[name] = BrowserTabPage{view, progress, overlay};
 
     const QString title = QString::fromUtf8(NewPageTitle);
     if (insertAfterCurrent != 0) {
@@ -360,6 +385,87 @@ void BrowserTab::goToDzForumPage()
 void BrowserTab::goToDzSearchPage()
 {
     openAddress(siteAddress(SearchPage));
+}
+
+void BrowserTab::downloadRequested(QNetworkRequest request)
+{
+    QWebView* view = currentView();
+    if (!view)
+        return;
+    const QString name = WebPageDownloads::proposedFileName(request.url().toString());
+    const QString path = WebPageDownloads::askSaveFile(this, name);
+    if (path.isEmpty())
+        return;
+    QNetworkReply* reply = view->page()->networkAccessManager()->get(request);
+    acceptDownload(reply, path, name);
+}
+
+void BrowserTab::unsupportedContent(QNetworkReply* reply)
+{
+    if (!reply)
+        return;
+    const QString address = WebPageDownloads::cleanedReplyAddress(reply->url().toString());
+    const bool setsCookie = !reply->header(QNetworkRequest::SetCookieHeader).isNull();
+    QString path;
+    QString name;
+    if (WebPageDownloads::offersReply(DownloadHost::BrowserTab, address, setsCookie)) {
+        name = WebPageDownloads::proposedFileName(address);
+        path = WebPageDownloads::askSaveFile(this, name);
+    }
+    if (path.isEmpty()) {
+        // Nobody takes the content: the transfer goes no further.
+        reply->abort();
+        reply->deleteLater();
+        return;
+    }
+    acceptDownload(reply, path, name);
+}
+
+void BrowserTab::acceptDownload(QNetworkReply* reply, const QString& path, const QString& name)
+{
+    reply->setProperty("savePath", path);
+    connect(reply, &QNetworkReply::downloadProgress, this, &BrowserTab::downloadProgress);
+    connect(reply, &QNetworkReply::finished, this, &BrowserTab::downloadFinished);
+    showDownloadOverlay(name);
+    // A short transfer may have ended while the save dialog was open.
+    if (reply->isFinished())
+        finishDownload(reply);
+}
+
+void BrowserTab::downloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (DownloadFileProgressOverlay* overlay = currentOverlay())
+        overlay->progressBar->setValue(
+            WebPageDownloads::progressPercent(bytesReceived, bytesTotal, overlay->progressBar->value()));
+}
+
+void BrowserTab::downloadFinished()
+{
+    if (auto* reply = qobject_cast<QNetworkReply*>(sender()))
+        finishDownload(reply);
+}
+
+void BrowserTab::finishDownload(QNetworkReply* reply)
+{
+    disconnect(reply, nullptr, this, nullptr);
+    WebPageDownloads::saveFinishedReply(reply);
+    reply->deleteLater();
+    if (DownloadFileProgressOverlay* overlay = currentOverlay()) {
+        overlay->close();
+        overlay->repaint();
+    }
+}
+
+void BrowserTab::showDownloadOverlay(QString fileName)
+{
+    const BrowserTabPage* page = currentPage();
+    if (!page || !page->overlay || !page->view)
+        return;
+    DownloadFileProgressOverlay* overlay = page->overlay;
+    overlay->show();
+    overlay->raise();
+    overlay->fileNameLabel->setText(fileName);
+    overlay->move(0, page->view->height() - overlay->height());
 }
 
 } // namespace Dazorez

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 
+class QNetworkReply;
 class QProgressBar;
 class QShortcut;
 class QWebView;
@@ -19,6 +21,7 @@ class BrowserPage;
 namespace Dazorez {
 
 class ApplicationOptions;
+class DownloadFileProgressOverlay;
 
 // The browser page: web pages in tabs of their own, the last tab opening a new one, an address
 // line, and shortcut buttons to the program's web site.
@@ -61,6 +64,13 @@ public slots:
     void browserForward();
     void browserReload();
 
+    // Files the pages offer (a link to download, content a page cannot show): saved where the
+    // user says, with the progress on the overlay of the page that is current.
+    void downloadRequested(QNetworkRequest request);
+    void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void downloadFinished();
+    void unsupportedContent(QNetworkReply* reply);
+
     void goToDazorezHomePage();
     void goToDzHelpPage();
     void goToDzManualPage();
@@ -69,15 +79,22 @@ public slots:
     void goToDzForumPage();
     void goToDzSearchPage();
 
+    void showDownloadOverlay(QString fileName);
+
 private:
     // The widgets of one open page; they belong to the page's widget and go with it.
     struct BrowserTabPage
     {
         QPointer<QWebView> view;
         QPointer<QProgressBar> progress;
+        QPointer<DownloadFileProgressOverlay> overlay;
     };
 
+    const BrowserTabPage* currentPage() const;
     QWebView* currentView() const;
+    DownloadFileProgressOverlay* currentOverlay() const;
+    void acceptDownload(QNetworkReply* reply, const QString& path, const QString& name);
+    void finishDownload(QNetworkReply* reply);
     QString siteAddress(const char* pathAndQuery) const;
     void openAddress(const QString& address);
 

@@ -1,29 +1,353 @@
 #include "view/menutabs/InformationTab.h"
 
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "network/ServiceSettings.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/ApplicationStatus.h"
+#include "view/BrowserWidget.h"
+#include "view/InformationTableWidget.h"
+#include "view/MainWindow.h"
+#include "view/SecureWebAccess.h"
+#include "view/ShareProfileWebWidget.h"
+#include "view/dialogs/DownloadTaDataOverlay.h"
+#include "view/menutabs/QuickSearchTaLineEdit.h"
+#include "view/widgets/ShareListWidgetItem.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+#include <QWebPage>
+#include <QWebSettings>
 
 namespace Dazorez {
+
+const char* const InformationTab::ReceiverName = "InformationTab";
+const char* const InformationTab::NoSelectionHtml =
+    "<center><h1>Wybierz spółkę z listy po lewej aby zobaczyć informację</h1></center>";
+
+namespace {
+
+const char* const SharesFilter = "Akcje";
+const char* const NewConnectFilter = "NewConnect";
+
+bool endsWith(const std::string& text, const char* tail)
+{
+    const std::string end(tail);
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Subscription rights and allotment certificates are not companies of their own.
+bool isRightOrCertificate(const std::string& name)
+{
+    return name.size() >= 4 && (endsWith(name, "-PDA") || endsWith(name, "-PP"));
+}
+
+} // namespace
 
 InformationTab::InformationTab(QWidget* parent)
     : QWidget(parent)
 {
+    _SelectionTimer.setSingleShot(true);
+    _SelectionTimer.setInterval(1000);
 }
 
-InformationTab::~InformationTab() = default;
-
-void InformationTab::setupWebViews() {}
-
-void InformationTab::selectShareListItem(const std::string& name, const std::string& source)
+InformationTab::~InformationTab()
 {
-    // The company list comes with the page's widgets; until then the page itself is shown.
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-            if (tabs->indexOf(this) >= 0) {
-                tabs->setCurrentWidget(this);
-                return;
-            }
+    if (_Listening && _Database) {
+        _Database->removeCallInformationUpdateListener(this);
+        _Database->removeIssuanceInformationUpdateListener(this);
+        _Database->removeSplitInformationUpdateListener(this);
+        _Database->removeDividendInformationUpdateListener(this);
+    }
+    delete _DownloadOverlay;
+}
+
+void InformationTab::setupWebViews()
+{
+    const std::shared_ptr<MainWindow> window = MainWindow::instance();
+    setupWebViews(window.get(), QuotationDataServer::instance(), ApplicationOptions::instance());
+}
+
+QString InformationTab::makerPage(const std::string& pathAndQuery) const
+{
+    return _Options ? QString::fromStdString(makerPageAddress(*_Options, pathAndQuery)) : QString();
+}
+
+QUrl InformationTab::profileAddress(const QString& name) const
+{
+    // Percent-encoded whole, so that a name with "&", "#" or a blank stays the one value.
+    const QString page = makerPage("/profile/?name=" + QUrl::toPercentEncoding(name).toStdString() + "&no_ads=true");
+    return page.isEmpty() ? QUrl() : QUrl(page, QUrl::StrictMode);
+}
+
+void InformationTab::setupWebViews(MainWindow* window, std::shared_ptr<QuotationDataServer> database,
+                                   std::shared_ptr<ApplicationOptions> options)
+{
+    _MainWindow = window;
+    _Database = std::move(database);
+    _Options = std::move(options);
+    MainWindow& w = *window;
+
+    _Database->addDividendInformationUpdateListener(this);
+    _Database->addSplitInformationUpdateListener(this);
+    _Database->addIssuanceInformationUpdateListener(this);
+    _Database->addCallInformationUpdateListener(this);
+    _Listening = true;
+    setName(ReceiverName);
+    Vuz::Engine* engine = Vuz::Engine::instance();
+    engine->registerReceiver(this);
+    setHandler(Vuz::messageTypeId<EvtShareListChanged>(), this, &InformationTab::onShareListChanged);
+    setHandler(Vuz::messageTypeId<EvtNcShareListChanged>(), this, &InformationTab::onNcShareListChanged);
+    engine->registerEventListener(Vuz::messageTypeId<EvtShareListChanged>(), this);
+    engine->registerEventListener(Vuz::messageTypeId<EvtNcShareListChanged>(), this);
+
+    auto* news = new BrowserWidget();
+    news->setUrl(makerPage("/appinformation_tab1"));
+    w.informationTabWidget->insertTab(0, news, QString::fromUtf8("Wiadomości"));
+    w.informationTabWidget->setCurrentIndex(0);
+    auto* agency = new BrowserWidget();
+    agency->setUrl(makerPage("/appinformation_tab2"));
+    w.informationTabWidget->insertTab(2, agency, QStringLiteral("@PAPBiznes"));
+
+    _DownloadOverlay = new DownloadFileProgressOverlay(w.informationWidget);
+    _DownloadOverlay->close();
+
+    ShareProfileWebWidget* profile = w.shareInformationWebView;
+    w.informationBrowserForwardToolButton->setIcon(QIcon(QStringLiteral("data/images/forward_button_icon.png")));
+    w.informationBrowserBackwardToolButton->setIcon(QIcon(QStringLiteral("data/images/backward_button_icon.png")));
+    w.informationBrowserRefreshToolButton->setIcon(QIcon(QStringLiteral("data/images/refresh_button_icon.png")));
+    connect(w.informationBrowserForwardToolButton, &QToolButton::clicked, profile, &QWebView::forward);
+    connect(w.informationBrowserBackwardToolButton, &QToolButton::clicked, profile, &QWebView::back);
+    connect(w.informationBrowserRefreshToolButton, &QToolButton::clicked, profile, &QWebView::reload);
+    connect(w.informationFilterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &InformationTab::informationSharesListFilterChanged);
+
+    BrowserWidget::applyWebSettings(profile);
+    SecureWebAccess::install(profile, _Options->textOrEmpty(ServiceSettings::CaFileKey));
+    profile->setMouseTracking(true);
+    profile->page()->setForwardUnsupportedContent(true);
+    connect(profile->page(), &QWebPage::downloadRequested, this, &InformationTab::downloadRequested);
+    connect(profile->page(), &QWebPage::unsupportedContent, this, &InformationTab::unsupportedContent);
+
+    QProgressBar* bar = w.shareInformationProgressBar;
+    bar->setValue(0);
+    bar->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    bar->setTextVisible(true);
+    bar->setInvertedAppearance(false);
+    bar->setTextDirection(QProgressBar::TopToBottom);
+    bar->hide();
+    connect(profile, &QWebView::loadStarted, bar, &QWidget::show);
+    connect(profile, &QWebView::loadFinished, bar, &QWidget::hide);
+    connect(profile, &QWebView::loadProgress, bar, &QProgressBar::setValue);
+
+    // The corporate-action tables stay up to date without being shown.
+    for (QWidget* page : {w.dividendTab, w.issuanceWithRITab, w.callsTab, w.splitsTab})
+        w.informationTabWidget->removeTab(w.informationTabWidget->indexOf(page));
+
+    connect(w.informationSharesListWidget, &QListWidget::currentRowChanged, this,
+            &InformationTab::informationSharesListSelectionChanged);
+    connect(w.quickSearchInformationTextLineEdit, &QLineEdit::textChanged, this,
+            &InformationTab::filterInformationShareList);
+    w.quickSearchInformationTextLineEdit->setListWidget(w.informationSharesListWidget);
+    connect(&_SelectionTimer, &QTimer::timeout, this, &InformationTab::setInformationShareListFilter);
+    _SelectionTimer.setSingleShot(true);
+
+    profile->setHtml(QString::fromUtf8(NoSelectionHtml), QUrl());
+}
+
+void InformationTab::onGuiThread(std::function<void()> fill)
+{
+    if (QThread::currentThread() == thread())
+        fill();
+    else
+        QMetaObject::invokeMethod(this, std::move(fill), Qt::QueuedConnection);
+}
+
+void InformationTab::onDividendInformationUpdate(DataTablePtr table)
+{
+    onGuiThread([this, table] {
+        if (_MainWindow)
+            _MainWindow->dividendInformationTableWidget->setDataTable(table);
+    });
+}
+
+void InformationTab::onSplitInformationUpdate(DataTablePtr table)
+{
+    onGuiThread([this, table] {
+        if (_MainWindow)
+            _MainWindow->splitInformationTableWidget->setDataTable(table);
+    });
+}
+
+void InformationTab::onIssuanceInformationUpdate(DataTablePtr table)
+{
+    onGuiThread([this, table] {
+        if (_MainWindow)
+            _MainWindow->issuanceInformationTableWidget->setDataTable(table);
+    });
+}
+
+void InformationTab::onCallInformationUpdate(DataTablePtr table)
+{
+    onGuiThread([this, table] {
+        if (_MainWindow)
+            _MainWindow->callInformationTableWidget->setDataTable(table);
+    });
+}
+
+void InformationTab::onShareListChanged(Vuz::MessagePtr)
+{
+    if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText() != QLatin1String(SharesFilter))
+        return;
+    fillShareList(SharesFilter, _Database->getShareList(false), "shrs");
+}
+
+void InformationTab::onNcShareListChanged(Vuz::MessagePtr)
+{
+    if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText() != QLatin1String(NewConnectFilter))
+        return;
+    fillShareList(NewConnectFilter, _Database->getNcShareList(false), "ncon");
+}
+
+void InformationTab::fillShareList(const char*, const DataTablePtr& shares, const char* source)
+{
+    QListWidget* list = _MainWindow->informationSharesListWidget;
+    const QListWidgetItem* current = list->currentItem();
+    const QString remembered = current ? current->text() : QString();
+
+    list->blockSignals(true);
+    list->clear();
+    list->blockSignals(false);
+    // They went with the list.
+    _HiddenItems.clear();
+
+    for (int i = 0; i < shares->size(); ++i) {
+        const DataRow& row = *static_cast<const DataTable&>(*shares).row(i);
+        const std::string name = row["name"];
+        if (isRightOrCertificate(name))
+            continue;
+        const std::string ticker = row["ticker"];
+        auto* item = new ShareListWidgetItem(QString::fromStdString(name), ticker, source);
+        if (_Database->isInPortfolio("#default", name, ticker, source))
+            item->highlight = 1;
+        else if (_Database->isInWatchList(name, ticker, source))
+            item->highlight = 4;
+        list->addItem(item);
+    }
+
+    if (remembered.isEmpty())
+        return;
+    int row = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().compare(remembered, Qt::CaseInsensitive) == 0) {
+            row = i;
+            break;
         }
     }
+    list->setCurrentRow(row);
+}
+
+void InformationTab::informationSharesListFilterChanged()
+{
+    if (!_MainWindow)
+        return;
+    const QString filter = _MainWindow->informationFilterComboBox->currentText();
+    if (filter == QLatin1String(SharesFilter))
+        onShareListChanged(nullptr);
+    else if (filter == QLatin1String(NewConnectFilter))
+        onNcShareListChanged(nullptr);
+}
+
+void InformationTab::informationSharesListSelectionChanged()
+{
+    if (!_MainWindow)
+        return;
+    const QListWidgetItem* item = _MainWindow->informationSharesListWidget->currentItem();
+    ShareProfileWebWidget* profile = _MainWindow->shareInformationWebView;
+    if (item && !item->text().isEmpty()) {
+        const QUrl address = profileAddress(item->text());
+        if (!address.isEmpty())
+            profile->load(address);
+    } else {
+        profile->setHtml(QString::fromUtf8(NoSelectionHtml), QUrl());
+    }
+}
+
+void InformationTab::showHiddenItems()
+{
+    QListWidget* list = _MainWindow->informationSharesListWidget;
+    for (QListWidgetItem* item : _HiddenItems)
+        if (item->listWidget() == list)
+            item->setHidden(false);
+    _HiddenItems.clear();
+}
+
+void InformationTab::filterInformationShareList(QString text)
+{
+    if (!_MainWindow)
+        return;
+    QListWidget* list = _MainWindow->informationSharesListWidget;
+    showHiddenItems();
+    list->scrollToTop();
+    const QString typed = text.toUpper();
+    for (QListWidgetItem* item : list->findItems(QStringLiteral("^(?!") + typed + QStringLiteral(").+"), Qt::MatchRegExp)) {
+        item->setHidden(true);
+        _HiddenItems.push_back(item);
+    }
+    _SelectionPattern = QStringLiteral("^") + typed + QStringLiteral(".*");
+    _SelectionTimer.start(1000);
+    ApplicationStatus::instance()->setUserActivity();
+}
+
+void InformationTab::setInformationShareListFilter()
+{
+    if (!_MainWindow)
+        return;
+    QListWidget* list = _MainWindow->informationSharesListWidget;
+    const QList<QListWidgetItem*> found = list->findItems(_SelectionPattern, Qt::MatchRegExp);
+    if (!found.isEmpty())
+        list->setCurrentItem(found.first());
+}
+
+void InformationTab::selectShareListItem(std::string name, std::string source)
+{
+    if (!_MainWindow)
+        return;
+    MainWindow& w = *_MainWindow;
+    _HiddenItems.clear();
+    const char* filter = source == "shrs"   ? SharesFilter
+                         : source == "ncon" ? NewConnectFilter
+                         : source == "inds" ? "Indeksy"
+                         : source == "etf"  ? "ETF"
+                         : source == "futr" ? "Kontrakty"
+                                            : nullptr;
+    if (filter) {
+        QComboBox* combo = w.informationFilterComboBox;
+        combo->blockSignals(true);
+        combo->setCurrentIndex(combo->findText(QString::fromUtf8(filter), Qt::MatchExactly));
+        combo->blockSignals(false);
+    }
+    informationSharesListFilterChanged();
+
+    QListWidget* list = w.informationSharesListWidget;
+    const QString wanted = QString::fromStdString(name);
+    int row = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().compare(wanted, Qt::CaseInsensitive) == 0) {
+            row = i;
+            break;
+        }
+    }
+    list->setCurrentRow(row);
+    w.optionsTabWidget->setCurrentWidget(w.optionsInformationTab);
+    w.informationTabWidget->setCurrentWidget(w.sharesInformationTab);
 }
 
 } // namespace Dazorez

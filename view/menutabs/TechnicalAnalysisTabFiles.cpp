@@ -4,6 +4,7 @@
 #include "controller/userdata/DataController.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/Clock.h"
+#include "utilities/OwnerOnlyFile.h"
 #include "view/MainWindow.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/ExportChartToImageDialog.h"
@@ -124,7 +125,7 @@ void TechnicalAnalysisTab::exportChartToFile()
         return;
     // Written beside the old file and put in its place only when complete.
     QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text) && restrictToOwner(file);
     if (written) {
         QTextStream out(&file);
         out.setCodec("UTF-8");
@@ -195,7 +196,7 @@ bool TechnicalAnalysisTab::importFromXmlStr(QString str)
                 chart.removeAllUserMarkers();
             _Database->deleteAllUserMarkers(instrument.name, instrument.ticker, instrument.source);
         }
-        imported = controller.importXmlData(str, sections);
+        imported = controller.importXmlData(str, sections, nullptr, true);
     } catch (...) {
         _Database->rollbackTransaction();
         if (reload)

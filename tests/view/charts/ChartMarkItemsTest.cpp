@@ -69,7 +69,7 @@ struct News
     News() { stock->setData(); }
     void add(int id, const std::string& day)
     {
-        stock->getData()->addInformation(std::make_shared<Information>(stock, id, "t", "s", "tytuł", day + " 10:00:00"),
+        stock->getInformationSet()->addInformation(std::make_shared<Information>(stock, id, "t", "s", "tytuł", day + " 10:00:00"),
                                          false);
     }
 };

@@ -332,7 +332,7 @@ TEST(StockChartScreenshot, OverlaysAndMarksTogether)
     stock->setData();
     int newsId = 1;
     for (size_t bar : {104u, 104u, 104u, 122u, 140u, 151u})
-        stock->getData()->addInformation(
+        stock->getInformationSet()->addInformation(
             std::make_shared<Information>(stock, newsId++, "ESPI", "", "Raport", dates[bar] + " 10:00:00"), false);
 
     const FixedClockScope clock(boost::posix_time::time_from_string(dates.back() + " 11:00:00")

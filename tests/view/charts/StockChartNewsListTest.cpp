@@ -43,7 +43,7 @@ std::shared_ptr<Stock> databaseShare(const std::string& name, const std::string&
     chartQuotations().addBars("shrs", id, "2014-05-05", 10);
     StockList::instance()->onShareListChanged(nullptr);
     std::shared_ptr<Stock> stock = StockList::instance()->getStock(name, ticker, "shrs");
-    if (stock && !stock->getData())
+    if (stock && !stock->getInformationSet())
         stock->setData();
     return stock;
 }
@@ -51,7 +51,7 @@ std::shared_ptr<Stock> databaseShare(const std::string& name, const std::string&
 void addNews(const std::shared_ptr<Stock>& stock, int id, const std::string& type, const std::string& title,
              const std::string& date)
 {
-    stock->getData()->addInformation(std::make_shared<Information>(stock, id, type, "", title, date), false);
+    stock->getInformationSet()->addInformation(std::make_shared<Information>(stock, id, type, "", title, date), false);
 }
 
 // A canvas point on the icon that carries the given news days.

@@ -1,0 +1,194 @@
+// A news reply of 20,000 items (the whole history of a busy company) read by a share's news set:
+// the JSON parsed, every item added to the set and stored in one transaction, each first looked up
+// by its agency id and type as the store does. Beside it a bare prepared sqlite3 insert of the same
+// rows into the same table. The reply is made in memory before timing: what is measured is the
+// parsing, the set and the stores, not the network.
+// Prints both times and the ratio; exits with 1 when the reply takes more than 3x the insert.
+
+#include "bench/support/BenchSupport.h"
+#include "controller/QuotationDataServer.h"
+#include "model/InformationSet.h"
+#include "model/Stock.h"
+#include "network/JsonRpcRequest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+const int ItemCount = 20000;
+
+struct Item {
+    int id;
+    std::string type, subtype, title, date;
+};
+
+std::vector<Item>& items()
+{
+    static std::vector<Item> made = [] {
+        std::vector<Item> list;
+        list.reserve(ItemCount);
+        for (int i = 0; i < ItemCount; ++i) {
+            // Ten items a day, on consecutive days from 2000-01-01.
+            const int day = i / 10;
+            char date[32];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:00", 2000 + day / 336, 1 + day / 28 % 12,
+                          1 + day % 28, 8 + i % 10, (i * 7) % 60);
+            const bool espi = i % 3 != 0;
+            list.push_back({100000 + i, espi ? "espi" : "ebi", espi ? "RB" : "EBI",
+                            "Raport bieżący nr " + std::to_string(i) + " – zawiadomienie o zmianie udziału", date});
+        }
+        return list;
+    }();
+    return made;
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+const std::string& replyText()
+{
+    static const std::string text = [] {
+        std::string body = "{\"jsonrpc\": \"2.0\", \"result\": {\"data\": [";
+        bool first = true;
+        for (const Item& item : items()) {
+            body += first ? "" : ", ";
+            first = false;
+            body += "{\"id\": \"" + std::to_string(item.id) + "\", \"type\": \"" + item.type + "\", \"subtype\": \""
+                    + item.subtype + "\", \"date\": \"" + item.date + "\", \"title\": \"" + escaped(item.title) + "\"}";
+        }
+        body += "]}, \"id\": 1}";
+        return body;
+    }();
+    return text;
+}
+
+std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
+{
+    auto server = std::make_unique<QuotationDataServer>(dir.filePath("database.dat").toStdString(),
+                                                        QuotationDataServer::Lifetime::Scoped);
+    server->setPragmas();
+    server->createSchema();
+    return server;
+}
+
+std::unique_ptr<DzBench::BareDatabase> freshBareDatabase(const QTemporaryDir& dir)
+{
+    freshDatabase(dir).reset();
+    auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
+    DzBench::setEodPragmas(*db);
+    return db;
+}
+
+const char* bareInsert(DzBench::BareDatabase& db)
+{
+    const char* failure = nullptr;
+    db.exec("BEGIN TRANSACTION;");
+    {
+        DzBench::BareStatement insert(db, "INSERT INTO informations( idShare, source, idPap, type, subtype, title, "
+                                          "date ) VALUES( ?, ?, ?, ?, ?, ?, ? );");
+        const std::string source = "shrs";
+        for (const Item& item : items()) {
+            insert.bind(1, 7).bind(2, source).bind(3, item.id).bind(4, item.type).bind(5, item.subtype)
+                .bind(6, item.title).bind(7, item.date);
+            if (!insert.step())
+                failure = db.error();
+        }
+    }
+    db.exec("END TRANSACTION;");
+    return failure;
+}
+
+// The reply as a worker runs it: parsed by the request, handed to the set's callback.
+const char* readReply(QuotationDataServer& server)
+{
+    auto stock = std::make_shared<Stock>("7", "ŁÓDZKIE ZAKŁADY", "LZK", "shrs");
+    stock->setData();
+    const std::shared_ptr<InformationSet> news = stock->getInformationSet();
+    news->setDatabase(&server);
+    auto request = std::make_shared<JsonRpcRequest>();
+    request->setMethod("getInformationSet");
+    request->setTransport([](const std::string&, const std::string&) { return replyText(); });
+    request->addCallback([news](const RequestPtr& done) { news->onReply(done); });
+    request->run();
+    return news->getCount() == ItemCount ? nullptr : "items lost";
+}
+
+int storedRows(QuotationDataServer& server)
+{
+    return std::stoi(server.query(__LINE__, "SELECT COUNT(*) AS n FROM informations;")->row(0)->get("n"));
+}
+
+void BM_BarePreparedInsert(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        std::unique_ptr<DzBench::BareDatabase> db = freshBareDatabase(dir);
+        state.ResumeTiming();
+        if (const char* failure = bareInsert(*db))
+            state.SkipWithError(failure);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_NewsReplyIntoSetAndDatabase(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        std::unique_ptr<QuotationDataServer> server = freshDatabase(dir);
+        state.ResumeTiming();
+        if (const char* failure = readReply(*server))
+            state.SkipWithError(failure);
+        state.PauseTiming();
+        if (storedRows(*server) != ItemCount)
+            state.SkipWithError("rows lost");
+        server.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NewsReplyIntoSetAndDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    replyText();
+    DzBench::RatioReporter reporter;
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
+    const double bare = reporter.time("BM_BarePreparedInsert");
+    const double read = reporter.time("BM_NewsReplyIntoSetAndDatabase");
+    if (bare <= 0 || read <= 0)
+        return 0;
+    const double ratio = read / bare;
+    std::printf("\nnews reply of %d items (%zu bytes) parsed, held and stored in one transaction\n", ItemCount,
+                replyText().size());
+    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
+    std::printf("  %-28s %10.1f ms\n", "InformationSet reply", read);
+    std::printf("  ratio %.2fx (limit 3x)\n", ratio);
+    return ratio <= 3.0 ? 0 : 1;
+}

@@ -1,0 +1,209 @@
+#include "network/ChatUpdateThread.h"
+
+#include "network/ServerManager.h"
+#include "network/ServiceConnection.h"
+#include "network/ServiceRequest.h"
+#include "utilities/UrlEncoding.h"
+#include "utilities/WarsawTime.h"
+#include "vuz/events/Messages.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace Dazorez {
+
+const char* const ChatUpdateThread::ChatPath = "/dazorez/service/chat/";
+const char* const ChatUpdateThread::ReceiverName = "optionsCommunityTab";
+
+ChatExchange::ChatExchange(std::shared_ptr<ServerManager> servers, int waitMs)
+    : _Servers(std::move(servers))
+    , _WaitMs(waitMs)
+{
+}
+
+std::vector<std::string> ChatExchange::get(const std::string& pathAndQuery, const StopCheck& stop) const
+{
+    // The program's servers are taken when the chat is first used, not when its page is built.
+    std::shared_ptr<ServerManager> servers = std::atomic_load(&_Servers);
+    if (!servers)
+        servers = ServerManager::instance();
+    const std::string host = servers->getHost();
+    if (host.empty())
+        throw std::runtime_error("Host not found");
+    ServiceConnection connection(servers->getPort(), servers->getCaFile());
+    if (!connection.open(host, _WaitMs, stop))
+        return {};
+    connection.send(buildHttpRequest(pathAndQuery, host, std::string(), std::string()), _WaitMs);
+    QByteArray reply;
+    if (!connection.receive(reply, _WaitMs, stop, {}))
+        return {};
+    connection.close();
+    return bodyLines(reply.toStdString());
+}
+
+void ChatExchange::setServers(std::shared_ptr<ServerManager> servers)
+{
+    std::atomic_store(&_Servers, std::move(servers));
+}
+
+std::vector<std::string> ChatExchange::bodyLines(const std::string& reply)
+{
+    // A reply without a head carries no body the chat could read.
+    const std::string::size_type head = reply.find("\r\n\r\n");
+    if (head == std::string::npos)
+        return {};
+    std::string body = reply.substr(head + 4);
+    const std::string::size_type script = body.find("<script");
+    if (script != std::string::npos)
+        body.erase(script);
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < body.size()) {
+        const std::string::size_type end = body.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(body.substr(start));
+            break;
+        }
+        lines.push_back(body.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool ChatExchange::readInteger(const std::string& line, std::int32_t& value)
+{
+    const std::string::size_type digits = !line.empty() && (line[0] == '-' || line[0] == '+') ? 1 : 0;
+    if (digits == line.size() || line.size() > 12 || line.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    const long long read = std::stoll(line);
+    if (read < INT32_MIN || read > INT32_MAX)
+        return false;
+    value = static_cast<std::int32_t>(read);
+    return true;
+}
+
+ChatUpdateThread::ChatUpdateThread()
+    : ChatUpdateThread(nullptr)
+{
+}
+
+ChatUpdateThread::ChatUpdateThread(std::shared_ptr<ServerManager> servers, int waitMs)
+    : m_exchange(std::move(servers), waitMs)
+{
+}
+
+ChatUpdateThread::~ChatUpdateThread()
+{
+    stop();
+}
+
+bool ChatUpdateThread::stop()
+{
+    m_stop.store(true);
+    return !isRunning() || wait(StopWaitMs);
+}
+
+std::vector<std::string> ChatUpdateThread::exchange(const std::string& pathAndQuery) const
+{
+    return m_exchange.get(pathAndQuery, [this] { return stopRequested(); });
+}
+
+std::vector<std::string> ChatUpdateThread::request(const std::string& pathAndQuery) const
+{
+    return exchange(pathAndQuery);
+}
+
+std::string ChatUpdateThread::messagesPathAndQuery(std::int32_t limit) const
+{
+    // Before the first message the service is asked for today's: the date alone, as it is.
+    const std::string date = m_lastMessageDate.empty()
+                                 ? boost::gregorian::to_iso_extended_string(warsawNow().date())
+                                 : urlEncode(m_lastMessageDate, true);
+    std::string path = std::string(ChatPath) + "get_chat_messages.php?date=" + date + "&username=" + m_username;
+    if (limit != -1)
+        path += "&limit=" + std::to_string(limit);
+    return path;
+}
+
+void ChatUpdateThread::getChatMessages(std::int32_t limit)
+{
+    try {
+        const std::vector<std::string> lines = exchange(messagesPathAndQuery(limit));
+        if (lines.empty() || lines[0] == "ERROR")
+            return;
+        std::int32_t count = 0;
+        if (!ChatExchange::readInteger(lines[0], count) || count <= 0)
+            return;
+        // A reply that announces more records than it carries reads the missing lines as empty.
+        const auto line = [&lines](std::size_t index) { return index < lines.size() ? lines[index] : std::string(); };
+        for (std::int32_t record = 0; record < count; ++record) {
+            const std::size_t first = 1 + static_cast<std::size_t>(record) * 3;
+            if (first >= lines.size())
+                break;
+            const std::string text = line(first);
+            const std::string nick = line(first + 1);
+            m_lastMessageDate = line(first + 2);
+            postMessage(std::make_shared<MsgChatMessage>(nick, text, m_lastMessageDate), ReceiverName);
+            QCoreApplication::processEvents();
+        }
+    } catch (const std::exception&) {
+        // The next cycle asks again from the last date received.
+    }
+}
+
+void ChatUpdateThread::getChatUserNumber()
+{
+    try {
+        const std::vector<std::string> lines = exchange(std::string(ChatPath) + "get_chat_user_number.php");
+        if (lines.empty())
+            return;
+        const std::string stamp = lines.size() > 1 ? lines[1] : std::string();
+        // The stamp is kept only once its list was read, so that a failed list is asked for again.
+        if (stamp != m_usersListStamp && getChatUsersList())
+            m_usersListStamp = stamp;
+    } catch (const std::exception&) {
+    }
+}
+
+bool ChatUpdateThread::getChatUsersList()
+{
+    try {
+        const std::vector<std::string> lines = exchange(std::string(ChatPath) + "get_chat_users_list.php");
+        std::int32_t count = 0;
+        if (lines.empty() || !ChatExchange::readInteger(lines[0], count))
+            return false;
+        if (count == m_usersCount)
+            return true;
+        m_usersCount = count;
+        std::vector<std::string> users;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::size_t index = 1 + static_cast<std::size_t>(i);
+            users.push_back(index < lines.size() ? lines[index] : std::string());
+        }
+        postMessage(std::make_shared<MsgChatUsersListChanged>(count, std::move(users)), ReceiverName);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ChatUpdateThread::run()
+{
+    while (!stopRequested()) {
+        getChatUserNumber();
+        if (stopRequested())
+            break;
+        getChatMessages(-1);
+        for (unsigned long slept = 0; slept < PauseMs && !stopRequested(); slept += ServiceConnection::SliceMs)
+            QThread::msleep(ServiceConnection::SliceMs);
+    }
+}
+
+} // namespace Dazorez

@@ -1,0 +1,168 @@
+// Taking over the drawings and the first portfolio of another installation's database: matched by
+// name (and ticker), copied into "#default" of this database, read-only on the other file and all
+// or nothing.
+
+#include "UserDataFixture.h"
+
+#include "controller/SQLiteDbController.h"
+#include "utilities/DzException.h"
+#include "controller/QuotationDataServer.h"
+
+#include <gmock/gmock.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+QByteArray digestOfFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5);
+}
+
+class OtherInstallationTest : public UserDataTest
+{
+protected:
+    void SetUp() override
+    {
+        UserDataTest::SetUp();
+        // This database's "#default" is not portfolio 1 here, so that the target shows.
+        _Server->query(__LINE__, "UPDATE portfolios SET id = 5 WHERE name = '#default';"
+                                 "INSERT INTO portfolios( id, name, display_name, owner ) VALUES( 1, 'user1', 'Inny', -1 );");
+        // The other installation: a folder with Polish letters, this program's schema and other ids.
+        const QString folder = QString::fromStdString(_Dir.path().toStdString()) + QString::fromUtf8("/Zażółć gęślą/data");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        _Other = (folder + "/database.dat").toUtf8().toStdString();
+        _Db->exec("VACUUM INTO " + SQLiteDbController::quote(_Other) + ";");
+        RawDatabase other(_Other);
+        other.exec("DELETE FROM shares; DELETE FROM etf;"
+                   "INSERT INTO shares( id, name, ticker ) VALUES( 40, 'TYLKOTAM', 'TAM' ), ( 41, 'KGHM', 'KGH' );"
+                   "INSERT INTO etf( id, name ) VALUES( 50, 'ETFW20L' );"
+                   "INSERT INTO user_markers( id, idShare, source, owner, type, interval ) VALUES"
+                   " ( 7, 40, 'shrs', -1, 'line', 1 ), ( 8, 41, 'shrs', 3, 'fibo', 2 ), ( 9, 41, 'xxxx', -1, 'line', 1 );"
+                   "INSERT INTO user_marker_ctrl_points( idUserMarker, x, y ) VALUES"
+                   " ( 7, '2012-01-02', 1.5 ), ( 8, '2012-01-03', 10.5 ), ( 8, '2012-02-01', 12.25 ), ( 9, '2012-01-01', 1 );"
+                   "INSERT INTO user_marker_parameters( idUserMarker, name, value ) VALUES"
+                   " ( 7, 'text', 'x' ), ( 8, 'text', 'Jan''s; DROP TABLE shares' );"
+                   "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, notes, date, source ) VALUES"
+                   " ( 1, 41, 10.5, 200, 5, 'pierwsza', '2012-01-02 00:00:00', 'shrs' ),"
+                   " ( 1, 40, 3, 10, 1, '', '2012-01-03', 'shrs' ),"
+                   " ( 1, 41, 12, -100, 4, '', '2012-02-01', 'shrs' ),"
+                   " ( 1, 50, 80, 5, 2, '', '2012-02-02', 'etf' ),"
+                   " ( 1, 41, 1, 1, 0, '', '2012-02-03', 'xxxx' ),"
+                   " ( 2, 41, 9, 999, 0, '', '2012-02-04', 'shrs' );"
+                   "INSERT INTO take_profit_list( idPortfolio, idShare, source, activation_limit, amount, commission, date ) VALUES"
+                   " ( 1, 41, 'shrs', 20, 50, 1, '2012-03-01' ), ( 1, 40, 'shrs', 5, 5, 1, '2012-03-01' ),"
+                   " ( 2, 41, 'shrs', 30, 10, 1, '2012-03-01' );"
+                   "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, commission, date ) VALUES"
+                   " ( 1, 41, 'shrs', 8, 100, 2, '2012-03-02' ), ( 3, 41, 'shrs', 7, 1, 1, '2012-03-02' );");
+    }
+
+    std::string kghm() { return scalar("SELECT id FROM shares WHERE name = 'KGHM';"); }
+    int written()
+    {
+        int total = 0;
+        for (const char* table : {"user_markers", "user_marker_ctrl_points", "user_marker_parameters",
+                                  "portfolios_operations", "take_profit_list", "stop_loss_list"})
+            total += std::stoi(scalar(std::string("SELECT COUNT(*) FROM ") + table + ";"));
+        return total;
+    }
+
+    std::string _Other;
+};
+
+} // namespace
+
+TEST_F(OtherInstallationTest, CopiesDrawingsAndTheFirstPortfolioIntoDefault)
+{
+    const QByteArray before = digestOfFile(_Other);
+    recordEvents();
+    _Controller->importFromDatabase(_Other, true, true, true, true);
+
+    // Only the drawing on an instrument both databases hold, with its own owner, type and interval.
+    EXPECT_THAT(rows("SELECT idShare, source, owner, type, interval FROM user_markers;"),
+                ElementsAre(kghm() + "|shrs|3|fibo|2"));
+    const std::string marker = scalar("SELECT id FROM user_markers;");
+    EXPECT_THAT(rows("SELECT x, y FROM user_marker_ctrl_points WHERE idUserMarker = " + marker + " ORDER BY x;"),
+                ElementsAre("2012-01-03|10.5", "2012-02-01|12.25"));
+    EXPECT_THAT(rows("SELECT name, value FROM user_marker_parameters WHERE idUserMarker = " + marker + ";"),
+                ElementsAre("text|Jan's; DROP TABLE shares"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM user_marker_ctrl_points;"), "2");
+
+    // -100 there is a sell of 100 here; the ETF goes by its name alone.
+    EXPECT_THAT(rows("SELECT idPortfolio, idShare, source, price, amount, commission, notes, substr(date, 1, 10) "
+                     "FROM portfolios_operations ORDER BY date;"),
+                ElementsAre("5|" + kghm() + "|shrs|10.5|200|5.0|pierwsza|2012-01-02",
+                            "5|" + kghm() + "|shrs|12.0|-100|4.0||2012-02-01",
+                            "5|" + scalar("SELECT id FROM etf WHERE name = 'ETFW20L';") + "|etf|80.0|5|2.0||2012-02-02"));
+    EXPECT_THAT(rows("SELECT idPortfolio, idShare, activation_limit, amount, commission, date FROM take_profit_list;"),
+                ElementsAre("5|" + kghm() + "|20.0|50|1.0|2012-03-01"));
+    EXPECT_THAT(rows("SELECT idPortfolio, idShare, activation_limit, amount, commission, date FROM stop_loss_list;"),
+                ElementsAre("5|" + kghm() + "|8.0|100|2.0|2012-03-02"));
+    EXPECT_THAT(_Posted, ::testing::IsSupersetOf({std::string("EvtPortfolioContentChanged(#default)"),
+                                                  std::string("EvtTakeProfitListChanged(#default)"),
+                                                  std::string("EvtStopLossListChanged(#default)")}));
+    // The other installation's file is only read.
+    EXPECT_EQ(digestOfFile(_Other), before);
+}
+
+TEST_F(OtherInstallationTest, EachListGoesOnlyUnderItsOwnFlag)
+{
+    struct Case {
+        bool markers, operations, takeProfits, stopLosses;
+        const char* counts; // markers, operations, take profits, stop losses
+    };
+    const Case cases[] = {
+        {false, false, false, false, "0|0|0|0"},
+        {true, false, false, false, "1|0|0|0"},
+        {false, true, false, false, "0|3|0|0"},
+        {false, false, true, false, "0|0|1|0"},
+        {false, false, false, true, "0|0|0|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counts);
+        _Server->query(__LINE__, "DELETE FROM user_markers; DELETE FROM portfolios_operations; "
+                                 "DELETE FROM shares_in_portfolios; DELETE FROM take_profit_list; DELETE FROM stop_loss_list;");
+        recordEvents();
+        _Controller->importFromDatabase(_Other, c.markers, c.operations, c.takeProfits, c.stopLosses);
+        EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM user_markers), (SELECT COUNT(*) FROM portfolios_operations), "
+                       "(SELECT COUNT(*) FROM take_profit_list), (SELECT COUNT(*) FROM stop_loss_list);")
+                      .front(),
+                  c.counts);
+        if (!c.markers && !c.operations && !c.takeProfits && !c.stopLosses)
+            EXPECT_TRUE(_Posted.empty());
+    }
+}
+
+// A row that breaks the copy half-way leaves this database as it was, drawings included.
+TEST_F(OtherInstallationTest, AFailureHalfWayKeepsNothing)
+{
+    RawDatabase(_Other).exec("INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, "
+                             "notes, date, source ) VALUES( 1, 41, 1, 1, 0, '', 'nie data', 'shrs' );");
+    EXPECT_ANY_THROW(_Controller->importFromDatabase(_Other, true, true, true, true));
+    EXPECT_EQ(written(), 0);
+    EXPECT_FALSE(_Server->isTransactionOpen());
+}
+
+TEST_F(OtherInstallationTest, AFileThatIsMissingOrNoDatabaseIsRefusedAndNotCreated)
+{
+    const std::string missing = _Dir.path().toStdString() + "/brak/database.dat";
+    EXPECT_THROW(_Controller->importFromDatabase(missing, true, true, true, true), DzException);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+    const std::string notADatabase = _Dir.path().toStdString() + "/tekst.dat";
+    {
+        QFile file(QString::fromStdString(notADatabase));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("to nie jest baza danych, tylko tekst o długości ponad stu bajtów, żeby nagłówek się nie zgadzał....");
+    }
+    EXPECT_THROW(_Controller->importFromDatabase(notADatabase, true, true, true, true), DzException);
+    EXPECT_EQ(written(), 0);
+}
