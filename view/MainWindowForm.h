@@ -1,11 +1,8 @@
 #pragma once
 
 #include "ui_AlertsSignalsPage.h"
-<<<<<<< HEAD
-#include "ui_BossaPage.h"
-=======
 #include "ui_BooksPage.h"
->>>>>>> main
+#include "ui_BossaPage.h"
 #include "ui_BrowserPage.h"
 #include "ui_CommunityPage.h"
 #include "ui_InformationPage.h"
