@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QListWidget>
+#include <QNetworkReply>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QThread>
