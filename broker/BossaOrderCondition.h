@@ -27,6 +27,10 @@ public:
     BossaOrderConditionOperator(int type, BossaOrderConditionPtr first, BossaOrderConditionPtr second);
     bool evaluate(int x) override;
 
+    int type() const { return _Type; }
+    const BossaOrderConditionPtr& first() const { return _First; }
+    const BossaOrderConditionPtr& second() const { return _Second; }
+
 private:
     int _Type;
     BossaOrderConditionPtr _First;
@@ -40,6 +44,12 @@ class BossaOrderConditionParamCheck : public BossaOrderCondition
 public:
     BossaOrderConditionParamCheck(std::string name, std::string source, int parameter, int comparison, float value);
     bool evaluate(int x) override;
+
+    const std::string& name() const { return _Name; }
+    const std::string& source() const { return _Source; }
+    int parameter() const { return _Parameter; }
+    int comparison() const { return _Comparison; }
+    float value() const { return _Value; }
 
 private:
     std::string _Name;

@@ -9,11 +9,14 @@
 #include <QWidget>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class DataTable;
+class QComboBox;
+class QLabel;
 class QSignalMapper;
 class QTableWidgetItem;
 
@@ -24,6 +27,8 @@ class BossaPage;
 namespace Dazorez {
 
 class ApplicationOptions;
+class BossaAccount;
+class BossaOrderCondition;
 class CannotConnectToBossaNolOverlay;
 class Nol3Client;
 class NolSecurityInfo;
@@ -142,6 +147,37 @@ private:
     std::list<Highlight> _Highlights;
     bool _QuotationsChanged = false;
     QTimer _QuotationsTimer;
+
+private:
+    // The order, fast-order and strategy pages.
+    void sendSimpleOrder(std::shared_ptr<BossaAccount> account);
+    void sendConditionalOrder(std::shared_ptr<BossaAccount> account);
+    std::shared_ptr<BossaOrderCondition> buildConditions();
+    std::shared_ptr<BossaOrderCondition> buildActivationCondition();
+    std::shared_ptr<BossaOrderCondition> buildDependenceCondition();
+    std::shared_ptr<BossaOrderCondition> buildExecutionCondition();
+    static int parameterCode(const QString& parameter, const QString& side);
+    static int comparisonCode(const QString& comparison);
+    void fillShareComboBox(const QString& filter, QComboBox* shares);
+    void showCurrentPrice(QComboBox* shares, QLabel* price);
+    std::shared_ptr<BossaAccount> chosenBossaAccount() const;
+    void sendFastOrder(QWidget* button, bool buy);
+    int fastOrdersRowOf(QWidget* button, int buttonColumn) const;
+    void setFastOrdersRow(int row, const QString& name, const QString& ticker, const QString& source, bool deletable);
+    void updateFastOrdersRow(int row, const NolSecurityInfo& info);
+    void updateSellQuantity(int row, const NolSecurityInfo& info);
+    void updateSellResult(int row, const NolSecurityInfo& info);
+    void updateBuyQuantity(int row, const NolSecurityInfo& info);
+    int getHeldAmount(int row);
+    std::shared_ptr<::DataTable> heldPositionOf(int row, std::shared_ptr<BossaAccount>* account);
+    QTableWidgetItem* fastOrdersCell(int row, int column);
+    void watchHeldPositions();
+
+    // A security's broker position is read once and kept until a portfolio's content changes;
+    // the source of a listed name is read once while its row exists.
+    std::map<std::string, std::shared_ptr<::DataTable>> _HeldPositions;
+    std::map<std::string, std::string> _FastOrdersSources;
+    std::unique_ptr<Vuz::Receiver> _HeldPositionsWatch;
 };
 
 } // namespace Dazorez

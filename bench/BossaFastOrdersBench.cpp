@@ -1,0 +1,194 @@
+// The live cells of the broker page's fast-orders table: 10,000 quotation snapshots of 100
+// securities, applied in one-second batches of 100 as the page's timer applies them, with a
+// shares account chosen and every security held in its portfolio (so that the sell quantity and
+// the result of a sale are computed). The baseline writes the same texts into a bare QTableWidget
+// of 100 rows, with its repainting off for each batch. The ratio is meant to stay within 3x.
+
+#include "bench/support/BenchSupport.h"
+#include "bench/support/ProgramFolder.h"
+
+#include "broker/BossaAccount.h"
+#include "broker/NolRecords.h"
+#include "broker/NolSecurityInfo.h"
+#include "controller/QuotationDataServer.h"
+#include "model/PortfolioOperation.h"
+#include "utilities/ApplicationOptions.h"
+#include "view/menutabs/BossaTab.h"
+#include "vuz/Engine.h"
+#include "vuz/Sender.h"
+#include "vuz/events/ServiceEvents.h"
+
+#include "ui_BossaPage.h"
+
+#include <QApplication>
+#include <QTableWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+
+namespace {
+
+constexpr int Securities = 100;
+constexpr int Snapshots = 10000;
+const char* const AccountNumber = "00-55-0001234567";
+
+std::shared_ptr<QuotationDataServer> database;
+std::shared_ptr<ApplicationOptions> options;
+std::vector<std::shared_ptr<NolSecurityInfo>> snapshots;
+
+std::string nameOf(int i)
+{
+    return "WALOR" + std::to_string(i);
+}
+
+void prepare()
+{
+    for (int i = 0; i < Securities; ++i) {
+        database->execute(__LINE__, "INSERT INTO shares( name, ticker, is_archived ) VALUES( ?, ?, 'FALSE' );",
+                          {nameOf(i), "W" + std::to_string(i)});
+        database->addToFastOrders(nameOf(i), "W" + std::to_string(i), "shrs");
+        database->addPortfolioOperation(std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, "#bossa_shares", nameOf(i),
+                                                                             "W" + std::to_string(i), 10.0f, 500 + i, 5.0f, "",
+                                                                             boost::gregorian::date(2024, 3, 1), "shrs"),
+                                        false);
+    }
+    for (int n = 0; n < Snapshots; ++n) {
+        const int i = n % Securities;
+        Nol::RecentInfo r{};
+        Nol::writeText(&r, offsetof(Nol::RecentInfo, name), sizeof r.name, nameOf(i));
+        r.mask = 0x1 | 0x4 | 0x80 | 0x100 | 0x200 | 0x400 | 0x10000 | 0x20000;
+        // Prices move every few batches, volumes more often: some cells change, most do not.
+        const int step = n / Securities;
+        r.lastPrice = 10.0 + (step / 3 % 7) * 0.05 + i * 0.01;
+        std::snprintf(r.time, sizeof r.time, "10:%02d:%02d", step / 60 % 60, step % 60);
+        r.bidLimit = r.lastPrice - 0.05;
+        r.askLimit = r.lastPrice + 0.05;
+        r.bidVolume = 1000 + (step % 5) * 250;
+        r.askVolume = 800 + (step % 4) * 300;
+        r.bidOrders = 3 + step % 3;
+        r.askOrders = 2 + step % 4;
+        snapshots.push_back(std::make_shared<NolSecurityInfo>(r, 10.0f));
+    }
+}
+
+class Poster : public Vuz::Sender
+{
+public:
+    void post(const std::shared_ptr<NolSecurityInfo>& info) const
+    {
+        postEvent(std::make_shared<EvtNolSecurityInfoChanged>(info));
+    }
+};
+
+void BM_FastOrdersTable(benchmark::State& state)
+{
+    auto tab = std::make_unique<BossaTab>();
+    Ui::BossaPage page;
+    page.setupUi(tab.get());
+    tab->setPage(&page);
+    tab->initialize(database, options);
+    auto account = std::make_shared<BossaAccount>();
+    account->setNumber(AccountNumber);
+    BossaAccountManager::instance()->updateAccount(account);
+    page.accountComboBox->addItem(QString::fromStdString(account->getDisplayName()), QString::fromUtf8(AccountNumber));
+    page.sellAllRadioButton->setChecked(true);
+    page.automaticalBuyAmountRadioButton->setChecked(true);
+    page.maxBuyValueLineEdit->setText("10000");
+    page.buyCalcWithCommissionCheckBox->setChecked(true);
+    tab->updateFastOrdersList();
+    Vuz::Engine::instance()->processMessages();
+    Poster poster;
+    for (auto _ : state) {
+        for (int batch = 0; batch < Snapshots / Securities; ++batch) {
+            // The snapshots' journey to the page (and the data layer's storing of them) is not the
+            // table's work: only applying the batch is timed.
+            state.PauseTiming();
+            for (int i = 0; i < Securities; ++i)
+                poster.post(snapshots[std::size_t(batch * Securities + i)]);
+            Vuz::Engine::instance()->processMessages();
+            state.ResumeTiming();
+            tab->displayNolSecurityInfo();
+            tab->clearExpiredHighlights();
+        }
+    }
+    tab.reset();
+}
+
+void BM_BareTable(benchmark::State& state)
+{
+    QTableWidget table(Securities, 18);
+    for (int row = 0; row < Securities; ++row)
+        for (int column = 0; column < 18; ++column)
+            table.setItem(row, column, new QTableWidgetItem());
+    for (auto _ : state) {
+        for (int batch = 0; batch < Snapshots / Securities; ++batch) {
+            table.setUpdatesEnabled(false);
+            for (int i = 0; i < Securities; ++i) {
+                const NolSecurityInfo& info = *snapshots[std::size_t(batch * Securities + i)];
+                table.item(i, 2)->setText(QString::fromStdString(info.getTime()));
+                table.item(i, 3)->setText(QString::number(double(info.getLastPrice()), 'f', 2));
+                table.item(i, 4)->setText(QString::number(double(info.getLastPrice() / 10.0f * 100.0f - 100.0f), 'f', 2) + '%');
+                table.item(i, 5)->setText(QString::number(info.getBidOrderCount()));
+                table.item(i, 6)->setText(QString::number(info.getBidVolume()));
+                table.item(i, 7)->setText(QString::number(double(info.getBidLimit()), 'f', 2));
+                table.item(i, 12)->setText(QString::number(info.getAskOrderCount()));
+                table.item(i, 13)->setText(QString::number(info.getAskVolume()));
+                table.item(i, 14)->setText(QString::number(double(info.getAskLimit()), 'f', 2));
+                // The quantities and the result of a sale, as plain numbers.
+                table.item(i, 8)->setText(QStringLiteral("%L1").arg(500 + i));
+                const float worth = float(500 + i) * info.getBidLimit();
+                const float result = worth - float(500 + i) * 10.0f - worth * 0.0039f;
+                table.item(i, 9)->setText(QStringLiteral("%1 (%2%)").arg(double(result), 0, 'f', 2).arg(double(result / worth * 100.0f), 0, 'f', 2));
+                table.item(i, 15)->setText(QString::number(int(9961.0f / info.getAskLimit())));
+            }
+            table.setUpdatesEnabled(true);
+        }
+    }
+}
+
+BENCHMARK(BM_FastOrdersTable)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_BareTable)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Vuz::Engine::instance()->setTimeBudget(-1);
+    DzBench::ProgramFolder folder;
+    database = QuotationDataServer::instance();
+    database->createSchema();
+    // The portfolio's results read the program's own options.
+    options = ApplicationOptions::instance();
+    options->set("commission", "0.39");
+    options->set("tax", "19");
+    options->set("min_commission", "5");
+    options->set("is_bossa_upd_list_init", "1");
+    options->set("broker_library", (folder.path() + "/no-broker-library.so").toStdString());
+    prepare();
+
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
+    const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
+    snapshots.clear();
+    options.reset();
+    database.reset();
+    folder.leave();
+    if (!ran)
+        return 1;
+    const double program = reporter.time("BM_FastOrdersTable");
+    const double bare = reporter.time("BM_BareTable");
+    std::printf("\nprocessor time, %d snapshots of %d securities in batches of %d: fast-orders table %s, bare table %s\n",
+                Snapshots, Securities, Securities, reporter.describe("BM_FastOrdersTable").c_str(),
+                reporter.describe("BM_BareTable").c_str());
+    if (bare > 0)
+        DzBench::verdictLine("fast-orders table / bare table", program / bare, 3.0, "x");
+    return 0;
+}

@@ -1,0 +1,239 @@
+// The page "Zlecenia złożone": an order kept together with a condition on market data. The order
+// is stored with the broker's order manager; none is ever due, so none is sent.
+
+#include "view/menutabs/BossaTab.h"
+
+#include "ui_BossaPage.h"
+
+#include "broker/BossaAccount.h"
+#include "broker/BossaOrder.h"
+#include "broker/BossaOrderCondition.h"
+#include "broker/Nol3Client.h"
+#include "broker/NolSecurityInfo.h"
+#include "platform/SystemMessageBox.h"
+
+namespace Dazorez {
+
+namespace {
+
+void showBox(const char* title, const char* text)
+{
+    SystemMessageBoxContent box;
+    box.title = title;
+    box.text = text;
+    box.icon = SystemMessageBoxContent::Icon::Information;
+    box.buttons = SystemMessageBoxContent::Buttons::Ok;
+    box.ofProgramWindow = true;
+    SystemMessageBox::show(box);
+}
+
+void refuse(const char* text)
+{
+    showBox("Błąd podczas składania zlecenia", text);
+}
+
+bool readInteger(const QString& text, int* value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok, 10);
+    return ok;
+}
+
+bool readPrice(const QString& text, float* value)
+{
+    bool ok = false;
+    *value = text.toFloat(&ok);
+    return ok;
+}
+
+BossaOrderConditionPtr both(BossaOrderConditionPtr first, BossaOrderConditionPtr second)
+{
+    return std::make_shared<BossaOrderConditionOperator>(BossaOrderConditionOperator::And, std::move(first), std::move(second));
+}
+
+} // namespace
+
+void BossaTab::complexOrderSharesFilterSelectionChanged()
+{
+    fillShareComboBox(_Page->complexOrderSharesFilterComboBox->currentText(), _Page->complexOrderShareComboBox);
+}
+
+void BossaTab::complexOrderShareSelectionChanged()
+{
+    showCurrentPrice(_Page->complexOrderShareComboBox, _Page->complexOrderPriceLabel);
+}
+
+void BossaTab::complexOrderExpireTypeChange(int)
+{
+    _Page->complexOrderEndDateEdit->setEnabled(_Page->complexOrderExpireTypeComboBox->currentText() != QString::fromUtf8("DZIEŃ"));
+}
+
+void BossaTab::sendConditionalOrder(std::shared_ptr<BossaAccount> account)
+{
+    auto order = std::make_shared<BossaOrder>();
+    order->securityName = _Page->complexOrderShareComboBox->currentText().toStdString();
+    order->accountNumber = account->getNumber();
+
+    if (_Page->complexOrderTypeLimitRadioButton->isChecked()) {
+        if (!readPrice(_Page->complexOrderLimitPriceLineEdit->text(), &order->limitPrice)) {
+            refuse("Podana cena jest niepoprawna.");
+            return;
+        }
+        order->type = BossaOrder::Limit;
+    } else if (_Page->complexOrderTypeListRadioButton->isChecked()) {
+        const QString type = _Page->complexOrderTypeComboBox->currentText();
+        if (type == QStringLiteral("PKC"))
+            order->type = BossaOrder::Pkc;
+        else if (type == QStringLiteral("PCR"))
+            order->type = BossaOrder::Pcr;
+        else if (type == QStringLiteral("PCRO"))
+            order->type = BossaOrder::Pcro;
+    } else {
+        refuse("Nie wybrano typu zlecenia.");
+        return;
+    }
+
+    if (!readInteger(_Page->complexOrderQuantityLineEdit->text(), &order->quantity)) {
+        refuse("Niepoprawna ilość akcji.");
+        return;
+    }
+
+    const QString validity = _Page->complexOrderExpireTypeComboBox->currentText();
+    if (validity == QString::fromUtf8("DZIEŃ")) {
+        order->validity = BossaOrder::Day;
+    } else if (validity == QStringLiteral("do dnia")) {
+        order->validity = BossaOrder::UntilDate;
+        order->expiryDate = _Page->complexOrderEndDateEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
+    } else if (validity == QStringLiteral("WuA")) {
+        order->validity = BossaOrder::WuA;
+    } else if (validity == QStringLiteral("WiA")) {
+        order->validity = BossaOrder::WiA;
+    }
+
+    const QString shown = _Page->complexOrderDisplayQuantityLineEdit->text();
+    if (!shown.isEmpty() && !readInteger(shown, &order->shownQuantity)) {
+        refuse("Niepoprawna wartość parametru wartości ujawnionej (WUJ).");
+        return;
+    }
+    const QString minimum = _Page->complexOrderMinQuantityLineEdit->text();
+    if (!minimum.isEmpty() && !readInteger(minimum, &order->minimumQuantity)) {
+        refuse("Niepoprawna wartość parametru minimalny wolumen (WMin).");
+        return;
+    }
+    const QString activation = _Page->complexOrderTrigerPriceLineEdit->text();
+    if (!activation.isEmpty() && !readPrice(activation, &order->activationLimit)) {
+        refuse("Niepoprawna wartość parametru limit aktywacji (LimAkt).");
+        return;
+    }
+
+    if (_Page->complexOrderBuyRadioButton->isChecked())
+        order->side = "1";
+    else if (_Page->complexOrderSellRadioButton->isChecked())
+        order->side = "2";
+
+    auto conditional = std::make_shared<BossaConditionalOrder>();
+    conditional->setOrder(order);
+    BossaOrderConditionPtr condition = buildConditions();
+    if (_Page->testOrderCheckBox->isChecked()) {
+        // A test order waits for its own limit on the other side of the book.
+        const int parameter = _Page->complexOrderBuyRadioButton->isChecked() ? 1 : 0;
+        auto check = std::make_shared<BossaOrderConditionParamCheck>(
+            _Page->complexOrderShareComboBox->currentText().toStdString(),
+            _Page->complexOrderShareComboBox->currentData(Qt::UserRole).toString().toStdString(), parameter, 1,
+            order->limitPrice);
+        condition = both(condition, check);
+        order->test = true;
+    } else {
+        order->test = false;
+    }
+    conditional->setCondition(condition);
+    BossaOrdersManager::instance()->addConditionalOrder(conditional);
+}
+
+BossaOrderConditionPtr BossaTab::buildConditions()
+{
+    const BossaOrderConditionPtr activation = buildActivationCondition();
+    const BossaOrderConditionPtr dependence = buildDependenceCondition();
+    BossaOrderConditionPtr market;
+    if (activation && dependence)
+        market = both(activation, dependence);
+    else
+        market = activation ? activation : dependence;
+    return both(market, buildExecutionCondition());
+}
+
+BossaOrderConditionPtr BossaTab::buildActivationCondition()
+{
+    if (!_Page->activeConditionCheckBox->isChecked())
+        return nullptr;
+    const int parameter =
+        parameterCode(_Page->activeConditionParamComboBox->currentText(), _Page->activeConditionParamSideComboBox->currentText());
+    const int comparison = comparisonCode(_Page->activeConditionParamOperatorComboBox->currentText());
+    float value = 0.0f;
+    if (!readPrice(_Page->activeConditionParamValueLineEdit->text(), &value)) {
+        showBox("Bład", "Niepoprawny paramter: activeConditionParamValueLineEdit");
+        return nullptr;
+    }
+    return std::make_shared<BossaOrderConditionParamCheck>(
+        _Page->complexOrderShareComboBox->currentText().toStdString(),
+        _Page->complexOrderShareComboBox->currentData(Qt::UserRole).toString().toStdString(), parameter, comparison, value);
+}
+
+BossaOrderConditionPtr BossaTab::buildDependenceCondition()
+{
+    if (!_Page->activeDependenceConditionCheckBox->isChecked())
+        return nullptr;
+    const int parameter = parameterCode(_Page->dependenceConditionParamComboBox->currentText(),
+                                        _Page->dependenceConditionParamSideComboBox->currentText());
+    const int comparison = comparisonCode(_Page->dependenceConditionParamOperatorComboBox->currentText());
+    float value = 0.0f;
+    if (!readPrice(_Page->dependenceConditionParamValueLineEdit->text(), &value)) {
+        showBox("Bład", "Niepoprawny paramter: dependenceConditionParamValueLineEdit");
+        return nullptr;
+    }
+    return std::make_shared<BossaOrderConditionParamCheck>(
+        _Page->dependenceConditionShareComboBox->currentText().toStdString(),
+        _Page->dependenceConditionShareComboBox->currentData(Qt::UserRole).toString().toStdString(), parameter, comparison,
+        value);
+}
+
+BossaOrderConditionPtr BossaTab::buildExecutionCondition()
+{
+    // Whether the order waits for another one's execution is not decided yet: no condition.
+    return nullptr;
+}
+
+int BossaTab::parameterCode(const QString& parameter, const QString& side)
+{
+    if (parameter == QStringLiteral("cena") && side == QStringLiteral("kupna"))
+        return 0;
+    if (parameter == QStringLiteral("cena") && side == QString::fromUtf8("sprzedaży"))
+        return 1;
+    // Volume, order count and the changes have no code of their own yet.
+    return -1;
+}
+
+int BossaTab::comparisonCode(const QString& comparison)
+{
+    if (comparison == QStringLiteral(">"))
+        return 0;
+    if (comparison == QStringLiteral(">="))
+        return 1;
+    if (comparison == QStringLiteral("<"))
+        return 2;
+    if (comparison == QStringLiteral("<="))
+        return 3;
+    return -1;
+}
+
+// Runs after every snapshot, on the library's thread; the order manager decides what is due.
+void BossaTab::sendDueConditionalOrders(const NolSecurityInfo&)
+{
+    const std::vector<BossaConditionalOrderPtr> due = BossaOrdersManager::instance()->getDueConditionalOrders(1, 1, 1);
+    for (const BossaConditionalOrderPtr& conditional : due) {
+        if (_Client)
+            _Client->sendOrder(conditional->getOrder());
+    }
+}
+
+} // namespace Dazorez

@@ -1,0 +1,272 @@
+// The page "Nowe zlecenie": choosing the security, its price, the validity, the order's value with
+// the commission, and sending a simple order to the broker.
+
+#include "view/menutabs/BossaTab.h"
+
+#include "ui_BossaPage.h"
+
+#include "broker/BossaAccount.h"
+#include "broker/BossaOrder.h"
+#include "broker/Nol3Client.h"
+#include "controller/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "model/DataTable.h"
+#include "platform/SystemMessageBox.h"
+#include "utilities/ApplicationOptions.h"
+
+#include <QSignalBlocker>
+
+namespace Dazorez {
+
+namespace {
+
+const char* const OrderErrorTitle = "Błąd podczas składania zlecenia";
+
+void refuse(const char* text)
+{
+    SystemMessageBoxContent box;
+    box.title = OrderErrorTitle;
+    box.text = text;
+    box.icon = SystemMessageBoxContent::Icon::Information;
+    box.buttons = SystemMessageBoxContent::Buttons::Ok;
+    box.ofProgramWindow = true;
+    SystemMessageBox::show(box);
+}
+
+// Quantities are whole numbers written in base 10: no grouping, no fraction.
+bool readInteger(const QString& text, int* value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok, 10);
+    return ok;
+}
+
+// Prices carry a decimal point whatever the locale; a comma or grouping is refused.
+bool readPrice(const QString& text, float* value)
+{
+    bool ok = false;
+    *value = text.toFloat(&ok);
+    return ok;
+}
+
+// The commission options as the user wrote them; a text that is not a number counts as 0.
+float optionAsNumber(ApplicationOptions& options, const char* key)
+{
+    const QString text = QString::fromStdString(options.get<std::string>(key));
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    return ok ? value : 0.0f;
+}
+
+} // namespace
+
+std::shared_ptr<BossaAccount> BossaTab::chosenBossaAccount() const
+{
+    const std::string text = _Page->accountComboBox->currentText().toStdString();
+    if (text.empty())
+        return nullptr;
+    return BossaAccountManager::instance()->getAccount(text);
+}
+
+void BossaTab::fillShareComboBox(const QString& filter, QComboBox* shares)
+{
+    DataTablePtr list;
+    std::string source;
+    if (filter == QStringLiteral("Akcje")) {
+        list = _Database->getShareList(false);
+        source = "shrs";
+    } else if (filter == QStringLiteral("NewConnect")) {
+        list = _Database->getNcShareList(false);
+        source = "ncon";
+    } else if (filter == QStringLiteral("Kontrakty")) {
+        list = _Database->getFuturesList(false);
+        source = "futr";
+    } else if (filter == QStringLiteral("Szybkie zlecenia")) {
+        list = _Database->getFastOrdersContent();
+    } else if (filter == QStringLiteral("Obserwowane")) {
+        list = _Database->getWatchListContent();
+    } else if (filter == QString::fromUtf8("Portfel - Domyślny")) {
+        list = _Database->getPortfolioInstruments("#default");
+    } else if (filter == QStringLiteral("Portfel - Bossa Akcje")) {
+        list = _Database->getPortfolioInstruments("#bossa_shares");
+    } else if (filter == QStringLiteral("Portfel - Bossa Kontrakty")) {
+        list = _Database->getPortfolioInstruments("#bossa_futures");
+    }
+    shares->setUpdatesEnabled(false);
+    shares->clear();
+    const int rows = list ? list->size() : 0;
+    for (int i = 0; i < rows; ++i) {
+        const DataRow& row = *list->row(i);
+        // A row without a source of its own is of the same kind as the row before it.
+        if (!row["source"].empty())
+            source = row["source"];
+        shares->addItem(QString::fromStdString(row["name"]), QString::fromStdString(source));
+    }
+    shares->setUpdatesEnabled(true);
+}
+
+void BossaTab::showCurrentPrice(QComboBox* shares, QLabel* price)
+{
+    if (shares->currentIndex() < 0)
+        return;
+    const std::string name = shares->currentText().toStdString();
+    const std::string source = shares->currentData(Qt::UserRole).toString().toStdString();
+    if (name.empty()) {
+        price->setText(QStringLiteral("0.0"));
+        return;
+    }
+    const DataTablePtr quotation = _Database->getIntradayQuotation(name, source, false);
+    if (quotation && quotation->size() > 0) {
+        const DataRow& row = *quotation->row(0);
+        price->setText(QString::fromStdString(row["current_price"]));
+    } else {
+        price->setText(QStringLiteral("0.0"));
+    }
+}
+
+void BossaTab::orderSharesFilterSelectionChanged()
+{
+    fillShareComboBox(_Page->orderSharesFilterComboBox->currentText(), _Page->orderShareComboBox);
+}
+
+void BossaTab::orderShareSelectionChanged()
+{
+    showCurrentPrice(_Page->orderShareComboBox, _Page->orderPriceLabel);
+}
+
+void BossaTab::expireTypeChange(int)
+{
+    _Page->orderEndDateEdit->setEnabled(_Page->expireTypeComboBox->currentText() != QString::fromUtf8("DZIEŃ"));
+}
+
+void BossaTab::calcOrderValue(const QString&)
+{
+    if (_Page->ordersTypeTabWidget->currentWidget() != _Page->simpleOrdersTab)
+        return;
+    const QString none = QStringLiteral("--");
+    int quantity = 0;
+    float price = 0.0f;
+    if (!readInteger(_Page->quantityLineEdit->text(), &quantity) || !_Page->orderTypeLimitRadioButton->isChecked() ||
+        !readPrice(_Page->limitPriceLineEdit->text(), &price)) {
+        _Page->orderWorthBeforeCommissionLabel->setText(none);
+        _Page->orderCommissionLabel->setText(none);
+        _Page->orderWorthWithCommissionLabel->setText(none);
+        return;
+    }
+    const float value = float(quantity) * price;
+    _Page->orderWorthBeforeCommissionLabel->setText(QStringLiteral("%L1 zł").arg(double(value)));
+    float commission = 0.0f;
+    try {
+        commission = optionAsNumber(*_Options, "commission") / 100.0f * value;
+        const float minimum = optionAsNumber(*_Options, "min_commission");
+        if (minimum > commission && price != 0.0f)
+            commission = minimum;
+    } catch (const std::exception&) {
+        // Without the commission options the commission and the total keep what they showed.
+        return;
+    }
+    _Page->orderCommissionLabel->setText(QStringLiteral("%L1").arg(double(commission), 0, 'f', 2));
+    _Page->orderWorthWithCommissionLabel->setText(QStringLiteral("%L1").arg(double(value + commission), 0, 'f', 2));
+}
+
+void BossaTab::sendOrderClicked()
+{
+    QWidget* form = _Page->ordersTypeTabWidget->currentWidget();
+    QComboBox* shares = form == _Page->complexOrdersTab ? _Page->complexOrderShareComboBox : _Page->orderShareComboBox;
+    if (shares->currentText().isEmpty()) {
+        refuse("Nie wybrano waloru.");
+        return;
+    }
+    const std::shared_ptr<BossaAccount> account = chosenBossaAccount();
+    if (!account) {
+        refuse("Nie wybrano aktywnego konta BOSSA.");
+        return;
+    }
+    const QString source = shares->currentData(Qt::UserRole).toString();
+    if ((source == QStringLiteral("shrs") || source == QStringLiteral("ncon")) && account->getType() != BossaAccount::Shares) {
+        refuse("Na aktualnie wybranym koncie BOSSA nie można kupić akcji.");
+        return;
+    }
+    if (source == QStringLiteral("futr") && account->getType() != BossaAccount::Futures) {
+        refuse("Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych.");
+        return;
+    }
+    if (form == _Page->simpleOrdersTab)
+        sendSimpleOrder(account);
+    else if (form == _Page->complexOrdersTab)
+        sendConditionalOrder(account);
+}
+
+void BossaTab::sendSimpleOrder(std::shared_ptr<BossaAccount> account)
+{
+    auto order = std::make_shared<BossaOrder>();
+    order->securityName = _Page->orderShareComboBox->currentText().toStdString();
+    order->accountNumber = account->getNumber();
+
+    if (_Page->orderTypeLimitRadioButton->isChecked()) {
+        if (!readPrice(_Page->limitPriceLineEdit->text(), &order->limitPrice)) {
+            refuse("Podana cena jest niepoprawna.");
+            return;
+        }
+        order->type = BossaOrder::Limit;
+    } else if (_Page->orderTypeListRadioButton->isChecked()) {
+        const QString type = _Page->priceTypeComboBox->currentText();
+        if (type == QStringLiteral("PKC"))
+            order->type = BossaOrder::Pkc;
+        else if (type == QStringLiteral("PCR"))
+            order->type = BossaOrder::Pcr;
+        else if (type == QStringLiteral("PCRO"))
+            order->type = BossaOrder::Pcro;
+    } else {
+        refuse("Nie wybrano typu zlecenia.");
+        return;
+    }
+
+    if (!readInteger(_Page->quantityLineEdit->text(), &order->quantity)) {
+        refuse("Niepoprawna ilość akcji.");
+        return;
+    }
+
+    const QString validity = _Page->expireTypeComboBox->currentText();
+    if (validity == QString::fromUtf8("DZIEŃ")) {
+        order->validity = BossaOrder::Day;
+    } else if (validity == QStringLiteral("do dnia")) {
+        order->validity = BossaOrder::UntilDate;
+        order->expiryDate = _Page->orderEndDateEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
+    } else if (validity == QStringLiteral("WuA")) {
+        order->validity = BossaOrder::WuA;
+    } else if (validity == QStringLiteral("WiA")) {
+        order->validity = BossaOrder::WiA;
+    }
+    order->startDate = _Page->orderStartDateEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
+
+    if (!_Page->displayQuantityLineEdit->text().isEmpty() &&
+        !readInteger(_Page->displayQuantityLineEdit->text(), &order->shownQuantity)) {
+        refuse("Niepoprawna wartość parametru wartości ujawnionej (WUJ).");
+        return;
+    }
+    if (!_Page->minQuantityLineEdit->text().isEmpty() && !readInteger(_Page->minQuantityLineEdit->text(), &order->minimumQuantity)) {
+        refuse("Niepoprawna wartość parametru minimalny wolumen (WMin).");
+        return;
+    }
+    if (!_Page->trigerPriceLineEdit->text().isEmpty() && !readPrice(_Page->trigerPriceLineEdit->text(), &order->activationLimit)) {
+        refuse("Niepoprawna wartość parametru limit aktywacji (LimAkt).");
+        return;
+    }
+
+    // A test order is built and checked like any other, and withheld.
+    if (_Page->testOrderCheckBox->isChecked()) {
+        order->test = true;
+        return;
+    }
+    order->test = false;
+    if (_Page->orderBuyRadioButton->isChecked())
+        order->side = "1";
+    else if (_Page->orderSellRadioButton->isChecked())
+        order->side = "2";
+    // An order without a side is handed over all the same: the binding sends only buys and sells.
+    if (_Client)
+        _Client->sendOrder(order);
+}
+
+} // namespace Dazorez
