@@ -24,7 +24,13 @@ AdvertismentWebWidget::AdvertismentWebWidget(QWidget* parent)
     _FailureTimer.setSingleShot(true);
 }
 
-AdvertismentWebWidget::~AdvertismentWebWidget() = default;
+AdvertismentWebWidget::~AdvertismentWebWidget()
+{
+    // The page is released after this part of the view: a load it cuts short still reports
+    // its end, which must not reach the failure timer that goes with this part.
+    disconnect(this, &QWebView::loadFinished, this, nullptr);
+    _FailureTimer.stop();
+}
 
 void AdvertismentWebWidget::advertiseLoadFinished(bool ok)
 {

@@ -15,7 +15,13 @@ ShareProfileWebWidget::ShareProfileWebWidget(QWidget* parent)
     _FailureTimer.setSingleShot(true);
 }
 
-ShareProfileWebWidget::~ShareProfileWebWidget() = default;
+ShareProfileWebWidget::~ShareProfileWebWidget()
+{
+    // The page is released after this part of the view: a load it cuts short still reports
+    // its end, which must not reach the failure timer that goes with this part.
+    disconnect(this, &QWebView::loadFinished, this, nullptr);
+    _FailureTimer.stop();
+}
 
 void ShareProfileWebWidget::advertiseLoadFinished(bool ok)
 {

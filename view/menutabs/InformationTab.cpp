@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QListWidget>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProgressBar>
 #include <QTabWidget>
