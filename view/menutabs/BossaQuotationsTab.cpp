@@ -3,6 +3,7 @@
 #include "broker/NolSecurityInfo.h"
 #include "controller/QuotationDataServer.h"
 #include "view/InformationTableWidget.h"
+#include "view/menutabs/BrokerTableCells.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/ServiceEvents.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 
 namespace Dazorez {
+
+using namespace BrokerTableCells;
 
 namespace {
 
@@ -43,78 +46,35 @@ constexpr Qt::Alignment NumberAlignment = Qt::Alignment(0x86);
 // not the shown texts, which the locale groups and rounds.
 constexpr int ValueRole = Qt::UserRole + 1;
 
-struct Look
-{
-    QColor base;
-    QColor highlight;
-    bool bold;
-};
-
-// The bid side is tinted red, the ask side blue; limits and the change are bold.
+// Limits and the change are bold.
 bool lookOf(int column, Look* look)
 {
-    const QColor white(255, 255, 255), grey(230, 230, 230);
-    const QColor bid(255, 230, 230), bidHighlight(230, 215, 215);
-    const QColor ask(230, 230, 255), askHighlight(215, 215, 230);
     switch (column) {
     case TimeColumn:
     case LastPriceColumn:
     case LastVolumeColumn:
-        *look = {white, grey, false};
+        *look = plainLook(false);
         return true;
     case ChangeColumn:
-        *look = {white, grey, true};
+        *look = plainLook(true);
         return true;
     case BidCountColumn:
     case BidVolumeColumn:
-        *look = {bid, bidHighlight, false};
+        *look = bidLook(false);
         return true;
     case BidLimitColumn:
-        *look = {bid, bidHighlight, true};
+        *look = bidLook(true);
         return true;
     case AskCountColumn:
     case AskVolumeColumn:
-        *look = {ask, askHighlight, false};
+        *look = askLook(false);
         return true;
     case AskLimitColumn:
-        *look = {ask, askHighlight, true};
+        *look = askLook(true);
         return true;
     default:
         return false;
     }
-}
-
-QString limitText(float limit)
-{
-    if (limit == -1.0f)
-        return QStringLiteral("PKC");
-    if (limit == -2.0f)
-        return QStringLiteral("PCR");
-    if (limit == -3.0f)
-        return QStringLiteral("PKCO");
-    return QStringLiteral("%L1").arg(double(limit), 0, 'f', 2);
-}
-
-// True when the value differs from the one the cell was last given; a cell given nothing yet
-// holds the empty text, which reads as 0 for numbers.
-bool differs(const QTableWidgetItem* cell, const QVariant& value)
-{
-    QVariant old = cell->data(ValueRole);
-    if (!old.isValid()) {
-        if (value.userType() == QMetaType::Float)
-            old = 0.0f;
-        else if (value.userType() == QMetaType::Int)
-            old = 0;
-        else
-            old = QString();
-    }
-    if (old.userType() != value.userType())
-        return true;
-    if (value.userType() == QMetaType::Float)
-        return old.toFloat() != value.toFloat();
-    if (value.userType() == QMetaType::Int)
-        return old.toInt() != value.toInt();
-    return old.toString() != value.toString();
 }
 
 } // namespace
@@ -294,7 +254,7 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
         QTableWidgetItem* cell = table->item(row, column);
         if (!cell) {
             cell = newValueCell(row, column);
-        } else if (differs(cell, value)) {
+        } else if (differs(cell, value, ValueRole)) {
             setCellHighlight(column, cell, true);
         } else if (cell->data(ValueRole).isValid()) {
             // The same value shows the same text already.
@@ -322,7 +282,7 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
         const bool known = reference != 0.0f && std::isfinite(change);
         QTableWidgetItem* cell = known ? write(ChangeColumn, change, QStringLiteral("%L1%").arg(double(change), 0, 'f', 2))
                                        : write(ChangeColumn, QString(), QString());
-        const QColor colour = known && change > 0 ? QColor(Qt::darkGreen) : known && change < 0 ? QColor(Qt::red) : QColor(Qt::black);
+        const QColor colour = known ? signColour(change) : QColor(Qt::black);
         if (cell->foreground().color() != colour)
             cell->setForeground(colour);
     }
@@ -331,7 +291,7 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
     if (info.hasField(NolSecurityInfo::BidVolume))
         write(BidVolumeColumn, info.getBidVolume(), QStringLiteral("%L1").arg(info.getBidVolume()));
     if (info.hasField(NolSecurityInfo::BidLimit)) {
-        const QString text = limitText(info.getBidLimit());
+        const QString text = limitText(info.getBidLimit(), true);
         write(BidLimitColumn, text, text);
     }
     if (info.hasField(NolSecurityInfo::AskOrderCount))
@@ -339,7 +299,7 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
     if (info.hasField(NolSecurityInfo::AskVolume))
         write(AskVolumeColumn, info.getAskVolume(), QStringLiteral("%L1").arg(info.getAskVolume()));
     if (info.hasField(NolSecurityInfo::AskLimit)) {
-        const QString text = limitText(info.getAskLimit());
+        const QString text = limitText(info.getAskLimit(), true);
         write(AskLimitColumn, text, text);
     }
 }
@@ -356,11 +316,7 @@ void BossaQuotationsTab::setCellHighlight(int column, QTableWidgetItem* cell, bo
         _Highlights.push_back(highlight);
         return;
     }
-    cell->setBackground(look.base);
-    if (look.bold && cell->font().weight() != 75) {
-        QFont font = cell->font();
-        font.setWeight(75);
-        cell->setFont(font);
+    if (settle(cell, look)) {
         _Widths.erase(cell);
         _RowsChanged = true;
     }

@@ -14,6 +14,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/InformationTableWidget.h"
 #include "view/menutabs/BossaFastOrdersColumns.h"
+#include "view/menutabs/BrokerTableCells.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
 #include "vuz/events/ServiceEvents.h"
@@ -28,94 +29,41 @@
 namespace Dazorez {
 
 using namespace BossaFastOrders;
+using namespace BrokerTableCells;
 
 namespace {
 
-struct Look
-{
-    QColor base;
-    QColor highlight;
-    bool bold;
-};
-
-// The bid side is tinted red, the ask side blue; the values an order takes are bold.
+// The values an order takes are bold.
 bool lookOf(int column, Look* look)
 {
-    const QColor white(255, 255, 255), grey(230, 230, 230);
-    const QColor bid(255, 230, 230), bidHighlight(230, 215, 215);
-    const QColor ask(230, 230, 255), askHighlight(215, 215, 230);
     switch (column) {
     case TimeColumn:
     case LastPriceColumn:
-        *look = {white, grey, false};
+        *look = plainLook(false);
         return true;
     case ChangeColumn:
     case SellResultColumn:
-        *look = {white, grey, true};
+        *look = plainLook(true);
         return true;
     case BidCountColumn:
     case BidVolumeColumn:
-        *look = {bid, bidHighlight, false};
+        *look = bidLook(false);
         return true;
     case BidLimitColumn:
     case SellQuantityColumn:
-        *look = {bid, bidHighlight, true};
+        *look = bidLook(true);
         return true;
     case AskCountColumn:
     case AskVolumeColumn:
-        *look = {ask, askHighlight, false};
+        *look = askLook(false);
         return true;
     case AskLimitColumn:
     case BuyQuantityColumn:
-        *look = {ask, askHighlight, true};
+        *look = askLook(true);
         return true;
     default:
         return false;
     }
-}
-
-// Market-order markers stand in for the best limit; prices carry a point and no grouping, so that
-// a one-click limit order reads them back.
-QString limitText(float limit)
-{
-    if (limit == -1.0f)
-        return QStringLiteral("PKC");
-    if (limit == -2.0f)
-        return QStringLiteral("PCR");
-    if (limit == -3.0f)
-        return QStringLiteral("PKCO");
-    return QStringLiteral("%1").arg(double(limit), 0, 'f', 2);
-}
-
-// True when the value differs from the one the cell was last given; a cell given nothing yet
-// counts as 0 for numbers and as the empty text otherwise.
-bool differs(const QTableWidgetItem* cell, const QVariant& value)
-{
-    QVariant old = cell->data(ValueRole);
-    if (!old.isValid()) {
-        if (value.userType() == QMetaType::Float)
-            old = 0.0f;
-        else if (value.userType() == QMetaType::Int)
-            old = 0;
-        else
-            old = QString();
-    }
-    if (old.userType() != value.userType())
-        return true;
-    if (value.userType() == QMetaType::Float)
-        return old.toFloat() != value.toFloat();
-    if (value.userType() == QMetaType::Int)
-        return old.toInt() != value.toInt();
-    return old.toString() != value.toString();
-}
-
-QColor signColour(float value)
-{
-    if (value > 0.0f)
-        return QColor(Qt::darkGreen);
-    if (value < 0.0f)
-        return QColor(Qt::red);
-    return QColor(Qt::black);
 }
 
 // The quantity, and what the best price on the other side cannot fill of it.
@@ -229,7 +177,7 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
         QTableWidgetItem* cell = table->item(row, column);
         if (!cell)
             cell = fastOrdersCell(row, column);
-        else if (differs(cell, value))
+        else if (differs(cell, value, ValueRole))
             setCellHighlight(column, cell, true);
         cell->setData(ValueRole, value);
         cell->setText(text);
@@ -256,7 +204,7 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
     if (info.hasField(NolSecurityInfo::BidVolume))
         write(BidVolumeColumn, info.getBidVolume(), QStringLiteral("%L1").arg(info.getBidVolume()));
     if (info.hasField(NolSecurityInfo::BidLimit)) {
-        const QString text = limitText(info.getBidLimit());
+        const QString text = limitText(info.getBidLimit(), false);
         write(BidLimitColumn, text, text);
         updateSellQuantity(row, info);
         updateSellResult(row, info);
@@ -266,7 +214,7 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
     if (info.hasField(NolSecurityInfo::AskVolume))
         write(AskVolumeColumn, info.getAskVolume(), QStringLiteral("%L1").arg(info.getAskVolume()));
     if (info.hasField(NolSecurityInfo::AskLimit)) {
-        const QString text = limitText(info.getAskLimit());
+        const QString text = limitText(info.getAskLimit(), false);
         write(AskLimitColumn, text, text);
         updateBuyQuantity(row, info);
     }
@@ -448,12 +396,7 @@ void BossaTab::setCellHighlight(int column, QTableWidgetItem* cell, bool on)
         _Highlights.push_back(highlight);
         return;
     }
-    cell->setBackground(look.base);
-    if (look.bold) {
-        QFont font = cell->font();
-        font.setWeight(75);
-        cell->setFont(font);
-    }
+    settle(cell, look);
 }
 
 void BossaTab::clearExpiredHighlights()
