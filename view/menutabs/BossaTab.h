@@ -16,7 +16,10 @@
 
 class DataTable;
 class QComboBox;
+class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QRadioButton;
 class QSignalMapper;
 class QTableWidgetItem;
 
@@ -28,6 +31,7 @@ namespace Dazorez {
 
 class ApplicationOptions;
 class BossaAccount;
+struct BossaOrder;
 class BossaOrderCondition;
 class CannotConnectToBossaNolOverlay;
 class Nol3Client;
@@ -150,6 +154,23 @@ private:
 
 private:
     // The order, fast-order and strategy pages.
+    // The fields that the plain and the conditional order forms both have.
+    struct OrderForm
+    {
+        QComboBox* security;
+        QRadioButton* limitChosen;
+        QLineEdit* limitPrice;
+        QRadioButton* marketChosen;
+        QComboBox* marketType;
+        QLineEdit* quantity;
+        QComboBox* validity;
+        QDateEdit* expiry;
+        QLineEdit* shownQuantity;
+        QLineEdit* minimumQuantity;
+        QLineEdit* activationLimit;
+    };
+    // Null, the user told why, when a field cannot be read.
+    std::shared_ptr<BossaOrder> readOrderForm(const OrderForm& form, const BossaAccount& account);
     void sendSimpleOrder(std::shared_ptr<BossaAccount> account);
     void sendConditionalOrder(std::shared_ptr<BossaAccount> account);
     std::shared_ptr<BossaOrderCondition> buildConditions();

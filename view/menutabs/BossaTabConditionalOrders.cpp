@@ -27,18 +27,6 @@ void showBox(const char* title, const char* text)
     SystemMessageBox::show(box);
 }
 
-void refuse(const char* text)
-{
-    showBox("Błąd podczas składania zlecenia", text);
-}
-
-bool readInteger(const QString& text, int* value)
-{
-    bool ok = false;
-    *value = text.toInt(&ok, 10);
-    return ok;
-}
-
 bool readPrice(const QString& text, float* value)
 {
     bool ok = false;
@@ -70,61 +58,14 @@ void BossaTab::complexOrderExpireTypeChange(int)
 
 void BossaTab::sendConditionalOrder(std::shared_ptr<BossaAccount> account)
 {
-    auto order = std::make_shared<BossaOrder>();
-    order->securityName = _Page->complexOrderShareComboBox->currentText().toStdString();
-    order->accountNumber = account->getNumber();
-
-    if (_Page->complexOrderTypeLimitRadioButton->isChecked()) {
-        if (!readPrice(_Page->complexOrderLimitPriceLineEdit->text(), &order->limitPrice)) {
-            refuse("Podana cena jest niepoprawna.");
-            return;
-        }
-        order->type = BossaOrder::Limit;
-    } else if (_Page->complexOrderTypeListRadioButton->isChecked()) {
-        const QString type = _Page->complexOrderTypeComboBox->currentText();
-        if (type == QStringLiteral("PKC"))
-            order->type = BossaOrder::Pkc;
-        else if (type == QStringLiteral("PCR"))
-            order->type = BossaOrder::Pcr;
-        else if (type == QStringLiteral("PCRO"))
-            order->type = BossaOrder::Pcro;
-    } else {
-        refuse("Nie wybrano typu zlecenia.");
+    const std::shared_ptr<BossaOrder> order = readOrderForm(
+        {_Page->complexOrderShareComboBox, _Page->complexOrderTypeLimitRadioButton, _Page->complexOrderLimitPriceLineEdit,
+         _Page->complexOrderTypeListRadioButton, _Page->complexOrderTypeComboBox, _Page->complexOrderQuantityLineEdit,
+         _Page->complexOrderExpireTypeComboBox, _Page->complexOrderEndDateEdit, _Page->complexOrderDisplayQuantityLineEdit,
+         _Page->complexOrderMinQuantityLineEdit, _Page->complexOrderTrigerPriceLineEdit},
+        *account);
+    if (!order)
         return;
-    }
-
-    if (!readInteger(_Page->complexOrderQuantityLineEdit->text(), &order->quantity)) {
-        refuse("Niepoprawna ilość akcji.");
-        return;
-    }
-
-    const QString validity = _Page->complexOrderExpireTypeComboBox->currentText();
-    if (validity == QString::fromUtf8("DZIEŃ")) {
-        order->validity = BossaOrder::Day;
-    } else if (validity == QStringLiteral("do dnia")) {
-        order->validity = BossaOrder::UntilDate;
-        order->expiryDate = _Page->complexOrderEndDateEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
-    } else if (validity == QStringLiteral("WuA")) {
-        order->validity = BossaOrder::WuA;
-    } else if (validity == QStringLiteral("WiA")) {
-        order->validity = BossaOrder::WiA;
-    }
-
-    const QString shown = _Page->complexOrderDisplayQuantityLineEdit->text();
-    if (!shown.isEmpty() && !readInteger(shown, &order->shownQuantity)) {
-        refuse("Niepoprawna wartość parametru wartości ujawnionej (WUJ).");
-        return;
-    }
-    const QString minimum = _Page->complexOrderMinQuantityLineEdit->text();
-    if (!minimum.isEmpty() && !readInteger(minimum, &order->minimumQuantity)) {
-        refuse("Niepoprawna wartość parametru minimalny wolumen (WMin).");
-        return;
-    }
-    const QString activation = _Page->complexOrderTrigerPriceLineEdit->text();
-    if (!activation.isEmpty() && !readPrice(activation, &order->activationLimit)) {
-        refuse("Niepoprawna wartość parametru limit aktywacji (LimAkt).");
-        return;
-    }
 
     if (_Page->complexOrderBuyRadioButton->isChecked())
         order->side = "1";

@@ -197,20 +197,20 @@ void BossaTab::sendOrderClicked()
         sendConditionalOrder(account);
 }
 
-void BossaTab::sendSimpleOrder(std::shared_ptr<BossaAccount> account)
+std::shared_ptr<BossaOrder> BossaTab::readOrderForm(const OrderForm& form, const BossaAccount& account)
 {
     auto order = std::make_shared<BossaOrder>();
-    order->securityName = _Page->orderShareComboBox->currentText().toStdString();
-    order->accountNumber = account->getNumber();
+    order->securityName = form.security->currentText().toStdString();
+    order->accountNumber = account.getNumber();
 
-    if (_Page->orderTypeLimitRadioButton->isChecked()) {
-        if (!readPrice(_Page->limitPriceLineEdit->text(), &order->limitPrice)) {
+    if (form.limitChosen->isChecked()) {
+        if (!readPrice(form.limitPrice->text(), &order->limitPrice)) {
             refuse("Podana cena jest niepoprawna.");
-            return;
+            return nullptr;
         }
         order->type = BossaOrder::Limit;
-    } else if (_Page->orderTypeListRadioButton->isChecked()) {
-        const QString type = _Page->priceTypeComboBox->currentText();
+    } else if (form.marketChosen->isChecked()) {
+        const QString type = form.marketType->currentText();
         if (type == QStringLiteral("PKC"))
             order->type = BossaOrder::Pkc;
         else if (type == QStringLiteral("PCR"))
@@ -219,40 +219,54 @@ void BossaTab::sendSimpleOrder(std::shared_ptr<BossaAccount> account)
             order->type = BossaOrder::Pcro;
     } else {
         refuse("Nie wybrano typu zlecenia.");
-        return;
+        return nullptr;
     }
 
-    if (!readInteger(_Page->quantityLineEdit->text(), &order->quantity)) {
+    if (!readInteger(form.quantity->text(), &order->quantity)) {
         refuse("Niepoprawna ilość akcji.");
-        return;
+        return nullptr;
     }
 
-    const QString validity = _Page->expireTypeComboBox->currentText();
+    const QString validity = form.validity->currentText();
     if (validity == QString::fromUtf8("DZIEŃ")) {
         order->validity = BossaOrder::Day;
     } else if (validity == QStringLiteral("do dnia")) {
         order->validity = BossaOrder::UntilDate;
-        order->expiryDate = _Page->orderEndDateEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
+        order->expiryDate = form.expiry->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
     } else if (validity == QStringLiteral("WuA")) {
         order->validity = BossaOrder::WuA;
     } else if (validity == QStringLiteral("WiA")) {
         order->validity = BossaOrder::WiA;
     }
-    order->startDate = _Page->orderStartDateEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
 
-    if (!_Page->displayQuantityLineEdit->text().isEmpty() &&
-        !readInteger(_Page->displayQuantityLineEdit->text(), &order->shownQuantity)) {
+    const QString shown = form.shownQuantity->text();
+    if (!shown.isEmpty() && !readInteger(shown, &order->shownQuantity)) {
         refuse("Niepoprawna wartość parametru wartości ujawnionej (WUJ).");
-        return;
+        return nullptr;
     }
-    if (!_Page->minQuantityLineEdit->text().isEmpty() && !readInteger(_Page->minQuantityLineEdit->text(), &order->minimumQuantity)) {
+    const QString minimum = form.minimumQuantity->text();
+    if (!minimum.isEmpty() && !readInteger(minimum, &order->minimumQuantity)) {
         refuse("Niepoprawna wartość parametru minimalny wolumen (WMin).");
-        return;
+        return nullptr;
     }
-    if (!_Page->trigerPriceLineEdit->text().isEmpty() && !readPrice(_Page->trigerPriceLineEdit->text(), &order->activationLimit)) {
+    const QString activation = form.activationLimit->text();
+    if (!activation.isEmpty() && !readPrice(activation, &order->activationLimit)) {
         refuse("Niepoprawna wartość parametru limit aktywacji (LimAkt).");
-        return;
+        return nullptr;
     }
+    return order;
+}
+
+void BossaTab::sendSimpleOrder(std::shared_ptr<BossaAccount> account)
+{
+    const std::shared_ptr<BossaOrder> order = readOrderForm(
+        {_Page->orderShareComboBox, _Page->orderTypeLimitRadioButton, _Page->limitPriceLineEdit, _Page->orderTypeListRadioButton,
+         _Page->priceTypeComboBox, _Page->quantityLineEdit, _Page->expireTypeComboBox, _Page->orderEndDateEdit,
+         _Page->displayQuantityLineEdit, _Page->minQuantityLineEdit, _Page->trigerPriceLineEdit},
+        *account);
+    if (!order)
+        return;
+    order->startDate = _Page->orderStartDateEdit->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
 
     // A test order is built and checked like any other, and withheld.
     if (_Page->testOrderCheckBox->isChecked()) {
