@@ -71,6 +71,30 @@ bool saveFinishedReply(QNetworkReply* reply)
     return file.commit();
 }
 
+QString saveOfferedReply(QWidget* host, DownloadHost kind, QNetworkReply* reply, QString* name)
+{
+    const QString address = cleanedReplyAddress(reply->url().toString());
+    const bool setsCookie = !reply->header(QNetworkRequest::SetCookieHeader).isNull();
+    QString path;
+    if (offersReply(kind, address, setsCookie)) {
+        *name = proposedFileName(address);
+        path = askSaveFile(host, *name);
+    }
+    if (path.isEmpty()) {
+        // Nobody takes the content: the transfer goes no further.
+        reply->abort();
+        reply->deleteLater();
+    }
+    return path;
+}
+
+void endTransfer(QObject* host, QNetworkReply* reply)
+{
+    QObject::disconnect(reply, nullptr, host, nullptr);
+    saveFinishedReply(reply);
+    reply->deleteLater();
+}
+
 QString askSaveFile(QWidget* parent, const QString& proposedName)
 {
     if (asker())

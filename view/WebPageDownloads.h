@@ -5,6 +5,7 @@
 #include <functional>
 
 class QNetworkReply;
+class QObject;
 class QWidget;
 
 namespace Dazorez {
@@ -35,6 +36,15 @@ int progressPercent(qint64 received, qint64 total, int shown);
 // temporary file renamed over it, so that a file already there is replaced whole or not at all.
 // A transfer that ended with a network error writes nothing. True when the file was written.
 bool saveFinishedReply(QNetworkReply* reply);
+
+// Asks where to save content a page cannot show, when the host takes such an offer; the path
+// chosen, with the proposed name in `name`. A reply nobody takes is aborted and released, and
+// the path is empty.
+QString saveOfferedReply(QWidget* host, DownloadHost kind, QNetworkReply* reply, QString* name);
+
+// Ends an accepted transfer: its signals leave the host, its body is written as
+// saveFinishedReply does, and the reply is released.
+void endTransfer(QObject* host, QNetworkReply* reply);
 
 // The save dialog: the user's answer, empty when cancelled. Tests put an answer of their own.
 using SaveFileAsker = std::function<QString(QWidget* parent, const QString& proposedName)>;

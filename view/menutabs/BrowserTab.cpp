@@ -404,21 +404,10 @@ void BrowserTab::unsupportedContent(QNetworkReply* reply)
 {
     if (!reply)
         return;
-    const QString address = WebPageDownloads::cleanedReplyAddress(reply->url().toString());
-    const bool setsCookie = !reply->header(QNetworkRequest::SetCookieHeader).isNull();
-    QString path;
     QString name;
-    if (WebPageDownloads::offersReply(DownloadHost::BrowserTab, address, setsCookie)) {
-        name = WebPageDownloads::proposedFileName(address);
-        path = WebPageDownloads::askSaveFile(this, name);
-    }
-    if (path.isEmpty()) {
-        // Nobody takes the content: the transfer goes no further.
-        reply->abort();
-        reply->deleteLater();
-        return;
-    }
-    acceptDownload(reply, path, name);
+    const QString path = WebPageDownloads::saveOfferedReply(this, DownloadHost::BrowserTab, reply, &name);
+    if (!path.isEmpty())
+        acceptDownload(reply, path, name);
 }
 
 void BrowserTab::acceptDownload(QNetworkReply* reply, const QString& path, const QString& name)
@@ -447,9 +436,7 @@ void BrowserTab::downloadFinished()
 
 void BrowserTab::finishDownload(QNetworkReply* reply)
 {
-    disconnect(reply, nullptr, this, nullptr);
-    WebPageDownloads::saveFinishedReply(reply);
-    reply->deleteLater();
+    WebPageDownloads::endTransfer(this, reply);
     if (DownloadFileProgressOverlay* overlay = currentOverlay()) {
         overlay->close();
         overlay->repaint();

@@ -31,21 +31,10 @@ void InformationTab::unsupportedContent(QNetworkReply* reply)
 {
     if (!reply)
         return;
-    const QString address = WebPageDownloads::cleanedReplyAddress(reply->url().toString());
-    const bool setsCookie = !reply->header(QNetworkRequest::SetCookieHeader).isNull();
-    QString path;
     QString name;
-    if (WebPageDownloads::offersReply(DownloadHost::NewsTab, address, setsCookie)) {
-        name = WebPageDownloads::proposedFileName(address);
-        path = WebPageDownloads::askSaveFile(this, name);
-    }
-    if (path.isEmpty()) {
-        // Nobody takes the content: the transfer goes no further.
-        reply->abort();
-        reply->deleteLater();
-        return;
-    }
-    acceptDownload(reply, path, name);
+    const QString path = WebPageDownloads::saveOfferedReply(this, DownloadHost::NewsTab, reply, &name);
+    if (!path.isEmpty())
+        acceptDownload(reply, path, name);
 }
 
 void InformationTab::acceptDownload(QNetworkReply* reply, const QString& path, const QString& name)
@@ -74,9 +63,7 @@ void InformationTab::downloadFinished()
 
 void InformationTab::finishDownload(QNetworkReply* reply)
 {
-    disconnect(reply, nullptr, this, nullptr);
-    WebPageDownloads::saveFinishedReply(reply);
-    reply->deleteLater();
+    WebPageDownloads::endTransfer(this, reply);
     if (_DownloadOverlay) {
         _DownloadOverlay->close();
         _DownloadOverlay->repaint();
