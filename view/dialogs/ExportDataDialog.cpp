@@ -6,6 +6,7 @@
 #include "utilities/OwnerOnlyFile.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/FileChoice.h"
+#include "view/dialogs/UserDataSectionsForm.h"
 
 #include <QFutureWatcher>
 #include <QMovie>
@@ -80,21 +81,7 @@ ExportDataDialog::Target ExportDataDialog::currentTarget() const
 
 UserDataSections ExportDataDialog::chosenSections() const
 {
-    UserDataSections s;
-    s.workspace = workspaceCheckBox->isChecked();
-    s.chartObjects = taCheckBox->isChecked();
-    s.sets = setsCheckBox->isChecked();
-    const bool portfolios = portfoliosCheckBox->isChecked();
-    s.transactions = portfolios && transactionsCheckBox->isChecked();
-    s.stopLosses = portfolios && portfolioStopLossCheckBox->isChecked();
-    s.takeProfits = portfolios && portfolioTakeProfitCheckBox->isChecked();
-    s.cashOperations = portfolios && portfolioCashCheckBox->isChecked();
-    const bool alerts = alertsCheckBox->isChecked();
-    s.userAlerts = alerts && userAlertsCheckBox->isChecked();
-    s.stopLossAlerts = alerts && stopLossAlertCheckBox->isChecked();
-    s.takeProfitAlerts = alerts && takeProfitAlertCheckBox->isChecked();
-    s.userNotes = notesCheckBox->isChecked();
-    return s;
+    return sectionsChosenIn(*this);
 }
 
 void ExportDataDialog::exportClicked()

@@ -10,6 +10,7 @@
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/FileChoice.h"
 #include "view/dialogs/ImportFromDazorezDialog.h"
+#include "view/dialogs/UserDataSectionsForm.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -108,21 +109,7 @@ void ImportDataDialog::setDownloadDisplay(std::function<void(bool)> display)
 
 UserDataSections ImportDataDialog::chosenSections() const
 {
-    UserDataSections s;
-    s.workspace = workspaceCheckBox->isChecked();
-    s.chartObjects = taCheckBox->isChecked();
-    s.sets = setsCheckBox->isChecked();
-    const bool portfolios = portfoliosCheckBox->isChecked();
-    s.transactions = portfolios && transactionsCheckBox->isChecked();
-    s.stopLosses = portfolios && portfolioStopLossCheckBox->isChecked();
-    s.takeProfits = portfolios && portfolioTakeProfitCheckBox->isChecked();
-    s.cashOperations = portfolios && portfolioCashCheckBox->isChecked();
-    const bool alerts = alertsCheckBox->isChecked();
-    s.userAlerts = alerts && userAlertsCheckBox->isChecked();
-    s.stopLossAlerts = alerts && stopLossAlertCheckBox->isChecked();
-    s.takeProfitAlerts = alerts && takeProfitAlertCheckBox->isChecked();
-    s.userNotes = notesCheckBox->isChecked();
-    return s;
+    return sectionsChosenIn(*this);
 }
 
 void ImportDataDialog::importClicked()
