@@ -1,5 +1,6 @@
 #include "network/ChatUpdateThread.h"
 
+#include "network/AccountExchange.h"
 #include "network/ServerManager.h"
 #include "network/ServiceConnection.h"
 #include "network/ServiceRequest.h"
@@ -63,18 +64,7 @@ std::vector<std::string> ChatExchange::bodyLines(const std::string& reply)
     const std::string::size_type script = body.find("<script");
     if (script != std::string::npos)
         body.erase(script);
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < body.size()) {
-        const std::string::size_type end = body.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(body.substr(start));
-            break;
-        }
-        lines.push_back(body.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    return replyLines(body);
 }
 
 bool ChatExchange::readInteger(const std::string& line, std::int32_t& value)

@@ -956,6 +956,14 @@ def html_text(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
 
 
+def text_page(title, text):
+    """A page of the site with a heading and one paragraph."""
+    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>\n'
+            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
+            '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
+    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+
+
 def web_page(path, q):
     """A page of the web site, or None for a path that is not one."""
     page = site_test_page(path, q)
@@ -971,10 +979,7 @@ def web_page(path, q):
         title, text = WEB_PAGES[path]
     else:
         return None
-    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>\n'
-            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
-            '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
-    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+    return text_page(title, text)
 
 
 # --------------------------------------------------------------------------------------------
@@ -1073,10 +1078,7 @@ def news_page(path, q):
         title, text = NEWS_TAB_PAGES[path]
     else:
         return None
-    body = ('<!DOCTYPE html>\n<html lang="pl"><head><meta charset="UTF-8"><title>%s</title></head>\n'
-            '<body style="font-family: sans-serif; font-size: 13px; margin: 8px">\n<h3>%s</h3>\n<p>%s</p>\n'
-            '</body></html>\n' % (html_text(title), html_text(title), html_text(text)))
-    return Reply(body.encode("utf-8"), "text/html; charset=UTF-8")
+    return text_page(title, text)
 
 
 # --------------------------------------------------------------------------------------------

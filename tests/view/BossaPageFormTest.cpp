@@ -37,7 +37,7 @@ QString margins(const char* left, const char* top, const char* right, const char
     return QString("%1,%2,%3,%4").arg(left, top, right, bottom);
 }
 
-// Part 13.130: the page, the top bar, the inner tab widget and the account overview.
+// The page, the top bar, the inner tab widget and the account overview.
 std::vector<FormObject> frameObjects()
 {
     std::vector<FormObject> o = {
@@ -156,7 +156,7 @@ void addFieldInputs(std::vector<FormObject>& o, const FieldColumn (&c)[9], const
     o.push_back({n.minimum, "QLineEdit", c[8].field, {{"index", 0}, {"align", Right}}});
 }
 
-// Part 13.131: the order page, its summary bar and the simple order form.
+// The order page, its summary bar and the simple order form.
 std::vector<FormObject> simpleOrderObjects()
 {
     std::vector<FormObject> o = {
@@ -229,7 +229,7 @@ void addConditionRow(std::vector<FormObject>& o, const char* widget, const char*
     o.push_back({layout, "QHBoxLayout", widget, {{"margins", NoMargins}}});
 }
 
-// Part 13.132: the conditional order form.
+// The conditional order form.
 std::vector<FormObject> conditionalOrderObjects()
 {
     std::vector<FormObject> o = {
@@ -355,7 +355,7 @@ std::vector<FormObject> conditionalOrderObjects()
     return o;
 }
 
-// Part 13.133: the fast orders page.
+// The fast orders page.
 std::vector<FormObject> fastOrderObjects()
 {
     std::vector<FormObject> o = {
@@ -440,7 +440,7 @@ std::vector<FormObject> fastOrderObjects()
     return o;
 }
 
-// Part 13.134: the orders page.
+// The orders page.
 std::vector<FormObject> orderListObjects()
 {
     std::vector<FormObject> o = {
@@ -472,7 +472,7 @@ std::vector<FormObject> orderListObjects()
     return o;
 }
 
-// Part 13.135: the automatic trading, strategies and saved templates pages.
+// The automatic trading, strategies and saved templates pages.
 std::vector<FormObject> strategyObjects()
 {
     std::vector<FormObject> o = {
@@ -541,7 +541,7 @@ Settings helpLabel(const char* cell)
             {"scaledContents", true}, {"wordWrap", true}};
 }
 
-// Part 13.136: the new strategy template page.
+// The new strategy template page.
 std::vector<FormObject> templateObjects()
 {
     const QVariant minimum = policy(QSizePolicy::Minimum, QSizePolicy::Minimum);
