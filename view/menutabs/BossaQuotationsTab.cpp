@@ -8,6 +8,9 @@
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/ServiceEvents.h"
 
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QFont>
 #include <QHash>
 #include <QHeaderView>
 #include <QMutexLocker>
@@ -77,10 +80,194 @@ bool lookOf(int column, Look* look)
     }
 }
 
+// How the cells of a column are painted, made once: a brush made from a colour on every change
+// costs an allocation.
+struct ColumnPaint
+{
+    QBrush base;
+    QBrush highlight;
+    bool bold;
+};
+
+const ColumnPaint* paintOf(int column)
+{
+    static const std::vector<ColumnPaint> paints = [] {
+        std::vector<ColumnPaint> made(AskLimitColumn + 1, ColumnPaint{QBrush(), QBrush(), false});
+        for (int column : ValueColumns) {
+            Look look;
+            if (lookOf(column, &look))
+                made[column] = ColumnPaint{QBrush(look.base), QBrush(look.highlight), look.bold};
+        }
+        return made;
+    }();
+    if (column < 0 || column >= int(paints.size()) || paints[column].base.style() == Qt::NoBrush)
+        return nullptr;
+    return &paints[column];
+}
+
 } // namespace
+
+// Widths of the texts the page has measured, per font: prices, volumes and times repeat all day,
+// and shaping a text is by far the dearest part of writing it.
+struct BossaQuotationsTab::TextWidths
+{
+    struct Measured
+    {
+        QFont font;
+        QHash<QString, int> widths;
+    };
+    // A day's distinct texts stay well below this; past it the oldest measurements are no
+    // better than any others, so they all go.
+    static constexpr int MostTexts = 20000;
+
+    Measured* of(const QFont& font)
+    {
+        for (Measured& candidate : fonts) {
+            if (candidate.font == font)
+                return &candidate;
+        }
+        fonts.push_back(Measured{font, {}});
+        return &fonts.back();
+    }
+
+    static int width(Measured* measured, const QTableWidgetItem& item)
+    {
+        const QString text = item.text();
+        const auto found = measured->widths.constFind(text);
+        if (found != measured->widths.constEnd())
+            return found.value();
+        if (measured->widths.size() >= MostTexts)
+            measured->widths.clear();
+        const int width = InformationTableWidget::itemTextWidth(&item);
+        measured->widths.insert(text, width);
+        return width;
+    }
+
+    // Stays where it is as fonts are added: cells point into it.
+    std::deque<Measured> fonts;
+};
+
+// A cell of the page. It holds its text, the value last written into it, whether it shows a
+// fresh change and the width of its text as last measured, so that a batch compares, measures
+// and announces only what changed, and announces a cell's new text and highlight at once: a full
+// feed rewrites most cells every second.
+class BossaQuotationsTab::Cell : public QTableWidgetItem
+{
+public:
+    static constexpr int Kind = QTableWidgetItem::UserType + 1;
+
+    explicit Cell(const ColumnPaint* paint = nullptr) : QTableWidgetItem(Kind), _Paint(paint) {}
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return _Display;
+        case Qt::BackgroundRole:
+            if (_Paint)
+                return _Highlighted ? _Paint->highlight : _Paint->base;
+            break;
+        case ValueRole:
+            return _Value;
+        default:
+            break;
+        }
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& data) override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (setDisplay(data))
+                announce(-1, -1, TextRoles);
+            return;
+        case Qt::BackgroundRole:
+            // A background given from outside stands in for the page's own.
+            _Paint = nullptr;
+            break;
+        case ValueRole:
+            _Value = data;
+            return;
+        case Qt::FontRole:
+            _Widths = nullptr;
+            _Width = -1;
+            break;
+        default:
+            break;
+        }
+        QTableWidgetItem::setData(role, data);
+    }
+
+    // The setters below change the cell without telling the view; the caller announces the
+    // change once it has made all of it.
+    bool setDisplay(const QVariant& display)
+    {
+        if (_Display == display)
+            return false;
+        _Display = display;
+        _Width = -1;
+        return true;
+    }
+    bool setHighlighted(bool on)
+    {
+        if (_Highlighted == on || !_Paint)
+            return false;
+        _Highlighted = on;
+        return true;
+    }
+    void setValue(const QVariant& value) { _Value = value; }
+    const QVariant& value() const { return _Value; }
+    const ColumnPaint* paint() const { return _Paint; }
+
+    // Row and column as the batch knows them, or -1 to look them up.
+    void announce(int row, int column, const QVector<int>& roles)
+    {
+        QTableWidget* table = tableWidget();
+        if (!table)
+            return;
+        if (row < 0) {
+            row = this->row();
+            column = this->column();
+        }
+        QAbstractItemModel* model = table->model();
+        const QModelIndex index = model->index(row, column);
+        emit model->dataChanged(index, index, roles);
+    }
+
+    int width(TextWidths& widths)
+    {
+        if (_Width < 0) {
+            if (!_Widths)
+                _Widths = widths.of(font());
+            _Width = TextWidths::width(_Widths, *this);
+        }
+        return _Width;
+    }
+
+    static const QVector<int> TextRoles;
+    static const QVector<int> BackgroundRoles;
+    static const QVector<int> TextAndBackgroundRoles;
+
+private:
+    QVariant _Display;
+    QVariant _Value;
+    const ColumnPaint* _Paint;
+    bool _Highlighted = false;
+    TextWidths::Measured* _Widths = nullptr;
+    // -1 until measured again.
+    int _Width = -1;
+};
+
+const QVector<int> BossaQuotationsTab::Cell::TextRoles{Qt::DisplayRole, Qt::EditRole};
+const QVector<int> BossaQuotationsTab::Cell::BackgroundRoles{Qt::BackgroundRole};
+const QVector<int> BossaQuotationsTab::Cell::TextAndBackgroundRoles{Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole};
 
 BossaQuotationsTab::BossaQuotationsTab(QWidget* parent)
     : QWidget(parent)
+    , _TextWidths(std::make_unique<TextWidths>())
 {
     setupUi(this);
     connect(&_DisplayTimer, &QTimer::timeout, this, &BossaQuotationsTab::displayNolSecurityInfo);
@@ -137,9 +324,8 @@ void BossaQuotationsTab::onBossaUpdateStocksListChanged(Vuz::MessagePtr)
 void BossaQuotationsTab::reloadStocksList()
 {
     const DataTablePtr list = database()->getBossaUpdateStocksList();
-    // The cells go with the rows; highlights and measured widths must not outlive them.
+    // The cells go with the rows; highlights must not outlive them.
     _Highlights.clear();
-    _Widths.clear();
     const int rows = list ? int(list->size()) : 0;
     if (rows == 0) {
         if (stocksListTableWidget->rowCount() > 0)
@@ -160,12 +346,18 @@ void BossaQuotationsTab::reloadStocksList()
     stocksListTableWidget->setUpdatesEnabled(true);
 }
 
+BossaQuotationsTab::Cell* BossaQuotationsTab::cellAt(int row, int column) const
+{
+    QTableWidgetItem* cell = stocksListTableWidget->item(row, column);
+    return cell && cell->type() == Cell::Kind ? static_cast<Cell*>(cell) : nullptr;
+}
+
 void BossaQuotationsTab::initRow(int row, const QString& name, const QString& ticker)
 {
     QTableWidget* table = stocksListTableWidget;
-    QTableWidgetItem* cell = table->item(row, NameColumn);
+    Cell* cell = cellAt(row, NameColumn);
     if (!cell) {
-        cell = new QTableWidgetItem();
+        cell = new Cell();
         table->setItem(row, NameColumn, cell);
     }
     cell->setText(name);
@@ -175,9 +367,9 @@ void BossaQuotationsTab::initRow(int row, const QString& name, const QString& ti
     cell->setFlags(Qt::NoItemFlags);
     cell->setForeground(Qt::black);
 
-    cell = table->item(row, TickerColumn);
+    cell = cellAt(row, TickerColumn);
     if (!cell) {
-        cell = new QTableWidgetItem();
+        cell = new Cell();
         table->setItem(row, TickerColumn, cell);
     }
     cell->setText(ticker);
@@ -186,25 +378,32 @@ void BossaQuotationsTab::initRow(int row, const QString& name, const QString& ti
     cell->setForeground(Qt::black);
 
     for (int column : ValueColumns) {
-        cell = table->item(row, column);
+        cell = cellAt(row, column);
         if (cell) {
             cell->setText(QString());
-            cell->setData(ValueRole, QVariant());
-            _Widths.erase(cell);
+            cell->setValue(QVariant());
+            // Its highlight ended with the list it belonged to.
+            if (cell->setHighlighted(false))
+                cell->announce(row, column, Cell::BackgroundRoles);
         } else {
             newValueCell(row, column);
         }
     }
 }
 
-QTableWidgetItem* BossaQuotationsTab::newValueCell(int row, int column)
+BossaQuotationsTab::Cell* BossaQuotationsTab::newValueCell(int row, int column)
 {
-    auto* cell = new QTableWidgetItem();
+    const ColumnPaint* paint = paintOf(column);
+    auto* cell = new Cell(paint);
     cell->setTextAlignment(column == TimeColumn ? CentreAlignment : NumberAlignment);
     cell->setFlags(Qt::NoItemFlags);
     cell->setForeground(Qt::black);
+    if (paint && paint->bold) {
+        QFont bold = cell->font();
+        bold.setWeight(75);
+        cell->setFont(bold);
+    }
     stocksListTableWidget->setItem(row, column, cell);
-    setCellHighlight(column, cell, false);
     _RowsChanged = true;
     return cell;
 }
@@ -223,19 +422,26 @@ void BossaQuotationsTab::displayNolSecurityInfo()
         return;
     table->setUpdatesEnabled(false);
     // Rows are addressed by index for the whole batch: a value written into the sort column
-    // must not move them meanwhile.
+    // must not move them meanwhile. A batch writes values only, so rows sorted by name or
+    // ticker stay where they are, and sorting them again after every second would be wasted.
     const bool sorting = table->isSortingEnabled();
-    table->setSortingEnabled(false);
+    const int sortColumn = table->horizontalHeader()->sortIndicatorSection();
+    const bool suspendSorting = sorting && sortColumn != NameColumn && sortColumn != TickerColumn;
+    if (suspendSorting)
+        table->setSortingEnabled(false);
     // A security is found by its name, whatever its letters' case; the first such row.
     QHash<QString, int> rows;
+    rows.reserve(table->rowCount());
     for (int row = table->rowCount() - 1; row >= 0; --row) {
         if (const QTableWidgetItem* name = table->item(row, NameColumn))
             rows.insert(name->text().toCaseFolded(), row);
     }
+    // One instant for the whole batch: its highlights began together.
+    const std::int64_t now = MonotonicClock::milliseconds();
     for (const auto& info : batch) {
         const auto found = rows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
         if (found != rows.constEnd())
-            updateRow(found.value(), *info);
+            updateRow(found.value(), *info, now);
     }
     resizeColumns();
     // Every cell holds one line in a font of the same height: rows change height only with
@@ -243,26 +449,32 @@ void BossaQuotationsTab::displayNolSecurityInfo()
     if (_RowsChanged)
         table->resizeRowsToContents();
     _RowsChanged = false;
-    table->setSortingEnabled(sorting);
+    if (suspendSorting)
+        table->setSortingEnabled(true);
     table->setUpdatesEnabled(true);
 }
 
-void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
+void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::int64_t now)
 {
-    QTableWidget* table = stocksListTableWidget;
-    const auto write = [&](int column, const QVariant& value, const QString& text) -> QTableWidgetItem* {
-        QTableWidgetItem* cell = table->item(row, column);
+    const auto write = [&](int column, const QVariant& value, const QString& text) -> Cell* {
+        Cell* cell = cellAt(row, column);
+        bool highlight = false;
         if (!cell) {
             cell = newValueCell(row, column);
         } else if (differs(cell, value, ValueRole)) {
-            setCellHighlight(column, cell, true);
-        } else if (cell->data(ValueRole).isValid()) {
+            highlight = true;
+        } else if (cell->value().isValid()) {
             // The same value shows the same text already.
             return cell;
         }
-        cell->setData(ValueRole, value);
-        cell->setText(text);
-        _Widths.erase(cell);
+        cell->setValue(value);
+        const bool textChanged = cell->setDisplay(text);
+        const bool backgroundChanged = highlight && cell->setHighlighted(true);
+        if (highlight && cell->paint())
+            _Highlights.push_back(Highlight{cell, now});
+        if (textChanged || backgroundChanged)
+            cell->announce(row, column,
+                           textChanged ? (backgroundChanged ? Cell::TextAndBackgroundRoles : Cell::TextRoles) : Cell::BackgroundRoles);
         return cell;
     };
     if (info.hasField(NolSecurityInfo::Time)) {
@@ -280,8 +492,8 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
         const float change = (info.getLastPrice() - reference) / reference * 100.0f;
         // Without a reference price there is no change to show.
         const bool known = reference != 0.0f && std::isfinite(change);
-        QTableWidgetItem* cell = known ? write(ChangeColumn, change, QStringLiteral("%L1%").arg(double(change), 0, 'f', 2))
-                                       : write(ChangeColumn, QString(), QString());
+        Cell* cell = known ? write(ChangeColumn, change, QStringLiteral("%L1%").arg(double(change), 0, 'f', 2))
+                           : write(ChangeColumn, QString(), QString());
         const QColor colour = known ? signColour(change) : QColor(Qt::black);
         if (cell->foreground().color() != colour)
             cell->setForeground(colour);
@@ -304,33 +516,14 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info)
     }
 }
 
-void BossaQuotationsTab::setCellHighlight(int column, QTableWidgetItem* cell, bool on)
-{
-    Look look;
-    if (!lookOf(column, &look))
-        return;
-    if (on) {
-        cell->setBackground(look.highlight);
-        Highlight highlight{column, cell, ElapsedTimer()};
-        highlight.started.start();
-        _Highlights.push_back(highlight);
-        return;
-    }
-    if (settle(cell, look)) {
-        _Widths.erase(cell);
-        _RowsChanged = true;
-    }
-}
-
 void BossaQuotationsTab::clearExpiredHighlights()
 {
-    for (auto it = _Highlights.begin(); it != _Highlights.end();) {
-        if (it->started.elapsed() >= HighlightMs) {
-            setCellHighlight(it->column, it->cell, false);
-            it = _Highlights.erase(it);
-        } else {
-            ++it;
-        }
+    const std::int64_t now = MonotonicClock::milliseconds();
+    while (!_Highlights.empty() && now - _Highlights.front().started >= HighlightMs) {
+        Cell* cell = _Highlights.front().cell;
+        _Highlights.pop_front();
+        if (cell->setHighlighted(false))
+            cell->announce(-1, -1, Cell::BackgroundRoles);
     }
 }
 
@@ -339,22 +532,25 @@ void BossaQuotationsTab::idleFunction()
     clearExpiredHighlights();
 }
 
+int BossaQuotationsTab::textWidth(const QTableWidgetItem* item)
+{
+    if (item == nullptr)
+        return 0;
+    if (item->type() == Cell::Kind)
+        return static_cast<Cell*>(const_cast<QTableWidgetItem*>(item))->width(*_TextWidths);
+    return TextWidths::width(_TextWidths->of(item->font()), *item);
+}
+
 void BossaQuotationsTab::resizeColumns()
 {
     QTableWidget* table = stocksListTableWidget;
     if (table->rowCount() == 0)
         return;
     for (int column = 0; column < table->columnCount(); ++column) {
-        int width = InformationTableWidget::itemTextWidth(table->horizontalHeaderItem(column));
+        int width = textWidth(table->horizontalHeaderItem(column));
         bool headerWidest = true;
         for (int row = 0; row < table->rowCount(); ++row) {
-            const QTableWidgetItem* cell = table->item(row, column);
-            if (!cell)
-                continue;
-            auto measured = _Widths.find(cell);
-            if (measured == _Widths.end())
-                measured = _Widths.emplace(cell, InformationTableWidget::itemTextWidth(cell)).first;
-            const int cellWidth = measured->second;
+            const int cellWidth = textWidth(table->item(row, column));
             if (cellWidth > width) {
                 width = cellWidth;
                 headerWidest = false;

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <list>
-#include <unordered_map>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -49,19 +49,21 @@ public slots:
     void displayNolSecurityInfo();
 
 private:
+    class Cell;
+    struct TextWidths;
     struct Highlight
     {
-        int column;
-        QTableWidgetItem* cell;
-        ElapsedTimer started;
+        Cell* cell;
+        std::int64_t started;
     };
 
     void onNolSecurityInfoChanged(Vuz::MessagePtr message);
     void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);
     void initRow(int row, const QString& name, const QString& ticker);
-    void updateRow(int row, const NolSecurityInfo& info);
-    QTableWidgetItem* newValueCell(int row, int column);
-    void setCellHighlight(int column, QTableWidgetItem* cell, bool on);
+    void updateRow(int row, const NolSecurityInfo& info, std::int64_t now);
+    Cell* cellAt(int row, int column) const;
+    Cell* newValueCell(int row, int column);
+    int textWidth(const QTableWidgetItem* item);
     void resizeColumns();
     std::shared_ptr<QuotationDataServer> database() const;
 
@@ -69,10 +71,10 @@ private:
     QMutex _PendingMutex;
     QTimer _DisplayTimer;
     QTimer _IdleTimer;
-    std::list<Highlight> _Highlights;
+    // Oldest first: every highlight lasts as long, so they end in the order they began.
+    std::deque<Highlight> _Highlights;
     std::shared_ptr<QuotationDataServer> _Database;
-    // Text widths of the cells as last measured; a cell leaves when its text or font changes.
-    std::unordered_map<const QTableWidgetItem*, int> _Widths;
+    std::unique_ptr<TextWidths> _TextWidths;
     // A batch that made cells or changed fonts measures the row heights again.
     bool _RowsChanged = false;
 };
