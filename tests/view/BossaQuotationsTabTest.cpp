@@ -8,11 +8,14 @@
 #include "support/Screenshot.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QSignalSpy>
 #include <QEventLoop>
 #include <QTimer>
 #include <QLocale>
 
 #include <ctime>
+#include <set>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -302,6 +305,105 @@ TEST_F(BossaQuotationsTabTest, SortedByPriceRowsKeepTheirValues)
         EXPECT_EQ(QLocale().toString(expected.second * 10.0, 'f', 2), text(expected.first, Last)) << expected.first;
         EXPECT_EQ(QString::number(expected.second), text(expected.first, LastVolume)) << expected.first;
     }
+}
+
+// Sorted by a value column, the rows take their places by the new values once the batch is in.
+TEST_F(BossaQuotationsTabTest, SortedByPriceRowsFollowTheNewPrices)
+{
+    list({{"AAA", "A"}, {"BBB", "B"}, {"CCC", "C"}});
+    table()->sortItems(Last, Qt::AscendingOrder);
+    apply({Record("AAA").last(30.0).snapshot(1.0f), Record("BBB").last(20.0).snapshot(1.0f), Record("CCC").last(10.0).snapshot(1.0f)});
+    EXPECT_EQ(2, rowOf("AAA"));
+    EXPECT_EQ(1, rowOf("BBB"));
+    EXPECT_EQ(0, rowOf("CCC"));
+    apply({Record("CCC").last(40.0).snapshot(1.0f)});
+    EXPECT_EQ(0, rowOf("BBB"));
+    EXPECT_EQ(1, rowOf("AAA"));
+    EXPECT_EQ(2, rowOf("CCC"));
+}
+
+// Sorted by name, a batch leaves the rows where they are and its values land in the right rows.
+TEST_F(BossaQuotationsTabTest, SortedByNameRowsStayInNameOrder)
+{
+    list({{"CCC", "C"}, {"AAA", "A"}, {"BBB", "B"}});
+    table()->sortItems(Name, Qt::AscendingOrder);
+    apply({Record("BBB").last(2.0).snapshot(1.0f), Record("CCC").last(3.0).snapshot(1.0f), Record("AAA").last(1.0).snapshot(1.0f)});
+    const char* names[] = {"AAA", "BBB", "CCC"};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(names[row], table()->item(row, Name)->text().toStdString());
+        EXPECT_EQ(QLocale().toString(row + 1.0, 'f', 2), table()->item(row, Last)->text()) << names[row];
+    }
+}
+
+// A column is as wide as its widest text, header included, and narrows again when that text goes.
+TEST_F(BossaQuotationsTabTest, ColumnsFitTheirWidestTextAsValuesChange)
+{
+    list({{"MAKLER BETA", "MKB"}, {"MAKLER GAMMA", "MKG"}});
+    const QFontMetrics plain{QFont()};
+    const int header = plain.horizontalAdvance(QString::fromUtf8("Ost. Wol."));
+    struct Case
+    {
+        int beta;
+        int gamma;
+    };
+    const Case cases[] = {{1, 2}, {123456789, 2}, {3, 4}, {3, 987654321}, {5, 6}};
+    for (const Case& c : cases) {
+        apply({Record("MAKLER BETA").lastVolume(c.beta).snapshot(1.0f), Record("MAKLER GAMMA").lastVolume(c.gamma).snapshot(1.0f)});
+        const int widest = std::max(plain.horizontalAdvance(QLocale().toString(c.beta)), plain.horizontalAdvance(QLocale().toString(c.gamma)));
+        const int expected = widest > header ? widest + 14 : header + 20;
+        EXPECT_EQ(expected, table()->columnWidth(LastVolume)) << c.beta << " " << c.gamma;
+    }
+}
+
+// A cell's new text and highlight reach the view, and so does the end of the highlight, also when
+// only the value changed and its rounded text did not.
+TEST_F(BossaQuotationsTabTest, TheViewIsToldOfEveryChangeOfACell)
+{
+    DrivenMonotonicClockScope clock;
+    list({{"MAKLER BETA", "MKB"}});
+    apply({Record("MAKLER BETA").last(12.0).snapshot(10.0f)});
+    MonotonicClock::advance(2000);
+    _Quotations->clearExpiredHighlights();
+    ASSERT_FALSE(highlighted("MAKLER BETA", Last));
+
+    QSignalSpy changes(table()->model(), &QAbstractItemModel::dataChanged);
+    const auto rolesAt = [&](int column) {
+        std::set<int> roles;
+        for (const QList<QVariant>& change : changes) {
+            const QModelIndex from = change.at(0).toModelIndex();
+            const QModelIndex to = change.at(1).toModelIndex();
+            if (from.row() <= rowOf("MAKLER BETA") && rowOf("MAKLER BETA") <= to.row() && from.column() <= column && column <= to.column())
+                for (int role : change.at(2).value<QVector<int>>())
+                    roles.insert(role);
+        }
+        return roles;
+    };
+    apply({Record("MAKLER BETA").last(13.0).snapshot(10.0f)});
+    EXPECT_EQ(std::set<int>({Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole}), rolesAt(Last));
+
+    changes.clear();
+    MonotonicClock::advance(2000);
+    _Quotations->clearExpiredHighlights();
+    EXPECT_EQ(std::set<int>({Qt::BackgroundRole}), rolesAt(Last));
+
+    // 13.001 shows as 13.00 as before: only the highlight is new.
+    changes.clear();
+    apply({Record("MAKLER BETA").last(13.001).snapshot(10.0f)});
+    EXPECT_TRUE(highlighted("MAKLER BETA", Last));
+    EXPECT_EQ(std::set<int>({Qt::BackgroundRole}), rolesAt(Last));
+}
+
+// A new list empties the values of the rows it keeps, and what was highlighted comes to rest.
+TEST_F(BossaQuotationsTabTest, ANewListLeavesNoCellHighlighted)
+{
+    DrivenMonotonicClockScope clock;
+    list({{"MAKLER BETA", "MKB"}});
+    apply({Record("MAKLER BETA").last(13.0).bid(12.9, 100, 1).snapshot(10.0f)});
+    ASSERT_TRUE(highlighted("MAKLER BETA", Last));
+    list({{"MAKLER GAMMA", "MKG"}});
+    EXPECT_EQ("", text("MAKLER GAMMA", Last).toStdString());
+    EXPECT_EQ(QColor(255, 255, 255), background("MAKLER GAMMA", Last));
+    EXPECT_EQ(QColor(255, 230, 230), background("MAKLER GAMMA", BidVolume));
 }
 
 double processCpuSeconds()
