@@ -1,5 +1,6 @@
 #include "controller/BrokerHistoryReader.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
@@ -388,12 +389,12 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
 
             line.name = utf8(name);
             if (_Server.shareNameExists(line.name)) {
-                line.source = "shrs";
+                line.source = InstrumentKind::of(InstrumentKind::Shares).source();
             } else if (_Server.ncShareNameExists(line.name)) {
-                line.source = "ncon";
+                line.source = InstrumentKind::of(InstrumentKind::NcShares).source();
             } else if (name.endsWith(QLatin1String("-NC")) && _Server.ncShareNameExists(utf8(name.left(name.size() - 3)))) {
                 line.name = utf8(name.left(name.size() - 3));
-                line.source = "ncon";
+                line.source = InstrumentKind::of(InstrumentKind::NcShares).source();
             } else if (const auto* remembered = _Host.rememberedRename(line.name)) {
                 _Host.addReportEntry({"UWAGA: Zmiana nazwy z " + line.name + " na " + remembered->first, sourceLine});
                 line.name = remembered->first;
