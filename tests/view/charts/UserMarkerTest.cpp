@@ -473,6 +473,63 @@ TEST(UserMarkerGeometry, AHitOnTheChartsMapsFollowsTheLineAndTheView)
     EXPECT_EQ(line->hitTest(QPoint(158, 209)), hit(QPoint(158, 209)));
 }
 
+// Lines on two charts with different views, asked in turn as two charts' presses would ask them:
+// each answer follows its own chart's maps, however the other chart was asked in between.
+TEST(UserMarkerGeometry, LinesOfTwoChartsAskedInTurnAnswerOnTheirOwnMaps)
+{
+    FixedPlot wide;
+    FixedPlot narrow;
+    narrow.setAxisScale(QwtPlot::xBottom, 0, 50); // 8 pixels a bar
+    narrow.replot();
+    // Bars 10 … 20 at price 50: pixels 40 … 80 on the wide chart, 80 … 160 on the narrow one, row 150.
+    auto onWide = drawn(Kinds[2], wide, QPointF(10, 50), QPointF(20, 50));
+    auto onNarrow = drawn(Kinds[2], narrow, QPointF(10, 50), QPointF(20, 50));
+    auto ask = [](const UserMarker& line, const QwtPlot& plot, const QPoint& at) {
+        return line.hitTestInMaps(at, plot.canvasMap(QwtPlot::xBottom), plot.canvasMap(QwtPlot::yRight));
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(ask(*onWide, wide, QPoint(60, 150)));
+        EXPECT_FALSE(ask(*onNarrow, narrow, QPoint(60, 150)));
+        EXPECT_FALSE(ask(*onWide, wide, QPoint(150, 150)));
+        EXPECT_TRUE(ask(*onNarrow, narrow, QPoint(150, 150)));
+        // The same line asked on the other chart's maps answers for those maps.
+        EXPECT_TRUE(ask(*onWide, narrow, QPoint(150, 150)));
+        EXPECT_FALSE(ask(*onWide, wide, QPoint(150, 150)));
+    }
+}
+
+// A slanted line from pixel (40, 150) to (160, 240): 150 pixels long, so a press (dx, dy) from its
+// first end lies |120 dy - 90 dx| / 150 pixels from it. The tolerance of 8 pixels holds exactly.
+TEST(UserMarkerGeometry, SlantedTrendLineIsHitUpToItsToleranceExactly)
+{
+    FixedPlot plot;
+    auto line = drawn(Kinds[2], plot, QPointF(10, 50), QPointF(40, 20));
+    ASSERT_EQ(FixedPlot::px(40, 20), QPoint(160, 240));
+    struct Case
+    {
+        QPoint press;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{40, 160}, true},   // 8.0
+        {{44, 163}, true},   // 8.0
+        {{43, 162}, true},   // 7.8
+        {{100, 195}, true},  // on the line
+        {{40, 161}, false},  // 8.8
+        {{41, 161}, false},  // 8.2
+        {{36, 140}, false},  // beyond the first end, 10.8 from it
+        {{166, 248}, false}, // beyond the second end, 10 from it
+        {{164, 245}, true},  // beyond the second end, 6.4 from it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press.x()) + "," + std::to_string(c.press.y()));
+        EXPECT_EQ(line->hitTest(c.press), c.hit);
+        EXPECT_EQ(line->hitTestInMaps(c.press, plot.canvasMap(QwtPlot::xBottom), plot.canvasMap(QwtPlot::yRight)),
+                  c.hit);
+    }
+}
+
 TEST(UserMarkerGeometry, PickingTakesTheNearestPointWithTiesToPointTwo)
 {
     FixedPlot plot;
