@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -527,6 +528,43 @@ TEST(UserMarkerGeometry, SlantedTrendLineIsHitUpToItsToleranceExactly)
         EXPECT_EQ(line->hitTest(c.press), c.hit);
         EXPECT_EQ(line->hitTestInMaps(c.press, plot.canvasMap(QwtPlot::xBottom), plot.canvasMap(QwtPlot::yRight)),
                   c.hit);
+    }
+}
+
+// Every press on a grid around lines of several slopes is a hit exactly when its squared distance
+// to the segment, worked out in whole numbers, is at most 8 squared.
+TEST(UserMarkerGeometry, TrendLineHitsMatchTheExactDistanceAroundSeveralSlopes)
+{
+    FixedPlot plot;
+    const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
+    const std::pair<QPointF, QPointF> lines[] = {
+        {{10, 50}, {40, 20}}, {{10, 50}, {13, 90}}, {{5, 10}, {50, 12}}, {{20, 60}, {22, 61}}, {{30, 80}, {32, 10}},
+    };
+    for (const auto& ends : lines) {
+        auto line = drawn(Kinds[2], plot, ends.first, ends.second);
+        const QPoint a = FixedPlot::px(ends.first.x(), ends.first.y());
+        const QPoint b = FixedPlot::px(ends.second.x(), ends.second.y());
+        const long long abx = b.x() - a.x(), aby = b.y() - a.y();
+        int hits = 0;
+        for (int x = std::min(a.x(), b.x()) - 12; x <= std::max(a.x(), b.x()) + 12; ++x) {
+            for (int y = std::min(a.y(), b.y()) - 12; y <= std::max(a.y(), b.y()) + 12; ++y) {
+                const long long acx = x - a.x(), acy = y - a.y(), bcx = x - b.x(), bcy = y - b.y();
+                bool expected;
+                if (acx * abx + acy * aby <= 0)
+                    expected = acx * acx + acy * acy <= 64;
+                else if (bcx * -abx + bcy * -aby <= 0)
+                    expected = bcx * bcx + bcy * bcy <= 64;
+                else {
+                    const long long cross = abx * acy - aby * acx;
+                    expected = cross * cross <= 64 * (abx * abx + aby * aby);
+                }
+                hits += expected ? 1 : 0;
+                ASSERT_EQ(line->hitTestInMaps(QPoint(x, y), xMap, yMap), expected)
+                    << a.x() << "," << a.y() << " to " << b.x() << "," << b.y() << " pressed at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(hits, 0);
     }
 }
 
