@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QEventLoop>
 #include <QTimer>
@@ -404,6 +406,30 @@ TEST_F(BossaQuotationsTabTest, ANewListLeavesNoCellHighlighted)
     EXPECT_EQ("", text("MAKLER GAMMA", Last).toStdString());
     EXPECT_EQ(QColor(255, 255, 255), background("MAKLER GAMMA", Last));
     EXPECT_EQ(QColor(255, 230, 230), background("MAKLER GAMMA", BidVolume));
+}
+
+// On screen, a fresh change is painted in its highlight colour and the resting cells in theirs.
+TEST_F(BossaQuotationsTabTest, HighlightsArePaintedOnScreen)
+{
+    DrivenMonotonicClockScope clock;
+    list({{"MAKLER ALFA", "MKA"}, {"MAKLER BETA", "MKB"}, {"MAKLER GAMMA", "MKG"}});
+    apply({Record("MAKLER ALFA").time("10:15:02").last(12.5).lastVolume(12345).bid(-1, 1500, 3).ask(12.55, 20, 1).snapshot(10.0f),
+           Record("MAKLER BETA").time("10:15:03").last(9.5).lastVolume(200).bid(9.45, 100, 2).ask(9.55, 300, 4).snapshot(10.0f)});
+    MonotonicClock::advance(2000);
+    _Quotations->clearExpiredHighlights();
+    apply({Record("MAKLER ALFA").last(12.6).snapshot(10.0f)});
+    _Quotations->show();
+    QCoreApplication::processEvents();
+    saveScreenshot(*_Quotations, "BossaQuotationsTab-highlights");
+    const QImage picture = table()->viewport()->grab().toImage();
+    const auto colourAt = [&](const char* name, int column) {
+        const QRect cell = table()->visualItemRect(table()->item(rowOf(name), column));
+        return QColor(picture.pixel(cell.left() + 2, cell.center().y()));
+    };
+    EXPECT_EQ(QColor(230, 230, 230), colourAt("MAKLER ALFA", Last));
+    EXPECT_EQ(QColor(255, 255, 255), colourAt("MAKLER BETA", Last));
+    EXPECT_EQ(QColor(255, 230, 230), colourAt("MAKLER BETA", BidVolume));
+    EXPECT_EQ(QColor(230, 230, 255), colourAt("MAKLER GAMMA", AskVolume));
 }
 
 double processCpuSeconds()
