@@ -231,9 +231,12 @@ void QuotationTableView::fitToContents()
 
 void QuotationTableView::showEvent(QShowEvent* event)
 {
-    // Before the first paint, so that the table never shows at its old sizes.
-    if (_FitPending)
+    // Before the first paint, so that the table never shows at its old sizes; measured as a fill
+    // measures, with sorting off, so that no header is widened for a sort arrow.
+    if (_FitPending) {
+        FillScope scope(*this);
         fitToContents();
+    }
     QTableWidget::showEvent(event);
 }
 
