@@ -4,11 +4,14 @@
 // own processing pass runs on. The program should cost at most 1.2 times the bare loop, judged by
 // the medians of the repetitions (5 unless --benchmark_repetitions says otherwise). Beside it, the
 // processor time of the same program's start-up, from launch to its main loop, which should stay
-// within a second (--benchmark_filter=StartUp runs only that).
+// within a second, on an empty database and on one of the whole market (1,000 shares with ten
+// years of sessions stored day by day, their intraday quotations and a portfolio), built once per
+// run (--benchmark_filter=StartUp runs only those).
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
+#include "bench/support/ShareEodDatabase.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "support/TempDir.h"
@@ -44,6 +47,10 @@ using namespace Dazorez;
 namespace {
 
 const int kIdleMs = 30000;
+constexpr int kMarketShares = 1000;
+constexpr int kMarketSessions = 2500;
+constexpr int kPortfolioPositions = 100;
+constexpr int kOperationsPerPosition = 10;
 
 double seconds(const timeval& t)
 {
@@ -111,12 +118,97 @@ void wait(int ms)
 }
 
 
+double marketClose(int share, int session)
+{
+    return 10.0 + ((share * 31 + session * 7) % 997) * 0.37;
+}
+
+// The whole market as a user's database holds it after years of daily updates: every share's
+// sessions interleaved by date, today's quotation of every share, and a portfolio of positions
+// with their operations. Built once, copied into each program's folder.
+class MarketScaleDatabase
+{
+public:
+    static const MarketScaleDatabase& get()
+    {
+        static const MarketScaleDatabase database;
+        return database;
+    }
+    const std::string& path() const { return _Bars.path(); }
+
+private:
+    MarketScaleDatabase() : _Bars(kMarketShares, kMarketSessions, marketClose, DzBench::Layout::ByDate)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* intraday = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
+                           "percentage_change, volume, turnover, open, high, low, date, time) "
+                           "VALUES (?, ?, 0.1, 1.0, 1000, 10000.0, ?, ?, ?, '2026-12-11', '17:05:00');",
+                           -1, &intraday, nullptr);
+        for (int i = 1; i <= kMarketShares; ++i) {
+            const double price = marketClose(i, kMarketSessions);
+            sqlite3_bind_int(intraday, 1, i);
+            sqlite3_bind_double(intraday, 2, price);
+            sqlite3_bind_double(intraday, 3, price - 0.05);
+            sqlite3_bind_double(intraday, 4, price + 0.1);
+            sqlite3_bind_double(intraday, 5, price - 0.1);
+            sqlite3_step(intraday);
+            sqlite3_reset(intraday);
+        }
+        sqlite3_finalize(intraday);
+        // The default portfolio ('#default', made by the schema) holds the positions.
+        sqlite3_stmt* operation = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO portfolios_operations (idPortfolio, idShare, price, amount, commission, "
+                           "notes, date, source) SELECT id, ?, ?, ?, 5.0, '', ?, 'shrs' FROM portfolios "
+                           "WHERE name = '#default';",
+                           -1, &operation, nullptr);
+        sqlite3_stmt* position = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO shares_in_portfolios (idPortfolio, idShare, amount, average_price, "
+                           "commission, first_operation, source) SELECT id, ?, ?, ?, 5.0, '2016-01-04', 'shrs' "
+                           "FROM portfolios WHERE name = '#default';",
+                           -1, &position, nullptr);
+        const std::vector<std::string> dates =
+            DzBench::sessionDates(boost::gregorian::date(2016, 1, 4), kOperationsPerPosition);
+        for (int i = 1; i <= kPortfolioPositions; ++i) {
+            int held = 0;
+            for (int k = 0; k < kOperationsPerPosition; ++k) {
+                // Two buys of 10 for each sell of 5: every position stays open.
+                const int amount = k % 3 == 2 ? -5 : 10;
+                held += amount;
+                sqlite3_bind_int(operation, 1, i);
+                sqlite3_bind_double(operation, 2, 10.0 + k % 7);
+                sqlite3_bind_int(operation, 3, amount);
+                sqlite3_bind_text(operation, 4, dates[k].c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(operation);
+                sqlite3_reset(operation);
+            }
+            sqlite3_bind_int(position, 1, i);
+            sqlite3_bind_int(position, 2, held);
+            sqlite3_bind_double(position, 3, 11.0);
+            sqlite3_step(position);
+            sqlite3_reset(position);
+        }
+        sqlite3_finalize(operation);
+        sqlite3_finalize(position);
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    DzBench::ShareEodDatabase _Bars;
+};
+
 // A copy of the built program logged in automatically to the test service, refreshing quotations
 // automatically (no first download), opening on its welcome page.
 class IdleProgram
 {
 public:
-    explicit IdleProgram(const Testing::TestService& service)
+    // With a database file given, the program starts on a copy of it; else on an empty one.
+    explicit IdleProgram(const Testing::TestService& service, const std::string& database = std::string())
     {
         const QString program = _Dir.path() + "/program";
         _Ready = QDir().mkpath(program + "/data") && QDir().mkpath(_Dir.path() + "/workspaces")
@@ -132,10 +224,15 @@ public:
                                  "('show_autobackup_dlg', '0'), ('workspace_dir', '" + workspaces + "'), "
                                  "('service_port', '" + std::to_string(service.port()) + "'), ('service_ca_file', '"
                                      + service.caCertificatePath().toStdString() + "');");
-        QuotationDataServer database((program + "/data/database.dat").toStdString(),
-                                     QuotationDataServer::Lifetime::Scoped);
-        database.createSchema();
-        database.execute(__LINE__, "INSERT INTO users( login, password, autologin, nick, is_default ) VALUES( "
+        const QString databasePath = program + "/data/database.dat";
+        if (!database.empty() && !QFile::copy(QString::fromStdString(database), databasePath)) {
+            _Ready = false;
+            return;
+        }
+        QuotationDataServer server(databasePath.toStdString(), QuotationDataServer::Lifetime::Scoped);
+        if (database.empty())
+            server.createSchema();
+        server.execute(__LINE__, "INSERT INTO users( login, password, autologin, nick, is_default ) VALUES( "
                                    "'test@dazorez.test', '098f6bcd4621d373cade4e832627b4f6', 'TRUE', 'bench', "
                                    "'TRUE' );");
         std::ofstream(workspaces + "test_dazorez_test.dzworkspace")
@@ -224,16 +321,26 @@ void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
 }
 
 // The processor time of a start-up: from launch to "Start main loop", logged in.
-void BM_ProgramStartUp(benchmark::State& state)
+void measureStartUp(benchmark::State& state, const std::string& database)
 {
     for (auto _ : state) {
-        IdleProgram program(*service);
+        IdleProgram program(*service, database);
         if (!program.start() || program.startUpSeconds() < 0) {
             state.SkipWithError("the program did not reach its event loop");
             return;
         }
         state.SetIterationTime(program.startUpSeconds());
     }
+}
+
+void BM_ProgramStartUp(benchmark::State& state)
+{
+    measureStartUp(state, std::string());
+}
+
+void BM_ProgramStartUpMarket(benchmark::State& state)
+{
+    measureStartUp(state, MarketScaleDatabase::get().path());
 }
 
 void BM_BareTimerLoop(benchmark::State& state)
@@ -278,6 +385,11 @@ int main(int argc, char** argv)
         ->Repetitions(repetitions)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ProgramStartUpMarket", BM_ProgramStartUpMarket)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 
     DzBench::RatioReporter reporter(DzBench::RatioReporter::WallTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
@@ -288,11 +400,18 @@ int main(int argc, char** argv)
     const char* const programRun = "BM_ProgramIdleOnWelcomePage/manual_time";
     const char* const bareRun = "BM_BareTimerLoop/manual_time";
     const char* const startUpRun = "BM_ProgramStartUp/manual_time";
+    const char* const marketStartUpRun = "BM_ProgramStartUpMarket/manual_time";
     const double startUp = reporter.time(startUpRun);
+    const double marketStartUp = reporter.time(marketStartUpRun);
+    if (startUp > 0 || marketStartUp > 0)
+        std::printf("\nprocessor time from launch to the main loop, logged in:\n");
     if (startUp > 0) {
-        std::printf("\nprocessor time from launch to the main loop, logged in: %s\n",
-                    reporter.describe(startUpRun).c_str());
-        DzBench::verdictLine("start-up", startUp / 1000.0, 1.0, " s");
+        std::printf("  empty database: %s\n", reporter.describe(startUpRun).c_str());
+        DzBench::verdictLine("start-up, empty database", startUp / 1000.0, 1.0, " s");
+    }
+    if (marketStartUp > 0) {
+        std::printf("  whole market: %s\n", reporter.describe(marketStartUpRun).c_str());
+        DzBench::verdictLine("start-up, whole market", marketStartUp / 1000.0, 1.0, " s");
     }
     const double program = reporter.time(programRun);
     const double bare = reporter.time(bareRun);

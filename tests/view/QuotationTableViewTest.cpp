@@ -14,6 +14,8 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -525,6 +527,41 @@ TEST_F(QuotationTableViewTest, RowsOfLongAndShortNamesAreEquallyHigh)
     ASSERT_GE(name, 0);
     EXPECT_GE(shares.columnWidth(1), shares.fontMetrics().horizontalAdvance(shares.item(name, 1)->text()));
     EXPECT_EQ(shares.rowHeight(0), shares.rowHeight(1));
+}
+
+// A table on a page that its window does not show is measured when the page is shown: its sizes
+// then fit what it was filled with last, as those of a table filled in sight do.
+TEST_F(QuotationTableViewTest, ATableFilledOnAHiddenPageFitsItsLastFillWhenShown)
+{
+    const std::string longName = "QTV BARDZO DŁUGA NAZWA SPÓŁKI AKCYJNEJ";
+    share("QTV_KROTKA", "QK", Quote());
+    share(longName, "QD", Quote());
+    QTabWidget pages;
+    pages.resize(1200, 400);
+    auto* front = new QWidget;
+    auto* back = new QWidget;
+    pages.addTab(front, "front");
+    pages.addTab(back, "back");
+    auto* inSight = new QuotationTableView(front);
+    auto* hidden = new QuotationTableView(back);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+
+    hidden->updateRow(list({{"QTV_KROTKA", "QK", ""}}), "shrs");
+    const DataTablePtr both = list({{"QTV_KROTKA", "QK", ""}, {longName, "QD", ""}});
+    hidden->updateRow(both, "shrs");
+    inSight->updateRow(both, "shrs");
+    pages.setCurrentWidget(back);
+    ASSERT_TRUE(hidden->isVisible());
+
+    const int name = rowOf(*hidden, QString::fromStdString(longName));
+    ASSERT_GE(name, 0);
+    EXPECT_GE(hidden->columnWidth(1), hidden->fontMetrics().horizontalAdvance(hidden->item(name, 1)->text()));
+    EXPECT_EQ(hidden->rowHeight(0), hidden->rowHeight(1));
+    ASSERT_EQ(inSight->columnCount(), hidden->columnCount());
+    for (int c = 0; c < hidden->columnCount(); ++c)
+        EXPECT_EQ(inSight->columnWidth(c), hidden->columnWidth(c)) << c;
+    EXPECT_EQ(inSight->rowHeight(0), hidden->rowHeight(0));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/InstrumentMemberships.h"
 #include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -191,15 +192,14 @@ void AddAlertDialog::refreshShareListMarks()
 {
     static const QIcon portfolioIcon(QStringLiteral("data/images/portfolio_icon.png"));
     static const QIcon watchListIcon(QStringLiteral("data/images/watchlist_icon.png"));
-    QuotationDataServer& server = *QuotationDataServer::instance();
-    const std::string portfolio = currentPortfolio();
+    const InstrumentMemberships memberships(*QuotationDataServer::instance(), currentPortfolio());
     for (int i = 0; i < sharesListWidget->count(); ++i) {
         auto* item = static_cast<ShareListWidgetItem*>(sharesListWidget->item(i));
         const std::string name = item->text().toStdString();
-        if (!portfolio.empty() && server.isInPortfolio(portfolio, name, item->ticker, item->source)) {
+        if (memberships.isInPortfolio(name, item->ticker, item->source)) {
             item->setBackground(QColor(200, 255, 200));
             item->setIcon(portfolioIcon);
-        } else if (server.isInWatchList(name, item->ticker, item->source)) {
+        } else if (memberships.isInWatchList(name, item->ticker, item->source)) {
             item->setBackground(QColor(200, 230, 255));
             item->setIcon(watchListIcon);
         } else {

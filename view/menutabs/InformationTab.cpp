@@ -8,6 +8,7 @@
 #include "utilities/ApplicationStatus.h"
 #include "view/BrowserWidget.h"
 #include "view/InformationTableWidget.h"
+#include "view/InstrumentMemberships.h"
 #include "view/MainWindow.h"
 #include "view/SecureWebAccess.h"
 #include "view/ShareProfileWebWidget.h"
@@ -231,6 +232,7 @@ void InformationTab::fillShareList(const char*, const DataTablePtr& shares, cons
     // They went with the list.
     _HiddenItems.clear();
 
+    const InstrumentMemberships memberships(*_Database, "#default");
     for (int i = 0; i < shares->size(); ++i) {
         const DataRow& row = *static_cast<const DataTable&>(*shares).row(i);
         const std::string name = row["name"];
@@ -238,9 +240,9 @@ void InformationTab::fillShareList(const char*, const DataTablePtr& shares, cons
             continue;
         const std::string ticker = row["ticker"];
         auto* item = new ShareListWidgetItem(QString::fromStdString(name), ticker, source);
-        if (_Database->isInPortfolio("#default", name, ticker, source))
+        if (memberships.isInPortfolio(name, ticker, source))
             item->highlight = 1;
-        else if (_Database->isInWatchList(name, ticker, source))
+        else if (memberships.isInWatchList(name, ticker, source))
             item->highlight = 4;
         list->addItem(item);
     }

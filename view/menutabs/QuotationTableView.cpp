@@ -209,11 +209,35 @@ void QuotationTableView::updateRow(DataTablePtr instruments, const std::string& 
         }
     }
 
-    resizeRowsToContents();
+    // Measuring every cell is the dearest part of filling the whole market, and the sizes of a
+    // table on a page that the window does not show are seen by no one: such a table is measured
+    // once, when its page is shown, however often it was filled meanwhile. A table of the page
+    // shown (or one standing alone) is measured at once, also while its window is still hidden.
+    if (parentWidget() && !isVisibleTo(window()))
+        _FitPending = true;
+    else
+        fitToContents();
+}
+
+void QuotationTableView::fitToContents()
+{
+    _FitPending = false;
+    // The columns first: a width is measured on one line whatever the rows' heights, while a row
+    // measured at the columns' earlier widths would keep the second line a long name wrapped onto
+    // there.
     resizeColumnsToContents();
-    // The rows were measured at the columns' earlier widths, where a long name wrapped; at the
-    // final widths it fits on one line, and its row must not keep the second.
     resizeRowsToContents();
+}
+
+void QuotationTableView::showEvent(QShowEvent* event)
+{
+    // Before the first paint, so that the table never shows at its old sizes; measured as a fill
+    // measures, with sorting off, so that no header is widened for a sort arrow.
+    if (_FitPending) {
+        FillScope scope(*this);
+        fitToContents();
+    }
+    QTableWidget::showEvent(event);
 }
 
 QuotationTableWidgetItem* QuotationTableView::cellAt(int row, int column, const std::string& name)

@@ -68,6 +68,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     DataTablePtr _TableData;
     QAction* _AddToWatchAction;
@@ -90,11 +91,14 @@ protected:
 
 private:
     QuotationTableWidgetItem* cellAt(int row, int column, const std::string& name);
+    void fitToContents();
 
     // The data column behind each table column of the current fill (without the plot column),
     // fixed from the widest row before any row is filled.
     std::vector<std::string> _ColumnNames;
     QIcon _PlotIcon;
+    // A fill made while the table was hidden left its sizes to be measured when it is shown.
+    bool _FitPending = false;
 };
 
 } // namespace Dazorez
