@@ -129,6 +129,8 @@ std::unique_ptr<TestService> QuotationRefreshServiceTest::_Service;
 
 TEST_F(QuotationRefreshServiceTest, RefreshOfAllTabsFillsEveryMarketTableAndThePortfolioAndSetSubTabs)
 {
+    // Only what this refresh brings: rows other tests stored in the shared database are gone.
+    _Database->query(__LINE__, "DELETE FROM shares_intraday_quotations;");
     _Window->refreshAllTabsRadioButton->setChecked(true);
     _Window->refreshQuotationsPushButton->click();
     ASSERT_TRUE(refreshEnded());
