@@ -118,28 +118,21 @@ QString nameWithTicker(const std::string& name, const std::string& ticker)
     return text(name) + QStringLiteral(" (") + text(ticker) + QLatin1Char(')');
 }
 
-// Each picture is kept for the run once it has been found. The pictures are read relative to the
-// working folder: a use before the program's folder is current finds nothing, and keeping that
-// empty icon would leave the marks without pictures for the rest of the run.
+// Each picture is loaded on its first use and kept for the run.
 const QIcon& markIcon(int mark)
 {
-    const auto loaded = [](QIcon& icon, const char* path) -> const QIcon& {
-        if (icon.isNull())
-            icon = QIcon(QString::fromLatin1(path));
-        return icon;
-    };
     switch (mark) {
     case PortfolioMark: {
-        static QIcon portfolio;
-        return loaded(portfolio, "data/images/portfolio_icon.png");
+        static const QIcon portfolio(QStringLiteral("data/images/portfolio_icon.png"));
+        return portfolio;
     }
     case WatchMark: {
-        static QIcon watch;
-        return loaded(watch, "data/images/watchlist_icon.png");
+        static const QIcon watch(QStringLiteral("data/images/watchlist_icon.png"));
+        return watch;
     }
     case SetMark: {
-        static QIcon set;
-        return loaded(set, "data/images/set_icon.png");
+        static const QIcon set(QStringLiteral("data/images/set_icon.png"));
+        return set;
     }
     default: {
         static const QIcon none;
