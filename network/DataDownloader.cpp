@@ -231,6 +231,13 @@ void DataDownloader::setServers(std::shared_ptr<ServerManager> servers)
     _Services.servers = std::move(servers);
 }
 
+void DataDownloader::forgetDownloadsOfThisRun()
+{
+    for (std::atomic<bool>& flag : _DoneOnce)
+        flag.store(false);
+    _ListsDownloaded.store(false);
+}
+
 std::string DataDownloader::identificationQuery() const
 {
     return Dazorez::identificationQuery(_IdentityProvider ? _IdentityProvider() : currentAccountIdentity());

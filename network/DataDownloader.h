@@ -89,6 +89,10 @@ public:
     // Test seam: every progress event of the reply reader, in posting order.
     void setProgressObserver(ProgressObserver observer);
 
+    // Test seam: the lists and the quotation changes count as not yet fetched in this run, as at
+    // start (a test's own service lists other instruments); call while no transfer runs.
+    void forgetDownloadsOfThisRun();
+
     bool listsDownloaded() const { return _ListsDownloaded.load(); }
     void setListsDownloaded(bool value) { _ListsDownloaded.store(value); }
     // Read and reset by the status bar.

@@ -6,6 +6,8 @@
 #include "controller/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "network/DataDownloader.h"
+#include "network/ServerManager.h"
+#include "network/ServiceSettings.h"
 #include "vuz/Engine.h"
 #include "vuz/ReceiverBase.h"
 
@@ -65,11 +67,14 @@ public:
         _GroupsNoted = true;
     }
 
+    void lendDownloader() { _DownloaderLent = true; }
+
     // Fired after the test's fixture is gone; leaves alone a name another object holds.
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         if (!Vuz::Engine::isAlive())
             return;
+        giveBackDownloader();
         removeAddedGroups();
         for (int pass = 0; pass < 5; ++pass)
             Vuz::Engine::instance()->processMessages();
@@ -93,6 +98,18 @@ private:
         return found;
     }
 
+    void giveBackDownloader()
+    {
+        if (!_DownloaderLent)
+            return;
+        _DownloaderLent = false;
+        const std::shared_ptr<DataDownloader> downloader = DataDownloader::instance();
+        downloader->setServers(ServerManager::instance());
+        downloader->setTiming(DataDownloader::Timing());
+        downloader->setIdentityProvider(nullptr);
+        downloader->forgetDownloadsOfThisRun();
+    }
+
     void removeAddedGroups()
     {
         if (!_GroupsNoted)
@@ -108,6 +125,7 @@ private:
     }
 
     std::map<Vuz::ReceiverBase*, std::vector<std::string>> _Subscriptions;
+    bool _DownloaderLent = false;
     bool _GroupsNoted = false;
     std::set<std::string> _Portfolios;
     std::set<std::string> _Sets;
@@ -149,6 +167,15 @@ std::shared_ptr<DataDownloader> programDownloader()
     programDatabase();
     const std::shared_ptr<DataDownloader> downloader = DataDownloader::instance();
     holdProgramReceiverForThisTest(*downloader);
+    return downloader;
+}
+
+std::shared_ptr<DataDownloader> programDownloaderOn(const ServiceSettings& settings)
+{
+    const std::shared_ptr<DataDownloader> downloader = programDownloader();
+    ProgramReceiverNames::instance().lendDownloader();
+    downloader->setServers(std::make_shared<ServerManager>(settings));
+    downloader->forgetDownloadsOfThisRun();
     return downloader;
 }
 

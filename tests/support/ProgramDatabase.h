@@ -10,6 +10,7 @@ namespace Dazorez {
 
 class DataDownloader;
 class QuotationDataServer;
+struct ServiceSettings;
 
 namespace Testing {
 
@@ -31,6 +32,13 @@ std::shared_ptr<QuotationDataServer> programDatabase();
 // The program's downloader, on the program's database and options; its name held for the running
 // test.
 std::shared_ptr<DataDownloader> programDownloader();
+
+// The program's downloader as programDownloader() gives it, sending to the servers given, and with
+// nothing fetched yet in this run, as the program's first refresh finds it. Whatever the test then
+// sets on it (timing, identity) is lent as well: when the test ends the downloader goes back to the
+// program's servers, the default timing, no identity and nothing fetched, so that no later test
+// finds this test's service, long gone, still in it.
+std::shared_ptr<DataDownloader> programDownloaderOn(const ServiceSettings& settings);
 
 } // namespace Testing
 } // namespace Dazorez

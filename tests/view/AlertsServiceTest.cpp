@@ -10,7 +10,9 @@
 #include "vuz/events/ChangeEvents.h"
 
 #include "AlertsFixture.h"
+#include "support/AccountService.h"
 #include "support/OptionsFolder.h"
+#include "support/ProgramDatabase.h"
 #include "support/TestService.h"
 
 #include <QCoreApplication>
@@ -53,6 +55,9 @@ protected:
         serviceOptions.shares = 4;
         _Service = std::make_unique<TestService>(serviceOptions);
         ASSERT_TRUE(_Service->start()) << _Service->errorString().toStdString();
+        // The program's downloader, as the page's refresh uses it, lent to the service for this
+        // test; the options name the service too and go back to what they were when the test ends.
+        _Downloader = programDownloaderOn(accountServiceSettings(*_Service));
         _OwnOptions.emplace(std::initializer_list<const char*>{"user_id", ServiceSettings::HostsKey,
                                                                ServiceSettings::PortKey, ServiceSettings::CaFileKey});
         std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
@@ -60,7 +65,6 @@ protected:
         options->set(ServiceSettings::HostsKey, _Service->host().toStdString());
         options->set(ServiceSettings::PortKey, std::to_string(_Service->port()));
         options->set(ServiceSettings::CaFileKey, _Service->caCertificatePath().toStdString());
-        _Downloader = DataDownloader::instance();
         DataDownloader::Timing timing;
         timing.getWaitMs = 10000;
         timing.postWaitMs = 10000;

@@ -8,6 +8,7 @@
 #include "model/DataTable.h"
 #include "view/TableWidgetButton.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,20 +87,27 @@ TEST_F(BossaFastOrderKindsTest, GroupListsItsListedInstrumentsAndAddsThemUnderIt
         SCOPED_TRACE(c.group);
         TearDown();
         SetUp();
-        instrument(c.table, "ALFA", "ALF", false);
-        instrument(c.table, "STARA", "STR", true);
-        instrument(c.otherTable, "INNA", "INN", false);
+        // Names of this test's own: the program's database holds the instruments of other tests.
+        instrument(c.table, "KIND ALFA", "KAL", false);
+        instrument(c.table, "KIND STARA", "KST", true);
+        instrument(c.otherTable, "KIND INNA", "KIN", false);
         cleanUpAfter(FastOrdersCleanUp);
         _Page->fastOrdersGroupComboBox->setCurrentText(c.otherGroup);
         _Page->fastOrdersGroupComboBox->setCurrentText(c.group);
 
-        EXPECT_EQ(values(), std::vector<std::string>{"ALFA=ALF"});
+        const std::vector<std::string> listed = values();
+        const auto lists = [&listed](const char* value) {
+            return std::find(listed.begin(), listed.end(), value) != listed.end();
+        };
+        EXPECT_TRUE(lists("KIND ALFA=KAL"));
+        EXPECT_FALSE(lists("KIND STARA=KST")) << "archived";
+        EXPECT_FALSE(lists("KIND INNA=KIN")) << "of the other kind";
 
         _Page->fastOrdersSetComboBox->setCurrentText("Szybkie zlecenia");
-        _Page->fastOrdersValueComboBox->setCurrentIndex(0);
+        _Page->fastOrdersValueComboBox->setCurrentIndex(_Page->fastOrdersValueComboBox->findText("KIND ALFA"));
         _Page->fastOrdersAddToSetPushButton->click();
         deliver();
-        EXPECT_EQ(fastOrdersContent(), std::vector<std::string>{std::string("ALFA=") + c.source});
+        EXPECT_EQ(fastOrdersContent(), std::vector<std::string>{std::string("KIND ALFA=") + c.source});
     }
 }
 

@@ -274,6 +274,7 @@ TEST_F(InstrumentPanel, APortfolioChangeRebuildsTheListOnlyWhileThatPortfolioIsS
     const std::string portfolio = _Database->addPortfolio("Panel", "");
     ASSERT_FALSE(portfolio.empty());
     filter("Portfele", "Panel", portfolio.c_str());
+    _Window->sharesListWidget->clear();
     _Window->updateShareListWidget(nullptr); // not the shown kind: nothing
     _Window->sharesListWidget->addItem(new ShareListWidgetItem("LEFT OVER", "LO", "shrs"));
 

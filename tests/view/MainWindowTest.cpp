@@ -75,8 +75,10 @@ TEST_F(MainWindowTest, ReceiverHandlesItsSevenMessageTypes)
     const std::vector<std::string> types = window->handlerTypes();
     EXPECT_EQ(expected, std::set<std::string>(types.begin(), types.end()));
 
-    // Subscribed as well: posted events reach the window in the next pass.
+    // Subscribed as well: posted events reach the window in the next pass. What the window
+    // listed while it was set up is not counted.
     pass(*window);
+    window->shareLists = 0;
     Vuz::Engine::instance()->postEvent(std::make_shared<EvtShareListChanged>());
     Vuz::Engine::instance()->postEvent(std::make_shared<EvtEnableOfflineMode>());
     pass(*window);
@@ -177,6 +179,8 @@ TEST_F(MainWindowTest, IdlePassWorksOffOneEntryPerQueue)
         SCOPED_TRACE(c.what);
         _Options = std::make_shared<ApplicationOptions>(_Dir.path() + "/data/settings.dat");
         std::unique_ptr<RecordingWindow> window = initializedWindow();
+        // Only what the queues hand on is counted, not what the window listed while set up.
+        window->shareLists = 0;
         c.before(*window);
         pass(*window, c.passes);
         c.check(*window);

@@ -6,6 +6,20 @@
 
 namespace Dazorez::Testing {
 
+namespace {
+
+// The window restores its page and its instrument list from the process's workspace, where every
+// window of an earlier test stored what it showed; each test's window starts as on a first run.
+void forgetShownPageAndList()
+{
+    std::shared_ptr<Workspace> workspace = Workspace::instance();
+    workspace->setParam("current_tab", "");
+    for (const char* name : {"ta_selected_filter", "ta_selected_subfilter", "ta_selected_stock"})
+        workspace->removeParam(name);
+}
+
+} // namespace
+
 void MainWindowFixture::SetUp()
 {
     ASSERT_TRUE(_Dir.isValid());
@@ -14,12 +28,12 @@ void MainWindowFixture::SetUp()
     // The pages read the program's database, as the window does.
     test::chartDatabase();
     _Database = QuotationDataServer::instance();
-    Workspace::instance()->setParam("current_tab", "");
+    forgetShownPageAndList();
 }
 
 void MainWindowFixture::TearDown()
 {
-    Workspace::instance()->setParam("current_tab", "");
+    forgetShownPageAndList();
 }
 
 std::unique_ptr<RecordingWindow> MainWindowFixture::initializedWindow()

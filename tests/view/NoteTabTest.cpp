@@ -27,6 +27,34 @@ namespace {
 
 const char* const Absent = "<no note>";
 
+// A workspace entry of the process set for one test and put back as it was when the test ends, so
+// that a remembered answer does not reach the windows of later tests.
+class ScopedWorkspaceParam
+{
+public:
+    ScopedWorkspaceParam(const char* name, const std::string& value)
+        : _Name(name)
+        , _Had(Workspace::instance()->hasParam(name))
+        , _Previous(_Had ? Workspace::instance()->getParam<std::string>(name) : std::string())
+    {
+        Workspace::instance()->setParam(_Name, value);
+    }
+    ~ScopedWorkspaceParam()
+    {
+        if (_Had)
+            Workspace::instance()->setParam(_Name, _Previous);
+        else
+            Workspace::instance()->removeParam(_Name);
+    }
+    ScopedWorkspaceParam(const ScopedWorkspaceParam&) = delete;
+    ScopedWorkspaceParam& operator=(const ScopedWorkspaceParam&) = delete;
+
+private:
+    const std::string _Name;
+    const bool _Had;
+    const std::string _Previous;
+};
+
 class NoteTabTest : public ::testing::Test
 {
 protected:
@@ -132,8 +160,9 @@ TEST_F(NoteTabTest, TextTypedJustBeforeTheWindowClosesIsStored)
     window.noteTextEdit->moveCursor(QTextCursor::End);
     QTest::keyClicks(window.noteTextEdit, " - pilne");
     saveScreenshot(window, "MainWindowNotes");
-    // Closing asks nothing: no workspace question, no backup.
-    Workspace::instance()->setParam("show_save_dialog", false);
+    // Closing asks nothing: no workspace question, no backup; both answers are this test's only.
+    const ScopedWorkspaceParam noSaveQuestion("show_save_dialog", "0");
+    const ScopedOptionsAbsent noBackupAnswer{"show_autobackup_dlg"};
     ApplicationOptions::instance()->set("show_autobackup_dlg", "0");
     window.close();
     EXPECT_EQ("Sprzedać PKO przy 60 zł - pilne", stored());

@@ -9,7 +9,9 @@
 #include "vuz/events/ChangeEvents.h"
 
 #include "charts/ChartDatabase.h"
+#include "support/AccountService.h"
 #include "support/OptionsFolder.h"
+#include "support/ProgramDatabase.h"
 #include "support/TestService.h"
 
 #include <QCoreApplication>
@@ -64,8 +66,9 @@ protected:
         ASSERT_TRUE(_Service && _Service->isRunning());
         _Service->clearFailures();
         _Service->clearRequests();
-        // The program's downloader, made on first use from the options, talks to the service.
-        // The options go back to what they were when the test ends.
+        // The program's downloader, as the page's refresh uses it, lent to the service for this
+        // test; the options name the service too and go back to what they were when the test ends.
+        _Downloader = programDownloaderOn(accountServiceSettings(*_Service));
         _OwnOptions.emplace(std::initializer_list<const char*>{"user_id", ServiceSettings::HostsKey,
                                                                ServiceSettings::PortKey, ServiceSettings::CaFileKey});
         std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
@@ -73,7 +76,6 @@ protected:
         options->set(ServiceSettings::HostsKey, _Service->host().toStdString());
         options->set(ServiceSettings::PortKey, std::to_string(_Service->port()));
         options->set(ServiceSettings::CaFileKey, _Service->caCertificatePath().toStdString());
-        _Downloader = DataDownloader::instance();
         DataDownloader::Timing timing;
         timing.getWaitMs = 10000;
         timing.postWaitMs = 10000;
@@ -127,6 +129,8 @@ std::unique_ptr<TestService> QuotationRefreshServiceTest::_Service;
 
 TEST_F(QuotationRefreshServiceTest, RefreshOfAllTabsFillsEveryMarketTableAndThePortfolioAndSetSubTabs)
 {
+    // Only what this refresh brings: rows other tests stored in the shared database are gone.
+    _Database->query(__LINE__, "DELETE FROM shares_intraday_quotations;");
     _Window->refreshAllTabsRadioButton->setChecked(true);
     _Window->refreshQuotationsPushButton->click();
     ASSERT_TRUE(refreshEnded());

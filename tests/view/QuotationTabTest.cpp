@@ -453,29 +453,18 @@ protected:
     {
         QuotationTabTest::SetUp();
         QuotationDataServer& db = test::chartDatabase();
-        // The instruments are stored once per test program; each test gets its set, holdings
-        // and subfilter anew.
+        // The instruments are stored once per test program; each test gets their quotations, its
+        // set, holdings and subfilter anew, since other tests of the program empty the quotation
+        // tables of the database they share.
         static const std::map<std::string, std::string> ids = [&db] {
             auto& data = test::chartQuotations();
             std::map<std::string, std::string> made;
             made["alfa"] = data.addInstrument("shrs", "QTT Alfa", "QTTA");
-            data.setIntraday("shrs", made["alfa"], "2026-12-08", 10, 11, 9, 10.5);
             made["gamma"] = data.addInstrument("shrs", "QTT Gamma", "QTTG");
-            data.setIntraday("shrs", made["gamma"], "2026-12-08", 20, 21, 19, 20.5);
             made["beta"] = data.addInstrument("ncon", "QTT Beta", "QTTB");
-            data.setIntraday("ncon", made["beta"], "2026-12-08", 5, 6, 4, 5.5);
             made["index"] = data.addInstrument("inds", "QTT Indeks");
-            data.setIntraday("inds", made["index"], "2026-12-08", 2500, 2510, 2490, 2505);
             made["etf"] = data.addInstrument("etf", "QTT Fundusz");
-            data.setIntraday("etf", made["etf"], "2026-12-08", 50, 51, 49, 50.5);
             data.addInstrument("futr", "QTT FW20");
-            // The tables need the change of every quotation.
-            db.query(__LINE__, "UPDATE indices_intraday_quotations SET net_change = 5, percentage_change = 0.2;");
-            db.query(__LINE__, "UPDATE etf_intraday_quotations SET net_change = 0.5, percentage_change = 1;");
-            for (const char* table : {"shares_intraday_quotations", "newconnect_intraday_quotations"})
-                db.query(__LINE__, std::string("UPDATE ") + table + " SET net_change = 0.5, percentage_change = 5, turnover = 10500;");
-            db.query(__LINE__, "UPDATE shares_intraday_quotations SET percentage_change = -2.38 WHERE idShare = ?;",
-                     {made["gamma"]});
             // One pension fund and one equity fund with their valuations.
             db.query(__LINE__, "INSERT INTO pension_funds( name ) VALUES( 'QTT OFE' );");
             db.query(__LINE__, "INSERT INTO pension_funds_intraday_quotations( idFund, current_price, percentage_change_1d, "
@@ -489,6 +478,26 @@ protected:
                                "FROM investment_funds WHERE name = 'QTT Akcji';");
             return made;
         }();
+        auto& data = test::chartQuotations();
+        data.setIntraday("shrs", ids.at("alfa"), "2026-12-08", 10, 11, 9, 10.5);
+        data.setIntraday("shrs", ids.at("gamma"), "2026-12-08", 20, 21, 19, 20.5);
+        data.setIntraday("ncon", ids.at("beta"), "2026-12-08", 5, 6, 4, 5.5);
+        data.setIntraday("inds", ids.at("index"), "2026-12-08", 2500, 2510, 2490, 2505);
+        data.setIntraday("etf", ids.at("etf"), "2026-12-08", 50, 51, 49, 50.5);
+        // The tables need the change of every quotation.
+        db.query(__LINE__, "UPDATE indices_intraday_quotations SET net_change = 5, percentage_change = 0.2 WHERE idIndex = ?;",
+                 {ids.at("index")});
+        db.query(__LINE__, "UPDATE etf_intraday_quotations SET net_change = 0.5, percentage_change = 1 WHERE idEtf = ?;",
+                 {ids.at("etf")});
+        for (const auto& row : std::vector<std::pair<const char*, std::string>>{
+                 {"shares_intraday_quotations", "alfa"}, {"shares_intraday_quotations", "gamma"},
+                 {"newconnect_intraday_quotations", "beta"}})
+            db.query(__LINE__,
+                     std::string("UPDATE ") + row.first + " SET net_change = 0.5, percentage_change = 5, turnover = 10500 WHERE "
+                         + (std::string(row.first) == "shares_intraday_quotations" ? "idShare" : "idNCShare") + " = ?;",
+                     {ids.at(row.second)});
+        db.query(__LINE__, "UPDATE shares_intraday_quotations SET percentage_change = -2.38 WHERE idShare = ?;",
+                 {ids.at("gamma")});
         const std::string alfa = ids.at("alfa");
         const std::string beta = ids.at("beta");
         const std::string etf = ids.at("etf");

@@ -148,10 +148,12 @@ protected:
     // notes.
     void clearUserData()
     {
+        // The database's own portfolios ("#default", the broker's) stay: the tests of the broker
+        // page find them as every database has them.
         const DataTablePtr portfolios = _Server->getPortfolios();
         for (int i = 0; i < portfolios->size(); ++i) {
             const std::string name = (*portfolios->row(i))["name"];
-            if (name != "#default")
+            if (name.rfind('#', 0) != 0)
                 _Server->removePortfolio(name);
         }
         DataController::instance()->clearPortfolio("#default", true, true, true);

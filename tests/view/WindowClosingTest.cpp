@@ -83,6 +83,14 @@ TEST(WindowClosingTest, StepsFromTheFlagsAndRememberedAnswers)
 class WindowClosingFixture : public MainWindowFixture
 {
 protected:
+    // Closing reads the process's workspace: no answer of an earlier window is remembered there.
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        for (const char* name : {"show_save_dialog", "autosave"})
+            Workspace::instance()->removeParam(name);
+    }
+
     std::unique_ptr<RecordingWindow> window() { return initializedWindow(); }
 };
 
