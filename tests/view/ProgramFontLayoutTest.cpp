@@ -266,7 +266,7 @@ protected:
 };
 
 // Filled with the day's figures, the welcome page shows every box whole with no sideways scrolling
-// on a 1280 x 800 and on a 1600 x 1000 screen.
+// on a 1280 x 800, a 1600 x 1000 and a 1920 x 1080 screen.
 TEST_F(FilledWelcomePage, FitsTheScreenWithoutScrollingSideways)
 {
     ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
@@ -276,11 +276,16 @@ TEST_F(FilledWelcomePage, FitsTheScreenWithoutScrollingSideways)
     window->initialize(_Database, _Options);
     window->optionsTabWidget->setCurrentWidget(window->optionsWelcomeTab);
     WelcomeTab& welcome = *window->optionsWelcomeTab;
+    // Beside the 505-pixel news the dashboard has about 750, 1070 and 1390 pixels; three columns of
+    // these boxes, the first a third of the room, need about 1080, 1190 and 1290.
     const struct
     {
         QSize size; // a maximised window, less its title bar
+        bool threeColumns;
         const char* picture;
-    } screens[] = {{QSize(1280, 770), "ProgramFont-welcome-filled-1280"}, {QSize(1600, 970), "ProgramFont-welcome-filled-1600"}};
+    } screens[] = {{QSize(1280, 770), false, "ProgramFont-welcome-filled-1280"},
+                   {QSize(1600, 970), false, "ProgramFont-welcome-filled-1600"},
+                   {QSize(1920, 1050), true, "ProgramFont-welcome-filled-1920"}};
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.picture);
         window->resize(screen.size);
@@ -292,6 +297,15 @@ TEST_F(FilledWelcomePage, FitsTheScreenWithoutScrollingSideways)
         // The best of the day is up 14.25%.
         ASSERT_EQ(QString::fromUtf8("ŁÓDZKIE ZAKŁADY (LZK)"), window->topBestTableWidget->item(1, 0)->text());
         EXPECT_EQ(505, window->newsTabWidget->width());
+
+        // The best shares beside the most traded ones, or under them.
+        const QRect turnover = window->topBestTurnoverGroupBox->geometry();
+        const QRect best = window->topBestShareGroupBox->geometry();
+        if (screen.threeColumns)
+            EXPECT_EQ(turnover.top(), best.top());
+        else
+            EXPECT_EQ(turnover.left(), best.left());
+        EXPECT_EQ(!screen.threeColumns, welcome.bestSharesBelow());
 
         QWidget& frame = *window->sessionSummaryScrollArea->viewport();
         EXPECT_LE(window->scrollAreaWidgetContents->width(), frame.width());
