@@ -239,10 +239,19 @@ protected:
                                          {"ŁÓDZKIE ZAKŁADY", "LZK"},   {"ELBLĄG MASZYNY", "ELM"}};
         int i = 0;
         for (const auto& share : shares) {
-            const std::string id =
-                (*_Database->execute(__LINE__, std::string("INSERT INTO shares (name, ticker, is_archived) VALUES ('")
-                                                   + share[0] + "', '" + share[1] + "', 'FALSE');")
-                      ->row(0))["id"];
+            // Another test may have stored the same share already: it is used, and left in place.
+            const std::string where = std::string(" FROM shares WHERE name = '") + share[0] + "' AND ticker = '"
+                                      + share[1] + "';";
+            const DataTablePtr found = _Database->query(__LINE__, "SELECT id" + where);
+            std::string id;
+            if (found->size() > 0) {
+                id = (*found->row(0))["id"];
+            } else {
+                id = (*_Database->execute(__LINE__, std::string("INSERT INTO shares (name, ticker, is_archived) VALUES ('")
+                                                        + share[0] + "', '" + share[1] + "', 'FALSE');")
+                          ->row(0))["id"];
+                _Added.push_back(id);
+            }
             _Shares.push_back(id);
             // Changes of two digits both ways, prices above a thousand, turnovers near a billion.
             _Database->execute(__LINE__, "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
@@ -255,14 +264,16 @@ protected:
     }
     void TearDown() override
     {
-        for (const std::string& id : _Shares) {
-            _Database->execute(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare = " + id + ";");
+        for (const std::string& id : _Shares)
+            _Database->execute(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare = " + id
+                                             + " AND date = '2031-05-07';");
+        for (const std::string& id : _Added)
             _Database->execute(__LINE__, "DELETE FROM shares WHERE id = " + id + ";");
-        }
         ProgramFontLayout::TearDown();
     }
 
     std::vector<std::string> _Shares;
+    std::vector<std::string> _Added;
 };
 
 // Filled with the day's figures, the welcome page shows every box whole with no sideways scrolling
@@ -355,6 +366,9 @@ TEST_F(ProgramFontLayout, PortfolioValueLinesAreReadableAt1280Pixels)
             database.query(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare IN "
                                      "( SELECT id FROM shares WHERE name = 'PFLAYOUT' );"
                                      "DELETE FROM shares WHERE name = 'PFLAYOUT';");
+            // The list and content events of the removal reach no later test's window.
+            for (int pass = 0; pass < 5; ++pass)
+                Vuz::Engine::instance()->processMessages();
         }
     } cleanup{*_Database, portfolio};
     ASSERT_FALSE(_Database
