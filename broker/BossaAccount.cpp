@@ -9,6 +9,11 @@
 
 namespace Dazorez {
 
+// The kinds' table names the account an order goes to by these very types.
+static_assert(int(InstrumentKind::SharesAccount) == BossaAccount::Shares, "shares account types differ");
+static_assert(int(InstrumentKind::DerivativesAccount) == BossaAccount::Futures, "derivatives account types differ");
+static_assert(int(InstrumentKind::NoBrokerAccount) == BossaAccount::NoType, "untyped accounts differ");
+
 void BossaAccount::setNumber(const std::string& number)
 {
     _Number = number;

@@ -183,14 +183,7 @@ void BossaOrdersManager::bookExecution(const BossaOrderPtr& order)
     const bool futures = account->getType() == BossaAccount::Futures;
     const std::string portfolio = futures ? "#bossa_futures" : "#bossa_shares";
     const std::string& name = order->securityName;
-    // By name alone, archived instruments included; a name found nowhere is booked as a share.
-    std::string source = InstrumentKind::of(InstrumentKind::Shares).source();
-    for (const InstrumentKind& kind : InstrumentKind::all()) {
-        if (kind.tradedAtBroker() && !server->getKindInstrumentId(kind, name, std::string(), true).empty()) {
-            source = kind.source();
-            break;
-        }
-    }
+    const std::string& source = InstrumentKind::ofBrokerSecurity(*server, name).source();
 
     auto operation = std::make_shared<PortfolioOperation>(kind, portfolio, name, std::string(), order->limitPrice,
                                                           order->quantity, order->commission, std::string(), date,

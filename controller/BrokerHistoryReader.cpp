@@ -1,5 +1,6 @@
 #include "controller/BrokerHistoryReader.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
@@ -16,9 +17,9 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -48,72 +49,6 @@ using Broker = BrokerHistoryReader::Broker;
 
 enum class LinesTaken { AllButFirst, All, AfterHeader };
 enum class NumberReading { LexicalCast, QtToFloat };
-
-// Where one broker's file differs from the others'.
-struct BrokerLayout
-{
-    LinesTaken lines;
-    bool (*compareKeys)(const QString&, const QString&); // null: file order
-    std::vector<std::pair<QString, QString>> cleanUp;   // replacements, in order
-    bool dateFirst10;
-    int dateColumn;
-    int nameColumn;
-    bool pkoName;
-    int sideColumn;
-    QString buyWord;
-    QString sellWord;
-    bool sellByPrefix;
-    int amountColumn;
-    int priceColumn;
-    int commissionColumn; // for mBank and Multibank the value the commission is computed from
-    NumberReading numbers;
-    bool computedCommission;
-
-    int highestColumn() const
-    {
-        int highest = 0;
-        for (int column : {dateColumn, nameColumn, sideColumn, amountColumn, priceColumn, commissionColumn})
-            highest = std::max(highest, column);
-        return highest;
-    }
-};
-
-const QString Comma = QStringLiteral(",");
-const QString Dot = QStringLiteral(".");
-const QString Quote = QStringLiteral("\"");
-const QString Blank = QStringLiteral(" ");
-const QString Nothing;
-
-const BrokerLayout& layoutOf(Broker broker)
-{
-    static const BrokerLayout alior{LinesTaken::AllButFirst, nullptr,
-                                    {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}},
-                                    false, 0, 3, false, 4, "Kupno", "Sprzeda", true, 5, 6, 8,
-                                    NumberReading::LexicalCast, false};
-    static const BrokerLayout bossa{LinesTaken::AllButFirst, nullptr, {{Comma, Dot}, {Blank, Nothing}},
-                                    false, 0, 1, false, 3, "K", "S", false, 2, 4, 6,
-                                    NumberReading::LexicalCast, false};
-    static const BrokerLayout rBroker{LinesTaken::AllButFirst, nullptr,
-                                      {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}, {"PLN", Nothing}},
-                                      true, 0, 1, false, 2, "Kupno", "Sprzeda", true, 3, 4, 6,
-                                      NumberReading::LexicalCast, false};
-    static const BrokerLayout pkoBp{LinesTaken::All, &BrokerHistoryReader::comparePkoLineKeys, {{Comma, Dot}},
-                                    true, 0, 3, true, 5, "K", "S", false, 6, 7, 9,
-                                    NumberReading::QtToFloat, false};
-    static const BrokerLayout mBank{LinesTaken::AfterHeader, &BrokerHistoryReader::compareLineKeys,
-                                    {{Comma, Dot}, {Blank, Nothing}},
-                                    true, 0, 1, false, 2, "KUPNO", "SPRZEDA", true, 3, 4, 5,
-                                    NumberReading::QtToFloat, true};
-    switch (broker) {
-    case Broker::Alior: return alior;
-    case Broker::Bossa: return bossa;
-    case Broker::RBroker: return rBroker;
-    case Broker::PkoBp: return pkoBp;
-    case Broker::MBank:
-    case Broker::Multibank: return mBank;
-    }
-    return alior;
-}
 
 // A line the reader cannot take; what() is for the log only, the user sees the line.
 struct BadLine : std::runtime_error
@@ -161,19 +96,103 @@ boost::posix_time::time_duration timeOfKey(const QString& key, int length, bool 
     return duration;
 }
 
-bool compareKeys(const QString& a, const QString& b, int timeLength, bool dotsAsColons)
+// A line key read once: the date part as text and the time of day. Sorting a long history
+// compares each line with many others, and reading the time again for every comparison cost
+// more than the sort itself.
+struct ParsedKey
 {
-    const QStringRef dateA = a.leftRef(10);
-    const QStringRef dateB = b.leftRef(10);
-    const int dates = QStringRef::compare(dateA, dateB);
-    if (dates != 0) {
-        // Both keys must carry a time even when the dates decide, or the order would depend on
-        // which lines happen to meet.
-        timeOfKey(a, timeLength, dotsAsColons);
-        timeOfKey(b, timeLength, dotsAsColons);
-        return dates < 0;
+    QString date;
+    boost::posix_time::time_duration time;
+
+    bool operator<(const ParsedKey& other) const
+    {
+        const int dates = QString::compare(date, other.date);
+        return dates != 0 ? dates < 0 : time < other.time;
     }
-    return timeOfKey(a, timeLength, dotsAsColons) < timeOfKey(b, timeLength, dotsAsColons);
+};
+
+ParsedKey parseKey(const QString& key, int timeLength, bool dotsAsColons)
+{
+    // Every key carries a time even where the dates alone would decide, or whether a file is
+    // taken would depend on which of its lines happen to be compared.
+    return {key.left(10), timeOfKey(key, timeLength, dotsAsColons)};
+}
+
+// Where one broker's file differs from the others'.
+struct BrokerLayout
+{
+    LinesTaken lines;
+    ParsedKey (*keyOf)(const QString&);               // null: file order
+    std::vector<std::pair<QString, QString>> cleanUp;   // replacements, in order
+    bool dateFirst10;
+    int dateColumn;
+    int nameColumn;
+    bool pkoName;
+    int sideColumn;
+    QString buyWord;
+    QString sellWord;
+    bool sellByPrefix;
+    int amountColumn;
+    int priceColumn;
+    int commissionColumn; // for mBank and Multibank the value the commission is computed from
+    NumberReading numbers;
+    bool computedCommission;
+
+    int highestColumn() const
+    {
+        int highest = 0;
+        for (int column : {dateColumn, nameColumn, sideColumn, amountColumn, priceColumn, commissionColumn})
+            highest = std::max(highest, column);
+        return highest;
+    }
+};
+
+// The PKO BP key's time runs to its end; the others' are 8 characters with "." for ":".
+ParsedKey pkoKey(const QString& key)
+{
+    return parseKey(key, -1, false);
+}
+
+ParsedKey stampKey(const QString& key)
+{
+    return parseKey(key, 8, true);
+}
+
+const QString Comma = QStringLiteral(",");
+const QString Dot = QStringLiteral(".");
+const QString Quote = QStringLiteral("\"");
+const QString Blank = QStringLiteral(" ");
+const QString Nothing;
+
+const BrokerLayout& layoutOf(Broker broker)
+{
+    static const BrokerLayout alior{LinesTaken::AllButFirst, nullptr,
+                                    {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}},
+                                    false, 0, 3, false, 4, "Kupno", "Sprzeda", true, 5, 6, 8,
+                                    NumberReading::LexicalCast, false};
+    static const BrokerLayout bossa{LinesTaken::AllButFirst, nullptr, {{Comma, Dot}, {Blank, Nothing}},
+                                    false, 0, 1, false, 3, "K", "S", false, 2, 4, 6,
+                                    NumberReading::LexicalCast, false};
+    static const BrokerLayout rBroker{LinesTaken::AllButFirst, nullptr,
+                                      {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}, {"PLN", Nothing}},
+                                      true, 0, 1, false, 2, "Kupno", "Sprzeda", true, 3, 4, 6,
+                                      NumberReading::LexicalCast, false};
+    static const BrokerLayout pkoBp{LinesTaken::All, &pkoKey, {{Comma, Dot}},
+                                    true, 0, 3, true, 5, "K", "S", false, 6, 7, 9,
+                                    NumberReading::QtToFloat, false};
+    static const BrokerLayout mBank{LinesTaken::AfterHeader, &stampKey,
+                                    {{Comma, Dot}, {Blank, Nothing}},
+                                    true, 0, 1, false, 2, "KUPNO", "SPRZEDA", true, 3, 4, 5,
+                                    NumberReading::QtToFloat, true};
+    switch (broker) {
+    case Broker::Alior: return alior;
+    case Broker::Bossa: return bossa;
+    case Broker::RBroker: return rBroker;
+    case Broker::PkoBp: return pkoBp;
+    case Broker::MBank:
+    case Broker::Multibank: return mBank;
+    }
+    return alior;
 }
 
 QString lineKey(const BrokerLayout& layout, const QString& line)
@@ -225,12 +244,12 @@ BrokerHistoryReader::BrokerHistoryReader(QuotationDataServer& server, const Appl
 
 bool BrokerHistoryReader::comparePkoLineKeys(const QString& a, const QString& b)
 {
-    return compareKeys(a, b, -1, false);
+    return pkoKey(a) < pkoKey(b);
 }
 
 bool BrokerHistoryReader::compareLineKeys(const QString& a, const QString& b)
 {
-    return compareKeys(a, b, 8, true);
+    return stampKey(a) < stampKey(b);
 }
 
 bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string& portfolio)
@@ -247,7 +266,7 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
     QStringList lines = readLines(file);
     float commissionRate = 0.0f;
     float minimumCommission = 0.0f;
-    if (layout.compareKeys) {
+    if (layout.keyOf) {
         _Host.clearReport();
         if (layout.lines == LinesTaken::AfterHeader) {
             int header = 0;
@@ -257,23 +276,32 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             commissionRate = QString::fromStdString(_Options.get<std::string>("commission")).toFloat() / 100.0f;
             minimumCommission = QString::fromStdString(_Options.get<std::string>("min_commission")).toFloat();
         }
-        std::multimap<QString, QString, bool (*)(const QString&, const QString&)> ordered(layout.compareKeys);
-        for (const QString& line : lines) {
-            try {
-                ordered.emplace(lineKey(layout, line), line);
-            } catch (const std::exception& error) {
-                LogManager::instance()->log(std::string("Broker history line not keyed: ") + error.what());
-                badLine(line);
-                return false;
+        // A single line has nothing to be ordered against and its key is not read.
+        if (lines.size() > 1) {
+            std::vector<std::pair<ParsedKey, int>> keyed;
+            keyed.reserve(static_cast<std::size_t>(lines.size()));
+            for (int i = 0; i < lines.size(); ++i) {
+                try {
+                    keyed.emplace_back(layout.keyOf(lineKey(layout, lines[i])), i);
+                } catch (const std::exception& error) {
+                    LogManager::instance()->log(std::string("Broker history line not keyed: ") + error.what());
+                    badLine(lines[i]);
+                    return false;
+                }
             }
+            // Lines of the same key keep their file order.
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            QStringList ordered;
+            ordered.reserve(lines.size());
+            for (const auto& entry : keyed)
+                ordered.append(lines[entry.second]);
+            lines.swap(ordered);
         }
-        if (ordered.empty()) {
+        if (lines.isEmpty()) {
             _Host.showError(ReadErrorTitle, EmptyFileText);
             return true;
         }
-        lines.clear();
-        for (const auto& entry : ordered)
-            lines.append(entry.second);
     } else {
         if (!lines.isEmpty())
             lines.removeFirst();
@@ -388,12 +416,12 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
 
             line.name = utf8(name);
             if (_Server.shareNameExists(line.name)) {
-                line.source = "shrs";
+                line.source = InstrumentKind::of(InstrumentKind::Shares).source();
             } else if (_Server.ncShareNameExists(line.name)) {
-                line.source = "ncon";
+                line.source = InstrumentKind::of(InstrumentKind::NcShares).source();
             } else if (name.endsWith(QLatin1String("-NC")) && _Server.ncShareNameExists(utf8(name.left(name.size() - 3)))) {
                 line.name = utf8(name.left(name.size() - 3));
-                line.source = "ncon";
+                line.source = InstrumentKind::of(InstrumentKind::NcShares).source();
             } else if (const auto* remembered = _Host.rememberedRename(line.name)) {
                 _Host.addReportEntry({"UWAGA: Zmiana nazwy z " + line.name + " na " + remembered->first, sourceLine});
                 line.name = remembered->first;

@@ -30,7 +30,7 @@ struct InstrumentKind::Row {
     std::string marketName;
     std::string alertOpening;
     bool hasOpenInterest;
-    bool tradedAtBroker;
+    BrokerAccount brokerAccount;
 
     DataTablePtr (*list)(Db, bool includeArchived);
     bool (*isArchived)(Db, Name name, Name ticker);
@@ -60,7 +60,7 @@ const InstrumentKind::Row* rows()
     static const InstrumentKind::Row Rows[] = {
         {InstrumentKind::Shares, "shrs", "Akcje", "Akcje", "share", true, true, true, true, true, true, true, "shares",
          "shares_eod_quotations", "shares_intraday_quotations", "idShare",
-         "id, idShare, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, true,
+         "id, idShare, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, InstrumentKind::SharesAccount,
          [](Db db, bool archived) { return db.getShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedShare(name, ticker); },
          [](Db db, Name name, Name ticker) { return db.getShareFirstEodDate(name, ticker); },
@@ -87,7 +87,7 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name) { return db.getShareIdByName(name, false); }},
         {InstrumentKind::Indices, "inds", "Indeksy", "Indeksy", "index", false, false, false, false, false, false, true,
          "indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
-         "id, idIndex, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, false,
+         "id, idIndex, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, InstrumentKind::NoBrokerAccount,
          [](Db db, bool) { return db.getIndicesList(); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getIndexFirstEodDate(name); },
          [](Db db, Name name, Name) { return db.getIndexLastEodDate(name); },
@@ -109,7 +109,7 @@ const InstrumentKind::Row* rows()
          true,
          "newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
          "id, idNCShare AS idNcShare, date, open, high, low, close, volume", "NewConnect", "Alert dla spółki", false,
-         true,
+         InstrumentKind::SharesAccount,
          [](Db db, bool archived) { return db.getNcShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedNcShare(name, ticker); },
          [](Db db, Name name, Name ticker) { return db.getNcShareFirstEodDate(name, ticker); },
@@ -136,7 +136,7 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name) { return db.getNcShareIdByName(name, false); }},
         {InstrumentKind::Etfs, "etf", "ETF", "Etf", "etf", false, false, true, false, false, false, false, "etf",
          "etf_eod_quotations", "etf_intraday_quotations", "idEtf",
-         "id, idEtf, date, open, high, low, close, volume", "GPW", "Alert dla etf", false, false,
+         "id, idEtf, date, open, high, low, close, volume", "GPW", "Alert dla etf", false, InstrumentKind::NoBrokerAccount,
          [](Db db, bool archived) { return db.getEtfList(archived); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getEtfFirstEodDate(name); },
          [](Db db, Name name, Name) { return db.getEtfLastEodDate(name); },
@@ -156,7 +156,7 @@ const InstrumentKind::Row* rows()
         {InstrumentKind::Futures, "futr", "Kontrakty", "Kontrakty", "futures", false, false, true, true, false, false,
          false,
          "futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture",
-         "id, idFuture, date, open, high, low, close, volume, openint", "GPW", "Alert dla kontraktu", true, true,
+         "id, idFuture, date, open, high, low, close, volume, openint", "GPW", "Alert dla kontraktu", true, InstrumentKind::DerivativesAccount,
          [](Db db, bool archived) { return db.getFuturesList(archived); },
          [](Db db, Name name, Name) { return db.isArchivedFuture(name); },
          [](Db db, Name name, Name) { return db.getFutureFirstEodDate(name); },
@@ -209,6 +209,14 @@ const InstrumentKind* InstrumentKind::fromListName(const std::string& listName)
     return nullptr;
 }
 
+InstrumentKind InstrumentKind::ofBrokerSecurity(QuotationDataServer& db, const std::string& name)
+{
+    for (const InstrumentKind& kind : all())
+        if (kind.tradedAtBroker() && !db.getKindInstrumentId(kind, name, std::string(), true).empty())
+            return kind;
+    return of(Shares);
+}
+
 InstrumentKind::Id InstrumentKind::id() const { return _Row->id; }
 const std::string& InstrumentKind::source() const { return _Row->source; }
 const std::string& InstrumentKind::listName() const { return _Row->listName; }
@@ -231,7 +239,8 @@ const std::string& InstrumentKind::seriesColumns() const { return _Row->seriesCo
 const std::string& InstrumentKind::marketName() const { return _Row->marketName; }
 const std::string& InstrumentKind::alertOpening() const { return _Row->alertOpening; }
 bool InstrumentKind::hasOpenInterest() const { return _Row->hasOpenInterest; }
-bool InstrumentKind::tradedAtBroker() const { return _Row->tradedAtBroker; }
+InstrumentKind::BrokerAccount InstrumentKind::brokerAccount() const { return _Row->brokerAccount; }
+bool InstrumentKind::tradedAtBroker() const { return _Row->brokerAccount != NoBrokerAccount; }
 bool InstrumentKind::takesRemovalFix() const { return _Row->removeByFix != nullptr; }
 
 DataTablePtr InstrumentKind::archivedList(QuotationDataServer& db) const

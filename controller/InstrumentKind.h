@@ -20,6 +20,9 @@ class InstrumentKind
 {
 public:
     enum Id { Shares, Indices, NcShares, Etfs, Futures };
+    // The broker account an order for an instrument of the kind must go to. The values are the
+    // broker's own account types, so that an account's type compares with them as it stands.
+    enum BrokerAccount { NoBrokerAccount = 0, SharesAccount = 1, DerivativesAccount = 2 };
     struct Row;
 
     // In the order the instrument list's filter offers them.
@@ -29,6 +32,10 @@ public:
     // indices) have no end-of-day history and must not be treated as one of these.
     static const InstrumentKind* fromSource(const std::string& source);
     static const InstrumentKind* fromListName(const std::string& listName);
+    // The kind of a security the broker names (an order, an execution): looked up by name alone,
+    // archived instruments included, among the kinds traded at the broker in the table's order.
+    // A name found nowhere counts as a share, the broker's commonest security.
+    static InstrumentKind ofBrokerSecurity(QuotationDataServer& db, const std::string& name);
 
     Id id() const;
     // "shrs", "inds", "ncon", "etf", "futr".
@@ -79,6 +86,9 @@ public:
     const std::string& marketName() const;
     // How the box of a fired alert begins: "Alert dla spółki", "Alert dla etf", "Alert dla kontraktu".
     const std::string& alertOpening() const;
+    // Shares and NewConnect shares trade on a shares account, futures on a derivatives account;
+    // the other kinds are not traded at the broker.
+    BrokerAccount brokerAccount() const;
     // The broker's order executions name instruments of the kind (shares, NewConnect shares and
     // futures), so that a booked execution is looked up among them.
     bool tradedAtBroker() const;

@@ -83,9 +83,9 @@ std::string QuotationDataServer::getAmountAtDate(const std::string& name, const 
     const std::string pid = getPortfolioId(portfolio);
     if (iid.empty() || pid.empty())
         return "0";
-    // Summed by the database along its (portfolio, instrument, date) index: an import checks
-    // every sale of a long history against the holding, and reading that history back row by
-    // row for each sale would cost the square of its length.
+    // Summed by the database from its (portfolio, instrument, date, source, amount) index alone:
+    // an import checks every sale of a long history against the holding, and reading that
+    // history back row by row for each sale would cost the square of its length.
     const std::string day = boost::gregorian::to_iso_extended_string(boost::gregorian::from_simple_string(date));
     const DataTablePtr rows = _Connection->query(
         __LINE__,

@@ -228,7 +228,12 @@ std::vector<Table> buildTables()
                         std::string(Id) + ", idPortfolio INTEGER NOT NULL, idShare INTEGER NOT NULL, price FLOAT, "
                                           "amount INTEGER, commission FLOAT, notes VARCHAR(256) DEFAULT '', "
                                           "date DATETIME, source VARCHAR(4)"),
-                 {"CREATE INDEX IDX_PORTFOLIOS_OPERATIONS_PORTFOLIO_ID_DATE ON portfolios_operations( idPortfolio, idShare, date );"},
+                 // The second index also holds source and amount, so that a holding on a date is
+                 // summed from the index alone; the first stays for the reads in date and id order,
+                 // which the second's amount key would otherwise send through a sort.
+                 {"CREATE INDEX IDX_PORTFOLIOS_OPERATIONS_PORTFOLIO_ID_DATE ON portfolios_operations( idPortfolio, idShare, date );",
+                  "CREATE INDEX IDX_PORTFOLIOS_OPERATIONS_HOLDING ON portfolios_operations( idPortfolio, idShare, date, source, "
+                  "amount );"},
                  {}});
     t.push_back({"shares_in_portfolios",
                  create("shares_in_portfolios",

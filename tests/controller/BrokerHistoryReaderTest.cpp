@@ -494,6 +494,33 @@ TEST_F(BrokerHistoryTest, UnreadableKeyStopsAMapReaderBeforeAnythingIsStored)
               _Host->reportTexts());
 }
 
+// The line shown is the one whose key has no time, wherever it stands in the file.
+TEST_F(BrokerHistoryTest, UnreadableKeyNamesItsOwnLine)
+{
+    const std::string good1 = "2024-01-10 09:00:00;KGHM;KUPNO;1;10;100";
+    const std::string good2 = "2024-01-12 09:00:00;KGHM;KUPNO;2;10;100";
+    const std::string bad = "2024-01-11;KGHM;KUPNO;3;10;100";
+    const struct {
+        Broker broker;
+        std::string text;
+    } cases[] = {
+        {Broker::MBank, bad + "\n" + good1 + "\n" + good2 + "\n"},
+        {Broker::MBank, good1 + "\n" + bad + "\n" + good2 + "\n"},
+        {Broker::Multibank, good2 + "\n" + good1 + "\n" + bad + "\n"},
+        {Broker::PkoBp, "2024-01-11;7;GPW;KGHM;X;K;3;10;0;1\n2024-01-10 09:00:00;7;GPW;KGHM;X;K;1;10;0;1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        _Host->boxes.clear();
+        _Host->report.clear();
+        EXPECT_FALSE(readText(c.broker, headerOf(c.broker) + c.text));
+        EXPECT_TRUE(operations().empty());
+        const std::string shown = c.broker == Broker::PkoBp ? "2024-01-11;7;GPW;KGHM;X;K;3;10;0;1" : bad;
+        EXPECT_EQ(std::vector<std::string>({BadLineBox + shown}), _Host->boxes);
+        EXPECT_EQ(std::vector<std::string>({BadFile + std::string(" @ ") + shown}), _Host->reportTexts());
+    }
+}
+
 TEST_F(BrokerHistoryTest, ShortLineAndUnreadableFieldsAreFormatErrors)
 {
     struct Case

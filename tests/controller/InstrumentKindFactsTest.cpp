@@ -2,6 +2,7 @@
 #include "QuotationDataServerFixture.h"
 #include "support/XmlAttributes.h"
 
+#include "broker/BossaAccount.h"
 #include "broker/NolSecurityInfo.h"
 #include "controller/InstrumentKind.h"
 #include "utilities/Clock.h"
@@ -145,6 +146,72 @@ TEST(InstrumentKindFactsTest, MarketAlertOpeningSeriesColumnsAndWhatTheBrokerAnd
         EXPECT_EQ(kind.tradedAtBroker(), c.tradedAtBroker);
         EXPECT_EQ(kind.takesRemovalFix(), c.removalFix);
         EXPECT_EQ(kind.seriesColumns(), c.seriesColumns);
+    }
+}
+
+// The broker's account types: 1 a shares account (numbers "00-55-..." and the like), 2 a
+// derivatives account ("00-22-..."). Shares and NewConnect shares go to the first, futures to the
+// second; indices and ETFs are not traded at the broker and need neither.
+TEST(InstrumentKindFactsTest, EachKindTradesOnItsOwnBrokerAccount)
+{
+    struct Case
+    {
+        InstrumentKind::Id id;
+        int accountType;
+        bool onSharesAccount;
+        bool onDerivativesAccount;
+    } cases[] = {
+        {InstrumentKind::Shares, 1, true, false},  {InstrumentKind::Indices, 0, false, false},
+        {InstrumentKind::NcShares, 1, true, false}, {InstrumentKind::Etfs, 0, false, false},
+        {InstrumentKind::Futures, 2, false, true},
+    };
+    BossaAccount shares;
+    shares.setNumber("00-55-0001234567");
+    BossaAccount derivatives;
+    derivatives.setNumber("00-22-0007654321");
+    for (const Case& c : cases) {
+        const InstrumentKind kind = InstrumentKind::of(c.id);
+        SCOPED_TRACE(kind.source());
+        EXPECT_EQ(static_cast<int>(kind.brokerAccount()), c.accountType);
+        EXPECT_EQ(kind.brokerAccount() == shares.getType(), c.onSharesAccount);
+        EXPECT_EQ(kind.brokerAccount() == derivatives.getType(), c.onDerivativesAccount);
+        EXPECT_EQ(kind.tradedAtBroker(), c.accountType != 0);
+    }
+}
+
+// The broker names a security by name alone. It is one of the kinds traded at the broker, archived
+// or not, tried as shares, NewConnect shares, futures; a name of no such kind is taken for a share.
+TEST_F(QuotationDataServerDbTest, BrokerSecurityKindIsFoundByNameAmongTheTradedKinds)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> storedAs;
+        bool archived;
+        const char* source;
+    } cases[] = {
+        {"listed share", {"shrs"}, false, "shrs"},
+        {"archived share", {"shrs"}, true, "shrs"},
+        {"listed NewConnect share", {"ncon"}, false, "ncon"},
+        {"archived NewConnect share", {"ncon"}, true, "ncon"},
+        {"listed future", {"futr"}, false, "futr"},
+        {"archived future", {"futr"}, true, "futr"},
+        {"ETF only", {"etf"}, false, "shrs"},
+        {"index only", {"inds"}, false, "shrs"},
+        {"nowhere", {}, false, "shrs"},
+        {"NewConnect share and future", {"futr", "ncon"}, false, "ncon"},
+        {"share and NewConnect share", {"ncon", "shrs"}, false, "shrs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* source : c.storedAs)
+            addInstrument(*_Server, source, "ALFA", "ALF", c.archived);
+
+        EXPECT_EQ(InstrumentKind::ofBrokerSecurity(*_Server, "ALFA").source(), c.source);
+        EXPECT_EQ(InstrumentKind::ofBrokerSecurity(*_Server, "ALF").source(), "shrs");
+
+        for (const InstrumentKind& kind : InstrumentKind::all())
+            _Db->exec("DELETE FROM " + kind.table() + ";");
     }
 }
 

@@ -116,6 +116,52 @@ TEST_F(LookupIndexesTest, TheUpgradeAddsTheIndexesAndTheLookupsSearchThroughThem
                        "portfolios_operations", "IDX_PORTFOLIOS_OPERATIONS_PORTFOLIO_ID_DATE");
 }
 
+// A file of an older release holds operations but not the index that covers the holding's sum:
+// the upgrade adds it without touching a row, the sum on a date is then read from the index
+// alone, and it counts what it counted before.
+TEST_F(LookupIndexesTest, TheUpgradeAddsTheHoldingIndexKeepingTheOperations)
+{
+    const std::string index = "IDX_PORTFOLIOS_OPERATIONS_HOLDING";
+    _Db->exec("DROP INDEX " + index + ";");
+    _Db->exec("INSERT INTO shares( id, name, ticker ) VALUES( 1, 'KGHM', 'KGH' ), ( 2, 'PKOBP', 'PKO' );");
+    _Db->exec("INSERT INTO newconnect_shares( id, name, ticker ) VALUES( 1, 'KGHM', 'KGH' );");
+    const std::string pid = _Db->scalar("SELECT id FROM portfolios WHERE name = '#default';");
+    // KGHM as a share: +10 on the 2nd, -4 on the 5th, +7 on the 9th; a NewConnect row and another
+    // share's row on the same dates must not count.
+    _Db->exec("INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, notes, date, source ) "
+              "VALUES( " + pid + ", 1, 5.5, 10, 1, 'a', '2024-01-02', 'shrs' ), "
+              "( " + pid + ", 1, 6.25, -4, 1, '', '2024-01-05', 'shrs' ), "
+              "( " + pid + ", 1, 7, 7, 0, 'b', '2024-01-09', 'shrs' ), "
+              "( " + pid + ", 1, 1, 100, 0, '', '2024-01-03', 'ncon' ), "
+              "( " + pid + ", 2, 1, 50, 0, '', '2024-01-03', 'shrs' );");
+    const std::string everyRow = "SELECT * FROM portfolios_operations ORDER BY id;";
+    const std::vector<std::string> before = _Db->rows(everyRow);
+    ASSERT_EQ(before.size(), 5u);
+    ASSERT_EQ(_Db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = '" + index + "';"), "0");
+
+    _Server->upgradeSchema();
+
+    EXPECT_EQ(_Db->scalar("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = '" + index + "';"),
+              "portfolios_operations");
+    EXPECT_EQ(_Db->rows("SELECT name FROM pragma_index_info('" + index + "') ORDER BY seqno;"),
+              (std::vector<std::string>{"idPortfolio", "idShare", "date", "source", "amount"}));
+    EXPECT_EQ(_Db->rows(everyRow), before);
+
+    const std::vector<std::string> plan = planLines(
+        "SELECT SUM(amount) FROM portfolios_operations WHERE idPortfolio = 1 AND idShare = 1 "
+        "AND date >= '1989-01-01' AND date <= '2024-01-05' AND source = 'shrs';",
+        "portfolios_operations");
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].rfind("SEARCH portfolios_operations USING COVERING INDEX " + index, 0), 0u) << plan[0];
+
+    const struct {
+        const char* date;
+        const char* units;
+    } cases[] = {{"2024-01-01", "0"}, {"2024-01-02", "10"}, {"2024-01-05", "6"}, {"2024-01-08", "6"}, {"2024-01-09", "13"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(_Server->getAmountAtDate("KGHM", "KGH", "#default", "shrs", c.date), c.units) << c.date;
+}
+
 // The per-instrument forms answer as the grouping over the whole table did, also where rows are
 // doubled on a date, dates are missing and the rows of a share outlive its share row.
 TEST_F(LookupIndexesTest, PerInstrumentLookupsCountDoubledAndOrphanedRows)

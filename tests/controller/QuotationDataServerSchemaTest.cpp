@@ -213,6 +213,7 @@ TEST_F(QuotationDataServerTest, CreatesTheIndexesAndUniqueConstraints)
         "IDX_NEWCONNECT_SHARES_NAME_TICKER|newconnect_shares|1|name DESC,ticker DESC",
         "IDX_NEWCONNECT_SHARES_TICKER|newconnect_shares|0|ticker DESC",
         "IDX_PENSION_FUNDS_INTRADAY_QUOTATIONS_ID|pension_funds_intraday_quotations|0|idFund ASC",
+        "IDX_PORTFOLIOS_OPERATIONS_HOLDING|portfolios_operations|0|idPortfolio ASC,idShare ASC,date ASC,source ASC,amount ASC",
         "IDX_PORTFOLIOS_OPERATIONS_PORTFOLIO_ID_DATE|portfolios_operations|0|idPortfolio ASC,idShare ASC,date ASC",
         "IDX_SHARES_EOD_QUOTATIONS_ID_DATE|shares_eod_quotations|0|idShare ASC,date ASC",
         "IDX_SHARES_INTRADAY_QUOTATIONS_ID|shares_intraday_quotations|0|idShare ASC",

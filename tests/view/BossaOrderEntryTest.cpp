@@ -288,6 +288,56 @@ TEST_F(BossaOrderEntryTest, FuturesNeedADerivativesAccount)
     EXPECT_EQ(_Boxes->boxes()[0].text, "Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych.");
 }
 
+// Shares and NewConnect shares need a shares account, futures a derivatives account; an order on
+// the right account passes the check and is kept as a conditional order.
+TEST_F(BossaOrderEntryTest, EachKindNeedsItsOwnAccount)
+{
+    struct Case
+    {
+        const char* filter;
+        const char* security;
+        const char* account;
+        const char* refusal; // empty: the order is kept
+    } cases[] = {
+        {"Akcje", "ALFAPOL", SharesAccountNumber, ""},
+        {"Akcje", "ALFAPOL", FuturesAccountNumber, "Na aktualnie wybranym koncie BOSSA nie można kupić akcji."},
+        {"NewConnect", "BETANC", SharesAccountNumber, ""},
+        {"NewConnect", "BETANC", FuturesAccountNumber, "Na aktualnie wybranym koncie BOSSA nie można kupić akcji."},
+        {"Kontrakty", "FW20Z24", FuturesAccountNumber, ""},
+        {"Kontrakty", "FW20Z24", SharesAccountNumber,
+         "Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " on " + c.account);
+        TearDown();
+        SetUp();
+        share("BETANC", "BNC", "newconnect_shares");
+        _Database->execute(__LINE__,
+                           "INSERT INTO futures( name, type, is_archived ) VALUES( 'FW20Z24', 'FW20', 'FALSE' );");
+        cleanUpAfter("DELETE FROM futures WHERE name = 'FW20Z24';");
+        fillConditionalOrder();
+        chooseAccount(c.account);
+        _Page->complexOrderSharesFilterComboBox->setCurrentText(c.filter);
+        _Page->complexOrderShareComboBox->setCurrentText(c.security);
+        ASSERT_EQ(_Page->complexOrderShareComboBox->currentText(), c.security);
+        const std::size_t before = BossaOrdersManager::instance()->getConditionalOrders().size();
+
+        _Page->sendOrderPushButton->click();
+
+        EXPECT_EQ(broker().count(), 0);
+        if (c.refusal[0]) {
+            ASSERT_EQ(_Boxes->boxes().size(), 1u);
+            EXPECT_EQ(_Boxes->boxes()[0].text, c.refusal);
+            EXPECT_TRUE(storedAfter(before).empty());
+        } else {
+            EXPECT_TRUE(_Boxes->boxes().empty());
+            ASSERT_EQ(storedAfter(before).size(), 1u);
+            EXPECT_EQ(storedAfter(before)[0]->getOrder()->securityName, c.security);
+        }
+        _Boxes->clear();
+    }
+}
+
 TEST_F(BossaOrderEntryTest, ConditionalOrderWithoutRowsIsStoredAndNotSent)
 {
     fillConditionalOrder();

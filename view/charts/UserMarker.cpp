@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace Dazorez {
@@ -96,6 +97,28 @@ double segmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
         return distance(c, b);
     const QPointF ab = b - a;
     return std::fabs(ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x())) / std::sqrt(dot(ab, ab));
+}
+
+// Whole pixels this far from the origin keep every product of the line test below exact in a
+// double: differences stay under 2^25, their products under 2^50.
+constexpr int ExactPixelRange = 1 << 24;
+
+bool inExactRange(const QPointF& p)
+{
+    return std::fabs(p.x()) <= ExactPixelRange && std::fabs(p.y()) <= ExactPixelRange;
+}
+
+// True when the point lies clearly farther than the tolerance from the whole line through a and b,
+// and so from their segment too. Squared, the test needs neither a root nor a division, and most
+// lines of a chart are ruled out by it alone. Only for whole pixels within ExactPixelRange, where
+// the cross product and the squared length are exact: the margin then leaves every point near
+// the tolerance's edge to segmentDistance, so that no answer differs from it.
+bool clearlyOffTheLine(const QPointF& c, const QPointF& a, const QPointF& b, int tolerance)
+{
+    const QPointF ab = b - a;
+    const double cross = ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x());
+    const double reach = static_cast<double>(tolerance) * tolerance * dot(ab, ab);
+    return cross * cross > reach * (1.0 + 1e-9);
 }
 
 // The point 4000 pixels beyond `to` on the line from `from`, in whole pixels.
@@ -715,25 +738,52 @@ void VerticalLine::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
 
 // ----- trend line -----
 
-struct TrendLine::Flags
+// The maps of the latest trend-line hit test, and their number: a line keeps its pixel ends under
+// the number of the maps it worked them out on, so that a press asking every line on the chart
+// compares the maps once against this copy instead of against each line's own. Every new set of
+// maps gets a new number, so a number names one set only. Drawings live on the GUI thread.
+struct SeenMaps
 {
+    double x[4] = {};
+    double y[4] = {};
+    std::uint64_t number = 0;
+};
+
+// Intervals compared as values, so that a map equal to the one seen keeps its number; all eight
+// are compared without stopping early, which costs less than the branches would.
+std::uint64_t mapsNumber(const QwtScaleMap& xMap, const QwtScaleMap& yMap)
+{
+    static SeenMaps seen;
+    const bool same = (seen.number != 0) & (xMap.s1() == seen.x[0]) & (xMap.s2() == seen.x[1])
+                      & (xMap.p1() == seen.x[2]) & (xMap.p2() == seen.x[3]) & (yMap.s1() == seen.y[0])
+                      & (yMap.s2() == seen.y[1]) & (yMap.p1() == seen.y[2]) & (yMap.p2() == seen.y[3]);
+    if (!same) {
+        seen = {{xMap.s1(), xMap.s2(), xMap.p1(), xMap.p2()},
+                {yMap.s1(), yMap.s2(), yMap.p1(), yMap.p2()},
+                seen.number + 1};
+    }
+    return seen.number;
+}
+
+// Kept in one cache line: a press reads it for every trend line on the chart.
+struct alignas(64) TrendLine::Flags
+{
+    // The ends in whole canvas pixels, prolonged as drawn, with what they were worked out from:
+    // the number of the maps (0: none) and the prolongations. The ends only change when the view
+    // or the line does; a move of a point clears them.
+    struct PixelEnds
+    {
+        std::uint64_t maps = 0;
+        QPointF a, b;
+        bool left = false;
+        bool right = false;
+        bool exact = false; // both ends within ExactPixelRange
+    };
+    PixelEnds pixels;
+
     bool antialiasing = true;
     bool infinityLeft = false;
     bool infinityRight = false;
-
-    // The ends in whole canvas pixels, prolonged as drawn, with what they were worked out from:
-    // the maps' intervals and the prolongations. A press asks every line on the chart, and the
-    // ends only change when the view or the line does; a move of a point clears them.
-    struct PixelEnds
-    {
-        bool valid = false;
-        double x[4] = {};
-        double y[4] = {};
-        bool left = false;
-        bool right = false;
-        QPointF a, b;
-    };
-    PixelEnds pixels;
 };
 
 TrendLine::TrendLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters)
@@ -782,7 +832,7 @@ void TrendLine::setCtrlPoint(int index, const QPointF& point)
     Ends ends = curvePoints(*this);
     placeEnd(ends, _Unplaced, index, point, pixelsOf(*this));
     setCurvePoints(*this, ends);
-    _Flags->pixels.valid = false;
+    _Flags->pixels.maps = 0;
 }
 
 QPointF TrendLine::getCtrlPoint(int index) const
@@ -796,7 +846,7 @@ void TrendLine::moveActiveCtrlPoint(const QPointF& point)
     Ends ends = curvePoints(*this);
     moveEnds(ends, _Unplaced, _SnapToBars, getActiveCtrlPoint(), point, pixelsOf(*this), barBound());
     setCurvePoints(*this, ends);
-    _Flags->pixels.valid = false;
+    _Flags->pixels.maps = 0;
 }
 
 bool TrendLine::hitTest(const QPoint& canvas) const
@@ -807,34 +857,39 @@ bool TrendLine::hitTest(const QPoint& canvas) const
     return hitTestInMaps(canvas, px.x, px.y);
 }
 
+void TrendLine::updatePixelEnds(const QwtScaleMap& xMap, const QwtScaleMap& yMap, std::uint64_t maps) const
+{
+    Flags::PixelEnds& ends = _Flags->pixels;
+    const Ends points = curvePoints(*this);
+    QPoint p0(pixel(xMap, points.p[0].x()), pixel(yMap, points.p[0].y()));
+    QPoint p2(pixel(xMap, points.p[2].x()), pixel(yMap, points.p[2].y()));
+    if (_Flags->infinityRight)
+        p2 = prolonged(p0, p2);
+    if (_Flags->infinityLeft)
+        p0 = prolonged(p2, p0);
+    ends.a = p0;
+    ends.b = p2;
+    ends.exact = inExactRange(ends.a) && inExactRange(ends.b);
+    ends.left = _Flags->infinityLeft;
+    ends.right = _Flags->infinityRight;
+    ends.maps = maps;
+}
+
 bool TrendLine::hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
 {
     if (!plot())
         return false;
-    Flags::PixelEnds& ends = _Flags->pixels;
-    const double x[4] = {xMap.s1(), xMap.s2(), xMap.p1(), xMap.p2()};
-    const double y[4] = {yMap.s1(), yMap.s2(), yMap.p1(), yMap.p2()};
+    const Flags::PixelEnds& ends = _Flags->pixels;
     // A scale with a transformation (the logarithmic price axis) is not known by its intervals
     // alone: its ends are worked out every time.
     const bool plain = !xMap.transformation() && !yMap.transformation();
-    if (!plain || !ends.valid || !std::equal(x, x + 4, ends.x) || !std::equal(y, y + 4, ends.y)
-        || ends.left != _Flags->infinityLeft || ends.right != _Flags->infinityRight) {
-        const Ends points = curvePoints(*this);
-        QPoint p0(pixel(xMap, points.p[0].x()), pixel(yMap, points.p[0].y()));
-        QPoint p2(pixel(xMap, points.p[2].x()), pixel(yMap, points.p[2].y()));
-        if (_Flags->infinityRight)
-            p2 = prolonged(p0, p2);
-        if (_Flags->infinityLeft)
-            p0 = prolonged(p2, p0);
-        ends.a = p0;
-        ends.b = p2;
-        std::copy(x, x + 4, ends.x);
-        std::copy(y, y + 4, ends.y);
-        ends.left = _Flags->infinityLeft;
-        ends.right = _Flags->infinityRight;
-        ends.valid = plain;
-    }
-    return getTolerance() >= segmentDistance(canvas, ends.a, ends.b);
+    const std::uint64_t maps = plain ? mapsNumber(xMap, yMap) : 0;
+    if (maps == 0 || ends.maps != maps || ends.left != _Flags->infinityLeft || ends.right != _Flags->infinityRight)
+        updatePixelEnds(xMap, yMap, maps);
+    const int tolerance = getTolerance();
+    if (ends.exact && inExactRange(canvas) && clearlyOffTheLine(canvas, ends.a, ends.b, tolerance))
+        return false;
+    return tolerance >= segmentDistance(canvas, ends.a, ends.b);
 }
 
 void TrendLine::pickCtrlPoint(const QPoint& canvas)

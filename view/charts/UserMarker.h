@@ -14,6 +14,7 @@
 
 #include <boost/any.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -270,6 +271,8 @@ protected:
     void copyLineTo(TrendLine& copy) const;
     void drawLine(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                   const QRectF& canvasRect) const;
+    // Works out the pixel ends the hit test keeps, on maps of the given number (0: not kept).
+    void updatePixelEnds(const QwtScaleMap& xMap, const QwtScaleMap& yMap, std::uint64_t maps) const;
 
     struct Flags;
     std::unique_ptr<Flags> _Flags;

@@ -15,8 +15,12 @@ namespace Dazorez {
 
 namespace {
 
-const char* const Shares = "Akcje";
-const char* const NewConnect = "NewConnect";
+// The list offers the kinds a portfolio's company can be renamed to: those with a ticker.
+const InstrumentKind* chosenKind(const QComboBox& filter)
+{
+    const InstrumentKind* kind = InstrumentKind::fromListName(filter.currentText().toStdString());
+    return kind && kind->hasTicker() ? kind : nullptr;
+}
 
 } // namespace
 
@@ -50,12 +54,8 @@ void ImportPortfolioRenameDialog::shareListFilterChange(int)
 {
     hiddenItems.clear();
     QuotationDataServer& server = *QuotationDataServer::instance();
-    DataTablePtr instruments;
-    const QString filter = shareListFilterComboBox->currentText();
-    if (filter == Shares)
-        instruments = server.getShareList(true);
-    else if (filter == NewConnect)
-        instruments = server.getNcShareList(true);
+    const InstrumentKind* kind = chosenKind(*shareListFilterComboBox);
+    const DataTablePtr instruments = kind ? kind->list(server, true) : DataTablePtr();
     {
         const QSignalBlocker blocker(sharesListWidget);
         sharesListWidget->clear();
@@ -75,7 +75,8 @@ void ImportPortfolioRenameDialog::suggestMatch(const std::string& name)
     QString prefix;
     if (whole.endsWith("-NC")) {
         // Switching the market refills the list and runs this suggestion for the new list first.
-        shareListFilterComboBox->setCurrentIndex(shareListFilterComboBox->findText(NewConnect));
+        shareListFilterComboBox->setCurrentIndex(shareListFilterComboBox->findText(
+            QString::fromStdString(InstrumentKind::of(InstrumentKind::NcShares).listName())));
         prefix = whole.left(whole.size() - 4);
     } else {
         prefix = whole.left(whole.size() - 1);
@@ -146,10 +147,8 @@ void ImportPortfolioRenameDialog::renameClicked()
         return;
     }
     chosenName = item->text().toStdString();
-    chosenSource =
-        InstrumentKind::of(shareListFilterComboBox->currentText() == NewConnect ? InstrumentKind::NcShares
-                                                                                : InstrumentKind::Shares)
-            .source();
+    const InstrumentKind* kind = chosenKind(*shareListFilterComboBox);
+    chosenSource = (kind ? *kind : InstrumentKind::of(InstrumentKind::Shares)).source();
     useForRest = useForRestOpCheckBox->isChecked();
     accept();
 }

@@ -8,6 +8,7 @@
 #include "broker/BossaAccount.h"
 #include "broker/BossaOrder.h"
 #include "broker/Nol3Client.h"
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -198,11 +199,8 @@ void BossaTab::setFastOrdersRow(int row, const QString& name, const QString& tic
 void BossaTab::fastOrdersGroupSelectionChanged()
 {
     const QString group = _Page->fastOrdersGroupComboBox->currentText();
-    DataTablePtr list;
-    if (group == QStringLiteral("Akcje"))
-        list = _Database->getShareList(false);
-    else if (group == QStringLiteral("NewConnect"))
-        list = _Database->getNcShareList(false);
+    const InstrumentKind* kind = InstrumentKind::fromListName(group.toStdString());
+    const DataTablePtr list = kind && kind->tradedAtBroker() ? kind->list(*_Database, false) : DataTablePtr();
     QComboBox* values = _Page->fastOrdersValueComboBox;
     values->setUpdatesEnabled(false);
     values->clear();
@@ -217,7 +215,9 @@ void BossaTab::fastOrdersGroupSelectionChanged()
 void BossaTab::fastOrdersAddToSetPushButtonClicked()
 {
     const QString group = _Page->fastOrdersGroupComboBox->currentText();
-    const std::string source = group == QStringLiteral("NewConnect") ? "ncon" : "shrs";
+    const InstrumentKind* kind = InstrumentKind::fromListName(group.toStdString());
+    const std::string& source =
+        (kind && kind->tradedAtBroker() ? *kind : InstrumentKind::of(InstrumentKind::Shares)).source();
     QComboBox* values = _Page->fastOrdersValueComboBox;
     if (values->currentIndex() < 0)
         return;
@@ -325,12 +325,14 @@ void BossaTab::sendFastOrder(QWidget* sender, bool buy)
         refuse("Nie wybrano aktywnego konta BOSSA.");
         return;
     }
-    if ((source == "shrs" || source == "ncon") && account->getType() != BossaAccount::Shares) {
+    const InstrumentKind* kind = InstrumentKind::fromSource(source);
+    const InstrumentKind::BrokerAccount needed = kind ? kind->brokerAccount() : InstrumentKind::NoBrokerAccount;
+    if (needed == InstrumentKind::SharesAccount && account->getType() != needed) {
         refuse(buy ? "Na aktualnie wybranym koncie BOSSA nie można kupić akcji."
                    : "Na aktualnie wybranym koncie BOSSA nie można sprzedać akcji.");
         return;
     }
-    if (source == "futr" && account->getType() != BossaAccount::Futures) {
+    if (needed == InstrumentKind::DerivativesAccount && account->getType() != needed) {
         refuse(buy ? "Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych."
                    : "Na aktualnie wybranym koncie BOSSA nie można sprzedać instrumentów pochodnych.");
         return;

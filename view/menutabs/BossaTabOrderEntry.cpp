@@ -8,6 +8,7 @@
 #include "broker/BossaAccount.h"
 #include "broker/BossaOrder.h"
 #include "broker/Nol3Client.h"
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -72,15 +73,10 @@ void BossaTab::fillShareComboBox(const QString& filter, QComboBox* shares)
 {
     DataTablePtr list;
     std::string source;
-    if (filter == QStringLiteral("Akcje")) {
-        list = _Database->getShareList(false);
-        source = "shrs";
-    } else if (filter == QStringLiteral("NewConnect")) {
-        list = _Database->getNcShareList(false);
-        source = "ncon";
-    } else if (filter == QStringLiteral("Kontrakty")) {
-        list = _Database->getFuturesList(false);
-        source = "futr";
+    const InstrumentKind* kind = InstrumentKind::fromListName(filter.toStdString());
+    if (kind && kind->tradedAtBroker()) {
+        list = kind->list(*_Database, false);
+        source = kind->source();
     } else if (filter == QStringLiteral("Szybkie zlecenia")) {
         list = _Database->getFastOrdersContent();
     } else if (filter == QStringLiteral("Obserwowane")) {
@@ -182,12 +178,13 @@ void BossaTab::sendOrderClicked()
         refuse("Nie wybrano aktywnego konta BOSSA.");
         return;
     }
-    const QString source = shares->currentData(Qt::UserRole).toString();
-    if ((source == QStringLiteral("shrs") || source == QStringLiteral("ncon")) && account->getType() != BossaAccount::Shares) {
+    const InstrumentKind* kind = InstrumentKind::fromSource(shares->currentData(Qt::UserRole).toString().toStdString());
+    const InstrumentKind::BrokerAccount needed = kind ? kind->brokerAccount() : InstrumentKind::NoBrokerAccount;
+    if (needed == InstrumentKind::SharesAccount && account->getType() != needed) {
         refuse("Na aktualnie wybranym koncie BOSSA nie można kupić akcji.");
         return;
     }
-    if (source == QStringLiteral("futr") && account->getType() != BossaAccount::Futures) {
+    if (needed == InstrumentKind::DerivativesAccount && account->getType() != needed) {
         refuse("Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych.");
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "broker/BossaAccount.h"
 #include "broker/NolSecurityInfo.h"
+#include "controller/InstrumentKind.h"
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -79,17 +80,6 @@ void empty(QTableWidgetItem* cell)
 {
     cell->setText(QString());
     cell->setData(ValueRole, QVariant());
-}
-
-std::string sourceOfName(QuotationDataServer& database, const std::string& name)
-{
-    if (!database.getShareIdByName(name, true).empty())
-        return "shrs";
-    if (!database.getNcShareIdByName(name, true).empty())
-        return "ncon";
-    if (!database.getFutureId(name, true).empty())
-        return "futr";
-    return "shrs";
 }
 
 } // namespace
@@ -276,7 +266,7 @@ std::shared_ptr<::DataTable> BossaTab::heldPositionOf(int row, std::shared_ptr<B
         return known->second;
     auto source = _FastOrdersSources.find(name);
     if (source == _FastOrdersSources.end())
-        source = _FastOrdersSources.emplace(name, sourceOfName(*_Database, name)).first;
+        source = _FastOrdersSources.emplace(name, InstrumentKind::ofBrokerSecurity(*_Database, name).source()).first;
     DataTablePtr summary = _Database->getPositionSummary(name, portfolio, source->second);
     if (summary && summary->size() == 0)
         summary.reset();

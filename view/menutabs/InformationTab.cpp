@@ -37,8 +37,6 @@ const char* const InformationTab::NoSelectionHtml =
 
 namespace {
 
-const char* const SharesFilter = "Akcje";
-const char* const NewConnectFilter = "NewConnect";
 
 bool endsWith(const std::string& text, const char* tail)
 {
@@ -207,18 +205,18 @@ void InformationTab::onCallInformationUpdate(DataTablePtr table)
 
 void InformationTab::onShareListChanged(Vuz::MessagePtr)
 {
-    if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText() != QLatin1String(SharesFilter))
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::Shares);
+    if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText().toStdString() != kind.listName())
         return;
-    fillShareList(SharesFilter, _Database->getShareList(false),
-                  InstrumentKind::of(InstrumentKind::Shares).source().c_str());
+    fillShareList(kind.listName().c_str(), kind.list(*_Database, false), kind.source().c_str());
 }
 
 void InformationTab::onNcShareListChanged(Vuz::MessagePtr)
 {
-    if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText() != QLatin1String(NewConnectFilter))
+    const InstrumentKind kind = InstrumentKind::of(InstrumentKind::NcShares);
+    if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText().toStdString() != kind.listName())
         return;
-    fillShareList(NewConnectFilter, _Database->getNcShareList(false),
-                  InstrumentKind::of(InstrumentKind::NcShares).source().c_str());
+    fillShareList(kind.listName().c_str(), kind.list(*_Database, false), kind.source().c_str());
 }
 
 void InformationTab::fillShareList(const char*, const DataTablePtr& shares, const char* source)
@@ -263,11 +261,9 @@ void InformationTab::informationSharesListFilterChanged()
 {
     if (!_MainWindow)
         return;
-    const QString filter = _MainWindow->informationFilterComboBox->currentText();
-    if (filter == QLatin1String(SharesFilter))
-        onShareListChanged(nullptr);
-    else if (filter == QLatin1String(NewConnectFilter))
-        onNcShareListChanged(nullptr);
+    // Each fills the list only when the filter names its own kind.
+    onShareListChanged(nullptr);
+    onNcShareListChanged(nullptr);
 }
 
 void InformationTab::informationSharesListSelectionChanged()

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -471,6 +472,100 @@ TEST(UserMarkerGeometry, AHitOnTheChartsMapsFollowsTheLineAndTheView)
     EXPECT_FALSE(hit(QPoint(78, 207)));
     EXPECT_TRUE(hit(QPoint(158, 209)));
     EXPECT_EQ(line->hitTest(QPoint(158, 209)), hit(QPoint(158, 209)));
+}
+
+// Lines on two charts with different views, asked in turn as two charts' presses would ask them:
+// each answer follows its own chart's maps, however the other chart was asked in between.
+TEST(UserMarkerGeometry, LinesOfTwoChartsAskedInTurnAnswerOnTheirOwnMaps)
+{
+    FixedPlot wide;
+    FixedPlot narrow;
+    narrow.setAxisScale(QwtPlot::xBottom, 0, 50); // 8 pixels a bar
+    narrow.replot();
+    // Bars 10 … 20 at price 50: pixels 40 … 80 on the wide chart, 80 … 160 on the narrow one, row 150.
+    auto onWide = drawn(Kinds[2], wide, QPointF(10, 50), QPointF(20, 50));
+    auto onNarrow = drawn(Kinds[2], narrow, QPointF(10, 50), QPointF(20, 50));
+    auto ask = [](const UserMarker& line, const QwtPlot& plot, const QPoint& at) {
+        return line.hitTestInMaps(at, plot.canvasMap(QwtPlot::xBottom), plot.canvasMap(QwtPlot::yRight));
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(ask(*onWide, wide, QPoint(60, 150)));
+        EXPECT_FALSE(ask(*onNarrow, narrow, QPoint(60, 150)));
+        EXPECT_FALSE(ask(*onWide, wide, QPoint(150, 150)));
+        EXPECT_TRUE(ask(*onNarrow, narrow, QPoint(150, 150)));
+        // The same line asked on the other chart's maps answers for those maps.
+        EXPECT_TRUE(ask(*onWide, narrow, QPoint(150, 150)));
+        EXPECT_FALSE(ask(*onWide, wide, QPoint(150, 150)));
+    }
+}
+
+// A slanted line from pixel (40, 150) to (160, 240): 150 pixels long, so a press (dx, dy) from its
+// first end lies |120 dy - 90 dx| / 150 pixels from it. The tolerance of 8 pixels holds exactly.
+TEST(UserMarkerGeometry, SlantedTrendLineIsHitUpToItsToleranceExactly)
+{
+    FixedPlot plot;
+    auto line = drawn(Kinds[2], plot, QPointF(10, 50), QPointF(40, 20));
+    ASSERT_EQ(FixedPlot::px(40, 20), QPoint(160, 240));
+    struct Case
+    {
+        QPoint press;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{40, 160}, true},   // 8.0
+        {{44, 163}, true},   // 8.0
+        {{43, 162}, true},   // 7.8
+        {{100, 195}, true},  // on the line
+        {{40, 161}, false},  // 8.8
+        {{41, 161}, false},  // 8.2
+        {{36, 140}, false},  // beyond the first end, 10.8 from it
+        {{166, 248}, false}, // beyond the second end, 10 from it
+        {{164, 245}, true},  // beyond the second end, 6.4 from it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press.x()) + "," + std::to_string(c.press.y()));
+        EXPECT_EQ(line->hitTest(c.press), c.hit);
+        EXPECT_EQ(line->hitTestInMaps(c.press, plot.canvasMap(QwtPlot::xBottom), plot.canvasMap(QwtPlot::yRight)),
+                  c.hit);
+    }
+}
+
+// Every press on a grid around lines of several slopes is a hit exactly when its squared distance
+// to the segment, worked out in whole numbers, is at most 8 squared.
+TEST(UserMarkerGeometry, TrendLineHitsMatchTheExactDistanceAroundSeveralSlopes)
+{
+    FixedPlot plot;
+    const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
+    const std::pair<QPointF, QPointF> lines[] = {
+        {{10, 50}, {40, 20}}, {{10, 50}, {13, 90}}, {{5, 10}, {50, 12}}, {{20, 60}, {22, 61}}, {{30, 80}, {32, 10}},
+    };
+    for (const auto& ends : lines) {
+        auto line = drawn(Kinds[2], plot, ends.first, ends.second);
+        const QPoint a = FixedPlot::px(ends.first.x(), ends.first.y());
+        const QPoint b = FixedPlot::px(ends.second.x(), ends.second.y());
+        const long long abx = b.x() - a.x(), aby = b.y() - a.y();
+        int hits = 0;
+        for (int x = std::min(a.x(), b.x()) - 12; x <= std::max(a.x(), b.x()) + 12; ++x) {
+            for (int y = std::min(a.y(), b.y()) - 12; y <= std::max(a.y(), b.y()) + 12; ++y) {
+                const long long acx = x - a.x(), acy = y - a.y(), bcx = x - b.x(), bcy = y - b.y();
+                bool expected;
+                if (acx * abx + acy * aby <= 0)
+                    expected = acx * acx + acy * acy <= 64;
+                else if (bcx * -abx + bcy * -aby <= 0)
+                    expected = bcx * bcx + bcy * bcy <= 64;
+                else {
+                    const long long cross = abx * acy - aby * acx;
+                    expected = cross * cross <= 64 * (abx * abx + aby * aby);
+                }
+                hits += expected ? 1 : 0;
+                ASSERT_EQ(line->hitTestInMaps(QPoint(x, y), xMap, yMap), expected)
+                    << a.x() << "," << a.y() << " to " << b.x() << "," << b.y() << " pressed at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(hits, 0);
+    }
 }
 
 TEST(UserMarkerGeometry, PickingTakesTheNearestPointWithTiesToPointTwo)
