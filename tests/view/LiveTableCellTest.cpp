@@ -98,6 +98,41 @@ TEST_F(LiveTableCellTest, OrdinaryWritesAreAnnouncedOnceAndTheKeptValueNever)
     EXPECT_EQ(volume->text(), "1 500");
 }
 
+// A table that tells cell by cell: one notice for the one cell, naming what changed, found where
+// the cell stands now also after the rows were sorted.
+TEST_F(LiveTableCellTest, ACellTellsTheViewOfItsOwnQuietChange)
+{
+    cell(0, 0)->setText("30.00");
+    cell(1, 0)->setText("10.00");
+    cell(2, 0)->setText("20.00");
+    _Table->sortItems(0, Qt::AscendingOrder);
+    _Notices->clear();
+    // Was in row 0; 30.00 sorts last.
+    LiveTableCell* moved = cell(2, 0);
+    ASSERT_EQ(moved->text(), "30.00");
+    ASSERT_TRUE(moved->setBackgroundQuietly(QColor(230, 230, 230)));
+    moved->tellView(LiveTableCell::BackgroundRoles);
+    ASSERT_EQ(_Notices->count(), 1);
+    const QList<QVariant> notice = _Notices->at(0);
+    EXPECT_EQ(notice.at(0).toModelIndex(), _Table->model()->index(2, 0));
+    EXPECT_EQ(notice.at(1).toModelIndex(), _Table->model()->index(2, 0));
+    EXPECT_EQ(notice.at(2).value<QVector<int>>(), QVector<int>({Qt::BackgroundRole}));
+
+    // Given its place, the cell does not look it up.
+    _Notices->clear();
+    ASSERT_TRUE(cell(1, 3)->setTextQuietly("7"));
+    cell(1, 3)->tellView(LiveTableCell::TextAndBackgroundRoles, 1, 3);
+    ASSERT_EQ(_Notices->count(), 1);
+    EXPECT_EQ(_Notices->at(0).at(0).toModelIndex(), _Table->model()->index(1, 3));
+    EXPECT_EQ(_Notices->at(0).at(2).value<QVector<int>>(), QVector<int>({Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole}));
+
+    // A cell outside any table tells no one.
+    LiveTableCell loose(ValueRole);
+    loose.setTextQuietly("1");
+    loose.tellView(LiveTableCell::TextRoles);
+    EXPECT_EQ(_Notices->count(), 1);
+}
+
 TEST_F(LiveTableCellTest, SortingReadsTheCellsTexts)
 {
     const char* const prices[] = {"30.00", "10.00", "20.00"};

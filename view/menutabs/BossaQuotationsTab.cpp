@@ -2,14 +2,14 @@
 
 #include "broker/NolSecurityInfo.h"
 #include "controller/QuotationDataServer.h"
-#include "view/InformationTableWidget.h"
 #include "view/menutabs/BrokerTableCells.h"
+#include "view/menutabs/CellTextWidths.h"
+#include "view/menutabs/LiveTableCell.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/ServiceEvents.h"
 
-#include <QAbstractItemModel>
-#include <QBrush>
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
@@ -80,194 +80,35 @@ bool lookOf(int column, Look* look)
     }
 }
 
-// How the cells of a column are painted, made once: a brush made from a colour on every change
-// costs an allocation.
+// How the cells of a column are painted, made once for all of them.
 struct ColumnPaint
 {
-    QBrush base;
-    QBrush highlight;
+    QColor base;
+    QColor highlight;
     bool bold;
 };
 
 const ColumnPaint* paintOf(int column)
 {
     static const std::vector<ColumnPaint> paints = [] {
-        std::vector<ColumnPaint> made(AskLimitColumn + 1, ColumnPaint{QBrush(), QBrush(), false});
+        std::vector<ColumnPaint> made(AskLimitColumn + 1, ColumnPaint{QColor(), QColor(), false});
         for (int column : ValueColumns) {
             Look look;
             if (lookOf(column, &look))
-                made[column] = ColumnPaint{QBrush(look.base), QBrush(look.highlight), look.bold};
+                made[column] = ColumnPaint{look.base, look.highlight, look.bold};
         }
         return made;
     }();
-    if (column < 0 || column >= int(paints.size()) || paints[column].base.style() == Qt::NoBrush)
+    if (column < 0 || column >= int(paints.size()) || !paints[column].base.isValid())
         return nullptr;
     return &paints[column];
 }
 
 } // namespace
 
-// Widths of the texts the page has measured, per font: prices, volumes and times repeat all day,
-// and shaping a text is by far the dearest part of writing it.
-struct BossaQuotationsTab::TextWidths
-{
-    struct Measured
-    {
-        QFont font;
-        QHash<QString, int> widths;
-    };
-    // A day's distinct texts stay well below this; past it the oldest measurements are no
-    // better than any others, so they all go.
-    static constexpr int MostTexts = 20000;
-
-    Measured* of(const QFont& font)
-    {
-        for (Measured& candidate : fonts) {
-            if (candidate.font == font)
-                return &candidate;
-        }
-        fonts.push_back(Measured{font, {}});
-        return &fonts.back();
-    }
-
-    static int width(Measured* measured, const QTableWidgetItem& item)
-    {
-        const QString text = item.text();
-        const auto found = measured->widths.constFind(text);
-        if (found != measured->widths.constEnd())
-            return found.value();
-        if (measured->widths.size() >= MostTexts)
-            measured->widths.clear();
-        const int width = InformationTableWidget::itemTextWidth(&item);
-        measured->widths.insert(text, width);
-        return width;
-    }
-
-    // Stays where it is as fonts are added: cells point into it.
-    std::deque<Measured> fonts;
-};
-
-// A cell of the page. It holds its text, the value last written into it, whether it shows a
-// fresh change and the width of its text as last measured, so that a batch compares, measures
-// and announces only what changed, and announces a cell's new text and highlight at once: a full
-// feed rewrites most cells every second.
-class BossaQuotationsTab::Cell : public QTableWidgetItem
-{
-public:
-    static constexpr int Kind = QTableWidgetItem::UserType + 1;
-
-    explicit Cell(const ColumnPaint* paint = nullptr) : QTableWidgetItem(Kind), _Paint(paint) {}
-
-    QVariant data(int role) const override
-    {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return _Display;
-        case Qt::BackgroundRole:
-            if (_Paint)
-                return _Highlighted ? _Paint->highlight : _Paint->base;
-            break;
-        case ValueRole:
-            return _Value;
-        default:
-            break;
-        }
-        return QTableWidgetItem::data(role);
-    }
-
-    void setData(int role, const QVariant& data) override
-    {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            if (setDisplay(data))
-                announce(-1, -1, TextRoles);
-            return;
-        case Qt::BackgroundRole:
-            // A background given from outside stands in for the page's own.
-            _Paint = nullptr;
-            break;
-        case ValueRole:
-            _Value = data;
-            return;
-        case Qt::FontRole:
-            _Widths = nullptr;
-            _Width = -1;
-            break;
-        default:
-            break;
-        }
-        QTableWidgetItem::setData(role, data);
-    }
-
-    // The setters below change the cell without telling the view; the caller announces the
-    // change once it has made all of it.
-    bool setDisplay(const QVariant& display)
-    {
-        if (_Display == display)
-            return false;
-        _Display = display;
-        _Width = -1;
-        return true;
-    }
-    bool setHighlighted(bool on)
-    {
-        if (_Highlighted == on || !_Paint)
-            return false;
-        _Highlighted = on;
-        return true;
-    }
-    void setValue(const QVariant& value) { _Value = value; }
-    const QVariant& value() const { return _Value; }
-    const ColumnPaint* paint() const { return _Paint; }
-
-    // Row and column as the batch knows them, or -1 to look them up.
-    void announce(int row, int column, const QVector<int>& roles)
-    {
-        QTableWidget* table = tableWidget();
-        if (!table)
-            return;
-        if (row < 0) {
-            row = this->row();
-            column = this->column();
-        }
-        QAbstractItemModel* model = table->model();
-        const QModelIndex index = model->index(row, column);
-        emit model->dataChanged(index, index, roles);
-    }
-
-    int width(TextWidths& widths)
-    {
-        if (_Width < 0) {
-            if (!_Widths)
-                _Widths = widths.of(font());
-            _Width = TextWidths::width(_Widths, *this);
-        }
-        return _Width;
-    }
-
-    static const QVector<int> TextRoles;
-    static const QVector<int> BackgroundRoles;
-    static const QVector<int> TextAndBackgroundRoles;
-
-private:
-    QVariant _Display;
-    QVariant _Value;
-    const ColumnPaint* _Paint;
-    bool _Highlighted = false;
-    TextWidths::Measured* _Widths = nullptr;
-    // -1 until measured again.
-    int _Width = -1;
-};
-
-const QVector<int> BossaQuotationsTab::Cell::TextRoles{Qt::DisplayRole, Qt::EditRole};
-const QVector<int> BossaQuotationsTab::Cell::BackgroundRoles{Qt::BackgroundRole};
-const QVector<int> BossaQuotationsTab::Cell::TextAndBackgroundRoles{Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole};
-
 BossaQuotationsTab::BossaQuotationsTab(QWidget* parent)
     : QWidget(parent)
-    , _TextWidths(std::make_unique<TextWidths>())
+    , _TextWidths(std::make_unique<CellTextWidths>())
 {
     setupUi(this);
     connect(&_DisplayTimer, &QTimer::timeout, this, &BossaQuotationsTab::displayNolSecurityInfo);
@@ -346,18 +187,18 @@ void BossaQuotationsTab::reloadStocksList()
     stocksListTableWidget->setUpdatesEnabled(true);
 }
 
-BossaQuotationsTab::Cell* BossaQuotationsTab::cellAt(int row, int column) const
+LiveTableCell* BossaQuotationsTab::cellAt(int row, int column) const
 {
     QTableWidgetItem* cell = stocksListTableWidget->item(row, column);
-    return cell && cell->type() == Cell::Kind ? static_cast<Cell*>(cell) : nullptr;
+    return cell && cell->type() == LiveTableCell::CellType ? static_cast<LiveTableCell*>(cell) : nullptr;
 }
 
 void BossaQuotationsTab::initRow(int row, const QString& name, const QString& ticker)
 {
     QTableWidget* table = stocksListTableWidget;
-    Cell* cell = cellAt(row, NameColumn);
+    LiveTableCell* cell = cellAt(row, NameColumn);
     if (!cell) {
-        cell = new Cell();
+        cell = new LiveTableCell(ValueRole);
         table->setItem(row, NameColumn, cell);
     }
     cell->setText(name);
@@ -369,7 +210,7 @@ void BossaQuotationsTab::initRow(int row, const QString& name, const QString& ti
 
     cell = cellAt(row, TickerColumn);
     if (!cell) {
-        cell = new Cell();
+        cell = new LiveTableCell(ValueRole);
         table->setItem(row, TickerColumn, cell);
     }
     cell->setText(ticker);
@@ -381,24 +222,25 @@ void BossaQuotationsTab::initRow(int row, const QString& name, const QString& ti
         cell = cellAt(row, column);
         if (cell) {
             cell->setText(QString());
-            cell->setValue(QVariant());
+            cell->setData(ValueRole, QVariant());
             // Its highlight ended with the list it belonged to.
-            if (cell->setHighlighted(false))
-                cell->announce(row, column, Cell::BackgroundRoles);
+            if (cell->setBackgroundQuietly(paintOf(column)->base))
+                cell->tellView(LiveTableCell::BackgroundRoles, row, column);
         } else {
             newValueCell(row, column);
         }
     }
 }
 
-BossaQuotationsTab::Cell* BossaQuotationsTab::newValueCell(int row, int column)
+LiveTableCell* BossaQuotationsTab::newValueCell(int row, int column)
 {
     const ColumnPaint* paint = paintOf(column);
-    auto* cell = new Cell(paint);
+    auto* cell = new LiveTableCell(ValueRole);
+    cell->setBackgroundQuietly(paint->base);
     cell->setTextAlignment(column == TimeColumn ? CentreAlignment : NumberAlignment);
     cell->setFlags(Qt::NoItemFlags);
     cell->setForeground(Qt::black);
-    if (paint && paint->bold) {
+    if (paint->bold) {
         QFont bold = cell->font();
         bold.setWeight(75);
         cell->setFont(bold);
@@ -456,8 +298,8 @@ void BossaQuotationsTab::displayNolSecurityInfo()
 
 void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::int64_t now)
 {
-    const auto write = [&](int column, const QVariant& value, const QString& text) -> Cell* {
-        Cell* cell = cellAt(row, column);
+    const auto write = [&](int column, const QVariant& value, const QString& text) -> LiveTableCell* {
+        LiveTableCell* cell = cellAt(row, column);
         bool highlight = false;
         if (!cell) {
             cell = newValueCell(row, column);
@@ -467,14 +309,16 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::in
             // The same value shows the same text already.
             return cell;
         }
-        cell->setValue(value);
-        const bool textChanged = cell->setDisplay(text);
-        const bool backgroundChanged = highlight && cell->setHighlighted(true);
-        if (highlight && cell->paint())
-            _Highlights.push_back(Highlight{cell, now});
+        cell->setData(ValueRole, value);
+        const bool textChanged = cell->setTextQuietly(text);
+        const bool backgroundChanged = highlight && cell->setBackgroundQuietly(paintOf(column)->highlight);
+        if (highlight)
+            _Highlights.push_back(Highlight{cell, column, now});
+        // The cell's new text and highlight in one notice: a full feed rewrites most cells every second.
         if (textChanged || backgroundChanged)
-            cell->announce(row, column,
-                           textChanged ? (backgroundChanged ? Cell::TextAndBackgroundRoles : Cell::TextRoles) : Cell::BackgroundRoles);
+            cell->tellView(textChanged ? (backgroundChanged ? LiveTableCell::TextAndBackgroundRoles : LiveTableCell::TextRoles)
+                                       : LiveTableCell::BackgroundRoles,
+                           row, column);
         return cell;
     };
     if (info.hasField(NolSecurityInfo::Time)) {
@@ -492,7 +336,7 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::in
         const float change = (info.getLastPrice() - reference) / reference * 100.0f;
         // Without a reference price there is no change to show.
         const bool known = reference != 0.0f && std::isfinite(change);
-        Cell* cell = known ? write(ChangeColumn, change, QStringLiteral("%L1%").arg(double(change), 0, 'f', 2))
+        LiveTableCell* cell = known ? write(ChangeColumn, change, QStringLiteral("%L1%").arg(double(change), 0, 'f', 2))
                            : write(ChangeColumn, QString(), QString());
         const QColor colour = known ? signColour(change) : QColor(Qt::black);
         if (cell->foreground().color() != colour)
@@ -520,10 +364,10 @@ void BossaQuotationsTab::clearExpiredHighlights()
 {
     const std::int64_t now = MonotonicClock::milliseconds();
     while (!_Highlights.empty() && now - _Highlights.front().started >= HighlightMs) {
-        Cell* cell = _Highlights.front().cell;
+        const Highlight ended = _Highlights.front();
         _Highlights.pop_front();
-        if (cell->setHighlighted(false))
-            cell->announce(-1, -1, Cell::BackgroundRoles);
+        if (ended.cell->setBackgroundQuietly(paintOf(ended.column)->base))
+            ended.cell->tellView(LiveTableCell::BackgroundRoles);
     }
 }
 
@@ -532,25 +376,17 @@ void BossaQuotationsTab::idleFunction()
     clearExpiredHighlights();
 }
 
-int BossaQuotationsTab::textWidth(const QTableWidgetItem* item)
-{
-    if (item == nullptr)
-        return 0;
-    if (item->type() == Cell::Kind)
-        return static_cast<Cell*>(const_cast<QTableWidgetItem*>(item))->width(*_TextWidths);
-    return TextWidths::width(_TextWidths->of(item->font()), *item);
-}
-
 void BossaQuotationsTab::resizeColumns()
 {
     QTableWidget* table = stocksListTableWidget;
     if (table->rowCount() == 0)
         return;
+    _TextWidths->followApplicationFont();
     for (int column = 0; column < table->columnCount(); ++column) {
-        int width = textWidth(table->horizontalHeaderItem(column));
+        int width = _TextWidths->of(table->horizontalHeaderItem(column));
         bool headerWidest = true;
         for (int row = 0; row < table->rowCount(); ++row) {
-            const int cellWidth = textWidth(table->item(row, column));
+            const int cellWidth = _TextWidths->of(table->item(row, column));
             if (cellWidth > width) {
                 width = cellWidth;
                 headerWidest = false;

@@ -18,6 +18,8 @@ class QTableWidgetItem;
 
 namespace Dazorez {
 
+class CellTextWidths;
+class LiveTableCell;
 class NolSecurityInfo;
 class QuotationDataServer;
 
@@ -49,11 +51,11 @@ public slots:
     void displayNolSecurityInfo();
 
 private:
-    class Cell;
-    struct TextWidths;
     struct Highlight
     {
-        Cell* cell;
+        LiveTableCell* cell;
+        // Whose resting colour the cell goes back to.
+        int column;
         std::int64_t started;
     };
 
@@ -61,9 +63,8 @@ private:
     void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);
     void initRow(int row, const QString& name, const QString& ticker);
     void updateRow(int row, const NolSecurityInfo& info, std::int64_t now);
-    Cell* cellAt(int row, int column) const;
-    Cell* newValueCell(int row, int column);
-    int textWidth(const QTableWidgetItem* item);
+    LiveTableCell* cellAt(int row, int column) const;
+    LiveTableCell* newValueCell(int row, int column);
     void resizeColumns();
     std::shared_ptr<QuotationDataServer> database() const;
 
@@ -74,7 +75,7 @@ private:
     // Oldest first: every highlight lasts as long, so they end in the order they began.
     std::deque<Highlight> _Highlights;
     std::shared_ptr<QuotationDataServer> _Database;
-    std::unique_ptr<TextWidths> _TextWidths;
+    std::unique_ptr<CellTextWidths> _TextWidths;
     // A batch that made cells or changed fonts measures the row heights again.
     bool _RowsChanged = false;
 };

@@ -143,19 +143,33 @@ int LiveTableCell::fontWeight() const
     return _Weight >= 0 ? _Weight : font().weight();
 }
 
+const QVector<int> LiveTableCell::TextRoles{Qt::DisplayRole, Qt::EditRole};
+const QVector<int> LiveTableCell::BackgroundRoles{Qt::BackgroundRole};
+const QVector<int> LiveTableCell::TextAndBackgroundRoles{Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole};
+
 void LiveTableCell::announce(int role)
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        tellView(TextRoles);
+    else if (role == Qt::BackgroundRole)
+        tellView(BackgroundRoles);
+    else
+        tellView(QVector<int>{role});
+}
+
+void LiveTableCell::tellView(const QVector<int>& roles, int row, int column)
 {
     QTableWidget* table = tableWidget();
     if (!table)
         return;
-    const int row = table->row(this);
-    const int column = table->column(this);
-    if (row < 0 || column < 0)
-        return;
+    if (row < 0 || column < 0) {
+        row = table->row(this);
+        column = table->column(this);
+        if (row < 0 || column < 0)
+            return;
+    }
     QAbstractItemModel* model = table->model();
     const QModelIndex index = model->index(row, column);
-    const QVector<int> roles = role == Qt::DisplayRole || role == Qt::EditRole ? QVector<int>{Qt::DisplayRole, Qt::EditRole}
-                                                                             : QVector<int>{role};
     emit model->dataChanged(index, index, roles);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTableWidgetItem>
 #include <QVariant>
+#include <QVector>
 
 class QTableWidget;
 
@@ -44,6 +45,15 @@ public:
     // Tells the table's view and the model's other listeners that the cells of the rows and
     // columns given (inclusive) may have changed.
     static void tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn);
+
+    // Tells the view what a quiet write changed in this cell alone, for a table that tells cell by
+    // cell: the roles name the change, so the view's other listeners need not look at the rest.
+    // Row and column as the caller knows them, or -1 to look them up.
+    void tellView(const QVector<int>& roles, int row = -1, int column = -1);
+
+    static const QVector<int> TextRoles;
+    static const QVector<int> BackgroundRoles;
+    static const QVector<int> TextAndBackgroundRoles;
 
 private:
     friend class CellTextWidths;
