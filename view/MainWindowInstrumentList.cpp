@@ -9,6 +9,7 @@
 #include "vuz/events/NameEvents.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHash>
 #include <QIcon>
 #include <QListWidget>
@@ -132,7 +133,8 @@ const QIcon& markIcon(int mark)
     case SetMark: file = "data/images/set_icon.png"; icon = &icons[2]; break;
     default: return none;
     }
-    if (icon->isNull())
+    // An icon made from a missing file is not null, only empty when drawn: ask for the file.
+    if (icon->isNull() && QFileInfo::exists(QString::fromLatin1(file)))
         *icon = QIcon(QString::fromLatin1(file));
     return *icon;
 }
