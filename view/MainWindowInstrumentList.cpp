@@ -9,6 +9,7 @@
 #include "vuz/events/NameEvents.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHash>
 #include <QIcon>
 #include <QListWidget>
@@ -118,27 +119,24 @@ QString nameWithTicker(const std::string& name, const std::string& ticker)
     return text(name) + QStringLiteral(" (") + text(ticker) + QLatin1Char(')');
 }
 
-// Each picture is loaded on its first use and kept for the run.
+// Each picture is loaded on its first use and kept for the run; one that could not be read (the
+// data folder not reachable yet) is tried again at its next use rather than left blank for good.
 const QIcon& markIcon(int mark)
 {
+    static QIcon icons[3];
+    static const QIcon none;
+    const char* file = nullptr;
+    QIcon* icon = nullptr;
     switch (mark) {
-    case PortfolioMark: {
-        static const QIcon portfolio(QStringLiteral("data/images/portfolio_icon.png"));
-        return portfolio;
+    case PortfolioMark: file = "data/images/portfolio_icon.png"; icon = &icons[0]; break;
+    case WatchMark: file = "data/images/watchlist_icon.png"; icon = &icons[1]; break;
+    case SetMark: file = "data/images/set_icon.png"; icon = &icons[2]; break;
+    default: return none;
     }
-    case WatchMark: {
-        static const QIcon watch(QStringLiteral("data/images/watchlist_icon.png"));
-        return watch;
-    }
-    case SetMark: {
-        static const QIcon set(QStringLiteral("data/images/set_icon.png"));
-        return set;
-    }
-    default: {
-        static const QIcon none;
-        return none;
-    }
-    }
+    // An icon made from a missing file is not null, only empty when drawn: ask for the file.
+    if (icon->isNull() && QFileInfo::exists(QString::fromLatin1(file)))
+        *icon = QIcon(QString::fromLatin1(file));
+    return *icon;
 }
 
 // A member of a set or of the watch list: the instrument's id and kind.

@@ -549,12 +549,28 @@ TEST_F(RenameDialogTest, FormAndSuggestions)
 TEST_F(RenameDialogTest, QuickFilterKeepsWhatBeginsWithTheText)
 {
     ImportPortfolioRenameDialog dialog;
+    // The shared database may hold other tests' instruments too: only this test's names are
+    // checked by name, and every other shown one must still begin with the text.
+    const QStringList own = {"PKOBP", "PKNORLEN", "PZOTEST", "ZYWIEC"};
+    const auto shownOwn = [&own](const QStringList& shown) {
+        QStringList result;
+        for (const QString& name : shown)
+            if (own.contains(name))
+                result << name;
+        return result;
+    };
     dialog.quickSearchTaTextLineEdit->setText("pko");
-    EXPECT_EQ(QStringList({"PKOBP"}), visible(dialog));
+    EXPECT_EQ(QStringList({"PKOBP"}), shownOwn(visible(dialog)));
+    for (const QString& name : visible(dialog))
+        EXPECT_TRUE(name.startsWith("PKO", Qt::CaseInsensitive)) << name.toStdString();
     EXPECT_EQ("PKOBP", dialog.sharesListWidget->currentItem()->text().toStdString());
     // A regular-expression dot matches any character.
     dialog.quickSearchTaTextLineEdit->setText("P.O");
-    EXPECT_EQ(QStringList({"PKOBP", "PZOTEST"}), visible(dialog));
+    EXPECT_EQ(QStringList({"PKOBP", "PZOTEST"}), shownOwn(visible(dialog)));
+    for (const QString& name : visible(dialog))
+        EXPECT_TRUE(name.size() >= 3 && name.startsWith('P', Qt::CaseInsensitive)
+                    && name.at(2).toUpper() == 'O')
+            << name.toStdString();
     // An invalid pattern hides nothing.
     dialog.quickSearchTaTextLineEdit->setText("(");
     EXPECT_EQ(dialog.sharesListWidget->count(), visible(dialog).size());

@@ -146,8 +146,12 @@ TEST_F(QuotationRefreshServiceTest, RefreshOfAllTabsFillsEveryMarketTableAndTheP
     const DataTablePtr shares = _Database->getShareList(false);
     ASSERT_GT(shares->size(), 0);
     const DataRow& share = *shares->row(0);
+    // The watch list and the default portfolio hold only this share: other tests may have left
+    // theirs in the shared database.
+    _Database->clearSet("#watch");
     _Database->addToWatchList(share["name"], share["ticker"], "shrs");
     const std::string portfolio = (*_Database->query(__LINE__, "SELECT id FROM portfolios WHERE name = '#default';")->row(0))["id"];
+    _Database->query(__LINE__, "DELETE FROM shares_in_portfolios WHERE idPortfolio = ?;", {portfolio});
     _Database->query(__LINE__, "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, source ) VALUES( ?, ?, 10, 'shrs' );",
                      {portfolio, share["id"]});
     QTableWidget* held = QuotationTab::tableOfPage(_Tab->portfolioTabs().at("#default"));

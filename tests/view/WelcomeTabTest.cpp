@@ -425,6 +425,13 @@ protected:
     {
         MainWindowFixture::SetUp();
         ASSERT_TRUE(_Service.start()) << _Service.errorString().toStdString();
+        // The page reads the newest quotations of the shared database: only what this test's
+        // refresh brings may be there, not the rows, of any date, other tests stored.
+        for (const char* table : {"shares_intraday_quotations", "newconnect_intraday_quotations",
+                                  "indices_intraday_quotations", "futures_intraday_quotations",
+                                  "world_indices_intraday_quotations", "currency_intraday_quotations",
+                                  "etf_intraday_quotations"})
+            _Database->query(__LINE__, std::string("DELETE FROM ") + table + ";");
         ServiceSettings settings;
         settings.hosts = {_Service.host().toStdString()};
         settings.port = _Service.port();
