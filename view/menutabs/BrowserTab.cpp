@@ -88,7 +88,18 @@ BrowserTab::BrowserTab(QWidget* parent)
     setMouseTracking(true);
 }
 
-BrowserTab::~BrowserTab() = default;
+BrowserTab::~BrowserTab()
+{
+    // The web views are our children and die after this body, inside QWidget's destructor; a page that
+    // is still loading then reports loadFinished, urlChanged and titleChanged, whose slots would run on a
+    // half-destroyed tab whose page map is already gone.
+    for (const auto& entry : _Pages) {
+        if (QWebView* view = entry.second.view) {
+            view->disconnect(this);
+            view->page()->disconnect(this);
+        }
+    }
+}
 
 void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
 {
