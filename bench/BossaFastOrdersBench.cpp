@@ -153,8 +153,8 @@ void BM_BareTable(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_FastOrdersTable)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_BareTable)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_FastOrdersTable)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BareTable)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 

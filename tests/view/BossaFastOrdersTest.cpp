@@ -13,7 +13,9 @@
 #include "support/Screenshot.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 #include <cstring>
@@ -297,6 +299,92 @@ TEST_F(BossaFastOrdersTest, SameValuesAgainHighlightNothing)
                                            {AskLimit, QColor(230, 230, 255)}};
     for (const auto& [column, colour] : base)
         EXPECT_EQ(background(table->item(row, column)), colour) << column;
+}
+
+// True when one of the notices the spy recorded covers the cell.
+bool noticeCovers(const QSignalSpy& notices, int row, int column)
+{
+    for (const QList<QVariant>& notice : notices) {
+        const QModelIndex first = notice.at(0).toModelIndex();
+        const QModelIndex last = notice.at(1).toModelIndex();
+        if (first.row() <= row && row <= last.row() && first.column() <= column && column <= last.column())
+            return true;
+    }
+    return false;
+}
+
+TEST_F(BossaFastOrdersTest, ViewHearsOfABatchThatChangedCellsAndOfNoOther)
+{
+    listed({{"ALFAPOL", "ALF"}, {"BETAMED", "BTM"}});
+    const int row = rowOf("BETAMED");
+    QSignalSpy notices(_Page->fastOrdersTableWidget->model(), &QAbstractItemModel::dataChanged);
+    apply({snapshot("BETAMED", lastPrice(10.5, 10.0)), snapshot("BETAMED", bidAsk(10.25, 1500, 10.75, 200))});
+    for (int column : {Time, Last, Change, BidVol, BidLimit, AskCount, AskLimit})
+        EXPECT_TRUE(noticeCovers(notices, row, column)) << column;
+    notices.clear();
+    apply({snapshot("BETAMED", lastPrice(10.5, 10.0)), snapshot("BETAMED", bidAsk(10.25, 1500, 10.75, 200))});
+    EXPECT_EQ(notices.count(), 0);
+}
+
+TEST_F(BossaFastOrdersTest, EndingHighlightReachesTheView)
+{
+    DrivenMonotonicClockScope clock;
+    listed({{"ALFAPOL", "ALF"}});
+    const int row = rowOf("ALFAPOL");
+    QTableWidgetItem* price = _Page->fastOrdersTableWidget->item(row, Last);
+    apply({snapshot("ALFAPOL", lastPrice(10.0, 10.0))});
+    MonotonicClock::advance(1000);
+    _Tab->clearExpiredHighlights();
+    apply({snapshot("ALFAPOL", lastPrice(10.4, 10.0))});
+    ASSERT_EQ(background(price), QColor(230, 230, 230));
+
+    QSignalSpy notices(_Page->fastOrdersTableWidget->model(), &QAbstractItemModel::dataChanged);
+    MonotonicClock::advance(999);
+    _Tab->clearExpiredHighlights();
+    EXPECT_EQ(notices.count(), 0);
+    MonotonicClock::advance(1);
+    _Tab->clearExpiredHighlights();
+    EXPECT_EQ(background(price), QColor(255, 255, 255));
+    EXPECT_TRUE(noticeCovers(notices, row, Last));
+}
+
+TEST_F(BossaFastOrdersTest, ColumnsFitTheirWidestTextAfterEachBatch)
+{
+    listed({{"ALFAPOL", "ALF"}});
+    const int row = rowOf("ALFAPOL");
+    QTableWidget* table = _Page->fastOrdersTableWidget;
+    const QTableWidgetItem* header = table->horizontalHeaderItem(BidVol);
+    const int headerWidth = QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Wol. K."));
+
+    apply({snapshot("ALFAPOL", bidAsk(10.0, 1234567, 10.5, 10))});
+    const QTableWidgetItem* volume = table->item(row, BidVol);
+    ASSERT_EQ(volume->text(), QString::fromUtf8("1\u00a0234\u00a0567"));
+    const int volumeWidth = QFontMetrics(volume->font()).horizontalAdvance(QString::fromUtf8("1\u00a0234\u00a0567"));
+    ASSERT_GT(volumeWidth, headerWidth);
+    EXPECT_EQ(table->columnWidth(BidVol), volumeWidth + 14);
+
+    // A narrower volume gives the column back to its header.
+    apply({snapshot("ALFAPOL", bidAsk(10.0, 5, 10.5, 10))});
+    EXPECT_EQ(table->columnWidth(BidVol), headerWidth + 20);
+}
+
+TEST_F(BossaFastOrdersTest, SortedByALiveColumnEverySecurityKeepsItsOwnValues)
+{
+    listed({{"ALFAPOL", "ALF"}, {"BETAMED", "BTM"}});
+    QTableWidget* table = _Page->fastOrdersTableWidget;
+    apply({snapshot("ALFAPOL", lastPrice(10.0, 10.0)), snapshot("BETAMED", lastPrice(20.0, 20.0))});
+    table->sortItems(Last, Qt::AscendingOrder);
+    ASSERT_EQ(cellText(0, Name), "ALFAPOL");
+
+    // The batch turns the order round: each price must still land beside its own name and change.
+    apply({snapshot("ALFAPOL", lastPrice(30.0, 10.0)), snapshot("BETAMED", lastPrice(15.0, 20.0))});
+    EXPECT_EQ(cellText(0, Name), "BETAMED");
+    EXPECT_EQ(cellText(0, Last), "15.00");
+    EXPECT_EQ(cellText(0, Change), "-25.00%");
+    EXPECT_EQ(cellText(1, Name), "ALFAPOL");
+    EXPECT_EQ(cellText(1, Last), "30.00");
+    EXPECT_EQ(cellText(1, Change), "200.00%");
+    EXPECT_TRUE(table->isSortingEnabled());
 }
 
 TEST_F(BossaFastOrdersTest, AutomaticBuyQuantityLeavesTheCommission)

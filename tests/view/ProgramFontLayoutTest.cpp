@@ -5,6 +5,9 @@
 
 #include "app/StartupRoutine.h"
 
+#include "model/PortfolioOperation.h"
+#include "utilities/Clock.h"
+
 #include "platform/gui/ProgramFont.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
@@ -12,13 +15,16 @@
 #include "view/menutabs/SearchResultTableWidget.h"
 #include "view/menutabs/SearchTab.h"
 #include "view/menutabs/WelcomeTab.h"
+#include "vuz/Engine.h"
 
+#include "ui_PortfolioPage.h"
 #include "ui_WelcomePage.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QApplication>
@@ -30,6 +36,9 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <memory>
 #include <string>
@@ -141,8 +150,9 @@ TEST_F(ProgramFontLayout, WelcomeBoxesAndTheChartPanelShowTheirTextsWholeAt1280P
         EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "the last column is cut";
         EXPECT_LE(table->parentWidget()->geometry().right(), window->scrollAreaWidgetContents->width());
     }
-    if (window->scrollAreaWidgetContents->width() > welcomeFrame.width())
-        EXPECT_TRUE(window->sessionSummaryScrollArea->horizontalScrollBar()->isVisible());
+    // Nothing is reached by scrolling sideways either.
+    EXPECT_LE(window->scrollAreaWidgetContents->width(), welcomeFrame.width());
+    EXPECT_FALSE(window->sessionSummaryScrollArea->horizontalScrollBar()->isVisible());
     saveScreenshot(*window, "ProgramFont-welcome-1280");
 
     window->optionsTabWidget->setCurrentWidget(window->optionsTaTab);
@@ -189,6 +199,204 @@ TEST_F(ProgramFontLayout, SearchPagesShowTheirTextsWholeAt1280Pixels)
     EXPECT_EQ(std::vector<std::string>(), narrowTexts(*tab.throbberDialog, *tab.throbberDialog));
     saveScreenshot(*tab.throbberDialog, "ProgramFont-search-busy");
     tab.hideThrobberDialog();
+    window.reset();
+}
+
+// Labels of `area` that are squeezed below their text's height or stand closer than 3 pixels to
+// another label (a caption running into its value, one line onto the next).
+std::vector<std::string> crowdedLabels(QWidget& area)
+{
+    std::vector<QLabel*> labels;
+    for (QLabel* label : area.findChildren<QLabel*>())
+        if (label->isVisibleTo(&area) && !label->text().isEmpty())
+            labels.push_back(label);
+    std::vector<std::string> crowded;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QLabel& label = *labels[i];
+        if (label.height() < label.minimumSizeHint().height())
+            crowded.push_back(QString::fromLatin1("%1: %2 of %3 px high").arg(label.objectName()).arg(label.height())
+                                  .arg(label.minimumSizeHint().height()).toStdString());
+        const QRect shape = QRect(label.mapTo(&area, QPoint(0, 0)), label.size()).adjusted(-3, -3, 3, 3);
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const QRect other(labels[j]->mapTo(&area, QPoint(0, 0)), labels[j]->size());
+            if (shape.intersects(other))
+                crowded.push_back((label.objectName() + " touches " + labels[j]->objectName()).toStdString());
+        }
+    }
+    return crowded;
+}
+
+// Shares of the day with the market's figures, named as the test service names them, on a day of
+// their own; removed again at the end.
+class FilledWelcomePage : public ProgramFontLayout
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFontLayout::SetUp();
+        const char* const shares[][2] = {{"ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "ZGJ"}, {"ZIELONA GÓRA WINO", "ZGW"},
+                                         {"SZCZECIN STOCZNIA", "SZS"}, {"BIAŁYSTOK MEBLE", "BSM"},
+                                         {"ŁÓDZKIE ZAKŁADY", "LZK"},   {"ELBLĄG MASZYNY", "ELM"}};
+        int i = 0;
+        for (const auto& share : shares) {
+            // Another test may have stored the same share already: it is used, and left in place.
+            const std::string where = std::string(" FROM shares WHERE name = '") + share[0] + "' AND ticker = '"
+                                      + share[1] + "';";
+            const DataTablePtr found = _Database->query(__LINE__, "SELECT id" + where);
+            std::string id;
+            if (found->size() > 0) {
+                id = (*found->row(0))["id"];
+            } else {
+                id = (*_Database->execute(__LINE__, std::string("INSERT INTO shares (name, ticker, is_archived) VALUES ('")
+                                                        + share[0] + "', '" + share[1] + "', 'FALSE');")
+                          ->row(0))["id"];
+                _Added.push_back(id);
+            }
+            _Shares.push_back(id);
+            // Changes of two digits both ways, prices above a thousand, turnovers near a billion.
+            _Database->execute(__LINE__, "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
+                                         "percentage_change, volume, turnover, open, high, low, date, time) VALUES ("
+                                             + id + ", 1234.55, 0, " + (i % 2 ? "-" : "") + std::to_string(10 + i)
+                                             + ".25, 5, 98765432" + std::to_string(i)
+                                             + ", 10, 11, 9, '2031-05-07', '11:59:59');");
+            ++i;
+        }
+    }
+    void TearDown() override
+    {
+        for (const std::string& id : _Shares)
+            _Database->execute(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare = " + id
+                                             + " AND date = '2031-05-07';");
+        for (const std::string& id : _Added)
+            _Database->execute(__LINE__, "DELETE FROM shares WHERE id = " + id + ";");
+        ProgramFontLayout::TearDown();
+    }
+
+    std::vector<std::string> _Shares;
+    std::vector<std::string> _Added;
+};
+
+// Filled with the day's figures, the welcome page shows every box whole with no sideways scrolling
+// on a 1280 x 800, a 1600 x 1000 and a 1920 x 1080 screen.
+TEST_F(FilledWelcomePage, FitsTheScreenWithoutScrollingSideways)
+{
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    // Noon in Warsaw on that Wednesday, during the session.
+    FixedClockScope clock(boost::posix_time::time_from_string("2031-05-07 10:00:00"));
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    window->optionsTabWidget->setCurrentWidget(window->optionsWelcomeTab);
+    WelcomeTab& welcome = *window->optionsWelcomeTab;
+    // Beside the 505-pixel news the dashboard has about 750, 1070 and 1390 pixels; three columns of
+    // these boxes, the first a third of the room, need about 1080, 1190 and 1290.
+    const struct
+    {
+        QSize size; // a maximised window, less its title bar
+        bool threeColumns;
+        const char* picture;
+    } screens[] = {{QSize(1280, 770), false, "ProgramFont-welcome-filled-1280"},
+                   {QSize(1600, 970), false, "ProgramFont-welcome-filled-1600"},
+                   {QSize(1920, 1050), true, "ProgramFont-welcome-filled-1920"}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.picture);
+        window->resize(screen.size);
+        window->show();
+        QCoreApplication::processEvents();
+        welcome.updateSessionCountdown();
+        welcome.fillSessionStatistics(nullptr);
+        QCoreApplication::processEvents();
+        // The best of the day is up 14.25%.
+        ASSERT_EQ(QString::fromUtf8("ŁÓDZKIE ZAKŁADY (LZK)"), window->topBestTableWidget->item(1, 0)->text());
+        EXPECT_EQ(505, window->newsTabWidget->width());
+
+        // The best shares beside the most traded ones, or under them.
+        const QRect turnover = window->topBestTurnoverGroupBox->geometry();
+        const QRect best = window->topBestShareGroupBox->geometry();
+        if (screen.threeColumns)
+            EXPECT_EQ(turnover.top(), best.top());
+        else
+            EXPECT_EQ(turnover.left(), best.left());
+        EXPECT_EQ(!screen.threeColumns, welcome.bestSharesBelow());
+
+        QWidget& frame = *window->sessionSummaryScrollArea->viewport();
+        EXPECT_LE(window->scrollAreaWidgetContents->width(), frame.width());
+        EXPECT_FALSE(window->sessionSummaryScrollArea->horizontalScrollBar()->isVisible());
+        for (QGroupBox* box : std::initializer_list<QGroupBox*>{window->Ui::WelcomePage::groupBox, window->indicesGroupBox,
+                               window->foreignIndicesGroupBox, window->exchangeGroupBox, window->turnoverGroupBox, window->topBestShareGroupBox,
+                               window->topWorstShareGroupBox, window->topBestTurnoverGroupBox}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_TRUE(box->isVisibleTo(window.get()));
+            EXPECT_EQ(std::vector<std::string>(), narrowTexts(*box, frame));
+        }
+        for (QTableWidget* table : {window->topBestTurnoverTableWidget, window->topBestTableWidget, window->topWorstTableWidget}) {
+            SCOPED_TRACE(table->objectName().toStdString());
+            EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "the last column is cut";
+            EXPECT_LE(table->verticalHeader()->length(), table->viewport()->height()) << "the last row is cut";
+            EXPECT_LE(table->mapTo(&frame, QPoint(table->width(), 0)).x(), frame.width());
+        }
+        saveScreenshot(*window, screen.picture);
+    }
+    window.reset();
+}
+
+// The result page of a portfolio with a buy shows each of its value lines whole, one under another.
+TEST_F(ProgramFontLayout, PortfolioValueLinesAreReadableAt1280Pixels)
+{
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    // The holdings are valued with the program's default rates.
+    for (const std::shared_ptr<ApplicationOptions>& options : {ApplicationOptions::instance(), _Options}) {
+        options->set("commission", "0.39");
+        options->set("min_commission", "5");
+        options->set("tax", "19");
+    }
+    _Database->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'PFLAYOUT', 'PFL' "
+                               "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'PFLAYOUT' );"
+                               "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
+                               "percentage_change, date, time ) SELECT id, 1301.25, -31.3, -2.35, '2024-03-05', "
+                               "'12:00:00' FROM shares WHERE name = 'PFLAYOUT';");
+    const std::string portfolio = _Database->addPortfolio("Portfel emerytalny", "");
+    ASSERT_FALSE(portfolio.empty());
+    struct Cleanup
+    {
+        QuotationDataServer& database;
+        std::string portfolio;
+        ~Cleanup()
+        {
+            database.removePortfolio(portfolio);
+            database.query(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare IN "
+                                     "( SELECT id FROM shares WHERE name = 'PFLAYOUT' );"
+                                     "DELETE FROM shares WHERE name = 'PFLAYOUT';");
+            // The list and content events of the removal reach no later test's window.
+            for (int pass = 0; pass < 5; ++pass)
+                Vuz::Engine::instance()->processMessages();
+        }
+    } cleanup{*_Database, portfolio};
+    ASSERT_FALSE(_Database
+                     ->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                                 PortfolioOperation::Buy, portfolio, "PFLAYOUT", "PFL", 1234.5f, 1500,
+                                                 0.0f, "", boost::gregorian::from_simple_string("2024-03-01"), "shrs"),
+                                             true)
+                     .empty());
+
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    window->resize(1280, 770);
+    window->show();
+    window->optionsTabWidget->setCurrentWidget(window->optionsPortfolioTab);
+    for (int pass = 0; pass < 5; ++pass)
+        Vuz::Engine::instance()->processMessages();
+    QComboBox& portfolios = *window->portfolioListComboBox;
+    portfolios.setCurrentIndex(portfolios.findData(QString::fromStdString(portfolio)));
+    // Each level of nested layouts takes the new texts' widths in a pass of its own.
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+    // 1500 x 1234.50 paid: the worth by the purchase prices.
+    ASSERT_EQ(QString::fromUtf8("1851750.00 zł"), window->portfolioWorthLabel->text());
+
+    QWidget& results = *window->portfolioProfitTab;
+    EXPECT_EQ(std::vector<std::string>(), crowdedLabels(results));
+    EXPECT_EQ(std::vector<std::string>(), narrowTexts(results, results));
+    saveScreenshot(*window, "ProgramFont-portfolio-1280");
     window.reset();
 }
 

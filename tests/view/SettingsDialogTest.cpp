@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QTest>
 
@@ -304,6 +305,26 @@ TEST_F(SettingsDialogTest, SixTabsShowTheirPagesWithTheLoadedValues)
     EXPECT_EQ(TestLogin, dialog.emailLineEdit->text().toStdString());
     saveScreenshot(dialog, QStringLiteral("SettingsDialog_tab4_userData"));
     saveScreenshotInProgramFont(dialog, QStringLiteral("SettingsDialog_tab4_userData_programFont"));
+}
+
+// No page or sub-page of the dialog shows a label still holding the form's placeholder.
+TEST_F(SettingsDialogTest, NoPageShowsAPlaceholder)
+{
+    logIn(true, true);
+    SettingsDialog dialog(nullptr);
+    dialog.loadSettings();
+    dialog.show();
+    for (int tab = 0; tab < dialog.settingsTabWidget->count(); ++tab) {
+        dialog.setCurrentTab(tab);
+        for (int page = 0; page < dialog.accountInformationTabWidget->count(); ++page) {
+            dialog.accountInformationTabWidget->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->isVisible())
+                    EXPECT_NE(QStringLiteral("TextLabel"), label->text())
+                        << label->objectName().toStdString() << " on tab " << tab << ", page " << page;
+        }
+    }
 }
 
 // ----- Loading -----

@@ -60,6 +60,9 @@ SettingsDialog::SettingsDialog(QWidget* parent)
 
     errorPasswordLabel->hide();
     errorRepeatPasswordLabel->hide();
+    // The personal data page is not offered yet, so no date is ever checked there and the
+    // label would show the form's placeholder.
+    errorBirthDateLabel->hide();
 
     connect(newPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::passwordTextChanged);
     connect(repeatNewPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::repeatPasswordTextChanged);

@@ -10,6 +10,7 @@
 #include "view/CannotConnectToBossaNolOverlay.h"
 #include "view/dialogs/UpdateStocksListDialog.h"
 #include "view/menutabs/BossaQuotationsTab.h"
+#include "view/menutabs/CellTextWidths.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"

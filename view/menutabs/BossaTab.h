@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <list>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +34,7 @@ class BossaAccount;
 struct BossaOrder;
 class BossaOrderCondition;
 class CannotConnectToBossaNolOverlay;
+class CellTextWidths;
 class Nol3Client;
 class NolSecurityInfo;
 class QuotationDataServer;
@@ -148,7 +149,7 @@ private:
     QMutex _PendingMutex;
     QTimer _DisplayTimer;
     std::shared_ptr<UpdateStocksListDialog> _UpdateStocksListDialog;
-    std::list<Highlight> _Highlights;
+    std::deque<Highlight> _Highlights;
     bool _QuotationsChanged = false;
     QTimer _QuotationsTimer;
 
@@ -191,6 +192,12 @@ private:
     void updateBuyQuantity(int row, const NolSecurityInfo& info);
     int getHeldAmount(int row);
     std::shared_ptr<::DataTable> heldPositionOf(int row, std::shared_ptr<BossaAccount>* account);
+    std::shared_ptr<::DataTable> readHeldPosition(int row, std::shared_ptr<BossaAccount>* account);
+    // The commission on a value by the options; throws when they cannot be read.
+    float commissionOn(float value);
+    // Where a batch notes that its live cells changed quietly; null outside a batch.
+    bool* quietFastOrdersChange() const;
+    void tellViewOfLiveCells();
     QTableWidgetItem* fastOrdersCell(int row, int column);
     void watchHeldPositions();
 
@@ -199,6 +206,10 @@ private:
     std::map<std::string, std::shared_ptr<::DataTable>> _HeldPositions;
     std::map<std::string, std::string> _FastOrdersSources;
     std::unique_ptr<Vuz::Receiver> _HeldPositionsWatch;
+    std::unique_ptr<CellTextWidths> _FastOrdersWidths;
+    // What every row of the batch being applied reads alike; null between batches.
+    struct FastOrdersBatch;
+    FastOrdersBatch* _FastOrdersBatch = nullptr;
 };
 
 } // namespace Dazorez

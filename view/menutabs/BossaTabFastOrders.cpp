@@ -15,6 +15,7 @@
 #include "platform/SystemMessageBox.h"
 #include "view/TableWidgetButton.h"
 #include "view/menutabs/BossaFastOrdersColumns.h"
+#include "view/menutabs/LiveTableCell.h"
 
 #include <QGridLayout>
 #include <QSignalMapper>
@@ -47,7 +48,7 @@ QTableWidgetItem* plainCell(QTableWidget* table, int row, int column)
 {
     QTableWidgetItem* cell = table->item(row, column);
     if (!cell) {
-        cell = new QTableWidgetItem();
+        cell = new LiveTableCell(ValueRole);
         table->setItem(row, column, cell);
     }
     cell->setFlags(Qt::NoItemFlags);
@@ -79,7 +80,7 @@ QTableWidgetItem* BossaTab::fastOrdersCell(int row, int column)
     QTableWidget* table = _Page->fastOrdersTableWidget;
     if (QTableWidgetItem* cell = table->item(row, column))
         return cell;
-    auto* cell = new QTableWidgetItem();
+    auto* cell = new LiveTableCell(ValueRole);
     cell->setFlags(Qt::NoItemFlags);
     cell->setForeground(Qt::black);
     cell->setTextAlignment(column == TimeColumn || column == SellResultColumn ? CentreAlignment : NumberAlignment);

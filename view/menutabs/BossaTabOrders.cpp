@@ -13,19 +13,22 @@
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationOptions.h"
-#include "view/InformationTableWidget.h"
 #include "view/menutabs/BossaFastOrdersColumns.h"
 #include "view/menutabs/BrokerTableCells.h"
+#include "view/menutabs/CellTextWidths.h"
+#include "view/menutabs/LiveTableCell.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QMutexLocker>
 #include <QTableWidgetItem>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Dazorez {
 
@@ -33,6 +36,11 @@ using namespace BossaFastOrders;
 using namespace BrokerTableCells;
 
 namespace {
+
+bool isLiveColumn(int column)
+{
+    return (column >= TimeColumn && column <= SellResultColumn) || (column >= AskCountColumn && column <= BuyQuantityColumn);
+}
 
 // The values an order takes are bold.
 bool lookOf(int column, Look* look)
@@ -70,19 +78,102 @@ bool lookOf(int column, Look* look)
 // The quantity, and what the best price on the other side cannot fill of it.
 QString quantityText(int quantity, int volume, bool grouped)
 {
-    QString text = grouped ? QStringLiteral("%L1").arg(quantity) : QStringLiteral("%1").arg(quantity);
+    QString text = grouped ? QStringLiteral("%L1").arg(quantity) : QString::number(quantity);
     if (quantity > volume)
-        text += QStringLiteral(" (%1)").arg(volume - quantity);
+        text += QStringLiteral(" (") + QString::number(volume - quantity) + QLatin1Char(')');
     return text;
 }
 
-void empty(QTableWidgetItem* cell)
+QVariant keptValue(const QTableWidgetItem* cell)
 {
-    cell->setText(QString());
+    if (cell->type() == LiveTableCell::CellType)
+        return static_cast<const LiveTableCell*>(cell)->value();
+    return cell->data(ValueRole);
+}
+
+// Given changedQuietly, a live cell changes without telling the view (see LiveTableCell).
+void setCellText(QTableWidgetItem* cell, const QString& text, bool* changedQuietly)
+{
+    if (changedQuietly && cell->type() == LiveTableCell::CellType)
+        *changedQuietly |= static_cast<LiveTableCell*>(cell)->setTextQuietly(text);
+    else
+        cell->setText(text);
+}
+
+void setCellForeground(QTableWidgetItem* cell, const QColor& colour, bool* changedQuietly)
+{
+    if (changedQuietly && cell->type() == LiveTableCell::CellType)
+        *changedQuietly |= static_cast<LiveTableCell*>(cell)->setForegroundQuietly(colour);
+    else if (cell->foreground().color() != colour || cell->foreground().style() != Qt::SolidPattern)
+        cell->setForeground(colour);
+}
+
+void empty(QTableWidgetItem* cell, bool* changedQuietly)
+{
+    setCellText(cell, QString(), changedQuietly);
     cell->setData(ValueRole, QVariant());
 }
 
 } // namespace
+
+// The chosen account and the commission options, read once for a batch: the user cannot change
+// them while it is applied, and reading them for every row cost more than the row's cells.
+struct BossaTab::FastOrdersBatch
+{
+    explicit FastOrdersBatch(BossaTab& tab) : _Tab(tab) {}
+
+    std::shared_ptr<BossaAccount> account()
+    {
+        if (!_AccountRead) {
+            _Account = _Tab.chosenBossaAccount();
+            _AccountRead = true;
+        }
+        return _Account;
+    }
+
+    // The commission on a value; throws as the options do when they cannot be read.
+    float commission(float value)
+    {
+        if (_Commission == Unread) {
+            _Commission = Unreadable;
+            _Rate = _Tab._Options->get<float>("commission");
+            _Minimum = _Tab._Options->get<float>("min_commission");
+            _Commission = Read;
+        }
+        if (_Commission == Unreadable)
+            throw std::runtime_error("the commission options cannot be read");
+        return std::max(value * _Rate / 100.0f, _Minimum);
+    }
+
+    // The live cells change quietly while the batch is applied; the view is told once, at its end.
+    bool changedQuietly = false;
+
+    // The highlights of a batch start together: the batch takes well under a millisecond.
+    ElapsedTimer highlightStart()
+    {
+        if (!_HighlightStarted) {
+            _HighlightStart.start();
+            _HighlightStarted = true;
+        }
+        return _HighlightStart;
+    }
+
+    // The position that the row's sell quantity and sale result both read.
+    int positionRow = -1;
+    std::shared_ptr<BossaAccount> positionAccount;
+    DataTablePtr position;
+
+private:
+    enum State { Unread, Read, Unreadable };
+    BossaTab& _Tab;
+    bool _AccountRead = false;
+    std::shared_ptr<BossaAccount> _Account;
+    State _Commission = Unread;
+    bool _HighlightStarted = false;
+    ElapsedTimer _HighlightStart;
+    float _Rate = 0.0f;
+    float _Minimum = 0.0f;
+};
 
 namespace {
 
@@ -133,9 +224,14 @@ void BossaTab::displayNolSecurityInfo()
         batch.swap(_PendingSecurityInfo);
     }
     // Rows are addressed by index for the whole batch: a value written into the sort column must
-    // not move them meanwhile.
+    // not move them meanwhile. Sorted by a column that snapshots never write (the name, as the
+    // table starts), nothing moves, and switching sorting back on would sort every row again.
     const bool sorting = table->isSortingEnabled();
-    table->setSortingEnabled(false);
+    const bool suspended = sorting && isLiveColumn(table->horizontalHeader()->sortIndicatorSection());
+    if (suspended)
+        table->setSortingEnabled(false);
+    FastOrdersBatch once(*this);
+    _FastOrdersBatch = &once;
     if (!batch.empty()) {
         // A security is found by its name, whatever its letters' case; the first such row.
         QHash<QString, int> rows;
@@ -154,23 +250,46 @@ void BossaTab::displayNolSecurityInfo()
             }
         }
     }
+    _FastOrdersBatch = nullptr;
+    if (once.changedQuietly)
+        tellViewOfLiveCells();
     // Rows keep the height the rebuild gave them: every cell holds one line of the same font, and
     // measuring the rows again (button widgets included) cost most of a batch.
     resizeFastOrdersColumns();
-    table->setSortingEnabled(sorting);
+    if (suspended)
+        table->setSortingEnabled(true);
+}
+
+bool* BossaTab::quietFastOrdersChange() const
+{
+    return _FastOrdersBatch ? &_FastOrdersBatch->changedQuietly : nullptr;
+}
+
+void BossaTab::tellViewOfLiveCells()
+{
+    QTableWidget* table = _Page->fastOrdersTableWidget;
+    // One notice over the block of live columns: the view looks through its button widgets for
+    // every notice, and the two columns between the bid and ask sides hold no cell it repaints
+    // differently.
+    LiveTableCell::tellView(table, 0, table->rowCount() - 1, TimeColumn, BuyQuantityColumn);
 }
 
 void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
 {
     QTableWidget* table = _Page->fastOrdersTableWidget;
+    bool* quiet = quietFastOrdersChange();
     const auto write = [&](int column, const QVariant& value, const QString& text) -> QTableWidgetItem* {
         QTableWidgetItem* cell = table->item(row, column);
-        if (!cell)
+        if (!cell) {
             cell = fastOrdersCell(row, column);
-        else if (differs(cell, value, ValueRole))
+        } else if (differs(cell, value, ValueRole)) {
             setCellHighlight(column, cell, true);
+        } else if (keptValue(cell).isValid()) {
+            // The same value shows the same text already.
+            return cell;
+        }
         cell->setData(ValueRole, value);
-        cell->setText(text);
+        setCellText(cell, text, quiet);
         return cell;
     };
     if (info.hasField(NolSecurityInfo::Time)) {
@@ -179,18 +298,18 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
     }
     if (info.hasField(NolSecurityInfo::LastPrice)) {
         const float price = info.getLastPrice();
-        write(LastPriceColumn, price, QStringLiteral("%1").arg(double(price), 0, 'f', 2));
+        write(LastPriceColumn, price, QString::number(double(price), 'f', 2));
 
         const float reference = info.getReferencePrice();
         const float change = (price - reference) / reference * 100.0f;
         // Without a reference price there is no change to show.
         const bool known = reference != 0.0f && std::isfinite(change);
-        QTableWidgetItem* cell = known ? write(ChangeColumn, change, QStringLiteral("%1%").arg(double(change), 0, 'f', 2))
+        QTableWidgetItem* cell = known ? write(ChangeColumn, change, QString::number(double(change), 'f', 2) + QLatin1Char('%'))
                                        : write(ChangeColumn, QString(), QString());
-        cell->setForeground(known ? signColour(change) : QColor(Qt::black));
+        setCellForeground(cell, known ? signColour(change) : QColor(Qt::black), quiet);
     }
     if (info.hasField(NolSecurityInfo::BidOrderCount))
-        write(BidCountColumn, info.getBidOrderCount(), QStringLiteral("%1").arg(info.getBidOrderCount()));
+        write(BidCountColumn, info.getBidOrderCount(), QString::number(info.getBidOrderCount()));
     if (info.hasField(NolSecurityInfo::BidVolume))
         write(BidVolumeColumn, info.getBidVolume(), QStringLiteral("%L1").arg(info.getBidVolume()));
     if (info.hasField(NolSecurityInfo::BidLimit)) {
@@ -200,7 +319,7 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
         updateSellResult(row, info);
     }
     if (info.hasField(NolSecurityInfo::AskOrderCount))
-        write(AskCountColumn, info.getAskOrderCount(), QStringLiteral("%1").arg(info.getAskOrderCount()));
+        write(AskCountColumn, info.getAskOrderCount(), QString::number(info.getAskOrderCount()));
     if (info.hasField(NolSecurityInfo::AskVolume))
         write(AskVolumeColumn, info.getAskVolume(), QStringLiteral("%L1").arg(info.getAskVolume()));
     if (info.hasField(NolSecurityInfo::AskLimit)) {
@@ -221,7 +340,7 @@ void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info)
             if (!ok)
                 return;
             if (_Page->buyCalcWithCommissionCheckBox->isChecked())
-                value -= std::max(value * _Options->get<float>("commission") / 100.0f, _Options->get<float>("min_commission"));
+                value -= commissionOn(value);
             if (!(ask > 0.0f))
                 return;
             quantity = int(value / ask);
@@ -237,23 +356,46 @@ void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info)
         }
     } catch (const std::exception&) {
         // Without the commission options no quantity can be offered.
-        empty(fastOrdersCell(row, BuyQuantityColumn));
+        empty(fastOrdersCell(row, BuyQuantityColumn), quietFastOrdersChange());
         return;
     }
     if (quantity <= 0)
         return;
     QTableWidgetItem* cell = fastOrdersCell(row, BuyQuantityColumn);
     cell->setData(ValueRole, quantity);
-    cell->setText(quantityText(quantity, info.getAskVolume(), false));
+    setCellText(cell, quantityText(quantity, info.getAskVolume(), false), quietFastOrdersChange());
+}
+
+float BossaTab::commissionOn(float value)
+{
+    if (_FastOrdersBatch)
+        return _FastOrdersBatch->commission(value);
+    return std::max(value * _Options->get<float>("commission") / 100.0f, _Options->get<float>("min_commission"));
 }
 
 std::shared_ptr<::DataTable> BossaTab::heldPositionOf(int row, std::shared_ptr<BossaAccount>* account)
+{
+    FastOrdersBatch* batch = _FastOrdersBatch;
+    if (batch && batch->positionRow == row) {
+        *account = batch->positionAccount;
+        return batch->position;
+    }
+    DataTablePtr position = readHeldPosition(row, account);
+    if (batch) {
+        batch->positionRow = row;
+        batch->positionAccount = *account;
+        batch->position = position;
+    }
+    return position;
+}
+
+std::shared_ptr<::DataTable> BossaTab::readHeldPosition(int row, std::shared_ptr<BossaAccount>* account)
 {
     const QTableWidgetItem* nameCell = _Page->fastOrdersTableWidget->item(row, NameColumn);
     if (!nameCell)
         return nullptr;
     const std::string name = nameCell->text().toStdString();
-    *account = chosenBossaAccount();
+    *account = _FastOrdersBatch ? _FastOrdersBatch->account() : chosenBossaAccount();
     if (!*account)
         return nullptr;
     if ((*account)->getType() != BossaAccount::Shares && (*account)->getType() != BossaAccount::Futures)
@@ -303,7 +445,7 @@ void BossaTab::updateSellQuantity(int row, const NolSecurityInfo& info)
             bool ok = false;
             float value = _Page->maxSellValueLineEdit->text().toFloat(&ok);
             if (ok && _Page->sellCalcWithCommissionCheckBox->isChecked())
-                value -= std::max(value * _Options->get<float>("commission") / 100.0f, _Options->get<float>("min_commission"));
+                value -= commissionOn(value);
             if (ok && bid > 0.0f)
                 quantity = int(value / bid);
         } else if (_Page->fixedSellAmountRadioButton->isChecked()) {
@@ -321,12 +463,12 @@ void BossaTab::updateSellQuantity(int row, const NolSecurityInfo& info)
     }
     cell = fastOrdersCell(row, SellQuantityColumn);
     if (quantity <= 0 || held <= 0) {
-        empty(cell);
+        empty(cell, quietFastOrdersChange());
         return;
     }
     quantity = std::min(quantity, held);
     cell->setData(ValueRole, quantity);
-    cell->setText(quantityText(quantity, info.getBidVolume(), true));
+    setCellText(cell, quantityText(quantity, info.getBidVolume(), true), quietFastOrdersChange());
 }
 
 void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
@@ -336,6 +478,7 @@ void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
     if (!quantityCell || !table->item(row, NameColumn))
         return;
     QTableWidgetItem* result = table->item(row, SellResultColumn);
+    bool* quiet = quietFastOrdersChange();
     try {
         std::shared_ptr<BossaAccount> account;
         const DataTablePtr summary = heldPositionOf(row, &account);
@@ -344,7 +487,7 @@ void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
         const float bid = info.getBidLimit();
         if (!(bid > 0.0f)) {
             if (result)
-                empty(result);
+                empty(result, quiet);
             return;
         }
         const DataRow& position = *summary->row(0);
@@ -354,23 +497,25 @@ void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
         const QVariant kept = quantityCell->data(ValueRole);
         if (!ok || kept.userType() != QMetaType::Int) {
             if (result)
-                empty(result);
+                empty(result, quiet);
             return;
         }
         const float quantity = float(kept.toInt());
         const float worth = quantity * bid;
-        const float commission =
-            std::max(worth * _Options->get<float>("commission") / 100.0f, _Options->get<float>("min_commission"));
+        const float commission = commissionOn(worth);
         const float amount = worth - quantity * average - commission;
         const float percentage = worth > 0.0f ? amount / worth * 100.0f : 0.0f;
         if (!result)
             return;
         result->setData(ValueRole, amount);
-        result->setText(QStringLiteral("%1 (%2%)").arg(double(amount), 0, 'f', 2).arg(double(percentage), 0, 'f', 2));
-        result->setForeground(signColour(percentage));
+        setCellText(result,
+                    QString::number(double(amount), 'f', 2) + QStringLiteral(" (") + QString::number(double(percentage), 'f', 2) +
+                        QStringLiteral("%)"),
+                    quiet);
+        setCellForeground(result, signColour(percentage), quiet);
     } catch (const std::exception&) {
         if (result)
-            empty(result);
+            empty(result, quiet);
     }
 }
 
@@ -380,25 +525,36 @@ void BossaTab::setCellHighlight(int column, QTableWidgetItem* cell, bool on)
     if (!cell || !lookOf(column, &look))
         return;
     if (on) {
-        cell->setBackground(look.highlight);
+        paintBackground(cell, look.highlight, quietFastOrdersChange());
         Highlight highlight{column, cell, ElapsedTimer()};
-        highlight.started.start();
+        if (_FastOrdersBatch)
+            highlight.started = _FastOrdersBatch->highlightStart();
+        else
+            highlight.started.start();
         _Highlights.push_back(highlight);
         return;
     }
-    settle(cell, look);
+    settle(cell, look, quietFastOrdersChange());
 }
 
 void BossaTab::clearExpiredHighlights()
 {
-    for (auto it = _Highlights.begin(); it != _Highlights.end();) {
-        if (it->started.elapsed() >= FastOrdersHighlightMs) {
-            setCellHighlight(it->column, it->cell, false);
-            it = _Highlights.erase(it);
-        } else {
-            ++it;
-        }
+    // Highlights are listed as they started: the first one still young ends the walk, and an idle
+    // pass does not read the clock for every highlight of the last second.
+    if (_Highlights.empty() || _Highlights.front().started.elapsed() < FastOrdersHighlightMs)
+        return;
+    // A batch's highlights end together: the view hears of them once.
+    FastOrdersBatch pass(*this);
+    FastOrdersBatch* const applying = _FastOrdersBatch;
+    _FastOrdersBatch = &pass;
+    while (!_Highlights.empty() && _Highlights.front().started.elapsed() >= FastOrdersHighlightMs) {
+        const Highlight expired = _Highlights.front();
+        _Highlights.pop_front();
+        setCellHighlight(expired.column, expired.cell, false);
     }
+    _FastOrdersBatch = applying;
+    if (pass.changedQuietly)
+        tellViewOfLiveCells();
 }
 
 void BossaTab::resizeFastOrdersColumns()
@@ -406,14 +562,18 @@ void BossaTab::resizeFastOrdersColumns()
     QTableWidget* table = _Page->fastOrdersTableWidget;
     if (table->rowCount() == 0)
         return;
+    if (!_FastOrdersWidths)
+        _FastOrdersWidths = std::make_unique<CellTextWidths>();
+    CellTextWidths& widths = *_FastOrdersWidths;
+    widths.followApplicationFont();
     for (int column = 0; column < table->columnCount(); ++column) {
-        int width = InformationTableWidget::itemTextWidth(table->horizontalHeaderItem(column));
+        int width = widths.of(table->horizontalHeaderItem(column));
         bool headerWidest = true;
         for (int row = 0; row < table->rowCount(); ++row) {
             const QTableWidgetItem* cell = table->item(row, column);
             if (!cell)
                 continue;
-            const int cellWidth = InformationTableWidget::itemTextWidth(cell);
+            const int cellWidth = widths.of(cell);
             if (cellWidth > width) {
                 width = cellWidth;
                 headerWidest = false;

@@ -1,5 +1,7 @@
 #include "view/menutabs/BrokerTableCells.h"
 
+#include "view/menutabs/LiveTableCell.h"
+
 #include <QFont>
 #include <QTableWidgetItem>
 #include <QVariant>
@@ -30,12 +32,12 @@ QString limitText(float limit, bool grouped)
         return QStringLiteral("PCR");
     if (limit == -3.0f)
         return QStringLiteral("PKCO");
-    return (grouped ? QStringLiteral("%L1") : QStringLiteral("%1")).arg(double(limit), 0, 'f', 2);
+    return grouped ? QStringLiteral("%L1").arg(double(limit), 0, 'f', 2) : QString::number(double(limit), 'f', 2);
 }
 
 bool differs(const QTableWidgetItem* cell, const QVariant& value, int valueRole)
 {
-    QVariant old = cell->data(valueRole);
+    QVariant old = cell->type() == LiveTableCell::CellType ? static_cast<const LiveTableCell*>(cell)->value() : cell->data(valueRole);
     if (!old.isValid()) {
         if (value.userType() == QMetaType::Float)
             old = 0.0f;
@@ -62,10 +64,27 @@ QColor signColour(float value)
     return QColor(Qt::black);
 }
 
-bool settle(QTableWidgetItem* cell, const Look& look)
+void paintBackground(QTableWidgetItem* cell, const QColor& colour, bool* changedQuietly)
 {
-    cell->setBackground(look.base);
-    if (!look.bold || cell->font().weight() == 75)
+    if (cell->type() != LiveTableCell::CellType) {
+        cell->setBackground(colour);
+        return;
+    }
+    auto* live = static_cast<LiveTableCell*>(cell);
+    if (changedQuietly)
+        *changedQuietly |= live->setBackgroundQuietly(colour);
+    else
+        live->paintBackground(colour);
+}
+
+bool settle(QTableWidgetItem* cell, const Look& look, bool* changedQuietly)
+{
+    paintBackground(cell, look.base, changedQuietly);
+    if (!look.bold)
+        return false;
+    const int weight =
+        cell->type() == LiveTableCell::CellType ? static_cast<const LiveTableCell*>(cell)->fontWeight() : cell->font().weight();
+    if (weight == 75)
         return false;
     QFont font = cell->font();
     font.setWeight(75);

@@ -32,8 +32,14 @@ bool differs(const QTableWidgetItem* cell, const QVariant& value, int valueRole)
 
 QColor signColour(float value);
 
-// Puts the cell back to its resting look; true when that made its text bold (and so wider).
-bool settle(QTableWidgetItem* cell, const Look& look);
+// Gives the cell a plain background of the colour. A live cell that has it already is left alone;
+// given changedQuietly, a live cell changes without telling the view and *changedQuietly becomes
+// true when it changed.
+void paintBackground(QTableWidgetItem* cell, const QColor& colour, bool* changedQuietly = nullptr);
+
+// Puts the cell back to its resting look (its background as paintBackground gives it); true when
+// that made its text bold (and so wider).
+bool settle(QTableWidgetItem* cell, const Look& look, bool* changedQuietly = nullptr);
 
 } // namespace BrokerTableCells
 } // namespace Dazorez

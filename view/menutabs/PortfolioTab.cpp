@@ -31,6 +31,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace Dazorez {
 
 namespace {
@@ -301,6 +303,10 @@ void PortfolioTab::refreshSummary(const DataTablePtr& positions)
     const bool cash = page.turnOnCashSupportCheckBox->isChecked();
     page.freeCashLabel->setText(cash ? money(_CashBalance) : QString("-"));
     page.minusCashErrorLabel->setVisible(cash && _CashBalance < 0.0f);
+    // The form fixes the results' box at 250 pixels, which the lines of the result page fill to
+    // the last pixel in the font of the form and overflow in a taller one, squeezing them onto each
+    // other: the box keeps its height unless its pages need more.
+    page.widget_41->setFixedHeight(std::max(250, page.widget_41->minimumSizeHint().height()));
 }
 
 void PortfolioTab::showTradeDialog(PortfolioTradeDialog& dialog, const std::string& portfolio,

@@ -19,11 +19,16 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QWebFrame>
@@ -153,8 +158,11 @@ QTableWidgetItem* itemAt(QTableWidget* table, int row, int col)
 // dashboard's scroll area scrolls when the page is narrower.
 void fitBoxToTable(QTableWidget* table)
 {
-    if (QWidget* box = table->parentWidget())
+    if (QWidget* box = table->parentWidget()) {
         box->setMinimumWidth(box->minimumSizeHint().width());
+        // The form's 120 pixels, or what the table's rows need where that is more.
+        box->setMinimumHeight(std::max(120, box->minimumSizeHint().height()));
+    }
 }
 
 void setMinimumWidthToColumns(QTableWidget* table, int columns)
@@ -163,6 +171,8 @@ void setMinimumWidthToColumns(QTableWidget* table, int columns)
     for (int c = 0; c < columns; ++c)
         width += table->columnWidth(c);
     table->setMinimumWidth(width);
+    // Where the page is short of height the boxes shrink to their minimum; every row stays whole.
+    table->setMinimumHeight(table->verticalHeader()->length() + 2 * table->frameWidth());
     fitBoxToTable(table);
 }
 
@@ -301,6 +311,7 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
         table->resizeColumnsToContents();
         setMinimumWidthToColumns(table, table->columnCount());
     }
+    fitDashboard();
 }
 
 void WelcomeTab::connectNewsViews()
@@ -350,6 +361,7 @@ void WelcomeTab::updateSessionCountdown()
 {
     const boost::posix_time::ptime now = warsawNow();
     _Page->indicesGroupBox->setMinimumWidth(_Page->sessionSummaryScrollArea->width() / 3);
+    fitDashboard();
     if (now == _ShownClockTime)
         return;
     _ShownClockTime = now;
@@ -360,6 +372,67 @@ void WelcomeTab::updateSessionCountdown()
                                                        : QString::fromUtf8("Do rozpoczęcia sesji pozostało:"));
     _Page->timeToSessionLabel->setText(clock.countdown);
     sessionInProgress = clock.inSession;
+}
+
+void WelcomeTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitDashboard();
+}
+
+// Beside the 505-pixel news a 1280-pixel window leaves the dashboard about 750 pixels, and filled
+// top tables with the market's names ask for about 1080 in three columns: the page would scroll
+// sideways to the best and worst shares. Under the most traded ones they take no width of their
+// own and the page only grows downwards; where three columns fit, they stand side by side.
+void WelcomeTab::fitDashboard()
+{
+    if (!_Page)
+        return;
+    QScrollArea& area = *_Page->sessionSummaryScrollArea;
+    const QSize room = area.maximumViewportSize();
+    std::vector<int> basis{room.width(), room.height()};
+    for (QWidget* box : {static_cast<QWidget*>(_Page->indicesGroupBox), static_cast<QWidget*>(_Page->topBestTurnoverGroupBox),
+                         static_cast<QWidget*>(_Page->topBestShareGroupBox), static_cast<QWidget*>(_Page->topWorstShareGroupBox),
+                         static_cast<QWidget*>(_Page->exchangeGroupBox)})
+        basis.push_back(box->minimumWidth());
+    if (basis == _FittedFor)
+        return;
+    _FittedFor = basis;
+
+    placeBestShares(false);
+    const QSize side = _Page->gridLayout_61->minimumSize();
+    // A page taller than the room gets a vertical scroll bar, which takes its width from the room.
+    const int scrollBar = side.height() > room.height() ? area.verticalScrollBar()->sizeHint().width() : 0;
+    placeBestShares(side.width() + scrollBar > room.width());
+}
+
+void WelcomeTab::placeBestShares(bool below)
+{
+    if (below == _BestSharesBelow)
+        return;
+    _BestSharesBelow = below;
+    Ui::WelcomePage& page = *_Page;
+    QWidget* const boxes[] = {page.topBestShareGroupBox, page.topWorstShareGroupBox};
+    QVBoxLayout* const from = below ? page.verticalLayout_11 : page.verticalLayout_10;
+    QVBoxLayout* const to = below ? page.verticalLayout_10 : page.verticalLayout_11;
+    int at = below ? to->indexOf(page.exchangeGroupBox) + 1 : 0;
+    for (QWidget* box : boxes) {
+        from->removeWidget(box);
+        to->insertWidget(at++, box);
+    }
+    // The emptied column's spacers would keep up to 125 pixels of it.
+    struct Spacer
+    {
+        QSpacerItem* item;
+        QSize size;
+    };
+    const Spacer spacers[] = {{page.welcomeSpacer_6, QSize(20, 40)}, {page.welcomeSpacer_7, QSize(20, 40)},
+                              {page.welcomeSpacer_9, QSize(125, 120)}, {page.welcomeSpacer_12, QSize(20, 67)}};
+    for (const Spacer& spacer : spacers)
+        spacer.item->changeSize(below ? 0 : spacer.size.width(), spacer.size.height(), QSizePolicy::Minimum,
+                                QSizePolicy::Expanding);
+    page.verticalLayout_11->invalidate();
+    page.gridLayout_61->invalidate();
 }
 
 void WelcomeTab::setLabelColour(QLabel* label, float value)
@@ -418,6 +491,7 @@ void WelcomeTab::blankTopTable(QTableWidget* table)
     // otherwise.
     table->resizeColumnsToContents();
     setMinimumWidthToColumns(table, table->columnCount());
+    fitDashboard();
 }
 
 void WelcomeTab::fillTopTable(QTableWidget* table, const DataTablePtr& rows, bool turnover)
@@ -457,6 +531,7 @@ void WelcomeTab::fillTopTable(QTableWidget* table, const DataTablePtr& rows, boo
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     setMinimumWidthToColumns(table, columns);
+    fitDashboard();
 }
 
 void WelcomeTab::fillSessionStatistics(Vuz::MessagePtr)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class DataTable;
 class QLabel;
@@ -57,6 +58,10 @@ public:
 
     // Keeps the clock and the session countdown current; every idle pass.
     void updateSessionCountdown();
+    // Lays the dashboard out in three columns where they fit beside the news, otherwise with the
+    // best and worst shares under the most traded ones; cheap when nothing changed.
+    void fitDashboard();
+    bool bestSharesBelow() const { return _BestSharesBelow; }
     bool isSessionInProgress() const { return sessionInProgress; }
     RefreshQuotationThread* currentRefreshThread() const { return refreshThread; }
     // The downloader of the manual refresh; null: the program's own.
@@ -79,6 +84,9 @@ public slots:
     void refreshStats();
     void terminateRefresh();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     enum Kind { Shares, Indices, Futures, WorldIndices };
     // Before the session opens, a kind with nothing of today yet would show yesterday as today.
@@ -90,6 +98,7 @@ private:
     // Asks the manual refresh to stop and waits for it a bounded time; threads are never killed.
     void stopRefreshThread();
     void connectNewsViews();
+    void placeBestShares(bool below);
     template <class Event>
     void listen(void (WelcomeTab::*handler)(Vuz::MessagePtr));
 
@@ -103,6 +112,9 @@ private:
     // The Warsaw second the clock lines show: the idle pass asks every millisecond, the lines
     // change once a second.
     boost::posix_time::ptime _ShownClockTime;
+    bool _BestSharesBelow = false;
+    // What the last fit was decided on: the room and the boxes' minimum widths.
+    std::vector<int> _FittedFor;
 };
 
 } // namespace Dazorez

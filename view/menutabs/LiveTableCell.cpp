@@ -1,0 +1,183 @@
+#include "view/menutabs/LiveTableCell.h"
+
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QFont>
+#include <QTableWidget>
+
+namespace Dazorez {
+
+namespace {
+
+// The colour of a plain brush or colour; false for anything else (a gradient, a texture, none).
+bool plainColour(const QVariant& value, QRgb* colour)
+{
+    if (value.userType() == QMetaType::QColor) {
+        *colour = qvariant_cast<QColor>(value).rgba();
+        return true;
+    }
+    if (value.userType() == QMetaType::QBrush) {
+        const QBrush brush = qvariant_cast<QBrush>(value);
+        if (brush.style() == Qt::SolidPattern && brush.transform().isIdentity()) {
+            *colour = brush.color().rgba();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+LiveTableCell::LiveTableCell(int valueRole) : QTableWidgetItem(CellType), _ValueRole(valueRole)
+{
+}
+
+QVariant LiveTableCell::data(int role) const
+{
+    if (role == _ValueRole)
+        return _Value;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return _Display;
+    case Qt::BackgroundRole:
+        return _Background.brush();
+    case Qt::ForegroundRole:
+        return _Foreground.brush();
+    default:
+        return QTableWidgetItem::data(role);
+    }
+}
+
+QVariant LiveTableCell::Colour::brush() const
+{
+    return plain ? QVariant(QBrush(QColor::fromRgba(rgba))) : other;
+}
+
+// A plain colour is kept as its number: a batch compares and sets it for hundreds of cells.
+bool LiveTableCell::Colour::set(const QVariant& value)
+{
+    QRgb colour = 0;
+    if (plainColour(value, &colour))
+        return set(colour);
+    if (!plain && other == value && other.isValid() == value.isValid())
+        return false;
+    plain = false;
+    other = value;
+    return true;
+}
+
+bool LiveTableCell::Colour::set(QRgb colour)
+{
+    if (plain && rgba == colour)
+        return false;
+    plain = true;
+    rgba = colour;
+    other = QVariant();
+    return true;
+}
+
+void LiveTableCell::setData(int role, const QVariant& value)
+{
+    if (role == _ValueRole) {
+        _Value = value;
+        return;
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (_Display == value && _Display.isValid() == value.isValid())
+            return;
+        _Display = value;
+        _Text = value.toString();
+        _Width = -1;
+        announce(Qt::DisplayRole);
+        return;
+    case Qt::BackgroundRole:
+        if (_Background.set(value))
+            announce(role);
+        return;
+    case Qt::ForegroundRole:
+        if (_Foreground.set(value))
+            announce(role);
+        return;
+    case Qt::FontRole:
+        _Weight = value.isValid() ? qvariant_cast<QFont>(value).weight() : -1;
+        _Width = -1;
+        _Font = -1;
+        break;
+    default:
+        break;
+    }
+    QTableWidgetItem::setData(role, value);
+}
+
+bool LiveTableCell::setTextQuietly(const QString& text)
+{
+    if (_Display.userType() == QMetaType::QString && _Text == text)
+        return false;
+    _Display = text;
+    _Text = text;
+    _Width = -1;
+    return true;
+}
+
+bool LiveTableCell::setBackgroundQuietly(const QColor& colour)
+{
+    return _Background.set(colour.rgba());
+}
+
+bool LiveTableCell::setForegroundQuietly(const QColor& colour)
+{
+    return _Foreground.set(colour.rgba());
+}
+
+void LiveTableCell::paintBackground(const QColor& colour)
+{
+    if (setBackgroundQuietly(colour))
+        announce(Qt::BackgroundRole);
+}
+
+int LiveTableCell::fontWeight() const
+{
+    return _Weight >= 0 ? _Weight : font().weight();
+}
+
+void LiveTableCell::announce(int role)
+{
+    QTableWidget* table = tableWidget();
+    if (!table)
+        return;
+    const int row = table->row(this);
+    const int column = table->column(this);
+    if (row < 0 || column < 0)
+        return;
+    QAbstractItemModel* model = table->model();
+    const QModelIndex index = model->index(row, column);
+    const QVector<int> roles = role == Qt::DisplayRole || role == Qt::EditRole ? QVector<int>{Qt::DisplayRole, Qt::EditRole}
+                                                                             : QVector<int>{role};
+    emit model->dataChanged(index, index, roles);
+}
+
+void LiveTableCell::tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    if (!table || firstRow > lastRow || firstColumn > lastColumn)
+        return;
+    QAbstractItemModel* model = table->model();
+    emit model->dataChanged(model->index(firstRow, firstColumn), model->index(lastRow, lastColumn));
+}
+
+QTableWidgetItem* LiveTableCell::clone() const
+{
+    auto* copy = new LiveTableCell(_ValueRole);
+    *static_cast<QTableWidgetItem*>(copy) = *this;
+    copy->_Value = _Value;
+    copy->_Display = _Display;
+    copy->_Text = _Text;
+    copy->_Background = _Background;
+    copy->_Foreground = _Foreground;
+    copy->_Weight = _Weight;
+    return copy;
+}
+
+} // namespace Dazorez
