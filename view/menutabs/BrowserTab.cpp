@@ -93,11 +93,10 @@ BrowserTab::~BrowserTab()
     // The web views are our children and die after this body, inside QWidget's destructor; a page that
     // is still loading then reports loadFinished, urlChanged and titleChanged, whose slots would run on a
     // half-destroyed tab whose page map is already gone.
-    for (const auto& entry : _Pages) {
-        if (QWebView* view = entry.second.view) {
-            view->disconnect(this);
-            view->page()->disconnect(this);
-        }
+    // Closed pages leave the map before they are deleted, so every view still below the tab is cut.
+    for (QWebView* view : findChildren<QWebView*>()) {
+        view->disconnect(this);
+        view->page()->disconnect(this);
     }
 }
 
