@@ -88,7 +88,17 @@ BrowserTab::BrowserTab(QWidget* parent)
     setMouseTracking(true);
 }
 
-BrowserTab::~BrowserTab() = default;
+BrowserTab::~BrowserTab()
+{
+    // The web views are our children and die after this body, inside QWidget's destructor; a page that
+    // is still loading then reports loadFinished, urlChanged and titleChanged, whose slots would run on a
+    // half-destroyed tab whose page map is already gone.
+    // Closed pages leave the map before they are deleted, so every view still below the tab is cut.
+    for (QWebView* view : findChildren<QWebView*>()) {
+        view->disconnect(this);
+        view->page()->disconnect(this);
+    }
+}
 
 void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
 {
