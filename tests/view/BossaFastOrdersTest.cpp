@@ -137,6 +137,20 @@ protected:
         _Tab->displayNolSecurityInfo();
     }
 
+    // ALFAPOL's price cell just after the price moved from 10.00 to 10.40, the first snapshot's
+    // highlight long over; the clock is driven by the caller's scope.
+    QTableWidgetItem* justChangedPrice()
+    {
+        listed({{"ALFAPOL", "ALF"}});
+        QTableWidgetItem* price = _Page->fastOrdersTableWidget->item(rowOf("ALFAPOL"), Last);
+        apply({snapshot("ALFAPOL", lastPrice(10.0, 10.0))});
+        MonotonicClock::advance(1000);
+        _Tab->clearExpiredHighlights();
+        EXPECT_EQ(background(price), QColor(255, 255, 255));
+        apply({snapshot("ALFAPOL", lastPrice(10.4, 10.0))});
+        return price;
+    }
+
     TableWidgetButton* button(int row, int column) const
     {
         QWidget* holder = _Page->fastOrdersTableWidget->cellWidget(row, column);
@@ -262,15 +276,7 @@ TEST_F(BossaFastOrdersTest, MarketOrderLimitsShowTheirCodes)
 TEST_F(BossaFastOrdersTest, ChangedCellIsHighlightedForOneSecond)
 {
     DrivenMonotonicClockScope clock;
-    listed({{"ALFAPOL", "ALF"}});
-    const int row = rowOf("ALFAPOL");
-    QTableWidgetItem* price = _Page->fastOrdersTableWidget->item(row, Last);
-    apply({snapshot("ALFAPOL", lastPrice(10.0, 10.0))});
-    MonotonicClock::advance(1000);
-    _Tab->clearExpiredHighlights();
-    ASSERT_EQ(background(price), QColor(255, 255, 255));
-
-    apply({snapshot("ALFAPOL", lastPrice(10.4, 10.0))});
+    QTableWidgetItem* price = justChangedPrice();
     EXPECT_EQ(background(price), QColor(230, 230, 230));
     MonotonicClock::advance(999);
     _Tab->clearExpiredHighlights();
@@ -329,13 +335,8 @@ TEST_F(BossaFastOrdersTest, ViewHearsOfABatchThatChangedCellsAndOfNoOther)
 TEST_F(BossaFastOrdersTest, EndingHighlightReachesTheView)
 {
     DrivenMonotonicClockScope clock;
-    listed({{"ALFAPOL", "ALF"}});
-    const int row = rowOf("ALFAPOL");
-    QTableWidgetItem* price = _Page->fastOrdersTableWidget->item(row, Last);
-    apply({snapshot("ALFAPOL", lastPrice(10.0, 10.0))});
-    MonotonicClock::advance(1000);
-    _Tab->clearExpiredHighlights();
-    apply({snapshot("ALFAPOL", lastPrice(10.4, 10.0))});
+    QTableWidgetItem* price = justChangedPrice();
+    const int row = price->row();
     ASSERT_EQ(background(price), QColor(230, 230, 230));
 
     QSignalSpy notices(_Page->fastOrdersTableWidget->model(), &QAbstractItemModel::dataChanged);
