@@ -4,6 +4,7 @@
 // stores or more.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PortfolioHistory.h"
 #include "controller/BrokerHistoryReader.h"
 #include "controller/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
@@ -26,25 +27,12 @@ namespace {
 constexpr int kInstruments = 50;
 constexpr int kLines = 20000;
 
-// Two buys of 10 for each sale of 5 of every share, one day apart.
+// No tickers, as in the broker's file; the broker's commission of 0.39 %, at least 5.
 std::vector<PortfolioOperationPtr> operations()
 {
-    std::vector<PortfolioOperationPtr> list;
-    boost::gregorian::date day(2000, 1, 3);
-    for (int k = 0; k < kLines; ++k) {
-        const int instrument = k % kInstruments + 1;
-        const int step = k / kInstruments;
-        if (instrument == 1)
-            day += boost::gregorian::days(1);
-        const bool sell = step % 3 == 2;
-        const float price = 10.0f + static_cast<float>(step % 7);
-        const int amount = sell ? 5 : 10;
-        list.push_back(std::make_shared<PortfolioOperation>(sell ? PortfolioOperation::Sell : PortfolioOperation::Buy,
-                                                            "#default", "SHARE" + std::to_string(instrument), "",
-                                                            price, amount, std::max(5.0f, price * amount * 0.0039f),
-                                                            "", day, "shrs"));
-    }
-    return list;
+    return DzBench::buysAndSales(
+        kLines, kInstruments, [](const std::string&) { return std::string(); },
+        [](float price, int amount) { return std::max(5.0f, price * static_cast<float>(amount) * 0.0039f); });
 }
 
 // The same operations as eMakler writes them: a preamble, the column header, newest first; the

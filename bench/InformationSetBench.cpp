@@ -6,6 +6,7 @@
 // Prints both times and the ratio; exits with 1 when the reply takes more than 3x the insert.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/FreshDatabase.h"
 #include "controller/QuotationDataServer.h"
 #include "model/InformationSet.h"
 #include "model/Stock.h"
@@ -80,23 +81,6 @@ const std::string& replyText()
     return text;
 }
 
-std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
-{
-    auto server = std::make_unique<QuotationDataServer>(dir.filePath("database.dat").toStdString(),
-                                                        QuotationDataServer::Lifetime::Scoped);
-    server->setPragmas();
-    server->createSchema();
-    return server;
-}
-
-std::unique_ptr<DzBench::BareDatabase> freshBareDatabase(const QTemporaryDir& dir)
-{
-    freshDatabase(dir).reset();
-    auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
-    DzBench::setEodPragmas(*db);
-    return db;
-}
-
 const char* bareInsert(DzBench::BareDatabase& db)
 {
     const char* failure = nullptr;
@@ -138,34 +122,17 @@ int storedRows(QuotationDataServer& server)
 
 void BM_BarePreparedInsert(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        std::unique_ptr<DzBench::BareDatabase> db = freshBareDatabase(dir);
-        state.ResumeTiming();
-        if (const char* failure = bareInsert(*db))
-            state.SkipWithError(failure);
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    DzBench::timeOnFreshDatabase(
+        state, [](const QTemporaryDir& dir) { return DzBench::freshBareDatabase(dir, DzBench::freshProgramDatabase); },
+        bareInsert);
 }
 
 void BM_NewsReplyIntoSetAndDatabase(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        std::unique_ptr<QuotationDataServer> server = freshDatabase(dir);
-        state.ResumeTiming();
-        if (const char* failure = readReply(*server))
-            state.SkipWithError(failure);
-        state.PauseTiming();
-        if (storedRows(*server) != ItemCount)
-            state.SkipWithError("rows lost");
-        server.reset();
-        state.ResumeTiming();
-    }
+    DzBench::timeOnFreshDatabase(state, DzBench::freshProgramDatabase, readReply,
+                                 [](QuotationDataServer& server) -> const char* {
+                                     return storedRows(server) == ItemCount ? nullptr : "rows lost";
+                                 });
 }
 
 BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,6 +9,7 @@
 // committed on its own as well (limit 5x).
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PortfolioHistory.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataTable.h"
@@ -32,24 +33,11 @@ namespace {
 constexpr int kInstruments = 50;
 constexpr int kTransactions = 20000;
 
-// The operations of the file: two buys of 10 for each sell of 5 of every share, one day apart.
+// The operations of the file, with tickers "T1".."T50" and a commission of 5.
 std::vector<PortfolioOperationPtr> operations()
 {
-    std::vector<PortfolioOperationPtr> list;
-    boost::gregorian::date day(2000, 1, 3);
-    for (int k = 0; k < kTransactions; ++k) {
-        const int instrument = k % kInstruments + 1;
-        const int step = k / kInstruments;
-        if (instrument == 1)
-            day += boost::gregorian::days(1);
-        const bool sell = step % 3 == 2;
-        const std::string id = std::to_string(instrument);
-        list.push_back(std::make_shared<PortfolioOperation>(sell ? PortfolioOperation::Sell : PortfolioOperation::Buy,
-                                                            "#default", "SHARE" + id, "T" + id,
-                                                            10.0f + static_cast<float>(step % 7), sell ? 5 : 10, 5.0f,
-                                                            "", day, "shrs"));
-    }
-    return list;
+    return DzBench::buysAndSales(
+        kTransactions, kInstruments, [](const std::string& id) { return "T" + id; }, [](float, int) { return 5.0f; });
 }
 
 // A database with the shares, and a data server and engine on it.

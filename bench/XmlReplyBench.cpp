@@ -18,6 +18,7 @@
 // rows it stored; exits with 1 when the peak is 300 MB or more or the CPU time over 2x the insert.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/FreshDatabase.h"
 #include "controller/QuotationDataServer.h"
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"
@@ -109,22 +110,10 @@ bool fetchReplies(int shares, int days)
 // A new database of the program's schema and pragmas holding the served share list.
 std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
 {
-    auto server = std::make_unique<QuotationDataServer>(dir.filePath("database.dat").toStdString(),
-                                                        QuotationDataServer::Lifetime::Scoped);
-    server->setPragmas();
-    server->createSchema();
+    std::unique_ptr<QuotationDataServer> server = DzBench::freshProgramDatabase(dir);
     XmlContentHandler list("list", *server, {});
     list.parse(reply().sharesList);
     return server;
-}
-
-// The same database, for the bare connection.
-std::unique_ptr<DzBench::BareDatabase> freshBareDatabase(const QTemporaryDir& dir)
-{
-    freshDatabase(dir).reset();
-    auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
-    DzBench::setEodPragmas(*db);
-    return db;
 }
 
 // Both counted calls report a failure as text; nullptr when all went well.
@@ -164,38 +153,15 @@ bool allRowsStored(QuotationDataServer& server)
 
 void BM_BarePreparedInsert(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        std::unique_ptr<DzBench::BareDatabase> db = freshBareDatabase(dir);
-        state.ResumeTiming();
-
-        if (const char* failure = bareInsertOnce(*db))
-            state.SkipWithError(failure);
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    DzBench::timeOnFreshDatabase(
+        state, [](const QTemporaryDir& dir) { return DzBench::freshBareDatabase(dir, freshDatabase); }, bareInsertOnce);
 }
 
 void BM_ReadReplyIntoDatabase(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        std::unique_ptr<QuotationDataServer> server = freshDatabase(dir);
-        state.ResumeTiming();
-
-        if (const char* failure = readReplyOnce(*server))
-            state.SkipWithError(failure);
-
-        state.PauseTiming();
-        if (!allRowsStored(*server))
-            state.SkipWithError("rows lost");
-        server.reset();
-        state.ResumeTiming();
-    }
+    DzBench::timeOnFreshDatabase(state, freshDatabase, readReplyOnce, [](QuotationDataServer& server) -> const char* {
+        return allRowsStored(server) ? nullptr : "rows lost";
+    });
 }
 
 BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -225,7 +191,7 @@ int runOnce(const std::string& size)
         return 1;
     }
     QTemporaryDir bareDir;
-    std::unique_ptr<DzBench::BareDatabase> bare = freshBareDatabase(bareDir);
+    std::unique_ptr<DzBench::BareDatabase> bare = DzBench::freshBareDatabase(bareDir, freshDatabase);
     const char* bareFailure = bareInsertOnce(*bare);
     bare.reset();
 
@@ -329,7 +295,7 @@ int runDownload(const std::string& size)
                             text(6)});
     }
     QTemporaryDir bareDir;
-    std::unique_ptr<DzBench::BareDatabase> bare = freshBareDatabase(bareDir);
+    std::unique_ptr<DzBench::BareDatabase> bare = DzBench::freshBareDatabase(bareDir, freshDatabase);
     const double bareBefore = processCpuSeconds();
     const char* bareFailure = bareInsertOnce(*bare);
     const double bareCpu = processCpuSeconds() - bareBefore;
