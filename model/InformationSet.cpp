@@ -124,7 +124,10 @@ std::shared_ptr<InformationSet::DayItems> InformationSet::getInformation(const s
     DZ_ASSERT(date.size() != 0 && "Bad parameter", "date.size() != 0 && \"Bad parameter\"", "model/InformationSet");
     std::lock_guard<std::mutex> lock(_Mutex);
     const auto day = _Items.find(date);
-    return day == _Items.end() ? std::shared_ptr<DayItems>() : day->second;
+    if (day == _Items.end())
+        return nullptr;
+    day->second.handedOut = true;
+    return day->second.items;
 }
 
 std::shared_ptr<Request> InformationSet::requestUpdate()
@@ -223,18 +226,20 @@ void InformationSet::addInformation(const std::shared_ptr<Information>& informat
         const std::string_view dayText = std::string_view(date).substr(0, date.find(' '));
         auto found = _Items.find(dayText);
         if (found == _Items.end())
-            found = _Items.emplace(std::string(dayText), nullptr).first;
-        std::shared_ptr<DayItems>& day = found->second;
+            found = _Items.emplace(std::string(dayText), Day()).first;
+        Day& day = found->second;
         const int id = information->getId();
-        if (!day) {
-            day = std::make_shared<DayItems>();
-            day->emplace(id, information);
+        if (!day.items) {
+            day.items = std::make_shared<DayItems>();
+            day.items->emplace(id, information);
             ++_Count;
-        } else if (day->count(id) == 0) {
-            // A map that a reader holds is left as it is: the reader walks it without our lock.
-            if (day.use_count() > 1)
-                day = std::make_shared<DayItems>(*day);
-            day->emplace(id, information);
+        } else if (day.items->count(id) == 0) {
+            // A map handed out is left as it is: its holder walks it without our lock.
+            if (day.handedOut) {
+                day.items = std::make_shared<DayItems>(*day.items);
+                day.handedOut = false;
+            }
+            day.items->emplace(id, information);
             ++_Count;
         }
         if (_LastDate < date)

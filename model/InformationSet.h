@@ -70,8 +70,17 @@ private:
 
     std::weak_ptr<Stock> _Stock;
     QuotationDataServer* _Database = nullptr;
+    // A day's items, and whether that map has been handed out: then an added item goes into a
+    // copy. Whether its holders are done with it cannot be told from the map's use count, which
+    // is read without ordering against their last reads.
+    struct Day
+    {
+        std::shared_ptr<DayItems> items;
+        mutable bool handedOut = false;
+    };
+
     mutable std::mutex _Mutex;
-    std::map<std::string, std::shared_ptr<DayItems>, std::less<>> _Items;
+    std::map<std::string, Day, std::less<>> _Items;
     int _Count = 0;
     std::string _LastDate;
     std::shared_ptr<JsonRpcRequest> _CurrentRequest;
