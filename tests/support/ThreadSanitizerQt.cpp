@@ -8,9 +8,10 @@
 // also silences every race in code of ours that runs inside a QThread or a slot. Here the end of
 // a thread is told to ThreadSanitizer instead: the thread publishes its state when its own
 // signals (started, finished) have been delivered, and a wait that saw the end takes it over.
-// The same holds for a QtConcurrent task and the future that reports it finished, and for an event
-// (a queued call, a queued signal, deleteLater) posted to another thread: everything done before
-// the post happens before the event is handled. A post ends by waking the receiving thread's GLib
+// The same holds for a QtConcurrent task, from its start to the pooled thread that runs it and
+// from its end to the future that reports it finished, and for an event (a queued call, a queued
+// signal, deleteLater) posted to another thread: everything done before the post happens before
+// the event is handled. A post ends by waking the receiving thread's GLib
 // loop, and each event a thread handles takes over what was published to its loop.
 
 #include <QFutureInterface>
@@ -134,6 +135,23 @@ bool QThread::isRunning() const
 }
 
 // A future's state is shared by every copy of its interface; its mutex tells the shared state apart.
+// A QtConcurrent task is made, reported started and handed to a pooled thread, which asks whether
+// it was cancelled before it runs it; it reports itself finished when done.
+void QFutureInterfaceBase::reportStarted()
+{
+    static const auto real = libraryFunction<void (*)(QFutureInterfaceBase*)>("_ZN20QFutureInterfaceBase13reportStartedEv");
+    __tsan_release(mutex());
+    real(this);
+}
+
+bool QFutureInterfaceBase::isCanceled() const
+{
+    static const auto real = libraryFunction<bool (*)(const QFutureInterfaceBase*)>("_ZNK20QFutureInterfaceBase10isCanceledEv");
+    const bool canceled = real(this);
+    __tsan_acquire(mutex());
+    return canceled;
+}
+
 void QFutureInterfaceBase::reportFinished()
 {
     static const auto real = libraryFunction<void (*)(QFutureInterfaceBase*)>("_ZN20QFutureInterfaceBase14reportFinishedEv");
