@@ -8,7 +8,8 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <atomic>
+#include <future>
+#include <memory>
 
 namespace Dazorez {
 
@@ -25,12 +26,20 @@ bool QtMessageBoxPresenter::present(const SystemMessageBoxContent& box)
     if (QThread::currentThread() == application->thread())
         return showOnGuiThread(box);
 
-    // Widgets live on the GUI thread only: let it show the box while this thread waits. The answer
-    // comes back through Qt's semaphore, which thread checkers cannot see; through an atomic they can.
-    std::atomic<bool> answer{false};
+    // Widgets live on the GUI thread only: let it show the box while this thread waits for the
+    // answer. Not a blocking queued call: its wait is a semaphore inside Qt that thread checkers
+    // cannot see, and this thread frees the call after it, so they would report the call's
+    // clean-up here as racing with its run there. A promise hands the answer over visibly.
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> answered = answer->get_future();
     QMetaObject::invokeMethod(
-        application, [&answer, &box] { answer = showOnGuiThread(box); }, Qt::BlockingQueuedConnection);
-    return answer;
+        application, [answer, box] { answer->set_value(showOnGuiThread(box)); }, Qt::QueuedConnection);
+    try {
+        return answered.get();
+    } catch (const std::future_error&) {
+        // The call was dropped unrun: the application is going away.
+        return false;
+    }
 }
 
 namespace {
