@@ -69,8 +69,9 @@ GMainContext* currentLoop()
 void threadSignalEnded(QObject* caller, int)
 {
     // QThread's own signals come from inside the thread; finished is the last thing it does.
-    if (caller && caller == QThread::currentThread())
-        __tsan_release(caller);
+    QThread* thread = qobject_cast<QThread*>(caller);
+    if (thread && thread == QThread::currentThread())
+        __tsan_release(thread);
 }
 
 QSignalSpyCallbackSet callbacks{nullptr, nullptr, threadSignalEnded, nullptr};
