@@ -5,7 +5,6 @@
 #include "view/menutabs/BossaQuotationsTab.h"
 #include "vuz/events/ServiceEvents.h"
 
-#include "support/Sanitizers.h"
 #include "support/Screenshot.h"
 
 #include <QElapsedTimer>
@@ -459,9 +458,6 @@ TEST_F(BossaQuotationsTabTest, IdlePageCostsUnderOnePercentOfACore)
     loop.exec();
     const double used = processCpuSeconds() - before;
     const double seconds = wall.elapsed() / 1000.0;
-    // Under a sanitizer the idle page still runs, for its checks, but its cost is the sanitizer's.
-    if (Testing::sanitizedBuild())
-        GTEST_SKIP() << "a sanitizer's checks multiply the cost: " << used << " s of CPU in " << seconds << " s";
     EXPECT_LT(used / seconds, 0.01) << used << " s of CPU in " << seconds << " s";
     std::printf("idle broker page: %.4f s of processor time in %.1f s\n", used, seconds);
 }
