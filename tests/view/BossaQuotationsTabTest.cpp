@@ -439,27 +439,68 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// With the broker page built and nothing arriving, the program's time goes elsewhere.
-TEST_F(BossaQuotationsTabTest, IdlePageCostsUnderOnePercentOfACore)
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
 {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Processor time of the whole process while its event loop runs for the given time.
+double cpuWhileIdle(int milliseconds)
+{
+    const double before = processCpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return processCpuSeconds() - before;
+}
+
+// With the broker page built and nothing arriving, the page repaints nothing and costs what its
+// two timers cost (the one-second display pass and the highlight check): a page that measured
+// or wrote its hundred rows on every tick would cost several times as much. The bare timers
+// are measured in the same process just before, so a loaded machine slows both alike.
+TEST_F(BossaQuotationsTabTest, IdlePageCostsNoMoreThanItsTimers)
+{
+    constexpr int Window = 5000;
+    double bare = 0;
+    {
+        QTimer display;
+        QTimer highlights;
+        QObject::connect(&display, &QTimer::timeout, [] {});
+        QObject::connect(&highlights, &QTimer::timeout, [] {});
+        display.start(1000);
+        highlights.start(BossaQuotationsTab::HighlightCheckMs);
+        bare = cpuWhileIdle(Window);
+    }
     _Quotations.reset();
     std::vector<std::shared_ptr<Stock>> stocks;
     for (int i = 0; i < 100; ++i)
         stocks.push_back(std::make_shared<Stock>("", "WALOR" + std::to_string(i), "W" + std::to_string(i), "shrs"));
     _Database->setBossaUpdateStocksList(stocks);
     build();
+    _Page.bossaTabWidget->setCurrentWidget(_Page.bossaQuotationsTab);
     pumpGuiThread();
-    ASSERT_EQ(100, _Page.bossaQuotationsTab->stocksListTableWidget->rowCount());
-    QElapsedTimer wall;
-    wall.start();
-    const double before = processCpuSeconds();
-    QEventLoop loop;
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double used = processCpuSeconds() - before;
-    const double seconds = wall.elapsed() / 1000.0;
-    EXPECT_LT(used / seconds, 0.01) << used << " s of CPU in " << seconds << " s";
-    std::printf("idle broker page: %.4f s of processor time in %.1f s\n", used, seconds);
+    QTableWidget* table = _Page.bossaQuotationsTab->stocksListTableWidget;
+    ASSERT_EQ(100, table->rowCount());
+    ASSERT_TRUE(table->isVisible());
+    PaintCounter counter;
+    table->viewport()->installEventFilter(&counter);
+    const double page = cpuWhileIdle(Window);
+    table->viewport()->removeEventFilter(&counter);
+    EXPECT_EQ(0, counter.paints);
+    std::printf("idle broker page: %.4f s of processor time in %.1f s, bare timers %.4f s\n", page, Window / 1000.0,
+                bare);
+    // Half a millisecond per second of slack covers the scheduler's noise on an idle machine.
+    EXPECT_LT(page, 2 * bare + 0.0005 * Window / 1000.0) << "bare timers: " << bare << " s";
 }
 
 } // namespace
