@@ -3,6 +3,7 @@
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/SecureWebAccess.h"
+#include "view/widgets/LazyFileIcon.h"
 
 #include "ui_BrowserWidget.h"
 
@@ -28,9 +29,9 @@ BrowserWidget::BrowserWidget(QWidget* parent)
     , _Ui(std::make_unique<Ui::BrowserWidget>())
 {
     _Ui->setupUi(this);
-    _Ui->backwardButton->setIcon(QIcon(QStringLiteral("data/images/backward_button_icon.png")));
-    _Ui->forwardButton->setIcon(QIcon(QStringLiteral("data/images/forward_button_icon.png")));
-    _Ui->refreshButton->setIcon(QIcon(QStringLiteral("data/images/refresh_button_icon.png")));
+    _Ui->backwardButton->setIcon(lazyFileIcon(QStringLiteral("data/images/backward_button_icon.png")));
+    _Ui->forwardButton->setIcon(lazyFileIcon(QStringLiteral("data/images/forward_button_icon.png")));
+    _Ui->refreshButton->setIcon(lazyFileIcon(QStringLiteral("data/images/refresh_button_icon.png")));
     QWebView* view = _Ui->webView;
     connect(_Ui->backwardButton, &QToolButton::clicked, view, &QWebView::back);
     connect(_Ui->forwardButton, &QToolButton::clicked, view, &QWebView::forward);

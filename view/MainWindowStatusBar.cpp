@@ -5,6 +5,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
 #include "view/dialogs/UserLoginDialog.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "vuz/events/Messages.h"
 
 #include <QIcon>
@@ -37,7 +38,7 @@ QPushButton* authorsButton(QStatusBar* bar, const char* icon, QSize size, const 
 {
     auto* button = new QPushButton(QString(), bar);
     button->setMinimumSize(size);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setIcon(lazyFileIcon(QString::fromLatin1(icon)));
     button->setIconSize(size);
     button->setToolTip(QString::fromUtf8(tip));
     button->setMouseTracking(true);
@@ -97,7 +98,7 @@ void MainWindow::setConnectionStatus(int status)
     }
     if (!connectionStatusButton)
         return;
-    connectionStatusButton->setIcon(QIcon(QString::fromLatin1(icon)));
+    connectionStatusButton->setIcon(lazyFileIcon(QString::fromLatin1(icon)));
     connectionStatusButton->setToolTip(QString::fromUtf8(tip));
 }
 
@@ -152,7 +153,7 @@ void MainWindow::setPauseInformationDownload(bool checked)
     QPushButton* button = pauseInformationDownloadPushButton;
     const QSignalBlocker quiet(button);
     button->setChecked(checked);
-    button->setIcon(QIcon(QString::fromLatin1(checked ? "data/images/play_button_icon.png"
+    button->setIcon(lazyFileIcon(QString::fromLatin1(checked ? "data/images/play_button_icon.png"
                                                        : "data/images/pause_button_icon.png")));
     button->setToolTip(QString::fromUtf8(checked ? "Wznów pobieranie informacji" : "Wstrzymaj pobieranie informacji"));
 }

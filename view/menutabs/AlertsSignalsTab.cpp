@@ -10,6 +10,7 @@
 #include "view/dialogs/EditAlertDialog.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
 #include "view/menutabs/AlertsTableWidget.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
@@ -78,7 +79,7 @@ void AlertsSignalsTab::initialize()
     connect(page.alertsCurrentPortfolioComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &AlertsSignalsTab::portfolioChanged);
     connect(page.createAlertPushButton, &QPushButton::clicked, this, &AlertsSignalsTab::createAlertButtonClicked);
-    page.createAlertPushButton->setIcon(QIcon(QStringLiteral("data/images/add_circle.png")));
+    page.createAlertPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/add_circle.png")));
     _Sound = createAlertSoundPlayer();
     _SoundClock = MonotonicClock::milliseconds();
     _SoundClockStarted = true;

@@ -6,6 +6,7 @@
 #include "view/InformationTableWidget.h"
 #include "view/TableWidgetButton.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
+#include "view/widgets/LazyFileIcon.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -151,7 +152,7 @@ void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool sim
 
     for (int c = 0; c < count; ++c) {
         if (c == 0) {
-            const QIcon plot(QStringLiteral("data/images/plot_icon.png"));
+            const QIcon plot = lazyFileIcon(QStringLiteral("data/images/plot_icon.png"));
             for (int r = 0; r < rows; ++r) {
                 auto* cell = new QuotationTableWidgetItem();
                 cell->setIcon(plot);

@@ -4,6 +4,7 @@
 #include "utilities/ApplicationOptions.h"
 
 #include "ui_BooksPage.h"
+#include "view/widgets/LazyFileIcon.h"
 
 #include <QIcon>
 #include <QWebSettings>
@@ -21,9 +22,9 @@ BooksTab::~BooksTab() = default;
 void BooksTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
 {
     _Options = std::move(options);
-    _Page->booksBackwardToolButton->setIcon(QIcon(QStringLiteral("data/images/backward_button_icon.png")));
-    _Page->booksForwardToolButton->setIcon(QIcon(QStringLiteral("data/images/forward_button_icon.png")));
-    _Page->booksRefreshToolButton->setIcon(QIcon(QStringLiteral("data/images/refresh_button_icon.png")));
+    _Page->booksBackwardToolButton->setIcon(lazyFileIcon(QStringLiteral("data/images/backward_button_icon.png")));
+    _Page->booksForwardToolButton->setIcon(lazyFileIcon(QStringLiteral("data/images/forward_button_icon.png")));
+    _Page->booksRefreshToolButton->setIcon(lazyFileIcon(QStringLiteral("data/images/refresh_button_icon.png")));
     connect(_Page->booksBackwardToolButton, &QToolButton::clicked, this, &BooksTab::browserBack);
     connect(_Page->booksForwardToolButton, &QToolButton::clicked, this, &BooksTab::browserForward);
     connect(_Page->booksRefreshToolButton, &QToolButton::clicked, this, &BooksTab::browserReload);

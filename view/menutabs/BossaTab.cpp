@@ -11,6 +11,7 @@
 #include "view/dialogs/UpdateStocksListDialog.h"
 #include "view/menutabs/BossaQuotationsTab.h"
 #include "view/menutabs/CellTextWidths.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
@@ -67,7 +68,7 @@ void BossaTab::initialize(std::shared_ptr<QuotationDataServer> database, std::sh
     _Client->registerCallbacks();
 
     createCannotConnectOverlay();
-    _Page->nol3ConnectionStatusPushButton->setIcon(QIcon(QStringLiteral("data/images/connection_error_icon.png")));
+    _Page->nol3ConnectionStatusPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/connection_error_icon.png")));
     fastOrdersGroupSelectionChanged();
     _DisplayTimer.start(1000);
     _QuotationsTimer.start(10000);
@@ -80,7 +81,7 @@ void BossaTab::setupPages()
     QTabWidget* top = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
     if (top && top->indexOf(this) >= 0) {
         top->setTabText(top->indexOf(this), QString());
-        top->setTabIcon(top->indexOf(this), QIcon(QStringLiteral("data/images/bossa_tab_icon.png")));
+        top->setTabIcon(top->indexOf(this), lazyFileIcon(QStringLiteral("data/images/bossa_tab_icon.png")));
     }
     _UpdateStocksListDialog = std::make_shared<UpdateStocksListDialog>(_MainWindow);
     QTabWidget* tabs = _Page->bossaTabWidget;
@@ -164,12 +165,12 @@ void BossaTab::reconnectToNol3()
     _Client->connect();
     if (_Client->isConnected()) {
         _Client->addToFilter(_Database->getBossaUpdateStocksList(), 1);
-        _Page->nol3ConnectionStatusPushButton->setIcon(QIcon(QStringLiteral("data/images/connected_icon.png")));
+        _Page->nol3ConnectionStatusPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/connected_icon.png")));
         _Overlay->close();
         updateFastOrdersList();
         return;
     }
-    _Page->nol3ConnectionStatusPushButton->setIcon(QIcon(QStringLiteral("data/images/connection_error_icon.png")));
+    _Page->nol3ConnectionStatusPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/connection_error_icon.png")));
     SystemMessageBoxContent box;
     box.title = "Błąd połączenia";
     box.text = "Nie udało się podłączyć do Bossa NOL3:\n\n" + _Client->getLastError();

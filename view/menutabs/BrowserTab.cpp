@@ -9,6 +9,7 @@
 #include "view/widgets/BrowserWebView.h"
 
 #include "ui_BrowserPage.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "view/widgets/MnemonicText.h"
 
 #include <QGridLayout>
@@ -103,10 +104,10 @@ BrowserTab::~BrowserTab()
 void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
 {
     _Options = std::move(options);
-    _Page->browserGoToolButton->setIcon(QIcon("data/images/go_button_icon.png"));
-    _Page->browserForwardToolButton->setIcon(QIcon("data/images/forward_button_icon.png"));
-    _Page->browserBackwardToolButton->setIcon(QIcon("data/images/backward_button_icon.png"));
-    _Page->browserRefreshToolButton->setIcon(QIcon("data/images/refresh_button_icon.png"));
+    _Page->browserGoToolButton->setIcon(lazyFileIcon("data/images/go_button_icon.png"));
+    _Page->browserForwardToolButton->setIcon(lazyFileIcon("data/images/forward_button_icon.png"));
+    _Page->browserBackwardToolButton->setIcon(lazyFileIcon("data/images/backward_button_icon.png"));
+    _Page->browserRefreshToolButton->setIcon(lazyFileIcon("data/images/refresh_button_icon.png"));
 
     _NewPageShortcut = new QShortcut(QKeySequence::AddTab, this, nullptr, nullptr, Qt::WindowShortcut);
     _NewPageShortcut->setAutoRepeat(false);

@@ -6,6 +6,7 @@
 #include "utilities/UrlEncoding.h"
 #include "view/MainWindow.h"
 #include "view/widgets/AutoresizeTextEdit.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/Messages.h"
 
@@ -413,7 +414,7 @@ void CommunityTab::copyAction(bool)
 void CommunityTab::showNewMessageIcon()
 {
     if (QTabWidget* tabs = m_mainWindow ? m_mainWindow->optionsTabWidget : nullptr)
-        tabs->setTabIcon(tabs->indexOf(this), QIcon(QStringLiteral("data/images/chat_icon.png")));
+        tabs->setTabIcon(tabs->indexOf(this), lazyFileIcon(QStringLiteral("data/images/chat_icon.png")));
 }
 
 void CommunityTab::clearNewMessageIcon()

@@ -2,6 +2,7 @@
 
 #include "controller/InstrumentKind.h"
 #include "view/menutabs/QuotationTableFill.h"
+#include "view/widgets/LazyFileIcon.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
@@ -12,24 +13,24 @@
 using namespace Dazorez::QuotationTables;
 
 IndicesQuotationTableView::IndicesQuotationTableView(QWidget* parent)
-    : QTableWidget(parent), _PlotIcon("data/images/plot_icon.png")
+    : QTableWidget(parent), _PlotIcon(Dazorez::lazyFileIcon("data/images/plot_icon.png"))
 {
     setMouseTracking(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &IndicesQuotationTableView::quotationTableContextMenu);
 
-    _AddToWatchAction = new QAction(QIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
+    _AddToWatchAction = new QAction(Dazorez::lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
     connect(_AddToWatchAction, &QAction::triggered, this, &IndicesQuotationTableView::addToWatch);
-    _RemoveFromWatchAction = new QAction(QIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
+    _RemoveFromWatchAction = new QAction(Dazorez::lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
     connect(_RemoveFromWatchAction, &QAction::triggered, this, &IndicesQuotationTableView::removeFromWatch);
     _TechnicalAnalysisAction = new QAction(_PlotIcon, QString(), this);
     connect(_TechnicalAnalysisAction, &QAction::triggered, this, &IndicesQuotationTableView::goToTechnicalAnalysis);
     _AddToSetMenu = new QMenu(this);
-    _AddToSetMenu->setIcon(QIcon("data/images/add_to_set_icon.png"));
+    _AddToSetMenu->setIcon(Dazorez::lazyFileIcon("data/images/add_to_set_icon.png"));
     _AddToSetMapper = new QSignalMapper(this);
     connect(_AddToSetMapper, &QSignalMapper::mappedString, this, &IndicesQuotationTableView::addToSet);
     _RemoveFromSetMenu = new QMenu(this);
-    _RemoveFromSetMenu->setIcon(QIcon("data/images/remove_from_set_icon.png"));
+    _RemoveFromSetMenu->setIcon(Dazorez::lazyFileIcon("data/images/remove_from_set_icon.png"));
     _RemoveFromSetMapper = new QSignalMapper(this);
     connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, this, &IndicesQuotationTableView::removeFromSet);
 }

@@ -14,6 +14,7 @@
 #include "view/ShareProfileWebWidget.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -122,9 +123,9 @@ void InformationTab::setupWebViews(MainWindow* window, std::shared_ptr<Quotation
     _DownloadOverlay->close();
 
     ShareProfileWebWidget* profile = w.shareInformationWebView;
-    w.informationBrowserForwardToolButton->setIcon(QIcon(QStringLiteral("data/images/forward_button_icon.png")));
-    w.informationBrowserBackwardToolButton->setIcon(QIcon(QStringLiteral("data/images/backward_button_icon.png")));
-    w.informationBrowserRefreshToolButton->setIcon(QIcon(QStringLiteral("data/images/refresh_button_icon.png")));
+    w.informationBrowserForwardToolButton->setIcon(lazyFileIcon(QStringLiteral("data/images/forward_button_icon.png")));
+    w.informationBrowserBackwardToolButton->setIcon(lazyFileIcon(QStringLiteral("data/images/backward_button_icon.png")));
+    w.informationBrowserRefreshToolButton->setIcon(lazyFileIcon(QStringLiteral("data/images/refresh_button_icon.png")));
     connect(w.informationBrowserForwardToolButton, &QToolButton::clicked, profile, &QWebView::forward);
     connect(w.informationBrowserBackwardToolButton, &QToolButton::clicked, profile, &QWebView::back);
     connect(w.informationBrowserRefreshToolButton, &QToolButton::clicked, profile, &QWebView::reload);

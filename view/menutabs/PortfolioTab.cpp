@@ -22,6 +22,7 @@
 #include "view/dialogs/RemoveStopLossDialog.h"
 #include "view/dialogs/RemoveTakeProfitDialog.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
@@ -140,7 +141,7 @@ void PortfolioTab::listen(void (PortfolioTab::*handler)(Vuz::MessagePtr))
 void PortfolioTab::initialize()
 {
     Ui::PortfolioPage& page = *_Page;
-    page.profitPortfolioHelpPushButton->setIcon(QIcon("data/images/help_icon.png"));
+    page.profitPortfolioHelpPushButton->setIcon(lazyFileIcon("data/images/help_icon.png"));
     QTabWidget& pages = *page.defaultPortfolioSummaryTabWidget;
     // The statistics are not offered yet and the cash history only once a portfolio keeps cash;
     // the pages stay alive.
@@ -148,11 +149,11 @@ void PortfolioTab::initialize()
     pages.removeTab(pages.indexOf(page.cashOperationsLogTab));
     page.convertRIPushButton->hide();
     page.convertAllotmentCertPushButton->hide();
-    page.portfolioTaLinePlotPushButton->setIcon(QIcon("data/images/line_plot_icon.png"));
-    page.portfolioTaCandlestickPlotPushButton->setIcon(QIcon("data/images/candlestick_plot_icon.png"));
-    page.portfolioTaOhlcPlotPushButton->setIcon(QIcon("data/images/ohlc_plot_icon.png"));
-    page.portfolioExpandXAxisPushButton->setIcon(QIcon("data/images/expand_range_icon.png"));
-    page.portfolioContractXAxisPushButton->setIcon(QIcon("data/images/contract_range_icon.png"));
+    page.portfolioTaLinePlotPushButton->setIcon(lazyFileIcon("data/images/line_plot_icon.png"));
+    page.portfolioTaCandlestickPlotPushButton->setIcon(lazyFileIcon("data/images/candlestick_plot_icon.png"));
+    page.portfolioTaOhlcPlotPushButton->setIcon(lazyFileIcon("data/images/ohlc_plot_icon.png"));
+    page.portfolioExpandXAxisPushButton->setIcon(lazyFileIcon("data/images/expand_range_icon.png"));
+    page.portfolioContractXAxisPushButton->setIcon(lazyFileIcon("data/images/contract_range_icon.png"));
     // No value chart is drawn yet, so none can be out of date.
     page.updatePortfolioChartLabel->hide();
 

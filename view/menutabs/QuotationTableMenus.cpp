@@ -12,6 +12,7 @@
 #include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/QuotationTableView.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "view/widgets/MnemonicText.h"
 
 #include <QCursor>
@@ -71,7 +72,7 @@ void runQuotationMenu(QMenu& menu)
 
 void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const DataRow& group, const char* icon)
 {
-    auto* entry = new QAction(QIcon(icon), mnemonicSafe(QString::fromStdString(group["display_name"])), &submenu);
+    auto* entry = new QAction(lazyFileIcon(icon), mnemonicSafe(QString::fromStdString(group["display_name"])), &submenu);
     QObject::connect(entry, &QAction::triggered, &mapper, qOverload<>(&QSignalMapper::map));
     submenu.addAction(entry);
     mapper.setMapping(entry, QString::fromStdString(group["name"]));

@@ -6,6 +6,7 @@
 #include "utilities/WarsawTime.h"
 #include "view/menutabs/QuotationTableFill.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
+#include "view/widgets/LazyFileIcon.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -115,41 +116,41 @@ void logRowFailure(const std::string& text)
 
 } // namespace
 
-QuotationTableView::QuotationTableView(QWidget* parent) : QTableWidget(parent), _PlotIcon(kPlotIcon)
+QuotationTableView::QuotationTableView(QWidget* parent) : QTableWidget(parent), _PlotIcon(lazyFileIcon(kPlotIcon))
 {
     setMouseTracking(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &QuotationTableView::quotationTableContextMenu);
 
-    _AddToWatchAction = new QAction(QIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
+    _AddToWatchAction = new QAction(lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
     connect(_AddToWatchAction, &QAction::triggered, this, &QuotationTableView::addToWatch);
-    _RemoveFromWatchAction = new QAction(QIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
+    _RemoveFromWatchAction = new QAction(lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
     connect(_RemoveFromWatchAction, &QAction::triggered, this, &QuotationTableView::removeFromWatch);
     _TechnicalAnalysisAction = new QAction(_PlotIcon, QString(), this);
     connect(_TechnicalAnalysisAction, &QAction::triggered, this, &QuotationTableView::goToTechnicalAnalysis);
-    _InformationAction = new QAction(QIcon("data/images/information_icon.png"), QString(), this);
+    _InformationAction = new QAction(lazyFileIcon("data/images/information_icon.png"), QString(), this);
     connect(_InformationAction, &QAction::triggered, this, &QuotationTableView::goToInformation);
 
     _AddToSetMenu = new QMenu(this);
-    _AddToSetMenu->setIcon(QIcon("data/images/add_to_set_icon.png"));
+    _AddToSetMenu->setIcon(lazyFileIcon("data/images/add_to_set_icon.png"));
     _AddToSetMapper = new QSignalMapper(this);
     connect(_AddToSetMapper, &QSignalMapper::mappedString, this, &QuotationTableView::addToSet);
     _RemoveFromSetMenu = new QMenu(this);
-    _RemoveFromSetMenu->setIcon(QIcon("data/images/remove_from_set_icon.png"));
+    _RemoveFromSetMenu->setIcon(lazyFileIcon("data/images/remove_from_set_icon.png"));
     _RemoveFromSetMapper = new QSignalMapper(this);
     connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, this, &QuotationTableView::removeFromSet);
-    _MoveToSetAction = new QAction(QIcon("data/images/move_to_set_icon.png"), QString(), this);
+    _MoveToSetAction = new QAction(lazyFileIcon("data/images/move_to_set_icon.png"), QString(), this);
     connect(_MoveToSetAction, &QAction::triggered, this, &QuotationTableView::moveToSet);
 
     _AddToPortfolioMenu = new QMenu(this);
-    _AddToPortfolioMenu->setIcon(QIcon("data/images/add_to_portfolio_icon.png"));
+    _AddToPortfolioMenu->setIcon(lazyFileIcon("data/images/add_to_portfolio_icon.png"));
     _AddToPortfolioMapper = new QSignalMapper(this);
     connect(_AddToPortfolioMapper, &QSignalMapper::mappedString, this, &QuotationTableView::addToPortfolio);
     _RemoveFromPortfolioMenu = new QMenu(this);
-    _RemoveFromPortfolioMenu->setIcon(QIcon("data/images/remove_from_portfolio_icon.png"));
+    _RemoveFromPortfolioMenu->setIcon(lazyFileIcon("data/images/remove_from_portfolio_icon.png"));
     _RemoveFromPortfolioMapper = new QSignalMapper(this);
     connect(_RemoveFromPortfolioMapper, &QSignalMapper::mappedString, this, &QuotationTableView::removeFromPortfolio);
-    _MoveToPortfolioAction = new QAction(QIcon("data/images/move_to_portfolio_icon.png"), QString(), this);
+    _MoveToPortfolioAction = new QAction(lazyFileIcon("data/images/move_to_portfolio_icon.png"), QString(), this);
     connect(_MoveToPortfolioAction, &QAction::triggered, this, &QuotationTableView::moveToPortfolio);
 }
 

@@ -9,6 +9,7 @@
 #include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/QuotationTableMenus.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "view/widgets/MnemonicText.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ MainWindow* windowOf(QWidget* table)
 QMenu* keptSubmenu(QWidget* owner, const char* icon)
 {
     auto* menu = new QMenu(owner);
-    menu->setIcon(QIcon(icon));
+    menu->setIcon(lazyFileIcon(icon));
     return menu;
 }
 
@@ -56,13 +57,13 @@ SearchResultTableWidget::SearchResultTableWidget(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &SearchResultTableWidget::searchResultTableContextMenu);
 
-    _AddToWatchAction = new QAction(QIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
+    _AddToWatchAction = new QAction(lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
     connect(_AddToWatchAction, &QAction::triggered, this, &SearchResultTableWidget::addToWatch);
-    _RemoveFromWatchAction = new QAction(QIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
+    _RemoveFromWatchAction = new QAction(lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
     connect(_RemoveFromWatchAction, &QAction::triggered, this, &SearchResultTableWidget::removeFromWatch);
-    _TechnicalAnalysisAction = new QAction(QIcon(PlotIcon), QString(), this);
+    _TechnicalAnalysisAction = new QAction(lazyFileIcon(PlotIcon), QString(), this);
     connect(_TechnicalAnalysisAction, &QAction::triggered, this, &SearchResultTableWidget::goToTechnicalAnalysis);
-    _InformationAction = new QAction(QIcon("data/images/information_icon.png"), QString(), this);
+    _InformationAction = new QAction(lazyFileIcon("data/images/information_icon.png"), QString(), this);
     connect(_InformationAction, &QAction::triggered, this, &SearchResultTableWidget::goToInformation);
 
     _AddToSetMenu = keptSubmenu(this, "data/images/add_to_set_icon.png");
@@ -117,7 +118,7 @@ void SearchResultTableWidget::setResults(DataTablePtr results)
     }
 
     setSortingEnabled(false);
-    const QIcon plotIcon(PlotIcon);
+    const QIcon plotIcon = lazyFileIcon(PlotIcon);
     for (int c = 0; c < columns; ++c) {
         int width = InformationTableWidget::itemTextWidth(horizontalHeaderItem(c));
         bool headerWidest = true;

@@ -13,6 +13,7 @@
 #include "view/dialogs/ThrobberDialog.h"
 #include "view/menutabs/IndicatorSearchParameter.h"
 #include "view/menutabs/SearchResultTableWidget.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 
@@ -143,7 +144,7 @@ void SearchTab::initialize(MainWindow* window)
 
     w.searchQueryTabWidget->removeTab(w.searchQueryTabWidget->indexOf(w.dzsqlSearchTab));
 
-    const QIcon help(QStringLiteral("data/images/help_icon.png"));
+    const QIcon help = lazyFileIcon(QStringLiteral("data/images/help_icon.png"));
     for (QPushButton* button :
          {w.simpleSearchHelpPushButton, w.searchByIndicatorHelpPushButton, w.searchCandlesticksPatternsHelpPushButton})
         button->setIcon(help);

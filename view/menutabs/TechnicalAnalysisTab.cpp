@@ -9,6 +9,7 @@
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 
@@ -60,7 +61,7 @@ void selectText(QComboBox* combo, const QString& text)
 
 void setIcon(QAbstractButton* button, const char* file)
 {
-    button->setIcon(QIcon(QString("data/images/") + file));
+    button->setIcon(lazyFileIcon(QString("data/images/") + file));
 }
 
 void colourOverlay(QWidget* checkBox, const QColor& text, QWidget* edit, const QColor& background)

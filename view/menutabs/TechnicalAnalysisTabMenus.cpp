@@ -8,6 +8,7 @@
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
 #include "view/widgets/ContextMenuIndicatorSettingsWidget.h"
+#include "view/widgets/LazyFileIcon.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "view/widgets/MnemonicText.h"
 
@@ -35,7 +36,7 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 QMenu* makeSubmenu(const char* icon)
 {
     auto* menu = new QMenu();
-    menu->setIcon(QIcon(icon));
+    menu->setIcon(lazyFileIcon(icon));
     return menu;
 }
 
@@ -43,7 +44,7 @@ QMenu* makeSubmenu(const char* icon)
 // next opening deletes the previous ones.
 void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const char* icon, const DataRow& row)
 {
-    auto* action = new QAction(QIcon(icon), mnemonicSafe(text(row["display_name"])), &submenu);
+    auto* action = new QAction(lazyFileIcon(icon), mnemonicSafe(text(row["display_name"])), &submenu);
     QObject::connect(action, &QAction::triggered, &mapper, qOverload<>(&QSignalMapper::map));
     submenu.addAction(action);
     mapper.setMapping(action, text(row["name"]));
@@ -76,9 +77,9 @@ void TechnicalAnalysisTab::createContextMenuActions()
         connect(getIndicatorChart(index), &QWidget::customContextMenuRequested, this,
                 &TechnicalAnalysisTab::shareIndicatorChartContextMenu);
 
-    _AddToWatchAction = new QAction(QIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
+    _AddToWatchAction = new QAction(lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
     connect(_AddToWatchAction, &QAction::triggered, &w, &MainWindow::addToWatch);
-    _RemoveFromWatchAction = new QAction(QIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
+    _RemoveFromWatchAction = new QAction(lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
     connect(_RemoveFromWatchAction, &QAction::triggered, &w, &MainWindow::removeFromWatch);
     _RemoveSelectedMarkersAction = new QAction(this);
     connect(_RemoveSelectedMarkersAction, &QAction::triggered, &w, &MainWindow::removeSelectedMarkers);
@@ -88,9 +89,9 @@ void TechnicalAnalysisTab::createContextMenuActions()
     connect(checkBoxOf(_ShowStopLossAction), &QCheckBox::toggled, this, &TechnicalAnalysisTab::showHideStopLoss);
     _ShowPriceRibbonAction = makeCheckBoxAction("Pokaż wstęgę zakresu cen", this);
     connect(checkBoxOf(_ShowPriceRibbonAction), &QCheckBox::toggled, this, &TechnicalAnalysisTab::showHidePriceRibbon);
-    _InformationAction = new QAction(QIcon("data/images/information_icon.png"), QString(), this);
+    _InformationAction = new QAction(lazyFileIcon("data/images/information_icon.png"), QString(), this);
     connect(_InformationAction, &QAction::triggered, &w, &MainWindow::goToInformation);
-    _DownloadWholeChartAction = new QAction(QIcon("data/images/refresh_icon.png"), QString(), this);
+    _DownloadWholeChartAction = new QAction(lazyFileIcon("data/images/refresh_icon.png"), QString(), this);
     connect(_DownloadWholeChartAction, &QAction::triggered, &w, &MainWindow::downloadWholeChart);
 
     _AddToSetMenu = makeSubmenu("data/images/add_to_set_icon.png");
@@ -99,7 +100,7 @@ void TechnicalAnalysisTab::createContextMenuActions()
     _RemoveFromSetMenu = makeSubmenu("data/images/remove_from_set_icon.png");
     _RemoveFromSetMapper = new QSignalMapper(this);
     connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, &w, &MainWindow::removeFromSet);
-    _MoveToSetAction = new QAction(QIcon("data/images/move_to_set_icon.png"), QString(), this);
+    _MoveToSetAction = new QAction(lazyFileIcon("data/images/move_to_set_icon.png"), QString(), this);
     connect(_MoveToSetAction, &QAction::triggered, &w, &MainWindow::moveToSet);
 
     _AddToPortfolioMenu = makeSubmenu("data/images/add_to_portfolio_icon.png");
@@ -108,12 +109,12 @@ void TechnicalAnalysisTab::createContextMenuActions()
     _RemoveFromPortfolioMenu = makeSubmenu("data/images/remove_from_portfolio_icon.png");
     _RemoveFromPortfolioMapper = new QSignalMapper(this);
     connect(_RemoveFromPortfolioMapper, &QSignalMapper::mappedString, &w, &MainWindow::removeFromPortfolio);
-    _MoveToPortfolioAction = new QAction(QIcon("data/images/move_to_portfolio_icon.png"), QString(), this);
+    _MoveToPortfolioAction = new QAction(lazyFileIcon("data/images/move_to_portfolio_icon.png"), QString(), this);
     connect(_MoveToPortfolioAction, &QAction::triggered, &w, &MainWindow::moveToPortfolio);
 
     _IndicatorSettingsAction = new QWidgetAction(this);
     _IndicatorSettingsAction->setDefaultWidget(new ContextMenuIndicatorSettingsWidget());
-    _IndicatorHelpAction = new QAction(QIcon("data/images/help_icon.png"), QString(), this);
+    _IndicatorHelpAction = new QAction(lazyFileIcon("data/images/help_icon.png"), QString(), this);
     _IndicatorHelpMapper = new QSignalMapper(this);
     connect(_IndicatorHelpAction, &QAction::triggered, _IndicatorHelpMapper, qOverload<>(&QSignalMapper::map));
     connect(_IndicatorHelpMapper, &QSignalMapper::mappedString, this, &TechnicalAnalysisTab::openIndicatorHelp);

@@ -3,6 +3,7 @@
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
+#include "view/widgets/LazyFileIcon.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -84,16 +85,16 @@ PortfolioTableView::PortfolioTableView(QWidget* parent) : QTableWidget(parent)
     setMouseTracking(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     _ContextMenu = new QMenu(this);
-    _AddToWatch = _ContextMenu->addAction(QIcon("data/images/add_to_watchlist_icon.png"),
+    _AddToWatch = _ContextMenu->addAction(lazyFileIcon("data/images/add_to_watchlist_icon.png"),
                                           QString::fromUtf8("Dodaj do listy obserwowanych"));
-    _RemoveFromWatch = _ContextMenu->addAction(QIcon("data/images/remove_from_watchlist_icon.png"),
+    _RemoveFromWatch = _ContextMenu->addAction(lazyFileIcon("data/images/remove_from_watchlist_icon.png"),
                                                QString::fromUtf8("Usuń z listy obserwowanych"));
     _ContextMenu->addSeparator();
-    _MoveToPortfolio = _ContextMenu->addAction(QIcon("data/images/move_to_portfolio_icon.png"),
+    _MoveToPortfolio = _ContextMenu->addAction(lazyFileIcon("data/images/move_to_portfolio_icon.png"),
                                                QString::fromUtf8("Przenieś do innego portfela"));
     _ContextMenu->addSeparator();
-    _Plot = _ContextMenu->addAction(QIcon("data/images/plot_icon.png"), QString::fromUtf8("Pokaż wykres"));
-    _Information = _ContextMenu->addAction(QIcon("data/images/information_icon.png"),
+    _Plot = _ContextMenu->addAction(lazyFileIcon("data/images/plot_icon.png"), QString::fromUtf8("Pokaż wykres"));
+    _Information = _ContextMenu->addAction(lazyFileIcon("data/images/information_icon.png"),
                                            QString::fromUtf8("Pokaż informacje"));
     connect(this, &QWidget::customContextMenuRequested, this, &PortfolioTableView::showContextMenu);
     connect(_AddToWatch, &QAction::triggered, this, &PortfolioTableView::addToWatch);
