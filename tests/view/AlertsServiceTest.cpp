@@ -120,6 +120,9 @@ protected:
 TEST_F(AlertsServiceTest, DownloadedQuotationsFireAStoredAlert)
 {
     // The lists and a first set of quotations, so that the share exists; then the quotations go.
+    // Only the service's quotations are looked at: another test of this program may have stored
+    // some of its own for an instrument the service does not serve, which no refresh brings again.
+    _Database->query(__LINE__, "DELETE FROM shares_intraday_quotations;");
     ASSERT_TRUE(refreshShares());
     const DataTablePtr quoted = _Database->query(
         __LINE__, "SELECT s.name AS name, s.ticker AS ticker FROM shares AS s JOIN shares_intraday_quotations AS q "

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QLocale>
 
+#include <algorithm>
 #include <ctime>
 #include <set>
 
@@ -244,6 +245,45 @@ TEST_F(BossaQuotationsTabTest, HighlightsEndTwoSecondsAfterTheChange)
     EXPECT_EQ(QColor(255, 230, 230), background("MAKLER BETA", BidVolume));
     EXPECT_TRUE(table()->item(rowOf("MAKLER BETA"), BidLimit)->font().bold());
     EXPECT_FALSE(table()->item(rowOf("MAKLER BETA"), BidVolume)->font().bold());
+}
+
+// Between highlights the tab keeps only its second's batch running, nothing looking at highlights.
+TEST_F(BossaQuotationsTabTest, HighlightsAreLookedAtOnlyWhileAnyIsShown)
+{
+    DrivenMonotonicClockScope clock;
+    const auto runningIntervals = [this] {
+        std::vector<int> intervals;
+        for (const QTimer* timer : _Quotations->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            if (timer->isActive())
+                intervals.push_back(timer->interval());
+        std::sort(intervals.begin(), intervals.end());
+        return intervals;
+    };
+    const std::vector<int> idle{1000};
+    const std::vector<int> highlighting{100, 1000};
+    list({{"MAKLER BETA", "MKB"}, {"MAKLER GAMMA", "MKG"}});
+    EXPECT_EQ(idle, runningIntervals());
+
+    apply({Record("MAKLER BETA").last(11.0).snapshot(10.0f)});
+    apply({Record("MAKLER BETA").last(11.5).snapshot(10.0f)});
+    EXPECT_EQ(highlighting, runningIntervals());
+    MonotonicClock::advance(1000);
+    apply({Record("MAKLER GAMMA").last(12.0).snapshot(10.0f)});
+    MonotonicClock::advance(1000);
+    _Quotations->idleFunction();
+    EXPECT_FALSE(highlighted("MAKLER BETA", Last));
+    EXPECT_TRUE(highlighted("MAKLER GAMMA", Last));
+    EXPECT_EQ(highlighting, runningIntervals()) << "one highlight left";
+    MonotonicClock::advance(1000);
+    _Quotations->idleFunction();
+    EXPECT_FALSE(highlighted("MAKLER GAMMA", Last));
+    EXPECT_EQ(idle, runningIntervals());
+
+    // A new list takes the highlighted cells, and the looking, along.
+    apply({Record("MAKLER BETA").last(13.0).snapshot(10.0f)});
+    EXPECT_EQ(highlighting, runningIntervals());
+    list({{"MAKLER GAMMA", "MKG"}});
+    EXPECT_EQ(idle, runningIntervals());
 }
 
 TEST_F(BossaQuotationsTabTest, UnchangedValuesAreNotHighlighted)

@@ -47,6 +47,11 @@ protected:
         for (const char* name : {"KGHM", "PKNORLEN", "ŻYWIEC"})
             _Server->query(__LINE__, std::string("INSERT INTO shares( name, ticker ) SELECT '") + name
                                          + "', 'T' WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = '" + name + "' );");
+        // The names the files give for instruments the database lacks are not stored, whatever
+        // another test of this program stored under them.
+        for (const char* table : {"shares", "newconnect_shares"})
+            for (const char* name : {"NIEZNANA", "KGHMPOLSKAMIEDŹ"})
+                _Server->query(__LINE__, std::string("DELETE FROM ") + table + " WHERE name = ?;", {name});
         ApplicationOptions::instance()->set("commission", "0.39");
         ApplicationOptions::instance()->set("min_commission", "5");
         _Portfolio = _Server->addPortfolio("Portfel historii", "");

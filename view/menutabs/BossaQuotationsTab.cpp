@@ -114,7 +114,8 @@ BossaQuotationsTab::BossaQuotationsTab(QWidget* parent)
     connect(&_DisplayTimer, &QTimer::timeout, this, &BossaQuotationsTab::displayNolSecurityInfo);
     connect(&_IdleTimer, &QTimer::timeout, this, &BossaQuotationsTab::idleFunction);
     _DisplayTimer.start(1000);
-    _IdleTimer.start(HighlightCheckMs);
+    // Started by the first highlight, stopped once the last one has ended.
+    _IdleTimer.setInterval(HighlightCheckMs);
 
     setName("BossaQuotationsTab");
     Vuz::Engine* engine = Vuz::Engine::instance();
@@ -167,6 +168,7 @@ void BossaQuotationsTab::reloadStocksList()
     const DataTablePtr list = database()->getBossaUpdateStocksList();
     // The cells go with the rows; highlights must not outlive them.
     _Highlights.clear();
+    _IdleTimer.stop();
     const int rows = list ? int(list->size()) : 0;
     if (rows == 0) {
         if (stocksListTableWidget->rowCount() > 0)
@@ -312,8 +314,11 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::in
         cell->setData(ValueRole, value);
         const bool textChanged = cell->setTextQuietly(text);
         const bool backgroundChanged = highlight && cell->setBackgroundQuietly(paintOf(column)->highlight);
-        if (highlight)
+        if (highlight) {
             _Highlights.push_back(Highlight{cell, column, now});
+            if (!_IdleTimer.isActive())
+                _IdleTimer.start();
+        }
         // The cell's new text and highlight in one notice: a full feed rewrites most cells every second.
         if (textChanged || backgroundChanged)
             cell->tellView(textChanged ? (backgroundChanged ? LiveTableCell::TextAndBackgroundRoles : LiveTableCell::TextRoles)
@@ -374,6 +379,8 @@ void BossaQuotationsTab::clearExpiredHighlights()
 void BossaQuotationsTab::idleFunction()
 {
     clearExpiredHighlights();
+    if (_Highlights.empty())
+        _IdleTimer.stop();
 }
 
 void BossaQuotationsTab::resizeColumns()

@@ -31,8 +31,8 @@ class BossaQuotationsTab : public QWidget, public Ui::BossaQuotationsTab, public
     Q_OBJECT
 public:
     static constexpr int HighlightMs = 2000;
-    // How often highlights are looked at: a highlight ends between 2000 and 2100 ms after it began,
-    // and a tab with nothing to do wakes ten times a second only.
+    // How often highlights are looked at while any is shown: a highlight ends between 2000 and
+    // 2100 ms after it began. A tab with no highlight does not look at all.
     static constexpr int HighlightCheckMs = 100;
 
     explicit BossaQuotationsTab(QWidget* parent = nullptr);
@@ -70,8 +70,9 @@ private:
 
     std::vector<std::shared_ptr<NolSecurityInfo>> _Pending;
     QMutex _PendingMutex;
-    QTimer _DisplayTimer;
-    QTimer _IdleTimer;
+    // Children of the tab, so that what the tab keeps running can be seen from outside.
+    QTimer _DisplayTimer{this};
+    QTimer _IdleTimer{this};
     // Oldest first: every highlight lasts as long, so they end in the order they began.
     std::deque<Highlight> _Highlights;
     std::shared_ptr<QuotationDataServer> _Database;
