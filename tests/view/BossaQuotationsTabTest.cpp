@@ -505,20 +505,17 @@ double cpuWhileIdle(int milliseconds)
 }
 
 // With the broker page built and nothing arriving, the page repaints nothing and costs what its
-// two timers cost (the one-second display pass and the highlight check): a page that measured
-// or wrote its hundred rows on every tick would cost several times as much. The bare timers
-// are measured in the same process just before, so a loaded machine slows both alike.
+// one-second display timer costs (no highlight is shown, so none is looked at): a page that
+// measured or wrote its hundred rows on every tick would cost several times as much. The bare
+// timer is measured in the same process just before, so a loaded machine slows both alike.
 TEST_F(BossaQuotationsTabTest, IdlePageCostsNoMoreThanItsTimers)
 {
     constexpr int Window = 5000;
     double bare = 0;
     {
         QTimer display;
-        QTimer highlights;
         QObject::connect(&display, &QTimer::timeout, [] {});
-        QObject::connect(&highlights, &QTimer::timeout, [] {});
         display.start(1000);
-        highlights.start(BossaQuotationsTab::HighlightCheckMs);
         bare = cpuWhileIdle(Window);
     }
     _Quotations.reset();
@@ -537,10 +534,10 @@ TEST_F(BossaQuotationsTabTest, IdlePageCostsNoMoreThanItsTimers)
     const double page = cpuWhileIdle(Window);
     table->viewport()->removeEventFilter(&counter);
     EXPECT_EQ(0, counter.paints);
-    std::printf("idle broker page: %.4f s of processor time in %.1f s, bare timers %.4f s\n", page, Window / 1000.0,
+    std::printf("idle broker page: %.4f s of processor time in %.1f s, bare timer %.4f s\n", page, Window / 1000.0,
                 bare);
     // Half a millisecond per second of slack covers the scheduler's noise on an idle machine.
-    EXPECT_LT(page, 2 * bare + 0.0005 * Window / 1000.0) << "bare timers: " << bare << " s";
+    EXPECT_LT(page, 2 * bare + 0.0005 * Window / 1000.0) << "bare timer: " << bare << " s";
 }
 
 } // namespace
