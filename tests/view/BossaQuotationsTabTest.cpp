@@ -5,6 +5,7 @@
 #include "view/menutabs/BossaQuotationsTab.h"
 #include "vuz/events/ServiceEvents.h"
 
+#include "support/Sanitizers.h"
 #include "support/Screenshot.h"
 
 #include <QElapsedTimer>
@@ -442,6 +443,8 @@ double processCpuSeconds()
 // With the broker page built and nothing arriving, the program's time goes elsewhere.
 TEST_F(BossaQuotationsTabTest, IdlePageCostsUnderOnePercentOfACore)
 {
+    if (sanitizerBuild())
+        GTEST_SKIP() << "a sanitizer's instrumented code is no measure of the program's processor time";
     _Quotations.reset();
     std::vector<std::shared_ptr<Stock>> stocks;
     for (int i = 0; i < 100; ++i)
