@@ -1,5 +1,7 @@
 #include "platform/ProcessMemory.h"
 
+#include "support/Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -8,34 +10,14 @@
 #include <memory>
 
 using namespace Dazorez;
-
-namespace {
-
-// AddressSanitizer and ThreadSanitizer bring an allocator of their own in place of the C library's:
-// mallopt() and mallinfo2() then speak of a heap the program no longer allocates from.
-constexpr bool sanitizerAllocator()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
-} // namespace
+using Dazorez::Testing::sanitizerBuild;
 
 // An indicator's output over a long series (here 4 MiB, a million values) must come from the heap,
 // not from a mapping of its own, and what it frees must stay there for the next calculation instead
 // of being handed back and faulted in afresh.
 TEST(ProcessMemoryTest, LargeBlocksComeFromTheHeapAndStayWhenFreed)
 {
-    if (sanitizerAllocator())
+    if (sanitizerBuild())
         GTEST_SKIP() << "the C library's allocator is replaced by the sanitizer's";
     keepFreedMemory();
     const std::size_t size = 4u << 20;

@@ -1088,6 +1088,9 @@ void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, cons
     const int edge = static_cast<int>(canvasRect.right());
     for (int level = 0; level < LevelCount; ++level) {
         const double price = levelPrice(level, sample(0).y(), sample(2).y());
+        // A level at or below zero has no place on a logarithmic price axis.
+        if (!std::isfinite(yMap.transform(price)))
+            continue;
         const int y = pixel(yMap, price);
         const QString text = levelText(level, price);
         painter->setPen(levelPen(*_Style));

@@ -6,6 +6,7 @@
 
 #include "model/QuotationData.h"
 #include "model/UserMarkerRecord.h"
+#include "view/charts/LogScale.h"
 #include "view/charts/UserMarker.h"
 
 #include <qwt_plot.h>
@@ -741,6 +742,38 @@ TEST(UserMarkerLabels, FibonacciZonesGrowByFibonacciNumbers)
         EXPECT_EQ(FibonacciTimeZone::zoneOffset(line), offsets[line]) << line;
         EXPECT_EQ(FibonacciTimeZone::zoneLabel(line), labels[line]) << line;
     }
+}
+
+// On a logarithmic price axis from 1 to 1000 (price p at pixel 300 - 100 log10 p) a retracement from
+// point 0 at 10.00 to point 2 at 100.00 has its levels at 100 - 90 r: the eight up to 100 % lie on
+// the axis, the six beyond it at or below zero have no pixel and are left out.
+TEST(UserMarkerDrawing, RetracementLevelsBelowZeroAreLeftOutOnALogarithmicAxis)
+{
+    FixedPlot plot;
+    plot.setAxisScaleEngine(QwtPlot::yRight, new LogScale);
+    plot.setAxisScale(QwtPlot::yRight, 1, 1000);
+    plot.replot();
+    const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
+    ASSERT_NEAR(yMap.transform(10), 200.0, 1e-9);
+
+    auto marker = drawn(Kinds[3], plot, QPointF(10, 10), QPointF(20, 100));
+    ASSERT_DOUBLE_EQ(marker->getCtrlPoint(0).y(), 10.0);
+    ASSERT_DOUBLE_EQ(marker->getCtrlPoint(2).y(), 100.0);
+    QImage image(401, 301, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        marker->plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
+    }
+    // The levels run from pixel 40 (bar 10) for 3 x 40 pixels, their labels at the right end;
+    // column 50 crosses the lines alone.
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(50, y) == QColor(160, 0, 160))
+            rows.push_back(y);
+    // 300 - 100 log10(100 - 90 r) for r = 0, 0.236, 0.382, 0.5, 0.618, 0.786, 0.886 and 1.
+    EXPECT_EQ(rows, (std::vector<int>{100, 110, 118, 126, 135, 153, 169, 200}));
 }
 
 // ----- clones -----
