@@ -369,6 +369,22 @@ TEST_F(BossaFastOrdersTest, ColumnsFitTheirWidestTextAfterEachBatch)
     EXPECT_EQ(table->columnWidth(BidVol), headerWidth + 20);
 }
 
+// A batch that leaves a column's cells alone still fits the column to a text written in between.
+TEST_F(BossaFastOrdersTest, ColumnFitsACellRewrittenBetweenBatches)
+{
+    listed({{"ALFAPOL", "ALF"}});
+    const int row = rowOf("ALFAPOL");
+    QTableWidget* table = _Page->fastOrdersTableWidget;
+    apply({snapshot("ALFAPOL", bidAsk(10.0, 5, 10.5, 10))});
+    QTableWidgetItem* result = table->item(row, Result);
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+    result->setText(wide);
+    // Without a held position the batch writes no result.
+    apply({snapshot("ALFAPOL", bidAsk(10.0, 6, 10.5, 10))});
+    ASSERT_EQ(result->text(), wide);
+    EXPECT_EQ(table->columnWidth(Result), QFontMetrics(result->font()).horizontalAdvance(wide) + 14);
+}
+
 TEST_F(BossaFastOrdersTest, SortedByALiveColumnEverySecurityKeepsItsOwnValues)
 {
     listed({{"ALFAPOL", "ALF"}, {"BETAMED", "BTM"}});

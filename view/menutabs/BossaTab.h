@@ -4,6 +4,7 @@
 #include "utilities/Clock.h"
 #include "vuz/Receiver.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ struct BossaOrder;
 class BossaOrderCondition;
 class CannotConnectToBossaNolOverlay;
 class CellTextWidths;
+class ChangedColumns;
 class Nol3Client;
 class NolSecurityInfo;
 class QuotationDataServer;
@@ -190,9 +193,18 @@ private:
     void updateSellQuantity(int row, const NolSecurityInfo& info);
     void updateSellResult(int row, const NolSecurityInfo& info);
     void updateBuyQuantity(int row, const NolSecurityInfo& info);
+    // A broker position as the quantities and the result of a sale read it, its texts parsed once.
+    struct HeldPosition
+    {
+        // -1 when the amount cannot be read.
+        int amount = -1;
+        bool averageRead = false;
+        float average = 0.0f;
+    };
     int getHeldAmount(int row);
-    std::shared_ptr<::DataTable> heldPositionOf(int row, std::shared_ptr<BossaAccount>* account);
-    std::shared_ptr<::DataTable> readHeldPosition(int row, std::shared_ptr<BossaAccount>* account);
+    // False when the row's security has no position in the chosen account's portfolio.
+    bool heldPositionOf(int row, HeldPosition* position);
+    bool readHeldPosition(int row, HeldPosition* position);
     // The commission on a value by the options; throws when they cannot be read.
     float commissionOn(float value);
     // Where a batch notes that its live cells changed quietly; null outside a batch.
@@ -201,15 +213,28 @@ private:
     QTableWidgetItem* fastOrdersCell(int row, int column);
     void watchHeldPositions();
 
-    // A security's broker position is read once and kept until a portfolio's content changes;
-    // the source of a listed name is read once while its row exists.
-    std::map<std::string, std::shared_ptr<::DataTable>> _HeldPositions;
+    // A security's broker position is read once and kept until a portfolio's content changes, by
+    // the account's number and the name its row shows (nullopt when it holds none); the source of a
+    // listed name is read once while its row exists.
+    std::map<std::string, QHash<QString, std::optional<HeldPosition>>> _HeldPositions;
     std::map<std::string, std::string> _FastOrdersSources;
     std::unique_ptr<Vuz::Receiver> _HeldPositionsWatch;
     std::unique_ptr<CellTextWidths> _FastOrdersWidths;
+    // The columns whose cells' widths may have changed since the last width pass, and the widths
+    // that pass gave them for the rows and the fonts it measured.
+    const std::shared_ptr<ChangedColumns>& fastOrdersWidthChanges();
+    std::shared_ptr<ChangedColumns> _FastOrdersChangedColumns;
+    std::vector<int> _FastOrdersColumnWidths;
+    int _FastOrdersWidthRows = -1;
+    unsigned _FastOrdersWidthGeneration = 0;
     // What every row of the batch being applied reads alike; null between batches.
     struct FastOrdersBatch;
     FastOrdersBatch* _FastOrdersBatch = nullptr;
+    // The rows of the names, case-folded (the first row of a name), kept while every row shows the
+    // name it showed when they were found.
+    QHash<QString, int> _FastOrdersRows;
+    std::vector<std::optional<QString>> _FastOrdersRowNames;
+    void findFastOrdersRows();
 };
 
 } // namespace Dazorez

@@ -15,6 +15,7 @@
 #include "platform/SystemMessageBox.h"
 #include "view/TableWidgetButton.h"
 #include "view/menutabs/BossaFastOrdersColumns.h"
+#include "view/menutabs/CellTextWidths.h"
 #include "view/menutabs/LiveTableCell.h"
 
 #include <QGridLayout>
@@ -44,11 +45,13 @@ void refuse(const char* text)
     SystemMessageBox::show(box);
 }
 
-QTableWidgetItem* plainCell(QTableWidget* table, int row, int column)
+QTableWidgetItem* plainCell(QTableWidget* table, int row, int column, const std::shared_ptr<ChangedColumns>& widthChanges)
 {
     QTableWidgetItem* cell = table->item(row, column);
     if (!cell) {
-        cell = new LiveTableCell(ValueRole);
+        auto* live = new LiveTableCell(ValueRole);
+        live->noteWidthChangesIn(widthChanges, column);
+        cell = live;
         table->setItem(row, column, cell);
     }
     cell->setFlags(Qt::NoItemFlags);
@@ -81,6 +84,7 @@ QTableWidgetItem* BossaTab::fastOrdersCell(int row, int column)
     if (QTableWidgetItem* cell = table->item(row, column))
         return cell;
     auto* cell = new LiveTableCell(ValueRole);
+    cell->noteWidthChangesIn(fastOrdersWidthChanges(), column);
     cell->setFlags(Qt::NoItemFlags);
     cell->setForeground(Qt::black);
     cell->setTextAlignment(column == TimeColumn || column == SellResultColumn ? CentreAlignment : NumberAlignment);
@@ -141,12 +145,12 @@ void BossaTab::updateFastOrdersList()
 void BossaTab::setFastOrdersRow(int row, const QString& name, const QString& ticker, const QString& source, bool deletable)
 {
     QTableWidget* table = _Page->fastOrdersTableWidget;
-    QTableWidgetItem* cell = plainCell(table, row, NameColumn);
+    QTableWidgetItem* cell = plainCell(table, row, NameColumn, fastOrdersWidthChanges());
     cell->setText(name);
     QFont bold = cell->font();
     bold.setWeight(75);
     cell->setFont(bold);
-    cell = plainCell(table, row, TickerColumn);
+    cell = plainCell(table, row, TickerColumn, fastOrdersWidthChanges());
     cell->setText(ticker);
     cell->setTextAlignment(CentreAlignment);
 

@@ -23,11 +23,13 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMutexLocker>
 #include <QTableWidgetItem>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace Dazorez {
@@ -158,14 +160,76 @@ struct BossaTab::FastOrdersBatch
         return _HighlightStart;
     }
 
+    // How a one-click order's quantity is chosen, as the page's fields read for the batch.
+    struct QuantityRule
+    {
+        enum Kind { None, Automatic, Fixed, All };
+        Kind kind = None;
+        // Automatic: the value was read (and is less the commission when asked); fixed: the quantity was read.
+        bool read = false;
+        // Automatic: the commission to leave could not be computed.
+        bool commissionUnreadable = false;
+        float value = 0.0f;
+        int fixed = 0;
+    };
+
+    const QuantityRule& sellRule()
+    {
+        if (!_SellRuleRead) {
+            const Ui::BossaPage& page = *_Tab._Page;
+            readRule(&_SellRule, page.automaticalSellAmountRadioButton->isChecked(), page.maxSellValueLineEdit,
+                     page.sellCalcWithCommissionCheckBox->isChecked(), page.fixedSellAmountRadioButton->isChecked(),
+                     page.fixedSellAmountLineEdit, page.sellAllRadioButton->isChecked());
+            _SellRuleRead = true;
+        }
+        return _SellRule;
+    }
+
+    const QuantityRule& buyRule()
+    {
+        if (!_BuyRuleRead) {
+            const Ui::BossaPage& page = *_Tab._Page;
+            readRule(&_BuyRule, page.automaticalBuyAmountRadioButton->isChecked(), page.maxBuyValueLineEdit,
+                     page.buyCalcWithCommissionCheckBox->isChecked(), page.fixedBuyAmountRadioButton->isChecked(),
+                     page.fixedBuyAmountLineEdit, false);
+            _BuyRuleRead = true;
+        }
+        return _BuyRule;
+    }
+
     // The position that the row's sell quantity and sale result both read.
     int positionRow = -1;
-    std::shared_ptr<BossaAccount> positionAccount;
-    DataTablePtr position;
+    bool positionHeld = false;
+    HeldPosition position;
 
 private:
+    void readRule(QuantityRule* rule, bool automatic, const QLineEdit* value, bool withCommission, bool fixed,
+                  const QLineEdit* quantity, bool all)
+    {
+        if (automatic) {
+            rule->kind = QuantityRule::Automatic;
+            rule->value = value->text().toFloat(&rule->read);
+            if (rule->read && withCommission) {
+                try {
+                    rule->value -= commission(rule->value);
+                } catch (const std::exception&) {
+                    rule->commissionUnreadable = true;
+                }
+            }
+        } else if (fixed) {
+            rule->kind = QuantityRule::Fixed;
+            rule->fixed = quantity->text().toInt(&rule->read, 10);
+        } else if (all) {
+            rule->kind = QuantityRule::All;
+        }
+    }
+
     enum State { Unread, Read, Unreadable };
     BossaTab& _Tab;
+    bool _SellRuleRead = false;
+    bool _BuyRuleRead = false;
+    QuantityRule _SellRule;
+    QuantityRule _BuyRule;
     bool _AccountRead = false;
     std::shared_ptr<BossaAccount> _Account;
     State _Commission = Unread;
@@ -182,7 +246,7 @@ namespace {
 class HeldPositionsWatch : public Vuz::Receiver
 {
 public:
-    explicit HeldPositionsWatch(std::map<std::string, DataTablePtr>& positions) : _Positions(positions)
+    explicit HeldPositionsWatch(std::function<void()> forget) : _Forget(std::move(forget))
     {
         setName("BossaTabHeldPositions");
         Vuz::Engine* engine = Vuz::Engine::instance();
@@ -193,9 +257,9 @@ public:
     }
 
 private:
-    void onPortfolioContentChanged(Vuz::MessagePtr) { _Positions.clear(); }
+    void onPortfolioContentChanged(Vuz::MessagePtr) { _Forget(); }
 
-    std::map<std::string, DataTablePtr>& _Positions;
+    std::function<void()> _Forget;
 };
 
 } // namespace
@@ -203,7 +267,7 @@ private:
 void BossaTab::watchHeldPositions()
 {
     if (!_HeldPositionsWatch)
-        _HeldPositionsWatch = std::make_unique<HeldPositionsWatch>(_HeldPositions);
+        _HeldPositionsWatch = std::make_unique<HeldPositionsWatch>([this] { _HeldPositions.clear(); });
 }
 
 void BossaTab::onNolSecurityInfoChanged(Vuz::MessagePtr message)
@@ -233,15 +297,10 @@ void BossaTab::displayNolSecurityInfo()
     FastOrdersBatch once(*this);
     _FastOrdersBatch = &once;
     if (!batch.empty()) {
-        // A security is found by its name, whatever its letters' case; the first such row.
-        QHash<QString, int> rows;
-        for (int row = table->rowCount() - 1; row >= 0; --row) {
-            if (const QTableWidgetItem* name = table->item(row, NameColumn))
-                rows.insert(name->text().toCaseFolded(), row);
-        }
+        findFastOrdersRows();
         for (const auto& info : batch) {
-            const auto found = rows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
-            if (found == rows.constEnd())
+            const auto found = _FastOrdersRows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
+            if (found == _FastOrdersRows.constEnd())
                 continue;
             // One snapshot that cannot be shown must not stop the batch or leave the table unpainted.
             try {
@@ -258,6 +317,32 @@ void BossaTab::displayNolSecurityInfo()
     resizeFastOrdersColumns();
     if (suspended)
         table->setSortingEnabled(true);
+}
+
+// A security is found by its name, whatever its letters' case; the first such row. The rows are
+// found again only when a row's name is not the one it had: rebuilding the list, sorting it or
+// renaming a cell.
+void BossaTab::findFastOrdersRows()
+{
+    QTableWidget* table = _Page->fastOrdersTableWidget;
+    const int count = table->rowCount();
+    bool same = int(_FastOrdersRowNames.size()) == count;
+    for (int row = 0; same && row < count; ++row) {
+        const QTableWidgetItem* name = table->item(row, NameColumn);
+        const std::optional<QString>& known = _FastOrdersRowNames[std::size_t(row)];
+        same = name ? known && name->text() == *known : !known;
+    }
+    if (same)
+        return;
+    _FastOrdersRows.clear();
+    _FastOrdersRowNames.assign(std::size_t(count), std::nullopt);
+    for (int row = count - 1; row >= 0; --row) {
+        if (const QTableWidgetItem* name = table->item(row, NameColumn)) {
+            const QString text = name->text();
+            _FastOrdersRowNames[std::size_t(row)] = text;
+            _FastOrdersRows.insert(text.toCaseFolded(), row);
+        }
+    }
 }
 
 bool* BossaTab::quietFastOrdersChange() const
@@ -278,7 +363,8 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
 {
     QTableWidget* table = _Page->fastOrdersTableWidget;
     bool* quiet = quietFastOrdersChange();
-    const auto write = [&](int column, const QVariant& value, const QString& text) -> QTableWidgetItem* {
+    // Most values of a snapshot repeat the ones shown: their texts are made only when written.
+    const auto write = [&](int column, const QVariant& value, const auto& text) -> QTableWidgetItem* {
         QTableWidgetItem* cell = table->item(row, column);
         if (!cell) {
             cell = fastOrdersCell(row, column);
@@ -289,74 +375,74 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
             return cell;
         }
         cell->setData(ValueRole, value);
-        setCellText(cell, text, quiet);
+        setCellText(cell, text(), quiet);
         return cell;
     };
     if (info.hasField(NolSecurityInfo::Time)) {
         const QString time = QString::fromStdString(info.getTime());
-        write(TimeColumn, time, time);
+        write(TimeColumn, time, [&] { return time; });
     }
     if (info.hasField(NolSecurityInfo::LastPrice)) {
         const float price = info.getLastPrice();
-        write(LastPriceColumn, price, QString::number(double(price), 'f', 2));
+        write(LastPriceColumn, price, [&] { return QString::number(double(price), 'f', 2); });
 
         const float reference = info.getReferencePrice();
         const float change = (price - reference) / reference * 100.0f;
         // Without a reference price there is no change to show.
         const bool known = reference != 0.0f && std::isfinite(change);
-        QTableWidgetItem* cell = known ? write(ChangeColumn, change, QString::number(double(change), 'f', 2) + QLatin1Char('%'))
-                                       : write(ChangeColumn, QString(), QString());
+        QTableWidgetItem* cell =
+            known ? write(ChangeColumn, change, [&] { return QString::number(double(change), 'f', 2) + QLatin1Char('%'); })
+                  : write(ChangeColumn, QString(), [] { return QString(); });
         setCellForeground(cell, known ? signColour(change) : QColor(Qt::black), quiet);
     }
     if (info.hasField(NolSecurityInfo::BidOrderCount))
-        write(BidCountColumn, info.getBidOrderCount(), QString::number(info.getBidOrderCount()));
+        write(BidCountColumn, info.getBidOrderCount(), [&] { return QString::number(info.getBidOrderCount()); });
     if (info.hasField(NolSecurityInfo::BidVolume))
-        write(BidVolumeColumn, info.getBidVolume(), QStringLiteral("%L1").arg(info.getBidVolume()));
+        write(BidVolumeColumn, info.getBidVolume(), [&] { return QStringLiteral("%L1").arg(info.getBidVolume()); });
     if (info.hasField(NolSecurityInfo::BidLimit)) {
         const QString text = limitText(info.getBidLimit(), false);
-        write(BidLimitColumn, text, text);
+        write(BidLimitColumn, text, [&] { return text; });
         updateSellQuantity(row, info);
         updateSellResult(row, info);
     }
     if (info.hasField(NolSecurityInfo::AskOrderCount))
-        write(AskCountColumn, info.getAskOrderCount(), QString::number(info.getAskOrderCount()));
+        write(AskCountColumn, info.getAskOrderCount(), [&] { return QString::number(info.getAskOrderCount()); });
     if (info.hasField(NolSecurityInfo::AskVolume))
-        write(AskVolumeColumn, info.getAskVolume(), QStringLiteral("%L1").arg(info.getAskVolume()));
+        write(AskVolumeColumn, info.getAskVolume(), [&] { return QStringLiteral("%L1").arg(info.getAskVolume()); });
     if (info.hasField(NolSecurityInfo::AskLimit)) {
         const QString text = limitText(info.getAskLimit(), false);
-        write(AskLimitColumn, text, text);
+        write(AskLimitColumn, text, [&] { return text; });
         updateBuyQuantity(row, info);
     }
 }
 
 void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info)
 {
+    FastOrdersBatch* batch = _FastOrdersBatch;
+    std::unique_ptr<FastOrdersBatch> alone;
+    if (!batch) {
+        alone = std::make_unique<FastOrdersBatch>(*this);
+        batch = alone.get();
+    }
+    const FastOrdersBatch::QuantityRule& rule = batch->buyRule();
     const float ask = info.getAskLimit();
     int quantity = 0;
-    try {
-        if (_Page->automaticalBuyAmountRadioButton->isChecked()) {
-            bool ok = false;
-            float value = _Page->maxBuyValueLineEdit->text().toFloat(&ok);
-            if (!ok)
-                return;
-            if (_Page->buyCalcWithCommissionCheckBox->isChecked())
-                value -= commissionOn(value);
-            if (!(ask > 0.0f))
-                return;
-            quantity = int(value / ask);
-        } else if (_Page->fixedBuyAmountRadioButton->isChecked()) {
-            if (!(ask > 0.0f))
-                return;
-            bool ok = false;
-            quantity = _Page->fixedBuyAmountLineEdit->text().toInt(&ok, 10);
-            if (!ok)
-                return;
-        } else {
+    if (rule.kind == FastOrdersBatch::QuantityRule::Automatic) {
+        if (!rule.read)
+            return;
+        if (rule.commissionUnreadable) {
+            // Without the commission options no quantity can be offered.
+            empty(fastOrdersCell(row, BuyQuantityColumn), quietFastOrdersChange());
             return;
         }
-    } catch (const std::exception&) {
-        // Without the commission options no quantity can be offered.
-        empty(fastOrdersCell(row, BuyQuantityColumn), quietFastOrdersChange());
+        if (!(ask > 0.0f))
+            return;
+        quantity = int(rule.value / ask);
+    } else if (rule.kind == FastOrdersBatch::QuantityRule::Fixed) {
+        if (!(ask > 0.0f) || !rule.read)
+            return;
+        quantity = rule.fixed;
+    } else {
         return;
     }
     if (quantity <= 0)
@@ -373,95 +459,103 @@ float BossaTab::commissionOn(float value)
     return std::max(value * _Options->get<float>("commission") / 100.0f, _Options->get<float>("min_commission"));
 }
 
-std::shared_ptr<::DataTable> BossaTab::heldPositionOf(int row, std::shared_ptr<BossaAccount>* account)
+bool BossaTab::heldPositionOf(int row, HeldPosition* position)
 {
     FastOrdersBatch* batch = _FastOrdersBatch;
     if (batch && batch->positionRow == row) {
-        *account = batch->positionAccount;
-        return batch->position;
+        *position = batch->position;
+        return batch->positionHeld;
     }
-    DataTablePtr position = readHeldPosition(row, account);
+    const bool held = readHeldPosition(row, position);
     if (batch) {
         batch->positionRow = row;
-        batch->positionAccount = *account;
-        batch->position = position;
+        batch->positionHeld = held;
+        batch->position = *position;
     }
-    return position;
+    return held;
 }
 
-std::shared_ptr<::DataTable> BossaTab::readHeldPosition(int row, std::shared_ptr<BossaAccount>* account)
+bool BossaTab::readHeldPosition(int row, HeldPosition* position)
 {
     const QTableWidgetItem* nameCell = _Page->fastOrdersTableWidget->item(row, NameColumn);
     if (!nameCell)
-        return nullptr;
-    const std::string name = nameCell->text().toStdString();
-    *account = _FastOrdersBatch ? _FastOrdersBatch->account() : chosenBossaAccount();
-    if (!*account)
-        return nullptr;
-    if ((*account)->getType() != BossaAccount::Shares && (*account)->getType() != BossaAccount::Futures)
-        return nullptr;
-    const char* portfolio = (*account)->getType() == BossaAccount::Futures ? "#bossa_futures" : "#bossa_shares";
+        return false;
+    const QString shown = nameCell->text();
+    const std::shared_ptr<BossaAccount> account = _FastOrdersBatch ? _FastOrdersBatch->account() : chosenBossaAccount();
+    if (!account)
+        return false;
+    if (account->getType() != BossaAccount::Shares && account->getType() != BossaAccount::Futures)
+        return false;
+    const char* portfolio = account->getType() == BossaAccount::Futures ? "#bossa_futures" : "#bossa_shares";
     watchHeldPositions();
-    const std::string key = (*account)->getNumber() + '\n' + name;
-    const auto known = _HeldPositions.find(key);
-    if (known != _HeldPositions.end())
-        return known->second;
-    auto source = _FastOrdersSources.find(name);
-    if (source == _FastOrdersSources.end())
-        source = _FastOrdersSources.emplace(name, InstrumentKind::ofBrokerSecurity(*_Database, name).source()).first;
-    DataTablePtr summary = _Database->getPositionSummary(name, portfolio, source->second);
-    if (summary && summary->size() == 0)
-        summary.reset();
-    _HeldPositions[key] = summary;
-    return summary;
+    QHash<QString, std::optional<HeldPosition>>& positions = _HeldPositions[account->getNumber()];
+    auto known = positions.find(shown);
+    if (known == positions.end()) {
+        const std::string name = shown.toStdString();
+        auto source = _FastOrdersSources.find(name);
+        if (source == _FastOrdersSources.end())
+            source = _FastOrdersSources.emplace(name, InstrumentKind::ofBrokerSecurity(*_Database, name).source()).first;
+        const DataTablePtr summary = _Database->getPositionSummary(name, portfolio, source->second);
+        std::optional<HeldPosition> read;
+        if (summary && summary->size() > 0) {
+            // The texts of the summary are read once for the position, not for every snapshot.
+            const DataRow& row = *summary->row(0);
+            read.emplace();
+            bool ok = false;
+            const int amount = QString::fromStdString(row["amount"]).toInt(&ok, 10);
+            read->amount = ok ? amount : -1;
+            read->average = QString::fromStdString(row["average_price"]).toFloat(&read->averageRead);
+        }
+        known = positions.insert(shown, read);
+    }
+    if (!known.value())
+        return false;
+    *position = *known.value();
+    return true;
 }
 
 int BossaTab::getHeldAmount(int row)
 {
-    std::shared_ptr<BossaAccount> account;
-    DataTablePtr summary;
+    HeldPosition position;
     try {
-        summary = heldPositionOf(row, &account);
+        if (!heldPositionOf(row, &position))
+            return -1;
     } catch (const std::exception&) {
         // A position that cannot be read is not offered for sale.
         return -1;
     }
-    if (!summary)
-        return -1;
-    const DataRow& position = *summary->row(0);
-    bool ok = false;
-    const int amount = QString::fromStdString(position["amount"]).toInt(&ok, 10);
-    return ok ? amount : -1;
+    return position.amount;
 }
 
 void BossaTab::updateSellQuantity(int row, const NolSecurityInfo& info)
 {
     const int held = getHeldAmount(row);
     const float bid = info.getBidLimit();
-    QTableWidgetItem* cell = nullptr;
-    int quantity = 0;
-    try {
-        if (_Page->automaticalSellAmountRadioButton->isChecked()) {
-            bool ok = false;
-            float value = _Page->maxSellValueLineEdit->text().toFloat(&ok);
-            if (ok && _Page->sellCalcWithCommissionCheckBox->isChecked())
-                value -= commissionOn(value);
-            if (ok && bid > 0.0f)
-                quantity = int(value / bid);
-        } else if (_Page->fixedSellAmountRadioButton->isChecked()) {
-            bool ok = false;
-            if (bid > 0.0f)
-                quantity = _Page->fixedSellAmountLineEdit->text().toInt(&ok, 10);
-            if (!ok)
-                quantity = 0;
-        } else if (_Page->sellAllRadioButton->isChecked()) {
-            quantity = held;
-        }
-    } catch (const std::exception&) {
-        // Without the commission options no quantity can be offered.
-        quantity = 0;
+    FastOrdersBatch* batch = _FastOrdersBatch;
+    std::unique_ptr<FastOrdersBatch> alone;
+    if (!batch) {
+        alone = std::make_unique<FastOrdersBatch>(*this);
+        batch = alone.get();
     }
-    cell = fastOrdersCell(row, SellQuantityColumn);
+    const FastOrdersBatch::QuantityRule& rule = batch->sellRule();
+    int quantity = 0;
+    switch (rule.kind) {
+    case FastOrdersBatch::QuantityRule::Automatic:
+        // Without the commission options no quantity can be offered.
+        if (rule.read && !rule.commissionUnreadable && bid > 0.0f)
+            quantity = int(rule.value / bid);
+        break;
+    case FastOrdersBatch::QuantityRule::Fixed:
+        if (bid > 0.0f && rule.read)
+            quantity = rule.fixed;
+        break;
+    case FastOrdersBatch::QuantityRule::All:
+        quantity = held;
+        break;
+    case FastOrdersBatch::QuantityRule::None:
+        break;
+    }
+    QTableWidgetItem* cell = fastOrdersCell(row, SellQuantityColumn);
     if (quantity <= 0 || held <= 0) {
         empty(cell, quietFastOrdersChange());
         return;
@@ -480,9 +574,8 @@ void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
     QTableWidgetItem* result = table->item(row, SellResultColumn);
     bool* quiet = quietFastOrdersChange();
     try {
-        std::shared_ptr<BossaAccount> account;
-        const DataTablePtr summary = heldPositionOf(row, &account);
-        if (!summary)
+        HeldPosition position;
+        if (!heldPositionOf(row, &position))
             return;
         const float bid = info.getBidLimit();
         if (!(bid > 0.0f)) {
@@ -490,12 +583,9 @@ void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
                 empty(result, quiet);
             return;
         }
-        const DataRow& position = *summary->row(0);
-        bool ok = false;
-        const float average = QString::fromStdString(position["average_price"]).toFloat(&ok);
         // The quantity that the sell cell shows, as it was written, not as the locale grouped it.
-        const QVariant kept = quantityCell->data(ValueRole);
-        if (!ok || kept.userType() != QMetaType::Int) {
+        const QVariant kept = keptValue(quantityCell);
+        if (!position.averageRead || kept.userType() != QMetaType::Int) {
             if (result)
                 empty(result, quiet);
             return;
@@ -503,7 +593,7 @@ void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
         const float quantity = float(kept.toInt());
         const float worth = quantity * bid;
         const float commission = commissionOn(worth);
-        const float amount = worth - quantity * average - commission;
+        const float amount = worth - quantity * position.average - commission;
         const float percentage = worth > 0.0f ? amount / worth * 100.0f : 0.0f;
         if (!result)
             return;
@@ -557,6 +647,13 @@ void BossaTab::clearExpiredHighlights()
         tellViewOfLiveCells();
 }
 
+const std::shared_ptr<ChangedColumns>& BossaTab::fastOrdersWidthChanges()
+{
+    if (!_FastOrdersChangedColumns)
+        _FastOrdersChangedColumns = std::make_shared<ChangedColumns>();
+    return _FastOrdersChangedColumns;
+}
+
 void BossaTab::resizeFastOrdersColumns()
 {
     QTableWidget* table = _Page->fastOrdersTableWidget;
@@ -566,28 +663,42 @@ void BossaTab::resizeFastOrdersColumns()
         _FastOrdersWidths = std::make_unique<CellTextWidths>();
     CellTextWidths& widths = *_FastOrdersWidths;
     widths.followApplicationFont();
-    for (int column = 0; column < table->columnCount(); ++column) {
-        int width = widths.of(table->horizontalHeaderItem(column));
-        bool headerWidest = true;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QTableWidgetItem* cell = table->item(row, column);
-            if (!cell)
-                continue;
-            const int cellWidth = widths.of(cell);
-            if (cellWidth > width) {
-                width = cellWidth;
-                headerWidest = false;
+    // A column none of whose cells changed text or font keeps the width the last pass found, as
+    // long as the rows and the fonts are the ones that pass measured: a batch changes few columns.
+    const int columns = table->columnCount();
+    const bool everyColumn = widths.generation() != _FastOrdersWidthGeneration || table->rowCount() != _FastOrdersWidthRows ||
+                             int(_FastOrdersColumnWidths.size()) != columns;
+    _FastOrdersColumnWidths.resize(std::size_t(columns), -1);
+    ChangedColumns& changed = *fastOrdersWidthChanges();
+    for (int column = 0; column < columns; ++column) {
+        const bool columnChanged = changed.take(column);
+        int& found = _FastOrdersColumnWidths[std::size_t(column)];
+        if (everyColumn || columnChanged || found < 0) {
+            int width = widths.of(table->horizontalHeaderItem(column));
+            bool headerWidest = true;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QTableWidgetItem* cell = table->item(row, column);
+                if (!cell)
+                    continue;
+                const int cellWidth = widths.of(cell);
+                if (cellWidth > width) {
+                    width = cellWidth;
+                    headerWidest = false;
+                }
             }
+            if (column == NameColumn)
+                width = std::max(width, 70);
+            if (column == SellButtonColumn || column == BuyButtonColumn || column == DeleteButtonColumn)
+                width = ButtonColumnWidth;
+            else
+                width += headerWidest ? 20 : 14;
+            found = width;
         }
-        if (column == NameColumn)
-            width = std::max(width, 70);
-        if (column == SellButtonColumn || column == BuyButtonColumn || column == DeleteButtonColumn)
-            width = ButtonColumnWidth;
-        else
-            width += headerWidest ? 20 : 14;
-        if (table->columnWidth(column) != width)
-            table->setColumnWidth(column, width);
+        if (table->columnWidth(column) != found)
+            table->setColumnWidth(column, found);
     }
+    _FastOrdersWidthRows = table->rowCount();
+    _FastOrdersWidthGeneration = widths.generation();
 }
 
 } // namespace Dazorez

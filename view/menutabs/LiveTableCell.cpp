@@ -1,5 +1,7 @@
 #include "view/menutabs/LiveTableCell.h"
 
+#include "view/menutabs/CellTextWidths.h"
+
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QFont>
@@ -90,7 +92,7 @@ void LiveTableCell::setData(int role, const QVariant& value)
             return;
         _Display = value;
         _Text = value.toString();
-        _Width = -1;
+        widthChanged();
         announce(Qt::DisplayRole);
         return;
     case Qt::BackgroundRole:
@@ -103,7 +105,7 @@ void LiveTableCell::setData(int role, const QVariant& value)
         return;
     case Qt::FontRole:
         _Weight = value.isValid() ? qvariant_cast<QFont>(value).weight() : -1;
-        _Width = -1;
+        widthChanged();
         _Font = -1;
         break;
     default:
@@ -118,7 +120,7 @@ bool LiveTableCell::setTextQuietly(const QString& text)
         return false;
     _Display = text;
     _Text = text;
-    _Width = -1;
+    widthChanged();
     return true;
 }
 
@@ -136,6 +138,20 @@ void LiveTableCell::paintBackground(const QColor& colour)
 {
     if (setBackgroundQuietly(colour))
         announce(Qt::BackgroundRole);
+}
+
+void LiveTableCell::noteWidthChangesIn(std::shared_ptr<ChangedColumns> changes, int column)
+{
+    _WidthChanges = std::move(changes);
+    _Column = column;
+    widthChanged();
+}
+
+void LiveTableCell::widthChanged()
+{
+    _Width = -1;
+    if (_WidthChanges)
+        _WidthChanges->note(_Column);
 }
 
 int LiveTableCell::fontWeight() const

@@ -6,11 +6,14 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class QTableWidget;
 
 namespace Dazorez {
 
 class CellTextWidths;
+class ChangedColumns;
 
 // A cell of the broker tables that the quotation snapshots rewrite every second. Its text, its
 // colours and the value it was last given under the table's value role are kept by the cell
@@ -42,6 +45,10 @@ public:
     void paintBackground(const QColor& colour);
     int fontWeight() const;
 
+    // From now on the cell notes its column in changes whenever its text or font changes (so its
+    // width may have changed).
+    void noteWidthChangesIn(std::shared_ptr<ChangedColumns> changes, int column);
+
     // Tells the table's view and the model's other listeners that the cells of the rows and
     // columns given (inclusive) may have changed.
     static void tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn);
@@ -59,6 +66,7 @@ private:
     friend class CellTextWidths;
 
     void announce(int role);
+    void widthChanged();
 
     // A background or text colour: a plain colour by its number, anything else (a gradient, no
     // brush) as given.
@@ -87,6 +95,8 @@ private:
     int _Width = -1;
     int _Font = -1;
     unsigned _Generation = 0;
+    std::shared_ptr<ChangedColumns> _WidthChanges;
+    int _Column = -1;
 };
 
 } // namespace Dazorez
