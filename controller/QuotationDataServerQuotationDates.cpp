@@ -32,14 +32,17 @@ namespace QuotationDateStatements {
 // The newest date of every instrument that has end-of-day rows, one row (id, date) each, asked
 // through the (instrument id, date) index: the ids are walked by skipping from one to the next in
 // the index, and each one's newest date is the last entry under its id. Grouping over the whole
-// table would read every row of the history under the connection's lock instead.
+// table would read every row of the history under the connection's lock instead. The walk goes
+// from the highest id down: the skip to the next lower id lands on that id's last entry, on the
+// very index page its newest date is read from next, so a long history costs one page of the
+// index per instrument rather than two pages far apart.
 std::string newestPerInstrument(const char* table, const char* idColumn)
 {
     const std::string t = table;
     const std::string id = idColumn;
-    return "WITH RECURSIVE ids(id) AS (SELECT (SELECT MIN(" + id + ") FROM " + t + ") "
-           "UNION ALL SELECT (SELECT " + id + " FROM " + t + " WHERE " + id + " > ids.id ORDER BY " + id + " LIMIT 1) "
-           "FROM ids WHERE ids.id IS NOT NULL), "
+    return "WITH RECURSIVE ids(id) AS (SELECT (SELECT MAX(" + id + ") FROM " + t + ") "
+           "UNION ALL SELECT (SELECT " + id + " FROM " + t + " WHERE " + id + " < ids.id ORDER BY " + id
+           + " DESC LIMIT 1) FROM ids WHERE ids.id IS NOT NULL), "
            "newest(id, date) AS (SELECT ids.id, (SELECT date FROM " + t + " WHERE " + id + " = ids.id ORDER BY date "
            "DESC LIMIT 1) FROM ids WHERE ids.id IS NOT NULL) ";
 }

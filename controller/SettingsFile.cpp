@@ -6,7 +6,16 @@ namespace Dazorez {
 namespace {
 
 // Statement numbers: the tags the error lines of the settings file carry.
-enum StatementNumber { LoadAll = 114, FindRow = 86, UpdateRow = 91, InsertRow = 96, DeleteRow = 101 };
+enum StatementNumber {
+    LoadAll = 114,
+    FindRow = 86,
+    UpdateRow = 91,
+    InsertRow = 96,
+    DeleteRow = 101,
+    BeginWrites = 120,
+    CommitWrites = 121,
+    RollbackWrites = 122
+};
 
 // The table "options" (name, value) of an SQLite file.
 class SettingsFile : public SettingsStore
@@ -34,6 +43,26 @@ public:
             _Connection.query(UpdateRow, "UPDATE options SET value = ? WHERE name = ?;", {value, key});
         else
             _Connection.execute(InsertRow, "INSERT INTO options( name, value ) VALUES( ?, ? );", {key, value});
+    }
+
+    void writeAll(const std::vector<std::pair<std::string, std::string>>& options) override
+    {
+        if (options.empty())
+            return;
+        // One transaction: the file is synced once for all of them, not once per key.
+        _Connection.execute(BeginWrites, "BEGIN;");
+        try {
+            for (const auto& option : options)
+                write(option.first, option.second);
+            _Connection.execute(CommitWrites, "COMMIT;");
+        } catch (...) {
+            try {
+                _Connection.execute(RollbackWrites, "ROLLBACK;");
+            } catch (...) {
+                // Logged by the connection; SQLite drops what was not committed anyway.
+            }
+            throw;
+        }
     }
 
     void erase(const std::string& key) override

@@ -63,12 +63,14 @@ void ApplicationOptions::load()
     std::lock_guard<std::mutex> lock(_Mutex);
     for (auto& option : _Store->readAll())
         _Options[option.first] = std::move(option.second);
+    std::vector<std::pair<std::string, std::string>> missingDefaults;
     for (const auto& option : kDefaults) {
         if (_Options.find(option.first) == _Options.end()) {
             _Options[option.first] = option.second;
-            saveLocked(option.first);
+            missingDefaults.emplace_back(option.first, option.second);
         }
     }
+    _Store->writeAll(missingDefaults);
     if (_Options.find("workspace_dir") == _Options.end()) {
         const std::string documents = documentsFolder();
         if (documents.empty())

@@ -19,6 +19,13 @@ public:
     virtual std::vector<std::pair<std::string, std::string>> readAll() = 0;
     // Replaces the key's value, or adds the key.
     virtual void write(const std::string& key, const std::string& value) = 0;
+    // Writes each (key, value) as write() does, in order, all of them or none: a file store
+    // commits them at once instead of once per key.
+    virtual void writeAll(const std::vector<std::pair<std::string, std::string>>& options)
+    {
+        for (const auto& option : options)
+            write(option.first, option.second);
+    }
     virtual void erase(const std::string& key) = 0;
 };
 

@@ -100,6 +100,23 @@ TEST_F(ApplicationOptionsTest, FirstLoadStoresTheDefaultsInOrderAndTheNextLoadSt
     EXPECT_EQ(again->get<int>("font_size"), 11);
 }
 
+// The missing defaults go to the file together: a write the file refuses halfway leaves none of
+// them stored (the next start writes them all again) and the error reaches the caller.
+TEST_F(ApplicationOptionsTest, DefaultsAreStoredAllTogetherOrNotAtAll)
+{
+    store("use_proxy", "1");
+    file().query(__LINE__, "CREATE TRIGGER refuse_tax BEFORE INSERT ON options WHEN NEW.name = 'tax' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    EXPECT_THROW(loaded(), std::exception);
+    const std::vector<std::pair<std::string, std::string>> onlyStored = {{"use_proxy", "1"}};
+    EXPECT_EQ(rows(), onlyStored);
+
+    file().query(__LINE__, "DROP TRIGGER refuse_tax;");
+    auto options = loaded();
+    EXPECT_EQ(rows().size(), 14u); // the stored one, twelve defaults and the workspace folder
+    EXPECT_EQ(options->get<std::string>("tax"), "19");
+}
+
 TEST_F(ApplicationOptionsTest, StoredValuesWinOverDefaultsAndAnEmptyValueReadsAsMissing)
 {
     store("font_size", "14");
