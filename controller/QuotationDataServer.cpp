@@ -18,12 +18,6 @@ namespace {
 // their own budget. Past this limit SQLite reuses its least recently used clean pages rather
 // than taking more memory, and a pass reads each instrument's pages once anyway.
 const sqlite3_int64 kSqliteMemoryLimit = 64LL * 1024 * 1024;
-// How much of the database file SQLite reads through a memory mapping instead of copying each
-// page it reads into its own cache: a page read is then a look at the system's file cache, with
-// no allocation and no copy. The mapping takes address space only; its pages are the file's own,
-// brought in as they are read and shared with the system's cache. A file beyond the size is read
-// the usual way past it.
-const sqlite3_int64 kSqliteMappedBytes = 1024LL * 1024 * 1024;
 
 } // namespace
 
@@ -94,7 +88,6 @@ void QuotationDataServer::setPragmas()
     _Connection->query(__LINE__, "PRAGMA synchronous = NORMAL;");
     _Connection->query(__LINE__, "PRAGMA cache_size = 200000;");
     _Connection->query(__LINE__, "PRAGMA automatic_index = OFF;");
-    _Connection->query(__LINE__, "PRAGMA mmap_size = " + std::to_string(kSqliteMappedBytes) + ";");
     // For the whole process, the settings' connection included; a limit set lower elsewhere stays.
     const sqlite3_int64 limit = sqlite3_soft_heap_limit64(-1);
     if (limit == 0 || limit > kSqliteMemoryLimit)
