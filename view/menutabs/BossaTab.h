@@ -230,6 +230,8 @@ private:
     // What every row of the batch being applied reads alike; null between batches.
     struct FastOrdersBatch;
     FastOrdersBatch* _FastOrdersBatch = nullptr;
+    // The batch being applied, or, between batches, one made into `alone` for a single row.
+    FastOrdersBatch& fastOrdersBatch(std::unique_ptr<FastOrdersBatch>& alone);
     // The rows of the names, case-folded (the first row of a name), kept while every row shows the
     // name it showed when they were found.
     QHash<QString, int> _FastOrdersRows;

@@ -416,14 +416,18 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
     }
 }
 
+BossaTab::FastOrdersBatch& BossaTab::fastOrdersBatch(std::unique_ptr<FastOrdersBatch>& alone)
+{
+    if (_FastOrdersBatch)
+        return *_FastOrdersBatch;
+    alone = std::make_unique<FastOrdersBatch>(*this);
+    return *alone;
+}
+
 void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info)
 {
-    FastOrdersBatch* batch = _FastOrdersBatch;
     std::unique_ptr<FastOrdersBatch> alone;
-    if (!batch) {
-        alone = std::make_unique<FastOrdersBatch>(*this);
-        batch = alone.get();
-    }
+    FastOrdersBatch* batch = &fastOrdersBatch(alone);
     const FastOrdersBatch::QuantityRule& rule = batch->buyRule();
     const float ask = info.getAskLimit();
     int quantity = 0;
@@ -531,12 +535,8 @@ void BossaTab::updateSellQuantity(int row, const NolSecurityInfo& info)
 {
     const int held = getHeldAmount(row);
     const float bid = info.getBidLimit();
-    FastOrdersBatch* batch = _FastOrdersBatch;
     std::unique_ptr<FastOrdersBatch> alone;
-    if (!batch) {
-        alone = std::make_unique<FastOrdersBatch>(*this);
-        batch = alone.get();
-    }
+    FastOrdersBatch* batch = &fastOrdersBatch(alone);
     const FastOrdersBatch::QuantityRule& rule = batch->sellRule();
     int quantity = 0;
     switch (rule.kind) {
