@@ -436,7 +436,9 @@ TEST_F(DownloadEndTest, PostsTheKindsEventOnlyWhenTheBarCountChangedAndReloadsTh
         EodChangeRecorder changes;
 
         _Window->downloadAsyncSelectedEod(c.name, c.ticker, c.kind);
-        ASSERT_TRUE(_Window->threads.back()->ran.load() || _Window->threads.back()->isRunning()) << "started";
+        // Running, or else already ended and so run: asked in this order, a thread that runs its
+        // whole body between the two questions cannot look as if it never started.
+        ASSERT_TRUE(_Window->threads.back()->isRunning() || _Window->threads.back()->ran.load()) << "started";
         // Stored by the download, before its end is handled.
         store(c.stored, c.kind, id);
         deliverEnd();
