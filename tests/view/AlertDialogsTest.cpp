@@ -196,6 +196,8 @@ TEST_F(AlertDialogs, AddDialogFormIsBuiltAsDescribed)
     EXPECT_EQ(QSize(451, 388), dialog->size());
     for (QDateEdit* edit : {dialog->dateEdit, dialog->alertActiveFromDateEdit, dialog->alertActiveToDateEdit})
         EXPECT_EQ(RightCentre, int(edit->alignment())) << edit->objectName().toStdString();
+    // The calendars drop down from the dates are made when first opened.
+    EXPECT_TRUE(dialog->findChildren<QCalendarWidget*>().isEmpty());
     EXPECT_EQ(Qt::Monday, dialog->dateEdit->calendarWidget()->firstDayOfWeek());
     EXPECT_EQ(Qt::Monday, dialog->alertActiveFromDateEdit->calendarWidget()->firstDayOfWeek());
     EXPECT_EQ(QDate(2024, 3, 5), dialog->dateEdit->date());

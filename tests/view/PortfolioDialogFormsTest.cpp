@@ -97,6 +97,7 @@ TEST_F(PortfolioDialogFormsTest, AddDialogsShowTheirFormWithTheSellWindowOptionH
         EXPECT_TRUE(dialog->findChild<QRadioButton*>("percentRadioButton")->isChecked());
         EXPECT_EQ(QDate(2024, 3, 5), dialog->findChild<QDateEdit*>("dateEdit")->date());
         EXPECT_EQ("dd-MM-yyyy", dialog->findChild<QDateEdit*>("dateEdit")->displayFormat());
+        EXPECT_TRUE(dialog->findChildren<QCalendarWidget*>().isEmpty());
         EXPECT_EQ(Qt::Monday, dialog->findChild<QDateEdit*>("dateEdit")->calendarWidget()->firstDayOfWeek());
         EXPECT_EQ(468, dialog->maximumWidth());
         EXPECT_EQ(150, dialog->findChild<QLineEdit*>("quickSearchTextLineEdit")->maximumWidth());

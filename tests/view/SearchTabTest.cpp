@@ -224,6 +224,9 @@ TEST_F(SearchPage, InitialisationRemovesTheQueryLanguagePageAndHidesUnusedFields
     for (QPushButton* help : {_Window->simpleSearchHelpPushButton, _Window->searchByIndicatorHelpPushButton,
                               _Window->searchCandlesticksPatternsHelpPushButton})
         EXPECT_FALSE(help->icon().isNull()) << help->objectName().toStdString();
+    // Nothing in the window built at start-up has made its calendar yet: each date's is made
+    // when first opened, starting its weeks on Monday.
+    EXPECT_TRUE(_Window->findChildren<QCalendarWidget*>().isEmpty());
     for (QDateEdit* edit : {_Window->searchDateValueFromDateEdit, _Window->searchDateValueToDateEdit,
                             _Window->patternSearchDateValueFromDateEdit, _Window->patternSearchDateValueToDateEdit,
                             _Window->indicatorSearchDateValueFromDateEdit, _Window->indicatorSearchDateValueToDateEdit})

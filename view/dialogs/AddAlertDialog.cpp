@@ -8,11 +8,11 @@
 #include "view/InstrumentMemberships.h"
 #include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
+#include "view/widgets/MondayCalendar.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
 
-#include <QCalendarWidget>
 #include <QScrollBar>
 
 #include <cassert>
@@ -24,12 +24,6 @@ QString AddAlertDialog::_LastGroup = QString::fromStdString(InstrumentKind::of(I
 namespace {
 
 const char* const Title = "Dazorez - Dodaj alert";
-
-void startWeeksOnMonday(QDateEdit& edit)
-{
-    if (QCalendarWidget* calendar = edit.calendarWidget())
-        calendar->setFirstDayOfWeek(Qt::Monday);
-}
 
 // Every row of a list of one kind gets the kind's source (and no ticker where the kind has none).
 // The kind whose list a group shows: the groups bear the list names of the kinds an alert can watch.

@@ -10,10 +10,10 @@
 #include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ProfitEstimate.h"
+#include "view/widgets/MondayCalendar.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/NameEvents.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -108,7 +108,7 @@ void AddPortfolioOrderDialog::initializeOrderForm()
     setFrameBehaviour(behaviour);
     greySelection(*_Shares);
     _Date->setDate(today());
-    _Date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    startWeeksOnMonday(*_Date);
     setStandardOperationType(true);
     attachAdvert(formWidget<QWidget>("advertWidget"), formWidget<AdvertismentWebWidget>("advertisementsWebView"));
     _SellDialog->hide();

@@ -7,23 +7,17 @@
 #include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
+#include "view/widgets/MondayCalendar.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 
-#include <QCalendarWidget>
 
 namespace Dazorez {
 
 namespace {
 
 const char* const Title = "Dazorez - Edytuj alert";
-
-void startWeeksOnMonday(QDateEdit& edit)
-{
-    if (QCalendarWidget* calendar = edit.calendarWidget())
-        calendar->setFirstDayOfWeek(Qt::Monday);
-}
 
 } // namespace
 

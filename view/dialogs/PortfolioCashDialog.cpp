@@ -2,8 +2,8 @@
 
 #include "controller/QuotationDataServer.h"
 #include "view/dialogs/DialogBoxes.h"
+#include "view/widgets/MondayCalendar.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 
@@ -21,7 +21,7 @@ void PortfolioCashDialog::attachCashForm(QComboBox* portfolios, QDateEdit* date)
     connect(portfolios, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &PortfolioCashDialog::currentPortfolioChanged);
     _DateEdit->setDate(today());
-    _DateEdit->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    startWeeksOnMonday(*_DateEdit);
 }
 
 void PortfolioCashDialog::selectPortfolio(const std::string& name)

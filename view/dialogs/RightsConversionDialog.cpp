@@ -4,10 +4,10 @@
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/dialogs/DialogBoxes.h"
+#include "view/widgets/MondayCalendar.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/NameEvents.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ void RightsConversionDialog::initializeConversionForm()
         const QSignalBlocker blocker(_Date);
         _Date->setDate(today());
     }
-    _Date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    startWeeksOnMonday(*_Date);
 }
 
 DataTablePtr RightsConversionDialog::shareListRows(const std::string& portfolio)

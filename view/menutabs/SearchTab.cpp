@@ -14,13 +14,13 @@
 #include "view/menutabs/IndicatorSearchParameter.h"
 #include "view/menutabs/SearchResultTableWidget.h"
 #include "view/widgets/LazyFileIcon.h"
+#include "view/widgets/MondayCalendar.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -152,10 +152,8 @@ void SearchTab::initialize(MainWindow* window)
     setDefaultDates(_Database->getLatestShareEodDate());
     for (QDateEdit* edit : {w.searchDateValueFromDateEdit, w.searchDateValueToDateEdit,
                             w.patternSearchDateValueFromDateEdit, w.patternSearchDateValueToDateEdit,
-                            w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit}) {
-        if (QCalendarWidget* calendar = edit->calendarWidget())
-            calendar->setFirstDayOfWeek(Qt::Monday);
-    }
+                            w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit})
+        startWeeksOnMonday(*edit);
 
     connect(w.indicatorSearchFilterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SearchTab::indicatorFilterSelectionChanged);
