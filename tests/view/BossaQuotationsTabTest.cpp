@@ -472,10 +472,12 @@ TEST_F(BossaQuotationsTabTest, HighlightsArePaintedOnScreen)
     EXPECT_EQ(QColor(230, 230, 255), colourAt("MAKLER GAMMA", AskVolume));
 }
 
-double processCpuSeconds()
+// Processor time of the calling thread: the page and its timers live on the GUI thread, while
+// threads that earlier tests of the process left behind (web views, downloads) are none of its cost.
+double threadCpuSeconds()
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
@@ -494,20 +496,20 @@ protected:
     }
 };
 
-// Processor time of the whole process while its event loop runs for the given time.
+// Processor time of the GUI thread while its event loop runs for the given time.
 double cpuWhileIdle(int milliseconds)
 {
-    const double before = processCpuSeconds();
+    const double before = threadCpuSeconds();
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
-    return processCpuSeconds() - before;
+    return threadCpuSeconds() - before;
 }
 
 // With the broker page built and nothing arriving, the page repaints nothing and costs what its
 // one-second display timer costs (no highlight is shown, so none is looked at): a page that
 // measured or wrote its hundred rows on every tick would cost several times as much. The bare
-// timer is measured in the same process just before, so a loaded machine slows both alike.
+// timer is measured on the same thread just before, so a loaded machine slows both alike.
 TEST_F(BossaQuotationsTabTest, IdlePageCostsNoMoreThanItsTimers)
 {
     constexpr int Window = 5000;
