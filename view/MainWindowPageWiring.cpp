@@ -3,6 +3,7 @@
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
+#include "view/charts/TimeAxisAlignment.h"
 #include "view/charts/VolumeChart.h"
 #include "view/menutabs/AlertsTableWidget.h"
 #include "view/menutabs/FuturesQuotationTableWidget.h"
@@ -28,6 +29,10 @@ void MainWindow::connectCharts()
                                   shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6});
     for (MouseMovedNotifier* chart : charts)
         chart->addMouseMovedListener(this);
+    // Owned by the price chart.
+    new Charts::TimeAxisAlignment({shareTaChart, shareVolumeChart, shareIndicatorsChart1, shareIndicatorsChart2,
+                                   shareIndicatorsChart3, shareIndicatorsChart4, shareIndicatorsChart5,
+                                   shareIndicatorsChart6});
 }
 
 void MainWindow::connectPages()

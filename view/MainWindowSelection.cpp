@@ -5,6 +5,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
+#include "view/charts/TimeAxisAlignment.h"
 #include "view/charts/VolumeChart.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -17,9 +18,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
-
-#include <qwt_scale_draw.h>
-#include <qwt_scale_widget.h>
 
 // Loading the selected instrument into the eight charts of the technical-analysis page, at
 // once or after a background download of its newest bars.
@@ -161,16 +159,7 @@ int MainWindow::xAxisRangeInBars(int interval)
 
 void MainWindow::alignChartAxisExtents(const std::vector<QwtPlot*>& plots)
 {
-    double widest = 0;
-    for (QwtPlot* plot : plots) {
-        QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yRight);
-        QwtScaleDraw* draw = axis->scaleDraw();
-        draw->setMinimumExtent(0);
-        // The scale draw measures with the axis widget's pen width itself.
-        widest = std::max(widest, draw->extent(axis->font()));
-    }
-    for (QwtPlot* plot : plots)
-        plot->axisWidget(QwtPlot::yRight)->scaleDraw()->setMinimumExtent(widest);
+    Charts::alignValueAxisExtents(plots);
 }
 
 } // namespace Dazorez

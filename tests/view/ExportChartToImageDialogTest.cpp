@@ -7,9 +7,16 @@
 #include "charts/ChartDatabase.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
+#include "model/Information.h"
+#include "model/InformationSet.h"
+#include "model/Stock.h"
+#include "model/gui/QwtQuotationDataRangeWrapper.h"
+#include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
+#include "view/charts/InformationItem.h"
 #include "view/charts/PlotPicker.h"
 #include "view/charts/StockChart.h"
+#include "view/charts/TimeAxisAlignment.h"
 #include "view/charts/VolumeChart.h"
 #include "view/dialogs/ExportChartToImageDialog.h"
 #include "view/dialogs/FileChoice.h"
@@ -17,17 +24,21 @@
 #include <qwt_picker.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <qwt_text.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -351,6 +362,138 @@ TEST_F(ExportChartToImageTest, PreviewIsExactlyThePictureSizeAndCentred)
     EXPECT_TRUE(previews[0]->isModal());
     previews[0]->close();
     EXPECT_TRUE(_PriceChart->title().text().isEmpty());
+}
+
+// A price chart that shows the news of a stock of the test's own.
+class NewsChart : public Charts::StockChart
+{
+public:
+    void showNewsOf(const std::shared_ptr<Stock>& stock)
+    {
+        _InformationItem->setData(QwtQuotationDataRangeWrapper(_QuotationData), stock);
+        setXAxisRange(_XAxisRange, false);
+    }
+};
+
+// The picture is drawn from the charts as they are and leaves them so: the live charts, drawn
+// again afterwards, are the same pixel for pixel, news icons and axes included, and the title's
+// accents stand whole inside the picture.
+TEST_F(ExportChartToImageTest, TheLiveChartsLookTheSameAfterAPicture)
+{
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    const std::string name = "GÓRNIK OBRAZ";
+    std::string id = test::chartDatabase().getInstrumentId(name, "GOB", "shrs", true);
+    std::vector<std::string> dates;
+    QDate day(2016, 2, 1);
+    for (int i = 0; i < 120; ++i, day = day.addDays(1)) {
+        while (day.dayOfWeek() > 5)
+            day = day.addDays(1);
+        dates.push_back(day.toString("yyyy-MM-dd").toStdString());
+    }
+    if (id.empty()) {
+        id = test::chartQuotations().addInstrument("shrs", name, "GOB");
+        test::chartDatabase().beginTransaction();
+        for (int i = 0; i < 120; ++i) {
+            const double close = 20 + 4 * std::sin(i / 7.0) + ((i * 5) % 7 - 3) * 0.2;
+            test::chartQuotations().addBar("shrs", id, dates[i], close - 0.3, close + 0.6, close - 0.7, close,
+                                           std::to_string(400000 + (i * 7919) % 300000));
+        }
+        test::chartDatabase().endTransaction();
+    }
+    auto stock = std::make_shared<Stock>(id, name, "GOB", "shrs");
+    stock->setData();
+    int newsId = 1;
+    for (int bar : {40, 40, 75, 101})
+        stock->getInformationSet()->addInformation(
+            std::make_shared<Information>(stock, newsId++, "ESPI", "", "Raport", dates[bar] + " 10:00:00"), false);
+
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* prices = new NewsChart;
+    auto* volumes = new Charts::VolumeChart;
+    auto* macd = new Charts::IndicatorChart;
+    auto* rsi = new Charts::IndicatorChart;
+    layout->addWidget(prices, 4);
+    layout->addWidget(volumes, 1);
+    layout->addWidget(macd, 1);
+    layout->addWidget(rsi, 1);
+    macd->setIndicator("MACD");
+    rsi->setIndicator("RSI");
+    Charts::wireChartCursors(*prices, *volumes, {macd, rsi});
+    new Charts::TimeAxisAlignment({prices, volumes, macd, rsi});
+    page.resize(900, 700);
+    page.show();
+    QApplication::processEvents();
+    prices->setPlotType(1);
+    prices->setShareData(name, "GOB");
+    volumes->setShareData(name, "GOB");
+    macd->setShareData(name, "GOB");
+    rsi->setShareData(name, "GOB");
+    prices->setInformationVisible(true);
+    prices->showNewsOf(stock);
+    prices->setXAxisRange(90, true);
+    double min = 0, max = 0;
+    prices->getVisibleInterval(min, max);
+    volumes->setXAxisRange(90, min, max);
+    macd->setXAxisRange(90, min, max);
+    rsi->setXAxisRange(90, min, max);
+    const std::vector<QwtPlot*> charts{prices, volumes, macd, rsi};
+    for (QwtPlot* chart : charts)
+        chart->replot();
+    QApplication::processEvents();
+    const QwtScaleDiv& values = prices->axisScaleDiv(QwtPlot::yRight);
+    prices->updateCursor(prices->picker()->transform(QPointF(80, (values.lowerBound() + values.upperBound()) / 2)));
+    QApplication::processEvents();
+
+    // Every chart drawn anew, as the next mouse move draws it.
+    auto looks = [&] {
+        std::vector<QImage> shots;
+        for (QwtPlot* chart : charts) {
+            chart->replot();
+            shots.push_back(chart->grab().toImage());
+        }
+        return shots;
+    };
+    std::vector<QRect> canvases;
+    for (QwtPlot* chart : charts)
+        canvases.push_back(chart->canvas()->geometry());
+    const std::vector<QImage> before = looks();
+
+    ExportChartToImageDialog::setChartSource([&](const ExportChartToImageDialog&) {
+        return ChartPictureCharts{prices, volumes, {macd, rsi}};
+    });
+    QPixmap picture;
+    for (const QSize size : {QSize(1024, 768), QSize(640, 480)}) {
+        ASSERT_TRUE(ExportChartToImageDialog::composePicture({prices, volumes, {macd, rsi}}, size.width(),
+                                                             size.height(), picture));
+        QApplication::processEvents();
+    }
+    ExportChartToImageDialog dialog(nullptr);
+    const QString path = QString::fromStdString(_Dir.path()) + "/gornik";
+    setFileChooser([&](QWidget*, const FileRequest&) { return FileChoice{path, Png}; });
+    dialog.exportPushButton->click();
+    ASSERT_TRUE(QFile::exists(path + ".png"));
+    QApplication::processEvents();
+
+    const std::vector<QImage> after = looks();
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        EXPECT_EQ(canvases[i], charts[i]->canvas()->geometry()) << "chart " << i;
+        ASSERT_EQ(before[i].size(), after[i].size()) << "chart " << i;
+        int differing = 0;
+        for (int y = 0; y < before[i].height(); ++y)
+            for (int x = 0; x < before[i].width(); ++x)
+                if (before[i].pixel(x, y) != after[i].pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(0, differing) << "pixels of chart " << i << " changed by the picture";
+    }
+    EXPECT_TRUE(prices->title().text().isEmpty());
+
+    // The title stands below the picture's top edge: its first two rows are white, and it is drawn.
+    const QImage saved(path + ".png");
+    ASSERT_EQ(QSize(1024, 768), saved.size());
+    EXPECT_TRUE(rowWhite(saved, 0, 0, 1023));
+    EXPECT_TRUE(rowWhite(saved, 1, 0, 1023));
+    EXPECT_TRUE(bandDrawn(saved, 2, 20));
 }
 
 } // namespace

@@ -8,19 +8,29 @@ using namespace Dazorez::Testing;
 
 namespace {
 
-TEST(IndicatorChartSizes, PriceChartTakesWhatTheShownChartsLeaveButAtLeastOneHundred)
+TEST(IndicatorChartSizes, PriceChartKeepsHalfTheFrameAndTheOthersShareTheRest)
 {
     const std::vector<bool> allShown(7, false);
-    EXPECT_EQ((std::vector<int>{200, 100, 100, 100, 100, 100, 100, 100}), addedChartSizes(900, allShown));
-    EXPECT_EQ(100, addedChartSizes(750, allShown)[0]);
-    // Indicator chart 3 hidden: six charts shown, 900 - 600 left for the price chart.
+    // A tall frame: 100 for each of the seven, 800 left for the price chart.
+    EXPECT_EQ((std::vector<int>{800, 100, 100, 100, 100, 100, 100, 100}), addedChartSizes(1500, allShown));
+    // 900: 200 would be left, less than half; the seven share 450, 64 each, the price chart 900 - 448.
+    EXPECT_EQ((std::vector<int>{452, 64, 64, 64, 64, 64, 64, 64}), addedChartSizes(900, allShown));
+    // 750: 375 shared, 53 each, 750 - 371 for the price chart.
+    EXPECT_EQ(379, addedChartSizes(750, allShown)[0]);
+    // 300: half would be 150, but at least 200 stay; 100 shared by seven, 14 each.
+    EXPECT_EQ((std::vector<int>{202, 14, 14, 14, 14, 14, 14, 14}), addedChartSizes(300, allShown));
+    // Indicator chart 3 hidden: six charts share 450, 75 each.
     std::vector<bool> thirdHidden(7, false);
     thirdHidden[3] = true;
-    EXPECT_EQ((std::vector<int>{300, 100, 100, 100, 0, 100, 100, 100}), addedChartSizes(900, thirdHidden));
-    // The volume chart keeps its 100 even when hidden.
+    EXPECT_EQ((std::vector<int>{450, 75, 75, 75, 0, 75, 75, 75}), addedChartSizes(900, thirdHidden));
+    // The volume chart keeps its share even when hidden.
     std::vector<bool> volumeHidden(7, false);
     volumeHidden[0] = true;
-    EXPECT_EQ((std::vector<int>{300, 100, 100, 100, 100, 100, 100, 100}), addedChartSizes(900, volumeHidden));
+    EXPECT_EQ((std::vector<int>{450, 75, 75, 75, 75, 75, 75, 75}), addedChartSizes(900, volumeHidden));
+    // Two shown charts in 900: 100 each, 700 left.
+    std::vector<bool> twoShown(7, true);
+    twoShown[0] = twoShown[1] = false;
+    EXPECT_EQ((std::vector<int>{700, 100, 100, 0, 0, 0, 0, 0}), addedChartSizes(900, twoShown));
 }
 
 TEST(IndicatorChartSizes, HiddenChartsAreFoldedIntoThePriceChart)

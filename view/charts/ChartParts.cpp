@@ -7,6 +7,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_widget.h>
 
 #include <QCursor>
 #include <QEvent>
@@ -76,7 +77,10 @@ void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e)
         cursor->setLineStyle(QwtPlotMarker::Cross);
         plot->replot();
     } else if (e->type() == QEvent::Leave) {
+        // The value read-out on the axis belongs to the mouse: it goes with it.
         cursor->setLineStyle(QwtPlotMarker::VLine);
+        cursor->setYValue(OffScreen);
+        plot->axisWidget(QwtPlot::yRight)->update();
         plot->replot();
     }
 }

@@ -28,7 +28,7 @@ QwtPlotGrid* makeGrid(QwtPlot* plot);
 PlotPicker* makePicker(QwtPlot* plot);
 
 // The cursor is a cross while the mouse is over the chart and a vertical line while it is over
-// another one; the chart replots on each change. Returns nothing: the plot's own handling
+// another one, without its value read-out on the axis; the chart replots on each change. Returns nothing: the plot's own handling
 // follows in every case.
 void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e);
 

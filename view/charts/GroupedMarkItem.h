@@ -16,7 +16,8 @@ namespace Charts {
 // The marks drawn as an image over groups of neighbouring bars (news icons, portfolio arrows).
 // Grouping reads other data for every bar of the window, so the groups of the last grouping are
 // kept, by the bar that carries the mark, and redrawn until the window's size, the mark's width
-// in bars or the price scale changes, or the chart asks for a regrouping.
+// in bars, the price scale or the pixel rows it is drawn over change (the canvas resized, or the
+// chart drawn into a picture), or the chart asks for a regrouping.
 template <class Group>
 class GroupedMarkItem : public QuotationItem
 {
@@ -45,17 +46,20 @@ protected:
         _Dirty = true;
         QuotationItem::setData(data);
     }
-    // Drops the groups when the draw's bar count, mark width in bars or price scale differs from
-    // the last grouping's. Returns whether the width or the scale changed.
+    // Drops the groups when the draw's bar count, mark width in bars, price scale or pixel rows
+    // differ from the last grouping's. Returns whether the width, the scale or the rows changed.
     bool checkGroups(int n, int bars, const QwtScaleMap& yMap) const
     {
-        const bool zoomed = bars != _CachedBars || yMap.s1() != _CachedYFrom || yMap.s2() != _CachedYTo;
+        const bool zoomed = bars != _CachedBars || yMap.s1() != _CachedYFrom || yMap.s2() != _CachedYTo
+                            || yMap.p1() != _CachedRowFrom || yMap.p2() != _CachedRowTo;
         if (n == _CachedSize && !zoomed)
             return false;
         _CachedSize = n;
         _CachedBars = bars;
         _CachedYFrom = yMap.s1();
         _CachedYTo = yMap.s2();
+        _CachedRowFrom = yMap.p1();
+        _CachedRowTo = yMap.p2();
         _Marked.assign(static_cast<size_t>(n), false);
         _Groups.clear();
         _Dirty = true;
@@ -91,6 +95,8 @@ private:
     mutable int _CachedBars = 0;
     mutable double _CachedYFrom = 0.0;
     mutable double _CachedYTo = 0.0;
+    mutable double _CachedRowFrom = 0.0;
+    mutable double _CachedRowTo = 0.0;
 };
 
 } // namespace Charts

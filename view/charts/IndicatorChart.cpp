@@ -125,16 +125,17 @@ void IndicatorChart::setIndicator(std::string key)
     if (key == _IndicatorName)
         return;
     _IndicatorName = std::move(key);
+    // The indicator's own parameters; any set after this, before or after the first instrument, hold.
+    const std::shared_ptr<IndicatorFactory> factory = IndicatorFactory::instance();
+    int* params[] = {&_Param1, &_Param2, &_Param3};
+    for (int i = 0; i < 3 && !_IndicatorName.empty(); ++i)
+        if (!factory->getParamString(_IndicatorName, i).empty())
+            *params[i] = static_cast<int>(factory->getParamValue(_IndicatorName, i));
     if (_Instrument.kind == ChartInstrument::None)
         return;
 
     _IndicatorPlot.reset();
     makePlot();
-    const std::shared_ptr<IndicatorFactory> factory = IndicatorFactory::instance();
-    int* params[] = {&_Param1, &_Param2, &_Param3};
-    for (int i = 0; i < 3; ++i)
-        if (!factory->getParamString(_IndicatorName, i).empty())
-            *params[i] = static_cast<int>(factory->getParamValue(_IndicatorName, i));
     auto* valueDraw = new PriceScaleDraw(precision());
     valueDraw->setMarker(_CursorMarker);
     setAxisScaleDraw(QwtPlot::yRight, valueDraw);
@@ -161,12 +162,6 @@ void IndicatorChart::updateIndicator(std::shared_ptr<QuotationData> data, bool s
         makePlot();
         if (auto* valueDraw = dynamic_cast<PriceScaleDraw*>(axisScaleDraw(QwtPlot::yRight)))
             valueDraw->setPrecision(precision());
-        // An indicator chosen before the first instrument runs with its defaults.
-        const std::shared_ptr<IndicatorFactory> factory = IndicatorFactory::instance();
-        int* params[] = {&_Param1, &_Param2, &_Param3};
-        for (int i = 0; i < 3; ++i)
-            if (!factory->getParamString(_IndicatorName, i).empty())
-                *params[i] = static_cast<int>(factory->getParamValue(_IndicatorName, i));
     }
     _IndicatorPlot->setData(IndicatorFactory::instance()->createIndicator(_IndicatorName, data));
     setParam1(_Param1, false, false);

@@ -21,7 +21,10 @@
 #include <qwt_plot_marker.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace Dazorez {
@@ -43,12 +46,32 @@ std::function<ChartPictureCharts(const ExportChartToImageDialog&)>& chartSource(
     return source;
 }
 
-void renderInto(QwtPlot& plot, QPainter& painter, int width, int top, int band)
+// The chart drawn into its band of the picture: the title, when there is one, on a strip of its
+// own at the top (with room above the capitals' accents), the plot below. The chart's own title
+// stays as it is: a title set on the chart would lay the live chart out again around it.
+void renderInto(QwtPlot& plot, const QwtText& title, const QFont& titleFont, QPainter& painter, int width, int top,
+                int band)
 {
+    QRectF plotRect(3, top, width - 6, band);
+    if (!title.isEmpty()) {
+        const QFontMetrics metrics(titleFont);
+        const int rise = std::max(0, -metrics.tightBoundingRect(title.text()).top() - metrics.ascent());
+        const int strip = std::min(band, rise + metrics.height() + 4);
+        painter.save();
+        painter.setFont(titleFont);
+        painter.setPen(title.color().isValid() ? title.color() : plot.titleLabel()->palette().color(QPalette::Text));
+        const int flags = title.renderFlags() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+        painter.drawText(QRectF(plotRect.left(), top + rise + 2, plotRect.width(), metrics.height()),
+                         (flags ? flags : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextSingleLine, title.text());
+        painter.restore();
+        plotRect.setTop(top + strip);
+    }
     QwtPlotRenderer renderer;
     renderer.setDiscardFlags(QwtPlotRenderer::DiscardBackground | QwtPlotRenderer::DiscardLegend
-                             | QwtPlotRenderer::DiscardCanvasFrame);
-    renderer.render(&plot, &painter, QRectF(3, top, width - 6, band));
+                             | QwtPlotRenderer::DiscardCanvasFrame | QwtPlotRenderer::DiscardTitle);
+    renderer.render(&plot, &painter, plotRect);
+    // The renderer leaves the plot's layout worked out for the picture; the live chart gets its own back.
+    plot.updateLayout();
 }
 
 // A chart's cursor as the user left it: the cursor line, the read-outs and the labels along the
@@ -214,31 +237,28 @@ bool ExportChartToImageDialog::composePicture(const ChartPictureCharts& charts, 
     int top = 0;
     auto bandOf = [&](QwtPlot& plot) { return static_cast<int>(plot.height() / total * space); };
 
+    // Each chart's cursor is hidden while it is drawn and put back as the user left it.
+    auto render = [&](QwtPlot& plot, const std::function<void(bool)>& showCursor, const QwtText& title,
+                      const QFont& titleFont) {
+        const int band = bandOf(plot);
+        {
+            const ChartCursorKeeper cursor(plot);
+            showCursor(false);
+            renderInto(plot, title, titleFont, painter, width, top, band);
+            showCursor(true);
+        }
+        top += band + 3;
+    };
     if (charts.price) {
         Charts::StockChart& chart = *charts.price;
-        const int band = bandOf(chart);
         QwtText title = chart.title();
         title.setText(QString::fromStdString(chart.getStockName()));
-        chart.setTitle(title);
-        {
-            const ChartCursorKeeper cursor(chart);
-            chart.hideCursor();
-            renderInto(chart, painter, width, top, band);
-            chart.showCursor();
-        }
-        chart.setTitle(QwtText());
-        top += band + 3;
+        render(chart, [&](bool show) { show ? chart.showCursor() : chart.hideCursor(); }, title,
+               title.usedFont(chart.titleLabel()->font()));
     }
     if (charts.volume) {
         Charts::VolumeChart& chart = *charts.volume;
-        const int band = bandOf(chart);
-        {
-            const ChartCursorKeeper cursor(chart);
-            chart.hideCursor();
-            renderInto(chart, painter, width, top, band);
-            chart.showCursor();
-        }
-        top += band + 3;
+        render(chart, [&](bool show) { show ? chart.showCursor() : chart.hideCursor(); }, QwtText(), QFont());
     }
     if (!charts.indicators.empty()) {
         // The title style of the first indicator chart, left-aligned and bold at 10 points.
@@ -247,19 +267,9 @@ bool ExportChartToImageDialog::composePicture(const ChartPictureCharts& charts, 
         QFont font = title.font();
         font.setPointSize(10);
         font.setWeight(75);
-        title.setFont(font);
         for (Charts::IndicatorChart* chart : charts.indicators) {
-            const int band = bandOf(*chart);
             title.setText(QString::fromStdString(chart->getIndicatorName()));
-            chart->setTitle(title);
-            {
-                const ChartCursorKeeper cursor(*chart);
-                chart->hideCursor();
-                renderInto(*chart, painter, width, top, band);
-                chart->showCursor();
-            }
-            chart->setTitle(QwtText());
-            top += band + 3;
+            render(*chart, [&](bool show) { show ? chart->showCursor() : chart->hideCursor(); }, title, font);
         }
     }
 

@@ -38,9 +38,10 @@ class IndicatorChart;
 }
 
 // Splitter sizes after an indicator chart is added, in splitter order (price, volume, indicator
-// charts 1 to 6): the price chart takes the frame's height less 100 per shown chart, but never
-// less than 100; every shown chart gets 100, a hidden indicator chart 0. chartHidden holds the
-// volume chart and the six indicator charts.
+// charts 1 to 6): every shown chart gets 100 and the price chart the rest, as long as that leaves
+// the price chart half the frame's height and at least 200 (two thirds of a frame lower than 300);
+// otherwise the price chart keeps that much and the shown charts share what is left equally. A
+// hidden indicator chart gets 0. chartHidden holds the volume chart and the six indicator charts.
 std::vector<int> addedChartSizes(int frameHeight, const std::vector<bool>& chartHidden);
 
 // The stored chart layout: the entries of hidden charts folded into the price chart's entry.

@@ -16,6 +16,7 @@ namespace Dazorez {
 namespace {
 
 const int ExtraChartHeight = 100;
+const int LeastPriceChartHeight = 200;
 
 std::string slotKey(int slot)
 {
@@ -41,9 +42,13 @@ std::string paramText(const Charts::IndicatorChart& chart, int index)
 std::vector<int> addedChartSizes(int frameHeight, const std::vector<bool>& chartHidden)
 {
     const int shown = static_cast<int>(std::count(chartHidden.begin(), chartHidden.end(), false));
-    std::vector<int> sizes{std::max(ExtraChartHeight, frameHeight - ExtraChartHeight * shown), ExtraChartHeight};
+    const int least = std::max(frameHeight / 2, std::min(LeastPriceChartHeight, frameHeight * 2 / 3));
+    int each = ExtraChartHeight;
+    if (shown > 0 && frameHeight - each * shown < least)
+        each = std::max(0, (frameHeight - least) / shown);
+    std::vector<int> sizes{frameHeight - each * shown, each};
     for (std::size_t chart = 1; chart < chartHidden.size(); ++chart)
-        sizes.push_back(chartHidden[chart] ? 0 : ExtraChartHeight);
+        sizes.push_back(chartHidden[chart] ? 0 : each);
     return sizes;
 }
 

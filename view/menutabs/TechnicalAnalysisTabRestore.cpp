@@ -134,33 +134,26 @@ void TechnicalAnalysisTab::restoreSlot1()
         w.indicatorsComboBox->setCurrentIndex(
             w.indicatorsComboBox->findText(QString::fromStdString(key), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
+    Charts::IndicatorChart& chart = *w.shareIndicatorsChart1;
+    restoreIndicatorSlotParams("ta_indicator_slot1", &chart);
+    // The edits show what the chart runs with; an indicator with fewer parameters leaves the rest empty.
     QLineEdit* const edits[] = {w.indicatorParam1LineEdit, w.indicatorParam2LineEdit, w.indicatorParam3LineEdit};
-    for (int n = 1; n <= 3; ++n) {
-        const std::string text = _Workspace->getIndicatorSlotParam("ta_indicator_slot1", n - 1);
-        if (!text.empty()) {
-            setChartParam(*w.shareIndicatorsChart1, n, boost::lexical_cast<int>(text), true);
-            edits[n - 1]->setText(QString::fromStdString(text));
-        } else {
-            const int value = static_cast<int>(IndicatorFactory::instance()->getParamValue(key, n - 1));
-            if (value != 0)
-                edits[n - 1]->setText(QString::number(value));
-        }
-    }
-    w.shareIndicatorsChart1->setIndicator(key);
+    for (int i = 0; i < 3; ++i)
+        edits[i]->setText(i < chart.getParamNumber() ? QString::number(chart.getParam(i)) : QString());
 }
 
+// The chart takes the slot's indicator first and then its parameters, so the parameters are the
+// indicator's and not the previous one's; a parameter stored empty is the indicator's own.
 void TechnicalAnalysisTab::restoreIndicatorSlotParams(const std::string& slotName, Charts::IndicatorChart* chart)
 {
     const std::string key = _Workspace->getIndicatorSlotIndicatorName(slotName);
+    chart->setIndicator(key);
     for (int n = 1; n <= 3; ++n) {
         const std::string text = _Workspace->getIndicatorSlotParam(slotName, n - 1);
-        if (!text.empty()) {
-            setChartParam(*chart, n, boost::lexical_cast<int>(text), true);
-        } else {
-            const int value = static_cast<int>(IndicatorFactory::instance()->getParamValue(key, n - 1));
-            if (value != 0)
-                setChartParam(*chart, n, value, true);
-        }
+        const int value = text.empty() ? static_cast<int>(IndicatorFactory::instance()->getParamValue(key, n - 1))
+                                       : boost::lexical_cast<int>(text);
+        if (value != 0)
+            setChartParam(*chart, n, value, true);
     }
 }
 
