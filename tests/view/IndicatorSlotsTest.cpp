@@ -91,6 +91,28 @@ TEST_F(IndicatorSlotsTest, AddFillsTheFirstFreeSlotAndTheOccupiedChartsAlternate
     EXPECT_FALSE(close->isHidden());
 }
 
+// At 1280 x 800, chart after chart added, the price chart keeps half the splitter's height and
+// at least 200 pixels.
+TEST_F(IndicatorSlotsTest, ThePriceChartKeepsHalfTheHeightAsChartsAreAdded)
+{
+    _Window->resize(1280, 800);
+    _Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
+    start();
+    QApplication::processEvents();
+    for (int added = 1; added <= 5; ++added) {
+        w().addIndicatorPushButton->click();
+        QApplication::processEvents();
+        const QList<int> sizes = w().stockChartsSplitter->sizes();
+        int total = 0;
+        for (int size : sizes)
+            total += size;
+        EXPECT_GE(sizes[0], 200) << added << " added";
+        EXPECT_GE(2 * sizes[0], total - 1) << added << " added";
+        EXPECT_EQ(sizes[0], w().priceChartWidget->height()) << added << " added";
+    }
+}
+
 TEST_F(IndicatorSlotsTest, TheFifthExtraChartHidesTheAddButtonAndAnyCloseShowsItAgain)
 {
     startShown();

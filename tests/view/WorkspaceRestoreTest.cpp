@@ -5,6 +5,7 @@
 
 #include "support/LogFileCapture.h"
 #include "support/QuotationSeriesTestData.h"
+#include "support/TempDir.h"
 
 #include <QShortcut>
 
@@ -152,6 +153,59 @@ TEST_F(WorkspaceRestoreTest, ExtraSlotsAreFilledAndHiddenAsStored)
     // Filling without saving: the stored records stay as they were.
     EXPECT_FALSE(_Workspace->isIndicatorSlotVisible("ta_indicator_slot4"));
     EXPECT_EQ(300, _Workspace->getTaChartLayoutParam(0));
+}
+
+// Three indicators in three slots, each with parameters of its own, saved to the workspace file
+// and read by a new window: every slot comes back with its indicator and that indicator's
+// parameters, and the main slot's box and edits show the same as its chart.
+TEST_F(WorkspaceRestoreTest, ThreeSlotsComeBackEachWithItsIndicatorAndItsParameters)
+{
+    startShown();
+    QComboBox& box = *w().indicatorsComboBox;
+    ASSERT_GE(box.findText("MACD"), 0);
+    ASSERT_GE(box.findText("ADX"), 0);
+    // The main slot: MACD (three parameters) first, then ADX (one) with 17.
+    box.setCurrentIndex(box.findText("MACD"));
+    box.setCurrentIndex(box.findText("ADX"));
+    tab().setSlotParam(0, 0, 17);
+    tab().addIndicator("ta_indicator_slot2", "MACD", true);
+    Charts::IndicatorChart& macd = *tab().getIndicatorChart(1);
+    macd.setParam1(10, false, false);
+    macd.setParam2(20, false, false);
+    macd.setParam3(5, false, false);
+    tab().saveChartSlot(&macd);
+    tab().addIndicator("ta_indicator_slot4", "RSI", true);
+    Charts::IndicatorChart& rsi = *tab().getIndicatorChart(3);
+    rsi.setParam1(9, false, false);
+    tab().saveChartSlot(&rsi);
+    TempDir folder;
+    const std::string path = folder.file("workspace.xml");
+    ASSERT_TRUE(_Workspace->writeFile(path));
+
+    renew();
+    _Workspace->readFile(path);
+    startShown();
+    EXPECT_EQ("ADX", w().indicatorsComboBox->currentText().toStdString());
+    EXPECT_EQ((QStringList{"17", "", ""}), (QStringList{w().indicatorParam1LineEdit->text(),
+                                                        w().indicatorParam2LineEdit->text(),
+                                                        w().indicatorParam3LineEdit->text()}));
+    struct Slot
+    {
+        int index;
+        const char* indicator;
+        std::vector<int> params;
+    };
+    const Slot slots[] = {{0, "ADX", {17}}, {1, "MACD", {10, 20, 5}}, {3, "RSI", {9}}};
+    for (const Slot& slot : slots) {
+        const Charts::IndicatorChart& chart = *tab().getIndicatorChart(slot.index);
+        EXPECT_EQ(slot.indicator, chart.getIndicatorName()) << "slot " << slot.index + 1;
+        ASSERT_EQ(static_cast<int>(slot.params.size()), chart.getParamNumber()) << "slot " << slot.index + 1;
+        for (std::size_t i = 0; i < slot.params.size(); ++i)
+            EXPECT_EQ(slot.params[i], chart.getParam(static_cast<int>(i))) << "slot " << slot.index + 1 << ", " << i;
+    }
+    EXPECT_FALSE(w().indicator2ChartWidget->isHidden());
+    EXPECT_TRUE(w().indicator3ChartWidget->isHidden());
+    EXPECT_FALSE(w().indicator4ChartWidget->isHidden());
 }
 
 TEST_F(WorkspaceRestoreTest, ASetItsInstrumentAndPolishNamesComeBack)
