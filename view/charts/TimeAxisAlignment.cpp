@@ -72,12 +72,16 @@ void TimeAxisAlignment::align()
     const double extent = alignValueAxisExtents(plots);
     for (const Kept& before : kept) {
         QwtScaleWidget* time = before.plot->axisWidget(QwtPlot::xBottom);
-        int oldStart = 0;
-        int oldEnd = 0;
-        time->getMinBorderDist(oldStart, oldEnd);
-        if (oldStart == start && oldEnd == end && before.extent == extent)
+        int minStart = 0;
+        int minEnd = 0;
+        time->getMinBorderDist(minStart, minEnd);
+        if (minStart == start && minEnd == end && time->startBorderDist() == start && time->endBorderDist() == end
+            && before.extent == extent)
             continue;
         time->setMinBorderDist(start, end);
+        // The plot hands the axis its distances only when the axis moves; the map of every item
+        // is taken from them.
+        time->setBorderDist(start, end);
         before.plot->updateLayout();
     }
     _Aligning = false;
@@ -95,7 +99,8 @@ void TimeAxisAlignment::fitTicks(Pane& pane)
     if (major == plot.axisMaxMajor(QwtPlot::yRight))
         return;
     plot.setAxisMaxMajor(QwtPlot::yRight, major);
-    plot.replot();
+    // The plot is in the middle of laying itself out: the new ticks are drawn after that.
+    QMetaObject::invokeMethod(&plot, "replot", Qt::QueuedConnection);
 }
 
 bool TimeAxisAlignment::eventFilter(QObject* watched, QEvent* event)

@@ -28,6 +28,9 @@ const char* const TechnicalAnalysisTab::ReceiverName = "TechnicalAnalysisTab";
 
 namespace {
 
+// The least height of a chart below the prices: a value label and its read-out.
+const int LeastLowerChartHeight = 30;
+
 // Built-in portfolios and sets are named with a leading "#"; they are listed before the user's.
 bool isBuiltIn(const std::string& name)
 {
@@ -320,6 +323,11 @@ void TechnicalAnalysisTab::setupWidgets()
 
     w.shareTaTabWidget->setTabText(0, QString::fromUtf8("Wybierz walor z listy po lewej"));
 
+    // The charts below the prices give way down to a few label rows, whatever their axes would
+    // ask for, so that the price chart keeps its share as charts are added.
+    w.shareVolumeChart->setMinimumHeight(LeastLowerChartHeight);
+    for (int slot = 1; slot <= 6; ++slot)
+        slotChart(slot)->setMinimumHeight(LeastLowerChartHeight);
     const int height = w.plotsFrame->height();
     const int price = static_cast<int>(height * 0.62);
     w.stockChartsSplitter->setSizes({price, 100, height - price - 100, 0, 0});

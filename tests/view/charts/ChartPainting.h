@@ -1,10 +1,12 @@
 #pragma once
 
+#include <qwt_plot.h>
 #include <qwt_scale_map.h>
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,34 @@ inline QRect redArea(const QImage& image)
         }
     }
     return area;
+}
+
+// Where the grey cursor line stands on a chart's canvas, counted from the left edge of `page`
+// (an ancestor of the chart): the one column painted grey over most of the canvas height; -1
+// when there is none, or more than one.
+inline int cursorColumn(QwtPlot& chart, const QWidget& page)
+{
+    const QImage image = chart.canvas()->grab().toImage();
+    const QRgb grey = QColor(Qt::gray).rgb();
+    int found = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) == grey)
+                ++rows;
+        if (rows > image.height() * 3 / 4) {
+            if (found >= 0)
+                return -1;
+            found = x;
+        }
+    }
+    return found < 0 ? -1 : chart.canvas()->mapTo(&page, QPoint(found, 0)).x();
+}
+
+// The column of a bar on a chart, by the chart's own canvas map, counted from the left edge of `page`.
+inline int barColumn(QwtPlot& chart, const QWidget& page, double bar)
+{
+    return chart.canvas()->mapTo(&page, QPoint(0, 0)).x() + qRound(chart.canvasMap(QwtPlot::xBottom).transform(bar));
 }
 
 } // namespace test

@@ -3,6 +3,7 @@
 // each other in a short pane.
 
 #include "ChartDatabase.h"
+#include "ChartPainting.h"
 
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
-#include <QImage>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -49,33 +49,6 @@ void addMiner(const std::string& name, const std::string& ticker)
         day = day.addDays(1);
     }
     chartDatabase().endTransaction();
-}
-
-// Where the grey cursor line stands on a pane's canvas, counted from the page's left edge: the
-// one column painted grey over most of the canvas height; -1 when there is none.
-int cursorColumn(QwtPlot& pane, const QWidget& page)
-{
-    const QImage image = pane.canvas()->grab().toImage();
-    const QRgb grey = QColor(Qt::gray).rgb();
-    int found = -1;
-    for (int x = 0; x < image.width(); ++x) {
-        int rows = 0;
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixel(x, y) == grey)
-                ++rows;
-        if (rows > image.height() * 3 / 4) {
-            if (found >= 0)
-                return -1;
-            found = x;
-        }
-    }
-    return found < 0 ? -1 : pane.canvas()->mapTo(&page, QPoint(found, 0)).x();
-}
-
-// The column of a bar in a pane, from the pane's own canvas map, counted from the page's left edge.
-int barColumn(QwtPlot& pane, const QWidget& page, double bar)
-{
-    return pane.canvas()->mapTo(&page, QPoint(0, 0)).x() + qRound(pane.canvasMap(QwtPlot::xBottom).transform(bar));
 }
 
 class TimeAxisAlignmentTest : public ::testing::Test, private DatabaseFirst
