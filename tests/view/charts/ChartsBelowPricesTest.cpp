@@ -18,6 +18,7 @@
 #include <qwt_scale_div.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QDate>
 #include <QLocale>
 #include <QLabel>
@@ -352,6 +353,52 @@ TEST_F(IndicatorChartTest, EveryRegisteredKeyOverYoungAndLongSeries)
                 EXPECT_LE(low, high);
             }
         }
+    }
+}
+
+// The value read-out on the axis goes with the mouse: once the mouse has left a chart, its value
+// axis looks as it did before the mouse came, on the price, the volume and an indicator chart.
+TEST_F(IndicatorChartTest, TheAxisReadOutLeavesWithTheMouse)
+{
+    const std::string ticker = shareWithVolumes("READ OUT", 120);
+    StockChart prices;
+    VolumeChart volumes;
+    IndicatorChart macd;
+    macd.setIndicator("MACD");
+    prices.resize(700, 300);
+    volumes.resize(700, 150);
+    macd.resize(700, 150);
+    prices.setShareData("READ OUT", ticker);
+    volumes.setShareData("READ OUT", ticker);
+    macd.setShareData("READ OUT", ticker);
+    prices.setXAxisRange(60, true);
+    double min = 0, max = 0;
+    prices.getVisibleInterval(min, max);
+    volumes.setXAxisRange(60, min, max);
+    macd.setXAxisRange(60, min, max);
+    struct Case
+    {
+        const char* name;
+        QwtPlot* chart;
+        QWidget* moved; // what the mouse moves over
+        PlotPicker* picker;
+    };
+    const Case cases[] = {{"prices", &prices, prices.canvas(), prices.picker()},
+                          {"volumes", &volumes, &volumes, volumes.picker()},
+                          {"MACD", &macd, &macd, macd.picker()}};
+    for (const Case& c : cases) {
+        c.chart->replot();
+        const QImage untouched = c.chart->axisWidget(QwtPlot::yRight)->grab().toImage();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(c.chart, &enter);
+        const QwtScaleDiv& values = c.chart->axisScaleDiv(QwtPlot::yRight);
+        moveOver(c.moved, c.picker->transform(QPointF(90, (values.lowerBound() * 3 + values.upperBound()) / 4)));
+        EXPECT_FALSE(untouched == c.chart->axisWidget(QwtPlot::yRight)->grab().toImage())
+            << c.name << ": the read-out shows while the mouse is over the chart";
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.chart, &leave);
+        EXPECT_TRUE(untouched == c.chart->axisWidget(QwtPlot::yRight)->grab().toImage())
+            << c.name << ": the read-out stays after the mouse left";
     }
 }
 
