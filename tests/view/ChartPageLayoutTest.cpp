@@ -6,6 +6,7 @@
 #include "TechnicalAnalysisTabFixture.h"
 
 #include "charts/ChartPainting.h"
+#include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/PlotPicker.h"
 #include "view/charts/StockChart.h"
@@ -58,6 +59,10 @@ TEST_F(ChartPageLayoutTest, FourIndicatorPanesOnOneTimeAxisAndAPictureThatChange
     ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
     start();
     // As the window wires its charts.
+    std::vector<Charts::IndicatorChart*> indicators;
+    for (int slot = 0; slot < 6; ++slot)
+        indicators.push_back(tab().getIndicatorChart(slot));
+    Charts::wireChartCursors(*w().shareTaChart, *w().shareVolumeChart, indicators);
     new Charts::TimeAxisAlignment(w().taCharts());
     QComboBox& box = *w().indicatorsComboBox;
     box.setCurrentIndex(box.findText("MACD"));
@@ -105,8 +110,10 @@ TEST_F(ChartPageLayoutTest, FourIndicatorPanesOnOneTimeAxisAndAPictureThatChange
 
         // Every chart drawn anew, as the next mouse move draws it.
         auto look = [&] {
+            QApplication::processEvents();
             for (QwtPlot* chart : shown)
                 chart->replot();
+            QApplication::processEvents();
             return page.grab().toImage();
         };
         const QImage before = look();

@@ -370,7 +370,7 @@ class NewsChart : public Charts::StockChart
 public:
     void showNewsOf(const std::shared_ptr<Stock>& stock)
     {
-        _InformationItem->setData(QwtQuotationDataRangeWrapper(_QuotationData), stock);
+        _InformationItem->setData(Charts::QwtQuotationDataRangeWrapper(_QuotationData), stock);
         setXAxisRange(_XAxisRange, false);
     }
 };
@@ -447,11 +447,13 @@ TEST_F(ExportChartToImageTest, TheLiveChartsLookTheSameAfterAPicture)
 
     // Every chart drawn anew, as the next mouse move draws it.
     auto looks = [&] {
-        std::vector<QImage> shots;
-        for (QwtPlot* chart : charts) {
+        QApplication::processEvents();
+        for (QwtPlot* chart : charts)
             chart->replot();
+        QApplication::processEvents();
+        std::vector<QImage> shots;
+        for (QwtPlot* chart : charts)
             shots.push_back(chart->grab().toImage());
-        }
         return shots;
     };
     std::vector<QRect> canvases;

@@ -195,8 +195,8 @@ TEST_F(WorkspaceRestoreTest, ThreeSlotsComeBackEachWithItsIndicatorAndItsParamet
         const char* indicator;
         std::vector<int> params;
     };
-    const Slot slots[] = {{0, "ADX", {17}}, {1, "MACD", {10, 20, 5}}, {3, "RSI", {9}}};
-    for (const Slot& slot : slots) {
+    const Slot restored[] = {{0, "ADX", {17}}, {1, "MACD", {10, 20, 5}}, {3, "RSI", {9}}};
+    for (const Slot& slot : restored) {
         const Charts::IndicatorChart& chart = *tab().getIndicatorChart(slot.index);
         EXPECT_EQ(slot.indicator, chart.getIndicatorName()) << "slot " << slot.index + 1;
         ASSERT_EQ(static_cast<int>(slot.params.size()), chart.getParamNumber()) << "slot " << slot.index + 1;

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <climits>
 
 namespace Dazorez {
 namespace Charts {
@@ -48,41 +49,73 @@ void TimeAxisAlignment::align()
     if (_Aligning)
         return;
     _Aligning = true;
-    struct Kept
-    {
-        QwtPlot* plot;
-        double extent;
-    };
     std::vector<QwtPlot*> plots;
-    std::vector<Kept> kept;
-    int start = 0;
-    int end = 0;
+    std::vector<double> extents;
+    int least = 0;
+    int most = 0;
     for (const Pane& pane : _Panes) {
         if (!pane.plot)
             continue;
         plots.push_back(pane.plot);
-        kept.push_back({pane.plot, pane.plot->axisScaleDraw(QwtPlot::yRight)->minimumExtent()});
+        extents.push_back(pane.plot->axisScaleDraw(QwtPlot::yRight)->minimumExtent());
         const QwtScaleWidget* time = pane.plot->axisWidget(QwtPlot::xBottom);
         int labelStart = 0;
         int labelEnd = 0;
         time->scaleDraw()->getBorderDistHint(time->font(), labelStart, labelEnd);
-        start = std::max({start, labelStart, pane.baseStart});
-        end = std::max({end, labelEnd, pane.baseEnd});
+        least = std::max({least, labelStart, pane.baseStart});
+        most = std::max({most, labelEnd, pane.baseEnd});
     }
     const double extent = alignValueAxisExtents(plots);
-    for (const Kept& before : kept) {
-        QwtScaleWidget* time = before.plot->axisWidget(QwtPlot::xBottom);
-        int minStart = 0;
-        int minEnd = 0;
-        time->getMinBorderDist(minStart, minEnd);
-        if (minStart == start && minEnd == end && time->startBorderDist() == start && time->endBorderDist() == end
-            && before.extent == extent)
-            continue;
-        time->setMinBorderDist(start, end);
-        // The plot hands the axis its distances only when the axis moves; the map of every item
-        // is taken from them.
-        time->setBorderDist(start, end);
-        before.plot->updateLayout();
+    for (std::size_t i = 0; i < plots.size(); ++i)
+        if (extents[i] != extent)
+            plots[i]->updateLayout();
+
+    // The panes may differ in width (a scroll bar beside one of them): the ends of every shown
+    // pane's time axis are brought to the same columns of the window, each at least as far in as
+    // the end labels of every pane need. A pass lays out the panes it changed, which may move
+    // their axes again.
+    for (int pass = 0; pass < 3; ++pass) {
+        struct Ends
+        {
+            QwtScaleWidget* time;
+            int left; // the window's column of the axis widget's first pixel
+            int right; // and of the one after its last
+            bool shown;
+        };
+        std::vector<Ends> ends;
+        int first = INT_MIN;
+        int last = INT_MAX;
+        for (QwtPlot* plot : plots) {
+            QwtScaleWidget* time = plot->axisWidget(QwtPlot::xBottom);
+            const int left = time->mapTo(time->window(), QPoint(0, 0)).x();
+            const bool shown = plot->isVisibleTo(plot->window());
+            ends.push_back({time, left, left + time->width(), shown});
+            if (shown) {
+                first = std::max(first, left + least);
+                last = std::min(last, left + time->width() - most);
+            }
+        }
+        bool changed = false;
+        for (std::size_t i = 0; i < plots.size(); ++i) {
+            const Ends& e = ends[i];
+            const int start = e.shown ? first - e.left : least;
+            const int end = e.shown ? e.right - last : most;
+            if (e.time->startBorderDist() == start && e.time->endBorderDist() == end) {
+                int minStart = 0;
+                int minEnd = 0;
+                e.time->getMinBorderDist(minStart, minEnd);
+                if (minStart == start && minEnd == end)
+                    continue;
+            }
+            // The plot hands the axis its distances itself only when the axis moves; the maps
+            // of the items are taken from them.
+            e.time->setMinBorderDist(start, end);
+            e.time->setBorderDist(start, end);
+            plots[i]->updateLayout();
+            changed = true;
+        }
+        if (!changed)
+            break;
     }
     _Aligning = false;
 }

@@ -13,7 +13,6 @@
 #include <qwt_text.h>
 #include <qwt_text_engine.h>
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QTransform>
 
@@ -511,12 +510,9 @@ HorizontalLine::HorizontalLine(std::shared_ptr<QuotationData> data, MarkerParame
 
 namespace {
 
-// On white: a Fibonacci level's label or a news icon beneath it does not show through.
 QwtText priceLabel(double price)
 {
-    QwtText text(QString("%L1").arg(price, 0, 'f', 2, QLatin1Char(' ')));
-    text.setBackgroundBrush(QBrush(Qt::white));
-    return text;
+    return QwtText(QString("%L1").arg(price, 0, 'f', 2, QLatin1Char(' ')));
 }
 
 } // namespace
@@ -1107,13 +1103,7 @@ void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, cons
             right = edge - 1;
         if (right - width < left)
             continue;
-        // On white, so that a level's label stays readable over the other drawings' labels
-        // and the news icons; the white ends a pixel above the level's line.
-        const int baseline = y - 1 - halfPen(painter);
-        const QFontMetrics metrics(font);
-        painter->fillRect(QRect(right - width - 1, baseline - metrics.ascent(), width + 2, metrics.ascent()),
-                          Qt::white);
-        QwtPainter::drawText(painter, QPointF(right - width, baseline), text);
+        QwtPainter::drawText(painter, QPointF(right - width, y - 1 - halfPen(painter)), text);
     }
 }
 

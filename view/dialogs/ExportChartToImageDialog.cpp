@@ -18,6 +18,7 @@
 
 #include <qwt_picker.h>
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_layout.h>
 #include <qwt_plot_marker.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_text.h>
@@ -66,11 +67,17 @@ void renderInto(QwtPlot& plot, const QwtText& title, const QFont& titleFont, QPa
         painter.restore();
         plotRect.setTop(top + strip);
     }
+    // The renderer puts the canvas margins back all alike, at the last axis's: each gets its own
+    // back here, and the live chart its layout, which the renderer leaves worked out for the picture.
+    int margins[QwtPlot::axisCnt];
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
+        margins[axis] = plot.plotLayout()->canvasMargin(axis);
     QwtPlotRenderer renderer;
     renderer.setDiscardFlags(QwtPlotRenderer::DiscardBackground | QwtPlotRenderer::DiscardLegend
                              | QwtPlotRenderer::DiscardCanvasFrame | QwtPlotRenderer::DiscardTitle);
     renderer.render(&plot, &painter, plotRect);
-    // The renderer leaves the plot's layout worked out for the picture; the live chart gets its own back.
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
+        plot.plotLayout()->setCanvasMargin(margins[axis], axis);
     plot.updateLayout();
 }
 

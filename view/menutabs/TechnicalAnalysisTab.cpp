@@ -325,9 +325,9 @@ void TechnicalAnalysisTab::setupWidgets()
 
     // The charts below the prices give way down to a few label rows, whatever their axes would
     // ask for, so that the price chart keeps its share as charts are added.
-    w.shareVolumeChart->setMinimumHeight(LeastLowerChartHeight);
+    w.volumeChartWidget->setMinimumHeight(LeastLowerChartHeight);
     for (int slot = 1; slot <= 6; ++slot)
-        slotChart(slot)->setMinimumHeight(LeastLowerChartHeight);
+        slotContainer(slot)->setMinimumHeight(LeastLowerChartHeight);
     const int height = w.plotsFrame->height();
     const int price = static_cast<int>(height * 0.62);
     w.stockChartsSplitter->setSizes({price, 100, height - price - 100, 0, 0});

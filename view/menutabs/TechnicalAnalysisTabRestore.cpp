@@ -147,14 +147,17 @@ void TechnicalAnalysisTab::restoreSlot1()
 void TechnicalAnalysisTab::restoreIndicatorSlotParams(const std::string& slotName, Charts::IndicatorChart* chart)
 {
     const std::string key = _Workspace->getIndicatorSlotIndicatorName(slotName);
-    chart->setIndicator(key);
+    // Read in full first: a text that does not convert leaves the chart as it was.
+    int values[3] = {};
     for (int n = 1; n <= 3; ++n) {
         const std::string text = _Workspace->getIndicatorSlotParam(slotName, n - 1);
-        const int value = text.empty() ? static_cast<int>(IndicatorFactory::instance()->getParamValue(key, n - 1))
-                                       : boost::lexical_cast<int>(text);
-        if (value != 0)
-            setChartParam(*chart, n, value, true);
+        values[n - 1] = text.empty() ? static_cast<int>(IndicatorFactory::instance()->getParamValue(key, n - 1))
+                                     : boost::lexical_cast<int>(text);
     }
+    chart->setIndicator(key);
+    for (int n = 1; n <= 3; ++n)
+        if (values[n - 1] != 0)
+            setChartParam(*chart, n, values[n - 1], true);
 }
 
 void TechnicalAnalysisTab::restoreExtraSlot(int slot)

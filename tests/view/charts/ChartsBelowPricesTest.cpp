@@ -16,6 +16,7 @@
 
 #include <qwt_plot_marker.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_widget.h>
 
 #include <QApplication>
 #include <QImage>

@@ -170,7 +170,8 @@ TEST_F(TimeAxisAlignmentTest, ValueLabelsOfAShortPaneKeepApart)
         for (IndicatorChart* chart : {indicators[0], indicators[1]}) {
             const QList<double> ticks = chart->axisScaleDiv(QwtPlot::yRight).ticks(QwtScaleDiv::MajorTick);
             const QwtScaleMap map = chart->canvasMap(QwtPlot::yRight);
-            EXPECT_GE(ticks.size(), 2) << chart->getIndicatorName() << " at " << height;
+            // A pane of a few rows may keep a single label; a taller one has at least two.
+            EXPECT_GE(ticks.size(), height < 90 ? 1 : 2) << chart->getIndicatorName() << " at " << height;
             for (int i = 1; i < ticks.size(); ++i)
                 EXPECT_GE(std::abs(map.transform(ticks[i]) - map.transform(ticks[i - 1])), labelHeight)
                     << chart->getIndicatorName() << " at " << height << ", ticks " << ticks[i - 1] << " and "

@@ -15,7 +15,6 @@
 #include <qwt_scale_map.h>
 #include <qwt_symbol.h>
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -775,35 +774,6 @@ TEST(UserMarkerDrawing, RetracementLevelsBelowZeroAreLeftOutOnALogarithmicAxis)
             rows.push_back(y);
     // 300 - 100 log10(100 - 90 r) for r = 0, 0.236, 0.382, 0.5, 0.618, 0.786, 0.886 and 1.
     EXPECT_EQ(rows, (std::vector<int>{100, 110, 118, 126, 135, 153, 169, 200}));
-}
-
-// A level's label stands on white: whatever lies beneath it (a news icon, another drawing's
-// label, here a black canvas) does not show between its letters. The levels of (10, 80) to
-// (20, 10) on the fixed plot run from pixel 40 to 159 at rows 60 + 210 r; each label ends at
-// column 159 with its baseline a row above its line.
-TEST(UserMarkerDrawing, RetracementLabelsStandOnWhite)
-{
-    FixedPlot plot;
-    plot.replot();
-    const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
-    const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
-    auto marker = drawn(Kinds[3], plot, QPointF(10, 80), QPointF(20, 10));
-    QImage image(401, 301, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        marker->plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
-    }
-    const int ascent = QFontMetrics(plot.font()).ascent();
-    for (double ratio : {0.0, 0.236, 0.382, 0.5, 0.618, 0.786, 0.886, 1.0}) {
-        const int line = static_cast<int>(std::lround(yMap.transform(80 - 70 * ratio)));
-        int black = 0;
-        for (int y = line - ascent + 1; y <= line - 3; ++y)
-            for (int x = 150; x <= 158; ++x)
-                if (image.pixel(x, y) == qRgb(0, 0, 0))
-                    ++black;
-        EXPECT_EQ(0, black) << "level " << ratio << " at row " << line;
-    }
 }
 
 // ----- clones -----
