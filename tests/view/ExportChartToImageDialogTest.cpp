@@ -5,6 +5,7 @@
 #include "support/ProgramFontScreenshot.h"
 
 #include "charts/ChartDatabase.h"
+#include "charts/ChartPainting.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "model/Information.h"
@@ -431,12 +432,7 @@ TEST_F(ExportChartToImageTest, TheLiveChartsLookTheSameAfterAPicture)
     rsi->setShareData(name, "GOB");
     prices->setInformationVisible(true);
     prices->showNewsOf(stock);
-    prices->setXAxisRange(90, true);
-    double min = 0, max = 0;
-    prices->getVisibleInterval(min, max);
-    volumes->setXAxisRange(90, min, max);
-    macd->setXAxisRange(90, min, max);
-    rsi->setXAxisRange(90, min, max);
+    test::showPriceRange(*prices, *volumes, {macd, rsi}, 90);
     const std::vector<QwtPlot*> charts{prices, volumes, macd, rsi};
     for (QwtPlot* chart : charts)
         chart->replot();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "view/charts/IndicatorChart.h"
+#include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
+
 #include <qwt_plot.h>
 #include <qwt_scale_map.h>
 
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace Dazorez {
 namespace test {
@@ -105,6 +110,18 @@ inline int cursorColumn(QwtPlot& chart, const QWidget& page)
 inline int barColumn(QwtPlot& chart, const QWidget& page, double bar)
 {
     return chart.canvas()->mapTo(&page, QPoint(0, 0)).x() + qRound(chart.canvasMap(QwtPlot::xBottom).transform(bar));
+}
+
+// The price chart shows `range` bars, and the volume and indicator charts follow its window.
+inline void showPriceRange(Charts::StockChart& prices, Charts::VolumeChart& volumes,
+                           const std::vector<Charts::IndicatorChart*>& indicators, int range)
+{
+    prices.setXAxisRange(range, true);
+    double min = 0, max = 0;
+    prices.getVisibleInterval(min, max);
+    volumes.setXAxisRange(range, min, max);
+    for (Charts::IndicatorChart* chart : indicators)
+        chart->setXAxisRange(range, min, max);
 }
 
 } // namespace test

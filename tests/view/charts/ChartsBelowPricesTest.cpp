@@ -1,4 +1,5 @@
 #include "ChartDatabase.h"
+#include "ChartPainting.h"
 
 #include "model/gui/QwtData.h"
 #include "model/indicators/Indicator.h"
@@ -372,11 +373,7 @@ TEST_F(IndicatorChartTest, TheAxisReadOutLeavesWithTheMouse)
     prices.setShareData("READ OUT", ticker);
     volumes.setShareData("READ OUT", ticker);
     macd.setShareData("READ OUT", ticker);
-    prices.setXAxisRange(60, true);
-    double min = 0, max = 0;
-    prices.getVisibleInterval(min, max);
-    volumes.setXAxisRange(60, min, max);
-    macd.setXAxisRange(60, min, max);
+    showPriceRange(prices, volumes, {&macd}, 60);
     struct Case
     {
         const char* name;

@@ -88,12 +88,7 @@ protected:
     // The price pane's range, followed by the panes below, everything drawn and laid out.
     void showRange(int range)
     {
-        prices->setXAxisRange(range, true);
-        double min = 0, max = 0;
-        prices->getVisibleInterval(min, max);
-        volumes->setXAxisRange(range, min, max);
-        for (IndicatorChart* chart : indicators)
-            chart->setXAxisRange(range, min, max);
+        showPriceRange(*prices, *volumes, indicators, range);
         for (QwtPlot* pane : panes())
             pane->replot();
         QApplication::processEvents();
