@@ -5,6 +5,7 @@
 #include "view/menutabs/BrowserTab.h"
 
 #include "charts/ChartDatabase.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
 
@@ -313,6 +314,40 @@ TEST_F(BrowserTabTest, PagesComeOverCheckedTls)
         for (const Testing::RecordedRequest& request : service.requests())
             targets.push_back(request.target);
         EXPECT_EQ(c.requests, targets);
+    }
+}
+
+TEST_F(BrowserTabTest, TheButtonsOfTheBrokersAndPortalsOnceLeftOutLoadThePagesTheirSettingsName)
+{
+    Testing::TestService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    const std::string site = "https://127.0.0.1:" + std::to_string(service.port()) + "/zewnetrzne/";
+    const std::pair<QToolButton* Ui::BrowserPage::*, const char*> buttons[] = {
+        {&Ui::BrowserPage::amerBrokerToolButton, "site_broker_amer"},
+        {&Ui::BrowserPage::bphBrokerToolButton, "site_broker_bph"},
+        {&Ui::BrowserPage::idmBrokerToolButton, "site_broker_idm"},
+        {&Ui::BrowserPage::kbcBrokerToolButton, "site_broker_kbc"},
+        {&Ui::BrowserPage::debiutyNcHomePageToolButton, "site_debiutync"},
+        {&Ui::BrowserPage::finwebHomePageToolButton, "site_finweb"},
+    };
+    for (const auto& button : buttons)
+        _Options->set(button.second, site + button.second);
+    _Options->set("service_ca_file", service.caCertificatePath().toStdString());
+    setUp();
+    _Tab->resize(1280, 800);
+    _Tab->show();
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.second);
+        QToolButton* shortcut = _Page.*button.first;
+        EXPECT_TRUE(shortcut->isEnabled());
+        QWebView* view = viewOf(tabs()->currentIndex());
+        QSignalSpy finished(view, &QWebView::loadFinished);
+        shortcut->click();
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_TRUE(finished.first().first().toBool());
+        // The service's stand-in page names the path it was asked for.
+        EXPECT_EQ(QString::fromLatin1(button.second), view->title());
+        Testing::saveScreenshot(*_Tab, QStringLiteral("BrowserTab-") + button.second);
     }
 }
 

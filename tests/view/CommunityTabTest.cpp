@@ -247,6 +247,11 @@ TEST_F(CommunityTabTest, ASendGoesAsTypedInUtf8AndABlankOneNotAtAll)
     EXPECT_EQ(std::vector<QByteArray>(
                   {Chat + "send_chat_message.php?username=Tester&message=%20%20Cze%C5%9B%C4%87%20%26%2050%25%20zysku%3F%20%20"}),
               targets("send_chat_message.php"));
+    for (const RecordedRequest& request : _Service->requests()) {
+        const QByteArray line = request.raw.left(request.raw.indexOf("\r\n"));
+        for (const char c : line)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(static_cast<unsigned char>(c)) << " in " << line.toStdString();
+    }
     EXPECT_TRUE(_Window->chatMessageLineEdit->text().isEmpty());
     EXPECT_TRUE(tab()->isConnected());
     EXPECT_TRUE(_Window->chatTimer().isActive());
@@ -276,6 +281,8 @@ TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBack
 {
     enter();
     _Window->optionsTabWidget->setCurrentWidget(tab());
+    _Window->resize(1280, 800);
+    _Window->show();
     const QString typed = QString::fromUtf8("Zażółć gęślą jaźń");
     const QString notice = QString::fromUtf8("Nie udało się wysłać wiadomości — spróbuj ponownie.");
     ASSERT_TRUE(_Service->setFailure(QString::fromLatin1(Chat + "send_chat_message.php"), TestService::ErrorPage, 1));
@@ -285,6 +292,8 @@ TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBack
     EXPECT_EQ(typed, _Window->chatMessageLineEdit->text());
     const int noticeRow = messages()->rowCount() - 1;
     EXPECT_EQ(notice, textOf(noticeRow)->toPlainText());
+    QApplication::processEvents();
+    saveScreenshot(*_Window, "CommunityTab-sendFailed");
 
     // Another user writes while the polling still fails; the message comes once the service
     // answers again.
@@ -315,6 +324,7 @@ TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBack
         texts << textOf(row)->toPlainText();
     EXPECT_EQ(QStringList({QString::fromUtf8("Już działa?"), typed}), texts);
     EXPECT_EQ(1, shown(notice));
+    saveScreenshot(*_Window, "CommunityTab-recovered");
 }
 
 TEST_F(CommunityTabTest, ASendWithoutConnectionRaisesTheSendError)
