@@ -33,28 +33,9 @@ std::string twoDecimals(double value)
 
 // The simulated session end to end, without widgets: the library's thread delivers, the GUI
 // thread stores.
-class BrokerSessionTest : public ::testing::Test
+class SimulatedSessionFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(_Dir.isValid());
-        _Server = Testing::makeDataServer(_Dir.path().toStdString(),
-                                          "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' ), "
-                                          "( 'ŻYWIEC ZDRÓJ', 'ZYW' );");
-        _Orders = std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
-        _Client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
-        _Client->setManagers(_Accounts, _Orders);
-        _Client->setListener(&_Listener);
-        _Client->registerCallbacks();
-        _Client->connect();
-        ASSERT_TRUE(_Client->isConnected());
-        auto list = std::make_shared<DataTable>();
-        for (const char* name : {"BUDOMEX", "ŻYWIEC ZDRÓJ"})
-            (*list->addRow())["name"] = name;
-        _Client->addToFilter(list, 1);
-    }
-
     void TearDown() override
     {
         _Client.reset();
@@ -64,11 +45,49 @@ protected:
         pumpGuiThread();
     }
 
+    // Connects a new client to the library and asks for the names' quotations.
+    void connect(std::initializer_list<const char*> names)
+    {
+        _Client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
+        _Client->setManagers(_Accounts, _Orders);
+        _Client->setListener(&_Listener);
+        _Client->registerCallbacks();
+        _Client->connect();
+        ASSERT_TRUE(_Client->isConnected());
+        auto list = std::make_shared<DataTable>();
+        for (const char* name : names)
+            (*list->addRow())["name"] = name;
+        _Client->addToFilter(list, 1);
+    }
+
     void step()
     {
         _Sim.step(1);
         _Sim.waitIdle();
         pumpGuiThread();
+    }
+
+    QTemporaryDir _Dir;
+    Testing::SimulatedBroker _Sim;
+    Testing::ScopedMessageBoxRecorder _Boxes;
+    std::unique_ptr<QuotationDataServer> _Server;
+    std::shared_ptr<BossaAccountManager> _Accounts = std::make_shared<BossaAccountManager>();
+    std::shared_ptr<BossaOrdersManager> _Orders =
+        std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
+    Testing::RecordingListener _Listener;
+    std::unique_ptr<Nol3Client> _Client;
+};
+
+class BrokerSessionTest : public SimulatedSessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_Dir.isValid());
+        _Server = Testing::makeDataServer(_Dir.path().toStdString(),
+                                          "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' ), "
+                                          "( 'ŻYWIEC ZDRÓJ', 'ZYW' );");
+        connect({"BUDOMEX", "ŻYWIEC ZDRÓJ"});
     }
 
     std::shared_ptr<NolSecurityInfo> lastInfoOf(const std::string& name)
@@ -100,14 +119,6 @@ protected:
                twoDecimals((last - reference) / reference * 100.0f);
     }
 
-    QTemporaryDir _Dir;
-    Testing::SimulatedBroker _Sim;
-    Testing::ScopedMessageBoxRecorder _Boxes;
-    std::unique_ptr<QuotationDataServer> _Server;
-    std::shared_ptr<BossaAccountManager> _Accounts = std::make_shared<BossaAccountManager>();
-    std::shared_ptr<BossaOrdersManager> _Orders;
-    Testing::RecordingListener _Listener;
-    std::unique_ptr<Nol3Client> _Client;
 };
 
 TEST_F(BrokerSessionTest, QuotationsUpdateTheIntradayRowsWithTheirChange)
@@ -174,7 +185,7 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
 
 // The session against the program's database: its active shares, NewConnect shares and futures
 // are the tickers, each quoted from its last stored close.
-class BrokerStoredSessionTest : public ::testing::Test
+class BrokerStoredSessionTest : public SimulatedSessionFixture
 {
 protected:
     // name, kind, stored closes oldest first (none: never quoted before)
@@ -196,16 +207,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_Dir.isValid());
-        std::string sql = "INSERT INTO shares( name, ticker, is_archived ) VALUES( 'WYCOFANA 1', 'WY1', 'TRUE' ); ";
+        std::string sql = "INSERT INTO shares( id, name, ticker, is_archived ) VALUES( 100, 'WYCOFANA 1', 'WY1', 'TRUE' ); ";
         for (std::size_t i = 0; i < _Stored.size(); ++i) {
             const Stored& s = _Stored[i];
             const std::string id = std::to_string(i + 1);
-            std::string quoted = s.name;
             const std::string kind = s.kind;
             if (kind == "futures")
-                sql += "INSERT INTO futures( id, name, type ) VALUES( " + id + ", '" + quoted + "', 'indx' ); ";
+                sql += "INSERT INTO futures( id, name, type ) VALUES( " + id + ", '" + s.name + "', 'indx' ); ";
             else
-                sql += "INSERT INTO " + kind + "( id, name, ticker ) VALUES( " + id + ", '" + quoted + "', 'T" + id + "' ); ";
+                sql += "INSERT INTO " + kind + "( id, name, ticker ) VALUES( " + id + ", '" + s.name + "', 'T" + id + "' ); ";
             const std::string table = kind == "shares" ? "shares_eod_quotations( idShare"
                                       : kind == "futures" ? "futures_eod_quotations( idFuture"
                                                           : "newconnect_eod_quotations( idNCShare";
@@ -217,62 +227,29 @@ protected:
         _Sim.setDatabase((_Dir.path() + "/database.dat").toUtf8().constData());
     }
 
-    void TearDown() override
-    {
-        _Client.reset();
-        _Sim.waitIdle();
-        pumpGuiThread();
-        _Server.reset();
-        pumpGuiThread();
-    }
-
     void connect()
     {
-        _Client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
-        _Client->setManagers(_Accounts, _Orders);
-        _Client->setListener(&_Listener);
-        _Client->registerCallbacks();
-        _Client->connect();
-        ASSERT_TRUE(_Client->isConnected());
-        auto list = std::make_shared<DataTable>();
-        for (const char* name : {"BUDOMEX", "ŻYWIEC ZDRÓJ", "ŁÓDZKIE ZAKŁADY", "DOM & \"OGRÓD\"", "NOWA ŁĄKA", "FW20Z13",
-                                 "WYCOFANA 1"})
-            (*list->addRow())["name"] = name;
-        _Client->addToFilter(list, 1);
+        SimulatedSessionFixture::connect({"BUDOMEX", "ŻYWIEC ZDRÓJ", "ŁÓDZKIE ZAKŁADY", "DOM & \"OGRÓD\"", "NOWA ŁĄKA",
+                                          "FW20Z13", "WYCOFANA 1"});
     }
 
     // The last prices of the next steps, as "name price" lines.
     std::vector<std::string> play(int steps)
     {
         _Listener.infos.clear();
-        for (int i = 0; i < steps; ++i) {
-            _Sim.step(1);
-            _Sim.waitIdle();
-            pumpGuiThread();
-        }
+        for (int i = 0; i < steps; ++i)
+            step();
         std::vector<std::string> quotes;
         for (const auto& info : _Listener.infos)
             quotes.push_back(info->getName() + " " + twoDecimals(info->getLastPrice()));
         return quotes;
     }
-
-    QTemporaryDir _Dir;
-    Testing::SimulatedBroker _Sim;
-    Testing::ScopedMessageBoxRecorder _Boxes;
-    std::unique_ptr<QuotationDataServer> _Server;
-    std::shared_ptr<BossaAccountManager> _Accounts = std::make_shared<BossaAccountManager>();
-    std::shared_ptr<BossaOrdersManager> _Orders =
-        std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
-    Testing::RecordingListener _Listener;
-    std::unique_ptr<Nol3Client> _Client;
 };
 
 TEST_F(BrokerStoredSessionTest, EveryActiveInstrumentIsQuotedNearItsLastStoredCloseWithinTheDaysLimits)
 {
     connect();
-    _Sim.step(1);
-    _Sim.waitIdle();
-    pumpGuiThread();
+    step();
     std::map<std::string, std::shared_ptr<NolSecurityInfo>> first;
     for (const auto& info : _Listener.infos)
         first.emplace(info->getName(), info);

@@ -217,7 +217,7 @@ TEST_F(PortfolioDialogFrameTest, TheAdvertLoadsOnlyWithTheCaTheSettingsName)
     ASSERT_TRUE(service.start()) << service.errorString().toStdString();
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     options->set("dialog_ad_url", "https://127.0.0.1:" + std::to_string(service.port()) + "/dazorez/advert.html");
-    const auto loads = [this](auto dialog) {
+    const auto loads = [](auto dialog) {
         auto* view = dialog->advertisementsWebView;
         EXPECT_NE(nullptr, qobject_cast<SecureWebAccess*>(view->page()->networkAccessManager()));
         QSignalSpy finished(view, &QWebView::loadFinished);
