@@ -327,6 +327,7 @@ public:
         const int r = result("ClearFilter", Code::FilterCleared);
         std::lock_guard<std::mutex> lock(_Mutex);
         _Filtered.clear();
+        _FilterOrder.clear();
         return r;
     }
 

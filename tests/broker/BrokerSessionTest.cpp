@@ -157,6 +157,8 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
     ASSERT_NE(nullptr, _Orders->getOrder("SIM000001"));
 
     step();
+    // The step of the execution quotes the price the account values the holding at.
+    const auto quoted = lastInfoOf("BUDOMEX");
     step();
     // 40 x 12.50 = 500.00; the session's commission is 0.39%, at least 3.00.
     const DataTablePtr booked = _Server->query(
@@ -177,7 +179,6 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
     const BossaAccountPtr after = _Accounts->getAccount("00-55-0001234567");
     EXPECT_EQ((std::map<std::string, int>{{"BUDOMEX", 40}}), after->getPositions());
     EXPECT_EQ("24497.00", twoDecimals(after->getFund("Cash"))); // 25000 - 500.00 - 3.00
-    const auto quoted = lastInfoOf("BUDOMEX");
     ASSERT_NE(nullptr, quoted);
     EXPECT_EQ(twoDecimals(40 * double(quoted->getLastPrice())), twoDecimals(after->getFund("SecValueSum")));
     EXPECT_EQ(twoDecimals(24497.0 + 40 * double(quoted->getLastPrice())), twoDecimals(after->getFund("PortfolioValue")));
