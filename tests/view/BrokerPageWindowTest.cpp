@@ -121,6 +121,7 @@ TEST_F(BrokerPageWindow, EveryShareOfTheListGetsQuotationsNearItsStoredClose)
     _Database->query(__LINE__, "DELETE FROM bossa_update_stocks_list;");
     for (const std::string& name : names)
         _Database->query(__LINE__, "INSERT INTO bossa_update_stocks_list( name, source ) VALUES( '" + name + "', 'shrs' );");
+    _Database->publishBossaUpdateStocksListChanged();
     const DataTablePtr files = _Database->query(__LINE__, "PRAGMA database_list;");
     ASSERT_GT(files->size(), 0);
     _SetDatabase((*files->row(0))["file"].c_str());
