@@ -17,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTabBar>
+#include <QToolBox>
 #include <QWebFrame>
 #include <QWebSettings>
 #include <QWebView>
@@ -347,6 +349,14 @@ TEST_F(BrowserTabTest, TheButtonsOfTheBrokersAndPortalsOnceLeftOutLoadThePagesTh
         EXPECT_TRUE(finished.first().first().toBool());
         // The service's stand-in page names the path it was asked for.
         EXPECT_EQ(QString::fromLatin1(button.second), view->title());
+        // The picture shows the button's own group of the panel.
+        for (QToolBox* box : _Tab->findChildren<QToolBox*>()) {
+            for (int i = 0; i < box->count(); ++i) {
+                if (box->widget(i)->isAncestorOf(shortcut))
+                    box->setCurrentIndex(i);
+            }
+        }
+        QApplication::processEvents();
         Testing::saveScreenshot(*_Tab, QStringLiteral("BrowserTab-") + button.second);
     }
 }
