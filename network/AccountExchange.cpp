@@ -168,7 +168,8 @@ std::string AccountExchange::get(const std::string& pathAndQuery, bool serveEven
         throw std::runtime_error(NoHostText);
     ServiceConnection connection(_Servers->getPort(), _Servers->getCaFile());
     connection.open(host, _WaitMs, {});
-    connection.send(buildHttpRequest(pathAndQuery, host, std::string(), std::string()), _WaitMs);
+    connection.send(buildHttpRequest(pathAndQuery, hostHeader(host, _Servers->getPort()), std::string(), std::string()),
+                    _WaitMs);
     QByteArray reply;
     const std::function<void()> processEvents = [] { QCoreApplication::processEvents(); };
     connection.receive(reply, _WaitMs, {}, serveEvents ? processEvents : std::function<void()>());

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -31,6 +32,14 @@ ChatExchange::ChatExchange(std::shared_ptr<ServerManager> servers, int waitMs)
 
 std::vector<std::string> ChatExchange::get(const std::string& pathAndQuery, const StopCheck& stop) const
 {
+    bool answered = false;
+    return get(pathAndQuery, stop, answered);
+}
+
+std::vector<std::string> ChatExchange::get(const std::string& pathAndQuery, const StopCheck& stop,
+                                           bool& answered) const
+{
+    answered = false;
     // The program's servers are taken when the chat is first used, not when its page is built.
     std::shared_ptr<ServerManager> servers = std::atomic_load(&_Servers);
     if (!servers)
@@ -41,12 +50,27 @@ std::vector<std::string> ChatExchange::get(const std::string& pathAndQuery, cons
     ServiceConnection connection(servers->getPort(), servers->getCaFile());
     if (!connection.open(host, _WaitMs, stop))
         return {};
-    connection.send(buildHttpRequest(pathAndQuery, host, std::string(), std::string()), _WaitMs);
+    connection.send(buildHttpRequest(pathAndQuery, hostHeader(host, servers->getPort()), std::string(), std::string()),
+                    _WaitMs);
     QByteArray reply;
     if (!connection.receive(reply, _WaitMs, stop, {}))
         return {};
     connection.close();
-    return bodyLines(reply.toStdString());
+    const std::string text = reply.toStdString();
+    answered = isAnswer(text);
+    return bodyLines(text);
+}
+
+bool ChatExchange::isAnswer(const std::string& reply)
+{
+    const std::string::size_type lineEnd = reply.find("\r\n");
+    if (lineEnd == std::string::npos || reply.find("\r\n\r\n") == std::string::npos)
+        return false;
+    // "HTTP/1.x 200 ..."
+    const std::string status = reply.substr(0, lineEnd);
+    const std::string::size_type space = status.find(' ');
+    return status.compare(0, 5, "HTTP/") == 0 && space != std::string::npos && status.compare(space + 1, 3, "200") == 0
+           && (status.size() == space + 4 || status[space + 4] == ' ');
 }
 
 void ChatExchange::setServers(std::shared_ptr<ServerManager> servers)
@@ -100,14 +124,31 @@ bool ChatUpdateThread::stop()
     return !isRunning() || wait(StopWaitMs);
 }
 
-std::vector<std::string> ChatUpdateThread::exchange(const std::string& pathAndQuery) const
+std::vector<std::string> ChatUpdateThread::exchange(const std::string& pathAndQuery)
 {
-    return m_exchange.get(pathAndQuery, [this] { return stopRequested(); });
+    bool answered = false;
+    try {
+        std::vector<std::string> lines = m_exchange.get(pathAndQuery, [this] { return stopRequested(); }, answered);
+        if (!answered && !stopRequested())
+            ++m_unanswered;
+        return lines;
+    } catch (const std::exception&) {
+        ++m_unanswered;
+        throw;
+    }
 }
 
 std::vector<std::string> ChatUpdateThread::request(const std::string& pathAndQuery) const
 {
-    return exchange(pathAndQuery);
+    return m_exchange.get(pathAndQuery, [this] { return stopRequested(); });
+}
+
+unsigned long ChatUpdateThread::pauseAfter(int unansweredCycles)
+{
+    unsigned long pause = PauseMs;
+    for (int i = 0; i < unansweredCycles && pause < MaxPauseMs; ++i)
+        pause *= 2;
+    return std::min(pause, MaxPauseMs);
 }
 
 std::string ChatUpdateThread::messagesPathAndQuery(std::int32_t limit) const
@@ -186,12 +227,18 @@ bool ChatUpdateThread::getChatUsersList()
 
 void ChatUpdateThread::run()
 {
+    int unansweredCycles = 0;
     while (!stopRequested()) {
+        m_unanswered = 0;
         getChatUserNumber();
         if (stopRequested())
             break;
         getChatMessages(-1);
-        for (unsigned long slept = 0; slept < PauseMs && !stopRequested(); slept += ServiceConnection::SliceMs)
+        // A cycle the service left unanswered waits longer before the next; an answered one
+        // brings the usual pace back.
+        unansweredCycles = m_unanswered > 0 ? unansweredCycles + 1 : 0;
+        const unsigned long pause = pauseAfter(unansweredCycles);
+        for (unsigned long slept = 0; slept < pause && !stopRequested(); slept += ServiceConnection::SliceMs)
             QThread::msleep(ServiceConnection::SliceMs);
     }
 }

@@ -33,11 +33,16 @@ public:
     // text when no encrypted connection comes up in time (or no service host is set); an empty
     // list when stopped first.
     std::vector<std::string> get(const std::string& pathAndQuery, const StopCheck& stop = {}) const;
+    // The same; answered tells whether the service answered at all: a whole head with a status of
+    // 200, not an error page or a connection that ended before its reply.
+    std::vector<std::string> get(const std::string& pathAndQuery, const StopCheck& stop, bool& answered) const;
     // Any thread: the next exchange goes to these servers.
     void setServers(std::shared_ptr<ServerManager> servers);
 
     // The lines of a reply's body as the chat reads them.
     static std::vector<std::string> bodyLines(const std::string& reply);
+    // Whether a reply is the service's answer: its status line says 200 and its head is whole.
+    static bool isAnswer(const std::string& reply);
     // A decimal integer written whole (an optional sign and digits only).
     static bool readInteger(const std::string& line, std::int32_t& value);
 
@@ -48,7 +53,9 @@ private:
 
 // Asks the chat service, on a thread of its own, for the messages since the last one it got and
 // for the users list whenever its stamp changes, and posts what arrives to the community page
-// ("optionsCommunityTab") as MsgChatMessage and MsgChatUsersListChanged.
+// ("optionsCommunityTab") as MsgChatMessage and MsgChatUsersListChanged. While the service does
+// not answer, the pause between cycles doubles up to MaxPauseMs, and it is back to PauseMs with
+// the first cycle that is answered: the chat comes back by itself after an outage.
 class ChatUpdateThread : public BackgroundDownloadThread, public Vuz::Sender
 {
     Q_OBJECT
@@ -88,12 +95,16 @@ public:
     const std::string& usersListStamp() const { return m_usersListStamp; }
 
     static constexpr unsigned long PauseMs = 500;
+    static constexpr unsigned long MaxPauseMs = 4000;
+    // The pause after a cycle, with this many cycles in a row not answered.
+    static unsigned long pauseAfter(int unansweredCycles);
 
 protected:
     void run() override;
 
 private:
-    std::vector<std::string> exchange(const std::string& pathAndQuery) const;
+    // One exchange of the thread's own requests; counts whether the service answered it.
+    std::vector<std::string> exchange(const std::string& pathAndQuery);
     bool stopRequested() const { return m_stop.load(); }
 
     ChatExchange m_exchange;
@@ -102,6 +113,8 @@ private:
     std::int32_t m_usersCount = 0;
     std::string m_usersListStamp;
     std::atomic<bool> m_stop{false};
+    // Exchanges of the current cycle the service did not answer.
+    int m_unanswered = 0;
 };
 
 } // namespace Dazorez

@@ -324,7 +324,8 @@ DataDownloader::Attempt DataDownloader::attemptGet(const std::string& path, cons
     ServiceConnection connection(_Services.servers->getPort(), _Services.servers->getCaFile());
     if (!connection.open(host, _Timing.getWaitMs, stop))
         return Attempt::Cancelled;
-    connection.send(buildHttpRequest(path, host, std::string(), std::string()), _Timing.getWaitMs);
+    connection.send(buildHttpRequest(path, hostHeader(host, _Services.servers->getPort()), std::string(), std::string()),
+                    _Timing.getWaitMs);
 
     XmlContentHandler handler(taskName.empty() ? newTaskName() : taskName, *_Services.database, stop);
     handler.setProgressObserver(_ProgressObserver);
@@ -388,7 +389,8 @@ std::string DataDownloader::httpsPost(const std::string& path, const std::string
     ServiceConnection connection(_Services.servers->getPort(), _Services.servers->getCaFile());
     if (!connection.open(host, _Timing.postWaitMs, stop))
         return std::string();
-    connection.send(buildHttpRequest(appendQuery(path, identificationQuery()), host, body, contentType),
+    connection.send(buildHttpRequest(appendQuery(path, identificationQuery()),
+                                     hostHeader(host, _Services.servers->getPort()), body, contentType),
                     _Timing.postWaitMs);
     QByteArray reply;
     const std::function<void()> serveEvents = [] { QCoreApplication::processEvents(); };
@@ -412,7 +414,8 @@ bool DataDownloader::getUserId(const std::string& login)
     std::string path = "/dazorez/service/get_uid/";
     if (!login.empty())
         path += "?user_login=" + encodeQueryValue(login);
-    connection.send(buildHttpRequest(path, host, std::string(), std::string()), _Timing.getWaitMs);
+    connection.send(buildHttpRequest(path, hostHeader(host, _Services.servers->getPort()), std::string(), std::string()),
+                    _Timing.getWaitMs);
     QByteArray reply;
     if (!connection.receive(reply, _Timing.getWaitMs, stop, {}))
         return true;

@@ -49,6 +49,13 @@ std::string buildHttpRequest(const std::string& path, const std::string& host, c
     return text;
 }
 
+std::string hostHeader(const std::string& host, std::uint16_t port)
+{
+    const bool ipv6 = host.find(':') != std::string::npos && host.front() != '[';
+    const std::string name = ipv6 ? "[" + host + "]" : host;
+    return port == 443 ? name : name + ":" + std::to_string(port);
+}
+
 std::string int64ToString(std::int64_t value)
 {
     return std::to_string(value);

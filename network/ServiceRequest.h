@@ -22,6 +22,10 @@ struct ServiceIdentity
 std::string buildHttpRequest(const std::string& path, const std::string& host, const std::string& body,
                              const std::string& contentType);
 
+// The value of a request's Host header for a server: its name alone on the HTTPS port 443,
+// "name:port" on any other; an IPv6 address goes in brackets.
+std::string hostHeader(const std::string& host, std::uint16_t port);
+
 std::string int64ToString(std::int64_t value);
 
 // How the services hold a text we send them: nearly everything in Windows-1250; the names, types

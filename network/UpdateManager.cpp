@@ -113,6 +113,10 @@ bool isNewerVersion(const std::string& offered, const std::string& current)
 
 bool createDirectories(const std::string& base, const std::string& relative)
 {
+    // The base itself may be missing too, as the shared data folder is in a fresh home.
+    const QString baseFolder = QString::fromStdString(base);
+    if (!baseFolder.isEmpty() && !QFileInfo(baseFolder).isDir() && !QDir().mkpath(baseFolder))
+        return false;
     for (std::size_t i = 0; i < relative.size(); ++i) {
         if (relative[i] != '/' && relative[i] != '\\')
             continue;

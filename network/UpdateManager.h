@@ -44,7 +44,8 @@ struct UpdateSettings
 
 // True when the offered dotted version is newer than the current one.
 bool isNewerVersion(const std::string& offered, const std::string& current);
-// Creates the folders of a relative path below a base; false when one cannot be made.
+// Creates the base when missing and the folders of a relative path below it; false when one
+// cannot be made.
 bool createDirectories(const std::string& base, const std::string& relative);
 // A file name from the update list: one plain name, no folder part, not "." or "..".
 bool isPlainFileName(const std::string& name);

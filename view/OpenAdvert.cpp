@@ -1,7 +1,10 @@
 #include "view/OpenAdvert.h"
 
+#include "network/ServiceSettings.h"
+#include "utilities/ApplicationOptions.h"
 #include "utilities/Clock.h"
 #include "view/MainWindow.h"
+#include "view/SecureWebAccess.h"
 
 #include <QApplication>
 #include <QNetworkRequest>
@@ -56,6 +59,8 @@ OpenAdvert::OpenAdvert(QWidget* parent)
     : QWebView(parent)
 {
     setPage(new AddressCatcher(this));
+    // It lets nothing load; should that ever change, the page goes over the program's TLS settings.
+    SecureWebAccess::install(this, ApplicationOptions::instance()->textOrEmpty(ServiceSettings::CaFileKey));
     QWebSettings* settings = this->settings();
     settings->setAttribute(QWebSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebSettings::JavaEnabled, false);

@@ -1,11 +1,25 @@
 // Our stand-in for the broker's client library: the same functions, callbacks and records, and a
 // deterministic broker session played on a thread of the library's own.
+//
+// Connected, it offers the instruments of the program's database (its shares, NewConnect shares
+// and futures, data/database.dat beside the library) as its tickers, and quotes each from its last
+// stored close by a random walk of small steps within the day's limits of 10% either way; the walk
+// of a name follows from the seed and the name alone (NOLSIM_SEED in the environment, 1 when not
+// set), so that the same seed plays the same quotations every time. Without that database it
+// offers the test data's instruments at prices of their own.
 
 #include "broker/simulator/NolSimulatorControl.h"
+
+#include <sqlite3.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <deque>
@@ -30,10 +44,151 @@ struct Account
     AccountRecord record{};
 };
 
-struct PendingExecution
+// One account as the session keeps it: cash in grosze, held units by name.
+struct Holdings
 {
-    OrderReport report;
+    std::int64_t cash = 0;
+    std::map<std::string, std::int32_t> units;
 };
+
+// One name's quotations: prices in grosze, moved by the name's own pseudo-random series.
+struct Walk
+{
+    std::uint64_t state = 0;
+    std::int64_t reference = 0;
+    std::int64_t last = 0;
+    std::int64_t open = 0;
+    std::int64_t high = 0;
+    std::int64_t low = 0;
+    std::int32_t volume = 0;
+    double turnover = 0;
+    bool started = false;
+
+    std::uint32_t next()
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(state >> 33);
+    }
+};
+
+std::uint64_t hashName(std::uint64_t seed, const std::string& name)
+{
+    std::uint64_t hash = 1469598103934665603ull ^ (seed * 0x9E3779B97F4A7C15ull);
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// Polish letters of UTF-8 in the library's code page; false for any other letter above 127.
+bool toCodePage(const std::string& utf8, std::string& out)
+{
+    static const std::map<unsigned, char> letters = {
+        {0x104, '\xA5'}, {0x105, '\xB9'}, {0x106, '\xC6'}, {0x107, '\xE6'}, {0x118, '\xCA'}, {0x119, '\xEA'},
+        {0x141, '\xA3'}, {0x142, '\xB3'}, {0x143, '\xD1'}, {0x144, '\xF1'}, {0xD3, '\xD3'},  {0xF3, '\xF3'},
+        {0x15A, '\x8C'}, {0x15B, '\x9C'}, {0x179, '\x8F'}, {0x17A, '\x9F'}, {0x17B, '\xAF'}, {0x17C, '\xBF'},
+    };
+    out.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        if ((byte & 0xE0) != 0xC0 || i + 1 >= utf8.size())
+            return false;
+        const unsigned code = ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+        const auto found = letters.find(code);
+        if (found == letters.end())
+            return false;
+        out += found->second;
+        i += 2;
+    }
+    return true;
+}
+
+// An instrument of the program's database: its name in the library's code page, its ticker
+// group and its last stored close in grosze (0 when it has none).
+struct StoredInstrument
+{
+    std::string name;
+    const char* group;
+    std::int64_t close;
+};
+
+// The active shares, NewConnect shares and futures of the database at path, by name; empty when
+// it cannot be read. Names the library's records cannot hold are left out.
+std::vector<StoredInstrument> readInstruments(const std::string& path)
+{
+    std::vector<StoredInstrument> instruments;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return instruments;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    const struct
+    {
+        const char* table;
+        const char* quotations;
+        const char* id;
+        const char* group;
+    } kinds[] = {
+        {"shares", "shares_eod_quotations", "idShare", "01"},
+        {"newconnect_shares", "newconnect_eod_quotations", "idNCShare", "45"},
+        {"futures", "futures_eod_quotations", "idFuture", "85"},
+    };
+    for (const auto& kind : kinds) {
+        const std::string sql = std::string("SELECT i.name, ( SELECT q.close FROM ") + kind.quotations + " AS q WHERE q." +
+                                kind.id + " = i.id AND q.close > 0 ORDER BY q.date DESC LIMIT 1 ) FROM " + kind.table +
+                                " AS i WHERE upper( CAST( i.is_archived AS TEXT ) ) NOT IN ( 'TRUE', '1' ) ORDER BY i.name;";
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            continue;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            std::string name;
+            if (!text || !toCodePage(text, name) || name.empty() || name.size() >= sizeof(TickerRecord::name))
+                continue;
+            const double close = sqlite3_column_type(statement, 1) == SQLITE_NULL ? 0.0 : sqlite3_column_double(statement, 1);
+            instruments.push_back({name, kind.group, static_cast<std::int64_t>(std::llround(close * 100))});
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return instruments;
+}
+
+// data/database.dat in the folder of this library, where the program keeps it.
+std::string programDatabase()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&programDatabase), &info) || !info.dli_fname)
+        return std::string();
+    const std::string library = info.dli_fname;
+    const std::string::size_type slash = library.rfind('/');
+    return (slash == std::string::npos ? std::string() : library.substr(0, slash + 1)) + "data/database.dat";
+}
+
+std::uint64_t environmentSeed()
+{
+    const char* text = std::getenv("NOLSIM_SEED");
+    if (!text || !*text)
+        return 1;
+    char* end = nullptr;
+    const unsigned long long seed = std::strtoull(text, &end, 10);
+    return end && !*end ? seed : 1;
+}
+
+std::string twoDecimals(std::int64_t grosze)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", grosze < 0 ? "-" : "", std::llabs(grosze) / 100,
+                  std::llabs(grosze) % 100);
+    return text;
+}
 
 template <std::size_t N>
 void copyText(char (&field)[N], const std::string& text)
@@ -98,7 +253,24 @@ public:
     {
         const int r = result("Initialize", Code::Connected);
         if (r >= 0) {
+            std::string path;
+            {
+                std::lock_guard<std::mutex> lock(_Mutex);
+                path = _DatabasePath;
+            }
+            const std::vector<StoredInstrument> stored = path.empty() ? std::vector<StoredInstrument>() : readInstruments(path);
             std::lock_guard<std::mutex> lock(_Mutex);
+            if (!stored.empty()) {
+                _Tickers.clear();
+                _Closes.clear();
+                for (const StoredInstrument& instrument : stored) {
+                    _Tickers.push_back(ticker(instrument.name.c_str(), "NM", instrument.group));
+                    _Closes[instrument.name] = instrument.close;
+                }
+            }
+            // Every connection plays the session from its start.
+            _Walks.clear();
+            _Holdings = startingHoldings();
             _Initialized = true;
             _Step = 0;
             startThreadLocked();
@@ -155,6 +327,7 @@ public:
         const int r = result("ClearFilter", Code::FilterCleared);
         std::lock_guard<std::mutex> lock(_Mutex);
         _Filtered.clear();
+        _FilterOrder.clear();
         return r;
     }
 
@@ -281,6 +454,16 @@ public:
         std::lock_guard<std::mutex> lock(_Mutex);
         _SessionDate = date;
     }
+    void setDatabase(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        _DatabasePath = path;
+    }
+    void setSeed(std::uint64_t seed)
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        _Seed = seed;
+    }
 
     void post(std::function<void()> job)
     {
@@ -368,6 +551,12 @@ private:
             {Code::LinkBroken, "B\xB3\xB9" "d komunikacji z serwerem"},
         };
         _Tickers = defaultTickers();
+        _Closes.clear();
+        _Walks.clear();
+        _Holdings = startingHoldings();
+        // Left to itself the library plays the program's database; under control, what the test gives it.
+        _DatabasePath = automatic ? programDatabase() : std::string();
+        _Seed = automatic ? environmentSeed() : 1;
         _Replies.clear();
         _Requests.clear();
         _FilterText.clear();
@@ -375,8 +564,6 @@ private:
         _Filtered.clear();
         _FilterOrder.clear();
         _Pending.clear();
-        _References.clear();
-        _Last.clear();
         _Initialized = false;
         _Automatic = automatic;
         _Step = 0;
@@ -421,17 +608,101 @@ private:
         }
     }
 
-    float lastPriceLocked(const std::string& name)
+    // The shares account and the futures account of a new session: cash and nothing held.
+    static std::map<std::string, Holdings> startingHoldings()
     {
-        const auto found = _Last.find(name);
-        return found == _Last.end() ? 10.0f : static_cast<float>(found->second);
+        std::map<std::string, Holdings> holdings;
+        holdings["00-55-0001234567"].cash = 2500000;
+        holdings["00-22-0001234567"].cash = 1000000;
+        return holdings;
     }
 
-    // One pseudo-random number of a name's series: the same names give the same session.
-    static std::uint32_t next(std::uint32_t& state)
+    // The name's price now, in grosze: its last quotation, else its stored close, else the
+    // starting price of its walk.
+    std::int64_t priceLocked(const std::string& name)
     {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
+        const auto walk = _Walks.find(name);
+        if (walk != _Walks.end() && walk->second.started)
+            return walk->second.last;
+        return walkLocked(name).reference;
+    }
+
+    float lastPriceLocked(const std::string& name) { return static_cast<float>(priceLocked(name) / 100.0); }
+
+    // The walk of a name, made from the seed and the name when first wanted.
+    Walk& walkLocked(const std::string& name)
+    {
+        const auto found = _Walks.find(name);
+        if (found != _Walks.end())
+            return found->second;
+        Walk& walk = _Walks[name];
+        walk.state = hashName(_Seed, name);
+        const auto close = _Closes.find(name);
+        walk.reference = close != _Closes.end() && close->second > 0 ? close->second : 500 + walk.next() % 20000;
+        walk.last = walk.reference;
+        return walk;
+    }
+
+    // The next quotation of a name: a step of at most 0.3% of the reference (one tick at least)
+    // up or down, kept within 10% of the reference either way.
+    RecentInfo quoteLocked(const std::string& name, const char* stamp)
+    {
+        Walk& walk = walkLocked(name);
+        const bool first = !walk.started;
+        const std::int64_t span = std::max<std::int64_t>(1, (walk.reference * 3 + 500) / 1000);
+        const std::int64_t move = static_cast<std::int64_t>(walk.next() % static_cast<std::uint32_t>(2 * span + 1)) - span;
+        const std::int64_t floor = std::max<std::int64_t>(1, (walk.reference * 90 + 99) / 100);
+        const std::int64_t ceiling = std::max(floor, walk.reference * 110 / 100);
+        walk.last = std::min(ceiling, std::max(floor, walk.last + move));
+        walk.open = first ? walk.last : walk.open;
+        walk.high = first ? walk.last : std::max(walk.high, walk.last);
+        walk.low = first ? walk.last : std::min(walk.low, walk.last);
+        const std::int32_t traded = 1 + static_cast<std::int32_t>(walk.next() % 500);
+        const double price = walk.last / 100.0;
+        walk.volume += traded;
+        walk.turnover += traded * price;
+        walk.started = true;
+
+        RecentInfo record{};
+        copyText(record.name, name);
+        record.mask = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 | 0x10000 |
+                      0x20000;
+        record.lastPrice = price;
+        record.lastVolume = traded;
+        copyText(record.time, std::string(stamp, 8));
+        record.open = walk.open / 100.0;
+        record.high = walk.high / 100.0;
+        record.low = walk.low / 100.0;
+        record.bidLimit = std::max<std::int64_t>(1, walk.last - 1) / 100.0;
+        record.askLimit = (walk.last + 1) / 100.0;
+        record.bidVolume = 1 + static_cast<std::int32_t>(walk.next() % 1000);
+        record.askVolume = 1 + static_cast<std::int32_t>(walk.next() % 1000);
+        record.volume = walk.volume;
+        record.turnover = walk.turnover;
+        record.bidOrders = 1 + static_cast<std::int32_t>(walk.next() % 10);
+        record.askOrders = 1 + static_cast<std::int32_t>(walk.next() % 10);
+        if (first) {
+            record.mask |= 0x100000;
+            record.referencePrice = walk.reference / 100.0;
+        }
+        return record;
+    }
+
+    // An execution changes the account's cash and holdings.
+    void bookLocked(const OrderReport& report)
+    {
+        const auto account = _Holdings.find(readText(&report, offsetof(OrderReport, account), sizeof report.account));
+        if (account == _Holdings.end())
+            return;
+        const std::string name = readText(&report, offsetof(OrderReport, name), sizeof report.name);
+        const std::int64_t value = std::llround(static_cast<double>(report.price) * 100.0) * report.quantity;
+        const std::int64_t commission = std::llround(static_cast<double>(report.commission) * 100.0);
+        const bool buy = report.side[0] == '1';
+        account->second.cash += buy ? -value - commission : value - commission;
+        std::int32_t& units = account->second.units[name];
+        units += buy ? report.quantity : -report.quantity;
+        if (units == 0)
+            account->second.units.erase(name);
     }
 
     void playStep()
@@ -451,58 +722,8 @@ private:
                 statuses.push_back(std::string(stamp) + " Serwer notowa\xF1 pracuje poprawnie.");
             accounts = step % 10 == 0;
             for (const std::string& name : _FilterOrder) {
-                if (!_Filtered.count(name))
-                    continue;
-                std::uint32_t state = 2166136261u;
-                for (unsigned char c : name)
-                    state = (state ^ c) * 16777619u;
-                state ^= static_cast<std::uint32_t>(step) * 2654435761u;
-                RecentInfo record{};
-                copyText(record.name, name);
-                const bool first = !_References.count(name);
-                if (first)
-                    _References[name] = 5.0 + next(state) % 20000 / 100.0;
-                const double reference = _References[name];
-                const double last = reference * (0.95 + next(state) % 1000 / 10000.0);
-                const double rounded = static_cast<int>(last * 100 + 0.5) / 100.0;
-                double& open = _Open[name];
-                if (first)
-                    open = rounded;
-                double& high = _High[name];
-                double& low = _Low[name];
-                high = first ? rounded : std::max(high, rounded);
-                low = first ? rounded : std::min(low, rounded);
-                std::int32_t& volume = _Volume[name];
-                double& turnover = _Turnover[name];
-                if (first) {
-                    volume = 0;
-                    turnover = 0;
-                }
-                const std::int32_t traded = 1 + static_cast<std::int32_t>(next(state) % 500);
-                volume += traded;
-                turnover += traded * rounded;
-                _Last[name] = rounded;
-                record.mask = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 |
-                              0x10000 | 0x20000;
-                record.lastPrice = rounded;
-                record.lastVolume = traded;
-                copyText(record.time, std::string(stamp, 8));
-                record.open = open;
-                record.high = high;
-                record.low = low;
-                record.bidLimit = rounded - 0.01;
-                record.askLimit = rounded + 0.01;
-                record.bidVolume = 1 + static_cast<std::int32_t>(next(state) % 1000);
-                record.askVolume = 1 + static_cast<std::int32_t>(next(state) % 1000);
-                record.volume = volume;
-                record.turnover = turnover;
-                record.bidOrders = 1 + static_cast<std::int32_t>(next(state) % 10);
-                record.askOrders = 1 + static_cast<std::int32_t>(next(state) % 10);
-                if (first) {
-                    record.mask |= 0x100000;
-                    record.referencePrice = reference;
-                }
-                quotations.push_back(record);
+                if (_Filtered.count(name))
+                    quotations.push_back(quoteLocked(name, stamp));
             }
             for (const OrderReport& accepted : _Pending) {
                 OrderReport report = accepted;
@@ -512,9 +733,12 @@ private:
                 copyText(report.startDate, _SessionDate);
                 const float value = report.price * report.quantity;
                 report.commission = std::max(3.0f, static_cast<int>(value * 0.39f + 0.5f) / 100.0f);
+                bookLocked(report);
                 executions.push_back(report);
             }
             _Pending.clear();
+            // An execution shows in the accounts of the same step.
+            accounts = accounts || !executions.empty();
         }
         if (OutlookCallback callback = outlook())
             for (const std::string& text : statuses)
@@ -545,30 +769,42 @@ private:
         return entry;
     }
 
+    // The accounts as they stand: cash, the value of what is held at its current price, and the
+    // two together.
     void deliverAccounts()
     {
         AccountCallback callback = account();
         if (!callback)
             return;
-        Account shares;
-        shares.funds = {funds("Cash", "25000.00"), funds("CashBlocked", "0.00"), funds("SecValueSum", "12500.00"),
-                        funds("PortfolioValue", "37500.00")};
-        shares.positions = {position("BUDOMEX", 250), position("\xAF" "YWIEC ZDR\xD3J", 100)};
-        Account futures;
-        futures.funds = {funds("Cash", "10000.00"), funds("CashBlocked", "1500.00"), funds("SecValueSum", "0.00"),
-                         funds("PortfolioValue", "10000.00")};
-        futures.positions = {position("FW20Z13", 2)};
-        std::vector<AccountRecord> records(2);
-        copyText(records[0].number, "00-55-0001234567");
-        copyText(records[1].number, "00-22-0001234567");
-        Account* accounts[] = {&shares, &futures};
-        for (int i = 0; i < 2; ++i) {
-            records[i].funds = accounts[i]->funds.data();
-            records[i].fundsCount = static_cast<std::int32_t>(accounts[i]->funds.size());
-            records[i].positions = accounts[i]->positions.data();
-            records[i].positionsCount = static_cast<std::int32_t>(accounts[i]->positions.size());
+        std::vector<std::string> numbers;
+        std::vector<Account> accounts;
+        {
+            std::lock_guard<std::mutex> lock(_Mutex);
+            // The shares account ("00-55-") first, as the broker lists them.
+            for (auto entry = _Holdings.rbegin(); entry != _Holdings.rend(); ++entry) {
+                const Holdings& holdings = entry->second;
+                Account shown;
+                std::int64_t held = 0;
+                for (const auto& [name, units] : holdings.units) {
+                    held += units * priceLocked(name);
+                    shown.positions.push_back(position(name.c_str(), units));
+                }
+                shown.funds = {funds("Cash", twoDecimals(holdings.cash).c_str()), funds("CashBlocked", "0.00"),
+                               funds("SecValueSum", twoDecimals(held).c_str()),
+                               funds("PortfolioValue", twoDecimals(holdings.cash + held).c_str())};
+                numbers.push_back(entry->first);
+                accounts.push_back(std::move(shown));
+            }
         }
-        AccountList list{records.data(), 2};
+        std::vector<AccountRecord> records(accounts.size());
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            copyText(records[i].number, numbers[i]);
+            records[i].funds = accounts[i].funds.data();
+            records[i].fundsCount = static_cast<std::int32_t>(accounts[i].funds.size());
+            records[i].positions = accounts[i].positions.data();
+            records[i].positionsCount = static_cast<std::int32_t>(accounts[i].positions.size());
+        }
+        AccountList list{records.data(), static_cast<std::int32_t>(records.size())};
         callback(&list);
     }
 
@@ -592,8 +828,11 @@ private:
     std::set<std::string> _Filtered;
     std::vector<std::string> _FilterOrder;
     std::vector<OrderReport> _Pending;
-    std::map<std::string, double> _References, _Last, _Open, _High, _Low, _Turnover;
-    std::map<std::string, std::int32_t> _Volume;
+    std::map<std::string, std::int64_t> _Closes;
+    std::map<std::string, Walk> _Walks;
+    std::map<std::string, Holdings> _Holdings;
+    std::string _DatabasePath;
+    std::uint64_t _Seed = 1;
     bool _Initialized = false;
     bool _Automatic = true;
     int _Step = 0;
@@ -656,3 +895,5 @@ NOL_EXPORT void nolsim_deliver_quotation(const RecentInfo* record) { simulator()
 NOL_EXPORT void nolsim_step(int steps) { simulator().step(steps); }
 NOL_EXPORT void nolsim_wait_idle() { simulator().waitIdle(); }
 NOL_EXPORT void nolsim_set_session_date(const char* date) { simulator().setSessionDate(date ? date : ""); }
+NOL_EXPORT void nolsim_set_database(const char* path) { simulator().setDatabase(path ? path : ""); }
+NOL_EXPORT void nolsim_set_seed(unsigned long long seed) { simulator().setSeed(seed); }

@@ -14,8 +14,10 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace Dazorez {
 namespace {
@@ -31,28 +33,9 @@ std::string twoDecimals(double value)
 
 // The simulated session end to end, without widgets: the library's thread delivers, the GUI
 // thread stores.
-class BrokerSessionTest : public ::testing::Test
+class SimulatedSessionFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(_Dir.isValid());
-        _Server = Testing::makeDataServer(_Dir.path().toStdString(),
-                                          "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' ), "
-                                          "( 'ŻYWIEC ZDRÓJ', 'ZYW' );");
-        _Orders = std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
-        _Client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
-        _Client->setManagers(_Accounts, _Orders);
-        _Client->setListener(&_Listener);
-        _Client->registerCallbacks();
-        _Client->connect();
-        ASSERT_TRUE(_Client->isConnected());
-        auto list = std::make_shared<DataTable>();
-        for (const char* name : {"BUDOMEX", "ŻYWIEC ZDRÓJ"})
-            (*list->addRow())["name"] = name;
-        _Client->addToFilter(list, 1);
-    }
-
     void TearDown() override
     {
         _Client.reset();
@@ -62,11 +45,49 @@ protected:
         pumpGuiThread();
     }
 
+    // Connects a new client to the library and asks for the names' quotations.
+    void connect(std::initializer_list<const char*> names)
+    {
+        _Client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
+        _Client->setManagers(_Accounts, _Orders);
+        _Client->setListener(&_Listener);
+        _Client->registerCallbacks();
+        _Client->connect();
+        ASSERT_TRUE(_Client->isConnected());
+        auto list = std::make_shared<DataTable>();
+        for (const char* name : names)
+            (*list->addRow())["name"] = name;
+        _Client->addToFilter(list, 1);
+    }
+
     void step()
     {
         _Sim.step(1);
         _Sim.waitIdle();
         pumpGuiThread();
+    }
+
+    QTemporaryDir _Dir;
+    Testing::SimulatedBroker _Sim;
+    Testing::ScopedMessageBoxRecorder _Boxes;
+    std::unique_ptr<QuotationDataServer> _Server;
+    std::shared_ptr<BossaAccountManager> _Accounts = std::make_shared<BossaAccountManager>();
+    std::shared_ptr<BossaOrdersManager> _Orders =
+        std::make_shared<BossaOrdersManager>([this] { return _Server.get(); }, _Accounts);
+    Testing::RecordingListener _Listener;
+    std::unique_ptr<Nol3Client> _Client;
+};
+
+class BrokerSessionTest : public SimulatedSessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_Dir.isValid());
+        _Server = Testing::makeDataServer(_Dir.path().toStdString(),
+                                          "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' ), "
+                                          "( 'ŻYWIEC ZDRÓJ', 'ZYW' );");
+        connect({"BUDOMEX", "ŻYWIEC ZDRÓJ"});
     }
 
     std::shared_ptr<NolSecurityInfo> lastInfoOf(const std::string& name)
@@ -98,14 +119,6 @@ protected:
                twoDecimals((last - reference) / reference * 100.0f);
     }
 
-    QTemporaryDir _Dir;
-    Testing::SimulatedBroker _Sim;
-    Testing::ScopedMessageBoxRecorder _Boxes;
-    std::unique_ptr<QuotationDataServer> _Server;
-    std::shared_ptr<BossaAccountManager> _Accounts = std::make_shared<BossaAccountManager>();
-    std::shared_ptr<BossaOrdersManager> _Orders;
-    Testing::RecordingListener _Listener;
-    std::unique_ptr<Nol3Client> _Client;
 };
 
 TEST_F(BrokerSessionTest, QuotationsUpdateTheIntradayRowsWithTheirChange)
@@ -130,8 +143,11 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
     step();
     const BossaAccountPtr shares = _Accounts->getAccount("00-55-0001234567");
     ASSERT_NE(nullptr, shares);
+    // A new session: cash, nothing held, so the holdings are worth nothing.
     EXPECT_EQ(25000.0f, shares->getFund("Cash"));
-    EXPECT_EQ(100, shares->getPositions().at("ŻYWIEC ZDRÓJ"));
+    EXPECT_TRUE(shares->getPositions().empty());
+    EXPECT_EQ(0.0f, shares->getFund("SecValueSum"));
+    EXPECT_EQ(25000.0f, shares->getFund("PortfolioValue"));
     ASSERT_NE(nullptr, _Accounts->getAccount("Kontrakty - 00-22-0001234567"));
     EXPECT_EQ(2u, _Listener.accounts.size());
 
@@ -141,6 +157,8 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
     ASSERT_NE(nullptr, _Orders->getOrder("SIM000001"));
 
     step();
+    // The step of the execution quotes the price the account values the holding at.
+    const auto quoted = lastInfoOf("BUDOMEX");
     step();
     // 40 x 12.50 = 500.00; the session's commission is 0.39%, at least 3.00.
     const DataTablePtr booked = _Server->query(
@@ -156,6 +174,132 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
     EXPECT_EQ("shrs", row["source"]);
     EXPECT_EQ("1", _Server->query(__LINE__, "SELECT COUNT(*) AS n FROM bossa_transaction_portfolio WHERE "
                                             "order_id = 'SIM000001';")->row(0)->operator[]("n"));
+
+    // The account holds what was bought, paid from its cash, at the price quoted with it.
+    const BossaAccountPtr after = _Accounts->getAccount("00-55-0001234567");
+    EXPECT_EQ((std::map<std::string, int>{{"BUDOMEX", 40}}), after->getPositions());
+    EXPECT_EQ("24497.00", twoDecimals(after->getFund("Cash"))); // 25000 - 500.00 - 3.00
+    ASSERT_NE(nullptr, quoted);
+    EXPECT_EQ(twoDecimals(40 * double(quoted->getLastPrice())), twoDecimals(after->getFund("SecValueSum")));
+    EXPECT_EQ(twoDecimals(24497.0 + 40 * double(quoted->getLastPrice())), twoDecimals(after->getFund("PortfolioValue")));
+}
+
+// The session against the program's database: its active shares, NewConnect shares and futures
+// are the tickers, each quoted from its last stored close.
+class BrokerStoredSessionTest : public SimulatedSessionFixture
+{
+protected:
+    // name, kind, stored closes oldest first (none: never quoted before)
+    struct Stored
+    {
+        const char* name;
+        const char* kind;
+        std::vector<double> closes;
+    };
+    const std::vector<Stored> _Stored = {
+        {"BUDOMEX", "shares", {10.00, 15.72}},
+        {"ŻYWIEC ZDRÓJ", "shares", {48.10}},
+        {"ŁÓDZKIE ZAKŁADY", "shares", {}},
+        {"DOM & \"OGRÓD\"", "shares", {3.07}},
+        {"NOWA ŁĄKA", "newconnect_shares", {2.05}},
+        {"FW20Z13", "futures", {2450.00}},
+    };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(_Dir.isValid());
+        std::string sql = "INSERT INTO shares( id, name, ticker, is_archived ) VALUES( 100, 'WYCOFANA 1', 'WY1', 'TRUE' ); ";
+        for (std::size_t i = 0; i < _Stored.size(); ++i) {
+            const Stored& s = _Stored[i];
+            const std::string id = std::to_string(i + 1);
+            const std::string kind = s.kind;
+            if (kind == "futures")
+                sql += "INSERT INTO futures( id, name, type ) VALUES( " + id + ", '" + s.name + "', 'indx' ); ";
+            else
+                sql += "INSERT INTO " + kind + "( id, name, ticker ) VALUES( " + id + ", '" + s.name + "', 'T" + id + "' ); ";
+            const std::string table = kind == "shares" ? "shares_eod_quotations( idShare"
+                                      : kind == "futures" ? "futures_eod_quotations( idFuture"
+                                                          : "newconnect_eod_quotations( idNCShare";
+            for (std::size_t day = 0; day < s.closes.size(); ++day)
+                sql += "INSERT INTO " + table + ", date, close ) VALUES( " + id + ", '2013-05-1" + std::to_string(5 + day) +
+                       "', " + std::to_string(s.closes[day]) + " ); ";
+        }
+        _Server = Testing::makeDataServer(_Dir.path().toStdString(), sql);
+        _Sim.setDatabase((_Dir.path() + "/database.dat").toUtf8().constData());
+    }
+
+    void connect()
+    {
+        SimulatedSessionFixture::connect({"BUDOMEX", "ŻYWIEC ZDRÓJ", "ŁÓDZKIE ZAKŁADY", "DOM & \"OGRÓD\"", "NOWA ŁĄKA",
+                                          "FW20Z13", "WYCOFANA 1"});
+    }
+
+    // The last prices of the next steps, as "name price" lines.
+    std::vector<std::string> play(int steps)
+    {
+        _Listener.infos.clear();
+        for (int i = 0; i < steps; ++i)
+            step();
+        std::vector<std::string> quotes;
+        for (const auto& info : _Listener.infos)
+            quotes.push_back(info->getName() + " " + twoDecimals(info->getLastPrice()));
+        return quotes;
+    }
+};
+
+TEST_F(BrokerStoredSessionTest, EveryActiveInstrumentIsQuotedNearItsLastStoredCloseWithinTheDaysLimits)
+{
+    connect();
+    step();
+    std::map<std::string, std::shared_ptr<NolSecurityInfo>> first;
+    for (const auto& info : _Listener.infos)
+        first.emplace(info->getName(), info);
+    // The archived share is no ticker, so the filter left it out.
+    EXPECT_EQ(0u, first.count("WYCOFANA 1"));
+    for (const Stored& s : _Stored) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(1u, first.count(s.name));
+        const NolSecurityInfo& info = *first.at(s.name);
+        EXPECT_GT(info.getLastPrice(), 0.0f);
+        if (s.closes.empty())
+            continue;
+        const double close = s.closes.back();
+        EXPECT_EQ(twoDecimals(close), twoDecimals(info.getReferencePrice()));
+        // One step of at most 0.3% of the close (a grosz at least), rounded to the grosz.
+        EXPECT_LE(std::fabs(info.getLastPrice() - close), std::max(0.01, std::round(close * 0.3) / 100.0) + 0.005);
+    }
+
+    // Two hundred steps on, every price is still within 10% of its close.
+    for (const std::string& quote : play(200)) {
+        const std::string::size_type space = quote.rfind(' ');
+        const std::string name = quote.substr(0, space);
+        const double price = std::stod(quote.substr(space + 1));
+        for (const Stored& s : _Stored) {
+            if (name == s.name && !s.closes.empty()) {
+                EXPECT_GE(price, s.closes.back() * 0.9 - 0.005) << quote;
+                EXPECT_LE(price, s.closes.back() * 1.1 + 0.005) << quote;
+            }
+        }
+    }
+}
+
+TEST_F(BrokerStoredSessionTest, TheSameSeedPlaysTheSameQuotationsAndAnotherSeedOthers)
+{
+    _Sim.setSeed(7);
+    connect();
+    const std::vector<std::string> first = play(20);
+    ASSERT_EQ(20u * _Stored.size(), first.size());
+    _Client.reset();
+    _Sim.waitIdle();
+
+    connect();
+    EXPECT_EQ(first, play(20));
+    _Client.reset();
+    _Sim.waitIdle();
+
+    _Sim.setSeed(8);
+    connect();
+    EXPECT_NE(first, play(20));
 }
 
 } // namespace

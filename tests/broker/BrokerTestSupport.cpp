@@ -50,6 +50,8 @@ SimulatedBroker::SimulatedBroker()
     resolve(handle, step, "nolsim_step");
     resolve(handle, waitIdle, "nolsim_wait_idle");
     resolve(handle, setSessionDate, "nolsim_set_session_date");
+    resolve(handle, setDatabase, "nolsim_set_database");
+    resolve(handle, setSeed, "nolsim_set_seed");
     reset();
 }
 

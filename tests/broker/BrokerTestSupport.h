@@ -42,6 +42,8 @@ struct SimulatedBroker
     NolSimStep step = nullptr;
     NolSimWaitIdle waitIdle = nullptr;
     NolSimSetSessionDate setSessionDate = nullptr;
+    NolSimSetDatabase setDatabase = nullptr;
+    NolSimSetSeed setSeed = nullptr;
 
     std::string filterText() const;
     Nol::OrderRequest captured(int index) const;

@@ -120,8 +120,10 @@ TEST_F(AccountRequestsTest, LoginRequestIsByteExact)
     const QByteArray expected = QByteArray("GET /dazorez/service/user_account/user_login.php?user_login=a%2Bb%40c.pl"
                                            "&password=9dd4e461268c8034f5c8564e155c67a6"
                                            "&ver=Dazorez%20Varezavu%20Edition HTTP/1.0\r\n"
-                                           "Host: 127.0.0.1\r\n"
-                                           "User-Agent: ") +
+                                           "Host: 127.0.0.1:") +
+                                QByteArray::number(_Service->port()) + // the service's port is never 443
+                                "\r\n"
+                                "User-Agent: " +
                                 UserAgent +
                                 "\r\n"
                                 "Accept: text/plain, application/xml, application/json\r\n"

@@ -17,6 +17,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,4 +251,72 @@ TEST_F(ChatUpdateThreadTest, PollingPostsNewMessagesAndStopsWithinFiveSecondsDur
     EXPECT_LT(stopping.elapsed(), 5000);
     thread.reset();
     ASSERT_TRUE(_Service->clearFailures());
+}
+
+TEST(ChatUpdateThreadPause, DoublesWithEachUnansweredCycleUpToFourSeconds)
+{
+    const std::pair<int, unsigned long> cases[] = {{0, 500}, {1, 1000}, {2, 2000}, {3, 4000}, {4, 4000}, {1000, 4000}};
+    for (const auto& [cycles, pause] : cases)
+        EXPECT_EQ(pause, ChatUpdateThread::pauseAfter(cycles)) << cycles;
+}
+
+TEST(ChatExchangeAnswer, OnlyAWholeHeadWithStatus200IsAnAnswer)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n1\n", true},
+        {"HTTP/1.1 200\r\n\r\n", true},
+        {"HTTP/1.0 503 Service Unavailable\r\n\r\n<html>", false},
+        {"HTTP/1.0 2000 OK\r\n\r\n", false},
+        {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n", false}, // the head was cut
+        {"", false},
+        {"200 OK\r\n\r\n", false},
+    };
+    for (const auto& [reply, answer] : cases)
+        EXPECT_EQ(answer, ChatExchange::isAnswer(reply)) << reply;
+}
+
+TEST_F(ChatUpdateThreadTest, PollingBacksOffWhileTheServiceFailsAndDeliversEachMessageOnceWhenItAnswersAgain)
+{
+    auto thread = std::make_unique<ChatUpdateThread>(servers());
+    thread->setUsername("Tester");
+    thread->getChatMessages(200);
+    EXPECT_EQ(3u, _Recorder.delivered().size());
+
+    const QString messages = QString::fromStdString(Chat + "get_chat_messages.php");
+    ASSERT_TRUE(_Service->setFailure(messages, TestService::ErrorPage));
+    ASSERT_TRUE(_Service->clearRequests());
+    QElapsedTimer failing;
+    failing.start();
+    thread->start(QThread::LowPriority);
+    ASSERT_TRUE(_Service->addChatMessage("Nowa", "Ewa", "2014-05-12 13:50:00"));
+    QThread::msleep(4000);
+    const int failed = requestsTo("get_chat_messages.php");
+    const qint64 elapsed = failing.elapsed();
+    // The cycles that could have started in that time, each waiting its pause after the one before.
+    int possible = 1;
+    for (qint64 start = 0; (start += ChatUpdateThread::pauseAfter(possible)) <= elapsed;)
+        ++possible;
+    EXPECT_GE(failed, 1);
+    EXPECT_LE(failed, possible) << "in " << elapsed << " ms";
+    std::vector<std::string> got;
+    for (const std::string& delivered : _Recorder.delivered())
+        got.push_back(delivered);
+
+    ASSERT_TRUE(_Service->clearFailure(messages));
+    QElapsedTimer waited;
+    waited.start();
+    const auto hasMessage = [&got] {
+        return std::count(got.begin(), got.end(), std::string("Ewa|Nowa|2014-05-12 13:50:00")) > 0;
+    };
+    while (!hasMessage() && waited.elapsed() < 20000) {
+        QThread::msleep(50);
+        for (const std::string& delivered : _Recorder.delivered())
+            got.push_back(delivered);
+    }
+    // Two cycles more at the usual pace bring nothing again.
+    QThread::msleep(2 * ChatUpdateThread::PauseMs + 500);
+    for (const std::string& delivered : _Recorder.delivered())
+        got.push_back(delivered);
+    EXPECT_TRUE(thread->stop());
+    EXPECT_EQ(std::vector<std::string>({"3:Ania,Bartek,Celina", "Ewa|Nowa|2014-05-12 13:50:00"}), got);
 }

@@ -57,6 +57,24 @@ TEST(ServiceRequest, MasksSecretsInLoggedTexts)
     EXPECT_EQ("considered=1", maskSecrets("considered=1"));
 }
 
+TEST(ServiceRequest, TheHostHeaderNamesThePortUnlessItIs443)
+{
+    const struct
+    {
+        const char* host;
+        std::uint16_t port;
+        const char* header;
+    } cases[] = {
+        {"dazorez.pl", 443, "dazorez.pl"},
+        {"dazorez.pl", 8443, "dazorez.pl:8443"},
+        {"127.0.0.1", 40001, "127.0.0.1:40001"},
+        {"::1", 443, "[::1]"},
+        {"::1", 8443, "[::1]:8443"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.header, hostHeader(c.host, c.port)) << c.host << " " << c.port;
+}
+
 TEST(ServiceRequest, NamesTheServiceAndCutsTheReply)
 {
     EXPECT_EQ("get_shares_list", serviceNameOf("/dazorez/service/api/get_shares_list.php?user_login=a&sid=b"));
@@ -79,7 +97,9 @@ TEST_F(DownloaderTest, SendsTheListRequestByteForByte)
     ASSERT_EQ(1u, requests.size());
     const std::string target =
         "/dazorez/service/api/get_shares_list.php?user_login=jan%20kowalski%26co&sid=S3CR3TSID";
-    EXPECT_EQ("GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + FixedHeaders + "\r\n",
+    // The service listens on a port other than 443, which the Host header names.
+    EXPECT_EQ("GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(service().port()) + "\r\n" +
+                  FixedHeaders + "\r\n",
               requests[0].raw.toStdString());
     EXPECT_GT(count("shares"), 0);
     for (const std::string& line : _Log->lines())

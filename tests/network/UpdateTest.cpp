@@ -181,6 +181,22 @@ TEST_F(UpdateTest, DownloadsVerifiesAndHandsOverToTheUpdater)
     EXPECT_EQ(4, data.split('\n').size());
 }
 
+TEST_F(UpdateTest, DownloadsIntoAFreshHomeWhoseDataFolderDoesNotExistYet)
+{
+    // An empty home: no ~/.local/share, no update folder below it.
+    ASSERT_TRUE(QDir().mkpath(_Folders.filePath("home")));
+    _Settings.appDataFolder = _Folders.filePath("home/.local/share").toStdString();
+    UpdateManager manager(_Settings, nullptr);
+    ASSERT_TRUE(manager.requestUpdateList());
+    ASSERT_EQ(2u, manager.downloads().size());
+    manager.downloadAll();
+    ASSERT_EQ(2u, manager.installs().size());
+    const QString folder = _Folders.filePath("home/.local/share/Velmora Development/Dazorez Varezavu Edition/update/");
+    EXPECT_EQ(QString::fromStdString(_Settings.updateFolder()), folder);
+    for (const auto& file : manager.installs())
+        EXPECT_TRUE(QFileInfo(folder + file.name).isFile()) << file.name.toStdString();
+}
+
 TEST_F(UpdateTest, FileNotMatchingItsDigestCancelsTheUpdate)
 {
     UpdateManager manager(_Settings, nullptr);

@@ -792,11 +792,8 @@ class Service:
         return Reply("REGISTRED\n")
 
     def chat_send(self, method, q, body):
+        # The message comes in UTF-8, every byte above 127 percent-encoded (the query is read so).
         nick, text = q.get("username", ""), q.get("message", "")
-        try:  # the program sends the message's UTF-8 bytes as they are
-            text = text.encode("cp1250").decode("utf-8")
-        except UnicodeError:
-            pass
         with self.lock:
             if nick not in self.chat_users:
                 return Reply("ERROR\n")
@@ -996,7 +993,7 @@ NEWS_TAB_PAGES = {
     "/appinformation_tab2": ("@PAPBiznes", "Wiadomości agencji (serwis testowy)."),
 }
 # The web site's pages read their query in UTF-8, as a web view writes it.
-UTF8_QUERY_PAGES = frozenset([NEWS_PROFILE_PAGE])
+UTF8_QUERY_PAGES = frozenset([NEWS_PROFILE_PAGE, SERVICE + "chat/send_chat_message.php"])
 
 
 def news_state(service):

@@ -11,6 +11,11 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTableWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
 
 #include <dlfcn.h>
 
@@ -40,6 +45,7 @@ protected:
         reinterpret_cast<NolSimReset>(dlsym(library, "nolsim_reset"))();
         _Step = reinterpret_cast<NolSimStep>(dlsym(library, "nolsim_step"));
         _WaitIdle = reinterpret_cast<NolSimWaitIdle>(dlsym(library, "nolsim_wait_idle"));
+        _SetDatabase = reinterpret_cast<NolSimSetDatabase>(dlsym(library, "nolsim_set_database"));
         _Options->set("broker_library", DZ_NOL_LIBRARY_PATH);
         _Options->set("is_bossa_upd_list_init", "1");
     }
@@ -47,6 +53,7 @@ protected:
     test::InImagesFolder _Images;
     NolSimStep _Step = nullptr;
     NolSimWaitIdle _WaitIdle = nullptr;
+    NolSimSetDatabase _SetDatabase = nullptr;
 };
 
 TEST_F(BrokerPageWindow, BrokerPageConnectsFromTheWindow)
@@ -77,9 +84,75 @@ TEST_F(BrokerPageWindow, BrokerPageConnectsFromTheWindow)
     _WaitIdle();
     pump();
     EXPECT_EQ("Akcje - 00-55-0001234567", window->accountComboBox->currentText().toStdString());
+    // A new session holds nothing: the value of the holdings is nil, the whole worth is the cash.
     EXPECT_EQ("25000.00", window->bossaAccountCashLabel->text().toStdString());
-    EXPECT_EQ("37500.00", window->bossaAccountPortfolioWorthLabel->text().toStdString());
+    EXPECT_EQ("0.00", window->bossaAccountValueWorthLabel->text().toStdString());
+    EXPECT_EQ("25000.00", window->bossaAccountPortfolioWorthLabel->text().toStdString());
     saveScreenshot(*window, "BrokerPageWindow-afterConnecting");
+}
+
+// Against the program's database the broker stand-in quotes every share of the list, each near
+// its last stored close.
+TEST_F(BrokerPageWindow, EveryShareOfTheListGetsQuotationsNearItsStoredClose)
+{
+    // Thirty shares of the test's own, each with a close of its own, all on the broker's list;
+    // gone again from the shared database at the end.
+    struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[this] {
+        _SetDatabase("");
+        _Database->query(__LINE__, "DELETE FROM bossa_update_stocks_list;");
+        _Database->query(__LINE__, "DELETE FROM shares_eod_quotations WHERE idShare IN ( SELECT id FROM shares WHERE "
+                                   "name LIKE 'OKNO %' );");
+        _Database->query(__LINE__, "DELETE FROM shares WHERE name LIKE 'OKNO %';");
+    }};
+    std::vector<std::string> names;
+    for (int i = 1; i <= 30; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "OKNO %02d", i);
+        names.push_back(name);
+        _Database->query(__LINE__, "INSERT INTO shares( name, ticker ) VALUES( '" + names.back() + "', 'OK" +
+                                       std::to_string(i) + "' );");
+        _Database->query(__LINE__, "INSERT INTO shares_eod_quotations( idShare, date, close ) SELECT id, '2013-05-17', " +
+                                       std::to_string(10 + i) + ".5 FROM shares WHERE name = '" + names.back() + "';");
+    }
+    _Database->query(__LINE__, "DELETE FROM bossa_update_stocks_list;");
+    for (const std::string& name : names)
+        _Database->query(__LINE__, "INSERT INTO bossa_update_stocks_list( name, source ) VALUES( '" + name + "', 'shrs' );");
+    _Database->publishBossaUpdateStocksListChanged();
+    const DataTablePtr files = _Database->query(__LINE__, "PRAGMA database_list;");
+    ASSERT_GT(files->size(), 0);
+    _SetDatabase((*files->row(0))["file"].c_str());
+
+    std::unique_ptr<RecordingWindow> window = initializedWindow();
+    window->resize(1280, 800);
+    window->show();
+    window->optionsTabWidget->setCurrentWidget(window->optionsBossaTab);
+    pump();
+    window->optionsBossaTab->cannotConnectOverlay()->connectPushButton->click();
+    pump();
+    _Step(1);
+    _WaitIdle();
+    pump();
+    auto* quotations = window->optionsBossaTab->findChild<BossaQuotationsTab*>();
+    ASSERT_NE(nullptr, quotations);
+    window->bossaTabWidget->setCurrentWidget(quotations);
+    quotations->displayNolSecurityInfo();
+    pump();
+    QTableWidget* table = quotations->stocksListTableWidget;
+    ASSERT_EQ(30, table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const std::string name = table->item(row, 0)->text().toStdString();
+        SCOPED_TRACE(name);
+        const QTableWidgetItem* last = table->item(row, 3);
+        ASSERT_NE(nullptr, last);
+        const double close = 10 + std::stoi(name.substr(5)) + 0.5;
+        const double price = last->text().replace(',', '.').toDouble();
+        EXPECT_LE(std::fabs(price - close), 0.01 + std::round(close * 0.3) / 100.0 + 0.005) << last->text().toStdString();
+    }
+    saveScreenshot(*window, "BrokerPageWindow-quotations");
 }
 
 } // namespace

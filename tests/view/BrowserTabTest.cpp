@@ -5,6 +5,7 @@
 #include "view/menutabs/BrowserTab.h"
 
 #include "charts/ChartDatabase.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
 
@@ -16,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTabBar>
+#include <QToolBox>
 #include <QWebFrame>
 #include <QWebSettings>
 #include <QWebView>
@@ -316,6 +319,48 @@ TEST_F(BrowserTabTest, PagesComeOverCheckedTls)
     }
 }
 
+TEST_F(BrowserTabTest, TheButtonsOfTheBrokersAndPortalsOnceLeftOutLoadThePagesTheirSettingsName)
+{
+    Testing::TestService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    const std::string site = "https://127.0.0.1:" + std::to_string(service.port()) + "/zewnetrzne/";
+    const std::pair<QToolButton* Ui::BrowserPage::*, const char*> buttons[] = {
+        {&Ui::BrowserPage::amerBrokerToolButton, "site_broker_amer"},
+        {&Ui::BrowserPage::bphBrokerToolButton, "site_broker_bph"},
+        {&Ui::BrowserPage::idmBrokerToolButton, "site_broker_idm"},
+        {&Ui::BrowserPage::kbcBrokerToolButton, "site_broker_kbc"},
+        {&Ui::BrowserPage::debiutyNcHomePageToolButton, "site_debiutync"},
+        {&Ui::BrowserPage::finwebHomePageToolButton, "site_finweb"},
+    };
+    for (const auto& button : buttons)
+        _Options->set(button.second, site + button.second);
+    _Options->set("service_ca_file", service.caCertificatePath().toStdString());
+    setUp();
+    _Tab->resize(1280, 800);
+    _Tab->show();
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.second);
+        QToolButton* shortcut = _Page.*button.first;
+        EXPECT_TRUE(shortcut->isEnabled());
+        QWebView* view = viewOf(tabs()->currentIndex());
+        QSignalSpy finished(view, &QWebView::loadFinished);
+        shortcut->click();
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_TRUE(finished.first().first().toBool());
+        // The service's stand-in page names the path it was asked for.
+        EXPECT_EQ(QString::fromLatin1(button.second), view->title());
+        // The picture shows the button's own group of the panel.
+        for (QToolBox* box : _Tab->findChildren<QToolBox*>()) {
+            for (int i = 0; i < box->count(); ++i) {
+                if (box->widget(i)->isAncestorOf(shortcut))
+                    box->setCurrentIndex(i);
+            }
+        }
+        QApplication::processEvents();
+        Testing::saveScreenshot(*_Tab, QStringLiteral("BrowserTab-") + button.second);
+    }
+}
+
 TEST_F(BrowserTabTest, TheKeysOfNewAndCloseOpenAndClosePages)
 {
     setUp();
@@ -347,33 +392,40 @@ TEST_F(BrowserTabTest, ShortcutButtonsOpenTheirSites)
     struct Case
     {
         QToolButton* button;
+        const char* slot;
         const char* address;
     };
     const Case cases[] = {
-        {_Page.dzHomePageToolButton, "https://www.dazorez.example"},
-        {_Page.dzHelpToolButton, "https://www.dazorez.example/pomoc"},
-        {_Page.dzManualToolButton, "https://www.dazorez.example/instrukcja_obslugi"},
-        {_Page.dzEducationToolButton, "https://www.dazorez.example/edukacja"},
-        {_Page.dzIndicatorsToolButton, "https://www.dazorez.example/pages/edukacja/analiza_techniczna/wskazniki"},
-        {_Page.dzForumToolButton, "https://www.dazorez.example/forum"},
-        {_Page.dzSearchToolButton, "https://www.dazorez.example/wyszukiwarka"},
-        {_Page.aliorBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_alior"},
-        {_Page.pekaoBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_pekao"},
-        {_Page.bossaBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_bossa"},
-        {_Page.bzwbkBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_bzwbk"},
-        {_Page.eMaklerBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_emakler"},
-        {_Page.ingBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_ing"},
-        {_Page.millenniumBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_millennium"},
-        {_Page.pkoBrokerToolButton, "https://127.0.0.1:9/zewnetrzne/site_broker_pko"},
-        {_Page.gpwHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_gpw"},
-        {_Page.newConnectHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_newconnect"},
-        {_Page.gpwInfoStrefaHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_gpwinfostrefa"},
-        {_Page.parkietHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_parkiet"},
-        {_Page.stooqHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_stooq"},
-        {_Page.bankierHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_bankier"},
-        {_Page.biznesPapHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_biznespap"},
-        {_Page.moneyHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_money"},
-        {_Page.pbHomePageToolButton, "https://127.0.0.1:9/zewnetrzne/site_pb"},
+        {_Page.dzHomePageToolButton, "goToDazorezHomePage", "https://www.dazorez.example"},
+        {_Page.dzHelpToolButton, "goToDzHelpPage", "https://www.dazorez.example/pomoc"},
+        {_Page.dzManualToolButton, "goToDzManualPage", "https://www.dazorez.example/instrukcja_obslugi"},
+        {_Page.dzEducationToolButton, "goToDzEducationPage", "https://www.dazorez.example/edukacja"},
+        {_Page.dzIndicatorsToolButton, "goToDzIndicatorsPage", "https://www.dazorez.example/pages/edukacja/analiza_techniczna/wskazniki"},
+        {_Page.dzForumToolButton, "goToDzForumPage", "https://www.dazorez.example/forum"},
+        {_Page.dzSearchToolButton, "goToDzSearchPage", "https://www.dazorez.example/wyszukiwarka"},
+        {_Page.aliorBrokerToolButton, "goToAliorBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_alior"},
+        {_Page.pekaoBrokerToolButton, "goToPekaoBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_pekao"},
+        {_Page.bossaBrokerToolButton, "goToBossaBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_bossa"},
+        {_Page.bzwbkBrokerToolButton, "goToBzWbkBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_bzwbk"},
+        {_Page.eMaklerBrokerToolButton, "goToEMaklerBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_emakler"},
+        {_Page.ingBrokerToolButton, "goToIgnBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_ing"},
+        {_Page.millenniumBrokerToolButton, "goToMillenniumBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_millennium"},
+        {_Page.pkoBrokerToolButton, "goToPkoBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_pko"},
+        {_Page.gpwHomePageToolButton, "goToGpwHomePage", "https://127.0.0.1:9/zewnetrzne/site_gpw"},
+        {_Page.newConnectHomePageToolButton, "goToNewConnectHomePage", "https://127.0.0.1:9/zewnetrzne/site_newconnect"},
+        {_Page.gpwInfoStrefaHomePageToolButton, "goToGpwInfoStrefaPage", "https://127.0.0.1:9/zewnetrzne/site_gpwinfostrefa"},
+        {_Page.parkietHomePageToolButton, "goToParkietPage", "https://127.0.0.1:9/zewnetrzne/site_parkiet"},
+        {_Page.stooqHomePageToolButton, "goToStooqPage", "https://127.0.0.1:9/zewnetrzne/site_stooq"},
+        {_Page.bankierHomePageToolButton, "goToBankierPage", "https://127.0.0.1:9/zewnetrzne/site_bankier"},
+        {_Page.biznesPapHomePageToolButton, "goToBiznesPapPage", "https://127.0.0.1:9/zewnetrzne/site_biznespap"},
+        {_Page.moneyHomePageToolButton, "goToMoneyPage", "https://127.0.0.1:9/zewnetrzne/site_money"},
+        {_Page.pbHomePageToolButton, "goToPbPage", "https://127.0.0.1:9/zewnetrzne/site_pb"},
+        {_Page.amerBrokerToolButton, "goToAmerBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_amer"},
+        {_Page.bphBrokerToolButton, "goToBphBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_bph"},
+        {_Page.idmBrokerToolButton, "goToIdmBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_idm"},
+        {_Page.kbcBrokerToolButton, "goToKbcBrokerPage", "https://127.0.0.1:9/zewnetrzne/site_broker_kbc"},
+        {_Page.debiutyNcHomePageToolButton, "goToDebiutyNcPage", "https://127.0.0.1:9/zewnetrzne/site_debiutync"},
+        {_Page.finwebHomePageToolButton, "goToFinwebPage", "https://127.0.0.1:9/zewnetrzne/site_finweb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString());
@@ -381,9 +433,10 @@ TEST_F(BrowserTabTest, ShortcutButtonsOpenTheirSites)
         EXPECT_TRUE(c.button->isEnabled());
         c.button->click();
         EXPECT_EQ(c.address, _Page.urlLineEdit->text().toStdString());
+        // The slot of that name opens the same.
+        _Page.urlLineEdit->clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(_Tab, c.slot));
+        EXPECT_EQ(c.address, _Page.urlLineEdit->text().toStdString());
     }
-    for (QToolButton* closed : {_Page.amerBrokerToolButton, _Page.bphBrokerToolButton, _Page.idmBrokerToolButton,
-                                _Page.kbcBrokerToolButton, _Page.debiutyNcHomePageToolButton, _Page.finwebHomePageToolButton})
-        EXPECT_FALSE(closed->isEnabled()) << closed->objectName().toStdString();
     EXPECT_EQ(2, tabs()->count());
 }

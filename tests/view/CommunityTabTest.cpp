@@ -242,27 +242,83 @@ TEST_F(CommunityTabTest, ASendGoesAsTypedInUtf8AndABlankOneNotAtAll)
 
     _Window->chatMessageLineEdit->setText(QString::fromUtf8("  Cześć & 50% zysku?  "));
     QTest::keyClick(_Window->chatMessageLineEdit, Qt::Key_Return);
+    // The UTF-8 bytes of "ś" (C5 9B) and "ć" (C4 87) are escaped like the rest: the request line
+    // carries printable ASCII only.
     EXPECT_EQ(std::vector<QByteArray>(
-                  {Chat + "send_chat_message.php?username=Tester&message=%20%20Cze\xc5\x9b\xc4\x87%20%26%2050%25%20zysku%3F%20%20"}),
+                  {Chat + "send_chat_message.php?username=Tester&message=%20%20Cze%C5%9B%C4%87%20%26%2050%25%20zysku%3F%20%20"}),
               targets("send_chat_message.php"));
+    for (const RecordedRequest& request : _Service->requests()) {
+        const QByteArray line = request.raw.left(request.raw.indexOf("\r\n"));
+        for (const char c : line)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(static_cast<unsigned char>(c)) << " in " << line.toStdString();
+    }
     EXPECT_TRUE(_Window->chatMessageLineEdit->text().isEmpty());
     EXPECT_TRUE(tab()->isConnected());
     EXPECT_TRUE(_Window->chatTimer().isActive());
 }
 
-TEST_F(CommunityTabTest, AnUnconfirmedSendStopsTheTimerForGood)
+TEST_F(CommunityTabTest, AnUnconfirmedSendKeepsTheTextWithANoticeAndTheChatGoesOn)
 {
     enter();
+    const int rows = messages()->rowCount();
     ASSERT_TRUE(_Service->setChatReply("unconfirmed", 1));
     _Window->chatMessageLineEdit->setText("Halo");
     _Window->sendChatMessagePushButton->click();
-    EXPECT_FALSE(tab()->isConnected());
-    EXPECT_FALSE(_Window->chatTimer().isActive());
-    // Coming back to the page does not start it again; the chat panel stays.
+    EXPECT_EQ(QString("Halo"), _Window->chatMessageLineEdit->text());
+    ASSERT_EQ(rows + 1, messages()->rowCount());
+    EXPECT_EQ(QString("Dazorez:"), labelOf(rows).trimmed());
+    EXPECT_EQ(QString::fromUtf8("Nie udało się wysłać wiadomości — spróbuj ponownie."), textOf(rows)->toPlainText());
+    EXPECT_TRUE(tab()->isConnected());
+    EXPECT_TRUE(_Window->chatTimer().isActive());
+    // Leaving the page and coming back keeps the chat running.
     _Window->optionsTabWidget->setCurrentWidget(_Window->optionsQuotationsTab);
     _Window->optionsTabWidget->setCurrentWidget(tab());
-    EXPECT_FALSE(_Window->chatTimer().isActive());
+    EXPECT_TRUE(_Window->chatTimer().isActive());
     EXPECT_FALSE(_Window->chatWidget->isHidden());
+}
+
+TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBackWithEveryMessageOnce)
+{
+    enter();
+    _Window->optionsTabWidget->setCurrentWidget(tab());
+    _Window->resize(1280, 800);
+    _Window->show();
+    const QString typed = QString::fromUtf8("Zażółć gęślą jaźń");
+    const QString notice = QString::fromUtf8("Nie udało się wysłać wiadomości — spróbuj ponownie.");
+    ASSERT_TRUE(_Service->setFailure(QString::fromLatin1(Chat + "send_chat_message.php"), TestService::ErrorPage, 1));
+    ASSERT_TRUE(_Service->setFailure(QString::fromLatin1(Chat + "get_chat_messages.php"), TestService::ErrorPage, 3));
+    _Window->chatMessageLineEdit->setText(typed);
+    _Window->sendChatMessagePushButton->click();
+    EXPECT_EQ(typed, _Window->chatMessageLineEdit->text());
+    const int noticeRow = messages()->rowCount() - 1;
+    EXPECT_EQ(notice, textOf(noticeRow)->toPlainText());
+    QApplication::processEvents();
+    saveScreenshot(*_Window, "CommunityTab-sendFailed");
+
+    // Another user writes while the polling still fails; the messages come once the service
+    // answers again. The service kept the message its error page refused (as a failing server
+    // may), so that comes back too: every message once, in the order of their dates.
+    ASSERT_TRUE(_Service->addChatMessage(QString::fromUtf8("Już działa?"), "Ewa", "2014-05-12 13:50:00"));
+    const auto shown = [this](const QString& text) {
+        int found = 0;
+        for (int row = 0; row < messages()->rowCount(); ++row)
+            found += textOf(row) && textOf(row)->toPlainText() == text;
+        return found;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (shown(QString::fromUtf8("Już działa?")) == 0 && waited.elapsed() < 30000)
+        QTest::qWait(50);
+    ASSERT_EQ(1, shown(QString::fromUtf8("Już działa?")));
+    // A few more polling cycles bring nothing twice.
+    QTest::qWait(2500);
+    QStringList texts;
+    for (int row = noticeRow + 1; row < messages()->rowCount(); ++row)
+        texts << textOf(row)->toPlainText();
+    EXPECT_EQ(QStringList({typed, QString::fromUtf8("Już działa?")}), texts);
+    EXPECT_EQ(1, shown(notice));
+    EXPECT_EQ(typed, _Window->chatMessageLineEdit->text());
+    saveScreenshot(*_Window, "CommunityTab-recovered");
 }
 
 TEST_F(CommunityTabTest, ASendWithoutConnectionRaisesTheSendError)

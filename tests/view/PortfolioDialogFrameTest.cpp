@@ -1,3 +1,5 @@
+#include "network/ServiceSettings.h"
+#include "view/SecureWebAccess.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
@@ -6,8 +8,11 @@
 #include "vuz/events/NameEvents.h"
 
 #include "PortfolioDialogsFixture.h"
+#include "support/TestService.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebPage>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -202,4 +207,30 @@ TEST_F(PortfolioDialogFrameTest, AdvertStripStaysHiddenAndLoadsNothingWithoutAnA
     EXPECT_EQ(QUrl("about:blank"), other->advertUrl());
     EXPECT_TRUE(other->advertWidget->isHidden());
     other->hide();
+}
+
+// The buy and sell dialogs' advert (hidden, yet loaded) goes over the program's TLS settings:
+// our test service's certificate is trusted only through the CA file the settings name.
+TEST_F(PortfolioDialogFrameTest, TheAdvertLoadsOnlyWithTheCaTheSettingsName)
+{
+    TestService service;
+    ASSERT_TRUE(service.start()) << service.errorString().toStdString();
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    options->set("dialog_ad_url", "https://127.0.0.1:" + std::to_string(service.port()) + "/dazorez/advert.html");
+    const auto loads = [](auto dialog) {
+        auto* view = dialog->advertisementsWebView;
+        EXPECT_NE(nullptr, qobject_cast<SecureWebAccess*>(view->page()->networkAccessManager()));
+        QSignalSpy finished(view, &QWebView::loadFinished);
+        dialog->show();
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(20000));
+        dialog->hide();
+        return !finished.isEmpty() && finished.first().first().toBool();
+    };
+    for (const bool named : {false, true}) {
+        options->set(ServiceSettings::CaFileKey, named ? service.caCertificatePath().toStdString() : std::string());
+        EXPECT_EQ(named, loads(open<AddTakeProfitDialog>(_Portfolio))) << "buy, CA named: " << named;
+        EXPECT_EQ(named, loads(open<RemoveTakeProfitDialog>(_Portfolio))) << "sell, CA named: " << named;
+    }
+    options->remove(ServiceSettings::CaFileKey);
+    options->remove("dialog_ad_url");
 }

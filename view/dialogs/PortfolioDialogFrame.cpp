@@ -2,10 +2,12 @@
 
 #include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
+#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/WarsawTime.h"
 #include "view/AdvertismentWebWidget.h"
+#include "view/SecureWebAccess.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -94,6 +96,8 @@ void PortfolioDialogFrame::attachFrame(QComboBox* portfolios, QListWidget* share
 void PortfolioDialogFrame::attachAdvert(QWidget* strip, AdvertismentWebWidget* view)
 {
     _AdvertView = view;
+    // The advert comes from the maker's site: over the program's TLS settings like every other page.
+    SecureWebAccess::install(view, ApplicationOptions::instance()->textOrEmpty(ServiceSettings::CaFileKey));
     const int stripHeight = strip->sizeHint().height();
     strip->hide();
     setFixedHeight(height() - stripHeight);

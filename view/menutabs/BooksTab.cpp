@@ -4,6 +4,7 @@
 #include "utilities/ApplicationOptions.h"
 
 #include "ui_BooksPage.h"
+#include "view/SecureWebAccess.h"
 #include "view/widgets/LazyFileIcon.h"
 
 #include <QIcon>
@@ -30,6 +31,7 @@ void BooksTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
     connect(_Page->booksRefreshToolButton, &QToolButton::clicked, this, &BooksTab::browserReload);
 
     QWebView* view = _Page->booksWebView;
+    SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
     // Scripts stay on for the shop's pages; Java, plug-ins and the inspector would run or expose
     // downloaded code.
     QWebSettings* settings = view->settings();

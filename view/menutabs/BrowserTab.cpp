@@ -28,41 +28,39 @@ namespace {
 
 const char* const SearchPage = "/wyszukiwarka";
 
-// The home pages of brokers, of the exchange and of business portals, opened by the shortcut
-// buttons; their addresses are settings (network/ServiceSettings).
+// The buttons of the sites of brokers, of the exchange and of business portals, and their slots.
 struct OutsideSiteButton
 {
     QToolButton* Ui::BrowserPage::*button;
-    const char* key;
+    void (BrowserTab::*slot)();
 };
 
 const OutsideSiteButton OutsideSiteButtons[] = {
-    {&Ui::BrowserPage::aliorBrokerToolButton, "site_broker_alior"},
-    {&Ui::BrowserPage::pekaoBrokerToolButton, "site_broker_pekao"},
-    {&Ui::BrowserPage::bossaBrokerToolButton, "site_broker_bossa"},
-    {&Ui::BrowserPage::bzwbkBrokerToolButton, "site_broker_bzwbk"},
-    {&Ui::BrowserPage::eMaklerBrokerToolButton, "site_broker_emakler"},
-    {&Ui::BrowserPage::ingBrokerToolButton, "site_broker_ing"},
-    {&Ui::BrowserPage::millenniumBrokerToolButton, "site_broker_millennium"},
-    {&Ui::BrowserPage::pkoBrokerToolButton, "site_broker_pko"},
-    {&Ui::BrowserPage::gpwHomePageToolButton, "site_gpw"},
-    {&Ui::BrowserPage::newConnectHomePageToolButton, "site_newconnect"},
-    {&Ui::BrowserPage::gpwInfoStrefaHomePageToolButton, "site_gpwinfostrefa"},
-    {&Ui::BrowserPage::parkietHomePageToolButton, "site_parkiet"},
-    {&Ui::BrowserPage::stooqHomePageToolButton, "site_stooq"},
-    {&Ui::BrowserPage::bankierHomePageToolButton, "site_bankier"},
-    {&Ui::BrowserPage::biznesPapHomePageToolButton, "site_biznespap"},
-    {&Ui::BrowserPage::moneyHomePageToolButton, "site_money"},
-    {&Ui::BrowserPage::pbHomePageToolButton, "site_pb"},
+    {&Ui::BrowserPage::aliorBrokerToolButton, &BrowserTab::goToAliorBrokerPage},
+    {&Ui::BrowserPage::amerBrokerToolButton, &BrowserTab::goToAmerBrokerPage},
+    {&Ui::BrowserPage::bphBrokerToolButton, &BrowserTab::goToBphBrokerPage},
+    {&Ui::BrowserPage::eMaklerBrokerToolButton, &BrowserTab::goToEMaklerBrokerPage},
+    {&Ui::BrowserPage::pekaoBrokerToolButton, &BrowserTab::goToPekaoBrokerPage},
+    {&Ui::BrowserPage::bossaBrokerToolButton, &BrowserTab::goToBossaBrokerPage},
+    {&Ui::BrowserPage::bzwbkBrokerToolButton, &BrowserTab::goToBzWbkBrokerPage},
+    {&Ui::BrowserPage::idmBrokerToolButton, &BrowserTab::goToIdmBrokerPage},
+    {&Ui::BrowserPage::ingBrokerToolButton, &BrowserTab::goToIgnBrokerPage},
+    {&Ui::BrowserPage::kbcBrokerToolButton, &BrowserTab::goToKbcBrokerPage},
+    {&Ui::BrowserPage::millenniumBrokerToolButton, &BrowserTab::goToMillenniumBrokerPage},
+    {&Ui::BrowserPage::pkoBrokerToolButton, &BrowserTab::goToPkoBrokerPage},
+    {&Ui::BrowserPage::gpwHomePageToolButton, &BrowserTab::goToGpwHomePage},
+    {&Ui::BrowserPage::newConnectHomePageToolButton, &BrowserTab::goToNewConnectHomePage},
+    {&Ui::BrowserPage::debiutyNcHomePageToolButton, &BrowserTab::goToDebiutyNcPage},
+    {&Ui::BrowserPage::finwebHomePageToolButton, &BrowserTab::goToFinwebPage},
+    {&Ui::BrowserPage::gpwInfoStrefaHomePageToolButton, &BrowserTab::goToGpwInfoStrefaPage},
+    {&Ui::BrowserPage::parkietHomePageToolButton, &BrowserTab::goToParkietPage},
+    {&Ui::BrowserPage::stooqHomePageToolButton, &BrowserTab::goToStooqPage},
+    {&Ui::BrowserPage::bankierHomePageToolButton, &BrowserTab::goToBankierPage},
+    {&Ui::BrowserPage::biznesPapHomePageToolButton, &BrowserTab::goToBiznesPapPage},
+    {&Ui::BrowserPage::moneyHomePageToolButton, &BrowserTab::goToMoneyPage},
+    {&Ui::BrowserPage::pbHomePageToolButton, &BrowserTab::goToPbPage},
 };
 
-// Brokers and portals that no longer run under their old names: their addresses may now belong
-// to anyone, so their buttons open nothing.
-QToolButton* Ui::BrowserPage::*const ClosedSites[] = {
-    &Ui::BrowserPage::amerBrokerToolButton,   &Ui::BrowserPage::bphBrokerToolButton,
-    &Ui::BrowserPage::idmBrokerToolButton,    &Ui::BrowserPage::kbcBrokerToolButton,
-    &Ui::BrowserPage::debiutyNcHomePageToolButton, &Ui::BrowserPage::finwebHomePageToolButton,
-};
 const char* const NewPageTitle = "Nowa strona";
 
 // An http(s) address with a host name or a numeric IPv4 host, an optional port, path, query and
@@ -131,14 +129,8 @@ void BrowserTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
     connect(_Page->dzIndicatorsToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzIndicatorsPage);
     connect(_Page->dzForumToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzForumPage);
     connect(_Page->dzSearchToolButton, &QToolButton::clicked, this, &BrowserTab::goToDzSearchPage);
-    for (const OutsideSiteButton& site : OutsideSiteButtons) {
-        const std::string key = site.key;
-        connect(_Page->*site.button, &QToolButton::clicked, this, [this, key] {
-            openAddress(_Options ? QString::fromStdString(outsideSiteAddress(*_Options, key)) : QString());
-        });
-    }
-    for (QToolButton* Ui::BrowserPage::*closed : ClosedSites)
-        (_Page->*closed)->setEnabled(false);
+    for (const OutsideSiteButton& site : OutsideSiteButtons)
+        connect(_Page->*site.button, &QToolButton::clicked, this, site.slot);
 
     // Only the tab that opens new pages is there yet: this page stays empty until the browser
     // page is first shown and loads what the address line holds.
@@ -396,6 +388,126 @@ void BrowserTab::goToDzForumPage()
 void BrowserTab::goToDzSearchPage()
 {
     openAddress(siteAddress(SearchPage));
+}
+
+void BrowserTab::openOutsideSite(const char* key)
+{
+    openAddress(_Options ? QString::fromStdString(outsideSiteAddress(*_Options, key)) : QString());
+}
+
+void BrowserTab::goToAliorBrokerPage()
+{
+    openOutsideSite("site_broker_alior");
+}
+
+void BrowserTab::goToAmerBrokerPage()
+{
+    openOutsideSite("site_broker_amer");
+}
+
+void BrowserTab::goToBphBrokerPage()
+{
+    openOutsideSite("site_broker_bph");
+}
+
+void BrowserTab::goToEMaklerBrokerPage()
+{
+    openOutsideSite("site_broker_emakler");
+}
+
+void BrowserTab::goToPekaoBrokerPage()
+{
+    openOutsideSite("site_broker_pekao");
+}
+
+void BrowserTab::goToBossaBrokerPage()
+{
+    openOutsideSite("site_broker_bossa");
+}
+
+void BrowserTab::goToBzWbkBrokerPage()
+{
+    openOutsideSite("site_broker_bzwbk");
+}
+
+void BrowserTab::goToIdmBrokerPage()
+{
+    openOutsideSite("site_broker_idm");
+}
+
+void BrowserTab::goToIgnBrokerPage()
+{
+    openOutsideSite("site_broker_ing");
+}
+
+void BrowserTab::goToKbcBrokerPage()
+{
+    openOutsideSite("site_broker_kbc");
+}
+
+void BrowserTab::goToMillenniumBrokerPage()
+{
+    openOutsideSite("site_broker_millennium");
+}
+
+void BrowserTab::goToPkoBrokerPage()
+{
+    openOutsideSite("site_broker_pko");
+}
+
+void BrowserTab::goToGpwHomePage()
+{
+    openOutsideSite("site_gpw");
+}
+
+void BrowserTab::goToNewConnectHomePage()
+{
+    openOutsideSite("site_newconnect");
+}
+
+void BrowserTab::goToDebiutyNcPage()
+{
+    openOutsideSite("site_debiutync");
+}
+
+void BrowserTab::goToFinwebPage()
+{
+    openOutsideSite("site_finweb");
+}
+
+void BrowserTab::goToGpwInfoStrefaPage()
+{
+    openOutsideSite("site_gpwinfostrefa");
+}
+
+void BrowserTab::goToParkietPage()
+{
+    openOutsideSite("site_parkiet");
+}
+
+void BrowserTab::goToStooqPage()
+{
+    openOutsideSite("site_stooq");
+}
+
+void BrowserTab::goToBankierPage()
+{
+    openOutsideSite("site_bankier");
+}
+
+void BrowserTab::goToBiznesPapPage()
+{
+    openOutsideSite("site_biznespap");
+}
+
+void BrowserTab::goToMoneyPage()
+{
+    openOutsideSite("site_money");
+}
+
+void BrowserTab::goToPbPage()
+{
+    openOutsideSite("site_pb");
 }
 
 void BrowserTab::downloadRequested(QNetworkRequest request)

@@ -78,6 +78,30 @@ public slots:
     void goToDzIndicatorsPage();
     void goToDzForumPage();
     void goToDzSearchPage();
+    // The sites of brokers, of the exchange and of business portals; their addresses are settings.
+    void goToAliorBrokerPage();
+    void goToAmerBrokerPage();
+    void goToBphBrokerPage();
+    void goToEMaklerBrokerPage();
+    void goToPekaoBrokerPage();
+    void goToBossaBrokerPage();
+    void goToBzWbkBrokerPage();
+    void goToIdmBrokerPage();
+    void goToIgnBrokerPage();
+    void goToKbcBrokerPage();
+    void goToMillenniumBrokerPage();
+    void goToPkoBrokerPage();
+    void goToGpwHomePage();
+    void goToNewConnectHomePage();
+    void goToDebiutyNcPage();
+    void goToFinwebPage();
+    void goToGpwInfoStrefaPage();
+    void goToParkietPage();
+    void goToStooqPage();
+    void goToBankierPage();
+    void goToBiznesPapPage();
+    void goToMoneyPage();
+    void goToPbPage();
 
     void showDownloadOverlay(QString fileName);
 
@@ -97,6 +121,7 @@ private:
     void finishDownload(QNetworkReply* reply);
     QString siteAddress(const char* pathAndQuery) const;
     void openAddress(const QString& address);
+    void openOutsideSite(const char* key);
 
     Ui::BrowserPage* _Page = nullptr;
     std::shared_ptr<ApplicationOptions> _Options;

@@ -1,9 +1,9 @@
 #include "view/menutabs/CommunityTab.h"
 
 #include "model/UserAccountsManager.h"
+#include "network/ServiceRequest.h"
 #include "utilities/LogManager.h"
 #include "utilities/WarsawTime.h"
-#include "utilities/UrlEncoding.h"
 #include "view/MainWindow.h"
 #include "view/widgets/AutoresizeTextEdit.h"
 #include "view/widgets/LazyFileIcon.h"
@@ -31,6 +31,7 @@
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -42,6 +43,7 @@ const char* const NickRefused = "Nick może zawierać tylko litery (bez polskich
                                 "wynosić między 3, a 16 znaków.";
 const char* const NickTaken = "Podany nick jest już używany. Proszę wybrać inny.";
 const char* const SendFailed = "Nie udało się wysłać wiadomości. Spróbuj ponownie. Błąd: ";
+const char* const SendRefused = "Nie udało się wysłać wiadomości — spróbuj ponownie.";
 
 void log(const std::string& line)
 {
@@ -242,20 +244,26 @@ void CommunityTab::sendChatMessage()
     const QString typed = _Page->chatMessageLineEdit->text();
     if (typed.trimmed().isEmpty())
         return;
+    std::string text = typed.toUtf8().toStdString();
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    // Every byte above 127 is escaped too, so the request line stays printable ASCII; the
+    // service takes the message in UTF-8.
     const std::string path = chatPath("send_chat_message.php?username=") + m_nick + "&message="
-                             + urlEncode(typed.toUtf8().toStdString(), true);
+                             + encodeQueryValue(text, ServiceCharset::Utf8);
     std::vector<std::string> reply;
     try {
         reply = m_updateThread.request(path);
     } catch (const std::exception& e) {
         throw std::runtime_error(SendFailed + std::string(e.what()));
     }
-    if (reply.empty() || reply[0] != "SEND") {
-        m_connected = false;
-        if (m_mainWindow)
-            m_mainWindow->stopRefreshChatTimer();
-    }
     showPendingMessages();
+    if (reply.empty() || reply[0] != "SEND") {
+        // Not accepted: the text stays for another try, and the chat goes on receiving.
+        log("Chat message not accepted");
+        addMessageRow(QStringLiteral("Dazorez: "), QString(), QString::fromUtf8(SendRefused));
+        scrollToLastMessage();
+        return;
+    }
     _Page->chatMessageLineEdit->clear();
 }
 
@@ -339,11 +347,17 @@ void CommunityTab::showPendingMessages()
         fitMessageColumn();
         if (table->columnWidth(1) != messageWidth)
             layOutMessages();
-        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        scrollToLastMessage();
     } catch (const std::exception&) {
     }
     table->setUpdatesEnabled(true);
     _Showing = false;
+}
+
+void CommunityTab::scrollToLastMessage()
+{
+    QScrollBar* bar = _Page->chatMessageTableWidget->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 QString CommunityTab::formatMessageDate(const std::string& date)

@@ -48,7 +48,7 @@ public:
     // after the main window's form exists.
     void initialize(MainWindow* mainWindow);
 
-    // True once the nick is registered; cleared when a message is not confirmed.
+    // True once the nick is registered.
     bool isConnected() const { return m_connected; }
     void setConnected(bool connected) { m_connected = connected; }
 
@@ -76,6 +76,7 @@ private:
     void showUsersList(const MsgChatUsersListChanged& list);
     void addMessageRow(const QString& label, const QString& date, const QString& text);
     void fitMessageColumn();
+    void scrollToLastMessage();
     // Wraps every message at the width of its column and fits the rows to them.
     void layOutMessages();
 
