@@ -53,7 +53,7 @@ MainWindow* programWindow()
 } // namespace
 
 OpenAdvert::OpenAdvert(QWidget* parent)
-    : QWebView(parent)
+    : ProgramWebView(parent)
 {
     setPage(new AddressCatcher(this));
     QWebSettings* settings = this->settings();

@@ -3,6 +3,7 @@
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "network/ServiceSettings.h"
+#include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/SecureWebAccess.h"
@@ -277,7 +278,7 @@ void SettingsDialog::changePassword()
             "&new_password=" + newDigest);
         answer = body.substr(0, body.find('\n'));
     } catch (const std::exception& e) {
-        AccountBoxes::critical(e.what());
+        AccountBoxes::critical(systemErrorText("Nie udało się zmienić hasła.", e.what()));
     }
 
     if (answer == "NO USER") {
