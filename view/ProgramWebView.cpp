@@ -1,6 +1,8 @@
 #include "view/ProgramWebView.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QWebFrame>
 
 namespace Dazorez {
 
@@ -21,7 +23,41 @@ bool loadWentElsewhere(const QWebPage::ErrorPageExtensionOption& failure)
 
 } // namespace
 
-WebErrorPage::WebErrorPage(QObject* parent) : QWebPage(parent) {}
+WebErrorPage::WebErrorPage(QObject* parent) : QWebPage(parent)
+{
+    connect(this, &QWebPage::loadStarted, this, &WebErrorPage::watchReplies);
+    connect(this, &QWebPage::loadFinished, this, &WebErrorPage::showHttpFailure);
+}
+
+void WebErrorPage::watchReplies()
+{
+    _HttpFailures.clear();
+    // The views get their network access after the page is made: the one in use is watched.
+    QNetworkAccessManager* access = networkAccessManager();
+    if (access == _Watched)
+        return;
+    if (_Watched)
+        disconnect(_Watched, nullptr, this, nullptr);
+    _Watched = access;
+    connect(access, &QNetworkAccessManager::finished, this, &WebErrorPage::noteHttpFailure);
+}
+
+void WebErrorPage::noteHttpFailure(QNetworkReply* reply)
+{
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+        _HttpFailures.insert(reply->url());
+}
+
+void WebErrorPage::showHttpFailure()
+{
+    // Only the page's own address counts: a missing picture or script of a page is no failure.
+    QWebFrame* frame = mainFrame();
+    const QUrl address = _HttpFailures.contains(frame->requestedUrl()) ? frame->requestedUrl() : frame->url();
+    const bool failed = _HttpFailures.contains(address);
+    _HttpFailures.clear();
+    if (failed)
+        frame->setHtml(errorHtml(address), address);
+}
 
 bool WebErrorPage::supportsExtension(Extension extension) const
 {
