@@ -1,5 +1,6 @@
 #include "view/dialogs/ExportChartToImageDialog.h"
 
+#include "platform/gui/ProgramStyle.h"
 #include "view/MainWindow.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
@@ -21,6 +22,7 @@
 #include <qwt_plot_marker.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
 
 #include <vector>
 
@@ -48,7 +50,11 @@ void renderInto(QwtPlot& plot, QPainter& painter, int width, int top, int band)
     QwtPlotRenderer renderer;
     renderer.setDiscardFlags(QwtPlotRenderer::DiscardBackground | QwtPlotRenderer::DiscardLegend
                              | QwtPlotRenderer::DiscardCanvasFrame);
-    renderer.render(&plot, &painter, QRectF(3, top, width - 6, band));
+    // The title's line is as high as its font's ascent and descent: the accents of its capitals
+    // ("GÓRNIK") need room above it.
+    const QwtText title = plot.title();
+    const int lift = title.isEmpty() ? 0 : accentOverhang(title.usedFont(plot.titleLabel()->font()));
+    renderer.render(&plot, &painter, QRectF(3, top + lift, width - 6, band - lift));
 }
 
 // A chart's cursor as the user left it: the cursor line, the read-outs and the labels along the

@@ -4,6 +4,7 @@
 #include "network/AccountExchange.h"
 #include "network/ServiceSettings.h"
 #include "platform/SystemMessageBox.h"
+#include "platform/gui/ProgramStyle.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/SecureWebAccess.h"
@@ -64,6 +65,8 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     // The personal data page is not offered yet, so no date is ever checked there and the
     // label would show the form's placeholder.
     errorBirthDateLabel->hide();
+    // Its row is as high as the bold font: the accents of "JUŻ WKRÓTCE" need more.
+    label_13->setMinimumHeight(textLineHeight(label_13->font()));
 
     connect(newPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::passwordTextChanged);
     connect(repeatNewPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::repeatPasswordTextChanged);
