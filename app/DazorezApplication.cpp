@@ -4,7 +4,6 @@
 #include "app/StartupRoutine.h"
 #include "app/StartupServices.h"
 #include "network/AccountExchange.h"
-#include "platform/QtDateLocale.h"
 #include "platform/SingleInstance.h"
 #include "platform/gui/QtMessageBoxPresenter.h"
 #include "platform/gui/RunningInstanceWindows.h"
@@ -21,9 +20,8 @@ namespace Dazorez {
 
 DazorezApplication::DazorezApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // Qt has set the locale from the environment by now (dates in Polish); numbers in SQL,
-    // files, logs and replies must always use a decimal point.
-    restoreLocaleEnvironment();
+    // Qt has set the locale from the environment by now; numbers in SQL, files, logs and
+    // replies must always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
     QtMessageBoxPresenter::install();

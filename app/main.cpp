@@ -1,6 +1,5 @@
 #include "app/DazorezApplication.h"
 #include "platform/ProcessMemory.h"
-#include "platform/QtDateLocale.h"
 
 #include <QtGlobal>
 
@@ -11,8 +10,6 @@ int main(int argc, char** argv)
     // the first window: a sixth of the start-up's processor time. A user's own choice stands.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // Restored by the application object as soon as Qt has read it.
-    Dazorez::showQtDatesInPolish();
     Dazorez::DazorezApplication application(argc, argv);
     return application.runApplication();
 }

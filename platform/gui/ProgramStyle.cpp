@@ -1,8 +1,14 @@
 #include "platform/gui/ProgramStyle.h"
 
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleOptionViewItem>
 
@@ -25,7 +31,37 @@ int measureOverhang(const QFont& font)
     return std::max({0, above, below});
 }
 
+// The file dialog's model writes sizes and dates in the system's locale: this writes them in
+// Polish.
+class PolishFileDetails : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == SizeColumn && !files->isDir(file))
+            return dateLocale().formattedDataSize(files->size(file));
+        if (index.column() == DateColumn)
+            return dateLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static const int SizeColumn = 1;
+    static const int DateColumn = 3;
+};
+
 } // namespace
+
+QLocale dateLocale()
+{
+    return QLocale(QLocale::Polish, QLocale::Poland);
+}
 
 int accentOverhang(const QFont& font)
 {
@@ -78,6 +114,18 @@ void ProgramStyle::polish(QPalette& palette)
 {
     QProxyStyle::polish(palette);
     setSelectionColours(palette);
+}
+
+void ProgramStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QCalendarWidget*>(widget) || qobject_cast<QDateTimeEdit*>(widget)) {
+        if (widget->locale() != dateLocale())
+            widget->setLocale(dateLocale());
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+        if (!dialog->proxyModel())
+            dialog->setProxyModel(new PolishFileDetails(dialog));
+    }
 }
 
 } // namespace Dazorez

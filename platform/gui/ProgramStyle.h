@@ -3,6 +3,7 @@
 #include <QProxyStyle>
 
 class QFont;
+class QLocale;
 class QPalette;
 
 namespace Dazorez {
@@ -24,8 +25,13 @@ int textLineHeight(const QFont& font);
 // read it (contrast above 4.5 : 1).
 void setSelectionColours(QPalette& palette);
 
+// The locale of the dates and times the toolkit shows itself: Polish, whatever the system's.
+// Numbers keep the locale they have (a decimal point in inputs and stored values).
+QLocale dateLocale();
+
 // The program's widget style: the base style (which it takes over) with rows of lists and tables
-// tall enough for the accents of capitals, and readable selections.
+// tall enough for the accents of capitals, readable selections, and calendars, date fields and
+// file dialogs that show their dates in Polish.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -36,6 +42,7 @@ public:
                            const QWidget* widget) const override;
     QPalette standardPalette() const override;
     void polish(QPalette& palette) override;
+    void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 };
 

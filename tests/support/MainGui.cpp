@@ -1,5 +1,4 @@
 #include "platform/ProcessMemory.h"
-#include "platform/QtDateLocale.h"
 #include "support/ProgramDatabase.h"
 #include "view/dialogs/LogDialog.h"
 #include "vuz/Engine.h"
@@ -33,9 +32,7 @@ int main(int argc, char** argv)
     Dazorez::keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Dazorez::showQtDatesInPolish();
     QApplication app(argc, argv);
-    Dazorez::restoreLocaleEnvironment();
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");
     // As the program's window does before it asks for its log dialog.

@@ -2,7 +2,6 @@
 // table of the program, selected rows, dates in Polish while numbers keep their decimal point, and
 // the program's own page for a web page that fails to load.
 
-#include "platform/QtDateLocale.h"
 #include "platform/gui/ProgramFont.h"
 #include "platform/gui/ProgramStyle.h"
 #include "view/InformationTableWidget.h"
@@ -17,16 +16,22 @@
 #include "view/widgets/PortfolioTableView.h"
 
 #include "support/Screenshot.h"
+#include "support/TempDir.h"
 #include "support/TestService.h"
 
 #include "ui_MainWindowFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
@@ -297,15 +302,12 @@ TEST(LegibleSelection, ASelectedRowReadsAtAContrastOfFourAndAHalfToOne)
     }
 }
 
-// Dates and times that Qt shows come out in Polish; numbers keep the decimal point rules of the
-// environment in inputs, and the C library's stay "C" for stored values.
-TEST(PolishDates, CalendarsAndDatesArePolishAndNumbersKeepTheirDecimalPoint)
+// Dates and times that Qt shows come out in Polish (calendars, date fields, the file dialogs'
+// dates); numbers keep their decimal point in inputs and in stored values.
+TEST(PolishDates, CalendarsDateFieldsAndFileDialogsArePolishAndNumbersKeepTheirPoint)
 {
-    const QLocale locale;
-    EXPECT_EQ(QString::fromUtf8("styczeń"), locale.standaloneMonthName(1));
-    EXPECT_EQ(QString::fromUtf8("grudzień"), locale.standaloneMonthName(12));
-    EXPECT_EQ(QString::fromUtf8("poniedziałek"), locale.dayName(1));
-    EXPECT_EQ(QStringLiteral("15.12.2026"), locale.toString(QDate(2026, 12, 15), QLocale::ShortFormat));
+    const QChar pointBefore = QLocale().decimalPoint();
+    ProgramLook look(11);
 
     QCalendarWidget calendar;
     calendar.setSelectedDate(QDate(2026, 1, 15));
@@ -317,59 +319,52 @@ TEST(PolishDates, CalendarsAndDatesArePolishAndNumbersKeepTheirDecimalPoint)
     EXPECT_TRUE(buttons.contains(QString::fromUtf8("styczeń"))) << buttons.join(',').toStdString();
     saveScreenshot(calendar, "PolishDates-Calendar");
 
-    // The environment's numeric category decides the decimal point in inputs, as before.
-    QByteArray numeric = qgetenv("LC_ALL");
-    if (numeric.isEmpty())
-        numeric = qgetenv("LC_NUMERIC");
-    if (numeric.isEmpty())
-        numeric = qgetenv("LANG");
-    const QChar expectedPoint = QLocale(QString::fromLatin1(numeric.split('.').front())).decimalPoint();
-    EXPECT_EQ(expectedPoint, locale.decimalPoint());
+    QDateEdit field(QDate(2026, 12, 15));
+    field.setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    field.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QString::fromUtf8("15 grudnia 2026"), field.text());
+
+    TempDir folder;
+    const QString path = QString::fromStdString(folder.path()) + QStringLiteral("/wykres.png");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 5)), QFileDevice::FileModificationTime));
+    }
+    QFileDialog dialog(nullptr, QString(), QString::fromStdString(folder.path()));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(nullptr, files);
+    ASSERT_NE(nullptr, dialog.proxyModel());
+    QString date;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        QTest::qWait(20);
+        const QModelIndex shown = dialog.proxyModel()->mapFromSource(files->index(path, 3));
+        date = shown.data().toString();
+        if (!date.isEmpty())
+            break;
+    }
+    EXPECT_EQ(QStringLiteral("15.12.2026 10:05"), date);
+    dialog.close();
+
+    // Inputs keep the decimal point they had before.
+    EXPECT_EQ(pointBefore, QLocale().decimalPoint());
     QDoubleSpinBox spin;
     spin.setDecimals(2);
     spin.setValue(1.5);
-    EXPECT_EQ(QStringLiteral("1") + expectedPoint + QStringLiteral("50"), spin.text());
-
+    spin.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("1") + pointBefore + QStringLiteral("50"), spin.text());
     // Stored values: the C library formats with a point.
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", 1.5);
     EXPECT_STREQ("1.50", buffer);
     EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr));
-}
-
-TEST(PolishDates, TheEnvironmentComesBackAsItWas)
-{
-    struct Variable
-    {
-        const char* name;
-        bool set;
-        QByteArray value;
-    };
-    std::vector<Variable> saved;
-    for (const char* name : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_CTYPE"})
-        saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-
-    qputenv("LC_ALL", "C.UTF-8");
-    qunsetenv("LC_NUMERIC");
-    qputenv("LC_TIME", "C");
-    showQtDatesInPolish();
-    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
-    EXPECT_EQ(QByteArray("pl_PL.UTF-8"), qgetenv("LC_TIME"));
-    EXPECT_EQ(QByteArray("C.UTF-8"), qgetenv("LC_NUMERIC"));
-    restoreLocaleEnvironment();
-    EXPECT_EQ(QByteArray("C.UTF-8"), qgetenv("LC_ALL"));
-    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_NUMERIC"));
-    EXPECT_EQ(QByteArray("C"), qgetenv("LC_TIME"));
-
-    for (const Variable& variable : saved) {
-        if (variable.set)
-            qputenv(variable.name, variable.value);
-        else
-            qunsetenv(variable.name);
-    }
-    // As the program's start-up leaves them.
-    std::setlocale(LC_NUMERIC, "C");
-    std::setlocale(LC_TIME, "C");
 }
 
 class WebErrorPageTest : public ::testing::Test
