@@ -136,6 +136,8 @@ ItemViewMaker tableOf(const char* name)
                 table->setRowCount(1);
                 table->setItem(0, 0, new QTableWidgetItem(text));
                 table->setColumnWidth(0, 200);
+                // Only the text's ink is measured.
+                table->setShowGrid(false);
                 // As the tables' fill helpers do.
                 table->resizeRowsToContents();
                 return table;
@@ -222,12 +224,14 @@ TEST(LegibleRows, TheAccentsOfCapitalsInARowAreDrawnWhole)
             host.resize(400, 200);
             QAbstractItemView* view = maker.make(&host, text);
             view->setGeometry(0, 0, 400, 200);
+            // No focus frame around the current row: only the text's ink is measured.
+            view->setFocusPolicy(Qt::NoFocus);
             host.show();
             QApplication::processEvents();
             const QRect cell = firstCell(*view);
             ASSERT_TRUE(cell.isValid());
             const QImage image = view->viewport()->grab().toImage();
-            EXPECT_EQ(unclippedInkRows(view->font(), text), inkRows(image, cell));
+            EXPECT_EQ(unclippedInkRows(view->font(), text), inkRows(image, cell.adjusted(2, 0, -2, 0)));
             if (pixelSize == 11 && maker.name == std::string("QListWidget"))
                 saveScreenshot(host, "LegibleRows-QListWidget");
         }
@@ -286,11 +290,14 @@ TEST(LegibleSelection, ASelectedRowReadsAtAContrastOfFourAndAHalfToOne)
             window.resize(300, 200);
             window.show();
             list->setCurrentRow(1);
+            // Another window takes the focus away for the inactive case.
+            QWidget other;
             if (active) {
                 QApplication::setActiveWindow(&window);
                 list->setFocus();
             } else {
-                QApplication::setActiveWindow(nullptr);
+                other.show();
+                QApplication::setActiveWindow(&other);
             }
             QApplication::processEvents();
             ASSERT_EQ(active, window.isActiveWindow());
@@ -331,6 +338,10 @@ TEST(PolishDates, CalendarsDateFieldsAndFileDialogsArePolishAndNumbersKeepTheirP
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 5)), QFileDevice::FileModificationTime));
     }
     QFileDialog dialog(nullptr, QString(), QString::fromStdString(folder.path()));
