@@ -89,7 +89,11 @@ void setSelectionColours(QPalette& palette)
     }
 }
 
-ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
+ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base)
+{
+    // Known by the name of the style it draws with ("plastique").
+    setObjectName(baseStyle()->objectName());
+}
 
 QSize ProgramStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                      const QWidget* widget) const
