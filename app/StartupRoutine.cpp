@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
 #include "platform/gui/ProgramFont.h"
+#include "platform/gui/ProgramStyle.h"
 #include "utilities/LogManager.h"
 #include "view/dialogs/ProgressDialog.h"
 
@@ -37,9 +38,10 @@ void log(const char* caption)
 
 QStyle* createProgramStyle()
 {
-    if (QStyle* style = QStyleFactory::create(StartupRoutine::preferredStyle))
-        return style;
-    return QStyleFactory::create(StartupRoutine::fallbackStyle);
+    QStyle* base = QStyleFactory::create(StartupRoutine::preferredStyle);
+    if (!base)
+        base = QStyleFactory::create(StartupRoutine::fallbackStyle);
+    return new ProgramStyle(base);
 }
 
 } // namespace

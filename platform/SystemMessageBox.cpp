@@ -133,4 +133,11 @@ std::shared_ptr<SystemMessageBoxPresenter> SystemMessageBox::presenter()
     return currentPresenter();
 }
 
+std::string systemErrorText(const std::string& sentence, const std::string& systemText)
+{
+    if (systemText.empty())
+        return sentence;
+    return sentence + "\n\nOpis błędu: " + systemText;
+}
+
 } // namespace Dazorez

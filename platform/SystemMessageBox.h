@@ -81,4 +81,8 @@ private:
     SystemMessageBox() = default;
 };
 
+// The text of a box about a failure the system or a library described (often in English): the
+// program's own Polish sentence first, the system's words after it for a bug report.
+std::string systemErrorText(const std::string& sentence, const std::string& systemText);
+
 } // namespace Dazorez

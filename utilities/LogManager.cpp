@@ -107,7 +107,8 @@ std::string LogManager::entryStamp()
 {
     std::tm tm = boost::posix_time::to_tm(Clock::localTime());
     char buffer[64];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, "%X %x      ", &tm);
+    // The date as Polish readers write it, whatever the C library's locale (it stays "C").
+    const std::size_t n = std::strftime(buffer, sizeof buffer, "%H:%M:%S %d.%m.%Y      ", &tm);
     return std::string(buffer, n);
 }
 

@@ -11,7 +11,7 @@ namespace Dazorez {
 const char* const AdvertismentWebWidget::FallbackPage = "./data/images/velmora_banner_small.html";
 
 AdvertismentWebWidget::AdvertismentWebWidget(QWidget* parent)
-    : QWebView(parent)
+    : ProgramWebView(parent)
 {
     setMouseTracking(true);
     // Scripts stay on for the banners; Java, plug-ins and the inspector would run or expose

@@ -3,7 +3,6 @@
 #include "view/OpenAdvert.h"
 
 #include <QTimer>
-#include <QWebView>
 
 #include <cstdint>
 
@@ -12,7 +11,7 @@ namespace Dazorez {
 // The web view of an advert banner (the main window's 750-pixel one and the dialogs' 468-pixel
 // ones). Its page never navigates inside it: a new window it asks for opens, at most once every
 // 3 seconds, in the browser page. A small banner whose page fails shows the local banner page.
-class AdvertismentWebWidget : public QWebView
+class AdvertismentWebWidget : public ProgramWebView
 {
     Q_OBJECT
 public:

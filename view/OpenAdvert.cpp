@@ -56,7 +56,7 @@ MainWindow* programWindow()
 } // namespace
 
 OpenAdvert::OpenAdvert(QWidget* parent)
-    : QWebView(parent)
+    : ProgramWebView(parent)
 {
     setPage(new AddressCatcher(this));
     // It lets nothing load; should that ever change, the page goes over the program's TLS settings.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "view/ProgramWebView.h"
+
 #include <QUrl>
-#include <QWebView>
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,7 @@ namespace Dazorez {
 // An invisible web view that catches a page's request for a new window (a link with a target, a
 // script): it loads nothing and runs nothing, hands the first address on with openLink, and is
 // released then.
-class OpenAdvert : public QWebView
+class OpenAdvert : public ProgramWebView
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 namespace Dazorez {
 
 ShareProfileWebWidget::ShareProfileWebWidget(QWidget* parent)
-    : QWebView(parent)
+    : ProgramWebView(parent)
 {
     settings()->setAttribute(QWebSettings::JavaEnabled, false);
     settings()->setAttribute(QWebSettings::PluginsEnabled, false);

@@ -3,7 +3,6 @@
 #include "view/OpenAdvert.h"
 
 #include <QTimer>
-#include <QWebView>
 
 #include <cstdint>
 
@@ -12,7 +11,7 @@ namespace Dazorez {
 // A web view whose pages open their links elsewhere: a new window the page asks for opens, at
 // most once every 3 seconds, in the browser page. The instrument profile of the information page
 // and the small browser widget use it. A page that fails stays as it is.
-class ShareProfileWebWidget : public QWebView
+class ShareProfileWebWidget : public ProgramWebView
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "view/WebPageDownloads.h"
 
+#include "view/dialogs/FileChoice.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -99,7 +101,7 @@ QString askSaveFile(QWidget* parent, const QString& proposedName)
 {
     if (asker())
         return asker()(parent, proposedName);
-    return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("BrowserTab", "Save File"), proposedName);
+    return QFileDialog::getSaveFileName(parent, fileDialogCaption(true), proposedName);
 }
 
 void setSaveFileAsker(SaveFileAsker installed)

@@ -95,8 +95,8 @@ TEST_F(LogManagerTest, EntriesAreStampedAndSortedByKind)
     log.addEntry("unknown kind", 2);
     log.addEntry("unknown kind", -1);
 
-    EXPECT_EQ(std::vector<std::string>{"09:05:03 03/02/14      Podłączono do: serwer 1"}, log.takeGeneralEntries());
-    EXPECT_EQ(std::vector<std::string>{"09:05:03 03/02/14      LISTA AKCJI"}, log.takeUpdateEntries());
+    EXPECT_EQ(std::vector<std::string>{"09:05:03 02.03.2014      Podłączono do: serwer 1"}, log.takeGeneralEntries());
+    EXPECT_EQ(std::vector<std::string>{"09:05:03 02.03.2014      LISTA AKCJI"}, log.takeUpdateEntries());
     // Taking empties the lists.
     EXPECT_TRUE(log.takeGeneralEntries().empty());
     EXPECT_TRUE(log.takeUpdateEntries().empty());
@@ -117,5 +117,5 @@ TEST_F(LogManagerTest, EntriesAddedWhileTakingAreNeitherLostNorDoubled)
     producer.join();
     EXPECT_TRUE(log.takeGeneralEntries().empty());
     for (int i = 0; i < total; ++i)
-        ASSERT_EQ("09:05:03 03/02/14      " + std::to_string(i), seen[i]);
+        ASSERT_EQ("09:05:03 02.03.2014      " + std::to_string(i), seen[i]);
 }

@@ -202,8 +202,9 @@ TEST_F(AlertDialogs, AddDialogFormIsBuiltAsDescribed)
     EXPECT_EQ(Qt::Monday, dialog->alertActiveFromDateEdit->calendarWidget()->firstDayOfWeek());
     EXPECT_EQ(QDate(2024, 3, 5), dialog->dateEdit->date());
     EXPECT_EQ(QDate(2024, 3, 5), dialog->alertActiveFromDateEdit->date());
-    EXPECT_EQ(QColor(Qt::lightGray), dialog->sharesListWidget->palette().color(QPalette::Active, QPalette::Highlight));
-    EXPECT_EQ(QColor(Qt::white), dialog->sharesListWidget->palette().color(QPalette::Inactive, QPalette::HighlightedText));
+    // The list's selection keeps the program's readable colours (white on dark blue).
+    EXPECT_FALSE(dialog->sharesListWidget->palette().isBrushSet(QPalette::Active, QPalette::Highlight));
+    EXPECT_FALSE(dialog->sharesListWidget->palette().isBrushSet(QPalette::Inactive, QPalette::HighlightedText));
     const std::vector<QWidget*> expected = {dialog->currentPortfolioComboBox, dialog->shareListFilterComboBox,
                                             dialog->shareListSubfilterComboBox, dialog->sharesListWidget,
                                             dialog->quickSearchTextLineEdit, dialog->dateEdit, dialog->getPricePushButton,

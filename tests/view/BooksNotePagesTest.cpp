@@ -44,7 +44,7 @@ std::vector<FormObject> booksObjects()
         {"booksBackwardToolButton", "QToolButton", "widget_15", button(0, "Cofnij")},
         {"booksForwardToolButton", "QToolButton", "widget_15", button(1, "Przejdź dalej")},
         {"booksRefreshToolButton", "QToolButton", "widget_15", button(2, "Przeładuj stronę")},
-        {"booksWebView", "QWebView", "optionsBooksTab", {{"cell", "1,0"}, {"url", QUrl("about:blank")}}},
+        {"booksWebView", "Dazorez::ProgramWebView", "optionsBooksTab", {{"cell", "1,0"}, {"url", QUrl("about:blank")}}},
         {"booksProgressBar", "QProgressBar", "optionsBooksTab", {{"cell", "2,0"}, {"value", 24}}},
     };
 }

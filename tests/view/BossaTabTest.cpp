@@ -187,7 +187,9 @@ TEST_F(BossaTabTest, FailedConnectionTellsTheLibrarysErrorAndKeepsTheOverlay)
     ASSERT_EQ(1u, boxes->boxes().size());
     const SystemMessageBoxContent box = boxes->boxes().front();
     EXPECT_EQ("Błąd połączenia", box.title);
-    EXPECT_EQ("Nie udało się podłączyć do Bossa NOL3:\n\nInitialization error (#-7): Brak połączenia z NOL3", box.text);
+    EXPECT_EQ("Nie udało się podłączyć do Bossa NOL3.\nBiblioteka Bossa NOL3 nie może rozpocząć pracy.\n\n"
+              "Opis błędu: Initialization error (#-7): Brak połączenia z NOL3",
+              box.text);
     EXPECT_EQ(SystemMessageBoxContent::Icon::Error, box.icon);
     EXPECT_EQ(SystemMessageBoxContent::Buttons::Ok, box.buttons);
     EXPECT_TRUE(_Tab->cannotConnectOverlay()->isVisible());

@@ -95,8 +95,8 @@ TEST(LogDialog, ShowsBothEntryListsAndKeepsThemAcrossClosing)
 
     auto* general = dialog->findChild<QListWidget*>("logsListWidget");
     auto* updates = dialog->findChild<QListWidget*>("updateDataListWidget");
-    EXPECT_EQ(QStringList{QString::fromUtf8("09:05:03 03/02/14      Podłączono do: serwer A")}, items(general));
-    EXPECT_EQ(QStringList{"09:05:03 03/02/14      LISTA AKCJI"}, items(updates));
+    EXPECT_EQ(QStringList{QString::fromUtf8("09:05:03 02.03.2014      Podłączono do: serwer A")}, items(general));
+    EXPECT_EQ(QStringList{"09:05:03 02.03.2014      LISTA AKCJI"}, items(updates));
 
     // An update with nothing new changes nothing.
     log->updateLogDialog();
@@ -109,7 +109,7 @@ TEST(LogDialog, ShowsBothEntryListsAndKeepsThemAcrossClosing)
     log->showLogDialog();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(2, general->count());
-    EXPECT_EQ(QString::fromUtf8("09:05:03 03/02/14      drugi wpis"), general->item(1)->text());
+    EXPECT_EQ(QString::fromUtf8("09:05:03 02.03.2014      drugi wpis"), general->item(1)->text());
 
     if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR"))
         dialog->grab().save(qEnvironmentVariable("DZ_SCREENSHOT_DIR") + "/log_dialog.png");

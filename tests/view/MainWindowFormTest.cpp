@@ -122,8 +122,6 @@ TEST_F(MainWindowFormTest, FrameAfterSetUp)
                    {QPalette::Base, grey(254), grey(233)},
                    {QPalette::Window, grey(233), grey(233)},
                    {QPalette::Shadow, grey(104), grey(104)},
-                   {QPalette::Highlight, grey(192), qRgb(51, 153, 255)},
-                   {QPalette::HighlightedText, grey(254), grey(254)},
                    {QPalette::AlternateBase, grey(245), grey(245)},
                    {QPalette::ToolTipBase, qRgb(254, 254, 219), qRgb(254, 254, 219)},
                    {QPalette::ToolTipText, grey(1), grey(1)}},
@@ -141,12 +139,17 @@ TEST_F(MainWindowFormTest, FrameAfterSetUp)
                    {QPalette::Base, grey(255), grey(232)},
                    {QPalette::Window, grey(232), grey(232)},
                    {QPalette::Shadow, grey(105), grey(105)},
-                   {QPalette::Highlight, grey(193), qRgb(51, 153, 255)},
-                   {QPalette::HighlightedText, grey(255), grey(255)},
                    {QPalette::AlternateBase, grey(246), grey(246)},
                    {QPalette::ToolTipBase, qRgb(255, 255, 220), qRgb(255, 255, 220)},
                    {QPalette::ToolTipText, grey(0), grey(0)}},
                   "menu bar");
+    // Selections take the program's readable colours: the frame sets none of its own.
+    for (const QPalette& palette : {window.palette(), window.menubar->palette()}) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            EXPECT_FALSE(palette.isBrushSet(group, QPalette::Highlight)) << group;
+            EXPECT_FALSE(palette.isBrushSet(group, QPalette::HighlightedText)) << group;
+        }
+    }
     EXPECT_EQ(QRect(0, 0, 1080, 21), window.menubar->geometry());
 }
 

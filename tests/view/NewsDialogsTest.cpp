@@ -75,7 +75,7 @@ TEST(NewsDialogForms, TheItemPageIsBuiltAsDescribed)
     openOptionsInTemporaryFolder();
     InformationDialog dialog(nullptr, Qt::FramelessWindowHint);
     std::vector<FormObject> objects = frameObjects("InformationDialog", "Informacje Dazorez");
-    objects.push_back({"informationWebView", "QWebView", "widget", {{"cell", "0,0"}}});
+    objects.push_back({"informationWebView", "Dazorez::ProgramWebView", "widget", {{"cell", "0,0"}}});
     objects.push_back({"progressBar", "QProgressBar", "widget",
                        {{"cell", "1,0"}, {"maximumSize", size(Unlimited, 10)}, {"textVisible", false}}});
     objects.push_back({"widget_2", "QWidget", "widget", {{"cell", "2,0"}, {"maximumSize", size(Unlimited, 47)},

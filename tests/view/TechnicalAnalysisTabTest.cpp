@@ -38,7 +38,8 @@ TEST_F(TechnicalAnalysisTabTest, SetUpGivesThePageItsLook)
     EXPECT_EQ(QColor(190, 190, 190),
               w().donchianChannelTimePeriodLineEdit->palette().color(QPalette::Inactive, QPalette::Base));
     EXPECT_EQ(QColor(123, 184, 245), w().ama3TimePeriodLineEdit->palette().color(QPalette::Active, QPalette::Base));
-    EXPECT_EQ(QColor(Qt::lightGray), w().sharesListWidget->palette().color(QPalette::Active, QPalette::Highlight));
+    // The instrument list's selection keeps the program's readable colours.
+    EXPECT_FALSE(w().sharesListWidget->palette().isBrushSet(QPalette::Active, QPalette::Highlight));
 
     for (QWidget* hidden : std::vector<QWidget*>{w().intervalM1PushButton, w().intervalH1PushButton,
                                                  w().indicator2ChartWidget, w().indicator6ChartWidget,

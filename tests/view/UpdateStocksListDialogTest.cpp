@@ -375,12 +375,13 @@ TEST_F(UpdateStocksListDialogTest, FormAsDesigned)
     ASSERT_NE(nullptr, besideCaption);
     EXPECT_EQ(QSizePolicy::Expanding, besideCaption->sizePolicy().horizontalPolicy());
 
-    // A chosen row stays readable when the list has no focus: light grey under white text.
+    // A chosen row stays readable when the list has no focus: the program's selection colours,
+    // none of the lists' own.
     for (QListWidget* list : {dialog.sharesListWidget, dialog.updateStocksListWidget}) {
         const QPalette palette = list->palette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            EXPECT_EQ(QColor(Qt::lightGray), palette.color(group, QPalette::Highlight)) << list->objectName().toStdString();
-        EXPECT_EQ(QColor(Qt::white), palette.color(QPalette::Inactive, QPalette::HighlightedText));
+            EXPECT_FALSE(palette.isBrushSet(group, QPalette::Highlight)) << list->objectName().toStdString();
+        EXPECT_FALSE(palette.isBrushSet(QPalette::Inactive, QPalette::HighlightedText));
     }
 
     dialog.show();

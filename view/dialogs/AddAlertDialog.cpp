@@ -91,10 +91,6 @@ void AddAlertDialog::initializeWidgets()
         shareListSubfilterComboBox->clear();
         shareListSubfilterComboBox->addItems({QStringLiteral("Notowane"), QStringLiteral("Archiwalne")});
     }
-    QPalette palette = sharesListWidget->palette();
-    palette.setBrush(QPalette::All, QPalette::Highlight, QBrush(Qt::lightGray));
-    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::white));
-    sharesListWidget->setPalette(palette);
     refreshShareListMarks();
     dateEdit->setDate(today());
     startWeeksOnMonday(*dateEdit);

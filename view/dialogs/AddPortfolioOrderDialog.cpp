@@ -54,16 +54,6 @@ long long heldAmount(const std::string& text)
     return ok ? held : 0;
 }
 
-// The selection stays visible, in light grey, while the focus is elsewhere.
-void greySelection(QListWidget& list)
-{
-    QPalette palette = list.palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Highlight, QColor(Qt::lightGray));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(Qt::white));
-    list.setPalette(palette);
-}
-
 } // namespace
 
 AddPortfolioOrderDialog::AddPortfolioOrderDialog(QWidget* parent, const std::string& receiverName, Kind kind)
@@ -106,7 +96,6 @@ void AddPortfolioOrderDialog::initializeOrderForm()
     FrameBehaviour behaviour;
     behaviour.keyExempt = _Notes;
     setFrameBehaviour(behaviour);
-    greySelection(*_Shares);
     _Date->setDate(today());
     startWeeksOnMonday(*_Date);
     setStandardOperationType(true);

@@ -19,7 +19,7 @@ QString chooseBackupFolder(QWidget* parent)
 {
     if (chooserOverride())
         return chooserOverride()(parent);
-    QFileDialog dialog(parent, QString(), QString(), QString());
+    QFileDialog dialog(parent, QString::fromUtf8("Wybierz katalog"), QString(), QString());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setFileMode(QFileDialog::Directory);

@@ -36,10 +36,6 @@ EditAlertDialog::EditAlertDialog(QWidget* parent) : QDialog(parent)
     alertActiveToDateEdit->hide();
     alertActiveFromDateEdit->setDate(PortfolioDialogFrame::today());
     startWeeksOnMonday(*alertActiveFromDateEdit);
-    QPalette palette = sharesListWidget->palette();
-    palette.setBrush(QPalette::All, QPalette::Highlight, QBrush(Qt::lightGray));
-    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::white));
-    sharesListWidget->setPalette(palette);
     dateEdit->setDate(PortfolioDialogFrame::today());
     startWeeksOnMonday(*dateEdit);
     sharesListWidget->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "view/dialogs/ExportChartToImageDialog.h"
 
+#include "platform/gui/ProgramStyle.h"
 #include "view/MainWindow.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
@@ -56,7 +57,7 @@ void renderInto(QwtPlot& plot, const QwtText& title, const QFont& titleFont, QPa
     QRectF plotRect(3, top, width - 6, band);
     if (!title.isEmpty()) {
         const QFontMetrics metrics(titleFont);
-        const int rise = std::max(0, -metrics.tightBoundingRect(title.text()).top() - metrics.ascent());
+        const int rise = accentOverhang(titleFont);
         const int strip = std::min(band, rise + metrics.height() + 4);
         painter.save();
         painter.setFont(titleFont);

@@ -202,7 +202,7 @@ void ExportDataDialog::showExportError(const std::string& text)
 {
     SystemMessageBoxContent box;
     box.title = Title;
-    box.text = text;
+    box.text = systemErrorText("Eksport danych nie powiódł się.", text);
     box.icon = SystemMessageBoxContent::Icon::Error;
     box.buttons = SystemMessageBoxContent::Buttons::Ok;
     box.ofProgramWindow = true;

@@ -14,11 +14,16 @@ std::function<FileChoice(QWidget*, const FileRequest&)>& chooserSlot()
 
 } // namespace
 
+QString fileDialogCaption(bool save)
+{
+    return QString::fromUtf8(save ? "Zapisz plik" : "Otwórz plik");
+}
+
 FileChoice chooseFile(QWidget* parent, const FileRequest& request)
 {
     if (chooserSlot())
         return chooserSlot()(parent, request);
-    QFileDialog dialog(parent, QString(), QString(), QString());
+    QFileDialog dialog(parent, fileDialogCaption(request.save), QString(), QString());
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

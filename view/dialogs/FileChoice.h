@@ -28,6 +28,9 @@ struct FileChoice
 
 FileChoice chooseFile(QWidget* parent, const FileRequest& request);
 
+// The title of the program's file dialogs: a question to save or to open a file.
+QString fileDialogCaption(bool save);
+
 // Test seam: from now on chooseFile asks this instead of showing a file dialog; an empty function
 // restores the file dialog.
 void setFileChooser(std::function<FileChoice(QWidget*, const FileRequest&)> chooser);

@@ -134,7 +134,7 @@ void ImportDataDialog::importFromServer()
         reply = DataDownloader::instance()->httpsPost(DownloadPath, std::string(), std::string(), true);
     } catch (const std::exception& error) {
         LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
-        SystemMessageBox::instance()->critical(error.what());
+        SystemMessageBox::instance()->critical(systemErrorText("Nie udało się pobrać danych do importu.", error.what()));
         requestFailed = true;
     }
     QCoreApplication::processEvents();

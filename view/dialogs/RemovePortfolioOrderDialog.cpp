@@ -56,11 +56,6 @@ void RemovePortfolioOrderDialog::initializeOrderForm()
     else
         listen<EvtStopLossListChanged>(&RemovePortfolioOrderDialog::onListChanged);
 
-    QPalette palette = shares->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Highlight, QColor(Qt::lightGray));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(Qt::white));
-    shares->setPalette(palette);
     _Date->setDate(today());
     attachAdvert(formWidget<QWidget>("advertWidget"), formWidget<AdvertismentWebWidget>("advertisementsWebView"));
 }

@@ -41,11 +41,6 @@ void RightsConversionDialog::initializeConversionForm()
     connect(shares, &QListWidget::itemSelectionChanged, this, &RightsConversionDialog::setCurrentShareInfo);
     listen<EvtPortfolioContentChanged>(&RightsConversionDialog::onPortfolioContentChanged);
 
-    QPalette palette = shares->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Highlight, QColor(Qt::lightGray));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(Qt::white));
-    shares->setPalette(palette);
     {
         // No information is due before the first portfolio is chosen.
         const QSignalBlocker blocker(_Date);

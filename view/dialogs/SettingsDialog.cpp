@@ -3,6 +3,8 @@
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "network/ServiceSettings.h"
+#include "platform/SystemMessageBox.h"
+#include "platform/gui/ProgramStyle.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/SecureWebAccess.h"
@@ -63,6 +65,8 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     // The personal data page is not offered yet, so no date is ever checked there and the
     // label would show the form's placeholder.
     errorBirthDateLabel->hide();
+    // Its row is as high as the bold font: the accents of "JUŻ WKRÓTCE" need more.
+    label_13->setMinimumHeight(textLineHeight(label_13->font()));
 
     connect(newPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::passwordTextChanged);
     connect(repeatNewPasswordLineEdit, &QLineEdit::textChanged, this, &SettingsDialog::repeatPasswordTextChanged);
@@ -277,7 +281,7 @@ void SettingsDialog::changePassword()
             "&new_password=" + newDigest);
         answer = body.substr(0, body.find('\n'));
     } catch (const std::exception& e) {
-        AccountBoxes::critical(e.what());
+        AccountBoxes::critical(systemErrorText("Nie udało się zmienić hasła.", e.what()));
     }
 
     if (answer == "NO USER") {

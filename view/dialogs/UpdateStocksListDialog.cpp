@@ -99,11 +99,6 @@ UpdateStocksListDialog::UpdateStocksListDialog(QWidget* parent) : QDialog(parent
     setHandler(type, this, &UpdateStocksListDialog::onBossaUpdateStocksListChanged);
     Vuz::Engine::instance()->registerEventListener(type, this);
 
-    QPalette palette = sharesListWidget->palette();
-    palette.setBrush(QPalette::All, QPalette::Highlight, QBrush(Qt::lightGray));
-    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::white));
-    sharesListWidget->setPalette(palette);
-    updateStocksListWidget->setPalette(palette);
 
     showLimitCount();
     updateShareList();

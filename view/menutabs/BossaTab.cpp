@@ -158,6 +158,21 @@ void BossaTab::registerEvents()
     listen(Vuz::messageTypeId<EvtBossaUpdateStocksListChanged>(), &BossaTab::onBossaUpdateStocksListChanged);
 }
 
+namespace {
+
+// What went wrong, in the words of a user: the library's own text follows it in the box.
+std::string connectionFailure(const std::string& libraryError)
+{
+    std::string sentence = "Nie udało się podłączyć do Bossa NOL3.";
+    if (libraryError.rfind("Initialization error: ", 0) == 0)
+        sentence += "\nNie można wczytać biblioteki Bossa NOL3.";
+    else if (libraryError.rfind("Initialization error (#", 0) == 0)
+        sentence += "\nBiblioteka Bossa NOL3 nie może rozpocząć pracy.";
+    return sentence;
+}
+
+} // namespace
+
 void BossaTab::reconnectToNol3()
 {
     if (!_Client)
@@ -173,7 +188,7 @@ void BossaTab::reconnectToNol3()
     _Page->nol3ConnectionStatusPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/connection_error_icon.png")));
     SystemMessageBoxContent box;
     box.title = "Błąd połączenia";
-    box.text = "Nie udało się podłączyć do Bossa NOL3:\n\n" + _Client->getLastError();
+    box.text = systemErrorText(connectionFailure(_Client->getLastError()), _Client->getLastError());
     box.icon = SystemMessageBoxContent::Icon::Error;
     box.buttons = SystemMessageBoxContent::Buttons::Ok;
     box.ofProgramWindow = true;

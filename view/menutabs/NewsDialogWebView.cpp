@@ -2,7 +2,7 @@
 
 namespace Dazorez {
 
-NewsDialogWebView::NewsDialogWebView(QWidget* parent) : QWebView(parent) {}
+NewsDialogWebView::NewsDialogWebView(QWidget* parent) : ProgramWebView(parent) {}
 
 NewsDialogWebView::~NewsDialogWebView() = default;
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QWebView>
+#include "view/ProgramWebView.h"
+
 
 namespace Dazorez {
 
 // The web view of a news tab on the welcome page. For now a plain web view; the welcome tab
 // loads its page and follows its links.
-class NewsDialogWebView : public QWebView
+class NewsDialogWebView : public ProgramWebView
 {
     Q_OBJECT
 public:

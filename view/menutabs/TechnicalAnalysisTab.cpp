@@ -316,10 +316,6 @@ void TechnicalAnalysisTab::setupWidgets()
     for (const auto& overlay : overlays)
         colourOverlay(overlay.first.first, overlay.second, overlay.first.second, overlay.second);
 
-    QPalette listPalette = w.sharesListWidget->palette();
-    listPalette.setColor(QPalette::All, QPalette::Highlight, QColor(Qt::lightGray));
-    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(Qt::white));
-    w.sharesListWidget->setPalette(listPalette);
 
     w.shareTaTabWidget->setTabText(0, QString::fromUtf8("Wybierz walor z listy po lewej"));
 

@@ -8,6 +8,7 @@
 #include "view/MainWindow.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/ExportChartToImageDialog.h"
+#include "view/dialogs/FileChoice.h"
 #include "view/widgets/ShareListWidgetItem.h"
 
 #include <QDate>
@@ -48,7 +49,7 @@ void showReadFailure()
 // Save dialogs confirm before an existing file is replaced; open dialogs take existing files only.
 QString askFileName(QWidget* parent, const TechnicalAnalysisTab::FileRequest& request)
 {
-    QFileDialog dialog(parent, QString(), QString());
+    QFileDialog dialog(parent, fileDialogCaption(request.save), QString());
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

@@ -5,7 +5,7 @@
 namespace Dazorez {
 
 BrowserWebView::BrowserWebView(BrowserTab* tab, QWidget* parent)
-    : QWebView(parent)
+    : ProgramWebView(parent)
     , _Tab(tab)
 {
 }

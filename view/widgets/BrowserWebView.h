@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWebView>
+#include "view/ProgramWebView.h"
+
 
 namespace Dazorez {
 
@@ -8,7 +9,7 @@ class BrowserTab;
 
 // A web view of the browser page: a page that asks for a new window gets a new tab beside the
 // current one instead.
-class BrowserWebView : public QWebView
+class BrowserWebView : public ProgramWebView
 {
     Q_OBJECT
 public:

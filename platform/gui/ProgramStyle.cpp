@@ -1,0 +1,135 @@
+#include "platform/gui/ProgramStyle.h"
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
+
+namespace Dazorez {
+
+namespace {
+
+// Selected rows: Windows' classic selection blue, white text on it.
+const QRgb SelectionBackground = qRgb(0x31, 0x6a, 0xc5);
+const QRgb SelectionText = qRgb(0xff, 0xff, 0xff);
+
+int measureOverhang(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(QString::fromUtf8("ŻÓŁĆŚŃĘĄ"));
+    const int above = -ink.top() - metrics.ascent();
+    const int below = ink.bottom() + 1 - metrics.descent();
+    return std::max({0, above, below});
+}
+
+// The file dialog's model writes sizes and dates in the system's locale: this writes them in
+// Polish.
+class PolishFileDetails : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == SizeColumn && !files->isDir(file))
+            return dateLocale().formattedDataSize(files->size(file));
+        if (index.column() == DateColumn)
+            return dateLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static const int SizeColumn = 1;
+    static const int DateColumn = 3;
+};
+
+} // namespace
+
+QLocale dateLocale()
+{
+    return QLocale(QLocale::Polish, QLocale::Poland);
+}
+
+int accentOverhang(const QFont& font)
+{
+    // Rows ask for every item they lay out: the measure is kept per font (GUI thread only).
+    static QHash<QString, int> known;
+    const QString key = font.key();
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const int overhang = measureOverhang(font);
+    known.insert(key, overhang);
+    return overhang;
+}
+
+int textLineHeight(const QFont& font)
+{
+    return QFontMetrics(font).height() + 2 * accentOverhang(font);
+}
+
+void setSelectionColours(QPalette& palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, QColor(SelectionBackground));
+        palette.setColor(group, QPalette::HighlightedText, QColor(SelectionText));
+    }
+}
+
+ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base)
+{
+    // Known by the name of the style it draws with ("plastique").
+    setObjectName(baseStyle()->objectName());
+}
+
+QSize ProgramStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                     const QWidget* widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ItemViewItem) {
+        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        if (item && (item->features & QStyleOptionViewItem::HasDisplay) && !item->text.isEmpty())
+            result.setHeight(std::max(result.height(), textLineHeight(item->font)));
+    }
+    return result;
+}
+
+QPalette ProgramStyle::standardPalette() const
+{
+    QPalette palette = QProxyStyle::standardPalette();
+    setSelectionColours(palette);
+    return palette;
+}
+
+void ProgramStyle::polish(QPalette& palette)
+{
+    QProxyStyle::polish(palette);
+    setSelectionColours(palette);
+}
+
+void ProgramStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QCalendarWidget*>(widget) || qobject_cast<QDateTimeEdit*>(widget)) {
+        if (widget->locale() != dateLocale())
+            widget->setLocale(dateLocale());
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+        if (!dialog->proxyModel())
+            dialog->setProxyModel(new PolishFileDetails(dialog));
+    }
+}
+
+} // namespace Dazorez
