@@ -447,7 +447,7 @@ TEST_F(PortfolioFileDialogsTest, PortfolioFileReaderRefusals)
     };
     const auto portfolio = [](const char* name, const char* price) {
         return std::string("<Portfolio name=\"") + name + "\" use_cash=\"0\"><Transactions number=\"1\">"
-               "<Transaction name=\"IMEXALFA\" ticker=\"ALF\" source=\"shrs\" price=\"" + price
+               "<Transaction stock_name=\"IMEXALFA\" stock_ticker=\"ALF\" stock_type=\"shrs\" price=\"" + price
                + "\" amount=\"3\" commission=\"1\" notes=\"\" date=\"2024-01-05\"/></Transactions></Portfolio>";
     };
     const auto file = [](const std::string& portfolios) {
@@ -505,7 +505,7 @@ TEST_F(PortfolioFileDialogsTest, ImportIntoTheChosenPortfolioIsToldTheTruth)
     (*_Boxes).clear();
     writeFile(path("other.dzx"),
               file("<Portfolio name=\"Eksport z innego komputera\" use_cash=\"0\"><Transactions number=\"1\">"
-                   "<Transaction name=\"IMEXBETA\" ticker=\"BET\" source=\"shrs\" price=\"4.5\" amount=\"20\" "
+                   "<Transaction stock_name=\"IMEXBETA\" stock_ticker=\"BET\" stock_type=\"shrs\" price=\"4.5\" amount=\"20\" "
                    "commission=\"2\" notes=\"\" date=\"2024-02-01\"/></Transactions></Portfolio>"));
     answerFile(path("other.dzx"), DzxFilter);
     dialog.importPortfolio();

@@ -1264,12 +1264,16 @@ TEST_F(PortfolioHistoryTest, WorthChartFollowsTheHoldingsAndTheCash)
 TEST_F(PortfolioHistoryTest, CancelDialogCancelsTheChosenOperationAfterTheQuestion)
 {
     _Page.updatePortfolioChartLabel->hide();
-    // PTSTBETA's only buy, with a stop loss on it.
+    // PTSTBETA's only buy, with a stop loss on it, and a sale of 20 of its units.
     _Server->addStopLoss(std::make_shared<StopLoss>(_First, "PTSTBETA", "PTB", 15.0f, 50, 0.0f,
                                                     boost::gregorian::from_simple_string("2024-02-06"), "shrs", true,
                                                     false, false, "", false),
                          true, true);
+    trade(PortfolioOperation::Sell, "PTSTBETA", 20, 21.0f, 1.0f, "2024-02-10");
     deliver();
+    const char* const question =
+        "Czy na pewno chcesz anulować wybraną transakcję?\n\n(Operacja nie będzie mogła być cofnięta)";
+    const char* const buyRow = "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05";
     struct Step
     {
         const char* row; // the transaction chosen, as the dialog shows it
@@ -1279,18 +1283,17 @@ TEST_F(PortfolioHistoryTest, CancelDialogCancelsTheChosenOperationAfterTheQuesti
     };
     const Step steps[] = {
         // Nothing chosen: told so.
-        {nullptr, true, {"Nie wybrano transakcji do anulowania."}, 4},
+        {nullptr, true, {"Nie wybrano transakcji do anulowania."}, 5},
         // Declined: nothing changes.
-        {"PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05", false,
-         {"Czy na pewno chcesz anulować wybraną transakcję?\n\n(Operacja nie będzie mogła być cofnięta)"}, 4},
-        // The only buy of PTSTBETA: the holding and its stop loss go with it.
-        {"PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05", true,
-         {"Czy na pewno chcesz anulować wybraną transakcję?\n\n(Operacja nie będzie mogła być cofnięta)"}, 3},
-        // The buy whose 40 units the sale took: without it the sale would leave -40.
-        {"PTSTALFA|PTA|Kupno|10.00|40|400.00|5.00|2024-01-10", true,
-         {"Czy na pewno chcesz anulować wybraną transakcję?\n\n(Operacja nie będzie mogła być cofnięta)",
-          "Po anulowaniu tej operacji liczba akcji w portfelu byłaby ujemna. Operacja nie może zostać anulowana."},
-         3},
+        {buyRow, false, {question}, 5},
+        // Without the buy the sale would leave -20 units.
+        {buyRow, true,
+         {question, "Po anulowaniu tej operacji liczba akcji w portfelu byłaby ujemna. Operacja nie może zostać "
+                    "anulowana."},
+         5},
+        {"PTSTBETA|PTB|Sprzedaż|21.00|20|420.00|1.00|2024-02-10", true, {question}, 4},
+        // Now the only operation of PTSTBETA: the holding and its stop loss go with it.
+        {buyRow, true, {question}, 3},
     };
     for (const Step& step : steps) {
         _Boxes->clear();
@@ -1302,8 +1305,10 @@ TEST_F(PortfolioHistoryTest, CancelDialogCancelsTheChosenOperationAfterTheQuesti
             EXPECT_EQ(rows(*_Page.portfolioTransactionsTableWidget), shown) << "the same transactions as the page";
             if (step.row) {
                 const auto found = std::find(shown.begin(), shown.end(), step.row);
-                ASSERT_NE(found, shown.end()) << step.row;
-                table.selectRow(static_cast<int>(found - shown.begin()));
+                if (found == shown.end())
+                    ADD_FAILURE() << step.row;
+                else
+                    table.selectRow(static_cast<int>(found - shown.begin()));
             }
             dialog.cancelOperationPushButton->click();
             screenPicture(dialog, "CancelPortfolioOperationDialog");
@@ -1383,14 +1388,15 @@ TEST_F(PortfolioTabTest, ChosenPortfolioOpensTheNextPageAndTheFileDialogs)
     choose(_Second);
     EXPECT_EQ(_Second, rememberedPortfolio());
 
-    PortfolioTab next;
-    Ui::PortfolioPage page;
-    page.setupUi(&next);
-    next.setPage(&page);
-    next.initialize();
+    // The page as the next run builds it.
+    delete _Tab;
+    _Tab = new PortfolioTab();
+    _Page.setupUi(_Tab);
+    _Tab->setPage(&_Page);
+    _Tab->initialize();
     _Server->publishPortfoliosListChanged();
     deliver();
-    EXPECT_EQ(_Second, next.currentPortfolio());
+    EXPECT_EQ(_Second, _Tab->currentPortfolio());
     EXPECT_EQ(_Second, rememberedPortfolio()) << "the refill chose nothing";
 
     ImportPortfolioDialog import;

@@ -358,7 +358,8 @@ DataTablePtr worthBars(QuotationDataServer& server, const std::string& portfolio
             if (amount != 0 && (holding.sessions.empty() || holding.sessions.begin()->first > day))
                 holding.last = Prices{price, price, price, price};
             // A buy takes its price and commission from the cash, a sale gives its proceeds less its commission.
-            money += -static_cast<double>(amount) * price - number(t, "commission");
+            if (withCash)
+                money += -static_cast<double>(amount) * price - number(t, "commission");
         }
         for (; nextCash < cash->size(); ++nextCash) {
             const DataRow& c = *cash->row(nextCash);
