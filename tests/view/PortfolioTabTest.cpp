@@ -1086,6 +1086,13 @@ protected:
         return texts;
     }
 
+    void noPlaceholderShown() const
+    {
+        for (const QLabel* label : _Tab->findChildren<QLabel*>())
+            if (label->isVisible())
+                EXPECT_NE("TextLabel", label->text().toStdString()) << label->objectName().toStdString();
+    }
+
     static QStringList entries(const QComboBox& combo)
     {
         QStringList texts;
@@ -1156,6 +1163,35 @@ TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
                                       _Page.cashOperationsTableWidget})
         for (int c = 0; c < table->columnCount(); ++c)
             EXPECT_FALSE(table->horizontalHeaderItem(c)->text().isEmpty());
+}
+
+// Pictures of every page of the tab, and of every page of the results box, at the window's size.
+TEST_F(PortfolioHistoryTest, EveryPageShowsThePortfolioForAPicture)
+{
+    _Server->query(__LINE__, "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
+                             "percentage_change, date, time ) SELECT id, 6.4, -0.1, -1.54, '2024-03-05', '12:00:00' "
+                             "FROM shares WHERE name = 'PTSTALFA';");
+    addOrder(true, _First, 120, 5.5f);
+    addOrder(false, _First, 120, 8.0f);
+    deliver();
+    _Tab->resize(1280, 760);
+    _Tab->show();
+    QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
+    QTabWidget& results = *_Page.portfolioValuationStatsTabWidget;
+    for (int i = 0; i < pages.count(); ++i) {
+        pages.setCurrentIndex(i);
+        if (pages.currentWidget() == _Page.portfolioChartsTab)
+            _Page.refreshPortfolioChartPushButton->click();
+        screenPicture(*_Tab, "PortfolioPage-" + pages.currentWidget()->objectName());
+        noPlaceholderShown();
+    }
+    pages.setCurrentIndex(0);
+    for (int i = 0; i < results.count(); ++i) {
+        results.setCurrentIndex(i);
+        screenPicture(*_Tab, "PortfolioPage-results-" + results.currentWidget()->objectName());
+        noPlaceholderShown();
+    }
+    _Tab->hide();
 }
 
 TEST_F(PortfolioHistoryTest, TurnoverCommissionsAndTaxOfTheChosenPeriod)

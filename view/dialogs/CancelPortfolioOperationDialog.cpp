@@ -43,7 +43,6 @@ void CancelPortfolioOperationDialog::refillOperations()
     const DataTablePtr operations = portfolio.empty() ? std::make_shared<DataTable>()
                                                       : QuotationDataServer::instance()->getPortfolioTransactions(portfolio, true);
     PortfolioHistories::fill(*operationsTableWidget, PortfolioHistories::transactionRows(*operations));
-    operationsTableWidget->resizeColumnsToContents();
 }
 
 std::string CancelPortfolioOperationDialog::operationIdAt(int row) const

@@ -191,6 +191,7 @@ void fill(QTableWidget& table, const std::vector<Row>& rows)
     }
     // Sorting again by the header's column; rows that compare equal keep the order given.
     table.setSortingEnabled(sorting);
+    table.resizeColumnsToContents();
 }
 
 PeriodFigures periodFigures(QuotationDataServer& server, const std::string& portfolio, const std::string& from,

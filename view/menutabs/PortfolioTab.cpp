@@ -192,6 +192,12 @@ void PortfolioTab::initialize()
     for (QTableWidget* table : {page.portfolioTransactionsTableWidget, page.portfolioOperationsTableWidget,
                                 page.cashOperationsTableWidget})
         table->horizontalHeader()->setStretchLastSection(true);
+    // The form packs the turnover and commission figures edge to edge; amounts of thousands
+    // would run into each other.
+    for (QFrame* figures : {page.frame_4, page.frame_5}) {
+        figures->layout()->setSpacing(18);
+        figures->layout()->setContentsMargins(8, 0, 8, 0);
+    }
     connectPage();
     // No figure keeps the form's placeholder, also before a portfolio is chosen.
     refresh();

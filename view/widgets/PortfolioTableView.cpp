@@ -115,6 +115,8 @@ void PortfolioTableView::setPositions(const DataTablePtr& positions)
         }
     }
     setSortingEnabled(sorting);
+    // Wide enough for the headers and the figures.
+    resizeColumnsToContents();
 }
 
 std::string PortfolioTableView::nameAt(int row) const
