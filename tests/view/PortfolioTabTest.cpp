@@ -105,13 +105,19 @@ protected:
         hooks.runExportPortfolioDialog = [this] { _WindowCalls.push_back("export"); };
         setPortfolioWindowHooks(hooks);
 
+        buildTab();
+        choose(_First);
+    }
+
+    // The page as the main window builds it, after the store's start-up announcement.
+    void buildTab()
+    {
         _Tab = new PortfolioTab();
         _Page.setupUi(_Tab);
         _Tab->setPage(&_Page);
         _Tab->initialize();
         _Server->publishPortfoliosListChanged();
         deliver();
-        choose(_First);
     }
 
     void TearDown() override
@@ -1426,12 +1432,7 @@ TEST_F(PortfolioTabTest, ChosenPortfolioOpensTheNextPageAndTheFileDialogs)
 
     // The page as the next run builds it.
     delete _Tab;
-    _Tab = new PortfolioTab();
-    _Page.setupUi(_Tab);
-    _Tab->setPage(&_Page);
-    _Tab->initialize();
-    _Server->publishPortfoliosListChanged();
-    deliver();
+    buildTab();
     EXPECT_EQ(_Second, _Tab->currentPortfolio());
     EXPECT_EQ(_Second, rememberedPortfolio()) << "the refill chose nothing";
 
