@@ -243,23 +243,20 @@ void PortfolioTab::connectPage()
     connect(page.splitPushButton, &QPushButton::clicked, this, &PortfolioTab::showSplitDialog);
     connect(page.cancelPortfolioOperationPushButton, &QPushButton::clicked, this,
             &PortfolioTab::showCancelPortfolioOperationDialog);
-    connect(page.portfolioTurnoverRangeYearComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] {
-                refillPeriodMonths(*_Page->portfolioTurnoverRangeYearComboBox,
-                                   *_Page->portfolioTurnoverRangeMonthComboBox);
-                refreshTurnover();
-            });
-    connect(page.portfolioTurnoverRangeMonthComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &PortfolioTab::refreshTurnover);
-    connect(page.portfolioOperationRangeYearComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] {
-                refillPeriodMonths(*_Page->portfolioOperationRangeYearComboBox,
-                                   *_Page->portfolioOperationRangeMonthComboBox);
-                refreshPeriodResult();
-            });
-    connect(page.portfolioOperationRangeMonthComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &PortfolioTab::refreshPeriodResult);
+    connectPeriodChooser(*page.portfolioTurnoverRangeYearComboBox, *page.portfolioTurnoverRangeMonthComboBox,
+                         &PortfolioTab::refreshTurnover);
+    connectPeriodChooser(*page.portfolioOperationRangeYearComboBox, *page.portfolioOperationRangeMonthComboBox,
+                         &PortfolioTab::refreshPeriodResult);
     connect(page.transactionFilterNameLineEdit, &QLineEdit::textChanged, this, &PortfolioTab::showTransactions);
+}
+
+void PortfolioTab::connectPeriodChooser(QComboBox& years, QComboBox& months, void (PortfolioTab::*refreshFigures)())
+{
+    connect(&years, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, &years, &months, refreshFigures] {
+        refillPeriodMonths(years, months);
+        (this->*refreshFigures)();
+    });
+    connect(&months, QOverload<int>::of(&QComboBox::currentIndexChanged), this, refreshFigures);
 }
 
 std::string PortfolioTab::currentPortfolio() const

@@ -147,6 +147,7 @@ private:
     void changeRange(int bars);
     // A year and month chooser of the page: the periods the portfolio has operations in, the
     // chosen one kept where it still is; the chosen period's first and last day.
+    void connectPeriodChooser(QComboBox& years, QComboBox& months, void (PortfolioTab::*refreshFigures)());
     void refillPeriodYears(QComboBox& years, QComboBox& months);
     void refillPeriodMonths(const QComboBox& years, QComboBox& months);
     static std::pair<std::string, std::string> chosenPeriod(const QComboBox& years, const QComboBox& months);
