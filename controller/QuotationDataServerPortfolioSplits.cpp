@@ -144,7 +144,8 @@ DataTablePtr QuotationDataServer::getSplitOperations(const std::string& portfoli
         return result;
     const DataTablePtr rows =
         _Connection->query(__LINE__,
-                           "SELECT pso.id, idShare, source, before, after, pso.date FROM portfolios_split_operations "
+                           "SELECT pso.id, idShare, source, before, after, pso.date, pso.idPortfolioOp "
+                           "FROM portfolios_split_operations "
                            "AS pso JOIN portfolios_operations AS po ON pso.idPortfolioOp = po.id "
                            "WHERE po.idPortfolio = ? ORDER BY pso.date ASC;",
                            {pid});
@@ -157,6 +158,8 @@ DataTablePtr QuotationDataServer::getSplitOperations(const std::string& portfoli
         row["before"] = record["before"];
         row["after"] = record["after"];
         row["date"] = record["date"];
+        // The converted operation, by which the value history finds the units held before the split.
+        row["operation"] = record["idPortfolioOp"];
     }
     return result;
 }

@@ -443,16 +443,35 @@ TEST_F(PortfolioFileDialogsTest, PortfolioFileReaderRefusals)
         const char* text;
         bool result;
         std::vector<std::string> boxes;
+        std::vector<std::string> stored;
     };
-    const std::string otherPortfolio =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Dazorez version=\"1\"><Portfolios number=\"1\">"
-        "<Portfolio name=\"Obcy portfel\" use_cash=\"0\"><Transactions number=\"1\">"
-        "<Transaction name=\"IMEXALFA\" ticker=\"ALF\" source=\"shrs\" price=\"9\" amount=\"3\" commission=\"1\" "
-        "notes=\"\" date=\"2024-01-05\"/></Transactions></Portfolio></Portfolios></Dazorez>";
+    const auto portfolio = [](const char* name, const char* price) {
+        return std::string("<Portfolio name=\"") + name + "\" use_cash=\"0\"><Transactions number=\"1\">"
+               "<Transaction stock_name=\"IMEXALFA\" stock_ticker=\"ALF\" stock_type=\"shrs\" price=\"" + price
+               + "\" amount=\"3\" commission=\"1\" notes=\"\" date=\"2024-01-05\"/></Transactions></Portfolio>";
+    };
+    const auto file = [](const std::string& portfolios) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><Dazorez version=\"1\"><Portfolios number=\"2\">"
+               + portfolios + "</Portfolios></Dazorez>";
+    };
+    const std::string twoOthers = file(portfolio("Obcy portfel", "9") + portfolio("Drugi obcy", "8"));
+    const std::string none = file("");
+    const std::string mineAmongOthers = file(portfolio("Obcy portfel", "9") + portfolio("Portfel wymiany", "7"));
+    const std::string otherPortfolio = file(portfolio("Obcy portfel", "9"));
     const Case cases[] = {
-        {"<Dazorez><unclosed></Dazorez>", false, {"Błąd odczytu: Wczytany plik jest niepoprawnie sformatowany."}},
-        {"<?xml version=\"1.0\"?><Inny version=\"1\"/>", false, {}},
-        {otherPortfolio.c_str(), true, {}},
+        {"<Dazorez><unclosed></Dazorez>", false, {"Błąd odczytu: Wczytany plik jest niepoprawnie sformatowany."}, {}},
+        {"<?xml version=\"1.0\"?><Inny version=\"1\"/>", false, {}, {}},
+        // Several portfolios, none of the chosen name: which one is meant is not known.
+        {twoOthers.c_str(), false,
+         {"Błąd importu: Wczytany plik zawiera portfele: \"Obcy portfel\", \"Drugi obcy\". Żaden z nich nie nosi "
+          "nazwy wybranego portfela \"Portfel wymiany\", a nie wiadomo, który z nich zaimportować. Wybierz portfel "
+          "o nazwie jednego z portfeli pliku."},
+         {}},
+        {none.c_str(), false, {"Błąd importu: Wczytany plik nie zawiera żadnego portfela."}, {}},
+        // The one of the chosen name, the others passed over.
+        {mineAmongOthers.c_str(), true, {}, {"3|7.0|1.0|2024-01-05"}},
+        // The only portfolio of a file goes into the chosen one, whatever its name.
+        {otherPortfolio.c_str(), true, {}, {"3|7.0|1.0|2024-01-05", "3|9.0|1.0|2024-01-05"}},
     };
     for (const Case& c : cases) {
         (*_Boxes).clear();
@@ -461,8 +480,38 @@ TEST_F(PortfolioFileDialogsTest, PortfolioFileReaderRefusals)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
         EXPECT_EQ(c.result, dialog.importDzxFile(file, _Portfolio, "Portfel wymiany")) << c.text;
         EXPECT_EQ(c.boxes, boxTexts()) << c.text;
-        EXPECT_TRUE(operations().empty()) << "another portfolio's file stores nothing here";
+        EXPECT_EQ(c.stored, operations()) << c.text;
     }
+    EXPECT_TRUE(_Server->getPortfolioName("Obcy portfel").empty()) << "no portfolio is made up";
+}
+
+// Through the dialog: a refused file leaves it open without telling of an import; a file of another
+// portfolio's name is imported into the chosen one and said so.
+TEST_F(PortfolioFileDialogsTest, ImportIntoTheChosenPortfolioIsToldTheTruth)
+{
+    const auto file = [](const std::string& portfolios) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><Dazorez version=\"1\"><Portfolios number=\"1\">"
+               + portfolios + "</Portfolios></Dazorez>";
+    };
+    ImportPortfolioDialog dialog;
+    choosePortfolio(dialog, _Portfolio);
+    dialog.show();
+    writeFile(path("none.dzx"), file(""));
+    answerFile(path("none.dzx"), DzxFilter);
+    dialog.importPortfolio();
+    EXPECT_EQ(std::vector<std::string>({"Błąd importu: Wczytany plik nie zawiera żadnego portfela."}), boxTexts());
+    EXPECT_TRUE(dialog.isVisible());
+
+    (*_Boxes).clear();
+    writeFile(path("other.dzx"),
+              file("<Portfolio name=\"Eksport z innego komputera\" use_cash=\"0\"><Transactions number=\"1\">"
+                   "<Transaction stock_name=\"IMEXBETA\" stock_ticker=\"BET\" stock_type=\"shrs\" price=\"4.5\" amount=\"20\" "
+                   "commission=\"2\" notes=\"\" date=\"2024-02-01\"/></Transactions></Portfolio>"));
+    answerFile(path("other.dzx"), DzxFilter);
+    dialog.importPortfolio();
+    EXPECT_EQ(std::vector<std::string>({"Import portfela: Portfel został zaimportowany pomyślnie."}), boxTexts());
+    EXPECT_EQ(std::vector<std::string>({"20|4.5|2.0|2024-02-01"}), operations("IMEXBETA"));
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 // A file that breaks off half-way stores none of its operations, also those read before the fault.

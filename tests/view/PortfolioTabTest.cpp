@@ -12,17 +12,24 @@
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/AddToPortfolioDialog.h"
+#include "view/dialogs/CancelPortfolioOperationDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
 #include "view/dialogs/ConvertRightIssueDialog.h"
 #include "view/dialogs/DividendOperationDialog.h"
 #include "view/dialogs/EditPortfoliosListDialog.h"
 #include "view/dialogs/EditSetsListDialog.h"
+#include "view/dialogs/ExportPortfolioDialog.h"
+#include "view/dialogs/ImportPortfolioDialog.h"
 #include "view/dialogs/MoveToPortfolioDialog.h"
 #include "view/dialogs/RemoveFromPortfolioDialog.h"
 #include "view/dialogs/RemoveStopLossDialog.h"
 #include "view/dialogs/RemoveTakeProfitDialog.h"
+#include "view/dialogs/SplitDialog.h"
+#include "view/menutabs/PortfolioHistories.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
+#include "view/menutabs/RememberedPortfolio.h"
+#include "model/Workspace.h"
 #include "vuz/Engine.h"
 
 #include "charts/ChartDatabase.h"
@@ -98,13 +105,19 @@ protected:
         hooks.runExportPortfolioDialog = [this] { _WindowCalls.push_back("export"); };
         setPortfolioWindowHooks(hooks);
 
+        buildTab();
+        choose(_First);
+    }
+
+    // The page as the main window builds it, after the store's start-up announcement.
+    void buildTab()
+    {
         _Tab = new PortfolioTab();
         _Page.setupUi(_Tab);
         _Tab->setPage(&_Page);
         _Tab->initialize();
         _Server->publishPortfoliosListChanged();
         deliver();
-        choose(_First);
     }
 
     void TearDown() override
@@ -988,4 +1001,453 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     choose(_Second);
     EXPECT_EQ("0.00 zł", _Page.portfolioTotalProfitLabel->text().toStdString());
     EXPECT_EQ("0.00% / 0.00%", _Page.roeLabel->text().toStdString());
+}
+
+namespace {
+
+// A portfolio of two buys, a sale, a split and cash operations, with sessions of both shares,
+// worked by hand:
+//   2024-01-02 payment 2000 ("Start")
+//   2024-01-10 buy PTSTALFA 100 at 10.00, commission 5
+//   2024-02-05 buy PTSTBETA 50 at 20.00, commission 5
+//   2024-02-20 sell PTSTALFA 40 at 12.00, commission 3 (realises 40 x 12 - 400 - 5 - 3 = 72)
+//   2024-03-01 split of PTSTALFA 1 : 2: the 60 still held become 120 at 5.00, a row of their own
+//              dated like the buy; the buy keeps the 40 sold
+//   2024-03-15 dividend 100 with 19% tax
+class PortfolioHistoryTest : public PortfolioTabTest
+{
+protected:
+    void SetUp() override
+    {
+        PortfolioTabTest::SetUp();
+        clearSessions();
+        trade(PortfolioOperation::Buy, "PTSTALFA", 100, 10.0f, 5.0f, "2024-01-10");
+        trade(PortfolioOperation::Buy, "PTSTBETA", 50, 20.0f, 5.0f, "2024-02-05");
+        trade(PortfolioOperation::Sell, "PTSTALFA", 40, 12.0f, 3.0f, "2024-02-20");
+        _Server->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                           PortfolioOperation::Split, _First, "PTSTALFA", "PTA", 2,
+                                           boost::gregorian::from_simple_string("2024-03-01"), "shrs"),
+                                       true);
+        _Server->setPortfolioUseCash(_First, true);
+        _Server->addCashOperation(_First, 2000.0f, 0.0f, "payment", "2024-01-02", "Start", true);
+        _Server->addCashOperation(_First, 100.0f, 19.0f, "dividend", "2024-03-15", "Dywidenda PTSTBETA", true);
+        deliver();
+        // Chosen again, so that the page reads the cash switch.
+        choose(_Second);
+        choose(_First);
+        deliver();
+    }
+    void TearDown() override
+    {
+        clearSessions();
+        PortfolioTabTest::TearDown();
+    }
+
+    std::string trade(int type, const char* name, int amount, float price, float commission, const char* date,
+                      const std::string& portfolio = std::string())
+    {
+        return _Server->addPortfolioOperation(
+            std::make_shared<PortfolioOperation>(type, portfolio.empty() ? _First : portfolio, name,
+                                                 std::string(name) == "PTSTALFA" ? "PTA" : "PTB", price, amount,
+                                                 commission, "", boost::gregorian::from_simple_string(date), "shrs"),
+            true);
+    }
+
+    void session(const char* name, const char* date, const char* close)
+    {
+        _Server->query(__LINE__, std::string("INSERT INTO shares_eod_quotations( idShare, date, open, high, low, "
+                                             "close, volume ) SELECT id, '") + date + "', " + close + ", " + close
+                                     + ", " + close + ", " + close + ", 100 FROM shares WHERE name = '" + name + "';");
+    }
+
+    void clearSessions()
+    {
+        for (const char* table : {"shares_eod_quotations", "shares_intraday_quotations"})
+            _Server->query(__LINE__, std::string("DELETE FROM ") + table
+                                         + " WHERE idShare IN ( SELECT id FROM shares WHERE name IN "
+                                           "( 'PTSTALFA', 'PTSTBETA' ) );");
+    }
+
+    static std::vector<std::string> rows(const QTableWidget& table)
+    {
+        std::vector<std::string> result;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            std::string line;
+            for (int c = 0; c < table.columnCount(); ++c)
+                line += (c ? "|" : "") + (table.item(r, c) ? table.item(r, c)->text().toStdString() : "<none>");
+            result.push_back(line);
+        }
+        return result;
+    }
+
+    std::vector<std::string> turnoverFigures() const
+    {
+        std::vector<std::string> texts;
+        for (const QLabel* label :
+             {_Page.totalTurnoverForRangeLabel, _Page.buyTurnoverForRangeLabel, _Page.sellTurnoverForRangeLabel,
+              _Page.totalCommissionForRangeLabel, _Page.buyCommissionForRangeLabel,
+              _Page.sellCommissionForRangeLabel, _Page.percentOfProfitCommissionForRangeLabel,
+              _Page.totalTaxForRangeLabel})
+            texts.push_back(label->text().toStdString());
+        return texts;
+    }
+
+    void noPlaceholderShown() const
+    {
+        for (const QLabel* label : _Tab->findChildren<QLabel*>())
+            if (label->isVisible())
+                EXPECT_NE("TextLabel", label->text().toStdString()) << label->objectName().toStdString();
+    }
+
+    static QStringList entries(const QComboBox& combo)
+    {
+        QStringList texts;
+        for (int i = 0; i < combo.count(); ++i)
+            texts << combo.itemText(i);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
+{
+    EXPECT_EQ((std::vector<std::string>{
+                  "PTSTALFA|PTA|Sprzedaż|12.00|40|480.00|3.00|2024-02-20",
+                  "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05",
+                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|0.00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|5.00|2024-01-10",
+              }),
+              rows(*_Page.portfolioTransactionsTableWidget));
+    // The sale's 72 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 0 + 5 paid.
+    EXPECT_EQ("72.00 zł", _Page.transactionProfitLabel->text().toStdString());
+    EXPECT_EQ("2480.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
+    EXPECT_EQ("13.00 zł", _Page.transactionCommissionLabel->text().toStdString());
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "2024-03-15|Dywidenda|100.00 zł – Dywidenda PTSTBETA",
+                  "2024-03-01|Podział|PTSTALFA: 60 szt. → 120 szt.",
+                  "2024-02-20|Sprzedaż|PTSTALFA: 40 szt. po 12.00 zł, prowizja 3.00 zł",
+                  "2024-02-05|Kupno|PTSTBETA: 50 szt. po 20.00 zł, prowizja 5.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 0.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 5.00 zł",
+                  "2024-01-02|Wpłata|2000.00 zł – Start",
+              }),
+              rows(*_Page.portfolioOperationsTableWidget));
+
+    const QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
+    ASSERT_GE(pages.indexOf(_Page.cashOperationsLogTab), 0) << "the portfolio keeps cash";
+    EXPECT_EQ((std::vector<std::string>{
+                  "2024-03-15|Dywidenda|100.00|19.00|Dywidenda PTSTBETA",
+                  "2024-01-02|Wpłata|2000.00|0.00|Start",
+              }),
+              rows(*_Page.cashOperationsTableWidget));
+
+    // The name filter narrows the transactions and their summary; the ticker matches too.
+    _Page.transactionFilterNameLineEdit->setText("ptb");
+    EXPECT_EQ((std::vector<std::string>{"PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05"}),
+              rows(*_Page.portfolioTransactionsTableWidget));
+    EXPECT_EQ("0.00 zł", _Page.transactionProfitLabel->text().toStdString());
+    EXPECT_EQ("1000.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
+    _Page.transactionFilterNameLineEdit->clear();
+
+    // Sorted by a column the rows follow it; numbers by value, not by their text.
+    _Page.portfolioTransactionsTableWidget->sortByColumn(5, Qt::AscendingOrder);
+    EXPECT_EQ("400.00", _Page.portfolioTransactionsTableWidget->item(0, 5)->text().toStdString());
+    EXPECT_EQ("1000.00", _Page.portfolioTransactionsTableWidget->item(3, 5)->text().toStdString());
+
+    // Another portfolio has nothing; a new operation refills the chosen one's histories.
+    choose(_Second);
+    EXPECT_EQ(0, _Page.portfolioTransactionsTableWidget->rowCount());
+    EXPECT_EQ(0, _Page.portfolioOperationsTableWidget->rowCount());
+    EXPECT_EQ("0.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
+    trade(PortfolioOperation::Buy, "PTSTBETA", 7, 3.0f, 1.0f, "2024-04-02", _Second);
+    deliver();
+    EXPECT_EQ((std::vector<std::string>{"2024-04-02|Kupno|PTSTBETA: 7 szt. po 3.00 zł, prowizja 1.00 zł"}),
+              rows(*_Page.portfolioOperationsTableWidget));
+    for (const QTableWidget* table : {_Page.portfolioTransactionsTableWidget, _Page.portfolioOperationsTableWidget,
+                                      _Page.cashOperationsTableWidget})
+        for (int c = 0; c < table->columnCount(); ++c)
+            EXPECT_FALSE(table->horizontalHeaderItem(c)->text().isEmpty());
+}
+
+// Pictures of every page of the tab, and of every page of the results box, at the window's size.
+TEST_F(PortfolioHistoryTest, EveryPageShowsThePortfolioForAPicture)
+{
+    _Server->query(__LINE__, "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
+                             "percentage_change, date, time ) SELECT id, 6.4, -0.1, -1.54, '2024-03-05', '12:00:00' "
+                             "FROM shares WHERE name = 'PTSTALFA';");
+    addOrder(true, _First, 120, 5.5f);
+    addOrder(false, _First, 120, 8.0f);
+    deliver();
+    _Tab->resize(1280, 760);
+    _Tab->show();
+    QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
+    QTabWidget& results = *_Page.portfolioValuationStatsTabWidget;
+    for (int i = 0; i < pages.count(); ++i) {
+        pages.setCurrentIndex(i);
+        if (pages.currentWidget() == _Page.portfolioChartsTab)
+            _Page.refreshPortfolioChartPushButton->click();
+        screenPicture(*_Tab, "PortfolioPage-" + pages.currentWidget()->objectName());
+        noPlaceholderShown();
+    }
+    pages.setCurrentIndex(0);
+    for (int i = 0; i < results.count(); ++i) {
+        results.setCurrentIndex(i);
+        screenPicture(*_Tab, "PortfolioPage-results-" + results.currentWidget()->objectName());
+        noPlaceholderShown();
+    }
+    _Tab->hide();
+}
+
+TEST_F(PortfolioHistoryTest, TurnoverCommissionsAndTaxOfTheChosenPeriod)
+{
+    EXPECT_EQ(QStringList({"2024"}), entries(*_Page.portfolioTurnoverRangeYearComboBox));
+    // January (buy, payment), February (buy, sale), March (dividend).
+    EXPECT_EQ(QStringList({"Cały rok", "Styczeń", "Luty", "Marzec"}), entries(*_Page.portfolioTurnoverRangeMonthComboBox));
+
+    // The whole year: bought 400 + 600 + 1000, sold 480; commissions 5 + 0 + 5 and 3. Realised
+    // 72 on the sale and 100 of dividend: 172, of which the commissions are 13 / 172 = 7.56%.
+    // Tax: 19% of the sale's 72 (13.68) and the dividend's 19 taken at source.
+    EXPECT_EQ((std::vector<std::string>{"2480.00 zł", "2000.00 zł", "480.00 zł", "13.00 zł", "10.00 zł", "3.00 zł",
+                                        "7.56% (172.00 zł)", "32.68 zł"}),
+              turnoverFigures());
+
+    // February: the buy of PTSTBETA and the sale only; 8 / 72 = 11.11%.
+    _Page.portfolioTurnoverRangeMonthComboBox->setCurrentIndex(2);
+    EXPECT_EQ((std::vector<std::string>{"1480.00 zł", "1000.00 zł", "480.00 zł", "8.00 zł", "5.00 zł", "3.00 zł",
+                                        "11.11% (72.00 zł)", "13.68 zł"}),
+              turnoverFigures());
+
+    // January: bought only, nothing realised, so no share of a profit and no tax.
+    _Page.portfolioTurnoverRangeMonthComboBox->setCurrentIndex(1);
+    EXPECT_EQ((std::vector<std::string>{"1000.00 zł", "1000.00 zł", "0.00 zł", "5.00 zł", "5.00 zł", "0.00 zł",
+                                        "- (0.00 zł)", "0.00 zł"}),
+              turnoverFigures());
+
+    // A sale at a loss in a later year: no tax on it.
+    trade(PortfolioOperation::Sell, "PTSTBETA", 50, 15.0f, 2.0f, "2025-01-07");
+    deliver();
+    EXPECT_EQ(QStringList({"2025", "2024"}), entries(*_Page.portfolioTurnoverRangeYearComboBox));
+    EXPECT_EQ("2024", _Page.portfolioTurnoverRangeYearComboBox->currentText().toStdString()) << "the choice stays";
+    _Page.portfolioTurnoverRangeYearComboBox->setCurrentIndex(0);
+    EXPECT_EQ(QStringList({"Cały rok", "Styczeń"}), entries(*_Page.portfolioTurnoverRangeMonthComboBox));
+    // 750 - 1000 - 5 - 2 = -257.
+    EXPECT_EQ((std::vector<std::string>{"750.00 zł", "0.00 zł", "750.00 zł", "2.00 zł", "0.00 zł", "2.00 zł",
+                                        "- (-257.00 zł)", "0.00 zł"}),
+              turnoverFigures());
+
+    // An empty portfolio: this year, zeros everywhere.
+    Clock::setUniversalTime(boost::posix_time::time_from_string("2026-06-01 10:00:00"));
+    choose(_Second);
+    EXPECT_EQ(QStringList({"2026"}), entries(*_Page.portfolioTurnoverRangeYearComboBox));
+    EXPECT_EQ((std::vector<std::string>{"0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł",
+                                        "0.00% (0.00 zł)", "0.00 zł"}),
+              turnoverFigures());
+}
+
+TEST_F(PortfolioHistoryTest, WorthChartFollowsTheHoldingsAndTheCash)
+{
+    // Sessions: PTSTALFA 10 on 10 January, 11 on 5 February, 12 on 29 February, 6.50 after the
+    // split on 4 March; PTSTBETA 20, 22 and 21 on the last three.
+    session("PTSTALFA", "2024-01-09", "9");
+    session("PTSTALFA", "2024-01-10", "10");
+    session("PTSTALFA", "2024-02-05", "11");
+    session("PTSTALFA", "2024-02-29", "12");
+    session("PTSTALFA", "2024-03-04", "6.5");
+    session("PTSTBETA", "2024-02-05", "20");
+    session("PTSTBETA", "2024-02-29", "22");
+    session("PTSTBETA", "2024-03-04", "21");
+
+    struct Day
+    {
+        const char* date;
+        const char* holdings;
+        const char* withCash;
+    };
+    // 10 January: the 100 bought, worth 1000; the cash 2000 - 1005.
+    // 5 February: 100 x 11 + 50 x 20 = 2100; cash 995 - 1005 = -10.
+    // 29 February: 60 x 12 + 50 x 22 = 1820; the sale brought 477: 467.
+    // 4 March: 120 x 6.50 + 50 x 21 = 1830; cash 467.
+    const Day days[] = {
+        {"2024-01-10", "1000.00", "1995.00"},
+        {"2024-02-05", "2100.00", "2090.00"},
+        {"2024-02-29", "1820.00", "2287.00"},
+        {"2024-03-04", "1830.00", "2297.00"},
+    };
+    for (bool cash : {false, true}) {
+        const DataTablePtr bars = PortfolioHistories::worthBars(*_Server, _First, cash);
+        ASSERT_EQ(4, bars->size()) << "the session before the first buy is left out";
+        for (int i = 0; i < 4; ++i) {
+            const DataRow& bar = *bars->row(i);
+            EXPECT_EQ(days[i].date, bar["date"]);
+            EXPECT_EQ(cash ? days[i].withCash : days[i].holdings, bar["close"]) << days[i].date;
+            EXPECT_EQ(bar["close"], bar["open"]) << "sessions of one price";
+        }
+    }
+
+    // The button draws it; the label that says it is out of date goes away until the portfolio changes.
+    _Page.updatePortfolioChartLabel->show();
+    _Page.refreshPortfolioChartPushButton->click();
+    EXPECT_EQ(4, _Page.portfolioChartWidget->getQuotationCount());
+    EXPECT_TRUE(_Page.updatePortfolioChartLabel->isHidden());
+    for (QPushButton* kind : {_Page.portfolioTaCandlestickPlotPushButton, _Page.portfolioTaOhlcPlotPushButton,
+                              _Page.portfolioTaLinePlotPushButton}) {
+        kind->click();
+        screenPicture(*_Page.portfolioChartWidget, "PortfolioWorthChart-" + kind->objectName());
+    }
+    trade(PortfolioOperation::Buy, "PTSTBETA", 10, 21.0f, 1.0f, "2024-03-04");
+    deliver();
+    EXPECT_FALSE(_Page.updatePortfolioChartLabel->isHidden());
+
+    EXPECT_EQ(0, PortfolioHistories::worthBars(*_Server, _Second, true)->size());
+}
+
+TEST_F(PortfolioHistoryTest, CancelDialogCancelsTheChosenOperationAfterTheQuestion)
+{
+    _Page.updatePortfolioChartLabel->hide();
+    // PTSTBETA's only buy, with a stop loss on it, and a sale of 20 of its units.
+    _Server->addStopLoss(std::make_shared<StopLoss>(_First, "PTSTBETA", "PTB", 15.0f, 50, 0.0f,
+                                                    boost::gregorian::from_simple_string("2024-02-06"), "shrs", true,
+                                                    false, false, "", false),
+                         true, true);
+    trade(PortfolioOperation::Sell, "PTSTBETA", 20, 21.0f, 1.0f, "2024-02-10");
+    deliver();
+    const char* const question =
+        "Czy na pewno chcesz anulować wybraną transakcję?\n\n(Operacja nie będzie mogła być cofnięta)";
+    const char* const buyRow = "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05";
+    struct Step
+    {
+        const char* row; // the transaction chosen, as the dialog shows it
+        bool answer;
+        std::vector<std::string> boxes;
+        int transactionsAfter;
+    };
+    const Step steps[] = {
+        // Nothing chosen: told so.
+        {nullptr, true, {"Nie wybrano transakcji do anulowania."}, 5},
+        // Declined: nothing changes.
+        {buyRow, false, {question}, 5},
+        // Without the buy the sale would leave -20 units.
+        {buyRow, true,
+         {question, "Po anulowaniu tej operacji liczba akcji w portfelu byłaby ujemna. Operacja nie może zostać "
+                    "anulowana."},
+         5},
+        {"PTSTBETA|PTB|Sprzedaż|21.00|20|420.00|1.00|2024-02-10", true, {question}, 4},
+        // Now the only operation of PTSTBETA: the holding and its stop loss go with it.
+        {buyRow, true, {question}, 3},
+    };
+    for (const Step& step : steps) {
+        _Boxes->clear();
+        _Boxes->setDefaultAnswer(step.answer);
+        whenOpen<CancelPortfolioOperationDialog>([&](CancelPortfolioOperationDialog& dialog) {
+            EXPECT_EQ(_First, dialog.currentPortfolio());
+            QTableWidget& table = *dialog.operationsTableWidget;
+            const std::vector<std::string> shown = rows(table);
+            EXPECT_EQ(rows(*_Page.portfolioTransactionsTableWidget), shown) << "the same transactions as the page";
+            if (step.row) {
+                const auto found = std::find(shown.begin(), shown.end(), step.row);
+                if (found == shown.end())
+                    ADD_FAILURE() << step.row;
+                else
+                    table.selectRow(static_cast<int>(found - shown.begin()));
+            }
+            dialog.cancelOperationPushButton->click();
+            screenPicture(dialog, "CancelPortfolioOperationDialog");
+            dialog.closePushButton->click();
+        });
+        _Page.cancelPortfolioOperationPushButton->click();
+        deliver();
+        std::vector<std::string> boxes;
+        for (const SystemMessageBoxContent& box : _Boxes->boxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(step.boxes, boxes) << (step.row ? step.row : "none");
+        EXPECT_EQ(step.transactionsAfter, _Page.portfolioTransactionsTableWidget->rowCount());
+    }
+    EXPECT_FALSE(_Server->isInPortfolio(_First, "PTSTBETA", "PTB", "shrs"));
+    EXPECT_EQ(0, _Server->getStopLossList("PTSTBETA", "PTB", _First, "shrs")->size());
+    EXPECT_EQ(std::vector<std::string>({"40|10.0", "120|5.0", "-40|12.0"}), operations(_First));
+    EXPECT_FALSE(_Page.updatePortfolioChartLabel->isHidden()) << "a cancellation changed the worth";
+    EXPECT_EQ(6, _Page.portfolioOperationsTableWidget->rowCount()) << "the cancelled buy left the operations";
+}
+
+TEST_F(PortfolioHistoryTest, SplitDialogRecordsASplitOrAReverseSplit)
+{
+    const auto runSplit = [this](bool reverse, int ratio, const QDate& day, const char* name) {
+        std::vector<std::string> preview;
+        whenOpen<SplitDialog>([&](SplitDialog& dialog) {
+            EXPECT_EQ(_First, dialog.currentPortfolio());
+            QListWidget& shares = *dialog.sharesListWidget;
+            const QList<QListWidgetItem*> found = shares.findItems(name, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                ADD_FAILURE() << name << " is not offered";
+                dialog.reject();
+                return;
+            }
+            shares.setCurrentItem(found.first());
+            (reverse ? dialog.resplitRadioButton : dialog.splitRadioButton)->setChecked(true);
+            dialog.ratioSpinBox->setValue(ratio);
+            dialog.dateEdit->setDate(day);
+            preview = {dialog.heldValueLabel->text().toStdString(), dialog.afterValueLabel->text().toStdString()};
+            screenPicture(dialog, "SplitDialog");
+            dialog.okPushButton->click();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        _Page.splitPushButton->click();
+        deliver();
+        return preview;
+    };
+
+    // A split dated before the sale is refused: the sale was made in shares of one kind or the other.
+    _Boxes->clear();
+    runSplit(false, 3, QDate(2024, 2, 10), "PTSTALFA");
+    ASSERT_EQ(1u, _Boxes->boxes().size());
+    EXPECT_EQ("W portfelu zapisano transakcje tego waloru z datą późniejszą niż data podziału/scalenia. "
+              "Podział/scalenie nie może zostać zapisany.",
+              _Boxes->boxes().front().text);
+    EXPECT_EQ(std::vector<std::string>({"40|10.0", "120|5.0", "-40|12.0"}), operations(_First));
+
+    // PTSTBETA's 50, reversed 1 for 4: 12.5 rounds to 13, at 1000 / 13 = 76.92.
+    _Boxes->clear();
+    EXPECT_EQ(std::vector<std::string>({"50", "13"}), runSplit(true, 4, QDate(2024, 3, 10), "PTSTBETA"));
+    EXPECT_TRUE(_Boxes->boxes().empty());
+    EXPECT_EQ(std::vector<std::string>({"13|76.92"}), operations(_First, "PTSTBETA"));
+    // Reversed again 1 for 30: the 13 round to nothing; the parcel is closed and nothing is held.
+    EXPECT_EQ(std::vector<std::string>({"13", "0"}), runSplit(true, 30, QDate(2024, 3, 20), "PTSTBETA"));
+    EXPECT_FALSE(_Server->isInPortfolio(_First, "PTSTBETA", "PTB", "shrs"));
+    const std::vector<std::string> history = rows(*_Page.portfolioOperationsTableWidget);
+    EXPECT_EQ("2024-03-20|Scalenie|PTSTBETA: 13 szt. → 0 szt.", history.at(0));
+    EXPECT_EQ("2024-03-15|Dywidenda|100.00 zł – Dywidenda PTSTBETA", history.at(1));
+    EXPECT_EQ("2024-03-10|Scalenie|PTSTBETA: 50 szt. → 13 szt.", history.at(2));
+}
+
+// The portfolio chosen last opens the next page and the portfolio file dialogs; the refills of
+// the chooser on the way are not a choice.
+TEST_F(PortfolioTabTest, ChosenPortfolioOpensTheNextPageAndTheFileDialogs)
+{
+    const std::string before = rememberedPortfolio();
+    choose(_Second);
+    EXPECT_EQ(_Second, rememberedPortfolio());
+
+    // The page as the next run builds it.
+    delete _Tab;
+    buildTab();
+    EXPECT_EQ(_Second, _Tab->currentPortfolio());
+    EXPECT_EQ(_Second, rememberedPortfolio()) << "the refill chose nothing";
+
+    ImportPortfolioDialog import;
+    EXPECT_EQ(_Second, import.portfolioListComboBox->currentData().toString().toStdString());
+    ExportPortfolioDialog exporting;
+    EXPECT_EQ("Portfel testowy B", exporting.exportedPortfolioComboBox->currentText().toStdString());
+
+    // A portfolio that is gone leaves the first entry current.
+    const std::string gone = _Server->addPortfolio("Portfel chwilowy", "");
+    deliver();
+    choose(gone);
+    _Server->removePortfolio(gone);
+    deliver();
+    ExportPortfolioDialog fallback;
+    EXPECT_EQ(0, fallback.exportedPortfolioComboBox->currentIndex());
+    Workspace::instance()->setParam("portfolio_selected_portfolio", before);
 }

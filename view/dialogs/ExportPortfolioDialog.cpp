@@ -8,9 +8,12 @@
 #include "view/dialogs/DialogBoxes.h"
 #include "utilities/OwnerOnlyFile.h"
 #include "view/dialogs/FileChoice.h"
+#include "view/menutabs/RememberedPortfolio.h"
 
 #include <QFile>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace Dazorez {
 
@@ -34,7 +37,12 @@ ExportPortfolioDialog::ExportPortfolioDialog(QWidget* parent) : QDialog(parent)
             if ((row["name"].rfind('#', 0) == 0) == builtIn)
                 exportedPortfolioComboBox->addItem(QString::fromStdString(row["display_name"]));
         }
-    exportedPortfolioComboBox->setCurrentIndex(0);
+    // The portfolio last chosen on the portfolio page, else the first.
+    const std::string remembered = rememberedPortfolio();
+    const int index = remembered.empty() ? -1
+                                         : exportedPortfolioComboBox->findText(QString::fromStdString(
+                                               QuotationDataServer::instance()->getPortfolioDisplayName(remembered)));
+    exportedPortfolioComboBox->setCurrentIndex(std::max(index, 0));
 }
 
 void ExportPortfolioDialog::exportPortfolio()

@@ -12,6 +12,7 @@
 #include "view/dialogs/ImportPortfolioRaportDialog.h"
 #include "view/dialogs/ImportPortfolioRenameDialog.h"
 #include "view/menutabs/PortfolioTab.h"
+#include "view/menutabs/RememberedPortfolio.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 
@@ -136,6 +137,7 @@ ImportPortfolioDialog::ImportPortfolioDialog(QWidget* parent) : QDialog(parent)
     connect(howToExportPushButton, &QPushButton::clicked, this, &ImportPortfolioDialog::howToExportClicked);
     connect(createPortfolioPushButton, &QPushButton::clicked, this, &ImportPortfolioDialog::createNewPortfolio);
     refreshPortfolioList();
+    selectRememberedPortfolio(*portfolioListComboBox);
     // The progress bar's row is given back while no reader runs.
     setFixedHeight(185 - 20);
     progressBar->hide();
@@ -270,6 +272,7 @@ void ImportPortfolioDialog::importPortfolio()
     showProgress();
     QCoreApplication::processEvents();
     renameMemory.clear();
+    importRefused = false;
     QFile& file = open.file;
     if (filter == DzxFilter)
         result = importDzxFile(file, portfolio, displayName);
@@ -304,6 +307,9 @@ void ImportPortfolioDialog::importPortfolio()
     }
     hideProgress();
     setImportButtonsEnabled(true);
+    // A file refused as a whole was explained; the dialog stays open for another choice.
+    if (importRefused)
+        return;
 
     if (result) {
         QuotationDataServer::instance()->publishPortfolioContentChanged(portfolio);
@@ -338,6 +344,36 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("Dazorez"))
         return false;
+    // The file's portfolios go into those of the same name only. A file of one portfolio of
+    // another name goes into the chosen one, as the user asked; of several, none of which is the
+    // chosen one, it is not known which is meant, and the user is told so.
+    std::vector<QDomElement> filed;
+    bool chosenFiled = false;
+    for (QDomElement section = root.firstChildElement("Portfolios"); !section.isNull();
+         section = section.nextSiblingElement("Portfolios"))
+        for (QDomElement element = section.firstChildElement("Portfolio"); !element.isNull();
+             element = element.nextSiblingElement("Portfolio")) {
+            filed.push_back(element);
+            chosenFiled = chosenFiled || element.attribute("name").toStdString() == displayName;
+        }
+    if (filed.empty()) {
+        importRefused = true;
+        showCritical("Błąd importu", "Wczytany plik nie zawiera żadnego portfela.");
+        return false;
+    }
+    if (!chosenFiled && filed.size() > 1) {
+        QStringList names;
+        for (const QDomElement& element : filed)
+            names << "\"" + element.attribute("name") + "\"";
+        importRefused = true;
+        showCritical("Błąd importu", "Wczytany plik zawiera portfele: " + names.join(", ").toStdString()
+                                         + ". Żaden z nich nie nosi nazwy wybranego portfela \"" + displayName
+                                         + "\", a nie wiadomo, który z nich zaimportować. Wybierz portfel o nazwie "
+                                           "jednego z portfeli pliku.");
+        return false;
+    }
+    if (!chosenFiled)
+        filed.front().setAttribute("name", QString::fromStdString(displayName));
     // One transaction for the whole file: an import that fails half-way leaves the portfolio as
     // it was instead of holding half of the file.
     QuotationDataServer& server = *QuotationDataServer::instance();

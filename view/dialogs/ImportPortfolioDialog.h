@@ -61,6 +61,8 @@ private:
     // Imported instrument name -> (chosen name, source code), for one import.
     std::map<std::string, std::pair<std::string, std::string>> renameMemory;
     std::vector<ImportReportEntry> importReport;
+    // Set by a reader that refused the file as a whole and told the user why.
+    bool importRefused = false;
 };
 
 } // namespace Dazorez

@@ -51,10 +51,6 @@ void RemovePortfolioOrderDialog::initializeOrderForm()
     connect(shares, &QListWidget::currentTextChanged, this, &RemovePortfolioOrderDialog::shareSelectionChanged);
     attachFrame(formWidget<QComboBox>("currentPortfolioComboBox"), shares,
                 formWidget<QLineEdit>("quickSearchTextLineEdit"));
-    if (_Kind == Kind::TakeProfit)
-        listen<EvtTakeProfitListChanged>(&RemovePortfolioOrderDialog::onListChanged);
-    else
-        listen<EvtStopLossListChanged>(&RemovePortfolioOrderDialog::onListChanged);
 
     _Date->setDate(today());
     attachAdvert(formWidget<QWidget>("advertWidget"), formWidget<AdvertismentWebWidget>("advertisementsWebView"));
@@ -73,14 +69,6 @@ DataTablePtr RemovePortfolioOrderDialog::storedRecords(const std::string& name, 
     QuotationDataServer& server = *QuotationDataServer::instance();
     return _Kind == Kind::TakeProfit ? server.getTakeProfitList(name, ticker, portfolio, source)
                                      : server.getStopLossList(name, ticker, portfolio, source);
-}
-
-void RemovePortfolioOrderDialog::onListChanged(Vuz::MessagePtr message)
-{
-    const std::string portfolio = _Kind == Kind::TakeProfit
-                                      ? static_cast<const EvtTakeProfitListChanged&>(*message).getName()
-                                      : static_cast<const EvtStopLossListChanged&>(*message).getName();
-    refreshShareList(portfolio);
 }
 
 void RemovePortfolioOrderDialog::clearRecordFields()

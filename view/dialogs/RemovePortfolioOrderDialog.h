@@ -29,6 +29,8 @@ protected:
     void initializeOrderForm();
 
     DataTablePtr shareListRows(const std::string& portfolio) override;
+    // The instrument list follows the stored instructions of the portfolio shown.
+    void instructionListChanged(const std::string& portfolio) { refreshShareList(portfolio); }
     void refillStarts() override { clearInputs(); }
     void refillEnded() override {}
 
@@ -37,7 +39,6 @@ private:
                                const std::string& source) const;
     // Empties the record's fields and shows the zero summary; the quick search stays.
     void clearRecordFields();
-    void onListChanged(Vuz::MessagePtr message);
 
     Kind _Kind;
     QDateEdit* _Date = nullptr;

@@ -1,5 +1,7 @@
 #include "view/dialogs/RemoveStopLossDialog.h"
 
+#include "vuz/events/NameEvents.h"
+
 namespace Dazorez {
 
 RemoveStopLossDialog::RemoveStopLossDialog(QWidget* parent)
@@ -7,6 +9,12 @@ RemoveStopLossDialog::RemoveStopLossDialog(QWidget* parent)
 {
     setupUi(this);
     initializeOrderForm();
+    listen<EvtStopLossListChanged>(&RemoveStopLossDialog::onStopLossListChanged);
+}
+
+void RemoveStopLossDialog::onStopLossListChanged(Vuz::MessagePtr message)
+{
+    instructionListChanged(static_cast<const EvtStopLossListChanged&>(*message).getName());
 }
 
 } // namespace Dazorez

@@ -12,6 +12,9 @@ class RemoveStopLossDialog : public RemovePortfolioOrderDialog, public Ui::Remov
     Q_OBJECT
 public:
     explicit RemoveStopLossDialog(QWidget* parent = nullptr);
+
+private:
+    void onStopLossListChanged(Vuz::MessagePtr message);
 };
 
 } // namespace Dazorez

@@ -1,5 +1,7 @@
 #include "view/dialogs/RemoveTakeProfitDialog.h"
 
+#include "vuz/events/NameEvents.h"
+
 namespace Dazorez {
 
 RemoveTakeProfitDialog::RemoveTakeProfitDialog(QWidget* parent)
@@ -7,6 +9,12 @@ RemoveTakeProfitDialog::RemoveTakeProfitDialog(QWidget* parent)
 {
     setupUi(this);
     initializeOrderForm();
+    listen<EvtTakeProfitListChanged>(&RemoveTakeProfitDialog::onTakeProfitListChanged);
+}
+
+void RemoveTakeProfitDialog::onTakeProfitListChanged(Vuz::MessagePtr message)
+{
+    instructionListChanged(static_cast<const EvtTakeProfitListChanged&>(*message).getName());
 }
 
 } // namespace Dazorez

@@ -12,6 +12,9 @@ class RemoveTakeProfitDialog : public RemovePortfolioOrderDialog, public Ui::Rem
     Q_OBJECT
 public:
     explicit RemoveTakeProfitDialog(QWidget* parent = nullptr);
+
+private:
+    void onTakeProfitListChanged(Vuz::MessagePtr message);
 };
 
 } // namespace Dazorez

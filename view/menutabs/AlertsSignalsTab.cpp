@@ -10,6 +10,7 @@
 #include "view/dialogs/EditAlertDialog.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
 #include "view/menutabs/AlertsTableWidget.h"
+#include "view/menutabs/RememberedPortfolio.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -193,6 +194,8 @@ void AlertsSignalsTab::onPortfoliosListChanged(Vuz::MessagePtr)
         const DataRow& row = *portfolios->row(i);
         (row["name"].rfind("#", 0) == 0 ? own : users).emplace_back(row["name"], row["display_name"]);
     }
+    // The first fill opens on the portfolio last chosen on the portfolio page.
+    const bool first = _Portfolios.empty();
     std::map<std::string, std::string> gone = _Portfolios;
     for (const auto* list : {&own, &users}) {
         for (const auto& pair : *list) {
@@ -202,6 +205,8 @@ void AlertsSignalsTab::onPortfoliosListChanged(Vuz::MessagePtr)
     }
     for (const auto& entry : gone)
         removePortfolioItem(entry.first);
+    if (first)
+        selectRememberedPortfolio(*_Page->alertsCurrentPortfolioComboBox);
 }
 
 void AlertsSignalsTab::onAlertsListChanged(Vuz::MessagePtr message)

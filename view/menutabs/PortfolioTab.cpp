@@ -3,12 +3,14 @@
 #include "controller/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
+#include "model/QuotationData.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/AddToPortfolioDialog.h"
+#include "view/dialogs/CancelPortfolioOperationDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
@@ -21,6 +23,9 @@
 #include "view/dialogs/RemoveFromPortfolioDialog.h"
 #include "view/dialogs/RemoveStopLossDialog.h"
 #include "view/dialogs/RemoveTakeProfitDialog.h"
+#include "view/dialogs/SplitDialog.h"
+#include "view/menutabs/PortfolioHistories.h"
+#include "view/menutabs/RememberedPortfolio.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
@@ -29,10 +34,14 @@
 
 #include "ui_PortfolioPage.h"
 
+#include <QDate>
+#include <QHeaderView>
 #include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace Dazorez {
 
@@ -104,8 +113,13 @@ void fillTable(QTableWidget& table, const DataTablePtr& rows, std::initializer_l
 template <class Event>
 void PortfolioTab::onPortfolioChanged(Vuz::MessagePtr message)
 {
-    if (static_cast<const Event&>(*message).getName() == currentPortfolio())
+    if (static_cast<const Event&>(*message).getName() == currentPortfolio()) {
         refresh();
+        refreshHistories();
+        // A drawn worth chart no longer shows what the portfolio holds.
+        if (_ChartDrawn && _Page)
+            _Page->updatePortfolioChartLabel->show();
+    }
 }
 
 PortfolioTab::PortfolioTab(QWidget* parent) : QWidget(parent)
@@ -169,9 +183,25 @@ void PortfolioTab::initialize()
     _RemoveFromPortfolio = makeDialog<RemoveFromPortfolioDialog>();
     _MoveToPortfolio = makeDialog<MoveToPortfolioDialog>();
     _PortfoliosListEditor = makeDialog<EditPortfoliosListDialog>();
+    _Split = makeDialog<SplitDialog>();
+    _CancelOperation = makeDialog<CancelPortfolioOperationDialog>();
+    // The histories open newest first, by their date columns.
+    page.portfolioTransactionsTableWidget->sortByColumn(7, Qt::DescendingOrder);
+    page.portfolioOperationsTableWidget->sortByColumn(0, Qt::DescendingOrder);
+    page.cashOperationsTableWidget->sortByColumn(0, Qt::DescendingOrder);
+    for (QTableWidget* table : {page.portfolioTransactionsTableWidget, page.portfolioOperationsTableWidget,
+                                page.cashOperationsTableWidget})
+        table->horizontalHeader()->setStretchLastSection(true);
+    // The form packs the turnover and commission figures edge to edge; amounts of thousands
+    // would run into each other.
+    for (QFrame* figures : {page.frame_4, page.frame_5}) {
+        figures->layout()->setSpacing(18);
+        figures->layout()->setContentsMargins(8, 0, 8, 0);
+    }
     connectPage();
-    // The value labels hold the form's placeholders until the first portfolio is chosen.
+    // No figure keeps the form's placeholder, also before a portfolio is chosen.
     refresh();
+    refreshHistories();
 }
 
 void PortfolioTab::connectPage()
@@ -209,6 +239,24 @@ void PortfolioTab::connectPage()
     connect(page.importPortfolioPushButton, &QPushButton::clicked, this, &PortfolioTab::showImportPortfolioDialog);
     connect(page.exportPortfolioPushButton, &QPushButton::clicked, this, &PortfolioTab::showExportPortfolioDialog);
     connect(page.editPortfoliosListPushButton, &QPushButton::clicked, this, &PortfolioTab::editPortfoliosListDialog);
+    connect(page.refreshPortfolioChartPushButton, &QPushButton::clicked, this, &PortfolioTab::refreshPortfolioChart);
+    connect(page.splitPushButton, &QPushButton::clicked, this, &PortfolioTab::showSplitDialog);
+    connect(page.cancelPortfolioOperationPushButton, &QPushButton::clicked, this,
+            &PortfolioTab::showCancelPortfolioOperationDialog);
+    connectPeriodChooser(*page.portfolioTurnoverRangeYearComboBox, *page.portfolioTurnoverRangeMonthComboBox,
+                         &PortfolioTab::refreshTurnover);
+    connectPeriodChooser(*page.portfolioOperationRangeYearComboBox, *page.portfolioOperationRangeMonthComboBox,
+                         &PortfolioTab::refreshPeriodResult);
+    connect(page.transactionFilterNameLineEdit, &QLineEdit::textChanged, this, &PortfolioTab::showTransactions);
+}
+
+void PortfolioTab::connectPeriodChooser(QComboBox& years, QComboBox& months, void (PortfolioTab::*refreshFigures)())
+{
+    connect(&years, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, &years, &months, refreshFigures] {
+        refillPeriodMonths(years, months);
+        (this->*refreshFigures)();
+    });
+    connect(&months, QOverload<int>::of(&QComboBox::currentIndexChanged), this, refreshFigures);
 }
 
 std::string PortfolioTab::currentPortfolio() const
@@ -218,9 +266,15 @@ std::string PortfolioTab::currentPortfolio() const
 
 void PortfolioTab::onPortfoliosListChanged(Vuz::MessagePtr)
 {
-    if (_Page)
-        PortfolioDialogFrame::refillPortfolioCombo(*_Page->portfolioListComboBox, _PortfolioNames,
-                                                   QuotationDataServer::instance()->getPortfolios());
+    if (!_Page)
+        return;
+    // The entries the refill makes current on its way are not the user's choice; the one chosen
+    // last, in this run or the one before, is made current again.
+    _RefillingPortfolios = true;
+    PortfolioDialogFrame::refillPortfolioCombo(*_Page->portfolioListComboBox, _PortfolioNames,
+                                               QuotationDataServer::instance()->getPortfolios());
+    selectRememberedPortfolio(*_Page->portfolioListComboBox);
+    _RefillingPortfolios = false;
 }
 
 
@@ -232,9 +286,14 @@ void PortfolioTab::onQuotationsChanged(Vuz::MessagePtr)
 void PortfolioTab::portfolioChosen()
 {
     const std::string portfolio = currentPortfolio();
+    if (!_RefillingPortfolios)
+        rememberPortfolio(portfolio);
     if (!portfolio.empty())
         _Page->turnOnCashSupportCheckBox->setChecked(QuotationDataServer::instance()->getPortfolioUseCash(portfolio));
     refresh();
+    refreshHistories();
+    if (_ChartDrawn)
+        _Page->updatePortfolioChartLabel->show();
 }
 
 void PortfolioTab::refresh()
@@ -254,6 +313,147 @@ void PortfolioTab::refresh()
               {"name", "ticker", "activation_limit", "amount", "commission", "date", "notes"});
     fillTable(*_Page->stopLossTableWidget, server.getStopLossTable(portfolio),
               {"name", "ticker", "activation_limit", "amount", "commission", "date", "notes"});
+}
+
+void PortfolioTab::refreshHistories()
+{
+    if (!_Page)
+        return;
+    const std::string portfolio = currentPortfolio();
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    const auto empty = std::make_shared<DataTable>();
+    _Transactions = portfolio.empty() ? empty : server.getPortfolioTransactions(portfolio, false);
+    const DataTablePtr splits = portfolio.empty() ? empty : server.getSplitOperations(portfolio);
+    const DataTablePtr cash = portfolio.empty() ? empty : server.getCashOperations(portfolio);
+    showTransactions();
+    PortfolioHistories::fill(*_Page->portfolioOperationsTableWidget,
+                             PortfolioHistories::operationRows(*_Transactions, *splits, *cash));
+    PortfolioHistories::fill(*_Page->cashOperationsTableWidget, PortfolioHistories::cashRows(*cash));
+    refillPeriodYears(*_Page->portfolioTurnoverRangeYearComboBox, *_Page->portfolioTurnoverRangeMonthComboBox);
+    refillPeriodYears(*_Page->portfolioOperationRangeYearComboBox, *_Page->portfolioOperationRangeMonthComboBox);
+    refreshTurnover();
+    refreshPeriodResult();
+}
+
+void PortfolioTab::showTransactions()
+{
+    if (!_Page || !_Transactions)
+        return;
+    // The filter matches the name or the ticker, in any case.
+    const QString filter = _Page->transactionFilterNameLineEdit->text().trimmed();
+    DataTable shown;
+    double profit = 0.0, turnover = 0.0, commission = 0.0;
+    QuotationDataServer& server = *QuotationDataServer::instance();
+    for (int i = 0; i < _Transactions->size(); ++i) {
+        const DataRow& row = *_Transactions->row(i);
+        if (!filter.isEmpty() && !QString::fromStdString(row["name"]).contains(filter, Qt::CaseInsensitive)
+            && !QString::fromStdString(row["ticker"]).contains(filter, Qt::CaseInsensitive))
+            continue;
+        *shown.addRow() = row;
+        turnover += std::abs(std::atof(row["worth"].c_str()));
+        commission += std::atof(row["commission"].c_str());
+        if (std::atoll(row["amount"].c_str()) < 0)
+            profit += server.getSellOperationResult(row["id"]);
+    }
+    PortfolioHistories::fill(*_Page->portfolioTransactionsTableWidget, PortfolioHistories::transactionRows(shown));
+    _Page->transactionProfitLabel->setText(money(profit));
+    _Page->transactionTurnoverLabel->setText(money(turnover));
+    _Page->transactionCommissionLabel->setText(money(commission));
+}
+
+void PortfolioTab::refillPeriodYears(QComboBox& years, QComboBox& months)
+{
+    const int chosen = years.currentData().toInt();
+    std::vector<int> offered = PortfolioHistories::operationYears(*QuotationDataServer::instance(), currentPortfolio());
+    // A portfolio without operations offers this year, with nothing in it.
+    if (offered.empty())
+        offered.push_back(PortfolioDialogFrame::today().year());
+    {
+        const QSignalBlocker blocker(years);
+        years.clear();
+        for (int year : offered)
+            years.addItem(QString::number(year), year);
+        const int index = years.findData(chosen);
+        years.setCurrentIndex(index >= 0 ? index : 0);
+    }
+    refillPeriodMonths(years, months);
+}
+
+void PortfolioTab::refillPeriodMonths(const QComboBox& years, QComboBox& months)
+{
+    const int chosen = months.currentData().toInt();
+    const QSignalBlocker blocker(months);
+    months.clear();
+    months.addItem(QString::fromUtf8("Cały rok"), 0);
+    for (int month : PortfolioHistories::operationMonths(*QuotationDataServer::instance(), currentPortfolio(),
+                                                         years.currentData().toInt()))
+        months.addItem(PortfolioHistories::monthName(month), month);
+    const int index = months.findData(chosen);
+    months.setCurrentIndex(index >= 0 ? index : 0);
+}
+
+std::pair<std::string, std::string> PortfolioTab::chosenPeriod(const QComboBox& years, const QComboBox& months)
+{
+    const int year = years.currentData().toInt();
+    // Before the first refill: the whole history.
+    if (year <= 0)
+        return {"1900-01-01", "9999-12-31"};
+    const int month = months.currentData().toInt();
+    const QDate from(year, month > 0 ? month : 1, 1);
+    const QDate to = month > 0 ? from.addMonths(1).addDays(-1) : QDate(year, 12, 31);
+    return {from.toString("yyyy-MM-dd").toStdString(), to.toString("yyyy-MM-dd").toStdString()};
+}
+
+void PortfolioTab::refreshPeriodResult()
+{
+    if (!_Page)
+        return;
+    const std::string portfolio = currentPortfolio();
+    const auto period =
+        chosenPeriod(*_Page->portfolioOperationRangeYearComboBox, *_Page->portfolioOperationRangeMonthComboBox);
+    _Page->operationsProfitLabel->setText(
+        money(portfolio.empty() ? 0.0
+                                : QuotationDataServer::instance()->computeResultBetween(portfolio, period.first,
+                                                                                        period.second)));
+}
+
+void PortfolioTab::refreshTurnover()
+{
+    if (!_Page)
+        return;
+    Ui::PortfolioPage& page = *_Page;
+    const auto period = chosenPeriod(*page.portfolioTurnoverRangeYearComboBox, *page.portfolioTurnoverRangeMonthComboBox);
+    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty("tax").c_str()) / 100.0;
+    const PortfolioHistories::PeriodFigures figures = PortfolioHistories::periodFigures(
+        *QuotationDataServer::instance(), currentPortfolio(), period.first, period.second, taxRate);
+    const double commissions = figures.buyCommission + figures.sellCommission;
+    page.totalTurnoverForRangeLabel->setText(money(figures.buyTurnover + figures.sellTurnover));
+    page.buyTurnoverForRangeLabel->setText(money(figures.buyTurnover));
+    page.sellTurnoverForRangeLabel->setText(money(figures.sellTurnover));
+    page.totalCommissionForRangeLabel->setText(money(commissions));
+    page.buyCommissionForRangeLabel->setText(money(figures.buyCommission));
+    page.sellCommissionForRangeLabel->setText(money(figures.sellCommission));
+    // The commissions as a share of what the period earned; without a profit there is no share.
+    QString share = QStringLiteral("-");
+    if (commissions == 0.0)
+        share = QStringLiteral("0.00%");
+    else if (figures.result > 0.0)
+        share = QString::number(commissions / figures.result * 100.0, 'f', 2) + '%';
+    page.percentOfProfitCommissionForRangeLabel->setText(share + " (" + money(figures.result) + ")");
+    page.totalTaxForRangeLabel->setText(money(figures.tax));
+}
+
+void PortfolioTab::refreshPortfolioChart()
+{
+    if (!_Page)
+        return;
+    const DataTablePtr bars = PortfolioHistories::worthBars(*QuotationDataServer::instance(), currentPortfolio(),
+                                                            _Page->turnOnCashSupportCheckBox->isChecked());
+    Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    chart.setPortfolioValueData(std::make_shared<QuotationData>(bars, "Portfel", "", ""), false);
+    chart.setXAxisRange(checkedRangeInBars(), true);
+    _ChartDrawn = true;
+    _Page->updatePortfolioChartLabel->hide();
 }
 
 void PortfolioTab::recomputeCash()
@@ -299,8 +499,7 @@ void PortfolioTab::refreshSummary(const DataTablePtr& positions)
     page.portfolioTotalProfitLabel->setText(money(realised + beforeTax));
     page.expectedRoeLabel->setText(percentOfBought(beforeTax) + " / " + percentOfBought(afterTax));
     page.roeLabel->setText(percentOfBought(realised + beforeTax) + " / " + percentOfBought(taxed(realised) + afterTax));
-    // No year or month is offered for the period yet, so the period is the whole history.
-    page.operationsProfitLabel->setText(money(realised));
+    refreshPeriodResult();
     const bool cash = page.turnOnCashSupportCheckBox->isChecked();
     page.freeCashLabel->setText(cash ? money(_CashBalance) : QString("-"));
     page.minusCashErrorLabel->setVisible(cash && _CashBalance < 0.0f);
@@ -430,6 +629,24 @@ void PortfolioTab::showConvertAllotmentCertDialog()
 {
     _ConvertAllotmentCert->selectPortfolio(currentPortfolio());
     openModal(*_ConvertAllotmentCert);
+    userActed();
+}
+
+void PortfolioTab::showSplitDialog()
+{
+    _Split->selectPortfolio(currentPortfolio());
+    _Split->clearInputs();
+    if (openModal(*_Split) == QDialog::Accepted && _Page)
+        _Page->updatePortfolioChartLabel->setVisible(true);
+    userActed();
+}
+
+void PortfolioTab::showCancelPortfolioOperationDialog()
+{
+    _CancelOperation->selectPortfolio(currentPortfolio());
+    openModal(*_CancelOperation);
+    if (_CancelOperation->cancelledAny() && _Page)
+        _Page->updatePortfolioChartLabel->setVisible(true);
     userActed();
 }
 

@@ -11,6 +11,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+
+class QComboBox;
 
 namespace Ui {
 class PortfolioPage;
@@ -21,6 +24,7 @@ namespace Dazorez {
 class AddStopLossDialog;
 class AddTakeProfitDialog;
 class AddToPortfolioDialog;
+class CancelPortfolioOperationDialog;
 class CashOperationDialog;
 class ConvertAllotmentCertDialog;
 class ConvertRightIssueDialog;
@@ -32,6 +36,7 @@ class PortfolioTradeDialog;
 class RemoveFromPortfolioDialog;
 class RemoveStopLossDialog;
 class RemoveTakeProfitDialog;
+class SplitDialog;
 
 // The portfolio page: the chosen portfolio's positions, results and instructions, and the
 // dialogs that change it. The page's widgets are built by its form; the tab takes them over in
@@ -65,6 +70,8 @@ public:
     DividendOperationDialog* dividendOperationDialog() const { return _DividendOperation.get(); }
     ConvertRightIssueDialog* convertRightIssueDialog() const { return _ConvertRightIssue.get(); }
     ConvertAllotmentCertDialog* convertAllotmentCertDialog() const { return _ConvertAllotmentCert.get(); }
+    SplitDialog* splitDialog() const { return _Split.get(); }
+    CancelPortfolioOperationDialog* cancelPortfolioOperationDialog() const { return _CancelOperation.get(); }
 
     // The cash balances kept for the current portfolio (net and gross dividends).
     float cashBalance() const { return _CashBalance; }
@@ -91,6 +98,8 @@ public slots:
     void showDividendDialog();
     void showConvertRightIssueDialog();
     void showConvertAllotmentCertDialog();
+    void showSplitDialog();
+    void showCancelPortfolioOperationDialog();
 
     void showExportPortfolioDialog();
     void showImportPortfolioDialog();
@@ -109,6 +118,13 @@ public slots:
 
     // Reads the current portfolio's positions, results and instructions again.
     void refresh();
+    // Reads the current portfolio's transactions, operations and cash operations again, with the
+    // periods they fall in.
+    void refreshHistories();
+    // The turnover, commissions and tax of the period chosen on the turnover page.
+    void refreshTurnover();
+    // Draws the current portfolio's worth session by session on the chart page.
+    void refreshPortfolioChart();
 
 private:
     template <class Event>
@@ -129,11 +145,22 @@ private:
     void showCashHistory(bool shown);
     void refreshSummary(const DataTablePtr& positions);
     void changeRange(int bars);
+    // A year and month chooser of the page: the periods the portfolio has operations in, the
+    // chosen one kept where it still is; the chosen period's first and last day.
+    void connectPeriodChooser(QComboBox& years, QComboBox& months, void (PortfolioTab::*refreshFigures)());
+    void refillPeriodYears(QComboBox& years, QComboBox& months);
+    void refillPeriodMonths(const QComboBox& years, QComboBox& months);
+    static std::pair<std::string, std::string> chosenPeriod(const QComboBox& years, const QComboBox& months);
+    // The realised result of the period chosen on the results page.
+    void refreshPeriodResult();
+    void showTransactions();
 
     Ui::PortfolioPage* _Page = nullptr;
     // Quotation events come in bursts (every kind, every single share); one refresh serves them all.
     QTimer _QuotationRefresh;
     std::map<std::string, std::string> _PortfolioNames;
+    bool _RefillingPortfolios = false;
+    bool _ChartDrawn = false;
     float _CashBalance = 0.0f;
     float _GrossCashBalance = 0.0f;
 
@@ -149,6 +176,10 @@ private:
     std::shared_ptr<DividendOperationDialog> _DividendOperation;
     std::shared_ptr<ConvertRightIssueDialog> _ConvertRightIssue;
     std::shared_ptr<ConvertAllotmentCertDialog> _ConvertAllotmentCert;
+    std::shared_ptr<SplitDialog> _Split;
+    std::shared_ptr<CancelPortfolioOperationDialog> _CancelOperation;
+    // The current portfolio's transactions, as the history page filters them.
+    DataTablePtr _Transactions;
 };
 
 } // namespace Dazorez

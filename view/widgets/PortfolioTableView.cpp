@@ -4,12 +4,11 @@
 #include "model/DataRow.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/widgets/LazyFileIcon.h"
+#include "view/widgets/NumberTableItem.h"
 
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
-
-#include <cmath>
 
 namespace Dazorez {
 
@@ -39,24 +38,6 @@ const Column Columns[] = {
     {"invest_time", "Czas inwestycji", Format::Units},
 };
 
-// Numbers sort by value, not by their text.
-class NumberItem : public QTableWidgetItem
-{
-public:
-    NumberItem(const QString& text, double value) : QTableWidgetItem(text) { setData(Qt::UserRole, value); }
-    bool operator<(const QTableWidgetItem& other) const override
-    {
-        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
-    }
-};
-
-// To the grosz, halves up: a stored 0.475 is shown 0.48, not as its binary neighbour 0.4749...
-QString twoDecimals(double value)
-{
-    const double nudge = value >= 0 ? 1e-9 : -1e-9;
-    return QString::number(std::round(value * 100.0 + nudge) / 100.0, 'f', 2);
-}
-
 QTableWidgetItem* makeItem(const std::string& value, Format format)
 {
     const QString text = QString::fromStdString(value);
@@ -65,14 +46,14 @@ QTableWidgetItem* makeItem(const std::string& value, Format format)
     bool ok = false;
     const double number = text.toDouble(&ok);
     if (!ok)
-        return new NumberItem(text, 0.0);
+        return new NumberTableItem(text, 0.0);
     switch (format) {
     case Format::Money:
-        return new NumberItem(twoDecimals(number), number);
+        return new NumberTableItem(twoDecimals(number), number);
     case Format::Percent:
-        return new NumberItem(twoDecimals(number) + "%", number);
+        return new NumberTableItem(twoDecimals(number) + "%", number);
     default:
-        return new NumberItem(QString::number(static_cast<long long>(number)), number);
+        return new NumberTableItem(QString::number(static_cast<long long>(number)), number);
     }
 }
 
@@ -134,6 +115,8 @@ void PortfolioTableView::setPositions(const DataTablePtr& positions)
         }
     }
     setSortingEnabled(sorting);
+    // Wide enough for the headers and the figures.
+    resizeColumnsToContents();
 }
 
 std::string PortfolioTableView::nameAt(int row) const

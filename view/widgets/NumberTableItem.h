@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QTableWidgetItem>
+
+namespace Dazorez {
+
+// A table cell that shows a number as text and sorts by the number, not by its text.
+class NumberTableItem : public QTableWidgetItem
+{
+public:
+    NumberTableItem(const QString& text, double value);
+    bool operator<(const QTableWidgetItem& other) const override;
+};
+
+// To the grosz, halves up: a stored 0.475 is shown 0.48, not as its binary neighbour 0.4749...
+QString twoDecimals(double value);
+
+} // namespace Dazorez
