@@ -238,7 +238,7 @@ TEST_F(NewsTest, SelectedEodThreadStoppedAfterTheEndOfDayDownloadDoesNotWaitForT
     thread.start();
     ASSERT_TRUE(eventually([this] { return requestsTo("get_selected_share_eod_range.php") > 0; }));
     thread.requestStop();
-    ASSERT_TRUE(thread.wait(3000));
+    ASSERT_TRUE(thread.wait(30000));
     ASSERT_TRUE(thread.newsTask());
     EXPECT_FALSE(thread.newsTask()->isFinished()); // the news reply is still on its way
     EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);

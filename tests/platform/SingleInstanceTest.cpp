@@ -51,8 +51,9 @@ TEST(SingleInstance, AskingWhenNoCopyListensFailsAtOnce)
 {
     TempDir dir;
     SingleInstance lonely(QString::fromStdString(dir.path()));
+    // Given an hour to connect, it must not wait it out: with no server there is nothing to wait for.
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(lonely.askRunningCopyToShowWindows());
-    EXPECT_LT(elapsed.elapsed(), 1000);
+    EXPECT_FALSE(lonely.askRunningCopyToShowWindows(3600 * 1000));
+    EXPECT_LT(elapsed.elapsed(), 30000);
 }

@@ -53,9 +53,12 @@ TEST(ThreadStopTest, AThreadThatHonoursTheRequestIsJoinedAndDeletedOnlyWhenAsked
         QElapsedTimer clock;
         clock.start();
 
-        EXPECT_TRUE(stopThreadWithin(thread, 5000, late));
+        const unsigned waits = threadStopWaits();
+        EXPECT_TRUE(stopThreadWithin(thread, 3600 * 1000UL, late));
 
-        EXPECT_LT(clock.elapsed(), 4000) << "joined on its end, not after the whole wait";
+        EXPECT_EQ(waits + 1, threadStopWaits());
+        // Joined on its end, not after the whole hour's wait, which would hang here.
+        EXPECT_LT(clock.elapsed(), 60000);
         if (late == LateThread::StaysWithCaller) {
             ASSERT_TRUE(watched);
             EXPECT_TRUE(thread->isFinished());
@@ -97,7 +100,9 @@ TEST(ThreadStopTest, AThreadStillRunningAfterTheWaitIsNeverTerminated)
 
 TEST(ThreadStopTest, NoThreadOrOneNeverStartedCountsAsEnded)
 {
+    const unsigned waits = threadStopWaits();
     EXPECT_TRUE(stopThreadWithin(nullptr, 10, LateThread::DeletedWhenEnded));
+    EXPECT_EQ(waits, threadStopWaits()) << "no thread, no wait";
     auto* idle = new LoopingThread(false);
     QPointer<QThread> watched(idle);
     EXPECT_TRUE(stopThreadWithin(idle, 10, LateThread::DeletedWhenEnded));

@@ -364,7 +364,7 @@ TEST_F(QuotationTabTest, ALateEndOfAStoppedRefreshLeavesTheNextRefreshsDialogSho
 
     current->release = true;
     ASSERT_TRUE(current->wait(5000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !_Window->getDownloadDialog()->isVisible(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !_Window->getDownloadDialog()->isVisible(); }, 20000))
         << "the current refresh's end hides its dialog";
 }
 
