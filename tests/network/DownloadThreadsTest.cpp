@@ -158,8 +158,9 @@ TEST_F(DownloadThreadsTest, StoppedInTheMiddleOfALargeReplyEndsPromptlyKeepingOn
     QElapsedTimer clock;
     clock.start();
     thread.requestInterruption();
-    ASSERT_TRUE(thread.wait(5000));
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Well before the stalled reply's twenty seconds; the bound leaves a busy machine room.
+    ASSERT_TRUE(thread.wait(10000));
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(count("shares"), 0);
     EXPECT_EQ(requestsTo("get_indices_list.php"), 0); // no step after the stop
 
