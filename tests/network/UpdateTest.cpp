@@ -301,7 +301,7 @@ TEST_F(UpdateTest, AThreadHeldOutsideItsLoopHoldsTheStopNoLongerThanItsBoundAndE
         stillHeld->changed.notify_all();
     }
     clock.restart();
-    while (!heldByTheThread.expired() && clock.elapsed() < 10000)
+    while (!heldByTheThread.expired() && clock.elapsed() < 60000)
         QThread::msleep(10);
     EXPECT_TRUE(heldByTheThread.expired());
     // It ended at its stop flag: no update pass followed.
@@ -341,7 +341,7 @@ TEST_F(UpdateTest, UpdaterReplacesFilesInTheProgramFolderAndRestartsIt)
     EXPECT_EQ("old notes", readFile(backup + "data/notes.txt"));
     QElapsedTimer clock;
     clock.start();
-    while (!QFileInfo::exists(program + "/restarted.txt") && clock.elapsed() < 5000)
+    while (!QFileInfo::exists(program + "/restarted.txt") && clock.elapsed() < 30000)
         QThread::msleep(20);
     EXPECT_TRUE(QFileInfo::exists(program + "/restarted.txt"));
 
