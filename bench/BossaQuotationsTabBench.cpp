@@ -69,23 +69,34 @@ void makeSnapshots()
     }
 }
 
+// The page over a database of its own whose list holds the benchmark's securities.
+struct ListedPage
+{
+    ListedPage()
+    {
+        database->setPragmas();
+        database->createSchema();
+        std::vector<std::shared_ptr<Stock>> stocks;
+        for (int i = 0; i < Securities; ++i)
+            stocks.push_back(std::make_shared<Stock>("", nameOf(i), "W" + std::to_string(i), "shrs"));
+        database->setBossaUpdateStocksList(stocks);
+        Vuz::Engine::instance()->processMessages();
+        tab.setDatabase(database);
+        tab.resize(1280, 700);
+        tab.reloadStocksList();
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<QuotationDataServer> database = std::make_shared<QuotationDataServer>(
+        folder.path().toStdString() + "/database.dat", QuotationDataServer::Lifetime::Scoped);
+    BossaQuotationsTab tab;
+};
+
 void BM_QuotationsTab(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    auto database = std::make_shared<QuotationDataServer>(folder.path().toStdString() + "/database.dat",
-                                                          QuotationDataServer::Lifetime::Scoped);
-    database->setPragmas();
-    database->createSchema();
-    std::vector<std::shared_ptr<Stock>> stocks;
-    for (int i = 0; i < Securities; ++i)
-        stocks.push_back(std::make_shared<Stock>("", nameOf(i), "W" + std::to_string(i), "shrs"));
-    database->setBossaUpdateStocksList(stocks);
-    Vuz::Engine::instance()->processMessages();
     DrivenMonotonicClockScope clock;
-    BossaQuotationsTab tab;
-    tab.setDatabase(database);
-    tab.resize(1280, 700);
-    tab.reloadStocksList();
+    ListedPage page;
+    BossaQuotationsTab& tab = page.tab;
     for (auto _ : state) {
         for (int batch = 0; batch < Snapshots / Securities; ++batch) {
             for (int i = 0; i < Securities; ++i)
@@ -143,21 +154,8 @@ void runEventLoopFor(int milliseconds)
 
 void BM_IdlePage(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    auto database = std::make_shared<QuotationDataServer>(folder.path().toStdString() + "/database.dat",
-                                                          QuotationDataServer::Lifetime::Scoped);
-    database->setPragmas();
-    database->createSchema();
-    std::vector<std::shared_ptr<Stock>> stocks;
-    for (int i = 0; i < Securities; ++i)
-        stocks.push_back(std::make_shared<Stock>("", nameOf(i), "W" + std::to_string(i), "shrs"));
-    database->setBossaUpdateStocksList(stocks);
-    Vuz::Engine::instance()->processMessages();
-    BossaQuotationsTab tab;
-    tab.setDatabase(database);
-    tab.resize(1280, 700);
-    tab.reloadStocksList();
-    tab.show();
+    ListedPage page;
+    page.tab.show();
     // Shown and laid out before the measuring starts.
     runEventLoopFor(200);
     for (auto _ : state)
