@@ -310,7 +310,7 @@ TEST_F(NetworkThreadTest, AThreadHeldByAQuestionHoldsTheStopNoLongerThanItsBound
     // No longer than its bound: the stop gave up while the question still held the thread, and a
     // stop that waited for the thread would hang here.
     EXPECT_LT(stopping, 60000);
-    EXPECT_TRUE(question->asker) << "the thread was still held when the stop returned";
+    EXPECT_FALSE(question->asker.isNull()) << "the thread was still held when the stop returned";
     EXPECT_FALSE(thread->isRunning());
     const std::vector<std::string> lines = _Log->lines();
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "Terminating networkThread error"));
