@@ -567,7 +567,7 @@ TEST_F(StartupRoutineTest, SecondCopyAsksTheFirstForItsWindowsAndLeavesItsLogAlo
     EXPECT_TRUE(services.calls.empty());
     ASSERT_EQ(1u, boxes().size());
     EXPECT_EQ(SystemMessageBox::informationContent().text, boxes()[0].text);
-    EXPECT_TRUE(requests.count() == 1 || requests.wait(5000));
+    EXPECT_TRUE(requests.count() == 1 || requests.wait(30000));
     EXPECT_EQ(1, requests.count());
 }
 

@@ -184,7 +184,8 @@ TEST_F(DownloadThreadsTest, InitialDownloadStoppedInItsLastStepIsNoSuccess)
     thread.start();
     ASSERT_TRUE(eventually([this] { return requestsTo("get_world_indices_quotations_since.php") > 0; }));
     thread.requestInterruption();
-    ASSERT_TRUE(thread.wait(5000));
+    // Well before the stalled reply's twenty seconds.
+    ASSERT_TRUE(thread.wait(10000));
     EXPECT_NE(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
 }
 

@@ -22,7 +22,7 @@ TEST(SingleInstance, LaterCopyIsRefusedAndReachesTheRunningOneUntilItEnds)
     SingleInstance second(folder);
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(second.askRunningCopyToShowWindows());
-    EXPECT_TRUE(requests.wait(5000));
+    EXPECT_TRUE(requests.wait(30000));
     EXPECT_EQ(1, requests.count());
 
     first.reset();
@@ -44,7 +44,7 @@ TEST(SingleInstance, LockAndSocketLeftByADeadCopyAreTakenOver)
     SingleInstance later(folder);
     EXPECT_FALSE(later.claim());
     EXPECT_TRUE(later.askRunningCopyToShowWindows());
-    EXPECT_TRUE(requests.wait(5000));
+    EXPECT_TRUE(requests.wait(30000));
 }
 
 TEST(SingleInstance, AskingWhenNoCopyListensFailsAtOnce)

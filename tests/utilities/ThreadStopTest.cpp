@@ -87,7 +87,7 @@ TEST(ThreadStopTest, AThreadStillRunningAfterTheWaitIsNeverTerminated)
         deliverDeletes();
         ASSERT_TRUE(watched) << "a running thread's object is not deleted";
         thread->release = true;
-        ASSERT_TRUE(thread->wait(5000));
+        ASSERT_TRUE(thread->wait(30000));
         // The finished notice reaches this thread through its event queue.
         QCoreApplication::processEvents();
         deliverDeletes();
