@@ -2,6 +2,13 @@
 // batches of one second (100 snapshots each) as the page's display timer applies them, with the
 // highlights ending as the seconds pass. The baseline writes the same texts into a bare
 // QTableWidget of the same rows, with updates off. The page should stay within 3 times the baseline.
+//
+// The idle page: the page over the same 100 securities, shown, with nothing arriving, while the
+// event loop runs for a few seconds. The baseline is a bare one-second timer whose slot does
+// nothing, run by the same event loop for as long. The page's only running timer is its one-second
+// display timer, and an idle tick writes, measures and repaints nothing, so the page should cost
+// within twice the bare timer's processor time; a page that looked at its hundred rows every
+// second would cost several times as much.
 
 #include "bench/support/BenchSupport.h"
 
@@ -14,9 +21,11 @@
 #include "vuz/Engine.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLocale>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -60,23 +69,34 @@ void makeSnapshots()
     }
 }
 
+// The page over a database of its own whose list holds the benchmark's securities.
+struct ListedPage
+{
+    ListedPage()
+    {
+        database->setPragmas();
+        database->createSchema();
+        std::vector<std::shared_ptr<Stock>> stocks;
+        for (int i = 0; i < Securities; ++i)
+            stocks.push_back(std::make_shared<Stock>("", nameOf(i), "W" + std::to_string(i), "shrs"));
+        database->setBossaUpdateStocksList(stocks);
+        Vuz::Engine::instance()->processMessages();
+        tab.setDatabase(database);
+        tab.resize(1280, 700);
+        tab.reloadStocksList();
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<QuotationDataServer> database = std::make_shared<QuotationDataServer>(
+        folder.path().toStdString() + "/database.dat", QuotationDataServer::Lifetime::Scoped);
+    BossaQuotationsTab tab;
+};
+
 void BM_QuotationsTab(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    auto database = std::make_shared<QuotationDataServer>(folder.path().toStdString() + "/database.dat",
-                                                          QuotationDataServer::Lifetime::Scoped);
-    database->setPragmas();
-    database->createSchema();
-    std::vector<std::shared_ptr<Stock>> stocks;
-    for (int i = 0; i < Securities; ++i)
-        stocks.push_back(std::make_shared<Stock>("", nameOf(i), "W" + std::to_string(i), "shrs"));
-    database->setBossaUpdateStocksList(stocks);
-    Vuz::Engine::instance()->processMessages();
     DrivenMonotonicClockScope clock;
-    BossaQuotationsTab tab;
-    tab.setDatabase(database);
-    tab.resize(1280, 700);
-    tab.reloadStocksList();
+    ListedPage page;
+    BossaQuotationsTab& tab = page.tab;
     for (auto _ : state) {
         for (int batch = 0; batch < Snapshots / Securities; ++batch) {
             for (int i = 0; i < Securities; ++i)
@@ -122,8 +142,40 @@ void BM_BareTable(benchmark::State& state)
     }
 }
 
+// How long each idle run lets the event loop run: three ticks of the display timer.
+constexpr int IdleMs = 3000;
+
+void runEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BM_IdlePage(benchmark::State& state)
+{
+    ListedPage page;
+    page.tab.show();
+    // Shown and laid out before the measuring starts.
+    runEventLoopFor(200);
+    for (auto _ : state)
+        runEventLoopFor(IdleMs);
+}
+
+void BM_IdleBareTimer(benchmark::State& state)
+{
+    QTimer display;
+    QObject::connect(&display, &QTimer::timeout, [] {});
+    display.start(1000);
+    runEventLoopFor(200);
+    for (auto _ : state)
+        runEventLoopFor(IdleMs);
+}
+
 BENCHMARK(BM_QuotationsTab)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BareTable)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_IdlePage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_IdleBareTimer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 } // namespace
 
@@ -141,6 +193,10 @@ int main(int argc, char** argv)
                 Snapshots, Securities, reporter.describe("BM_QuotationsTab").c_str(), reporter.describe("BM_BareTable").c_str());
     if (bare > 0)
         DzBench::verdictLine("quotations page / bare table", tab / bare, 3.0, "x");
+    char heading[96];
+    std::snprintf(heading, sizeof heading, "processor time of the GUI thread, %.1f s of idle event loop", IdleMs / 1000.0);
+    DzBench::ratioSummary(reporter, heading, {{"idle page", "BM_IdlePage"}, {"bare one-second timer", "BM_IdleBareTimer"}},
+                          "idle page / bare timer", 2.0);
     snapshots.clear();
     return 0;
 }

@@ -4,13 +4,27 @@
 
 #include <QThread>
 
+#include <atomic>
+
 namespace Dazorez {
+
+namespace {
+
+std::atomic<unsigned> waits{0};
+
+} // namespace
+
+unsigned threadStopWaits()
+{
+    return waits.load();
+}
 
 bool stopThreadWithin(QThread* thread, unsigned long waitMs, LateThread late, const std::string& lateNote)
 {
     if (!thread)
         return true;
     thread->requestInterruption();
+    ++waits;
     const bool ended = thread->wait(waitMs);
     if (late == LateThread::StaysWithCaller)
         return ended;

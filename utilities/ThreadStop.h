@@ -18,4 +18,8 @@ enum class LateThread {
 // lateNote (when not empty) written to the log.
 bool stopThreadWithin(QThread* thread, unsigned long waitMs, LateThread late, const std::string& lateNote = {});
 
+// How many times stopThreadWithin has waited for a thread in this process: a stop that finds no
+// thread to stop waits for nothing and leaves it as it was.
+unsigned threadStopWaits();
+
 } // namespace Dazorez

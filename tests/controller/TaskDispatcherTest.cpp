@@ -202,9 +202,10 @@ TEST(TaskTest, WaitReturnsAtOnceForAFinishedTaskAndGivesUpOnOneNeverRun)
     std::mutex mutex;
     auto done = std::make_shared<Recorder>("done", ran, mutex);
     done->run();
-    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(done->isFinished());
+    // No time at all to wait, and none needed.
+    EXPECT_TRUE(done->waitUntilFinished(std::chrono::milliseconds(0)));
     done->waitUntilFinished();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(5));
 
     auto never = std::make_shared<Recorder>("never", ran, mutex);
     EXPECT_FALSE(never->waitUntilFinished(std::chrono::milliseconds(20)));

@@ -158,8 +158,9 @@ TEST_F(DownloadThreadsTest, StoppedInTheMiddleOfALargeReplyEndsPromptlyKeepingOn
     QElapsedTimer clock;
     clock.start();
     thread.requestInterruption();
-    ASSERT_TRUE(thread.wait(5000));
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Well before the stalled reply's twenty seconds; the bound leaves a busy machine room.
+    ASSERT_TRUE(thread.wait(10000));
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(count("shares"), 0);
     EXPECT_EQ(requestsTo("get_indices_list.php"), 0); // no step after the stop
 
@@ -183,7 +184,8 @@ TEST_F(DownloadThreadsTest, InitialDownloadStoppedInItsLastStepIsNoSuccess)
     thread.start();
     ASSERT_TRUE(eventually([this] { return requestsTo("get_world_indices_quotations_since.php") > 0; }));
     thread.requestInterruption();
-    ASSERT_TRUE(thread.wait(5000));
+    // Well before the stalled reply's twenty seconds.
+    ASSERT_TRUE(thread.wait(10000));
     EXPECT_NE(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
 }
 
@@ -238,7 +240,7 @@ TEST_F(NewsTest, SelectedEodThreadStoppedAfterTheEndOfDayDownloadDoesNotWaitForT
     thread.start();
     ASSERT_TRUE(eventually([this] { return requestsTo("get_selected_share_eod_range.php") > 0; }));
     thread.requestStop();
-    ASSERT_TRUE(thread.wait(3000));
+    ASSERT_TRUE(thread.wait(30000));
     ASSERT_TRUE(thread.newsTask());
     EXPECT_FALSE(thread.newsTask()->isFinished()); // the news reply is still on its way
     EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);

@@ -199,16 +199,20 @@ TEST_F(TestServiceTest, FailureSwitchesBreakTheReplyAsAsked)
         EXPECT_EQ(next.announcedItems, next.itemsRead);
     }
 
-    // A switch without a count holds for other paths too when set on "*", until cleared.
-    ASSERT_TRUE(service.setFailure(QStringLiteral("*"), TestService::Slow, -1, 400));
+    // The slow switch answers whole, late.
+    ASSERT_TRUE(service.setFailure(QStringLiteral("*"), TestService::Slow, 1, 400));
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(get("/dazorez/service/api/get_indices_list.php").reply.startsWith("HTTP/1.0 200"));
     EXPECT_GE(timer.elapsed(), 350);
+    // A switch without a count holds for other paths too when set on "*", until cleared.
+    ASSERT_TRUE(service.setFailure(QStringLiteral("*"), TestService::ErrorPage));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(get("/dazorez/service/api/get_indices_list.php").reply.startsWith("HTTP/1.0 503")) << round;
+        EXPECT_TRUE(get(SharesList).reply.startsWith("HTTP/1.0 503")) << round;
+    }
     ASSERT_TRUE(service.clearFailures());
-    timer.restart();
     EXPECT_TRUE(get("/dazorez/service/api/get_indices_list.php").reply.startsWith("HTTP/1.0 200"));
-    EXPECT_LT(timer.elapsed(), 350);
 }
 
 TEST_F(TestServiceTest, GroupedEndOfDayReplyAnnouncesItsBlocksAndRows)

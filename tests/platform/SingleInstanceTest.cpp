@@ -22,7 +22,7 @@ TEST(SingleInstance, LaterCopyIsRefusedAndReachesTheRunningOneUntilItEnds)
     SingleInstance second(folder);
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(second.askRunningCopyToShowWindows());
-    EXPECT_TRUE(requests.wait(5000));
+    EXPECT_TRUE(requests.wait(30000));
     EXPECT_EQ(1, requests.count());
 
     first.reset();
@@ -44,15 +44,16 @@ TEST(SingleInstance, LockAndSocketLeftByADeadCopyAreTakenOver)
     SingleInstance later(folder);
     EXPECT_FALSE(later.claim());
     EXPECT_TRUE(later.askRunningCopyToShowWindows());
-    EXPECT_TRUE(requests.wait(5000));
+    EXPECT_TRUE(requests.wait(30000));
 }
 
 TEST(SingleInstance, AskingWhenNoCopyListensFailsAtOnce)
 {
     TempDir dir;
     SingleInstance lonely(QString::fromStdString(dir.path()));
+    // Given an hour to connect, it must not wait it out: with no server there is nothing to wait for.
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(lonely.askRunningCopyToShowWindows());
-    EXPECT_LT(elapsed.elapsed(), 1000);
+    EXPECT_FALSE(lonely.askRunningCopyToShowWindows(3600 * 1000));
+    EXPECT_LT(elapsed.elapsed(), 30000);
 }

@@ -2,9 +2,8 @@
 
 namespace Dazorez::Testing {
 
-// True in a build instrumented by AddressSanitizer or ThreadSanitizer. Their code runs several times
-// slower than the program users run, and their allocator takes the place of the C library's, so
-// budgets of processor time and checks of the C library's heap do not apply to such a build.
+// True in a build instrumented by AddressSanitizer or ThreadSanitizer. Their allocator takes the
+// place of the C library's, so checks of the C library's heap do not apply to such a build.
 constexpr bool sanitizerBuild()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -53,9 +53,12 @@ TEST(ThreadStopTest, AThreadThatHonoursTheRequestIsJoinedAndDeletedOnlyWhenAsked
         QElapsedTimer clock;
         clock.start();
 
-        EXPECT_TRUE(stopThreadWithin(thread, 5000, late));
+        const unsigned waits = threadStopWaits();
+        EXPECT_TRUE(stopThreadWithin(thread, 3600 * 1000UL, late));
 
-        EXPECT_LT(clock.elapsed(), 4000) << "joined on its end, not after the whole wait";
+        EXPECT_EQ(waits + 1, threadStopWaits());
+        // Joined on its end, not after the whole hour's wait, which would hang here.
+        EXPECT_LT(clock.elapsed(), 60000);
         if (late == LateThread::StaysWithCaller) {
             ASSERT_TRUE(watched);
             EXPECT_TRUE(thread->isFinished());
@@ -84,7 +87,7 @@ TEST(ThreadStopTest, AThreadStillRunningAfterTheWaitIsNeverTerminated)
         deliverDeletes();
         ASSERT_TRUE(watched) << "a running thread's object is not deleted";
         thread->release = true;
-        ASSERT_TRUE(thread->wait(5000));
+        ASSERT_TRUE(thread->wait(30000));
         // The finished notice reaches this thread through its event queue.
         QCoreApplication::processEvents();
         deliverDeletes();
@@ -97,7 +100,9 @@ TEST(ThreadStopTest, AThreadStillRunningAfterTheWaitIsNeverTerminated)
 
 TEST(ThreadStopTest, NoThreadOrOneNeverStartedCountsAsEnded)
 {
+    const unsigned waits = threadStopWaits();
     EXPECT_TRUE(stopThreadWithin(nullptr, 10, LateThread::DeletedWhenEnded));
+    EXPECT_EQ(waits, threadStopWaits()) << "no thread, no wait";
     auto* idle = new LoopingThread(false);
     QPointer<QThread> watched(idle);
     EXPECT_TRUE(stopThreadWithin(idle, 10, LateThread::DeletedWhenEnded));

@@ -12,12 +12,12 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTest>
 #include <QEventLoop>
 #include <QTimer>
 #include <QLocale>
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 
 using namespace Dazorez;
@@ -331,7 +331,7 @@ TEST_F(BossaQuotationsTabTest, SnapshotEventsAreShownByTheDisplayTimer)
     pumpGuiThread();
     QElapsedTimer waited;
     waited.start();
-    while (text("MAKLER BETA", Last).isEmpty() && waited.elapsed() < 3000)
+    while (text("MAKLER BETA", Last).isEmpty() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(QLocale().toString(11.0, 'f', 2), text("MAKLER BETA", Last));
 }
@@ -472,15 +472,6 @@ TEST_F(BossaQuotationsTabTest, HighlightsArePaintedOnScreen)
     EXPECT_EQ(QColor(230, 230, 255), colourAt("MAKLER GAMMA", AskVolume));
 }
 
-// Processor time of the calling thread: the page and its timers live on the GUI thread, while
-// threads that earlier tests of the process left behind (web views, downloads) are none of its cost.
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject
 {
@@ -496,30 +487,12 @@ protected:
     }
 };
 
-// Processor time of the GUI thread while its event loop runs for the given time.
-double cpuWhileIdle(int milliseconds)
+// With the broker page built over a hundred securities and nothing arriving, the page keeps only
+// its one-second display timer running, and its ticks repaint nothing and look at no row: a page
+// that measured or wrote its rows every second would do both. What the idle page costs against a
+// bare timer is the broker quotations benchmark's to measure.
+TEST_F(BossaQuotationsTabTest, TheIdlePageRunsOnlyItsDisplayTimerWhoseTicksPaintAndLookAtNothing)
 {
-    const double before = threadCpuSeconds();
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    return threadCpuSeconds() - before;
-}
-
-// With the broker page built and nothing arriving, the page repaints nothing and costs what its
-// one-second display timer costs (no highlight is shown, so none is looked at): a page that
-// measured or wrote its hundred rows on every tick would cost several times as much. The bare
-// timer is measured on the same thread just before, so a loaded machine slows both alike.
-TEST_F(BossaQuotationsTabTest, IdlePageCostsNoMoreThanItsTimers)
-{
-    constexpr int Window = 5000;
-    double bare = 0;
-    {
-        QTimer display;
-        QObject::connect(&display, &QTimer::timeout, [] {});
-        display.start(1000);
-        bare = cpuWhileIdle(Window);
-    }
     _Quotations.reset();
     std::vector<std::shared_ptr<Stock>> stocks;
     for (int i = 0; i < 100; ++i)
@@ -528,18 +501,37 @@ TEST_F(BossaQuotationsTabTest, IdlePageCostsNoMoreThanItsTimers)
     build();
     _Page.bossaTabWidget->setCurrentWidget(_Page.bossaQuotationsTab);
     pumpGuiThread();
-    QTableWidget* table = _Page.bossaQuotationsTab->stocksListTableWidget;
+    BossaQuotationsTab* tab = _Page.bossaQuotationsTab;
+    QTableWidget* table = tab->stocksListTableWidget;
     ASSERT_EQ(100, table->rowCount());
     ASSERT_TRUE(table->isVisible());
+    QTimer* display = nullptr;
+    for (QTimer* timer : tab->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive()) {
+            EXPECT_EQ(nullptr, display) << "a second timer runs, every " << timer->interval() << " ms";
+            display = timer;
+        }
+    }
+    ASSERT_NE(nullptr, display);
+    EXPECT_EQ(1000, display->interval());
+
+    QSignalSpy ticks(display, &QTimer::timeout);
     PaintCounter counter;
     table->viewport()->installEventFilter(&counter);
-    const double page = cpuWhileIdle(Window);
-    table->viewport()->removeEventFilter(&counter);
+    const std::uint64_t looked = tab->rowsLookedUp();
+    // Three ticks of the event loop; the bound only ends a page that stopped ticking.
+    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 3; }, 30000));
     EXPECT_EQ(0, counter.paints);
-    std::printf("idle broker page: %.4f s of processor time in %.1f s, bare timer %.4f s\n", page, Window / 1000.0,
-                bare);
-    // Half a millisecond per second of slack covers the scheduler's noise on an idle machine.
-    EXPECT_LT(page, 2 * bare + 0.0005 * Window / 1000.0) << "bare timer: " << bare << " s";
+    EXPECT_EQ(looked, tab->rowsLookedUp());
+    EXPECT_TRUE(display->isActive());
+
+    // A second with a snapshot to show looks at every row once and repaints: what was counted
+    // above would have been seen.
+    tab->queueSecurityInfo(Record("WALOR7").last(11.0).snapshot(10.0f));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rowsLookedUp() != looked; }, 30000));
+    EXPECT_EQ(looked + 100, tab->rowsLookedUp());
+    EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, 30000));
+    table->viewport()->removeEventFilter(&counter);
 }
 
 } // namespace

@@ -240,7 +240,7 @@ TEST_F(DownloadSlotsTest, UpToDateTestDecidesWhetherTheModalDownloadStarts)
         _Window->downloadSelectedEod(c.name, ticker, c.kind);
 
         ScriptedEodThread* thread = _Window->threads.back();
-        EXPECT_TRUE(thread->wait(2000));
+        EXPECT_TRUE(thread->wait(20000));
         EXPECT_EQ(c.started, thread->ran.load());
         EXPECT_FALSE(_Window->getDownloadDialog()->isVisible());
         Vuz::Engine::instance()->processMessages();
@@ -277,7 +277,7 @@ TEST_F(DownloadSlotsTest, ChartDownloadFollowsTheExchangeCalendarAndThePublishin
         _Window->downloadSelectedEod(c.name, "", "inds");
 
         ScriptedEodThread* thread = _Window->threads.back();
-        EXPECT_TRUE(thread->wait(2000));
+        EXPECT_TRUE(thread->wait(20000));
         EXPECT_EQ(c.started, thread->ran.load());
     }
 }
@@ -303,7 +303,7 @@ TEST_F(DownloadSlotsTest, StopButtonClosesAtOnceReportsStoredBarsAndStopsTheThre
     EXPECT_FALSE(_Window->getDownloadDialog()->isVisible());
     Vuz::Engine::instance()->processMessages();
     EXPECT_EQ(std::vector<std::string>{"shrs DSLSTOP"}, changes.changes);
-    EXPECT_TRUE(_Window->threads.back()->wait(2000));
+    EXPECT_TRUE(_Window->threads.back()->wait(20000));
 }
 
 TEST_F(DownloadSlotsTest, SecondRequestWaitsForTheFirstThreadToEnd)
@@ -333,7 +333,7 @@ TEST_F(DownloadSlotsTest, SecondRequestWaitsForTheFirstThreadToEnd)
 
     // The overlay's stop button ends the background download.
     _Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->breakPushButton->click();
-    EXPECT_TRUE(_Window->threads[1]->wait(2000));
+    EXPECT_TRUE(_Window->threads[1]->wait(20000));
     EXPECT_FALSE(_Window->getTechnicalAnalysisTab()->getDownloadTaDataOverlay()->isVisibleTo(
         _Window->getTechnicalAnalysisTab()));
 }
@@ -391,7 +391,7 @@ protected:
     // Lets the thread's end reach the window, then the posted events their listeners.
     void deliverEnd()
     {
-        ASSERT_TRUE(_Window->threads.back()->wait(2000));
+        ASSERT_TRUE(_Window->threads.back()->wait(20000));
         QCoreApplication::processEvents();
         Vuz::Engine::instance()->processMessages();
     }

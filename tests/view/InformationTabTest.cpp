@@ -214,7 +214,7 @@ TEST_F(InformationTabTest, TypingFiltersAtOnceAndSelectsTheFirstMatchASecondLate
     EXPECT_EQ(1000, tab()->selectionTimer().interval());
     EXPECT_EQ(QString(), current());
     QSignalSpy fired(&tab()->selectionTimer(), &QTimer::timeout);
-    ASSERT_TRUE(fired.wait(3000));
+    ASSERT_TRUE(fired.wait(30000));
     ASSERT_FALSE(shown().isEmpty());
     EXPECT_EQ(shown().first(), current());
     const QByteArray profile = "/profile/?name=" + QUrl::toPercentEncoding(current()) + "&no_ads=true";

@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, ScheduledPassesKeepRunning)
     window->eodQuotationUpdated("A");
     window->eodQuotationUpdated("B");
     window->eodQuotationUpdated("C");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->eods.size() == 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->eods.size() == 3; }, 20000));
     EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), window->eods);
 }
 

@@ -93,17 +93,20 @@ TEST_F(NoteTabTest, StoredOnceThreeSecondsAfterTheLastKey)
     editor.show();
     QElapsedTimer clock;
     clock.start();
-    // Typing on for four seconds, a key every 800 ms: nothing is stored meanwhile.
+    // Typing on for four seconds, a key every 800 ms: nothing is stored meanwhile. The last key's
+    // time is taken before it is typed, so a wait that a busy machine draws out counts from it.
+    qint64 lastKey = 0;
     while (clock.elapsed() < 4000) {
+        lastKey = clock.elapsed();
         QTest::keyClicks(&editor, "a");
         QTest::qWait(800);
         ASSERT_EQ(Absent, stored()) << "stored while typing, after " << clock.elapsed() << " ms";
     }
-    const qint64 lastKey = clock.elapsed() - 800;
     const QString typed = editor.toPlainText();
     QTest::qWait(static_cast<int>(lastKey + 2700 - clock.elapsed()));
     EXPECT_EQ(Absent, stored()) << "stored before 3000 ms had passed";
-    QTest::qWait(static_cast<int>(lastKey + 3400 - clock.elapsed()));
+    // Then stored, once its time is up; the bound only ends a wait for a store that never comes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() != Absent; }, 20000));
     EXPECT_EQ(typed.toStdString(), stored());
 }
 

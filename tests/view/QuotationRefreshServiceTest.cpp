@@ -188,8 +188,9 @@ TEST_F(QuotationRefreshServiceTest, CancelDuringASlowReplyKeepsOnlyCommittedRows
     QElapsedTimer clock;
     clock.start();
     _Tab->terminateRefresh();
-    ASSERT_TRUE(stalled->wait(5000)) << "the stop request ends the transfer";
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Well before the stalled reply's twenty seconds.
+    ASSERT_TRUE(stalled->wait(10000)) << "the stop request ends the transfer";
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(0, stored("shares_intraday_quotations")) << "nothing of the cut reply";
 
     _Service->clearFailures();

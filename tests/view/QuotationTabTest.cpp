@@ -282,7 +282,7 @@ TEST_F(QuotationTabTest, ManualRefreshAsksForTheKindsOfTheCurrentTab)
         _Window->refreshQuotationsPushButton->click();
         ASSERT_NE(nullptr, _LastThread);
         EXPECT_EQ(c.second, _LastThread->quotationKinds()) << c.first.toStdString();
-        ASSERT_TRUE(_LastThread->wait(5000));
+        ASSERT_TRUE(_LastThread->wait(30000));
         EXPECT_EQ(QThread::LowPriority, _LastThread->ranWith) << c.first.toStdString();
     }
     _Window->refreshAllTabsRadioButton->setChecked(true);
@@ -302,7 +302,7 @@ TEST_F(QuotationTabTest, CancelStopsTheRunningRefreshAndTheNextRefreshDeletesItO
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isRunning());
     _Tab->terminateRefresh();
-    ASSERT_TRUE(first->wait(5000)) << "the thread honours the stop request";
+    ASSERT_TRUE(first->wait(30000)) << "the thread honours the stop request";
     EXPECT_TRUE(static_cast<StubRefreshThread*>(first.data())->stoppedOnRequest);
     EXPECT_EQ(first.data(), _Tab->refreshThread()) << "kept until the next refresh";
 
@@ -326,7 +326,7 @@ TEST_F(QuotationTabTest, TheDownloadDialogsStopButtonStopsTheRunningRefresh)
     ASSERT_TRUE(running && running->isRunning());
     _Window->getDownloadDialog()->cancelPushButton->click();
     EXPECT_FALSE(_Window->getDownloadDialog()->isVisible());
-    ASSERT_TRUE(running->wait(5000));
+    ASSERT_TRUE(running->wait(30000));
     EXPECT_TRUE(static_cast<StubRefreshThread*>(running.data())->stoppedOnRequest);
 }
 
@@ -340,7 +340,7 @@ TEST_F(QuotationTabTest, AThreadThatDoesNotStopInTimeIsDeletedOnlyAfterItEnds)
     EXPECT_TRUE(stubborn->isRunning());
     EXPECT_NE(stubborn.data(), _Tab->refreshThread());
     stubborn->release = true;
-    ASSERT_TRUE(stubborn->wait(5000));
+    ASSERT_TRUE(stubborn->wait(30000));
     QTest::qWait(20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(stubborn) << "deleted once ended";
@@ -358,13 +358,13 @@ TEST_F(QuotationTabTest, ALateEndOfAStoppedRefreshLeavesTheNextRefreshsDialogSho
     ASSERT_TRUE(_Window->getDownloadDialog()->isVisible());
 
     stubborn->release = true;
-    ASSERT_TRUE(stubborn->wait(5000));
+    ASSERT_TRUE(stubborn->wait(30000));
     QTest::qWait(20);
     EXPECT_TRUE(_Window->getDownloadDialog()->isVisible()) << "the old thread's end belongs to no shown refresh";
 
     current->release = true;
-    ASSERT_TRUE(current->wait(5000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !_Window->getDownloadDialog()->isVisible(); }, 2000))
+    ASSERT_TRUE(current->wait(30000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !_Window->getDownloadDialog()->isVisible(); }, 20000))
         << "the current refresh's end hides its dialog";
 }
 

@@ -150,8 +150,7 @@ TEST_F(ShareListPanelTest, QuickSearchHidesOtherNamesAndSelectsTheFirstAfterASec
     EXPECT_EQ(nullptr, w().sharesListWidget->currentItem());
     QTest::qWait(700);
     EXPECT_EQ(nullptr, w().sharesListWidget->currentItem()) << "not before a second has passed";
-    QTest::qWait(500);
-    ASSERT_NE(nullptr, w().sharesListWidget->currentItem());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w().sharesListWidget->currentItem() != nullptr; }, 20000));
     EXPECT_EQ("PKN ORLEN", w().sharesListWidget->currentItem()->text().toStdString());
 
     w().quickSearchTaTextLineEdit->setText(".");

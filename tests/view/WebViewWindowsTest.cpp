@@ -182,12 +182,14 @@ TEST_F(WebViewWindowsTest, ASmallAdvertThatFailsShowsTheLocalBannerOnceAFullOneK
         view.load(QUrl(page("/dazorez/reklama_zepsuta.html")));
         ASSERT_TRUE(finished.wait(20000));
         EXPECT_FALSE(finished.first().first().toBool());
-        QTest::qWait(500);
         if (c.banner) {
+            ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished.count() >= 2; }, 20000));
+            QTest::qWait(500);
             ASSERT_EQ(2, finished.count());
             EXPECT_TRUE(finished.last().first().toBool());
             EXPECT_TRUE(view.url().toString().endsWith("data/images/velmora_banner_small.html")) << view.url().toString().toStdString();
         } else {
+            QTest::qWait(500);
             EXPECT_EQ(1, finished.count());
             EXPECT_FALSE(view.url().toString().contains("velmora"));
         }

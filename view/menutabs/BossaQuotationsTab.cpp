@@ -276,6 +276,7 @@ void BossaQuotationsTab::displayNolSecurityInfo()
     // A security is found by its name, whatever its letters' case; the first such row.
     QHash<QString, int> rows;
     rows.reserve(table->rowCount());
+    _RowsLookedUp += std::uint64_t(table->rowCount());
     for (int row = table->rowCount() - 1; row >= 0; --row) {
         if (const QTableWidgetItem* name = table->item(row, NameColumn))
             rows.insert(name->text().toCaseFolded(), row);

@@ -45,6 +45,9 @@ public:
     void clearExpiredHighlights();
     // What the snapshot event hands over; applied by the next displayNolSecurityInfo().
     void queueSecurityInfo(std::shared_ptr<NolSecurityInfo> info);
+    // How many rows the display batches have looked up so far: a batch looks at every row once,
+    // a second with nothing to show at none.
+    std::uint64_t rowsLookedUp() const { return _RowsLookedUp; }
 
 public slots:
     void idleFunction();
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<CellTextWidths> _TextWidths;
     // A batch that made cells or changed fonts measures the row heights again.
     bool _RowsChanged = false;
+    std::uint64_t _RowsLookedUp = 0;
 };
 
 } // namespace Dazorez

@@ -920,7 +920,7 @@ TEST(StockChartTools, AMultilineNoteIsStoredThreeSecondsAfterTheLastChange)
     QTest::keyClicks(dialog->noteTextEdit, "c");
     QTest::qWait(1500);
     EXPECT_EQ(storedParameters(id).at("note_text"), "Twoja notatka");
-    QTest::qWait(2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedParameters(id).at("note_text") != "Twoja notatka"; }, 20000));
     EXPECT_EQ(storedParameters(id).at("note_text"), "ab\nc");
 }
 
