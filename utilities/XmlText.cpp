@@ -1,6 +1,10 @@
 #include "utilities/XmlText.h"
 
+#include "utilities/LogManager.h"
+
+#include <QDomDocument>
 #include <QDomElement>
+#include <QIODevice>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QString>
@@ -189,6 +193,30 @@ bool holdsOnlyWritable(const QDomNode& node)
         current = current.nextSibling();
     }
     return true;
+}
+
+namespace {
+
+bool refuseUnwritable(const QDomDocument& document)
+{
+    if (holdsOnlyWritable(document))
+        return true;
+    LogManager::instance()->log("File refused: it holds characters the program never writes");
+    return false;
+}
+
+} // namespace
+
+bool parseWritable(const QString& text, QDomDocument& document)
+{
+    // A text that does not parse to its end is refused too: the XML library keeps what it read
+    // before the fault, and a cut file would otherwise be taken in part.
+    return document.setContent(text, false) && refuseUnwritable(document);
+}
+
+bool parseWritable(QIODevice& device, QDomDocument& document)
+{
+    return document.setContent(&device, false) && refuseUnwritable(document);
 }
 
 } // namespace XmlText

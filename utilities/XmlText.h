@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <string>
 
+class QDomDocument;
 class QDomElement;
 class QDomNode;
+class QIODevice;
+class QString;
 
 namespace Dazorez {
 namespace XmlText {
@@ -45,6 +48,13 @@ float floatAttribute(const QDomElement& element, const char* name);
 // holding anything else (a raw control character, a reference to a non-character) was not written
 // by the program and is refused whole rather than read into values the next save cannot keep.
 bool holdsOnlyWritable(const QDomNode& node);
+
+// One of the program's own files (the workspace, the user-data document, the portfolio file, the
+// chart objects file) parsed as every reader of them takes it: well-formed to its end, and
+// holding only what the writer could have written. False for anything else, the second kind
+// logged; what the document then holds is not to be read. The device is read to its end.
+bool parseWritable(const QString& text, QDomDocument& document);
+bool parseWritable(QIODevice& device, QDomDocument& document);
 
 } // namespace XmlText
 } // namespace Dazorez

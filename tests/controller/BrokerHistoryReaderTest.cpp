@@ -484,6 +484,47 @@ TEST_F(BrokerHistoryTest, LineKeyOrders)
     }
 }
 
+// A time is read only once it is digits of the lengths a time of day has, each in its range: a
+// field of many digits, a hidden byte, a sign or a second fraction where none belongs is no time.
+TEST_F(BrokerHistoryTest, KeyTimesThatAreNoTimeOfDay)
+{
+    const QString nul(QChar(0));
+    const QString pkoTimes[] = {
+        "2024-01-10 12:" + nul + "99999:00",
+        "2024-01-10 12:" + nul + "30:00",
+        "2024-01-10 12:99999:00",
+        "2024-01-10 99999:00:00",
+        "2024-01-10 -1:00:00",
+        "2024-01-10 24:00:00",
+        "2024-01-10 12:60:00",
+        "2024-01-10 12:00:61",
+        "2024-01-10 12:0:00",
+        "2024-01-10 12:00",
+        "2024-01-10 12:00:00:00",
+        "2024-01-10 12:00:00.",
+        "2024-01-10 12:00:00.1234567890",
+        "2024-01-10 12:00:00 ",
+        "2024-01-10 \u0661\u0662:00:00",
+    };
+    for (const QString& bad : pkoTimes) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_ANY_THROW(BrokerHistoryReader::comparePkoLineKeys(bad, "2024-01-10 09:00:00"));
+        EXPECT_ANY_THROW(BrokerHistoryReader::comparePkoLineKeys("2024-01-10 09:00:00", bad));
+    }
+    // The 8 characters of an mBank key: no fraction, no field of other length.
+    for (const char* bad : {"2024-01-10 09.00.0,", "2024-01-10 9:00:001", "2024-01-10 09:00:0x", "2024-01-10 +9:00:00"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_ANY_THROW(BrokerHistoryReader::compareLineKeys(bad, "2024-01-10 09:00:00"));
+    }
+    // Read through a file, such a key stops the import before anything is stored.
+    QByteArray text = "2024-01-10 09:00:00;7;GPW;KGHM;X;K;1;10;0;1\n2024-01-10 12:";
+    text += '\0';
+    text += "99999:00;7;GPW;KGHM;X;K;2;10;0;1\n";
+    EXPECT_FALSE(read(Broker::PkoBp, text));
+    EXPECT_TRUE(operations().empty());
+    EXPECT_EQ(1u, _Host->boxes.size());
+}
+
 TEST_F(BrokerHistoryTest, UnreadableKeyStopsAMapReaderBeforeAnythingIsStored)
 {
     EXPECT_FALSE(readText(Broker::MBank, headerOf(Broker::MBank) + "2024-01-10 09:00:00;KGHM;KUPNO;1;10;100\n"
@@ -536,6 +577,12 @@ TEST_F(BrokerHistoryTest, ShortLineAndUnreadableFieldsAreFormatErrors)
         {Broker::MBank, "2024-01-12 10:00:00;KGHM;KUPNO;1;10"},
         {Broker::Multibank, "2024-01-12 10:00:00"},
         {Broker::Bossa, "2024-02-30;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "02024-01-12;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "2024-01-12-7;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "2024-001-12;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "2024-01-99999;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "-2024-01-12;KGHM;1;K;10;0;1"},
+        {Broker::Alior, "\"2024-01-1\x01\";\"7\";\"GPW\";\"KGHM\";\"Kupno\";\"1\";\"10\";\"0\";\"1\""},
         {Broker::Bossa, "2024-01-12;KGHM;1;K;dziesięć;0;1"},
         {Broker::Bossa, "2024-01-12;KGHM;1;K;10;0;"},
         {Broker::Bossa, "2024-01-12;KGHM;-2147483648;K;10;0;1"},
