@@ -133,6 +133,26 @@ void appendEscaped(std::string& out, const char* value, std::size_t size, bool i
     out.append(value + plain, size - plain);
 }
 
+bool isWritableText(const std::string& value)
+{
+    const std::size_t size = value.size();
+    for (std::size_t i = 0; i < size;) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte < 0x80) {
+            if (!isWritable(byte))
+                return false;
+            ++i;
+            continue;
+        }
+        char32_t character = 0;
+        const std::size_t length = decode(value.data(), size, i, character);
+        if (length == 0 || !isWritable(character))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 void appendAttribute(std::string& out, const char* name, std::size_t nameSize, const char* value, std::size_t size)
 {
     out += ' ';
@@ -165,6 +185,20 @@ float floatAttribute(const QDomElement& element, const char* name)
     bool ok = false;
     const float value = element.attribute(QString::fromLatin1(name)).toFloat(&ok);
     return ok ? value : 0.0f;
+}
+
+int integerText(const std::string& value)
+{
+    bool ok = false;
+    const int read = QString::fromUtf8(value.data(), static_cast<int>(value.size())).toInt(&ok, 10);
+    return ok ? read : 0;
+}
+
+float floatText(const std::string& value)
+{
+    bool ok = false;
+    const float read = QString::fromUtf8(value.data(), static_cast<int>(value.size())).toFloat(&ok);
+    return ok ? read : 0.0f;
 }
 
 bool holdsOnlyWritable(const QDomNode& node)
