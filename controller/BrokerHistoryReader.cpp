@@ -22,6 +22,8 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Dazorez {
@@ -385,20 +387,18 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             _Host.setProgress(static_cast<int>(progress));
     };
 
-    // Ended on every way out, so that what was stored before a fault stays and no other thread
-    // is kept waiting.
+    // A file is taken whole or not at all: a line that stops the import, or a failed statement,
+    // rolls back what the lines before it stored, so that the corrected file, imported again,
+    // books each line once. Closed on every way out, so that no other thread is kept waiting.
     class Transaction
     {
     public:
-        explicit Transaction(QuotationDataServer& server) : _Server(server) { _Server.beginTransaction(); }
-        ~Transaction()
+        Transaction(QuotationDataServer& server, std::string portfolio)
+            : _Server(server), _Portfolio(std::move(portfolio))
         {
-            try {
-                end();
-            } catch (const std::exception& error) {
-                LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
-            }
+            _Server.beginTransaction();
         }
+        ~Transaction() { rollback(); }
         void end()
         {
             if (!_Open)
@@ -411,12 +411,29 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
                 throw;
             }
         }
+        void rollback()
+        {
+            if (!_Open)
+                return;
+            _Open = false;
+            try {
+                _Server.rollbackTransaction();
+                // A sale that emptied a holding told the views of its stop loss, which is back.
+                if (stopLossRemoved)
+                    _Server.publishStopLossListChanged(_Portfolio);
+            } catch (const std::exception& error) {
+                LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
+            }
+        }
+
+        bool stopLossRemoved = false;
 
     private:
         QuotationDataServer& _Server;
+        const std::string _Portfolio;
         bool _Open = true;
     };
-    Transaction transaction(_Server);
+    Transaction transaction(_Server, portfolio);
 
     const int highestColumn = layout.highestColumn();
     for (const QString& raw : lines) {
@@ -506,8 +523,8 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             }
         } catch (const std::exception& error) {
             LogManager::instance()->log(std::string("Broker history line not read: ") + error.what());
+            transaction.rollback();
             badLine(cleaned);
-            transaction.end();
             return false;
         }
 
@@ -528,8 +545,10 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
                     advance();
                     continue;
                 }
-                if (held - amount <= 0)
+                if (held - amount <= 0) {
                     _Server.removeStopLoss(line.name, "", portfolio, line.source, false, true);
+                    transaction.stopLossRemoved = true;
+                }
             }
             _Server.addPortfolioOperation(std::make_shared<PortfolioOperation>(line.kind, portfolio, line.name, "",
                                                                                line.price, amount, line.commission, "",
@@ -538,7 +557,7 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
         } catch (const std::exception& error) {
             const std::string text = error.what();
             LogManager::instance()->log("!!!ERROR: " + text);
-            transaction.end();
+            transaction.rollback();
             _Host.showFailure(text + " Type: " + exceptionTypeName(error));
             return false;
         }
