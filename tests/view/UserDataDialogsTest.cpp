@@ -1033,6 +1033,66 @@ TEST_F(UserDataDialogsTest, ImportFromAnotherInstallationCopiesIntoDefault)
     EXPECT_EQ(count("user_markers"), 1);
 }
 
+// The other file is read on the import thread, through the dialog's own road: a file holding a view
+// under a program table's name (here one without end) is refused with the import's error box, and
+// closing the dialog during a copy stops it; in both, nothing of the file is kept.
+TEST_F(UserDataDialogsTest, AnotherInstallationsHostileFileIsRefusedAndACloseStopsTheCopy)
+{
+    const QString folder = path("Wroga instalacja/data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string other = (folder + "/database.dat").toUtf8().toStdString();
+    _Server->query(__LINE__, "VACUUM INTO ?;", {other});
+    {
+        SQLiteDbController otherDatabase(other);
+        otherDatabase.query(__LINE__, "DELETE FROM portfolios_operations; DELETE FROM shares WHERE name = 'UDKGHM';"
+                                      "INSERT INTO shares( id, name, ticker ) VALUES( 900, 'UDKGHM', 'UDK' );"
+                                      "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, "
+                                      "notes, date, source ) VALUES( 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' );");
+    }
+    const auto operationsInDefault = [this] {
+        return scalar("SELECT COUNT(*) AS n FROM portfolios_operations o JOIN portfolios p ON p.id = o.idPortfolio "
+                      "WHERE p.name = '#default';");
+    };
+    ASSERT_EQ("0", operationsInDefault());
+
+    // Slowed down, the copy is still under way when the dialog is closed.
+    DataController::instance()->setProgressObserver(
+        [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    _Boxes->setDefaultAnswer(false);
+    {
+        ImportDataDialog dialog;
+        dialog.show();
+        bool closedWhileImporting = false;
+        QTimer::singleShot(100, &dialog, [&dialog, &closedWhileImporting] {
+            closedWhileImporting = dialog.progressBar->isVisible();
+            dialog.reject();
+        });
+        EXPECT_FALSE(dialog.importDatabase(other));
+        EXPECT_TRUE(closedWhileImporting);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    DataController::instance()->setProgressObserver(nullptr);
+    EXPECT_EQ("0", operationsInDefault());
+    for (const SystemMessageBoxContent& box : _Boxes->boxes())
+        EXPECT_EQ(box.buttons, SystemMessageBoxContent::Buttons::YesNo) << box.text;
+
+    {
+        SQLiteDbController otherDatabase(other);
+        otherDatabase.query(__LINE__, "DROP TABLE newconnect_shares; CREATE VIEW newconnect_shares AS WITH RECURSIVE "
+                                      "n( i ) AS ( SELECT 1 UNION ALL SELECT i + 1 FROM n ) SELECT i AS id, "
+                                      "'X' AS name, 'X' AS ticker FROM n;");
+    }
+    _Boxes->clear();
+    ImportDataDialog dialog;
+    EXPECT_FALSE(dialog.importDatabase(other));
+    EXPECT_EQ("0", operationsInDefault());
+    const std::vector<std::string> shown = texts(*_Boxes);
+    ASSERT_EQ(3u, shown.size());
+    EXPECT_NE(std::string::npos, shown[2].find("Błąd podczas importu danych. Spróbuj ponownie."));
+    EXPECT_NE(std::string::npos, shown[2].find("\"newconnect_shares\" nie jest zwykłą tabelą."));
+    EXPECT_FALSE(_Server->isTransactionOpen());
+}
+
 TEST_F(UserDataDialogsTest, ACancelledInstallationChoiceChangesNothing)
 {
     whenOpen<ImportFromDazorezDialog>([](ImportFromDazorezDialog& chooser) { chooser.reject(); });
