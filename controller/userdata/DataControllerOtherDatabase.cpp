@@ -83,7 +83,7 @@ void checkTables(SQLiteDbController& other, const std::vector<const char*>& tabl
             __LINE__,
             "SELECT type, sql LIKE 'CREATE VIRTUAL%' AS virtual, "
             "( SELECT COUNT(*) FROM pragma_table_xinfo( name ) WHERE hidden <> 0 ) AS computed "
-            "FROM sqlite_master WHERE lower( name ) = lower( ? );",
+            "FROM sqlite_master WHERE lower( name ) = lower( ? ) AND type <> 'trigger';",
             {table});
         for (int i = 0; i < found->size(); ++i) {
             const DataRow& row = *found->row(i);
