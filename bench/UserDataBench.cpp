@@ -197,7 +197,9 @@ void BM_StoreOperationsDirectly(benchmark::State& state)
         state.SkipWithError("operations lost");
 }
 
-void BM_ImportPortfolioFile(benchmark::State& state)
+// The file imported into the portfolio, timed, after it was emptied and, held times, given the
+// file's operations (untimed).
+void importPortfolioFile(benchmark::State& state, int held)
 {
     BenchDatabase& database = BenchDatabase::get();
     UserDataSections transactions;
@@ -205,33 +207,28 @@ void BM_ImportPortfolioFile(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         database.emptyPortfolio();
+        for (int k = 0; k < held; ++k)
+            if (!database.controller().importXmlData(database.file(), transactions))
+                state.SkipWithError("first import failed");
         state.ResumeTiming();
         if (!database.controller().importXmlData(database.file(), transactions))
             state.SkipWithError("import failed");
     }
-    if (storedOperations(database) != kTransactions)
+    if (storedOperations(database) != (held + 1) * kTransactions)
         state.SkipWithError("operations lost");
+}
+
+void BM_ImportPortfolioFile(benchmark::State& state)
+{
+    importPortfolioFile(state, 0);
 }
 
 // The same file imported into a portfolio that already holds it (the user answered "no" to
 // emptying it): every operation goes in before the last one of its share.
 void BM_ReimportPortfolioFile(benchmark::State& state)
 {
-    BenchDatabase& database = BenchDatabase::get();
-    UserDataSections transactions;
-    transactions.transactions = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        database.emptyPortfolio();
-        if (!database.controller().importXmlData(database.file(), transactions))
-            state.SkipWithError("first import failed");
-        state.ResumeTiming();
-        if (!database.controller().importXmlData(database.file(), transactions))
-            state.SkipWithError("import failed");
-    }
-    if (storedOperations(database) != 2 * kTransactions)
-        state.SkipWithError("operations lost");
-    database.emptyPortfolio();
+    importPortfolioFile(state, 1);
+    BenchDatabase::get().emptyPortfolio();
 }
 
 // The portfolio's operation rows with their instrument's name and ticker, as texts: what an
