@@ -273,9 +273,10 @@ BENCHMARK(BM_StoreOperationsDirectly)->Iterations(2)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_BareInsertOneByOne)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReimportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTransactionsSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPortfolio)->Unit(benchmark::kMillisecond);
+// Last: it leaves the portfolio empty, where the two before it read the file's operations.
+BENCHMARK(BM_ReimportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

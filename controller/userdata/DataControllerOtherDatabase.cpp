@@ -82,7 +82,7 @@ void checkTables(SQLiteDbController& other, const std::vector<const char*>& tabl
         const DataTablePtr found = other.query(
             __LINE__,
             "SELECT type, sql LIKE 'CREATE VIRTUAL%' AS virtual, "
-            "( SELECT COUNT(*) FROM pragma_table_xinfo( name ) WHERE hidden <> 0 ) AS computed "
+            "( SELECT COUNT(*) FROM pragma_table_xinfo( sqlite_master.name ) WHERE hidden <> 0 ) AS computed "
             "FROM sqlite_master WHERE lower( name ) = lower( ? ) AND type <> 'trigger';",
             {table});
         for (int i = 0; i < found->size(); ++i) {

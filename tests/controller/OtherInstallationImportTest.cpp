@@ -215,6 +215,11 @@ TEST_F(OtherInstallationTest, AFileHoldingWhatTheProgramNeverWritesIsRefusedWhol
         EXPECT_ANY_THROW(_Controller->importFromDatabase(copy, true, true, true, true));
         EXPECT_EQ(written(), 0);
         EXPECT_FALSE(_Server->isTransactionOpen());
+        // Whatever a failing case stored, the next one starts from nothing.
+        _Server->query(__LINE__, "DELETE FROM user_markers; DELETE FROM user_marker_ctrl_points; "
+                                 "DELETE FROM user_marker_parameters; DELETE FROM portfolios_operations; "
+                                 "DELETE FROM shares_in_portfolios; DELETE FROM take_profit_list; "
+                                 "DELETE FROM stop_loss_list;");
     }
 }
 
