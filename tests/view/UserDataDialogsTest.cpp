@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace Dazorez;
@@ -181,6 +182,22 @@ protected:
         });
     }
     QString path(const char* name) const { return QString::fromStdString(_Dir.path()) + "/" + u(name); }
+    // Runs the import with each progress step slowed by stepMs, so that the close of the shown
+    // dialog 100 ms in comes in the middle of it; whether the import was under way then.
+    static bool closedDuringTheImport(ImportDataDialog& dialog, int stepMs, const std::function<void()>& import)
+    {
+        DataController::instance()->setProgressObserver(
+            [stepMs](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(stepMs)); });
+        dialog.show();
+        bool closedWhileImporting = false;
+        QTimer::singleShot(100, &dialog, [&dialog, &closedWhileImporting] {
+            closedWhileImporting = dialog.progressBar->isVisible();
+            dialog.reject();
+        });
+        import();
+        DataController::instance()->setProgressObserver(nullptr);
+        return closedWhileImporting;
+    }
     // Another installation's database in the folder: this program's schema, with the share UDKGHM
     // under another id (900) and the statements run on it; its UTF-8 path.
     std::string otherInstallation(const QString& folder, const std::string& statements)
@@ -864,20 +881,10 @@ TEST_F(UserDataImportFileTest, ClosingDuringTheImportKeepsNothingOfIt)
     QString many;
     for (int day = 1; day <= 28; ++day)
         many += transaction(1, QString("2013-02-%1").arg(day, 2, 10, QChar('0')).toUtf8().constData());
-    // Each step of the import takes a while, so that the close comes in the middle of it.
-    DataController::instance()->setProgressObserver(
-        [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
     _Boxes->setDefaultAnswer(false);
     ImportDataDialog dialog;
-    dialog.show();
-    bool closedWhileImporting = false;
-    QTimer::singleShot(100, &dialog, [&dialog, &closedWhileImporting] {
-        closedWhileImporting = dialog.progressBar->isVisible();
-        dialog.reject();
-    });
-    importFile(dialog, document(many, transaction(7, "2013-03-01")));
-    DataController::instance()->setProgressObserver(nullptr);
-    EXPECT_TRUE(closedWhileImporting);
+    EXPECT_TRUE(closedDuringTheImport(
+        dialog, 20, [&] { importFile(dialog, document(many, transaction(7, "2013-03-01"))); }));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     // The questions before the import, and neither an error nor a success afterwards.
@@ -1053,20 +1060,10 @@ TEST_F(UserDataDialogsTest, AnotherInstallationsHostileFileIsRefusedAndACloseSto
     };
     ASSERT_EQ("0", operationsInDefault());
 
-    // Slowed down, the copy is still under way when the dialog is closed.
-    DataController::instance()->setProgressObserver(
-        [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
     _Boxes->setDefaultAnswer(false);
     {
         ImportDataDialog dialog;
-        dialog.show();
-        bool closedWhileImporting = false;
-        QTimer::singleShot(100, &dialog, [&dialog, &closedWhileImporting] {
-            closedWhileImporting = dialog.progressBar->isVisible();
-            dialog.reject();
-        });
-        EXPECT_FALSE(dialog.importDatabase(other));
-        EXPECT_TRUE(closedWhileImporting);
+        EXPECT_TRUE(closedDuringTheImport(dialog, 300, [&] { EXPECT_FALSE(dialog.importDatabase(other)); }));
     }
     DataController::instance()->setProgressObserver(nullptr);
     EXPECT_EQ("0", operationsInDefault());
