@@ -3,6 +3,8 @@
 // the same rows. Prints both ratios; exits with 1 when the import costs more than 1.5 times the
 // direct stores or the export more than 3 times the bare read.
 //
+// The same file imported again into the portfolio that holds it, beside its first import (limit 2x).
+//
 // Portfolio writes against the portfolio's size: one operation added to a share that already has
 // 100 or 20,000 operations in its portfolio (limit 1.5x between the two), and the 20,000 operations
 // stored one by one, each its own write, against a bare prepared insert of the same rows, each
@@ -195,7 +197,9 @@ void BM_StoreOperationsDirectly(benchmark::State& state)
         state.SkipWithError("operations lost");
 }
 
-void BM_ImportPortfolioFile(benchmark::State& state)
+// The file imported into the portfolio, timed, after it was emptied and, held times, given the
+// file's operations (untimed).
+void importPortfolioFile(benchmark::State& state, int held)
 {
     BenchDatabase& database = BenchDatabase::get();
     UserDataSections transactions;
@@ -203,12 +207,28 @@ void BM_ImportPortfolioFile(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         database.emptyPortfolio();
+        for (int k = 0; k < held; ++k)
+            if (!database.controller().importXmlData(database.file(), transactions))
+                state.SkipWithError("first import failed");
         state.ResumeTiming();
         if (!database.controller().importXmlData(database.file(), transactions))
             state.SkipWithError("import failed");
     }
-    if (storedOperations(database) != kTransactions)
+    if (storedOperations(database) != (held + 1) * kTransactions)
         state.SkipWithError("operations lost");
+}
+
+void BM_ImportPortfolioFile(benchmark::State& state)
+{
+    importPortfolioFile(state, 0);
+}
+
+// The same file imported into a portfolio that already holds it (the user answered "no" to
+// emptying it): every operation goes in before the last one of its share.
+void BM_ReimportPortfolioFile(benchmark::State& state)
+{
+    importPortfolioFile(state, 1);
+    BenchDatabase::get().emptyPortfolio();
 }
 
 // The portfolio's operation rows with their instrument's name and ticker, as texts: what an
@@ -255,6 +275,8 @@ BENCHMARK(BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2)->Unit(benchmark:
 BENCHMARK(BM_ImportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTransactionsSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPortfolio)->Unit(benchmark::kMillisecond);
+// Last: it leaves the portfolio empty, where the two before it read the file's operations.
+BENCHMARK(BM_ReimportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -266,6 +288,7 @@ int main(int argc, char** argv)
         return 2;
     const double direct = reporter.time("BM_StoreOperationsDirectly");
     const double imported = reporter.time("BM_ImportPortfolioFile");
+    const double reimported = reporter.time("BM_ReimportPortfolioFile");
     const double bare = reporter.time("BM_BareTransactionsSelect");
     const double exported = reporter.time("BM_ExportPortfolio");
     const double bareInserts = reporter.time("BM_BareInsertOneByOne");
@@ -286,6 +309,9 @@ int main(int argc, char** argv)
         std::printf("import of the portfolio file / direct stores: %.2f (limit 1.5)\n", imported / direct);
         ok = ok && imported / direct <= 1.5;
     }
+    if (imported > 0 && reimported > 0)
+        ok &= DzBench::verdictLine("import into a portfolio holding the file / into an empty one", reimported / imported,
+                                   2.0, "x");
     if (bare > 0 && exported > 0) {
         std::printf("export of the portfolio / bare SELECT: %.2f (limit 3)\n", exported / bare);
         ok = ok && exported / bare <= 3.0;

@@ -22,6 +22,8 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Dazorez {
@@ -83,6 +85,72 @@ QStringList readLines(QIODevice& file)
     return lines;
 }
 
+// The digits at text[at], at least fewest and at most most of them, as a number not above
+// highest; -1 when there are not so many or the number is larger. at moves past them.
+int digitsAt(const QString& text, int& at, int fewest, int most, int highest)
+{
+    int value = 0;
+    int count = 0;
+    while (at < text.size() && count < most && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9')) {
+        value = value * 10 + (text[at].unicode() - '0');
+        ++at;
+        ++count;
+    }
+    return count >= fewest && value <= highest ? value : -1;
+}
+
+// A time of day as the brokers write it, checked before any number is read from it: hours of one
+// or two digits, minutes and seconds of two, each in its range; a fraction of a second after "."
+// or "," where fraction allows it. What the date library would make of anything else (a sign,
+// a field of many digits, a byte it skips) is no time of a transaction.
+bool isTimeOfDay(const QString& time, bool fraction)
+{
+    int at = 0;
+    const auto separator = [&time, &at](char expected) {
+        return at < time.size() && time[at++] == QLatin1Char(expected);
+    };
+    if (digitsAt(time, at, 1, 2, 23) < 0 || !separator(':') || digitsAt(time, at, 2, 2, 59) < 0 || !separator(':')
+        || digitsAt(time, at, 2, 2, 59) < 0)
+        return false;
+    if (at == time.size())
+        return true;
+    if (!fraction || (time[at] != QLatin1Char('.') && time[at] != QLatin1Char(',')))
+        return false;
+    ++at;
+    return digitsAt(time, at, 1, 9, 999999999) >= 0 && at == time.size();
+}
+
+// A date as the brokers write it: a year of four digits, the month in one or two digits or as an
+// English name, the day in one or two digits, separated by one of "-/., ". Only such a text
+// reaches the date library, whose own reading of longer fields is not to be relied on.
+bool isDateText(const QString& date)
+{
+    int at = 0;
+    const auto separator = [&date, &at]() {
+        return at < date.size() && QStringLiteral("-/., ").contains(date[at++]);
+    };
+    if (digitsAt(date, at, 4, 4, 9999) < 0 || !separator())
+        return false;
+    if (at < date.size() && date[at].isDigit()) {
+        if (digitsAt(date, at, 1, 2, 12) < 0)
+            return false;
+    } else {
+        const int start = at;
+        while (at < date.size() && at - start < 9 && date[at].unicode() < 0x80 && date[at].isLetter())
+            ++at;
+        if (at == start)
+            return false;
+    }
+    return separator() && digitsAt(date, at, 1, 2, 31) >= 0 && at == date.size();
+}
+
+boost::gregorian::date dateOfText(const QString& text)
+{
+    if (!isDateText(text))
+        throw BadLine("no date: " + utf8(text));
+    return boost::gregorian::from_simple_string(utf8(text));
+}
+
 boost::posix_time::time_duration timeOfKey(const QString& key, int length, bool dotsAsColons)
 {
     if (key.size() < 11)
@@ -90,6 +158,8 @@ boost::posix_time::time_duration timeOfKey(const QString& key, int length, bool 
     QString time = key.mid(11, length);
     if (dotsAsColons)
         time.replace(QLatin1Char('.'), QLatin1Char(':'));
+    if (!isTimeOfDay(time, !dotsAsColons))
+        throw BadLine("no time of day in line key: " + utf8(key));
     const boost::posix_time::time_duration duration = boost::posix_time::duration_from_string(utf8(time));
     if (duration.is_special())
         throw BadLine("no time of day in line key: " + utf8(key));
@@ -317,20 +387,18 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             _Host.setProgress(static_cast<int>(progress));
     };
 
-    // Ended on every way out, so that what was stored before a fault stays and no other thread
-    // is kept waiting.
+    // A file is taken whole or not at all: a line that stops the import, or a failed statement,
+    // rolls back what the lines before it stored, so that the corrected file, imported again,
+    // books each line once. Closed on every way out, so that no other thread is kept waiting.
     class Transaction
     {
     public:
-        explicit Transaction(QuotationDataServer& server) : _Server(server) { _Server.beginTransaction(); }
-        ~Transaction()
+        Transaction(QuotationDataServer& server, std::string portfolio)
+            : _Server(server), _Portfolio(std::move(portfolio))
         {
-            try {
-                end();
-            } catch (const std::exception& error) {
-                LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
-            }
+            _Server.beginTransaction();
         }
+        ~Transaction() { rollback(); }
         void end()
         {
             if (!_Open)
@@ -343,12 +411,29 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
                 throw;
             }
         }
+        void rollback()
+        {
+            if (!_Open)
+                return;
+            _Open = false;
+            try {
+                _Server.rollbackTransaction();
+                // A sale that emptied a holding told the views of its stop loss, which is back.
+                if (stopLossRemoved)
+                    _Server.publishStopLossListChanged(_Portfolio);
+            } catch (const std::exception& error) {
+                LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
+            }
+        }
+
+        bool stopLossRemoved = false;
 
     private:
         QuotationDataServer& _Server;
+        const std::string _Portfolio;
         bool _Open = true;
     };
-    Transaction transaction(_Server);
+    Transaction transaction(_Server, portfolio);
 
     const int highestColumn = layout.highestColumn();
     for (const QString& raw : lines) {
@@ -364,7 +449,7 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
                 throw BadLine("too few fields");
 
             const QString& dateColumn = fields[layout.dateColumn];
-            line.date = boost::gregorian::from_simple_string(utf8(layout.dateFirst10 ? dateColumn.left(10) : dateColumn));
+            line.date = dateOfText(layout.dateFirst10 ? dateColumn.left(10) : dateColumn);
             if (line.date.is_special())
                 throw BadLine("no date");
 
@@ -438,8 +523,8 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             }
         } catch (const std::exception& error) {
             LogManager::instance()->log(std::string("Broker history line not read: ") + error.what());
+            transaction.rollback();
             badLine(cleaned);
-            transaction.end();
             return false;
         }
 
@@ -460,8 +545,10 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
                     advance();
                     continue;
                 }
-                if (held - amount <= 0)
+                if (held - amount <= 0) {
                     _Server.removeStopLoss(line.name, "", portfolio, line.source, false, true);
+                    transaction.stopLossRemoved = true;
+                }
             }
             _Server.addPortfolioOperation(std::make_shared<PortfolioOperation>(line.kind, portfolio, line.name, "",
                                                                                line.price, amount, line.commission, "",
@@ -470,7 +557,7 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
         } catch (const std::exception& error) {
             const std::string text = error.what();
             LogManager::instance()->log("!!!ERROR: " + text);
-            transaction.end();
+            transaction.rollback();
             _Host.showFailure(text + " Type: " + exceptionTypeName(error));
             return false;
         }

@@ -53,7 +53,8 @@ public:
 // numbers are read; the run is the same for all of them.
 //
 // The file is Windows-1250 unless it begins with a byte-order mark; names leave the reader as
-// UTF-8. A line that cannot be read stops the import (what was stored before it stays); a name
+// UTF-8. A line that cannot be read stops the import and nothing of the file is kept (the lines
+// before it are rolled back), so that the corrected file can be imported again as it is; a name
 // nobody could resolve and a sale larger than the holding skip their line and are reported.
 class BrokerHistoryReader
 {

@@ -168,11 +168,18 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
         entry = &running.rebuild(*_Connection, ids, *history);
     }
     const bool appended = entry->appendable && date >= entry->lastDate;
+    // Before the last date, a history whose rows the entry keeps takes the row among them: an
+    // import of operations the portfolio already holds reads no history again for each of them.
+    const bool placed = !appended && entry->appendable && entry->holdingKnown && holding->size() > 0
+                        && entry->history.size() == static_cast<std::size_t>(entry->rows);
+    const std::size_t place = placed ? RunningHoldings::placeOf(*entry, date) : 0;
     bool neverNegative;
     long long most;
     if (appended) {
         neverNegative = !entry->negative && entry->units + amount >= 0;
         most = std::max(entry->most, entry->units + amount);
+    } else if (placed) {
+        RunningHoldings::figuresWith(*entry, place, amount, &neverNegative, &most);
     } else {
         if (!history)
             history = operationsOf(ids);
@@ -200,17 +207,23 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
                                               op.notes, date, op.source}),
                         "id");
     running.ownInsertDone();
-    if (appended) {
+    bool known = appended;
+    if (appended || placed) {
         // The new row as the database gives it back, so that its figures are read as a whole
         // recomputation would read them.
         const DataTablePtr row =
             _Connection->query(__LINE__, "SELECT * FROM portfolios_operations WHERE id = ?;", {*newId});
-        RunningHoldings::append(*entry, *static_cast<const DataTable&>(*row).row(0));
-        RunningHoldings::appendAmount(*entry, date, amount);
-        forget.done = true;
+        const DataRow& stored = *static_cast<const DataTable&>(*row).row(0);
+        if (appended) {
+            RunningHoldings::append(*entry, stored);
+            RunningHoldings::appendAmount(*entry, date, amount);
+        } else {
+            known = RunningHoldings::insert(*entry, place, stored);
+        }
+        forget.done = known;
     }
 
-    if (holding->size() && appended && entry->holdingKnown) {
+    if (holding->size() && known && entry->holdingKnown) {
         // What recomputeHolding writes, from the running figures.
         const PortfolioMatching::Holding& figures = entry->holding;
         if (figures.amount == 0) {

@@ -144,10 +144,70 @@ void QuotationDataServer::RunningHoldings::append(Entry& entry, const DataRow& r
     if (entry.holding.firstRow == index)
         entry.firstDate = row["date"];
     try {
-        PortfolioMatching::addToHolding(entry.holding, PortfolioMatching::tradeOf(row), index);
+        const PortfolioMatching::Trade trade = PortfolioMatching::tradeOf(row);
+        PortfolioMatching::addToHolding(entry.holding, trade, index);
+        entry.history.push_back({row["date"], entry.lastRowId, trade});
     } catch (const boost::bad_lexical_cast&) {
         entry.holdingKnown = false;
+        entry.history.clear();
     }
+}
+
+std::size_t QuotationDataServer::RunningHoldings::placeOf(const Entry& entry, const std::string& date)
+{
+    const auto place = std::upper_bound(entry.history.begin(), entry.history.end(), date,
+                                        [](const std::string& day, const Entry::Row& row) { return day < row.date; });
+    return static_cast<std::size_t>(place - entry.history.begin());
+}
+
+void QuotationDataServer::RunningHoldings::figuresWith(const Entry& entry, std::size_t place, int amount,
+                                                       bool* neverNegative, long long* most)
+{
+    // As neverNegative and mostHeld of PortfolioMatching take the amounts with the new one in.
+    long long units = 0;
+    *neverNegative = true;
+    *most = 0;
+    const auto add = [&](int change) {
+        units += change;
+        *most = std::max(*most, units);
+        *neverNegative = *neverNegative && units >= 0;
+    };
+    for (std::size_t i = 0; i < entry.history.size(); ++i) {
+        if (i == place)
+            add(amount);
+        add(entry.history[i].trade.amount);
+    }
+    if (place >= entry.history.size())
+        add(amount);
+}
+
+bool QuotationDataServer::RunningHoldings::insert(Entry& entry, std::size_t place, const DataRow& row)
+{
+    Entry::Row added{row["date"], std::stoll(row["id"]), {}};
+    try {
+        added.trade = PortfolioMatching::tradeOf(row);
+    } catch (const boost::bad_lexical_cast&) {
+        return false;
+    }
+    entry.history.insert(entry.history.begin() + static_cast<std::ptrdiff_t>(place), std::move(added));
+    // What rebuild makes of these rows, in the same order.
+    entry.units = 0;
+    entry.most = 0;
+    entry.negative = false;
+    entry.holding = PortfolioMatching::Holding();
+    entry.firstDate.clear();
+    entry.rows = 0;
+    for (const Entry::Row& stored : entry.history) {
+        appendAmount(entry, stored.date, stored.trade.amount);
+        const int index = entry.rows;
+        entry.rows = index + 1;
+        entry.lastRowDate = stored.date;
+        entry.lastRowId = stored.id;
+        if (entry.holding.firstRow == index)
+            entry.firstDate = stored.date;
+        PortfolioMatching::addToHolding(entry.holding, stored.trade, index);
+    }
+    return true;
 }
 
 void QuotationDataServer::RunningHoldings::appendAmount(Entry& entry, const std::string& date, int amount)

@@ -88,6 +88,15 @@ public:
         std::string firstDate; // the date of the row holding.firstRow, when that row exists
         std::string lastRowDate;
         long long lastRowId = 0;
+        // The rows in the history's order with their figures, while the holding is known: a row
+        // dated before the last one is checked and put among them without reading the history.
+        struct Row
+        {
+            std::string date;
+            long long id;
+            PortfolioMatching::Trade trade;
+        };
+        std::vector<Row> history;
     };
 
     explicit RunningHoldings(sqlite3* db);
@@ -110,6 +119,15 @@ public:
     // in the holding, and its amount in the checks' figures.
     static void append(Entry& entry, const DataRow& row);
     static void appendAmount(Entry& entry, const std::string& date, int amount);
+    // Where a row dated date goes among the rows of an entry whose history is kept (after the
+    // rows of that date, since its id is the highest), and the checks' figures of the history
+    // with its amount there: whether the units never go below 0, and the most held.
+    static std::size_t placeOf(const Entry& entry, const std::string& date);
+    static void figuresWith(const Entry& entry, std::size_t place, int amount, bool* neverNegative, long long* most);
+    // The row just inserted at place, as the database gives it back: every figure of the entry
+    // made anew from its rows. False when the row's figures do not convert; the entry is then
+    // not to be used again.
+    static bool insert(Entry& entry, std::size_t place, const DataRow& row);
     // The figures the holding row gets: amount, average_price, commission, first_operation.
     static std::string firstOperation(const Entry& entry);
 

@@ -225,7 +225,7 @@ void Workspace::readFile(const std::string& path)
     QDomDocument document;
     // A file holding what no save could have written is refused whole: taken in, its values could
     // not be saved back, and the next start would find a file it cannot read at all.
-    if (!document.setContent(&file) || !XmlText::holdsOnlyWritable(document)) {
+    if (!XmlText::parseWritable(file, document)) {
         showError(readErrorText);
         return;
     }

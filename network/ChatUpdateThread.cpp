@@ -4,6 +4,7 @@
 #include "network/ServerManager.h"
 #include "network/ServiceConnection.h"
 #include "network/ServiceRequest.h"
+#include "utilities/LogManager.h"
 #include "utilities/UrlEncoding.h"
 #include "utilities/WarsawTime.h"
 #include "vuz/events/Messages.h"
@@ -210,14 +211,17 @@ bool ChatUpdateThread::getChatUsersList()
         std::int32_t count = 0;
         if (lines.empty() || !ChatExchange::readInteger(lines[0], count))
             return false;
+        // The count is believed only as far as the reply carries the names it announces: the
+        // list grows with the lines there are, never with the number alone.
+        if (count < 0 || static_cast<std::size_t>(count) > lines.size() - 1) {
+            LogManager::instance()->log("Chat users list refused: it announces " + std::to_string(count)
+                                        + " users and carries " + std::to_string(lines.size() - 1) + " lines");
+            return false;
+        }
         if (count == m_usersCount)
             return true;
         m_usersCount = count;
-        std::vector<std::string> users;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const std::size_t index = 1 + static_cast<std::size_t>(i);
-            users.push_back(index < lines.size() ? lines[index] : std::string());
-        }
+        std::vector<std::string> users(lines.begin() + 1, lines.begin() + 1 + count);
         postMessage(std::make_shared<MsgChatUsersListChanged>(count, std::move(users)), ReceiverName);
         return true;
     } catch (const std::exception&) {

@@ -81,7 +81,8 @@ public:
     // One messages exchange; limit -1 asks without a limit.
     void getChatMessages(std::int32_t limit);
     void getChatUserNumber();
-    // True when the list was read (posted or not).
+    // True when the list was read (posted or not). A reply whose count is below zero or larger
+    // than the names it carries is malformed: logged, the list left as it was, false.
     bool getChatUsersList();
 
     // Sets the stop flag and joins the thread within StopWaitMs; true when it has ended.

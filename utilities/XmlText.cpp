@@ -1,6 +1,10 @@
 #include "utilities/XmlText.h"
 
+#include "utilities/LogManager.h"
+
+#include <QDomDocument>
 #include <QDomElement>
+#include <QIODevice>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QString>
@@ -129,6 +133,26 @@ void appendEscaped(std::string& out, const char* value, std::size_t size, bool i
     out.append(value + plain, size - plain);
 }
 
+bool isWritableText(const std::string& value)
+{
+    const std::size_t size = value.size();
+    for (std::size_t i = 0; i < size;) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte < 0x80) {
+            if (!isWritable(byte))
+                return false;
+            ++i;
+            continue;
+        }
+        char32_t character = 0;
+        const std::size_t length = decode(value.data(), size, i, character);
+        if (length == 0 || !isWritable(character))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 void appendAttribute(std::string& out, const char* name, std::size_t nameSize, const char* value, std::size_t size)
 {
     out += ' ';
@@ -163,6 +187,20 @@ float floatAttribute(const QDomElement& element, const char* name)
     return ok ? value : 0.0f;
 }
 
+int integerText(const std::string& value)
+{
+    bool ok = false;
+    const int read = QString::fromUtf8(value.data(), static_cast<int>(value.size())).toInt(&ok, 10);
+    return ok ? read : 0;
+}
+
+float floatText(const std::string& value)
+{
+    bool ok = false;
+    const float read = QString::fromUtf8(value.data(), static_cast<int>(value.size())).toFloat(&ok);
+    return ok ? read : 0.0f;
+}
+
 bool holdsOnlyWritable(const QDomNode& node)
 {
     // Walked without recursion: a hostile file may nest as deep as the XML library lets it.
@@ -189,6 +227,30 @@ bool holdsOnlyWritable(const QDomNode& node)
         current = current.nextSibling();
     }
     return true;
+}
+
+namespace {
+
+bool refuseUnwritable(const QDomDocument& document)
+{
+    if (holdsOnlyWritable(document))
+        return true;
+    LogManager::instance()->log("File refused: it holds characters the program never writes");
+    return false;
+}
+
+} // namespace
+
+bool parseWritable(const QString& text, QDomDocument& document)
+{
+    // A text that does not parse to its end is refused too: the XML library keeps what it read
+    // before the fault, and a cut file would otherwise be taken in part.
+    return document.setContent(text, false) && refuseUnwritable(document);
+}
+
+bool parseWritable(QIODevice& device, QDomDocument& document)
+{
+    return document.setContent(&device, false) && refuseUnwritable(document);
 }
 
 } // namespace XmlText

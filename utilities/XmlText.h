@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <string>
 
+class QDomDocument;
 class QDomElement;
 class QDomNode;
+class QIODevice;
+class QString;
 
 namespace Dazorez {
 namespace XmlText {
@@ -28,6 +31,12 @@ bool isWritable(char32_t character);
 // unreadable.
 void appendEscaped(std::string& out, const char* value, std::size_t size, bool inAttribute);
 
+// Whether the UTF-8 value goes through appendEscaped unchanged apart from its escapes: well-formed
+// UTF-8 holding only characters the files carry. A value from outside the files (another
+// installation's database) is taken only when it is, so that an export and a re-import give it
+// back as it was stored.
+bool isWritableText(const std::string& value);
+
 // ` name="value"`, the value escaped as above.
 void appendAttribute(std::string& out, const char* name, std::size_t nameSize, const char* value, std::size_t size);
 void appendAttribute(std::string& out, const char* name, const std::string& value);
@@ -35,16 +44,25 @@ void appendAttribute(std::string& out, const char* name, const std::string& valu
 // The value of an attribute as UTF-8; a missing attribute reads as empty text.
 std::string attribute(const QDomElement& element, const char* name);
 
-// A decimal integer; missing or not a number reads as 0.
+// A decimal integer; missing or not a number (out of int's range included) reads as 0.
 int integerAttribute(const QDomElement& element, const char* name);
+int integerText(const std::string& value);
 
 // A number as the database gives it back; empty or not a number reads as 0.
 float floatAttribute(const QDomElement& element, const char* name);
+float floatText(const std::string& value);
 
 // Whether every attribute value and text in the tree is one the writer could have written. A file
 // holding anything else (a raw control character, a reference to a non-character) was not written
 // by the program and is refused whole rather than read into values the next save cannot keep.
 bool holdsOnlyWritable(const QDomNode& node);
+
+// One of the program's own files (the workspace, the user-data document, the portfolio file, the
+// chart objects file) parsed as every reader of them takes it: well-formed to its end, and
+// holding only what the writer could have written. False for anything else, the second kind
+// logged; what the document then holds is not to be read. The device is read to its end.
+bool parseWritable(const QString& text, QDomDocument& document);
+bool parseWritable(QIODevice& device, QDomDocument& document);
 
 } // namespace XmlText
 } // namespace Dazorez

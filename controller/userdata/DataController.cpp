@@ -83,15 +83,9 @@ struct ImportInterrupted {
 
 bool DataController::readDocument(const QString& text, QDomDocument& document)
 {
-    // A text that does not parse to its end imports nothing: the XML library keeps what it read
-    // before the fault, and a cut document would otherwise be taken in part.
-    if (!document.setContent(text, false))
-        return false;
     // What no export writes would be stored here and make every later export unreadable.
-    if (!XmlText::holdsOnlyWritable(document)) {
-        LogManager::instance()->log("Import refused: the document holds characters no export writes");
+    if (!XmlText::parseWritable(text, document))
         return false;
-    }
     const QDomElement root = document.documentElement();
     return !root.isNull() && root.tagName() == QLatin1String("Dazorez");
 }

@@ -104,9 +104,15 @@ public:
     // Copies from another installation's database file (UTF-8 path, opened read-only) its chart
     // objects and the operations, take profits and stop losses of its portfolio 1 into "#default",
     // each as asked. Rows of instruments this database lacks, or of unknown source codes, are
-    // passed over. All in one transaction of its own: a failure (DzException, an unreadable date)
-    // leaves this database as it was and leaves the call.
-    void importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
+    // passed over. The file is read from plain tables only (a view, a virtual table or a computed
+    // column of a name read refuses it), no value longer than a megabyte, and its entries are taken
+    // as the user-data document's are: texts only as an export writes them (else the file is
+    // refused), figures read as there and checked by the data server, days the calendar has, one
+    // take profit and one stop loss per instrument. All in one transaction of its own: a failure
+    // (DzException, a refusal, an unreadable date) leaves this database as it was and leaves the
+    // call. A stop asked of the calling thread (QThread::requestInterruption), also during a long
+    // statement on the other file, leaves it as it was too and gives false.
+    bool importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
                             bool stopLosses);
 
     // Workspace section.

@@ -2,14 +2,25 @@
 
 #include "controller/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "model/DataTable.h"
 #include "model/PortfolioOperation.h"
+#include "model/StopLoss.h"
+#include "model/TakeProfit.h"
+#include "utilities/LogManager.h"
+#include "utilities/XmlText.h"
 
-#include <boost/date_time/gregorian/gregorian.hpp>
+#include <QThread>
 
-#include <cstdlib>
+#include <sqlite3.h>
 
-// Taking over the drawings and the first portfolio of another installation's database.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Taking over the drawings and the first portfolio of another installation's database. The file
+// comes from outside like any import: it is read only, only from tables, and every value goes
+// through the readings and checks of the user-data document's entries before it is stored.
 
 namespace Dazorez {
 
@@ -18,6 +29,33 @@ namespace {
 const char* const TargetPortfolio = "#default";
 // The other installation's first portfolio, the one its user worked with.
 const char* const SourcePortfolioId = "1";
+// The longest value the other database may give: far above any drawing's text or note, and short
+// of what a hostile schema could make a row of (a generated blob of a gigabyte).
+const int LongestValue = 1 << 20;
+// SQLite's virtual machine steps between two looks at the stop request.
+const int StepsPerCheck = 10000;
+
+// Raised when the importing thread is asked to stop: nothing of the copy is kept.
+struct CopyInterrupted {
+};
+
+bool stopRequested()
+{
+    const QThread* thread = QThread::currentThread();
+    return thread && thread->isInterruptionRequested();
+}
+
+void checkStop()
+{
+    if (stopRequested())
+        throw CopyInterrupted();
+}
+
+// Ends a statement of the other database that runs while the thread is asked to stop.
+int onSteps(void*)
+{
+    return stopRequested() ? 1 : 0;
+}
 
 // A value of the other database as it reaches a statement of this one: its text unchanged, and
 // SQL NULL (which the query result spells "NULL") as NULL.
@@ -26,32 +64,78 @@ SqlValue copied(const std::string& value)
     return value == "NULL" ? SqlValue() : SqlValue(value);
 }
 
-// The operation's day: a date "1989-01-01", or the start of a stored date and time.
-boost::gregorian::date operationDay(const std::string& text)
+// A text is taken only as the export would write it back; the user-data document holding such a
+// text is refused whole, and so is the database.
+const std::string& checkedText(const std::string& value, const char* table)
 {
-    const std::string day = text.size() > 10 && text[10] == ' ' ? text.substr(0, 10) : text;
-    return boost::gregorian::from_simple_string(day);
+    if (!XmlText::isWritableText(value))
+        throw std::runtime_error(std::string("Baza danych innej instalacji zawiera w tabeli \"") + table
+                                 + "\" tekst ze znakami, których program nie zapisuje.");
+    return value;
+}
+
+// Only plain tables are read: a view or a virtual table of the same name, or a column computed on
+// reading, may run without end or make values of any size.
+void checkTables(SQLiteDbController& other, const std::vector<const char*>& tables)
+{
+    for (const char* table : tables) {
+        const DataTablePtr found = other.query(
+            __LINE__,
+            "SELECT type, sql LIKE 'CREATE VIRTUAL%' AS virtual, "
+            "( SELECT COUNT(*) FROM pragma_table_xinfo( sqlite_master.name ) WHERE hidden <> 0 ) AS computed "
+            "FROM sqlite_master WHERE lower( name ) = lower( ? ) AND type <> 'trigger';",
+            {table});
+        for (int i = 0; i < found->size(); ++i) {
+            const DataRow& row = *found->row(i);
+            if (row["type"] != "table" || row["virtual"] != "0" || row["computed"] != "0")
+                throw std::runtime_error(std::string("W bazie danych innej instalacji \"") + table
+                                         + "\" nie jest zwykłą tabelą.");
+        }
+    }
 }
 
 } // namespace
 
-void DataController::importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
+bool DataController::importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
                                         bool stopLosses)
 {
     SQLiteDbController other(path, SQLiteDbController::Access::ReadOnly);
+    sqlite3* const handle = other.handle();
+    // The other schema's functions run as untrusted, no value grows past LongestValue, and a stop
+    // asked of the thread ends even a statement under way.
+    other.query(__LINE__, "PRAGMA trusted_schema = OFF;");
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, LongestValue);
+    sqlite3_progress_handler(handle, StepsPerCheck, &onSteps, nullptr);
+
     _Server.beginTransaction();
     try {
+        checkTables(other, {"shares", "newconnect_shares", "indices", "etf", "futures", "user_markers",
+                            "user_marker_ctrl_points", "user_marker_parameters", "portfolios_operations",
+                            "take_profit_list", "stop_loss_list"});
+        // Each list is a quarter of the progress; the report also ends the copy of a stopped thread.
+        const int total = 4;
+        postProgress(0, total);
         if (markers)
             copyUserMarkers(other);
+        postProgress(1, total);
         if (operations)
             copyOperations(other);
+        postProgress(2, total);
         if (takeProfits)
             copyOrders(other, "take_profit_list");
+        postProgress(3, total);
         if (stopLosses)
             copyOrders(other, "stop_loss_list");
+        postProgress(total, total);
+        checkStop();
         _Server.endTransaction();
     } catch (...) {
         republishAfterRollback();
+        // A statement the stop ended fails as any other: it is the stop all the same.
+        if (stopRequested()) {
+            LogManager::instance()->log("Import from another installation stopped; nothing of it was stored");
+            return false;
+        }
         throw;
     }
     // The views reload once what was copied is committed.
@@ -61,6 +145,7 @@ void DataController::importFromDatabase(const std::string& path, bool markers, b
         _Server.publishTakeProfitListChanged(TargetPortfolio);
     if (stopLosses)
         _Server.publishStopLossListChanged(TargetPortfolio);
+    return true;
 }
 
 void DataController::copyUserMarkers(SQLiteDbController& otherDatabase)
@@ -68,26 +153,33 @@ void DataController::copyUserMarkers(SQLiteDbController& otherDatabase)
     const DataTablePtr markers =
         otherDatabase.query(__LINE__, "SELECT id, idShare, source, owner, type, interval FROM user_markers;");
     for (int i = 0; i < markers->size(); ++i) {
+        checkStop();
         const DataRow& marker = *markers->row(i);
         const std::string instrumentId = mapInstrumentId(otherDatabase, marker["idShare"], marker["source"]);
         if (instrumentId.empty())
             continue;
         const DataTablePtr inserted = _Server.execute(
             __LINE__, "INSERT INTO user_markers( idShare, source, owner, type, interval ) VALUES( ?, ?, ?, ?, ? );",
-            {instrumentId, marker["source"], copied(marker["owner"]), copied(marker["type"]),
+            {instrumentId, marker["source"], copied(marker["owner"]), copied(checkedText(marker["type"], "user_markers")),
              copied(marker["interval"])});
         const std::string markerId = (*inserted->row(0))["id"];
         const DataTablePtr points = otherDatabase.query(
             __LINE__, "SELECT x, y FROM user_marker_ctrl_points WHERE idUserMarker = ?;", {marker["id"]});
-        for (int p = 0; p < points->size(); ++p)
+        for (int p = 0; p < points->size(); ++p) {
+            const DataRow& point = *points->row(p);
             _Server.query(__LINE__, "INSERT INTO user_marker_ctrl_points( idUserMarker, x, y ) VALUES( ?, ?, ? );",
-                          {markerId, copied((*points->row(p))["x"]), copied((*points->row(p))["y"])});
+                          {markerId, copied(checkedText(point["x"], "user_marker_ctrl_points")),
+                           copied(checkedText(point["y"], "user_marker_ctrl_points"))});
+        }
         const DataTablePtr params = otherDatabase.query(
             __LINE__, "SELECT name, value FROM user_marker_parameters WHERE idUserMarker = ?;", {marker["id"]});
-        for (int p = 0; p < params->size(); ++p)
+        for (int p = 0; p < params->size(); ++p) {
+            const DataRow& param = *params->row(p);
             _Server.query(__LINE__,
                           "INSERT INTO user_marker_parameters( idUserMarker, name, value ) VALUES( ?, ?, ? );",
-                          {markerId, copied((*params->row(p))["name"]), copied((*params->row(p))["value"])});
+                          {markerId, copied(checkedText(param["name"], "user_marker_parameters")),
+                           copied(checkedText(param["value"], "user_marker_parameters"))});
+        }
     }
 }
 
@@ -99,6 +191,7 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
         "WHERE idPortfolio = ?;",
         {SourcePortfolioId});
     for (int i = 0; i < rows->size(); ++i) {
+        checkStop();
         const DataRow& row = *rows->row(i);
         const std::string source = row["source"];
         const std::string instrumentId = mapInstrumentId(otherDatabase, row["idShare"], source);
@@ -108,41 +201,50 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
         std::string ticker;
         if (instrumentOfRow(instrumentId, source, &name, &ticker) != RowInstrument::Found || name.empty())
             continue;
-        const long amount = std::strtol(row["amount"].c_str(), nullptr, 10);
-        const float price = std::strtof(row["price"].c_str(), nullptr);
-        const float commission = std::strtof(row["commission"].c_str(), nullptr);
-        const int type = amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy;
-        // What the portfolio layer refuses (an amount below 1, an instrument it cannot hold) it
-        // tells the user itself; the next row is copied all the same.
+        // What the portfolio layer refuses (an amount below 1, a price out of range, an
+        // instrument it cannot hold) it tells the user itself; the next row is copied all the same.
         _Server.addPortfolioOperation(
-            std::make_shared<PortfolioOperation>(type, TargetPortfolio, name, ticker, price,
-                                                 static_cast<int>(amount < 0 ? -amount : amount), commission,
-                                                 row["notes"], operationDay(row["date"]), source),
+            ImportedEntry::operation(XmlText::integerText(row["amount"]), TargetPortfolio, name, ticker,
+                                     XmlText::floatText(row["price"]), XmlText::floatText(row["commission"]),
+                                     checkedText(row["notes"], "portfolios_operations"),
+                                     ImportedEntry::day(row["date"]), source),
             false);
     }
 }
 
 void DataController::copyOrders(SQLiteDbController& otherDatabase, const char* table)
 {
-    const std::string targetId = _Server.getPortfolioId(TargetPortfolio);
-    if (targetId.empty())
-        return;
+    const bool takeProfits = std::string(table) == "take_profit_list";
     const DataTablePtr rows = otherDatabase.query(
         __LINE__,
         std::string("SELECT idShare, source, activation_limit, amount, commission, date FROM ") + table
             + " WHERE idPortfolio = ?;",
         {SourcePortfolioId});
     for (int i = 0; i < rows->size(); ++i) {
+        checkStop();
         const DataRow& row = *rows->row(i);
-        const std::string instrumentId = mapInstrumentId(otherDatabase, row["idShare"], row["source"]);
+        const std::string source = row["source"];
+        const std::string instrumentId = mapInstrumentId(otherDatabase, row["idShare"], source);
         if (instrumentId.empty())
             continue;
-        _Server.query(__LINE__,
-                      std::string("INSERT INTO ") + table
-                          + "( idPortfolio, idShare, source, activation_limit, amount, commission, date ) "
-                            "VALUES( ?, ?, ?, ?, ?, ?, ? );",
-                      {targetId, instrumentId, row["source"], copied(row["activation_limit"]), copied(row["amount"]),
-                       copied(row["commission"]), copied(row["date"])});
+        std::string name;
+        std::string ticker;
+        if (instrumentOfRow(instrumentId, source, &name, &ticker) != RowInstrument::Found || name.empty())
+            continue;
+        // Stored as the document's entries are: one per instrument (the first), a day the
+        // calendar has, figures the order dialogs would take, no notes and no alert.
+        const float limit = XmlText::floatText(row["activation_limit"]);
+        const int amount = XmlText::integerText(row["amount"]);
+        const float commission = XmlText::floatText(row["commission"]);
+        const boost::gregorian::date day = ImportedEntry::day(row["date"]);
+        if (takeProfits)
+            _Server.addTakeProfit(ImportedEntry::order<TakeProfit>(TargetPortfolio, name, ticker, limit, amount,
+                                                                   commission, day, source, std::string()),
+                                  false, false);
+        else
+            _Server.addStopLoss(ImportedEntry::order<StopLoss>(TargetPortfolio, name, ticker, limit, amount,
+                                                               commission, day, source, std::string()),
+                                false, false);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "controller/userdata/DataController.h"
 
 #include "controller/QuotationDataServer.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"
 #include "model/DataTableCompact.h"
@@ -105,17 +106,16 @@ int writeList(Writer& out, const ListLayout& layout, const DataTablePtr& rows, c
 // Year, month, day as 2011-12-31; anything else (31-12-2011, empty) throws and ends the import.
 boost::gregorian::date readDate(const QDomElement& entry)
 {
-    return boost::gregorian::from_simple_string(attribute(entry, "date"));
+    return ImportedEntry::day(attribute(entry, "date"));
 }
 
 template <class Order>
 std::shared_ptr<Order> readOrder(const QDomElement& entry, const std::string& portfolio)
 {
-    return std::make_shared<Order>(portfolio, attribute(entry, "stock_name"), attribute(entry, "stock_ticker"),
-                                   floatAttribute(entry, "activation_limit"), integerAttribute(entry, "amount"),
-                                   floatAttribute(entry, "commission"), readDate(entry),
-                                   attribute(entry, "stock_type"), false, false, false, attribute(entry, "notes"),
-                                   false);
+    return ImportedEntry::order<Order>(portfolio, attribute(entry, "stock_name"), attribute(entry, "stock_ticker"),
+                                       floatAttribute(entry, "activation_limit"), integerAttribute(entry, "amount"),
+                                       floatAttribute(entry, "commission"), readDate(entry),
+                                       attribute(entry, "stock_type"), attribute(entry, "notes"));
 }
 
 } // namespace
@@ -206,12 +206,11 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                 int done = 0;
                 for (QDomElement entry = list.firstChildElement("Transaction"); !entry.isNull();
                      entry = entry.nextSiblingElement("Transaction")) {
-                    const int amount = integerAttribute(entry, "amount");
-                    auto operation = std::make_shared<PortfolioOperation>(
-                        amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy, portfolio,
-                        attribute(entry, "stock_name"), attribute(entry, "stock_ticker"),
-                        floatAttribute(entry, "price"), std::abs(amount), floatAttribute(entry, "commission"),
-                        attribute(entry, "notes"), readDate(entry), attribute(entry, "stock_type"));
+                    auto operation = ImportedEntry::operation(
+                        integerAttribute(entry, "amount"), portfolio, attribute(entry, "stock_name"),
+                        attribute(entry, "stock_ticker"), floatAttribute(entry, "price"),
+                        floatAttribute(entry, "commission"), attribute(entry, "notes"), readDate(entry),
+                        attribute(entry, "stock_type"));
                     ++done;
                     // The data server tells the user of an instrument it lacks; the import counts it.
                     if (_Server.addPortfolioOperation(operation, false).empty()

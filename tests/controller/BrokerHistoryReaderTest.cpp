@@ -325,7 +325,7 @@ TEST_F(BrokerHistoryTest, EmptyFiles)
     }
 }
 
-TEST_F(BrokerHistoryTest, CommaPriceReadsAndAFractionalAmountStopsTheImportKeepingWhatCameBefore)
+TEST_F(BrokerHistoryTest, CommaPriceReadsAndAFractionalAmountStopsTheImportKeepingNothing)
 {
     // The cleaned line as each reader holds it: commas to dots, and the blanks, quotes and "PLN"
     // that reader removes.
@@ -350,9 +350,8 @@ TEST_F(BrokerHistoryTest, CommaPriceReadsAndAFractionalAmountStopsTheImportKeepi
         EXPECT_FALSE(readLines(c.broker, {{"2024-01-10", "09:00:00", "KGHM", buyWord(c.broker), "2", "12,50", "1"},
                                           {"2024-01-12", "10:00:00", "KGHM", buyWord(c.broker), c.amount, "12,50", "1"},
                                           {"2024-01-13", "10:00:00", "KGHM", buyWord(c.broker), "3", "12,50", "1"}}));
-        const bool computed = c.broker == Broker::MBank || c.broker == Broker::Multibank;
-        EXPECT_EQ(std::vector<std::string>({std::string("KGHM|shrs|2|12.50|") + (computed ? "5.00" : "1.00") + "|2024-01-10"}),
-                  operations());
+        // The line before the bad one was stored and is rolled back with the rest.
+        EXPECT_TRUE(operations().empty());
         EXPECT_EQ(std::vector<std::string>({BadLineBox + std::string(c.cleaned)}), _Host->boxes);
         EXPECT_EQ(std::vector<std::string>({BadFile + std::string(" @ ") + c.cleaned}), _Host->reportTexts());
     }
@@ -384,7 +383,7 @@ TEST_F(BrokerHistoryTest, SideWordsOfEveryBroker)
                                                  {"2024-01-11", "09:00:00", "KGHM", c.side, "2", "11", "1"}});
         EXPECT_EQ(c.outcome != Error, result);
         const std::vector<std::string> stored = operations();
-        ASSERT_EQ(c.outcome == Error ? 1u : 2u, stored.size());
+        ASSERT_EQ(c.outcome == Error ? 0u : 2u, stored.size());
         if (c.outcome != Error) {
             const std::string stored2 = std::string("KGHM|shrs|") + (c.outcome == Buy ? "2" : "-2") + "|11.00|";
             EXPECT_EQ(stored2, stored[1].substr(0, stored2.size()));
@@ -484,6 +483,47 @@ TEST_F(BrokerHistoryTest, LineKeyOrders)
     }
 }
 
+// A time is read only once it is digits of the lengths a time of day has, each in its range: a
+// field of many digits, a hidden byte, a sign or a second fraction where none belongs is no time.
+TEST_F(BrokerHistoryTest, KeyTimesThatAreNoTimeOfDay)
+{
+    const QString nul(QChar(0));
+    const QString pkoTimes[] = {
+        "2024-01-10 12:" + nul + "99999:00",
+        "2024-01-10 12:" + nul + "30:00",
+        "2024-01-10 12:99999:00",
+        "2024-01-10 99999:00:00",
+        "2024-01-10 -1:00:00",
+        "2024-01-10 24:00:00",
+        "2024-01-10 12:60:00",
+        "2024-01-10 12:00:61",
+        "2024-01-10 12:0:00",
+        "2024-01-10 12:00",
+        "2024-01-10 12:00:00:00",
+        "2024-01-10 12:00:00.",
+        "2024-01-10 12:00:00.1234567890",
+        "2024-01-10 12:00:00 ",
+        "2024-01-10 \u0661\u0662:00:00",
+    };
+    for (const QString& bad : pkoTimes) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_ANY_THROW(BrokerHistoryReader::comparePkoLineKeys(bad, "2024-01-10 09:00:00"));
+        EXPECT_ANY_THROW(BrokerHistoryReader::comparePkoLineKeys("2024-01-10 09:00:00", bad));
+    }
+    // The 8 characters of an mBank key: no fraction, no field of other length.
+    for (const char* bad : {"2024-01-10 09.00.0,", "2024-01-10 9:00:001", "2024-01-10 09:00:0x", "2024-01-10 +9:00:00"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_ANY_THROW(BrokerHistoryReader::compareLineKeys(bad, "2024-01-10 09:00:00"));
+    }
+    // Read through a file, such a key stops the import before anything is stored.
+    QByteArray text = "2024-01-10 09:00:00;7;GPW;KGHM;X;K;1;10;0;1\n2024-01-10 12:";
+    text += '\0';
+    text += "99999:00;7;GPW;KGHM;X;K;2;10;0;1\n";
+    EXPECT_FALSE(read(Broker::PkoBp, text));
+    EXPECT_TRUE(operations().empty());
+    EXPECT_EQ(1u, _Host->boxes.size());
+}
+
 TEST_F(BrokerHistoryTest, UnreadableKeyStopsAMapReaderBeforeAnythingIsStored)
 {
     EXPECT_FALSE(readText(Broker::MBank, headerOf(Broker::MBank) + "2024-01-10 09:00:00;KGHM;KUPNO;1;10;100\n"
@@ -536,6 +576,12 @@ TEST_F(BrokerHistoryTest, ShortLineAndUnreadableFieldsAreFormatErrors)
         {Broker::MBank, "2024-01-12 10:00:00;KGHM;KUPNO;1;10"},
         {Broker::Multibank, "2024-01-12 10:00:00"},
         {Broker::Bossa, "2024-02-30;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "02024-01-12;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "2024-01-12-7;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "2024-001-12;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "2024-01-99999;KGHM;1;K;10;0;1"},
+        {Broker::Bossa, "-2024-01-12;KGHM;1;K;10;0;1"},
+        {Broker::Alior, "\"2024-01-1\x01\";\"7\";\"GPW\";\"KGHM\";\"Kupno\";\"1\";\"10\";\"0\";\"1\""},
         {Broker::Bossa, "2024-01-12;KGHM;1;K;dziesięć;0;1"},
         {Broker::Bossa, "2024-01-12;KGHM;1;K;10;0;"},
         {Broker::Bossa, "2024-01-12;KGHM;-2147483648;K;10;0;1"},
@@ -734,18 +780,51 @@ TEST_F(BrokerHistoryTest, SaleBeforeTheBuyOfTheSameDayFailsInFileOrder)
     EXPECT_EQ(1u, _Host->report.size());
 }
 
-TEST_F(BrokerHistoryTest, FailedStatementEndsTheTransactionKeepingEarlierLines)
+TEST_F(BrokerHistoryTest, FailedStatementRollsBackTheWholeFile)
 {
     _Server->query(__LINE__, "CREATE TRIGGER refuse_dear BEFORE INSERT ON portfolios_operations WHEN NEW.price > 999 "
                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
     EXPECT_FALSE(readLines(Broker::Bossa, {{"2024-01-10", "", "KGHM", "K", "10", "10", "1"},
                                            {"2024-01-11", "", "KGHM", "K", "1", "1000", "1"},
                                            {"2024-01-12", "", "KGHM", "K", "2", "10", "1"}}));
-    EXPECT_EQ(std::vector<std::string>({"KGHM|shrs|10|10.00|1.00|2024-01-10"}), operations());
+    EXPECT_TRUE(operations().empty());
     ASSERT_EQ(1u, _Host->failures.size());
     EXPECT_NE(std::string::npos, _Host->failures[0].find("refused by the test"));
     EXPECT_NE(std::string::npos, _Host->failures[0].find(" Type: "));
     EXPECT_FALSE(_Host->transactionOpenAtFailure);
+}
+
+// A refused file keeps nothing, also what the lines before the bad one stored (a sale that emptied
+// a holding and took its stop loss along included), so that the corrected file, imported again,
+// books every line once.
+TEST_F(BrokerHistoryTest, TheCorrectedFileOfARefusedOneBooksEachLineOnce)
+{
+    const std::vector<Fields> held = {{"2024-01-05", "", "KGHM", "K", "4", "9", "1"}};
+    ASSERT_TRUE(readLines(Broker::Bossa, held));
+    _Server->addStopLoss(std::make_shared<StopLoss>(Portfolio, "KGHM", "", 8.0f, 4, 1.0f,
+                                                    boost::gregorian::date(2024, 1, 6), "shrs", false, false, false,
+                                                    "", false),
+                         false, false);
+    ASSERT_EQ(1, _Server->getStopLossTable(Portfolio)->size());
+    const std::vector<std::string> before = operations();
+
+    std::vector<Fields> lines = {{"2024-01-10", "", "KGHM", "S", "4", "10", "1"},
+                                 {"2024-01-11", "", "KGHM", "K", "10", "11", "1"},
+                                 {"2024-01-12", "", "KGHM", "K", "2,5", "12", "1"},
+                                 {"2024-01-13", "", "KGHM", "K", "3", "13", "1"}};
+    EXPECT_FALSE(readLines(Broker::Bossa, lines));
+    EXPECT_EQ(before, operations());
+    EXPECT_EQ(1, _Server->getStopLossTable(Portfolio)->size());
+    EXPECT_EQ(1u, _Host->boxes.size());
+
+    lines[2].amount = "2";
+    _Host->boxes.clear();
+    EXPECT_TRUE(readLines(Broker::Bossa, lines));
+    EXPECT_EQ(std::vector<std::string>({"KGHM|shrs|4|9.00|1.00|2024-01-05", "KGHM|shrs|-4|10.00|1.00|2024-01-10",
+                                        "KGHM|shrs|10|11.00|1.00|2024-01-11", "KGHM|shrs|2|12.00|1.00|2024-01-12",
+                                        "KGHM|shrs|3|13.00|1.00|2024-01-13"}),
+              operations());
+    EXPECT_TRUE(_Host->boxes.empty());
 }
 
 TEST_F(BrokerHistoryTest, ProgressRisesToAHundredInStepsOfTheShownPercentage)

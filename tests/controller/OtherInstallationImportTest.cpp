@@ -13,6 +13,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <memory>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -74,6 +77,16 @@ protected:
                                   "portfolios_operations", "take_profit_list", "stop_loss_list"})
             total += std::stoi(scalar(std::string("SELECT COUNT(*) FROM ") + table + ";"));
         return total;
+    }
+
+    // A copy of the other installation's file with the statements run on it.
+    std::string hostileCopy(const std::string& statements)
+    {
+        const std::string copy = _Dir.path().toStdString() + "/wroga.dat";
+        QFile::remove(QString::fromStdString(copy));
+        EXPECT_TRUE(QFile::copy(QString::fromUtf8(_Other.c_str()), QString::fromStdString(copy)));
+        RawDatabase(copy).exec(statements);
+        return copy;
     }
 
     std::string _Other;
@@ -165,4 +178,92 @@ TEST_F(OtherInstallationTest, AFileThatIsMissingOrNoDatabaseIsRefusedAndNotCreat
     }
     EXPECT_THROW(_Controller->importFromDatabase(notADatabase, true, true, true, true), DzException);
     EXPECT_EQ(written(), 0);
+}
+
+// What the other file holds is read as the user-data document's entries are: a file the program
+// could not have written (a view or a computed column under a program table's name, a day no
+// calendar has, a text no export writes) is refused whole and this database stays as it was.
+TEST_F(OtherInstallationTest, AFileHoldingWhatTheProgramNeverWritesIsRefusedWhole)
+{
+    struct Case {
+        const char* what;
+        const char* statements;
+    };
+    const Case cases[] = {
+        {"a view under a table's name",
+         "DROP TABLE take_profit_list; CREATE VIEW take_profit_list AS WITH RECURSIVE n( i ) AS ( SELECT 1 UNION ALL "
+         "SELECT i + 1 FROM n LIMIT 3 ) SELECT 1 AS idPortfolio, 41 AS idShare, 'shrs' AS source, 20 AS "
+         "activation_limit, i AS amount, 1 AS commission, '2012-03-01' AS date FROM n;"},
+        {"an endless view under an instrument table's name",
+         "DROP TABLE etf; CREATE VIEW etf AS WITH RECURSIVE n( i ) AS ( SELECT 1 UNION ALL "
+         "SELECT i + 1 FROM n ) SELECT i AS id, 'ETFW20L' AS name FROM n;"},
+        {"a computed column",
+         "ALTER TABLE stop_loss_list ADD COLUMN wide BLOB AS ( zeroblob( 100000000 ) ) VIRTUAL;"},
+        {"a take profit of month 13", "UPDATE take_profit_list SET date = '2012-13-45' WHERE idShare = 41;"},
+        {"a stop loss of 30 February", "UPDATE stop_loss_list SET date = '2012-02-30';"},
+        {"an operation day with more after it", "UPDATE portfolios_operations SET date = '2012-01-02-7' WHERE amount = 200;"},
+        {"a note with a control character",
+         "UPDATE portfolios_operations SET notes = 'zysk' || char( 1 ) WHERE amount = 200;"},
+        {"a drawing text with a non-character",
+         "UPDATE user_marker_parameters SET value = 'opis' || char( 64976 ) WHERE idUserMarker = 8;"},
+        {"a control point with U+FFFF", "UPDATE user_marker_ctrl_points SET x = x || char( 65535 ) WHERE idUserMarker = 8;"},
+        {"a note that is no UTF-8", "UPDATE portfolios_operations SET notes = CAST( X'7A79736BC3' AS TEXT ) WHERE amount = 200;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string copy = hostileCopy(c.statements);
+        EXPECT_ANY_THROW(_Controller->importFromDatabase(copy, true, true, true, true));
+        EXPECT_EQ(written(), 0);
+        EXPECT_FALSE(_Server->isTransactionOpen());
+        // Whatever a failing case stored, the next one starts from nothing.
+        _Server->query(__LINE__, "DELETE FROM user_markers; DELETE FROM user_marker_ctrl_points; "
+                                 "DELETE FROM user_marker_parameters; DELETE FROM portfolios_operations; "
+                                 "DELETE FROM shares_in_portfolios; DELETE FROM take_profit_list; "
+                                 "DELETE FROM stop_loss_list;");
+    }
+}
+
+// Amounts are read as the document's are, in int's range before anything is computed with them:
+// one beyond it reads as 0 and is refused by the portfolio with its own message, the rest is copied.
+TEST_F(OtherInstallationTest, AmountsBeyondAnIntAreRefusedAndTheRestIsCopied)
+{
+    const std::string copy = hostileCopy(
+        "DELETE FROM portfolios_operations;"
+        "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, notes, date, source ) VALUES"
+        " ( 1, 41, 10, -9223372036854775808, 1, '', '2012-01-02', 'shrs' ),"
+        " ( 1, 41, 10, 2147483648, 1, '', '2012-01-03', 'shrs' ),"
+        " ( 1, 41, 10, -2147483648, 1, '', '2012-01-04', 'shrs' ),"
+        " ( 1, 41, 10, 7, 1, '', '2012-01-05', 'shrs' );");
+    EXPECT_TRUE(_Controller->importFromDatabase(copy, false, true, false, false));
+    EXPECT_THAT(rows("SELECT amount, substr( date, 1, 10 ) FROM portfolios_operations;"), ElementsAre("7|2012-01-05"));
+    EXPECT_EQ(3u, boxTexts().size());
+}
+
+// Only one take profit and one stop loss per instrument come back from an export, so only one is
+// stored: the first the other file gives.
+TEST_F(OtherInstallationTest, ASecondOrderForTheSameInstrumentIsNotStored)
+{
+    const std::string copy = hostileCopy(
+        "INSERT INTO take_profit_list( idPortfolio, idShare, source, activation_limit, amount, commission, date ) VALUES"
+        " ( 1, 41, 'shrs', 25, 10, 1, '2012-03-05' );"
+        "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, commission, date ) VALUES"
+        " ( 1, 41, 'shrs', 6, 10, 1, '2012-03-05' );");
+    EXPECT_TRUE(_Controller->importFromDatabase(copy, false, false, true, true));
+    EXPECT_THAT(rows("SELECT activation_limit, amount, date FROM take_profit_list;"), ElementsAre("20.0|50|2012-03-01"));
+    EXPECT_THAT(rows("SELECT activation_limit, amount, date FROM stop_loss_list;"), ElementsAre("8.0|100|2012-03-02"));
+}
+
+// A stop asked of the importing thread ends the copy and keeps nothing of it.
+TEST_F(OtherInstallationTest, AStoppedCopyKeepsNothing)
+{
+    bool result = true;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        QThread::currentThread()->requestInterruption();
+        result = _Controller->importFromDatabase(_Other, true, true, true, true);
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(30000));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(written(), 0);
+    EXPECT_FALSE(_Server->isTransactionOpen());
 }

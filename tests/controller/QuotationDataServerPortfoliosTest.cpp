@@ -192,6 +192,54 @@ TEST_F(PortfolioTest, HoldingFollowsBuysAndSells)
     }
 }
 
+// Operations added before the last one of the history (as a second import of the same file adds
+// them) are checked and make the holding as the whole history read in date order does, worked
+// by hand below.
+TEST_F(PortfolioTest, OperationsAddedBeforeTheLastOneMakeTheHoldingOfTheDateOrder)
+{
+    struct Step
+    {
+        int type;
+        int amount;
+        float price;
+        const char* date;
+        bool stored;
+        int amountHeld;
+        double average;
+        double commission;
+        const char* firstOperation;
+    };
+    const Step steps[] = {
+        {0, 10, 5.0f, "2024-01-10", true, 10, 5.0, 1.0, "2024-01-10"},
+        // Before it: (10 x 7 + 10 x 5) / 20.
+        {0, 10, 7.0f, "2024-01-05", true, 20, 6.0, 2.0, "2024-01-05"},
+        // Between them: the sale takes half the commission of the 10 held then; then (10 x 5 + 5 x 7) / 15.
+        {1, 5, 8.0f, "2024-01-07", true, 15, 85.0 / 15.0, 1.5, "2024-01-05"},
+        // Before that sale: the two sales empty the holding, and the last buy begins it anew.
+        {1, 5, 8.0f, "2024-01-06", true, 10, 5.0, 1.0, "2024-01-10"},
+        // After the sale of that day: 10, 5, -1 before the buy of the 10th, so refused.
+        {1, 6, 8.0f, "2024-01-06", false, 10, 5.0, 1.0, "2024-01-10"},
+        // The same on the 10th, after its buy: 10 held.
+        {1, 6, 8.0f, "2024-01-10", true, 4, 5.0, 0.4, "2024-01-10"},
+        // Between the sale of the 7th, which emptied the holding, and the buy of the 10th: it begins
+        // the holding, (2 x 6 + 10 x 5) / 12, and the sale of 6 takes half of the commission of 2.
+        {0, 2, 6.0f, "2024-01-08", true, 6, 62.0 / 12.0, 1.0, "2024-01-08"},
+    };
+    ScopedMessageBoxRecorder boxes;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.date);
+        const std::string id = _Server->addPortfolioOperation(operation(step.type, step.amount, step.price, 1.0f, step.date), true);
+        EXPECT_EQ(step.stored, !id.empty());
+        const StoredHolding held = holding();
+        ASSERT_TRUE(held.exists);
+        EXPECT_EQ(held.amount, step.amountHeld);
+        EXPECT_NEAR(held.averagePrice, step.average, 1e-5);
+        EXPECT_NEAR(held.commission, step.commission, 1e-5);
+        EXPECT_EQ(held.firstOperation, step.firstOperation);
+    }
+    EXPECT_EQ(1u, boxes->boxes().size());
+}
+
 TEST_F(PortfolioTest, KeepsTheStoredNumberTexts)
 {
     const std::string id = buy(10, 12.345f, 1.0f, "2024-01-02");

@@ -209,6 +209,32 @@ TEST_F(ChatUpdateThreadTest, AFailedUsersListIsAskedForAgainOnTheNextCycle)
     EXPECT_EQ(2, requestsTo("get_chat_users_list.php"));
 }
 
+// A list is read only as far as its lines go: a count the lines do not bear out (the largest
+// number, more than the lines, below zero, no number) leaves the list as it was, and the list is
+// asked for again; the next whole reply is posted.
+TEST_F(ChatUpdateThreadTest, AUsersCountTheLinesDoNotBearOutLeavesTheListAsItWas)
+{
+    ChatUpdateThread thread(servers());
+    ASSERT_TRUE(_Service->setChatUsers({"Ania", "Bartek"}));
+    thread.getChatUserNumber();
+    ASSERT_EQ(std::vector<std::string>({"2:Ania,Bartek"}), _Recorder.delivered());
+    const std::string stamp = thread.usersListStamp();
+
+    ASSERT_TRUE(_Service->setChatUsers({"Ania", "Bartek", "Celina"}));
+    for (const char* mode : {"users_most", "users_beyond", "users_short", "users_negative", "users_word",
+                             "users_blank"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(_Service->setChatReply(mode, 1));
+        thread.getChatUserNumber();
+        EXPECT_TRUE(_Recorder.delivered().empty());
+        EXPECT_EQ(2, thread.usersCount());
+        EXPECT_EQ(stamp, thread.usersListStamp());
+    }
+    thread.getChatUserNumber();
+    EXPECT_EQ(std::vector<std::string>({"3:Ania,Bartek,Celina"}), _Recorder.delivered());
+    EXPECT_EQ(3, thread.usersCount());
+}
+
 TEST_F(ChatUpdateThreadTest, AServerThatCannotBeVerifiedGetsNoRequest)
 {
     ChatUpdateThread thread(servers(false));

@@ -1356,6 +1356,13 @@ CHAT_MODES = {
                lambda body: body.rstrip(b"\n") + b'<script type="text/javascript">var tail = "1\nX\nY";</script>\n'),
     "zero": ({"get_chat_messages.php"}, lambda body: b"0\n"),
     "negative": ({"get_chat_messages.php"}, lambda body: b"-2\nA\nB\nC\n"),
+    # Users lists whose count the lines do not bear out.
+    "users_most": ({"get_chat_users_list.php"}, lambda body: b"2147483647\nA\nB\nC\nD\nE\n"),
+    "users_beyond": ({"get_chat_users_list.php"}, lambda body: b"2147483648\nA\nB\n"),
+    "users_short": ({"get_chat_users_list.php"}, lambda body: b"4\nAnia\nBartek\nCelina\n"),
+    "users_negative": ({"get_chat_users_list.php"}, lambda body: b"-1\nA\n"),
+    "users_word": ({"get_chat_users_list.php"}, lambda body: b"trzy\nA\nB\nC\n"),
+    "users_blank": ({"get_chat_users_list.php"}, lambda body: b""),
     "taken": ({"register_chat_user.php"}, lambda body: b"TAKEN\n"),
     "registred_space": ({"register_chat_user.php"}, lambda body: b"REGISTRED \n"),
     "unconfirmed": ({"send_chat_message.php"}, lambda body: b"NOT SENT\n"),

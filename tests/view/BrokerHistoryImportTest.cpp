@@ -199,7 +199,8 @@ TEST_F(BrokerHistoryImportTest, BadLineStopsTheImportAndAsksToShowTheReport)
     (*_Boxes).answerNext(true);  // the format error's box
     (*_Boxes).answerNext(false); // no report
     import(path, "eMakler - mBank CSV (*.csv)");
-    EXPECT_EQ(std::vector<std::string>({"KGHM|2|100.00|5.00|2024-03-01"}), operations());
+    // The line stored before the bad one is rolled back: the corrected file can be imported as it is.
+    EXPECT_TRUE(operations().empty());
     const std::vector<std::string> texts = boxTexts();
     ASSERT_EQ(4u, texts.size());
     EXPECT_EQ("Błąd odczytu: Wczytany plik jest niepoprawnie sformatowany. Przerwanie importu.\n\nBłąd w linii:\n"

@@ -514,6 +514,48 @@ TEST_F(PortfolioFileDialogsTest, ImportIntoTheChosenPortfolioIsToldTheTruth)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// A portfolio file holding what the portfolio export cannot write (a control character, a
+// non-character) is refused as a file the program did not write: nothing of it is stored, so no
+// value is lost between an import and the next export.
+TEST_F(PortfolioFileDialogsTest, PortfolioFileWithCharactersNoExportWritesIsRefusedWhole)
+{
+    ImportPortfolioDialog dialog;
+    const auto file = [](const std::string& notes, const std::string& description) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><Dazorez version=\"1\"><Portfolios number=\"1\">"
+               "<Portfolio name=\"Portfel wymiany\" use_cash=\"1\"><CashOperations number=\"1\"><CashOperation "
+               "date=\"2024-01-04\" type=\"payment\" value=\"100\" tax=\"0\" description=\""
+               + description
+               + "\"/></CashOperations><Transactions number=\"1\"><Transaction stock_name=\"IMEXALFA\" "
+                 "stock_ticker=\"ALF\" stock_type=\"shrs\" price=\"9\" amount=\"3\" commission=\"1\" notes=\""
+               + notes + "\" date=\"2024-01-05\"/></Transactions></Portfolio></Portfolios></Dazorez>";
+    };
+    // The file as the export writes it is taken: the cases below differ from it only in one text.
+    const std::string refused[] = {
+        file("zysk&#x1;", "wpłata"),       file("zysk", "wpłata&#xFDD0;"),
+        file("zysk\xEF\xBF\xBF", "wpłata"), file("zysk", "wp\xEF\xB7\xAF"),
+        file("&#xFFFE;", ""),              file("zysk", "&#x1FFFF;"),
+    };
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(text);
+        (*_Boxes).clear();
+        writeFile(path("case.dzx"), text.c_str());
+        QFile in(path("case.dzx"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
+        EXPECT_FALSE(dialog.importDzxFile(in, _Portfolio, "Portfel wymiany"));
+        EXPECT_EQ(std::vector<std::string>({"Błąd odczytu: Wczytany plik jest niepoprawnie sformatowany."}), boxTexts());
+        EXPECT_TRUE(operations().empty());
+        EXPECT_TRUE(cash().empty());
+    }
+    (*_Boxes).clear();
+    writeFile(path("case.dzx"), file("zysk\tnotatka", "wpłata").c_str());
+    QFile in(path("case.dzx"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_TRUE(dialog.importDzxFile(in, _Portfolio, "Portfel wymiany"));
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(std::vector<std::string>({"3|9.0|1.0|2024-01-05"}), operations());
+    EXPECT_EQ(std::vector<std::string>({"payment|100.0|2024-01-04"}), cash());
+}
+
 // A file that breaks off half-way stores none of its operations, also those read before the fault.
 TEST_F(PortfolioFileDialogsTest, PortfolioFileFailingHalfWayLeavesThePortfolioAsItWas)
 {

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace Dazorez;
@@ -181,6 +182,35 @@ protected:
         });
     }
     QString path(const char* name) const { return QString::fromStdString(_Dir.path()) + "/" + u(name); }
+    // Runs the import with each progress step slowed by stepMs, so that the close of the shown
+    // dialog 100 ms in comes in the middle of it; whether the import was under way then.
+    static bool closedDuringTheImport(ImportDataDialog& dialog, int stepMs, const std::function<void()>& import)
+    {
+        DataController::instance()->setProgressObserver(
+            [stepMs](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(stepMs)); });
+        dialog.show();
+        bool closedWhileImporting = false;
+        QTimer::singleShot(100, &dialog, [&dialog, &closedWhileImporting] {
+            closedWhileImporting = dialog.progressBar->isVisible();
+            dialog.reject();
+        });
+        import();
+        DataController::instance()->setProgressObserver(nullptr);
+        return closedWhileImporting;
+    }
+    // Another installation's database in the folder: this program's schema, with the share UDKGHM
+    // under another id (900) and the statements run on it; its UTF-8 path.
+    std::string otherInstallation(const QString& folder, const std::string& statements)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const std::string other = (folder + "/database.dat").toUtf8().toStdString();
+        _Server->query(__LINE__, "VACUUM INTO ?;", {other});
+        SQLiteDbController otherDatabase(other);
+        otherDatabase.query(__LINE__, "DELETE FROM shares WHERE name = 'UDKGHM';"
+                                      "INSERT INTO shares( id, name, ticker ) VALUES( 900, 'UDKGHM', 'UDK' );"
+                                      + statements);
+        return other;
+    }
 
     TempDir _Dir;
     QuotationDataServer* _Server = nullptr;
@@ -851,20 +881,10 @@ TEST_F(UserDataImportFileTest, ClosingDuringTheImportKeepsNothingOfIt)
     QString many;
     for (int day = 1; day <= 28; ++day)
         many += transaction(1, QString("2013-02-%1").arg(day, 2, 10, QChar('0')).toUtf8().constData());
-    // Each step of the import takes a while, so that the close comes in the middle of it.
-    DataController::instance()->setProgressObserver(
-        [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
     _Boxes->setDefaultAnswer(false);
     ImportDataDialog dialog;
-    dialog.show();
-    bool closedWhileImporting = false;
-    QTimer::singleShot(100, &dialog, [&dialog, &closedWhileImporting] {
-        closedWhileImporting = dialog.progressBar->isVisible();
-        dialog.reject();
-    });
-    importFile(dialog, document(many, transaction(7, "2013-03-01")));
-    DataController::instance()->setProgressObserver(nullptr);
-    EXPECT_TRUE(closedWhileImporting);
+    EXPECT_TRUE(closedDuringTheImport(
+        dialog, 20, [&] { importFile(dialog, document(many, transaction(7, "2013-03-01"))); }));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     // The questions before the import, and neither an error nor a success afterwards.
@@ -986,20 +1006,12 @@ TEST_F(UserDataDialogsTest, ImportFromAnotherInstallationCopiesIntoDefault)
 {
     // The other installation: this program's schema, the same share under another id.
     const QString folder = path("Stara instalacja żółw/data");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const std::string other = (folder + "/database.dat").toUtf8().toStdString();
-    _Server->query(__LINE__, "VACUUM INTO ?;", {other});
-    {
-        SQLiteDbController otherDatabase(other);
-        otherDatabase.query(__LINE__, "DELETE FROM portfolios_operations; DELETE FROM stop_loss_list; "
-                                      "DELETE FROM user_markers; DELETE FROM shares WHERE name = 'UDKGHM';"
-                                      "INSERT INTO shares( id, name, ticker ) VALUES( 900, 'UDKGHM', 'UDK' );"
-                                      "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, "
-                                      "notes, date, source ) VALUES( 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' ),"
-                                      " ( 1, 900, 12, -100, 1, '', '2013-02-02', 'shrs' );"
-                                      "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
-                                      "commission, date ) VALUES( 1, 900, 'shrs', 8, 100, 1, '2013-03-01' );");
-    }
+    otherInstallation(folder, "DELETE FROM portfolios_operations; DELETE FROM stop_loss_list; DELETE FROM user_markers;"
+                              "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, "
+                              "notes, date, source ) VALUES( 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' ),"
+                              " ( 1, 900, 12, -100, 1, '', '2013-02-02', 'shrs' );"
+                              "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
+                              "commission, date ) VALUES( 1, 900, 'shrs', 8, 100, 1, '2013-03-01' );");
     _Server->query(__LINE__, "INSERT INTO user_markers( idShare, source, owner, type, interval ) "
                              "SELECT id, 'shrs', -1, 'line', 1 FROM shares WHERE name = 'UDKGHM';");
     whenOpen<ImportFromDazorezDialog>([folder](ImportFromDazorezDialog& chooser) {
@@ -1031,6 +1043,48 @@ TEST_F(UserDataDialogsTest, ImportFromAnotherInstallationCopiesIntoDefault)
                      "WHERE p.name = '#default';"),
               "1");
     EXPECT_EQ(count("user_markers"), 1);
+}
+
+// The other file is read on the import thread, through the dialog's own road: a file holding a view
+// under a program table's name (here one without end) is refused with the import's error box, and
+// closing the dialog during a copy stops it; in both, nothing of the file is kept.
+TEST_F(UserDataDialogsTest, AnotherInstallationsHostileFileIsRefusedAndACloseStopsTheCopy)
+{
+    const std::string other = otherInstallation(
+        path("Wroga instalacja/data"), "DELETE FROM portfolios_operations; INSERT INTO portfolios_operations( "
+                                       "idPortfolio, idShare, price, amount, commission, notes, date, source ) "
+                                       "VALUES( 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' );");
+    const auto operationsInDefault = [this] {
+        return scalar("SELECT COUNT(*) AS n FROM portfolios_operations o JOIN portfolios p ON p.id = o.idPortfolio "
+                      "WHERE p.name = '#default';");
+    };
+    ASSERT_EQ("0", operationsInDefault());
+
+    _Boxes->setDefaultAnswer(false);
+    {
+        ImportDataDialog dialog;
+        EXPECT_TRUE(closedDuringTheImport(dialog, 300, [&] { EXPECT_FALSE(dialog.importDatabase(other)); }));
+    }
+    DataController::instance()->setProgressObserver(nullptr);
+    EXPECT_EQ("0", operationsInDefault());
+    for (const SystemMessageBoxContent& box : _Boxes->boxes())
+        EXPECT_EQ(box.buttons, SystemMessageBoxContent::Buttons::YesNo) << box.text;
+
+    {
+        SQLiteDbController otherDatabase(other);
+        otherDatabase.query(__LINE__, "DROP TABLE newconnect_shares; CREATE VIEW newconnect_shares AS WITH RECURSIVE "
+                                      "n( i ) AS ( SELECT 1 UNION ALL SELECT i + 1 FROM n ) SELECT i AS id, "
+                                      "'X' AS name, 'X' AS ticker FROM n;");
+    }
+    _Boxes->clear();
+    ImportDataDialog dialog;
+    EXPECT_FALSE(dialog.importDatabase(other));
+    EXPECT_EQ("0", operationsInDefault());
+    const std::vector<std::string> shown = texts(*_Boxes);
+    ASSERT_EQ(3u, shown.size());
+    EXPECT_NE(std::string::npos, shown[2].find("Błąd podczas importu danych. Spróbuj ponownie."));
+    EXPECT_NE(std::string::npos, shown[2].find("\"newconnect_shares\" nie jest zwykłą tabelą."));
+    EXPECT_FALSE(_Server->isTransactionOpen());
 }
 
 TEST_F(UserDataDialogsTest, ACancelledInstallationChoiceChangesNothing)

@@ -171,22 +171,53 @@ void ImportDataDialog::importFromOtherInstallation()
     ImportFromDazorezDialog chooser(nullptr);
     if (chooser.exec() != QDialog::Accepted)
         return;
+    finishXmlImport(importDatabase(chooser.databasePath().toUtf8().toStdString()) ? Outcome::Completed
+                                                                                 : Outcome::Failed);
+}
+
+bool ImportDataDialog::importDatabase(const std::string& path)
+{
     const std::shared_ptr<DataController> controller = DataController::instance();
     try {
         if (ask(std::string("Czy chcesz usunąć zawartość portfela: \"Domyślny\"") + PortfolioWarning))
             controller->clearPortfolio(DefaultPortfolio, true, true, true);
         if (ask(ChartObjectsQuestion))
             controller->clearUserMarkers();
-        // The boxes count each on its own here; "Portfele" plays no part on this road.
-        controller->importFromDatabase(chooser.databasePath().toUtf8().toStdString(), taCheckBox->isChecked(),
-                                       transactionsCheckBox->isChecked(), portfolioTakeProfitCheckBox->isChecked(),
-                                       portfolioStopLossCheckBox->isChecked());
     } catch (const std::exception& error) {
         reportImportError(error);
-        return;
+        return false;
     }
-    showDialogInformation(Title, "Dane zostały pomyślnie zaimportowane");
-    accept();
+    // The boxes count each on its own here; "Portfele" plays no part on this road. The other file
+    // is read on the import thread: however long it takes, the window stays alive and closing it
+    // stops the reading.
+    const bool markers = taCheckBox->isChecked();
+    const bool operations = transactionsCheckBox->isChecked();
+    const bool takeProfits = portfolioTakeProfitCheckBox->isChecked();
+    const bool stopLosses = portfolioStopLossCheckBox->isChecked();
+    ImportDataThread thread([controller, path, markers, operations, takeProfits, stopLosses](
+                                const QString&, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool) {
+        return controller->importFromDatabase(path, markers, operations, takeProfits, stopLosses);
+    });
+    return runImport(thread);
+}
+
+bool ImportDataDialog::runImport(ImportDataThread& thread)
+{
+    progressBar->setValue(0);
+    progressBar->show();
+    importPushButton->setEnabled(false);
+    cancelPushButton->setEnabled(false);
+    _Thread = &thread;
+    thread.start(QThread::InheritPriority);
+    // The window stays alive and the progress events reach it while the import runs.
+    while (!thread.wait(200)) {
+        QCoreApplication::processEvents();
+        Vuz::Engine::instance()->processMessages();
+    }
+    _Thread = nullptr;
+    Vuz::Engine::instance()->processMessages();
+    progressBar->hide();
+    return thread.completed();
 }
 
 void ImportDataDialog::finishXmlImport(Outcome outcome)
@@ -238,21 +269,7 @@ ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
     thread.setParameters(&text, sections.workspace, sections.chartObjects, sections.sets, sections.transactions,
                          sections.stopLosses, sections.takeProfits, sections.cashOperations, sections.userAlerts,
                          sections.stopLossAlerts, sections.takeProfitAlerts, sections.userNotes);
-    progressBar->setValue(0);
-    progressBar->show();
-    importPushButton->setEnabled(false);
-    cancelPushButton->setEnabled(false);
-    _Thread = &thread;
-    thread.start(QThread::InheritPriority);
-    // The window stays alive and the progress events reach it while the import runs.
-    while (!thread.wait(200)) {
-        QCoreApplication::processEvents();
-        Vuz::Engine::instance()->processMessages();
-    }
-    _Thread = nullptr;
-    Vuz::Engine::instance()->processMessages();
-    progressBar->hide();
-    return thread.completed() ? Outcome::Completed : Outcome::Failed;
+    return runImport(thread) ? Outcome::Completed : Outcome::Failed;
 }
 
 std::string ImportDataDialog::askClearPortfolio(const std::string& displayName)

@@ -35,6 +35,9 @@ public:
     // The common road of the services and the file: the questions, the targets, the import
     // thread. Nothing is asked or deleted for a text that is no user-data document.
     Outcome importXmlText(const QString& text);
+    // The road of another installation's database file (UTF-8 path): the two questions, then the
+    // copy on an import thread. True when it ran to its end; a failure is shown by the thread.
+    bool importDatabase(const std::string& path);
     // The internal name of the target of a document's portfolio (set) of that display name:
     // the stored namesake, emptied when the user agrees, or a new one.
     std::string askClearPortfolio(const std::string& displayName);
@@ -58,6 +61,8 @@ private:
     void importFromFile();
     void importFromOtherInstallation();
     void finishXmlImport(Outcome outcome);
+    // Runs the import thread while the window stays alive; true when the import ran to its end.
+    bool runImport(ImportDataThread& thread);
 
     ImportDataThread* _Thread = nullptr;
     bool _CancelRequested = false;

@@ -10,6 +10,7 @@
 #include "view/dialogs/FileChoice.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/ImportPortfolioRaportDialog.h"
+#include "utilities/XmlText.h"
 #include "view/dialogs/ImportPortfolioRenameDialog.h"
 #include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/RememberedPortfolio.h"
@@ -335,7 +336,9 @@ void ImportPortfolioDialog::importPortfolio()
 bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, const std::string& displayName)
 {
     QDomDocument document;
-    if (!document.setContent(&file)) {
+    // What the portfolio export cannot write (a control character, a non-character) is refused
+    // as any file the program did not write: stored, it would be lost on the next round trip.
+    if (!XmlText::parseWritable(file, document)) {
         showCritical("Błąd odczytu", "Wczytany plik jest niepoprawnie sformatowany.");
         file.close();
         return false;

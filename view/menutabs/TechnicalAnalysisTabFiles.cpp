@@ -5,6 +5,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/Clock.h"
 #include "utilities/OwnerOnlyFile.h"
+#include "utilities/XmlText.h"
 #include "view/MainWindow.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/ExportChartToImageDialog.h"
@@ -164,7 +165,8 @@ void TechnicalAnalysisTab::importChartFromFile()
 bool TechnicalAnalysisTab::importFromXmlStr(QString str)
 {
     QDomDocument document;
-    if (!document.setContent(str, false) || document.documentElement().tagName() != QLatin1String("Dazorez"))
+    // A file the import would refuse asks no question and deletes nothing.
+    if (!XmlText::parseWritable(str, document) || document.documentElement().tagName() != QLatin1String("Dazorez"))
         return false;
 
     Charts::StockChart& chart = *_MainWindow->shareTaChart;

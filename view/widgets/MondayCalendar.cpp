@@ -4,7 +4,6 @@
 #include <QChildEvent>
 #include <QDateEdit>
 #include <QEvent>
-#include <QPointer>
 
 namespace Dazorez {
 
@@ -22,6 +21,9 @@ void setUp(QCalendarWidget& calendar)
 class CalendarSetUp final : public QObject
 {
 public:
+    // The filter is the date edit's child and ends with it; the edit is kept as a plain object,
+    // since its events still come while it is being destroyed (focus leaves it in ~QWidget),
+    // when it is no date edit any more and must not be taken for one.
     explicit CalendarSetUp(QDateEdit& edit) : QObject(&edit), _Edit(&edit) { edit.installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -43,7 +45,7 @@ public:
     }
 
 private:
-    QPointer<QDateEdit> _Edit;
+    const QObject* const _Edit;
 };
 
 } // namespace

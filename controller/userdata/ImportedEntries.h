@@ -1,0 +1,65 @@
+#pragma once
+
+// The portfolio entries of an import as the program takes them, whatever they come from (the
+// user-data document, the portfolio file, another installation's database): one reading of each
+// value, so that an entry reads alike on every road and as the export writes it.
+
+#include "model/PortfolioOperation.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <climits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace Dazorez {
+namespace ImportedEntry {
+
+// A day as the program writes it, 2011-12-31 (a stored date may go on with " 00:00:00"), and a
+// day the calendar has. Anything else throws, and with it the whole import ends: only digits of
+// these lengths reach the date library.
+inline boost::gregorian::date day(const std::string& text)
+{
+    const auto digits = [&text](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+        return true;
+    };
+    const bool dayShape = text.size() >= 10 && digits(0, 4) && text[4] == '-' && digits(5, 2) && text[7] == '-'
+                          && digits(8, 2);
+    const bool timeShape = text.size() == 10
+                           || (text.size() == 19 && text[10] == ' ' && digits(11, 2) && text[13] == ':'
+                               && digits(14, 2) && text[16] == ':' && digits(17, 2));
+    if (!dayShape || !timeShape)
+        throw std::runtime_error("Niepoprawna data: \"" + text + "\"");
+    return boost::gregorian::from_simple_string(text.substr(0, 10));
+}
+
+// A buy for a positive amount and a sale of the absolute amount for a negative one. The lowest
+// int has no absolute value: it reads as 0, which the data server refuses as any amount below 1.
+inline std::shared_ptr<PortfolioOperation> operation(int amount, const std::string& portfolio, const std::string& name,
+                                                     const std::string& ticker, float price, float commission,
+                                                     const std::string& notes, const boost::gregorian::date& date,
+                                                     const std::string& source)
+{
+    if (amount == INT_MIN)
+        amount = 0;
+    return std::make_shared<PortfolioOperation>(amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy,
+                                                portfolio, name, ticker, price, amount < 0 ? -amount : amount,
+                                                commission, notes, date, source);
+}
+
+// A take profit or stop loss without dialogs, sound or alert, as imports store them.
+template <class Order>
+std::shared_ptr<Order> order(const std::string& portfolio, const std::string& name, const std::string& ticker,
+                             float activationLimit, int amount, float commission, const boost::gregorian::date& date,
+                             const std::string& source, const std::string& notes)
+{
+    return std::make_shared<Order>(portfolio, name, ticker, activationLimit, amount, commission, date, source, false,
+                                   false, false, notes, false);
+}
+
+} // namespace ImportedEntry
+} // namespace Dazorez
