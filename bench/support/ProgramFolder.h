@@ -4,16 +4,24 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 namespace DzBench {
 
 // A throw-away program folder, made the working folder for the run: the windows and pages read
-// the program's options and database from "data" below it.
+// the program's options and database from "data" below it. The settings file holds its table
+// "options" before anything reads it, as the build lays it out for the program.
 class ProgramFolder
 {
 public:
     ProgramFolder() : _Previous(QDir::currentPath())
     {
         QDir(_Folder.path()).mkpath("data");
+        sqlite3* settings = nullptr;
+        if (sqlite3_open((_Folder.path() + "/data/settings.dat").toUtf8().constData(), &settings) == SQLITE_OK)
+            sqlite3_exec(settings, "CREATE TABLE IF NOT EXISTS options (name TEXT NOT NULL UNIQUE, value TEXT);",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(settings);
         QDir::setCurrent(_Folder.path());
     }
     ~ProgramFolder() { leave(); }

@@ -5,6 +5,7 @@
 #include "network/DownloadThreads.h"
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/Clock.h"
 #include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
@@ -374,10 +375,32 @@ void WelcomeTab::updateSessionCountdown()
     sessionInProgress = clock.inSession;
 }
 
+void WelcomeTab::updateSessionCountdownOnIdle()
+{
+    if (!_Page || !isVisible())
+        return;
+    const boost::posix_time::ptime now = Clock::universalTime();
+    const long long second = static_cast<long long>(now.date().day_number()) * kDay + now.time_of_day().total_seconds();
+    if (second == _IdleSecond)
+        return;
+    _IdleSecond = second;
+    updateSessionCountdown();
+}
+
 void WelcomeTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitDashboard();
+}
+
+void WelcomeTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The idle pass skipped the page while it was hidden.
+    if (_Page) {
+        _IdleSecond = -1;
+        updateSessionCountdown();
+    }
 }
 
 // Beside the 505-pixel news a 1280-pixel window leaves the dashboard about 750 pixels, and filled
