@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     DzBench::ProgramFolder folder;
     database = QuotationDataServer::instance();
     database->createSchema();
-    options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
+    options = std::make_shared<ApplicationOptions>(folder.settingsFile("window-settings.dat").toStdString());
 
     auto mainWindow = std::make_unique<MainWindow>();
     window = mainWindow.get();

@@ -17,11 +17,7 @@ public:
     ProgramFolder() : _Previous(QDir::currentPath())
     {
         QDir(_Folder.path()).mkpath("data");
-        sqlite3* settings = nullptr;
-        if (sqlite3_open((_Folder.path() + "/data/settings.dat").toUtf8().constData(), &settings) == SQLITE_OK)
-            sqlite3_exec(settings, "CREATE TABLE IF NOT EXISTS options (name TEXT NOT NULL UNIQUE, value TEXT);",
-                         nullptr, nullptr, nullptr);
-        sqlite3_close(settings);
+        settingsFile("settings.dat");
         QDir::setCurrent(_Folder.path());
     }
     ~ProgramFolder() { leave(); }
@@ -29,6 +25,18 @@ public:
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
     QString path() const { return _Folder.path(); }
+    // A settings file in "data" holding its table "options", as the program's build lays one out;
+    // its path.
+    QString settingsFile(const QString& name) const
+    {
+        const QString file = _Folder.path() + "/data/" + name;
+        sqlite3* settings = nullptr;
+        if (sqlite3_open(file.toUtf8().constData(), &settings) == SQLITE_OK)
+            sqlite3_exec(settings, "CREATE TABLE IF NOT EXISTS options (name TEXT NOT NULL UNIQUE, value TEXT);",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(settings);
+        return file;
+    }
     // Back to the folder the run started in; the folder itself goes with this object.
     void leave() { QDir::setCurrent(_Previous); }
 
