@@ -65,8 +65,8 @@ void BM_BareTimerLoop(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_IdlePasses)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTimerLoop)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdlePasses)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTimerLoop)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -149,10 +149,10 @@ void BM_MouseMoveWithoutFilter(benchmark::State& state)
 
 BENCHMARK(BM_RebuildShareList)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareListFill)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventsWithFilter)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventsWithoutFilter)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MouseMoveWithFilter)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MouseMoveWithoutFilter)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventsWithFilter)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsWithoutFilter)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouseMoveWithFilter)->Iterations(2000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MouseMoveWithoutFilter)->Iterations(2000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
