@@ -1,3 +1,4 @@
+#include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
@@ -107,7 +108,7 @@ TEST_F(PortfolioDialogFrameTest, ContentChangeOfAnotherPortfolioLeavesTheListAlo
 TEST_F(PortfolioDialogFrameTest, ListIsFilledWhenTheDialogIsFirstOpenedNotBefore)
 {
     auto chosen = std::make_unique<AddTakeProfitDialog>(nullptr);
-    auto shown = std::make_unique<AddTakeProfitDialog>(nullptr);
+    auto shown = std::make_unique<AddStopLossDialog>(nullptr);
     _Server->publishPortfoliosListChanged();
     deliver();
     ASSERT_GT(chosen->currentPortfolioComboBox->count(), 1);

@@ -387,20 +387,21 @@ void WelcomeTab::updateSessionCountdownOnIdle()
     updateSessionCountdown();
 }
 
+void WelcomeTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The idle pass skipped the page while it was hidden: it shows now, and the pass goes on from
+    // this second.
+    if (_Page) {
+        _IdleSecond = -1;
+        updateSessionCountdownOnIdle();
+    }
+}
+
 void WelcomeTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitDashboard();
-}
-
-void WelcomeTab::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The idle pass skipped the page while it was hidden.
-    if (_Page) {
-        _IdleSecond = -1;
-        updateSessionCountdown();
-    }
 }
 
 // Beside the 505-pixel news a 1280-pixel window leaves the dashboard about 750 pixels, and filled
