@@ -12,7 +12,10 @@
 // one after another, so it is no floor: the program sums many windows side by side. A library with
 // running sums was measured once beside these loops (its time per bar over the loop's: SMA(20)
 // 0.26, EMA(20) 0.63, RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key's
-// ratio should stay within that figure, and ATR within 1.5 of its loop in any case.
+// ratio should stay within that figure, and ATR within 1.5 of its loop in any case. EMA rounds
+// each value to float before the next blend, which the library does not: its chain of blends is
+// its floor, so it is judged against a bare loop of that same chain instead ("EMA(20) chain",
+// within 1.05).
 // The memory the program frees stays in the process, as in the program itself (see main).
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
@@ -202,7 +205,7 @@ struct Key
     std::function<std::vector<IndicatorPtr>(const QuotationDataPtr&)> create;
     // The hand-written loop with the same order of operations, or none.
     std::function<void(const QuotationDataPtr&, std::vector<float>& out)> bare;
-    // The highest ratio to the loop that the key should show.
+    // The highest ratio to the loop that the key should show; 0: shown, judged elsewhere.
     double limit;
 };
 
@@ -232,6 +235,21 @@ void bareEma(const float* values, int bars, float period, float* out)
             static_cast<float>(static_cast<double>(values[p + k - 1]) * alpha + static_cast<double>(out[k - 1]) * beta);
         out[k] = std::isnan(blended) ? 0.0f : blended;
     }
+}
+
+// The chain of blends the program runs where the processor has the fused multiply-add: each
+// blend one fused multiply-add in double precision and a round trip to float. Its latency is the
+// floor of any average that rounds each value as it goes.
+__attribute__((target("fma"))) void bareEmaChain(const float* values, int bars, float period, float* out)
+{
+    const int p = static_cast<int>(period);
+    const float alpha = 2.0f / (period + 1.0f);
+    const float beta = 1.0f - alpha;
+    bareSma(values, p, p, out);
+    const double a = alpha;
+    const double b = beta;
+    for (int k = 1; p + k - 1 < bars; ++k)
+        out[k] = static_cast<float>(std::fma(static_cast<double>(out[k - 1]), b, static_cast<double>(values[p + k - 1]) * a));
 }
 
 void bareAtr(const float* high, const float* low, const float* close, int bars, float period, float* ranges, float* out)
@@ -335,7 +353,7 @@ std::vector<Key> keys()
          0.26},
         {"EMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) { bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); },
-         0.63},
+         0.0},
         {"RSI(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
@@ -364,6 +382,17 @@ std::vector<Key> keys()
          },
          1.5},
     };
+}
+
+// EMA(20) beside the bare chain of its blends: what the average costs over its own latency bound.
+Key emaChainKey()
+{
+    return {"EMA(20) chain",
+            [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(q->getCloseSeries(), 20)}; },
+            [](const QuotationDataPtr& q, std::vector<float>& out) {
+                bareEmaChain(arrayOf(q->getCloseSeries()), q->size(), 20, out.data());
+            },
+            1.05};
 }
 
 void runKey(benchmark::State& state, const Key& key)
@@ -456,7 +485,8 @@ int main(int argc, char** argv)
             return printDigests();
     }
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
-    const std::vector<Key> keyList = keys();
+    std::vector<Key> keyList = keys();
+    keyList.push_back(emaChainKey());
     for (const Key& key : keyList) {
         benchmark::RegisterBenchmark(("Key " + key.name).c_str(), [&key](benchmark::State& state) { runKey(state, key); })
             ->Arg(kKeyBars)
@@ -517,6 +547,11 @@ int main(int argc, char** argv)
             continue;
         }
         const double ratio = time / bareRun->second.at(kKeyBars);
+        if (key.limit <= 0) {
+            std::printf("%-20s %14.3f %14.3f %10.2f %8s\n", key.name.c_str(), time, bareRun->second.at(kKeyBars), ratio,
+                        "-");
+            continue;
+        }
         keysWithin = keysWithin && ratio <= key.limit;
         std::printf("%-20s %14.3f %14.3f %10.2f %8.2f%s\n", key.name.c_str(), time, bareRun->second.at(kKeyBars), ratio,
                     key.limit, ratio <= key.limit ? "" : "  OVER");

@@ -1,6 +1,6 @@
 // A news reply of 20,000 items (the whole history of a busy company) read by a share's news set:
-// the JSON parsed, every item added to the set and stored in one transaction, each first looked up
-// by its agency id and type as the store does. Beside it a bare prepared sqlite3 insert of the same
+// the JSON parsed, every item added to the set and stored in one transaction, each once per agency
+// id and type as the store does. Beside it a bare prepared sqlite3 insert of the same
 // rows into the same table. The reply is made in memory before timing: what is measured is the
 // parsing, the set and the stores, not the network.
 // Prints both times and the ratio; exits with 1 when the reply takes more than 3x the insert.
@@ -156,6 +156,5 @@ int main(int argc, char** argv)
                 replyText().size());
     std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
     std::printf("  %-28s %10.1f ms\n", "InformationSet reply", read);
-    std::printf("  ratio %.2fx (limit 3x)\n", ratio);
-    return ratio <= 3.0 ? 0 : 1;
+    return DzBench::verdictLine("InformationSet reply / bare prepared insert", ratio, 3.0, "x") ? 0 : 1;
 }

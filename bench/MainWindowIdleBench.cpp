@@ -65,8 +65,8 @@ void BM_BareTimerLoop(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_IdlePasses)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTimerLoop)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdlePasses)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTimerLoop)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     DzBench::ProgramFolder folder;
     database = QuotationDataServer::instance();
     database->createSchema();
-    options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
+    options = std::make_shared<ApplicationOptions>(folder.settingsFile("window-settings.dat").toStdString());
 
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);

@@ -149,10 +149,10 @@ void BM_MouseMoveWithoutFilter(benchmark::State& state)
 
 BENCHMARK(BM_RebuildShareList)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareListFill)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventsWithFilter)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventsWithoutFilter)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MouseMoveWithFilter)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MouseMoveWithoutFilter)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventsWithFilter)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsWithoutFilter)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouseMoveWithFilter)->Iterations(2000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MouseMoveWithoutFilter)->Iterations(2000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     DzBench::ProgramFolder folder;
     database = QuotationDataServer::instance();
     database->createSchema();
-    options = std::make_shared<ApplicationOptions>((folder.path() + "/data/window-settings.dat").toStdString());
+    options = std::make_shared<ApplicationOptions>(folder.settingsFile("window-settings.dat").toStdString());
 
     auto mainWindow = std::make_unique<MainWindow>();
     window = mainWindow.get();

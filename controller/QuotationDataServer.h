@@ -33,6 +33,7 @@ class QXmlAttributes;
 namespace Dazorez {
 
 class SQLiteDbController;
+class SQLiteStatement;
 class QuotationRecord;
 class ApplicationOptions;
 class QuotationData;
@@ -423,8 +424,24 @@ public:
     std::string getUserNote(const std::string& login, const std::string& name, const std::string& tag);
     DataTablePtr getUserNotes(const std::string& login);
 
-    // News items, stored once per agency id and type.
+    // News items, stored once per agency id and type: a later item with a stored pair is dropped.
     void storeInformation(const std::shared_ptr<Information>& information);
+    // Stores the items of one reply through one prepared statement, on the thread that made it
+    // and while the connection lives.
+    class InformationWriter
+    {
+    public:
+        explicit InformationWriter(SQLiteDbController& connection);
+        ~InformationWriter();
+        InformationWriter(const InformationWriter&) = delete;
+        InformationWriter& operator=(const InformationWriter&) = delete;
+        // As storeInformation(); an item without its security is not stored.
+        void store(const Information& information);
+
+    private:
+        std::unique_ptr<SQLiteStatement> _Insert;
+    };
+    std::unique_ptr<InformationWriter> informationWriter();
     DataTablePtr getInformations(const std::shared_ptr<Stock>& stock);
     void clearInformations();
     // The stored news items of one security only.

@@ -1,35 +1,58 @@
 #include "controller/QuotationDataServer.h"
 
 #include "controller/SQLiteDbController.h"
+#include "controller/SQLiteStatement.h"
 #include "model/Information.h"
 #include "model/Stock.h"
 
 namespace Dazorez {
 
-void QuotationDataServer::storeInformation(const std::shared_ptr<Information>& information)
+namespace {
+
+// The unique index on the agency id and type answers whether the item is stored: a second item
+// of a stored pair is dropped, whichever security it came with, and two threads cannot store it
+// twice. Only that conflict is passed over; any other failure fails the statement.
+const char* const kInsertInformation =
+    "INSERT INTO informations( idShare, source, idPap, type, subtype, title, date ) "
+    "VALUES( ?, ?, ?, ?, ?, ?, ? ) ON CONFLICT( idPap, type ) DO NOTHING;";
+
+} // namespace
+
+QuotationDataServer::InformationWriter::InformationWriter(SQLiteDbController& connection)
+    : _Insert(std::make_unique<SQLiteStatement>(connection, __LINE__, kInsertInformation))
 {
-    const std::shared_ptr<Stock>& stock = information->getStock();
+}
+
+QuotationDataServer::InformationWriter::~InformationWriter() = default;
+
+void QuotationDataServer::InformationWriter::store(const Information& information)
+{
+    const std::shared_ptr<Stock> stock = information.getStock();
     if (!stock)
         return;
-    // An item is stored once, whichever instrument it came with first; a stored one is never
-    // updated. One statement tests and inserts, so two threads cannot store it twice, and a long
-    // reply pays one statement per item inside its transaction.
-    SqlParams params;
-    params.reserve(9);
-    params.emplace_back(stock->getId());
-    params.emplace_back(stock->getSource());
-    params.emplace_back(information->getId());
-    params.emplace_back(information->getType());
-    params.emplace_back(information->getSubtype());
-    params.emplace_back(information->getTitle());
-    params.emplace_back(information->getDate());
-    params.emplace_back(information->getId());
-    params.emplace_back(information->getType());
-    _Connection->executeNoResult(__LINE__,
-                                 "INSERT INTO informations( idShare, source, idPap, type, subtype, title, date ) "
-                                 "SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
-                                 "( SELECT id FROM informations WHERE idPap = ? AND type = ? );",
-                                 params);
+    _Insert->bind(1, stock->getId())
+        .bind(2, stock->getSource())
+        .bind(3, information.getId())
+        .bind(4, information.getType())
+        .bind(5, information.getSubtype())
+        .bind(6, information.getTitle())
+        .bind(7, information.getDate())
+        .run();
+}
+
+std::unique_ptr<QuotationDataServer::InformationWriter> QuotationDataServer::informationWriter()
+{
+    return std::make_unique<InformationWriter>(*_Connection);
+}
+
+void QuotationDataServer::storeInformation(const std::shared_ptr<Information>& information)
+{
+    const std::shared_ptr<Stock> stock = information->getStock();
+    if (!stock)
+        return;
+    _Connection->executeNoResult(__LINE__, kInsertInformation,
+                                 {stock->getId(), stock->getSource(), information->getId(), information->getType(),
+                                  information->getSubtype(), information->getTitle(), information->getDate()});
 }
 
 DataTablePtr QuotationDataServer::getInformations(const std::shared_ptr<Stock>& stock)

@@ -208,10 +208,9 @@ std::vector<Table> buildTables()
                         "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, idShare INTEGER NOT NULL, source VARCHAR(4), "
                         "idPap VARCHAR(16) NOT NULL, type VARCHAR(4) NULL, subtype VARCHAR(16) NULL, "
                         "title VARCHAR(128) NULL, date DATETIME NULL"),
-                 // Each stored item is first looked up by its agency id and type, and a news set
-                 // loads its security's rows: without these every reply item and load would scan
-                 // the whole table.
-                 {"CREATE INDEX IDX_INFORMATIONS_IDPAP_TYPE ON informations( idPap, type );",
+                 // An item is stored once per agency id and type: the unique index answers that
+                 // for every reply item. A news set loads its security's rows through the other.
+                 {"CREATE UNIQUE INDEX IDX_INFORMATIONS_IDPAP_TYPE_UNIQUE ON informations( idPap, type );",
                   "CREATE INDEX IDX_INFORMATIONS_SHARE_SOURCE ON informations( idShare, source );"},
                  {}});
 

@@ -121,6 +121,18 @@ void QuotationDataServer::upgradeSchema()
         });
     }
 
+    // News items were once kept unique by a look-up before each insert, over a plain index; the
+    // unique index now answers it. A pair stored twice by an older release keeps its first row
+    // (a type left empty never made a pair, as before).
+    if (!tableExists("IDX_INFORMATIONS_IDPAP_TYPE_UNIQUE")) {
+        runStep("informations", [&] {
+            query(__LINE__, "DELETE FROM informations WHERE type IS NOT NULL AND id NOT IN ( SELECT MIN( id ) "
+                            "FROM informations WHERE type IS NOT NULL GROUP BY idPap, type );");
+            query(__LINE__, DatabaseSchema::findTable("informations")->indexStatements.front());
+            query(__LINE__, "DROP INDEX IF EXISTS IDX_INFORMATIONS_IDPAP_TYPE;");
+        });
+    }
+
     addColumn("issuance_information", "allotment_date",
               "ALTER TABLE issuance_information ADD COLUMN allotment_date VARCHAR(32) NOT NULL DEFAULT '';");
     addColumn("issuance_information", "notes",

@@ -199,13 +199,16 @@ void InformationSet::onReply(const std::shared_ptr<Request>& request)
         QuotationDataServer& db;
         ~EndTransaction() { db.endTransaction(); }
     } endTransaction{db};
+    // One statement prepared for all the items, after the transaction began and ended before it.
+    const std::unique_ptr<QuotationDataServer::InformationWriter> writer = db.informationWriter();
     int posted = 15;
     for (Json::ArrayIndex i = 0; i < n; ++i) {
         const Json::Value& element = data[i];
-        addInformation(makeItem(stock, memberText(element, "id"), memberText(element, "type"),
-                                memberText(element, "subtype"), memberText(element, "date"),
-                                memberText(element, "title")),
-                       true);
+        const std::shared_ptr<Information> item =
+            makeItem(stock, memberText(element, "id"), memberText(element, "type"), memberText(element, "subtype"),
+                     memberText(element, "date"), memberText(element, "title"));
+        if (addToSet(item))
+            writer->store(*item);
         const int progress = static_cast<int>(static_cast<double>(i) / n * 85 + 15);
         if (progress != posted) {
             postProgress(progress);
@@ -216,10 +219,16 @@ void InformationSet::onReply(const std::shared_ptr<Request>& request)
 
 void InformationSet::addInformation(const std::shared_ptr<Information>& information, bool store)
 {
+    if (addToSet(information) && store)
+        database().storeInformation(information);
+}
+
+bool InformationSet::addToSet(const std::shared_ptr<Information>& information)
+{
     const std::string& date = information->getDate();
     if (date.empty()) {
         LogManager::instance()->log("!!!ERROR API: Cannot add inforamtion to set - no datetime.");
-        return;
+        return false;
     }
     {
         std::lock_guard<std::mutex> lock(_Mutex);
@@ -245,8 +254,7 @@ void InformationSet::addInformation(const std::shared_ptr<Information>& informat
         if (_LastDate < date)
             _LastDate = date;
     }
-    if (store)
-        database().storeInformation(information);
+    return true;
 }
 
 void InformationSet::reset(bool clearStored)

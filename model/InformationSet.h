@@ -65,6 +65,8 @@ public:
 
 private:
     QuotationDataServer& database() const;
+    // Adds the item to its day; false, logged, for an item without a date, which goes nowhere.
+    bool addToSet(const std::shared_ptr<Information>& information);
     bool isCurrentRequest(std::int64_t requestId) const;
     void postProgress(int value);
 

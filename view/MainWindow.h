@@ -437,6 +437,9 @@ private:
     std::string previousTabName;
     std::string selectOnIdleName;
     std::string selectOnShowName;
+    // The first idle pass of the run has found or stored the option "is_initialized": later passes
+    // need not look it up again.
+    bool _IdleInitialized = false;
 
     std::shared_ptr<QuotationDataServer> _Database;
     std::shared_ptr<ApplicationOptions> _Options;

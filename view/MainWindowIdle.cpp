@@ -95,17 +95,23 @@ void MainWindow::idleFunction(bool startTimer)
     idleUpdateEtfList();
     idleUpdateFuturesList();
     idleUpdateEod();
-    optionsWelcomeTab->updateSessionCountdown();
+    optionsWelcomeTab->updateSessionCountdownOnIdle();
     optionsBossaTab->clearExpiredHighlights();
     int status = 0;
     if (takeFirst(statusQueue, status))
         setConnectionStatus(status);
     // The first pass of the run releases the network and update threads, which wait for the
     // option; a selection asked for before it waits for the next pass.
-    if (!_Options->contains("is_initialized")) {
-        _Options->set("is_initialized", "true");
-        loadCommentPages();
-    } else if (!selectOnIdleName.empty()) {
+    bool storedNow = false;
+    if (!_IdleInitialized) {
+        _IdleInitialized = true;
+        if (!_Options->contains("is_initialized")) {
+            _Options->set("is_initialized", "true");
+            storedNow = true;
+            loadCommentPages();
+        }
+    }
+    if (!storedNow && !selectOnIdleName.empty()) {
         const std::string name = std::move(selectOnIdleName);
         selectOnIdleName.clear();
         selectOnIdle(name);

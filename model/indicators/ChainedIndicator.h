@@ -38,7 +38,7 @@ protected:
             result[k] = blend(source[count + k - 1], result[k - 1]);
     }
 
-private:
+    // Sizes the output to the windows of the source and computes them.
     void compute();
 };
 

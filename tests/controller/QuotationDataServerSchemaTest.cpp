@@ -202,7 +202,7 @@ TEST_F(QuotationDataServerTest, CreatesTheIndexesAndUniqueConstraints)
         "IDX_FUTURES_INTRADAY_QUOTATIONS_ID|futures_intraday_quotations|0|idFuture ASC",
         "IDX_INDICES_EOD_QUOTATIONS_ID_DATE|indices_eod_quotations|0|idIndex ASC,date ASC",
         "IDX_INDICES_INTRADAY_QUOTATIONS_ID|indices_intraday_quotations|0|idIndex ASC",
-        "IDX_INFORMATIONS_IDPAP_TYPE|informations|0|idPap ASC,type ASC",
+        "IDX_INFORMATIONS_IDPAP_TYPE_UNIQUE|informations|1|idPap ASC,type ASC",
         "IDX_INFORMATIONS_SHARE_SOURCE|informations|0|idShare ASC,source ASC",
         "IDX_INVESTMENT_FUNDS_DB_ID|investment_funds|1|db_id ASC",
         "IDX_INVESTMENT_FUNDS_INTRADAY_QUOTATIONS_ID|investment_funds_intraday_quotations|0|idFund ASC",

@@ -219,6 +219,38 @@ TEST_F(UpgradeTest, DrawingPointsBecomeTheDatesOfTheirBars)
     EXPECT_THAT(db.rows("SELECT idUserMarker, name, value FROM user_marker_parameters;"), ElementsAre("3|color|red"));
 }
 
+// The news table as releases before the unique index made it, with a pair stored twice.
+TEST_F(UpgradeTest, NewsTableGetsItsUniqueIndexKeepingTheFirstRowOfAPairStoredTwice)
+{
+    {
+        std::unique_ptr<QuotationDataServer> server = open();
+        server->query(__LINE__,
+                      "CREATE TABLE informations ( id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, idShare INTEGER NOT "
+                      "NULL, source VARCHAR(4), idPap VARCHAR(16) NOT NULL, type VARCHAR(4) NULL, subtype VARCHAR(16) "
+                      "NULL, title VARCHAR(128) NULL, date DATETIME NULL );"
+                      "CREATE INDEX IDX_INFORMATIONS_IDPAP_TYPE ON informations( idPap, type );"
+                      "CREATE INDEX IDX_INFORMATIONS_SHARE_SOURCE ON informations( idShare, source );"
+                      "INSERT INTO informations VALUES( 1, 7, 'shrs', '100', 'espi', 'RB', 'pierwszy', '2020-01-02' ), "
+                      "( 2, 3, 'shrs', '100', 'espi', 'RB', 'drugi', '2020-01-03' ), "
+                      "( 3, 7, 'shrs', '100', 'ebi', 'EBI', 'inny typ', '2020-01-03' ), "
+                      "( 4, 7, 'shrs', '200', NULL, NULL, 'bez typu', '2020-01-04' ), "
+                      "( 5, 7, 'shrs', '200', NULL, NULL, 'bez typu', '2020-01-05' );");
+        server->upgradeSchema();
+        // The index itself refuses the pair now.
+        EXPECT_THROW(server->query(__LINE__, "INSERT INTO informations( idShare, source, idPap, type ) "
+                                             "VALUES( 9, 'shrs', '100', 'espi' );"),
+                     DzException);
+    }
+    RawDatabase db(path());
+    EXPECT_THAT(db.rows("SELECT id, idShare, title FROM informations ORDER BY id;"),
+                ElementsAre("1|7|pierwszy", "3|7|inny typ", "4|7|bez typu", "5|7|bez typu"));
+    EXPECT_THAT(db.rows("SELECT name, \"unique\" FROM pragma_index_list('informations') ORDER BY name;"),
+                ElementsAre("IDX_INFORMATIONS_IDPAP_TYPE_UNIQUE|1", "IDX_INFORMATIONS_SHARE_SOURCE|0"));
+    const std::string before = dataVersion(db);
+    open()->upgradeSchema();
+    EXPECT_EQ(dataVersion(db), before) << "the second run wrote";
+}
+
 TEST_F(UpgradeTest, FailingStepLeavesTheFileAsBeforeItAndRunsAgainAtTheNextStart)
 {
     LogFileCapture log;

@@ -1,5 +1,6 @@
 #include "network/ServiceSettings.h"
 #include "view/SecureWebAccess.h"
+#include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
@@ -106,6 +107,33 @@ TEST_F(PortfolioDialogFrameTest, ContentChangeOfAnotherPortfolioLeavesTheListAlo
     // Refilled, the same instrument stays current.
     ASSERT_EQ(5, dialog->sharesListWidget->count());
     EXPECT_EQ("PZDLG", dialog->sharesListWidget->currentItem()->text().toStdString());
+}
+
+// The program builds its dialogs as it starts: their instrument lists are read when first opened.
+TEST_F(PortfolioDialogFrameTest, ListIsFilledWhenTheDialogIsFirstOpenedNotBefore)
+{
+    auto chosen = std::make_unique<AddTakeProfitDialog>(nullptr);
+    auto shown = std::make_unique<AddStopLossDialog>(nullptr);
+    _Server->publishPortfoliosListChanged();
+    deliver();
+    ASSERT_GT(chosen->currentPortfolioComboBox->count(), 1);
+    shown->currentPortfolioComboBox->setCurrentIndex(
+        shown->currentPortfolioComboBox->findData(QString::fromStdString(_Portfolio)));
+    ASSERT_EQ(_Portfolio, shown->currentPortfolio());
+    ASSERT_FALSE(buy("AB-PDA", 5, 1.0f, "2024-01-02").empty());
+    deliver();
+    EXPECT_EQ(0, chosen->sharesListWidget->count());
+    EXPECT_EQ(0, shown->sharesListWidget->count());
+
+    chosen->selectPortfolio(_Portfolio);
+    EXPECT_EQ(5, chosen->sharesListWidget->count());
+    shown->show();
+    EXPECT_EQ(5, shown->sharesListWidget->count());
+    // Opened once, the list follows the portfolio's changes as before.
+    shown->hide();
+    ASSERT_FALSE(buy("X-PDA", 5, 1.0f, "2024-01-02").empty());
+    deliver();
+    EXPECT_EQ(6, shown->sharesListWidget->count());
 }
 
 TEST_F(PortfolioDialogFrameTest, QuickSearchHidesNamesNotBeginningWithTheText)

@@ -187,6 +187,37 @@ TEST_F(WelcomeTabStatistics, ClockLabelsFollowTheWarsawClock)
     EXPECT_TRUE(_Tab.isSessionInProgress());
 }
 
+// The idle pass asks every millisecond: a hidden page shows nothing, and a shown one is brought up
+// to date once a second (its clock lines and the width of the indices' column).
+TEST_F(WelcomeTabStatistics, IdlePassesUpdateThePageOnlyWhileItIsShownAndOnceASecond)
+{
+    const ptime start = warsawMay("2014-05-05 07:30:00");
+    Clock::setUniversalTime(start);
+    _Tab.updateSessionCountdownOnIdle();
+    EXPECT_NE(textOf(_Page.currentTimeLabel), "07:30:00");
+
+    _Tab.show();
+    EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:00");
+    _Page.indicesGroupBox->setMinimumWidth(1);
+    Clock::setUniversalTime(start + boost::posix_time::milliseconds(600));
+    _Tab.updateSessionCountdownOnIdle();
+    EXPECT_EQ(_Page.indicesGroupBox->minimumWidth(), 1);
+
+    Clock::setUniversalTime(start + boost::posix_time::seconds(1));
+    _Tab.updateSessionCountdownOnIdle();
+    EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:01");
+    EXPECT_EQ(textOf(_Page.timeToSessionLabel), "01:29:59");
+    EXPECT_EQ(_Page.indicesGroupBox->minimumWidth(), _Page.sessionSummaryScrollArea->width() / 3);
+
+    _Tab.hide();
+    Clock::setUniversalTime(start + boost::posix_time::seconds(5));
+    _Tab.updateSessionCountdownOnIdle();
+    EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:01");
+    // Shown again, it shows now at once.
+    _Tab.show();
+    EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:05");
+}
+
 TEST_F(WelcomeTabStatistics, FridaysFiguresAreBlankInTheLastTwoHoursBeforeMondaysSession)
 {
     for (int i = 0; i < 10; ++i)

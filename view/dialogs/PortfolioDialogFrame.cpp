@@ -164,8 +164,9 @@ std::string PortfolioDialogFrame::currentPortfolio() const
 
 void PortfolioDialogFrame::selectPortfolio(const std::string& name)
 {
-    if (!_Portfolios || (_Portfolios->currentIndex() >= 0 && currentPortfolio() == name))
+    if (!_Portfolios || (_Portfolios->currentIndex() >= 0 && currentPortfolio() == name && _ShareListOpened))
         return;
+    _ShareListOpened = true;
     {
         const QSignalBlocker blocker(_Portfolios);
         _Portfolios->setCurrentIndex(_Portfolios->findData(QString::fromStdString(name), Qt::UserRole,
@@ -186,7 +187,9 @@ DataTablePtr PortfolioDialogFrame::shareListRows(const std::string& portfolio)
 
 void PortfolioDialogFrame::refreshShareList(const std::string& portfolio)
 {
-    if (!_Shares || portfolio != currentPortfolio())
+    // Until the dialog is first opened its list waits: the program starts with every dialog built
+    // and would otherwise fill each from the database as the portfolios come in.
+    if (!_Shares || portfolio != currentPortfolio() || !_ShareListOpened)
         return;
     refillStarts();
     const DataTablePtr rows = shareListRows(portfolio);
@@ -306,6 +309,10 @@ void PortfolioDialogFrame::keyPressEvent(QKeyEvent* event)
 
 void PortfolioDialogFrame::showEvent(QShowEvent* event)
 {
+    if (!_ShareListOpened) {
+        _ShareListOpened = true;
+        updateShareList();
+    }
     if (_AdvertView) {
         const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
         if (_AdvertUrl.isEmpty() && options->contains("dialog_ad_url"))

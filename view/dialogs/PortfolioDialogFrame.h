@@ -33,7 +33,8 @@ public:
     ~PortfolioDialogFrame() override;
 
     // Makes the portfolio with that internal name current and refills the instrument list once;
-    // nothing happens when it is current already.
+    // nothing happens when it is current already and its list filled. The list of a dialog is
+    // filled first here or when the dialog is first shown, not while the program starts.
     virtual void selectPortfolio(const std::string& name);
     std::string currentPortfolio() const;
     const std::map<std::string, std::string>& portfolioNames() const { return _PortfolioNames; }
@@ -137,6 +138,8 @@ protected:
 private:
     std::map<std::string, std::string> _PortfolioNames;
     std::vector<QListWidgetItem*> _HiddenItems;
+    // Set by the first selectPortfolio() or show: the share list is filled from then on.
+    bool _ShareListOpened = false;
     QUrl _AdvertUrl;
     AdvertismentWebWidget* _AdvertView = nullptr;
     FrameBehaviour _Behaviour;

@@ -5,6 +5,7 @@
 #include "network/DownloadThreads.h"
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/Clock.h"
 #include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
@@ -372,6 +373,29 @@ void WelcomeTab::updateSessionCountdown()
                                                        : QString::fromUtf8("Do rozpoczęcia sesji pozostało:"));
     _Page->timeToSessionLabel->setText(clock.countdown);
     sessionInProgress = clock.inSession;
+}
+
+void WelcomeTab::updateSessionCountdownOnIdle()
+{
+    if (!_Page || !isVisible())
+        return;
+    const boost::posix_time::ptime now = Clock::universalTime();
+    const long long second = static_cast<long long>(now.date().day_number()) * kDay + now.time_of_day().total_seconds();
+    if (second == _IdleSecond)
+        return;
+    _IdleSecond = second;
+    updateSessionCountdown();
+}
+
+void WelcomeTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The idle pass skipped the page while it was hidden: it shows now, and the pass goes on from
+    // this second.
+    if (_Page) {
+        _IdleSecond = -1;
+        updateSessionCountdownOnIdle();
+    }
 }
 
 void WelcomeTab::resizeEvent(QResizeEvent* event)

@@ -56,8 +56,12 @@ public:
     // The widgets and the data alone, for a page without a window around it.
     void setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataServer> database);
 
-    // Keeps the clock and the session countdown current; every idle pass.
+    // Shows the clock and the session countdown of now, and fits the dashboard to the room.
     void updateSessionCountdown();
+    // The idle pass's share, every millisecond: the clock lines change once a second, and a hidden
+    // page shows nothing, so this does the work of updateSessionCountdown() only while the page is
+    // shown and the second has turned; showing the page brings it up to date at once.
+    void updateSessionCountdownOnIdle();
     // Lays the dashboard out in three columns where they fit beside the news, otherwise with the
     // best and worst shares under the most traded ones; cheap when nothing changed.
     void fitDashboard();
@@ -86,6 +90,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum Kind { Shares, Indices, Futures, WorldIndices };
@@ -112,6 +117,8 @@ private:
     // The Warsaw second the clock lines show: the idle pass asks every millisecond, the lines
     // change once a second.
     boost::posix_time::ptime _ShownClockTime;
+    // The universal second of the last idle update, from the seconds count of the one clock.
+    long long _IdleSecond = -1;
     bool _BestSharesBelow = false;
     // What the last fit was decided on: the room and the boxes' minimum widths.
     std::vector<int> _FittedFor;

@@ -12,11 +12,24 @@ MacdIndicator::MacdIndicator(QuotationDataPtr data, const IndicatorParam& fastPe
 {
     DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", "model/indicators/complex/MacdIndicator");
     const DataSourcePtr close = data->getCloseSeries();
-    _IndicatorData = makeSubtractionIndicator(makeEmaIndicator(close, placeholder(0)), makeEmaIndicator(close, placeholder(1)));
+    _Fast = std::make_shared<EmaIndicator>(close, placeholder(0), EmaIndicator::Deferred());
+    _Slow = std::make_shared<EmaIndicator>(close, placeholder(1), EmaIndicator::Deferred());
+    EmaIndicator::calculateTogether(*_Fast, *_Slow);
+    // Each part below computes itself as it is made, over parts already current: the MACD is
+    // current once they stand, and a calculate() now would only compute the signal and the
+    // histogram a second time.
+    _IndicatorData = makeSubtractionIndicator(_Fast, _Slow);
     _SignalData = makeEmaIndicator(_IndicatorData, placeholder(2));
     // Recomputed after the signal (Indicator::calculate's order), so it subtracts the current one.
     _HistogramData = makeSubtractionIndicator(_IndicatorData, _SignalData);
-    calculate(false);
+}
+
+MacdIndicator::~MacdIndicator() = default;
+
+void MacdIndicator::calculate(bool recalculate)
+{
+    EmaIndicator::calculateTogether(*_Fast, *_Slow);
+    Indicator::calculate(recalculate);
 }
 
 IndicatorPtr makeMacdIndicator(QuotationDataPtr data, const IndicatorParam& fastPeriod, const IndicatorParam& slowPeriod,

@@ -74,8 +74,10 @@ RSIIndicator::RSIIndicator(QuotationDataPtr data, const IndicatorParam& period)
     const float count = static_cast<float>(std::max(_SourceData->size() - 1, 0));
     auto gains = makeCustomFunctionIndicator(std::make_shared<UpwardCustom>(), data, IndicatorParam(1.0f), IndicatorParam(count));
     auto losses = makeCustomFunctionIndicator(std::make_shared<DownwardCustom>(), data, IndicatorParam(1.0f), IndicatorParam(count));
-    _UpAverage = makeEmaIndicator(gains, IndicatorParamPlaceholder(&_Params, 0));
-    _DownAverage = makeEmaIndicator(losses, IndicatorParamPlaceholder(&_Params, 0));
+    // Both averages are computed together by calculate().
+    _UpAverage = std::make_shared<EmaIndicator>(gains, IndicatorParamPlaceholder(&_Params, 0), EmaIndicator::Deferred());
+    _DownAverage =
+        std::make_shared<EmaIndicator>(losses, IndicatorParamPlaceholder(&_Params, 0), EmaIndicator::Deferred());
     calculate(false);
 }
 
@@ -96,8 +98,7 @@ void RSIIndicator::calculate(bool recalculate)
         compute = true;
     if (!compute && !recalculate)
         return;
-    _DownAverage->calculate(false);
-    _UpAverage->calculate(false);
+    EmaIndicator::calculateTogether(*_DownAverage, *_UpAverage);
     this->compute();
 }
 

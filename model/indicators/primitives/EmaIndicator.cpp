@@ -3,6 +3,7 @@
 #include "model/QuotationData.h"
 #include "model/indicators/WindowKernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Dazorez {
@@ -17,15 +18,54 @@ DataSourcePtr closeSeriesOf(const QuotationDataPtr& data)
     return data->getCloseSeries();
 }
 
-// The blends after the seed, each with one fused multiply-add. Both products of a float by a
-// float are exact in double precision, so rounding their sum once, as the fused form does, gives
-// the bits of adding the two products and rounding: one step fewer in the chain of blends.
+// One blend after the seed with one fused multiply-add. Both products of a float by a float are
+// exact in double precision, so rounding their sum once, as the fused form does, gives the bits
+// of adding the two products and rounding: one step fewer in the chain of blends.
+__attribute__((target("fma"))) inline float blendOnce(float previous, float fresh, double alpha, double beta)
+{
+    return static_cast<float>(std::fma(static_cast<double>(previous), beta, static_cast<double>(fresh) * alpha));
+}
+
 __attribute__((target("fma"))) void blendFused(const float* source, int count, int n, double alpha, double beta,
                                                float* result)
 {
     for (int k = 1; k < n; ++k)
-        result[k] = static_cast<float>(
-            std::fma(static_cast<double>(result[k - 1]), beta, static_cast<double>(source[count + k - 1]) * alpha));
+        result[k] = blendOnce(result[k - 1], source[count + k - 1], alpha, beta);
+}
+
+} // namespace
+
+// The blends of one average after its seed, ready to run: the seed is in result[0].
+struct EmaIndicator::Chain
+{
+    const float* source;
+    int count;
+    int n;
+    double alpha;
+    double beta;
+    float* result;
+};
+
+namespace {
+
+// Two chains in one loop; the longer one goes on alone after the shorter one ends.
+__attribute__((target("fma"))) void blendFusedPair(const EmaIndicator::Chain& a, const EmaIndicator::Chain& b)
+{
+    const int both = std::min(a.n, b.n);
+    float x = a.result[0];
+    float y = b.result[0];
+    const float* const sa = a.source + a.count - 1;
+    const float* const sb = b.source + b.count - 1;
+    for (int k = 1; k < both; ++k) {
+        x = blendOnce(x, sa[k], a.alpha, a.beta);
+        y = blendOnce(y, sb[k], b.alpha, b.beta);
+        a.result[k] = x;
+        b.result[k] = y;
+    }
+    const EmaIndicator::Chain& rest = a.n > b.n ? a : b;
+    if (rest.n > both && both >= 1)
+        blendFused(rest.source + both - 1, rest.count, rest.n - both + 1, rest.alpha, rest.beta,
+                   rest.result + both - 1);
 }
 
 } // namespace
@@ -36,10 +76,56 @@ EmaIndicator::EmaIndicator(DataSourcePtr data, const IndicatorParam& period)
     calculate(false);
 }
 
+EmaIndicator::EmaIndicator(DataSourcePtr data, const IndicatorParam& period, Deferred)
+    : ChainedIndicator(std::move(data), period, SourceFile)
+{
+}
+
 EmaIndicator::EmaIndicator(QuotationDataPtr data, const IndicatorParam& period)
     : ChainedIndicator(closeSeriesOf(data), period, SourceFile)
 {
     calculate(false);
+}
+
+bool EmaIndicator::fusedChain(const SeriesValues& values, Chain& chain)
+{
+    // As compute() and computeValues() below, up to the blends.
+    const int count = lastParamCount();
+    const int n = windowCount(values.size(), count);
+    if (n < 1 || !hasFusedMultiplyAdd())
+        return false;
+    const float w = _Params.at(_Params.size() - 1).value() + 1.0f;
+    const float alpha = 2.0f / w;
+    const float beta = 1.0f - alpha;
+    if (!std::isfinite(alpha) || !std::isfinite(beta) || beta == 0.0f
+        || !allFinite(values.window(0, values.size()), values.size()))
+        return false;
+    DataSource& out = *_IndicatorData;
+    out.setSize(n);
+    float* result = outputValues(out, n);
+    windowMeans(values.window(0, values.size()), count, 1, result);
+    chain = Chain{values.window(0, values.size()), count, n, alpha, beta, result};
+    return true;
+}
+
+void EmaIndicator::calculateTogether(EmaIndicator& first, EmaIndicator& second)
+{
+    const bool computeFirst = first.updateChained(false);
+    const bool computeSecond = second.updateChained(false);
+    if (computeFirst && computeSecond) {
+        const SeriesValues firstValues(first._SourceData);
+        const SeriesValues secondValues(second._SourceData);
+        Chain a;
+        Chain b;
+        if (first.fusedChain(firstValues, a) && second.fusedChain(secondValues, b)) {
+            blendFusedPair(a, b);
+            return;
+        }
+    }
+    if (computeFirst)
+        first.compute();
+    if (computeSecond)
+        second.compute();
 }
 
 void EmaIndicator::computeValues(DataSource& out, int count, float value)

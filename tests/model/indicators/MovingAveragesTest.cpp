@@ -116,6 +116,73 @@ TEST(MovingAverageTest, NotANumberStopsTheEmaButNotTheWema)
     EXPECT_TRUE(std::isnan(wilder->at(2)));
 }
 
+// The averages of one reference: the seed summed in order, each later value both products in
+// double precision, summed and rounded to float once.
+std::vector<float> referenceEma(const std::vector<float>& values, int period)
+{
+    float sum = 0.0f;
+    for (int i = 0; i < period; ++i)
+        sum += values[i];
+    std::vector<float> out{sum / static_cast<float>(period)};
+    const float alpha = 2.0f / (static_cast<float>(period) + 1.0f);
+    const float beta = 1.0f - alpha;
+    for (std::size_t i = period; i < values.size(); ++i) {
+        const float blended = static_cast<float>(static_cast<double>(values[i]) * alpha + static_cast<double>(out.back()) * beta);
+        out.push_back(std::isnan(blended) ? 0.0f : blended);
+    }
+    return out;
+}
+
+void expectBits(const DataSource& source, const std::vector<float>& expected)
+{
+    ASSERT_EQ(valuesOf(source).size(), expected.size());
+    for (int i = 0; i < source.size(); ++i)
+        EXPECT_EQ(source.at(i), expected[i]) << "at index " << i;
+}
+
+TEST(MovingAverageTest, TwoAveragesComputedTogetherEachHaveTheirOwnValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> wavy;
+    for (int i = 0; i < 60; ++i)
+        wavy.push_back(100.0f + 0.37f * static_cast<float>((i * 37) % 23) - 0.11f * static_cast<float>(i % 7));
+    std::vector<float> shorter(wavy.begin() + 10, wavy.begin() + 41);
+    std::vector<float> withGap = shorter;
+    withGap[12] = nan;
+    const struct
+    {
+        const char* name;
+        std::vector<float> first;
+        int firstPeriod;
+        std::vector<float> second;
+        int secondPeriod;
+    } cases[] = {
+        {"one series, two periods", wavy, 12, wavy, 26},
+        {"the second ends first", wavy, 3, shorter, 9},
+        {"the first ends first", shorter, 14, wavy, 5},
+        {"a gap in one of them", wavy, 4, withGap, 6},
+        {"one too short for its period", wavy, 4, {1, 2}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = std::make_shared<EmaIndicator>(series(c.first), c.firstPeriod, EmaIndicator::Deferred());
+        auto second = std::make_shared<EmaIndicator>(series(c.second), c.secondPeriod, EmaIndicator::Deferred());
+        EXPECT_EQ(first->size(), 0);
+        EmaIndicator::calculateTogether(*first, *second);
+        expectBits(*first, referenceEma(c.first, c.firstPeriod));
+        if (static_cast<int>(c.second.size()) < c.secondPeriod)
+            EXPECT_EQ(second->size(), 0);
+        else
+            expectBits(*second, referenceEma(c.second, c.secondPeriod));
+        // Current: asked again they stay; a new period is taken by the one it belongs to.
+        EmaIndicator::calculateTogether(*first, *second);
+        expectBits(*first, referenceEma(c.first, c.firstPeriod));
+        first->setParam(0, IndicatorParam(static_cast<float>(c.firstPeriod + 1)));
+        EmaIndicator::calculateTogether(*first, *second);
+        expectBits(*first, referenceEma(c.first, c.firstPeriod + 1));
+    }
+}
+
 TEST(MovingAverageTest, AmaOnATrendUsesTheSlowConstant)
 {
     auto average = makeAmaIndicator(series({1, 2, 3, 4, 5}), 2);
