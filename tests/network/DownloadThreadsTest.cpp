@@ -9,6 +9,7 @@
 #include "network/DownloadThreads.h"
 #include "network/ServerManager.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OptionsFolder.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/Clock.h"
@@ -108,7 +109,7 @@ TEST_F(DownloadThreadsTest, InitialDownloadStoresEveryListAndKindAndASecondRunAs
     ASSERT_TRUE(thread.wait(60000));
     EXPECT_TRUE(progress->done());
     EXPECT_EQ(progress->mainProgress(), 95);
-    EXPECT_EQ(progress->caption(), "Pobieranie notowań...");
+    EXPECT_EQ(progress->caption(), "Pobieranie danych naprawczych...");
     EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
     for (const char* table : {"shares", "indices", "etf", "currency", "world_indices"})
         EXPECT_GT(count(table), 0) << table;
@@ -121,6 +122,37 @@ TEST_F(DownloadThreadsTest, InitialDownloadStoresEveryListAndKindAndASecondRunAs
     ASSERT_TRUE(second.wait(60000));
     EXPECT_EQ(requestsTo("get_shares_list.php"), 0);
     EXPECT_EQ(requestsTo("get_shares_quotations_since.php"), 1);
+}
+
+// On a new database the fixes name instruments that only the lists of the same download store: a fix
+// applied before them is lost, its number being stored all the same.
+TEST_F(DownloadThreadsTest, InitialDownloadOnANewDatabaseAppliesTheFixesToWhatTheListsAndQuotationsStored)
+{
+    const ScopedOptionsAbsent noFixApplied{"db_fix_number", "db_fix1"};
+    // Every rewritten bar leaves its share and date behind.
+    _Database->query(__LINE__, "CREATE TABLE rewritten( idShare INTEGER, date TEXT );");
+    _Database->query(__LINE__, "CREATE TRIGGER note_rewrite AFTER UPDATE ON shares_eod_quotations BEGIN "
+                               "INSERT INTO rewritten VALUES( NEW.idShare, NEW.date ); END;");
+    ASSERT_EQ(count("shares"), 0);
+
+    InitialServerConnectionThread thread(_Downloader.get());
+    thread.start();
+    ASSERT_TRUE(thread.wait(60000));
+
+    const std::vector<std::string> lines = _Log->lines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Database fix: no instrument"), std::string::npos) << line;
+    EXPECT_EQ(processOptions().get<std::string>("db_fix_number"), "8");
+    // The service's fix of ŻYWIEC ZDRÓJ rewrites the share's tenth newest bar.
+    const DataTablePtr fixDay = _Database->query(
+        __LINE__, "SELECT q.idShare, q.date FROM shares_eod_quotations AS q JOIN shares AS s ON s.id = q.idShare "
+                  "WHERE s.name = ? ORDER BY q.date DESC LIMIT 1 OFFSET 9;",
+        {std::string("ŻYWIEC ZDRÓJ")});
+    ASSERT_EQ(fixDay->size(), 1);
+    const DataTablePtr rewrites =
+        _Database->query(__LINE__, "SELECT COUNT(*) FROM rewritten WHERE idShare = ? AND date = ?;",
+                         {std::stoll((*fixDay->row(0))["idShare"]), (*fixDay->row(0))["date"]});
+    EXPECT_EQ((*rewrites->row(0))[0], "1");
 }
 
 TEST_F(DownloadThreadsTest, InitialDownloadRetriesWithItsSuffixThenOffersOfflineModeOnce)
@@ -146,7 +178,7 @@ TEST_F(DownloadThreadsTest, InitialDownloadRetriesWithItsSuffixThenOffersOffline
     const std::vector<SystemMessageBoxContent> shown = boxes->boxes();
     ASSERT_EQ(shown.size(), 2u); // logged in: the error box, then the offline question
     EXPECT_EQ(shown[1].text, SystemMessageBox::questionContent(SystemMessageBox::NoInternetConnection).text);
-    EXPECT_EQ(requestsTo("get_shares_list.php"), 0);
+    EXPECT_EQ(requestsTo("get_shares_list.php"), 1); // the lists before the fixes, once per run
 }
 
 TEST_F(DownloadThreadsTest, StoppedInTheMiddleOfALargeReplyEndsPromptlyKeepingOnlyCommittedRows)
