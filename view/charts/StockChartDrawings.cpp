@@ -20,6 +20,7 @@
 #include "view/charts/PlotPicker.h"
 #include "view/charts/UserMarker.h"
 #include "view/charts/UserMarkerSettingsDialog.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/InformationListDialog.h"
 
 #include <qwt_plot_canvas.h>
@@ -810,7 +811,7 @@ void StockChart::showInformationList(const std::vector<std::string>& dates)
     _InformationListDialog->addInformation(days);
     _InformationListDialog->setModal(true);
     _InformationListDialog->showList();
-    _InformationListDialog->raise();
+    showInFront(*_InformationListDialog);
 }
 
 // ----- stored drawings -----
