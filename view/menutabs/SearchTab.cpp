@@ -141,6 +141,9 @@ void SearchTab::initialize(MainWindow* window)
     const std::string setsType = Vuz::messageTypeId<EvtSetsListChanged>();
     setHandler(setsType, this, &SearchTab::onSetsListChanged);
     Vuz::Engine::instance()->registerEventListener(setsType, this);
+    const std::string quotationsType = Vuz::messageTypeId<EvtShareQuotationsChanged>();
+    setHandler(quotationsType, this, &SearchTab::onShareQuotationsChanged);
+    Vuz::Engine::instance()->registerEventListener(quotationsType, this);
 
     w.searchQueryTabWidget->removeTab(w.searchQueryTabWidget->indexOf(w.dzsqlSearchTab));
 
@@ -199,6 +202,7 @@ void SearchTab::setDefaultDates(const std::string& latestShareDate)
     const QDate latest = QDate::fromString(QString::fromStdString(latestShareDate), QStringLiteral("yyyy-MM-dd"));
     if (!latest.isValid())
         return;
+    _DatesSet = true;
     MainWindow& w = *mainWindow;
     w.searchDateValueFromDateEdit->setDate(latest);
     w.searchDateValueToDateEdit->setDate(latest);
@@ -370,6 +374,12 @@ void SearchTab::searchTabChange(int)
     else if (page == w.candlesticksPatternsSearchTab)
         height += 29;
     w.searchCriteriaWidget->setMaximumHeight(height);
+}
+
+void SearchTab::onShareQuotationsChanged(Vuz::MessagePtr)
+{
+    if (!_DatesSet)
+        setDefaultDates(_Database->getLatestShareEodDate());
 }
 
 void SearchTab::onSetsListChanged(Vuz::MessagePtr)

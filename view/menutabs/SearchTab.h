@@ -104,6 +104,9 @@ public slots:
 
 private:
     void onSetsListChanged(Vuz::MessagePtr message);
+    // A page made before the first download stored a share quotation takes its dates from the
+    // first quotations that arrive.
+    void onShareQuotationsChanged(Vuz::MessagePtr message);
     // Refills the indicator search's sub-filter list for a market, portfolio or set choice.
     void fillSubfilterList(const QString& filter);
     void addSearchParam(QVBoxLayout* layout, std::vector<IndicatorSearchParameter*>& params,
@@ -113,6 +116,7 @@ private:
     QFuture<void> startJob(std::function<void(QuotationDataServer&, Search::SearchState&)> job);
 
     std::shared_ptr<QuotationDataServer> _Database;
+    bool _DatesSet = false;
 };
 
 } // namespace Dazorez
