@@ -327,6 +327,7 @@ TEST_F(PortfolioResultsTest, PositionSummaryOfOneParcelAtTheCurrentPrice)
 // (not from the rounded percentage), and for units bought that day from their own price.
 TEST_F(PortfolioResultsTest, DayChangeComesFromTheNetChangeAndTheDaysOwnPurchases)
 {
+    FixedClockScope clock(boost::posix_time::time_from_string("2024-03-05 12:00:00"));
     buy(100, 10.0f, 5.0f, "2024-03-02");
     _Server->query(__LINE__, "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
                              "percentage_change, date, time ) VALUES( 1, 11.53, 1.53, 15.3, '2024-03-05', '12:00:00' );");
