@@ -152,7 +152,7 @@ void SearchTab::initialize(MainWindow* window)
          {w.simpleSearchHelpPushButton, w.searchByIndicatorHelpPushButton, w.searchCandlesticksPatternsHelpPushButton})
         button->setIcon(help);
 
-    setDefaultDates(_Database->getLatestShareEodDate());
+    setDefaultDates(newestShareSession());
     for (QDateEdit* edit : {w.searchDateValueFromDateEdit, w.searchDateValueToDateEdit,
                             w.patternSearchDateValueFromDateEdit, w.patternSearchDateValueToDateEdit,
                             w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit})
@@ -379,7 +379,15 @@ void SearchTab::searchTabChange(int)
 void SearchTab::onShareQuotationsChanged(Vuz::MessagePtr)
 {
     if (!_DatesSet)
-        setDefaultDates(_Database->getLatestShareEodDate());
+        setDefaultDates(newestShareSession());
+}
+
+std::string SearchTab::newestShareSession() const
+{
+    // A new database holds the sessions' quotations before any end-of-day bar: the newest of them
+    // stands for the last session until the bars come.
+    const std::string eod = _Database->getLatestShareEodDate();
+    return eod.empty() ? _Database->getLastShareIntradayTime().substr(0, 10) : eod;
 }
 
 void SearchTab::onSetsListChanged(Vuz::MessagePtr)
