@@ -25,8 +25,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -34,6 +36,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -105,6 +108,36 @@ bool startsWithHash(const std::string& name)
     return !name.empty() && name[0] == '#';
 }
 
+// A click or a tab into a date field leaves the text cursor in a section without selecting it:
+// digits typed there are refused, as the section is full. Selecting the section entered lets the
+// digits replace it, each full section passing on to the next.
+class SectionOnEntry final : public QObject
+{
+public:
+    explicit SectionOnEntry(QDateEdit& edit) : QObject(&edit), _Edit(&edit), _Text(edit.findChild<QLineEdit*>())
+    {
+        edit.installEventFilter(this);
+        if (_Text)
+            _Text->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
+            // After the edit's own handling has placed the cursor.
+            QTimer::singleShot(0, this, [this] {
+                if (_Edit && _Text && _Edit->hasFocus() && !_Text->hasSelectedText())
+                    _Edit->setSelectedSection(_Edit->currentSection());
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDateEdit> _Edit;
+    QPointer<QLineEdit> _Text;
+};
+
 } // namespace
 
 SearchTab::SearchTab(QWidget* parent)
@@ -155,8 +188,10 @@ void SearchTab::initialize(MainWindow* window)
     setDefaultDates(newestShareSession());
     for (QDateEdit* edit : {w.searchDateValueFromDateEdit, w.searchDateValueToDateEdit,
                             w.patternSearchDateValueFromDateEdit, w.patternSearchDateValueToDateEdit,
-                            w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit})
+                            w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit}) {
         startWeeksOnMonday(*edit);
+        new SectionOnEntry(*edit);
+    }
 
     connect(w.indicatorSearchFilterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SearchTab::indicatorFilterSelectionChanged);
