@@ -236,6 +236,8 @@ TEST_F(NetworkThreadTest, OffersOfflineModeOnceAfterThreeFailuresAndPostsTheEven
     std::unique_ptr<NetworkThread> thread = fastThread();
     thread->start();
     ASSERT_TRUE(eventually([this] { return requestsTo("get_database_fix_list.php") >= 5; }));
+    // The steps before the fixes succeed again at each new try; each failed try ends failed.
+    EXPECT_TRUE(eventually([] { return ApplicationStatus::instance()->status() == ApplicationStatus::Failed; }));
     thread->terminate();
     Vuz::Engine::instance()->processMessages();
 
@@ -243,7 +245,6 @@ TEST_F(NetworkThreadTest, OffersOfflineModeOnceAfterThreeFailuresAndPostsTheEven
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, SystemMessageBox::questionContent(SystemMessageBox::NoInternetConnection).text);
     EXPECT_EQ(listener.received, 1);
-    EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);
     // A failed batch starts over from its first step: nothing after the fixes went out.
     EXPECT_EQ(requestsTo("get_avg_nbp_list.php"), 0);
 }
