@@ -811,7 +811,9 @@ void StockChart::showInformationList(const std::vector<std::string>& dates)
     _InformationListDialog->addInformation(days);
     _InformationListDialog->setModal(true);
     _InformationListDialog->showList();
-    showInFront(*_InformationListDialog);
+    // A single item's page has closed the list again by now.
+    if (_InformationListDialog->isVisible())
+        showInFront(*_InformationListDialog);
 }
 
 // ----- stored drawings -----
