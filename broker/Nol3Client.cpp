@@ -351,6 +351,7 @@ void Nol3Client::connect()
             loadTickers(list);
             log("Nol3Client get tickers: " + desc(Nol::Code::CallbackSet));
             _Connected = true;
+            _NotConnectedLogged = false;
         }
         const char* version = _Library->Get_Version();
         log("Nol3Client version: " + std::string(version ? version : ""));
@@ -380,7 +381,10 @@ void Nol3Client::loadTickers(const Nol::TickerList* list)
 void Nol3Client::addToFilter(std::shared_ptr<::DataTable> table, int flag)
 {
     if (!_Connected) {
-        log("Bossa Nol3Client not connected");
+        // Every change of a portfolio or a set asks again: once per stretch without the broker is enough.
+        if (!_NotConnectedLogged)
+            log("Bossa Nol3Client not connected");
+        _NotConnectedLogged = true;
         return;
     }
     loggingFailures(UnexpectedInFinalization, [&] {
@@ -416,13 +420,18 @@ void Nol3Client::disconnect()
 {
     loggingFailures(UnexpectedInFinalization, [&] {
         std::string status;
-        if (_Library->error.empty())
-            status = desc(_Library->Shutdown());
-        else
+        bool shutDown = false;
+        if (_Library->error.empty()) {
+            const int r = _Library->Shutdown();
+            shutDown = r == Nol::Code::Connected;
+            status = desc(r);
+        } else {
             status = _Library->error;
+        }
         _Connected = false;
         notifyRegistered("Dazorez został odłączony od NOL3.");
-        log("ERROR: Nol3Client finalization status: " + status);
+        // The library's success code reads "connected": only another code is an error.
+        log(std::string(shutDown ? "" : "ERROR: ") + "Nol3Client finalization status: " + status);
     });
 }
 

@@ -75,6 +75,8 @@ private:
     std::set<std::string> _Tickers;
     std::string _LastError;
     bool _Connected = false;
+    // "not connected" is logged once until the next connection.
+    bool _NotConnectedLogged = false;
 };
 
 } // namespace Dazorez

@@ -3,6 +3,7 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -182,6 +183,25 @@ void completeSummaryRow(DataRow& row, const std::deque<PurchaseParcel>& parcels,
     row["sell_commission"] = money2(sellCommission);
     row["invest_time"] =
         std::to_string(static_cast<long long>(std::trunc(boost::lexical_cast<float>(row["invest_time"]))));
+}
+
+double dayChange(const DataTable& rows, const std::string& day, double currentPrice, double netChange)
+{
+    int boughtOnTheDay = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const DataRow& row = *rows.row(i);
+        const int amount = PortfolioMatching::amountOf(row);
+        if (amount > 0 && row["date"].substr(0, 10) >= day)
+            boughtOnTheDay += amount;
+    }
+    const std::deque<PurchaseParcel> parcels = PortfolioMatching::valuingMatch(rows);
+    double change = 0.0;
+    for (auto parcel = parcels.rbegin(); parcel != parcels.rend(); ++parcel) {
+        const int fresh = std::min(parcel->amount, boughtOnTheDay);
+        boughtOnTheDay -= fresh;
+        change += fresh * (currentPrice - parcel->price) + (parcel->amount - fresh) * netChange;
+    }
+    return change;
 }
 
 } // namespace PortfolioResults

@@ -51,5 +51,11 @@ struct SummaryRates
 void completeSummaryRow(DataRow& row, const std::deque<PortfolioMatching::PurchaseParcel>& parcels,
                         const SummaryRates& rates);
 
+// What one holding gained or lost on the quotation's day, from its operation rows (ordered as
+// above) and the unrounded stored quotation: each unit held from before the day changed by the
+// day's net change, each unit bought on the day (or later) by the price less its purchase price.
+// Sales take the oldest parcels first, so the day's purchases are the newest parcels still open.
+double dayChange(const DataTable& rows, const std::string& day, double currentPrice, double netChange);
+
 } // namespace PortfolioResults
 } // namespace Dazorez

@@ -911,6 +911,9 @@ public:
     DataTablePtr getPortfolioSummary(const std::string& portfolio);
     // The same row for one share, NewConnect share or ETF; an empty table for anything else.
     DataTablePtr getPositionSummary(const std::string& name, const std::string& portfolio, const std::string& source);
+    // What the portfolio's holdings gained on their quotations' day, unrounded; holdings without a
+    // quotation or archived add nothing.
+    double getPortfolioDayChange(const std::string& portfolio);
 
 private:
     // One multi-row portfolio write: a transaction, or a savepoint inside the caller's, with the

@@ -10,6 +10,8 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <cmath>
+
 namespace Dazorez {
 
 // ---- Realised results ----
@@ -130,6 +132,38 @@ DataTablePtr QuotationDataServer::getPortfolioSummary(const std::string& portfol
             lists.push_back(summaryRows(pid, kind.source(), std::string()));
     }
     return PortfolioDetail::mergeByName(lists);
+}
+
+double QuotationDataServer::getPortfolioDayChange(const std::string& portfolio)
+{
+    const std::string pid = getPortfolioId(portfolio);
+    if (pid.empty())
+        return 0.0;
+    double change = 0.0;
+    for (const InstrumentKind& kind : InstrumentKind::all()) {
+        if (!kind.inPortfolios())
+            continue;
+        const DataTablePtr holdings = _Connection->query(
+            __LINE__,
+            "SELECT sp.idShare AS idShare, i.current_price AS current_price, i.net_change AS net_change, "
+            "i.percentage_change AS percentage_change, i.date AS date FROM shares_in_portfolios AS sp JOIN " + kind.table() + " AS s ON s.id = sp.idShare "
+            "JOIN " + kind.intradayTable() + " AS i ON i." + kind.idColumn() + " = sp.idShare WHERE sp.source = ? "
+            "AND sp.idPortfolio = ? AND s.is_archived != 'TRUE' AND i.current_price IS NOT NULL "
+            "AND i.net_change IS NOT NULL;",
+            {kind.source(), pid});
+        for (int i = 0; i < holdings->size(); ++i) {
+            const DataRow& row = *holdings->row(i);
+            const PortfolioIds ids{std::string(), pid, row["idShare"], kind.source()};
+            // A net change may be stored without its sign, which the percentage change carries.
+            const double netChange = std::fabs(boost::lexical_cast<double>(row["net_change"]));
+            const std::string& percentage = row["percentage_change"];
+            const bool fell = !percentage.empty() && percentage != "NULL" && boost::lexical_cast<double>(percentage) < 0.0;
+            change += PortfolioResults::dayChange(*operationsOf(ids), row["date"],
+                                                  boost::lexical_cast<double>(row["current_price"]),
+                                                  fell ? -netChange : netChange);
+        }
+    }
+    return change;
 }
 
 DataTablePtr QuotationDataServer::getPositionSummary(const std::string& name, const std::string& portfolio,

@@ -135,26 +135,29 @@ bool InitialServerConnectionThread::attempt(const std::string& suffix)
         return true;
 
     struct Step { int progress; const char* caption; void (DataDownloader::*download)(); };
+    // The database fixes come last: on a new database they name instruments and rewrite bars that
+    // only the lists and quotations before them store; a fix run earlier would find nothing to mend
+    // and, its number being stored, would never come again.
     static const Step steps[] = {
-        {4, "Pobieranie danych naprawczych...", &DataDownloader::downloadDatabaseFixes},
-        {9, "Pobieranie listy walorów...", &DataDownloader::downloadSharesList},
-        {16, nullptr, &DataDownloader::downloadNewconnectSharesList},
-        {19, nullptr, &DataDownloader::downloadIndicesList},
-        {23, nullptr, &DataDownloader::downloadFuturesList},
-        {28, nullptr, &DataDownloader::downloadWorldIndicesList},
-        {33, nullptr, &DataDownloader::downloadEtfList},
-        {38, nullptr, &DataDownloader::downloadCurrencyList},
-        {42, nullptr, &DataDownloader::downloadArchivedSharesList},
-        {47, nullptr, &DataDownloader::downloadArchivedNewconnectSharesList},
-        {52, nullptr, &DataDownloader::downloadArchivedFuturesList},
-        {57, nullptr, &DataDownloader::downloadArchivedEtfList},
-        {61, "Pobieranie notowań...", &DataDownloader::downloadSharesQuotationsSince},
-        {66, nullptr, &DataDownloader::downloadNewconnectSharesQuotationsSince},
-        {71, nullptr, &DataDownloader::downloadIndicesQuotationsSince},
-        {76, nullptr, &DataDownloader::downloadFuturesQuotationsSince},
-        {80, nullptr, &DataDownloader::downloadEtfQuotationsSince},
-        {85, nullptr, &DataDownloader::downloadCurrencyQuotationsSince},
-        {90, nullptr, &DataDownloader::downloadWorldIndicesQuotationsSince},
+        {4, "Pobieranie listy walorów...", &DataDownloader::downloadSharesList},
+        {9, nullptr, &DataDownloader::downloadNewconnectSharesList},
+        {16, nullptr, &DataDownloader::downloadIndicesList},
+        {19, nullptr, &DataDownloader::downloadFuturesList},
+        {23, nullptr, &DataDownloader::downloadWorldIndicesList},
+        {28, nullptr, &DataDownloader::downloadEtfList},
+        {33, nullptr, &DataDownloader::downloadCurrencyList},
+        {38, nullptr, &DataDownloader::downloadArchivedSharesList},
+        {42, nullptr, &DataDownloader::downloadArchivedNewconnectSharesList},
+        {47, nullptr, &DataDownloader::downloadArchivedFuturesList},
+        {52, nullptr, &DataDownloader::downloadArchivedEtfList},
+        {57, "Pobieranie notowań...", &DataDownloader::downloadSharesQuotationsSince},
+        {61, nullptr, &DataDownloader::downloadNewconnectSharesQuotationsSince},
+        {66, nullptr, &DataDownloader::downloadIndicesQuotationsSince},
+        {71, nullptr, &DataDownloader::downloadFuturesQuotationsSince},
+        {76, nullptr, &DataDownloader::downloadEtfQuotationsSince},
+        {80, nullptr, &DataDownloader::downloadCurrencyQuotationsSince},
+        {85, nullptr, &DataDownloader::downloadWorldIndicesQuotationsSince},
+        {90, "Pobieranie danych naprawczych...", &DataDownloader::downloadDatabaseFixes},
     };
     for (const Step& step : steps) {
         if (isInterruptionRequested())

@@ -155,7 +155,7 @@ void NetworkThread::Loop::runInitialBatch()
             status.setStatus(ApplicationStatus::Succeeded);
         }
     };
-    runAll({&DataDownloader::downloadDatabaseFixes, &DataDownloader::downloadQuotationsChanges});
+    runAll({&DataDownloader::downloadQuotationsChanges});
     if (_AutomaticRefresh) {
         runAll({&DataDownloader::downloadSharesList, &DataDownloader::downloadNewconnectSharesList,
                 &DataDownloader::downloadIndicesList, &DataDownloader::downloadFuturesList,
@@ -166,6 +166,9 @@ void NetworkThread::Loop::runInitialBatch()
                 &DataDownloader::downloadIntradayQuotations,
                 &DataDownloader::downloadWorldIndicesAndCurrencyQuotations});
     }
+    // The fixes name instruments that the lists above store on a new database: applied before them,
+    // a fix would find nothing to mend and, its number being stored, never come again.
+    runAll({&DataDownloader::downloadDatabaseFixes});
     runAll({&DataDownloader::downloadAvgNbpList, &DataDownloader::downloadPensionFundsList,
             &DataDownloader::downloadInvestmentFundsList, &DataDownloader::downloadFundsQuotations,
             &DataDownloader::downloadCorporateActionsInformation, &DataDownloader::downloadAvgNbpQuotationsSince,

@@ -449,6 +449,8 @@ private:
     // window; the ticker bar is a window of its own, made and destroyed by its menu entry.
     HelpDialog* helpDialog = nullptr;
     MessageDialog* updateChangesDialog = nullptr;
+    // Made before the window was shown, it is shown by the window's first showing.
+    bool updateChangesPending = false;
     DazorezBar* dazorezBar = nullptr;
     std::shared_ptr<ApplicationOptions> options() const;
 

@@ -4,12 +4,15 @@
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
 #include "view/charts/StockChart.h"
+#include "view/dialogs/DialogBoxes.h"
+#include "view/dialogs/WebPageDialogs.h"
 #include "view/menutabs/BossaTab.h"
 #include "view/menutabs/NewsDialogWebView.h"
 #include "view/menutabs/WelcomeTab.h"
 #include "vuz/Engine.h"
 
 #include <QListWidget>
+#include <QTimer>
 #include <QUrl>
 
 namespace Dazorez {
@@ -73,6 +76,11 @@ void MainWindow::showEvent(QShowEvent* event)
         selectOnShowName.clear();
     }
     QMainWindow::showEvent(event);
+    // The new version's page waited for the window: it comes up above it once the window is up.
+    if (updateChangesPending && updateChangesDialog) {
+        updateChangesPending = false;
+        QTimer::singleShot(0, updateChangesDialog, [dialog = updateChangesDialog] { showInFront(*dialog); });
+    }
 }
 
 void MainWindow::scheduleIdleFunction()

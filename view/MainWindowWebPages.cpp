@@ -5,6 +5,7 @@
 #include "utilities/LogManager.h"
 #include "utilities/Version.h"
 #include "view/SecureWebAccess.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/WebPageDialogs.h"
 #include "vuz/events/NameEvents.h"
 
@@ -44,6 +45,7 @@ void MainWindow::showHelp(QString topic, QString section)
     helpDialog->setSite(makerPage("/"));
     helpDialog->setModal(true);
     helpDialog->showHelp(topic, section);
+    showInFront(*helpDialog);
 }
 
 void MainWindow::openManual()
@@ -77,7 +79,10 @@ void MainWindow::showUpdateChangesDialog()
     place.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
     updateChangesDialog->move(place.topLeft());
     updateChangesDialog->setUrl(page);
-    updateChangesDialog->show();
+    // Shown before the main window, it would come up behind it: the window's first showing shows it.
+    updateChangesPending = !isVisible();
+    if (!updateChangesPending)
+        showInFront(*updateChangesDialog);
 }
 
 namespace {

@@ -160,10 +160,40 @@ TEST_F(Nol3ClientTest, TickersAreTheAcceptedMarketAndGroups)
 
 TEST_F(Nol3ClientTest, FilterBeforeConnectingOnlyLogs)
 {
-    client().addToFilter(names({"A"}), 1);
+    // Every change of a portfolio or set asks; the log says it once per stretch without the broker.
+    for (int change = 0; change < 3; ++change)
+        client().addToFilter(names({"A"}), 1);
     EXPECT_THAT(_Log->lines(), ElementsAre("Bossa Nol3Client not connected"));
     EXPECT_EQ(0, _Sim.callCount("AddToFilter"));
     EXPECT_EQ(0, _Sim.callCount("ClearFilter"));
+
+    // Connected and disconnected again: a new stretch, said once again.
+    connectWithTickers();
+    client().disconnect();
+    _Log.reset();
+    _Log = std::make_unique<LogFileCapture>();
+    client().addToFilter(names({"A"}), 1);
+    client().addToFilter(names({"A"}), 1);
+    EXPECT_THAT(_Log->lines(), ElementsAre("Bossa Nol3Client not connected"));
+}
+
+// The library answers a clean shut-down with its success code, whose text says "connected": only
+// another code, or a library that failed to load, is an error.
+TEST_F(Nol3ClientTest, FinalizationLogsAtTheLevelOfItsStatus)
+{
+    struct Case
+    {
+        int shutdown;
+        const char* line;
+    };
+    for (const Case& c : {Case{0, "Nol3Client finalization status: D0"},
+                          Case{-1, "ERROR: Nol3Client finalization status: Dminus1"}}) {
+        _Sim.setResult("Shutdown", c.shutdown);
+        client().disconnect();
+        EXPECT_THAT(_Log->lines(), ::testing::Contains(c.line)) << c.shutdown;
+        _Log.reset();
+        _Log = std::make_unique<LogFileCapture>();
+    }
 }
 
 TEST_F(Nol3ClientTest, FilterTakesTheOfferedNamesAndLogsTheOthers)
@@ -206,7 +236,7 @@ TEST_F(Nol3ClientTest, ConnectionStatusTextsReachTheListener)
     pumpGuiThread();
     EXPECT_THAT(_Listener.statuses,
                 ElementsAre("Dazorez nawiązał poprawnie połączenie z NOL3.", "Dazorez został odłączony od NOL3."));
-    EXPECT_THAT(_Log->lines(), ::testing::Contains("ERROR: Nol3Client finalization status: D0"));
+    EXPECT_THAT(_Log->lines(), ::testing::Contains("Nol3Client finalization status: D0"));
 }
 
 

@@ -323,6 +323,25 @@ TEST_F(PortfolioResultsTest, PositionSummaryOfOneParcelAtTheCurrentPrice)
     EXPECT_EQ(_Server->getPositionSummary("NIEMA", "#default", "shrs")->size(), 0);
 }
 
+// The page's day change: what each unit gained on the quotation's day, from the stored net change
+// (not from the rounded percentage), and for units bought that day from their own price.
+TEST_F(PortfolioResultsTest, DayChangeComesFromTheNetChangeAndTheDaysOwnPurchases)
+{
+    FixedClockScope clock(boost::posix_time::time_from_string("2024-03-05 12:00:00"));
+    buy(100, 10.0f, 5.0f, "2024-03-02");
+    _Server->query(__LINE__, "INSERT INTO shares_intraday_quotations( idShare, current_price, net_change, "
+                             "percentage_change, date, time ) VALUES( 1, 11.53, 1.53, 15.3, '2024-03-05', '12:00:00' );");
+    EXPECT_NEAR(153.0, _Server->getPortfolioDayChange("#default"), 1e-6); // 100 x 1.53
+
+    buy(50, 11.0f, 5.0f, "2024-03-05");
+    EXPECT_NEAR(179.5, _Server->getPortfolioDayChange("#default"), 1e-6); // and 50 x (11.53 - 11.00)
+
+    // A fall: the net change stored without its sign, the percentage carrying it.
+    _Server->query(__LINE__, "UPDATE shares_intraday_quotations SET current_price = 8.47, percentage_change = -15.3;");
+    EXPECT_NEAR(-279.5, _Server->getPortfolioDayChange("#default"), 1e-6); // -153.00 and 50 x -2.53
+    EXPECT_EQ(0.0, _Server->getPortfolioDayChange("#nie_ma"));
+}
+
 TEST_F(PortfolioResultsTest, HoldingsWithoutAQuotationOrOfArchivedInstrumentsKeepTheirRowsBlanked)
 {
     FixedClockScope clock(boost::posix_time::time_from_string("2024-03-12 12:00:00"));

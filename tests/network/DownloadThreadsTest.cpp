@@ -9,6 +9,7 @@
 #include "network/DownloadThreads.h"
 #include "network/ServerManager.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OptionsFolder.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/Clock.h"
@@ -108,7 +109,7 @@ TEST_F(DownloadThreadsTest, InitialDownloadStoresEveryListAndKindAndASecondRunAs
     ASSERT_TRUE(thread.wait(60000));
     EXPECT_TRUE(progress->done());
     EXPECT_EQ(progress->mainProgress(), 95);
-    EXPECT_EQ(progress->caption(), "Pobieranie notowań...");
+    EXPECT_EQ(progress->caption(), "Pobieranie danych naprawczych...");
     EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Succeeded);
     for (const char* table : {"shares", "indices", "etf", "currency", "world_indices"})
         EXPECT_GT(count(table), 0) << table;
@@ -121,6 +122,25 @@ TEST_F(DownloadThreadsTest, InitialDownloadStoresEveryListAndKindAndASecondRunAs
     ASSERT_TRUE(second.wait(60000));
     EXPECT_EQ(requestsTo("get_shares_list.php"), 0);
     EXPECT_EQ(requestsTo("get_shares_quotations_since.php"), 1);
+}
+
+// On a new database the fixes name instruments that only the lists of the same download store: a fix
+// applied before them is lost, its number being stored all the same.
+TEST_F(DownloadThreadsTest, InitialDownloadOnANewDatabaseAppliesTheFixesAfterTheListsTheyName)
+{
+    const ScopedOptionsAbsent noFixApplied{"db_fix_number", "db_fix1"};
+    ASSERT_EQ(count("shares"), 0);
+
+    InitialServerConnectionThread thread(_Downloader.get());
+    thread.start();
+    ASSERT_TRUE(thread.wait(60000));
+
+    // The service's fix rewriting a bar of ŻYWIEC ZDRÓJ found the share: every fix was applied.
+    EXPECT_GT(_Database->getInstrumentId("ŻYWIEC ZDRÓJ", "ZYW", "shrs", false).size(), 0u);
+    const std::vector<std::string> lines = _Log->lines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Database fix: no instrument"), std::string::npos) << line;
+    EXPECT_EQ(processOptions().get<std::string>("db_fix_number"), "8");
 }
 
 TEST_F(DownloadThreadsTest, InitialDownloadRetriesWithItsSuffixThenOffersOfflineModeOnce)
@@ -146,7 +166,7 @@ TEST_F(DownloadThreadsTest, InitialDownloadRetriesWithItsSuffixThenOffersOffline
     const std::vector<SystemMessageBoxContent> shown = boxes->boxes();
     ASSERT_EQ(shown.size(), 2u); // logged in: the error box, then the offline question
     EXPECT_EQ(shown[1].text, SystemMessageBox::questionContent(SystemMessageBox::NoInternetConnection).text);
-    EXPECT_EQ(requestsTo("get_shares_list.php"), 0);
+    EXPECT_EQ(requestsTo("get_shares_list.php"), 1); // the lists before the fixes, once per run
 }
 
 TEST_F(DownloadThreadsTest, StoppedInTheMiddleOfALargeReplyEndsPromptlyKeepingOnlyCommittedRows)

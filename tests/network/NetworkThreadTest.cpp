@@ -140,6 +140,32 @@ TEST_F(NetworkThreadTest, WaitsForTheProgramToBeSetUpAndOnlineThenRunsTheBatchWi
     EXPECT_EQ(requestsTo("get_database_fix_list.php"), 1);
 }
 
+// With automatic refreshing the first start downloads its lists here: the fixes come after them,
+// so that a fix naming a share of the lists finds it on a new database.
+TEST_F(NetworkThreadTest, OnANewDatabaseTheBatchAppliesTheFixesAfterTheListsItStores)
+{
+    ApplicationOptions& options = processOptions();
+    ScopedOptionsAbsent fresh{"db_fix_number", "db_fix1", "refresh_quotation"};
+    options.set("refresh_quotation", "automatically");
+    options.set("is_initialized", "1");
+    ASSERT_EQ(count("shares"), 0);
+    std::unique_ptr<NetworkThread> thread = fastThread();
+    thread->start();
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_avg_nbp_list.php") > 0; }));
+    thread->terminate();
+
+    std::vector<std::string> order;
+    for (const RecordedRequest& request : serviceRequests())
+        order.push_back(QFileInfo(QString::fromLatin1(request.path)).fileName().toStdString());
+    const auto at = [&order](const char* file) { return std::find(order.begin(), order.end(), file) - order.begin(); };
+    ASSERT_LT(at("get_database_fix_list.php"), static_cast<long>(order.size()));
+    EXPECT_LT(at("get_shares_list.php"), at("get_database_fix_list.php"));
+    EXPECT_LT(at("get_archived_shares_list.php"), at("get_database_fix_list.php"));
+    for (const std::string& line : _Log->lines())
+        EXPECT_EQ(line.find("Database fix: no instrument"), std::string::npos) << line;
+    EXPECT_EQ(options.get<std::string>("db_fix_number"), "8");
+}
+
 TEST_F(NetworkThreadTest, FetchesWhatIsDueByWarsawTimeAndWeekday)
 {
     struct Case
@@ -211,6 +237,8 @@ TEST_F(NetworkThreadTest, OffersOfflineModeOnceAfterThreeFailuresAndPostsTheEven
     std::unique_ptr<NetworkThread> thread = fastThread();
     thread->start();
     ASSERT_TRUE(eventually([this] { return requestsTo("get_database_fix_list.php") >= 5; }));
+    // The steps before the fixes succeed again at each new try; each failed try ends failed.
+    EXPECT_TRUE(eventually([] { return ApplicationStatus::instance()->status() == ApplicationStatus::Failed; }));
     thread->terminate();
     Vuz::Engine::instance()->processMessages();
 
@@ -218,9 +246,8 @@ TEST_F(NetworkThreadTest, OffersOfflineModeOnceAfterThreeFailuresAndPostsTheEven
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, SystemMessageBox::questionContent(SystemMessageBox::NoInternetConnection).text);
     EXPECT_EQ(listener.received, 1);
-    EXPECT_EQ(ApplicationStatus::instance()->status(), ApplicationStatus::Failed);
     // A failed batch starts over from its first step: nothing after the fixes went out.
-    EXPECT_EQ(requestsTo("get_quotations_changes.php"), 0);
+    EXPECT_EQ(requestsTo("get_avg_nbp_list.php"), 0);
 }
 
 TEST_F(NetworkThreadTest, TerminateInTheMiddleOfASlowReplyReturnsPromptlyKeepsOnlyCommittedDataAndMayBeRepeated)

@@ -145,7 +145,7 @@ TEST_F(DazorezBarOptionsDialogTest, ListsBuiltInGroupsFirstForEitherType)
     DazorezBarOptionsDialog dialog;
     EXPECT_EQ(dialog.setTypeComboBox->currentText(), u("Portfele"));
     EXPECT_EQ(entries(*dialog.setNameComboBox), expectedEntries(*_Database, "portfolios"));
-    EXPECT_EQ(dialog.setNameComboBox->currentIndex(), 0);
+    EXPECT_EQ(dialog.setNameComboBox->currentData().toString(), u("#default"));
 
     dialog.setTypeComboBox->setCurrentIndex(1);
     const std::vector<Entry> sets = entries(*dialog.setNameComboBox);
@@ -184,13 +184,35 @@ TEST_F(DazorezBarOptionsDialogTest, AcceptWritesTheTypeAndTheDisplayNameInUtf8)
     }
 }
 
-TEST_F(DazorezBarOptionsDialogTest, AcceptedUnchangedChoosesTheFirstPortfolio)
+// The dialog opens on the group the bar shows: the default portfolio while nothing was chosen, else
+// the chosen portfolio or set; accepted unchanged, it keeps that group.
+TEST_F(DazorezBarOptionsDialogTest, OpensOnTheBarsOwnGroupAndKeepsItWhenAcceptedUnchanged)
 {
-    DazorezBarOptionsDialog dialog;
-    QTest::mouseClick(dialog.okPushButton, Qt::LeftButton);
-    EXPECT_EQ(Workspace::instance()->getParam<std::string>("dazorezbar_set_type"), "portfolio");
-    EXPECT_EQ(Workspace::instance()->getParam<std::string>("dazorezbar_set_name"),
-              expectedEntries(*_Database, "portfolios").front().text.toStdString());
+    const std::string set = uniqueName("Pasek źródłowy");
+    _Database->createSet(set);
+    const std::string defaultPortfolio = _Database->getPortfolioDisplayName("#default");
+    ASSERT_FALSE(defaultPortfolio.empty());
+    struct Case {
+        const char* type; // the stored choice; nullptr for none
+        std::string display;
+        const char* shownType;
+        std::string shown;
+    };
+    for (const Case& c : {Case{nullptr, "", "Portfele", defaultPortfolio},
+                          Case{"stock_set", set, "Koszyki", set},
+                          Case{"portfolio", defaultPortfolio, "Portfele", defaultPortfolio}}) {
+        SCOPED_TRACE(c.shown);
+        forgetChoice();
+        if (c.type) {
+            Workspace::instance()->setParam("dazorezbar_set_type", c.type);
+            Workspace::instance()->setParam("dazorezbar_set_name", c.display);
+        }
+        DazorezBarOptionsDialog dialog;
+        EXPECT_EQ(dialog.setTypeComboBox->currentText(), u(c.shownType));
+        EXPECT_EQ(dialog.setNameComboBox->currentText().toStdString(), c.shown);
+        QTest::mouseClick(dialog.okPushButton, Qt::LeftButton);
+        EXPECT_EQ(Workspace::instance()->getParam<std::string>("dazorezbar_set_name"), c.shown);
+    }
 }
 
 TEST_F(DazorezBarOptionsDialogTest, CancelTheCloseButtonAndEscapeWriteNothing)

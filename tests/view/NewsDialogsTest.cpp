@@ -81,7 +81,8 @@ TEST(NewsDialogForms, TheItemPageIsBuiltAsDescribed)
     objects.push_back({"widget_2", "QWidget", "widget", {{"cell", "2,0"}, {"maximumSize", size(Unlimited, 47)},
                                                          {"layout", "gridLayout_3"}}});
     checkForm(dialog, objects);
-    EXPECT_EQ(utf8("Dazorez - Pobieranie"), dialog.windowTitle());
+    // The window carries its own title, not the download dialog's.
+    EXPECT_EQ(utf8("Informacje Dazorez"), dialog.windowTitle());
     EXPECT_EQ(QSize(700, 600), dialog.size());
     EXPECT_TRUE(dialog.progressBar->isHidden());
     EXPECT_EQ(QWebPage::DelegateAllLinks, dialog.informationWebView->page()->linkDelegationPolicy());
@@ -100,7 +101,7 @@ TEST(NewsDialogForms, TheListIsBuiltAsDescribed)
     objects.push_back({"widget_2", "QWidget", "widget", {{"cell", "1,0"}, {"maximumSize", size(Unlimited, 47)},
                                                          {"layout", "gridLayout_3"}}});
     checkForm(dialog, objects);
-    EXPECT_EQ(utf8("Dazorez - Pobieranie"), dialog.windowTitle());
+    EXPECT_EQ(utf8("Informacje"), dialog.windowTitle());
     EXPECT_EQ(QSize(390, 311), dialog.size());
 }
 

@@ -286,6 +286,42 @@ TEST_F(ListEditorsTest, SetListEditorAddsRenamesAndRemoves)
         EXPECT_NE("Surowce i paliwa", (*sets->row(i))["display_name"]);
 }
 
+// After "Dodaj" and "Zmień nazwę" the entry the name box names is the current one, so the next
+// rename or removal acts on it, not on the entry chosen before.
+TEST_F(ListEditorsTest, EditorsKeepTheAddedOrRenamedEntryCurrent)
+{
+    EditSetsListDialog sets;
+    EditPortfoliosListDialog portfolios;
+    const std::string set = _Server->createSet("Banki");
+    const std::string portfolio = _Server->addPortfolio("Emerytura", std::string());
+    deliver();
+    for (NameListEditorDialog* editor : std::initializer_list<NameListEditorDialog*>{&sets, &portfolios}) {
+        choose(*editor, editor == &sets ? "Banki" : "Emerytura");
+        editor->nameLineEdit->setText("Zwykły");
+        editor->addPushButton->click();
+        deliver();
+        ASSERT_NE(editor->namesListWidget->currentItem(), nullptr);
+        EXPECT_EQ(editor->namesListWidget->currentItem()->text().toStdString(), "Zwykły");
+        EXPECT_EQ(editor->nameLineEdit->text().toStdString(), "Zwykły");
+
+        editor->nameLineEdit->setText("Zwykły 2");
+        editor->renamePushButton->click();
+        deliver();
+        ASSERT_NE(editor->namesListWidget->currentItem(), nullptr);
+        EXPECT_EQ(editor->namesListWidget->currentItem()->text().toStdString(), "Zwykły 2");
+        EXPECT_TRUE(holds(shown(*editor), editor == &sets ? "Banki" : "Emerytura")) << "the first stays";
+
+        _Boxes->answerNext(true);
+        editor->removePushButton->click();
+        deliver();
+        EXPECT_FALSE(holds(shown(*editor), "Zwykły 2"));
+        EXPECT_TRUE(holds(shown(*editor), editor == &sets ? "Banki" : "Emerytura"));
+    }
+    _Server->deleteSet(set);
+    _Server->removePortfolio(portfolio);
+    deliver();
+}
+
 TEST_F(ListEditorsTest, MoveToSetShowsTheInstrumentAndMovesItOnConfirmation)
 {
     _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'PTSTZESTAW', 'PTZ' "

@@ -579,8 +579,8 @@ TEST_F(RemoveOrderDialogTest, FieldsShowTheStoredRecord)
     deliver();
     auto dialog = open<RemoveTakeProfitDialog>(_Portfolio);
     ASSERT_EQ(2, dialog->sharesListWidget->count());
-    // As stored.
-    EXPECT_EQ("10.5", dialog->priceLineEdit->text());
+    // As stored; the limit with two decimals, like the prices.
+    EXPECT_EQ("10.50", dialog->priceLineEdit->text());
     EXPECT_EQ("100", dialog->amountLineEdit->text());
     EXPECT_EQ("1050", dialog->worthLineEdit->text());
     EXPECT_EQ("4.0", dialog->commissionLineEdit->text());
@@ -618,7 +618,7 @@ TEST_F(RemoveOrderDialogTest, RemovalTakesTheAlertAlongAndTheListsFollow)
         bool takeProfit;
         const char* remainingPrice;
     };
-    for (const Case c : {Case{true, "3.0"}, Case{false, "1.0"}}) {
+    for (const Case c : {Case{true, "3.00"}, Case{false, "1.00"}}) {
         SCOPED_TRACE(c.takeProfit ? "take profit" : "stop loss");
         std::unique_ptr<RemovePortfolioOrderDialog> dialog;
         if (c.takeProfit) {
@@ -664,7 +664,7 @@ TEST_F(RemoveOrderDialogTest, SelectionWithoutAStoredRecordEmptiesTheFields)
     store<TakeProfit>("PKDLGB", 3.0f, 100, 5.0f);
     deliver();
     auto dialog = open<RemoveTakeProfitDialog>(_Portfolio);
-    ASSERT_EQ("12.0", dialog->priceLineEdit->text());
+    ASSERT_EQ("12.00", dialog->priceLineEdit->text());
     // Gone from the store without the list hearing of it yet.
     _Server->query(__LINE__, "DELETE FROM take_profit_list WHERE idShare = ( SELECT id FROM shares WHERE name = 'PKDLGB' );");
     dialog->sharesListWidget->setCurrentRow(1);

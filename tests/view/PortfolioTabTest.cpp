@@ -976,9 +976,10 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     ASSERT_FALSE(buy(_First, "PTSTALFA", 100, 20.0f).empty());
     deliver();
     // 100 x 23.50 now against 100 x 20 paid; the sale's commission of 0.39% is 9.165, so 340.83
-    // before tax and 340.835 x 0.81 = 276.08 after. Up 1.25% today: 2350 - 2350 / 1.0125 = 29.01,
-    // 23.50 after tax. Returns on the 2000 paid: 17.04% and 13.80%.
-    EXPECT_EQ((std::vector<std::string>{"29.01 zł / 23.50 zł", "2350.00 zł", "2000.00 zł", "340.83 zł / 276.08 zł",
+    // before tax and 340.835 x 0.81 = 276.08 after. Up 0.29 today on shares held from before:
+    // 100 x 0.29 = 29.00, 23.49 after tax (not 29.01 from the rounded 1.25%). Returns on the 2000
+    // paid: 17.04% and 13.80%.
+    EXPECT_EQ((std::vector<std::string>{"29.00 zł / 23.49 zł", "2350.00 zł", "2000.00 zł", "340.83 zł / 276.08 zł",
                                         "340.83 zł", "17.04% / 13.80%", "17.04% / 13.80%", "-", "0.00 zł"}),
               shown());
 
@@ -991,9 +992,9 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     deliver();
     // The sale, booked without a commission, realised 40 x 5 = 200, 162 after tax. The 60 left:
     // 1410 now, 1200 paid, 210 less the coming sale's 5.499 commission = 204.50 and 165.65 after
-    // tax; today 1410 - 1410 / 1.0125 = 17.41, 14.10 after tax. Returns on 1200: 204.50 -> 17.04%,
+    // tax; today 60 x 0.29 = 17.40, 14.09 after tax. Returns on 1200: 204.50 -> 17.04%,
     // 165.65 -> 13.80%; with the sale 404.50 -> 33.71% and 327.65 -> 27.30%.
-    EXPECT_EQ((std::vector<std::string>{"17.41 zł / 14.10 zł", "1410.00 zł", "1200.00 zł", "204.50 zł / 165.65 zł",
+    EXPECT_EQ((std::vector<std::string>{"17.40 zł / 14.09 zł", "1410.00 zł", "1200.00 zł", "204.50 zł / 165.65 zł",
                                         "404.50 zł", "17.04% / 13.80%", "33.71% / 27.30%", "-", "200.00 zł"}),
               shown());
 

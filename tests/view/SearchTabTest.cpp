@@ -278,6 +278,30 @@ TEST_F(SearchPage, DefaultDatesComeFromTheNewestShareDate)
     }
 }
 
+// A click into a date field leaves the cursor in a section without selecting it; digits typed
+// there are taken all the same, day, month and year in turn.
+TEST_F(SearchPage, DatesTypedAfterAClickAreTaken)
+{
+    _Window->show();
+    _Window->optionsTabWidget->setCurrentWidget(_Window->optionsSearchTab);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
+    for (QDateEdit* edit : {_Window->searchDateValueFromDateEdit, _Window->patternSearchDateValueToDateEdit,
+                            _Window->indicatorSearchDateValueFromDateEdit}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        for (QWidget* page = edit; page; page = page->parentWidget())
+            if (_Window->searchQueryTabWidget->indexOf(page) >= 0)
+                _Window->searchQueryTabWidget->setCurrentWidget(page);
+        edit->setDate(QDate(2000, 1, 1));
+        QLineEdit* text = edit->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        // Into the day: the left edge of the text.
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(4, text->height() / 2));
+        QTest::qWait(50);
+        QTest::keyClicks(edit, "15122026");
+        EXPECT_EQ(edit->date(), QDate(2026, 12, 15));
+    }
+}
+
 TEST_F(SearchPage, IndicatorListIsTheFactorysAndAChoiceSetsItsParameters)
 {
     const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();

@@ -141,6 +141,31 @@ TEST_F(ShareListPanelTest, ASetShownAsTheListCarriesItsMarks)
     _Database->clearSet("#watch");
 }
 
+// A deleted set takes its marks with it at once: no item keeps the basket of a set that is gone.
+TEST_F(ShareListPanelTest, DeletingTheMarkedSetClearsItsMarks)
+{
+    addInstrument("shrs", "KGHM", "KGH");
+    _Database->clearSet("#watch");
+    const std::string set = _Database->createSet("Surowce");
+    _Database->addToSet(set, "KGHM", "KGH", "shrs", true);
+    // The set after it in the chooser, holding the same share, takes its place there for a moment.
+    const std::string next = _Database->createSet("Zboża");
+    _Database->addToSet(next, "KGHM", "KGH", "shrs", true);
+    start();
+    deliver();
+    fill({"KGHM", "PKN ORLEN"});
+    QListWidget& list = *w().sharesListWidget;
+    w().taMarkSetComboBox->setCurrentIndex(w().taMarkSetComboBox->findText("Surowce"));
+    ASSERT_EQ(2, static_cast<ShareListWidgetItem*>(list.item(0))->highlight);
+
+    _Database->deleteSet(set);
+    deliver();
+    EXPECT_EQ(-1, w().taMarkSetComboBox->findText("Surowce"));
+    EXPECT_EQ(0, static_cast<ShareListWidgetItem*>(list.item(0))->highlight);
+    EXPECT_EQ(QColor(255, 255, 255), list.item(0)->background().color());
+    _Database->deleteSet(next);
+}
+
 TEST_F(ShareListPanelTest, QuickSearchHidesOtherNamesAndSelectsTheFirstAfterASecond)
 {
     start();

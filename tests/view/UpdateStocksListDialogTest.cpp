@@ -410,6 +410,24 @@ TEST_F(UpdateStocksListDialogTest, StartsOnListedSharesWithTheFirstCurrent)
     EXPECT_EQ("0/100", dialog.nol3LimitLabel->text().toStdString());
 }
 
+// The broker page makes the dialog once, before the first download has stored anything: a group
+// that was empty then is read again when the dialog is shown.
+TEST_F(UpdateStocksListDialogTest, AGroupShownEmptyIsReadAgainWhenTheDialogIsShown)
+{
+    share("UPDL LATE", "UPDLL");
+    set("updl_late", "UPDL PÓŹNY");
+    UpdateStocksListDialog& dialog = open();
+    choose("Koszyki", "UPDL PÓŹNY");
+    ASSERT_EQ(0, dialog.sharesListWidget->count());
+
+    // Stored with no event, as a download stores its lists.
+    _Server->addToSet("updl_late", "UPDL LATE", "UPDLL", "shrs", false);
+    dialog.show();
+    EXPECT_EQ((std::vector<std::string>{"UPDL LATE|UPDLL|shrs"}), entries(*dialog.sharesListWidget));
+    EXPECT_EQ("UPDL PÓŹNY", dialog.shareListSubfilterComboBox->currentText().toStdString());
+    dialog.hide();
+}
+
 TEST_F(UpdateStocksListDialogTest, SubfilterOfferedForEachGroup)
 {
     share("UPDB ONE", "UPDB1");

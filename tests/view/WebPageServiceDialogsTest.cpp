@@ -150,3 +150,19 @@ TEST_F(WebPageServiceDialogsTest, LaterClosesWithoutCallingThePageAndRefusingCal
     EXPECT_EQ(QStringList({"refuse"}), calls());
     EXPECT_FALSE(dialog.isVisible());
 }
+
+// Each web page dialog's window carries a title of its own, where the task bar and the window list
+// show it, not the download dialog's; a message given a title carries it in the window's title too.
+TEST_F(WebPageServiceDialogsTest, EachDialogsWindowCarriesItsOwnTitle)
+{
+    HelpDialog help(nullptr, Qt::FramelessWindowHint);
+    MessageDialog message(nullptr, Qt::FramelessWindowHint);
+    SurveyDialog survey(nullptr, Qt::FramelessWindowHint);
+    const std::vector<std::pair<QWidget*, const char*>> titles = {
+        {&help, "Pomoc programu Dazorez"}, {&message, "Wiadomość"}, {&survey, "Ankieta"}};
+    for (const auto& [dialog, title] : titles)
+        EXPECT_EQ(dialog->windowTitle().toStdString(), title) << dialog->objectName().toStdString();
+    message.setTitle(QStringLiteral("Nowa wersja 0.9.4.343"));
+    EXPECT_EQ(message.windowTitle().toStdString(), "Nowa wersja 0.9.4.343");
+    EXPECT_EQ(message.titleLabel->text().toStdString(), "Nowa wersja 0.9.4.343");
+}

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebFrame>
 
 #include <gtest/gtest.h>
@@ -162,7 +163,16 @@ TEST_F(WindowMenusTest, VersionChangesShownOncePerVersion)
         if (!c.shown)
             continue;
         MessageDialog* changes = dialogs[0];
-        EXPECT_TRUE(changes->isVisible());
+        // Made before the main window shows, it waits for it and then comes up above it, the
+        // active window, with the main window as its parent.
+        EXPECT_FALSE(changes->isVisible());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(changes->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(changes), 5000);
+        EXPECT_EQ(changes->parentWidget(), &window);
+        EXPECT_TRUE(changes->isWindow());
+        EXPECT_EQ(changes->windowTitle(), u("Nowa wersja 0.9.4.343"));
         EXPECT_FALSE(changes->isModal());
         EXPECT_TRUE(changes->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(changes->titleLabel->text(), u("Nowa wersja 0.9.4.343"));
@@ -176,6 +186,7 @@ TEST_F(WindowMenusTest, VersionChangesShownOncePerVersion)
         window.showUpdateChangesDialog();
         EXPECT_EQ(window.findChildren<MessageDialog*>().size(), 1);
         changes->hide();
+        window.hide();
     }
 }
 

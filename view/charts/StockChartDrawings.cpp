@@ -20,6 +20,7 @@
 #include "view/charts/PlotPicker.h"
 #include "view/charts/UserMarker.h"
 #include "view/charts/UserMarkerSettingsDialog.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/InformationListDialog.h"
 
 #include <qwt_plot_canvas.h>
@@ -810,7 +811,9 @@ void StockChart::showInformationList(const std::vector<std::string>& dates)
     _InformationListDialog->addInformation(days);
     _InformationListDialog->setModal(true);
     _InformationListDialog->showList();
-    _InformationListDialog->raise();
+    // A single item's page has closed the list again by now.
+    if (_InformationListDialog->isVisible())
+        showInFront(*_InformationListDialog);
 }
 
 // ----- stored drawings -----

@@ -32,6 +32,9 @@ private:
     void initializeWidgets();
     void refreshShareListMarks();
     void fillPortfolioShareList(const std::string& portfolio);
+    // The portfolio chooser's refill steps: an entry added or renamed, an entry removed.
+    using PortfolioDialogFrame::addPortfolioItem;
+    using PortfolioDialogFrame::removePortfolioItem;
     // Fills the list of the group shown, without clearing the inputs (a change of the stored data).
     void fillGroupList();
 

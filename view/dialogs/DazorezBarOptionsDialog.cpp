@@ -3,6 +3,7 @@
 #include "controller/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/widgets/DazorezBar.h"
 
 #include <QSignalBlocker>
 
@@ -20,7 +21,15 @@ DazorezBarOptionsDialog::DazorezBarOptionsDialog(QWidget* parent, std::shared_pt
     , _Database(std::move(database))
 {
     setupUi(this);
+    // The dialog opens on what the bar shows.
+    const auto [type, displayName] = DazorezBar::chosenGroup(*_Database);
+    if (type == "stock_set")
+        setTypeComboBox->setCurrentIndex(setTypeComboBox->findText(QStringLiteral("Koszyki")));
     updateSetList();
+    const int shown =
+        setNameComboBox->findText(QString::fromStdString(displayName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (shown >= 0)
+        setNameComboBox->setCurrentIndex(shown);
     connect(setTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DazorezBarOptionsDialog::updateSetList);
     connect(okPushButton, &QPushButton::clicked, this, &DazorezBarOptionsDialog::okClicked);

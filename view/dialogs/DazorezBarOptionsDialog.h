@@ -11,7 +11,7 @@ namespace Dazorez {
 class QuotationDataServer;
 
 // Chooses the portfolio or set whose instruments the ticker bar shows; the choice is kept in the
-// workspace (dazorezbar_set_type, dazorezbar_set_name). It always opens on the portfolios.
+// workspace (dazorezbar_set_type, dazorezbar_set_name). It opens on the group the bar shows.
 class DazorezBarOptionsDialog : public QDialog, public Ui_DazorezBarOptionsDialog
 {
     Q_OBJECT

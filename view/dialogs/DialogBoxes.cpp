@@ -2,6 +2,8 @@
 
 #include "platform/SystemMessageBox.h"
 
+#include <QWidget>
+
 namespace Dazorez {
 
 namespace {
@@ -43,6 +45,13 @@ bool askDialogQuestion(const std::string& text)
 bool askDialogQuestion(const std::string& title, const std::string& text)
 {
     return showDialogBox(title, text, true);
+}
+
+void showInFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace Dazorez

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace Dazorez {
 
 // The boxes of the program's dialogs, titled "Dazorez", modal over the dialog that asks; shown
@@ -14,5 +16,9 @@ void showDialogWarning(const std::string& title, const std::string& text);
 bool askDialogQuestion(const std::string& text);
 // The same under a title of the asking dialog's own.
 bool askDialogQuestion(const std::string& title, const std::string& text);
+
+// Shows a window the program opens for the user above the others and gives it the focus: a window
+// shown without it can come up behind the main window (a frameless one especially).
+void showInFront(QWidget& window);
 
 } // namespace Dazorez

@@ -45,8 +45,20 @@ EditAlertDialog::~EditAlertDialog() = default;
 
 void EditAlertDialog::onPortfoliosListChanged(Vuz::MessagePtr)
 {
-    PortfolioDialogFrame::refillPortfolioCombo(*currentPortfolioComboBox, m_portfolios,
-                                               QuotationDataServer::instance()->getPortfolios());
+    PortfolioDialogFrame::refillPortfolioItems(
+        QuotationDataServer::instance()->getPortfolios(), m_portfolios,
+        [this](const std::string& name, const std::string& display) { addPortfolioItem(name, display); },
+        [this](const std::string& name) { removePortfolioItem(name); });
+}
+
+void EditAlertDialog::addPortfolioItem(const std::string& name, const std::string& displayName)
+{
+    PortfolioDialogFrame::addPortfolioComboItem(*currentPortfolioComboBox, m_portfolios, name, displayName);
+}
+
+void EditAlertDialog::removePortfolioItem(const std::string& name)
+{
+    PortfolioDialogFrame::removePortfolioComboItem(*currentPortfolioComboBox, m_portfolios, name);
 }
 
 void EditAlertDialog::selectPortfolio(const std::string& name)

@@ -34,6 +34,9 @@ public slots:
 
 private:
     void onPortfoliosListChanged(Vuz::MessagePtr message);
+    // The refill's steps: the portfolio's entry appended, or renamed when there is one; removed.
+    void addPortfolioItem(const std::string& name, const std::string& displayName);
+    void removePortfolioItem(const std::string& name);
 
     std::map<std::string, std::string> m_portfolios;
     std::string m_alertId;

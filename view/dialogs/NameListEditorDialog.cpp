@@ -43,13 +43,23 @@ void NameListEditorDialog::reload()
     const QSignalBlocker blocker(namesListWidget);
     namesListWidget->clear();
     const DataTablePtr rows = entries();
+    QListWidgetItem* chosen = nullptr;
+    QListWidgetItem* edited = nullptr;
     for (int i = 0; i < rows->size(); ++i) {
         const DataRow& row = *rows->row(i);
         auto* item = new QListWidgetItem(QString::fromStdString(row["display_name"]), namesListWidget);
         item->setData(Qt::UserRole, QString::fromStdString(row["name"]));
         if (row["name"] == current)
-            namesListWidget->setCurrentItem(item);
+            chosen = item;
+        if (!_Edited.empty() && row["display_name"] == _Edited)
+            edited = item;
     }
+    if (edited) {
+        chosen = edited;
+        _Edited.clear();
+    }
+    if (chosen)
+        namesListWidget->setCurrentItem(chosen);
 }
 
 std::string NameListEditorDialog::newDisplayName()
@@ -72,8 +82,10 @@ std::string NameListEditorDialog::newDisplayName()
 void NameListEditorDialog::addEntry()
 {
     const std::string name = newDisplayName();
-    if (!name.empty())
-        add(name);
+    if (name.empty())
+        return;
+    _Edited = name;
+    add(name);
 }
 
 void NameListEditorDialog::renameEntry()
@@ -88,8 +100,10 @@ void NameListEditorDialog::renameEntry()
         return;
     }
     const std::string name = newDisplayName();
-    if (!name.empty())
-        rename(item->text().toStdString(), name);
+    if (name.empty())
+        return;
+    _Edited = name;
+    rename(item->text().toStdString(), name);
 }
 
 void NameListEditorDialog::removeEntry()

@@ -44,6 +44,10 @@ private:
     void onListChanged(Vuz::MessagePtr message);
     // The typed display name, or empty after telling the user why it cannot be used.
     std::string newDisplayName();
+
+    // The display name of the entry just added or renamed: the reload that shows it makes it the
+    // current entry, so that the next rename or removal acts on the entry the name box names.
+    std::string _Edited;
 };
 
 } // namespace Dazorez

@@ -103,38 +103,69 @@ void PortfolioDialogFrame::attachAdvert(QWidget* strip, AdvertismentWebWidget* v
     setFixedHeight(height() - stripHeight);
 }
 
+void PortfolioDialogFrame::refillPortfolioItems(const DataTablePtr& portfolios,
+                                                const std::map<std::string, std::string>& shown,
+                                                const std::function<void(const std::string&, const std::string&)>& add,
+                                                const std::function<void(const std::string&)>& remove)
+{
+    std::set<std::string> gone;
+    for (const auto& entry : shown)
+        gone.insert(entry.first);
+    for (int own = 1; own >= 0; --own) {
+        for (int i = 0; i < portfolios->size(); ++i) {
+            const DataRow& row = *portfolios->row(i);
+            if ((row["name"].rfind("#", 0) == 0) != (own == 1))
+                continue;
+            add(row["name"], row["display_name"]);
+            gone.erase(row["name"]);
+        }
+    }
+    for (const std::string& name : gone)
+        remove(name);
+}
+
+void PortfolioDialogFrame::addPortfolioComboItem(QComboBox& combo, std::map<std::string, std::string>& names,
+                                                 const std::string& name, const std::string& displayName)
+{
+    const QString display = QString::fromStdString(displayName);
+    const int index =
+        combo.findData(QString::fromStdString(name), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        combo.setItemText(index, display);
+    else
+        combo.addItem(display, QString::fromStdString(name));
+    names[name] = displayName;
+}
+
+void PortfolioDialogFrame::removePortfolioComboItem(QComboBox& combo, std::map<std::string, std::string>& names,
+                                                    const std::string& name)
+{
+    const int index =
+        combo.findData(QString::fromStdString(name), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        combo.removeItem(index);
+    names.erase(name);
+}
+
 void PortfolioDialogFrame::refillPortfolioCombo(QComboBox& combo, std::map<std::string, std::string>& names,
                                                 const DataTablePtr& portfolios)
 {
-    std::vector<const DataRow*> ordered;
-    for (int own = 1; own >= 0; --own) {
-        for (int i = 0; i < portfolios->size(); ++i) {
-            const DataRow* row = portfolios->row(i);
-            if (((*row)["name"].rfind("#", 0) == 0) == (own == 1))
-                ordered.push_back(row);
-        }
-    }
-    std::set<std::string> gone;
-    for (const auto& entry : names)
-        gone.insert(entry.first);
-    for (const DataRow* row : ordered) {
-        const QString name = QString::fromStdString((*row)["name"]);
-        const QString display = QString::fromStdString((*row)["display_name"]);
-        const int index = combo.findData(name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            combo.setItemText(index, display);
-        else
-            combo.addItem(display, name);
-        names[(*row)["name"]] = (*row)["display_name"];
-        gone.erase((*row)["name"]);
-    }
-    for (const std::string& name : gone) {
-        const int index = combo.findData(QString::fromStdString(name), Qt::UserRole,
-                                         Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            combo.removeItem(index);
-        names.erase(name);
-    }
+    refillPortfolioItems(
+        portfolios, names,
+        [&combo, &names](const std::string& name, const std::string& display) {
+            addPortfolioComboItem(combo, names, name, display);
+        },
+        [&combo, &names](const std::string& name) { removePortfolioComboItem(combo, names, name); });
+}
+
+void PortfolioDialogFrame::addPortfolioItem(const std::string& name, const std::string& displayName)
+{
+    addPortfolioComboItem(*_Portfolios, _PortfolioNames, name, displayName);
+}
+
+void PortfolioDialogFrame::removePortfolioItem(const std::string& name)
+{
+    removePortfolioComboItem(*_Portfolios, _PortfolioNames, name);
 }
 
 void PortfolioDialogFrame::onPortfoliosListChanged(Vuz::MessagePtr)
@@ -144,7 +175,10 @@ void PortfolioDialogFrame::onPortfoliosListChanged(Vuz::MessagePtr)
     // A current entry changed by the refill is not the user's choice.
     _RefillingPortfolios = true;
     try {
-        refillPortfolioCombo(*_Portfolios, _PortfolioNames, QuotationDataServer::instance()->getPortfolios());
+        refillPortfolioItems(
+            QuotationDataServer::instance()->getPortfolios(), _PortfolioNames,
+            [this](const std::string& name, const std::string& display) { addPortfolioItem(name, display); },
+            [this](const std::string& name) { removePortfolioItem(name); });
     } catch (...) {
         _RefillingPortfolios = false;
         throw;

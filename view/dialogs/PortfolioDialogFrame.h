@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QUrl>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ public:
     // internal name to its display name.
     static void refillPortfolioCombo(QComboBox& combo, std::map<std::string, std::string>& names,
                                      const DataTablePtr& portfolios);
+    // The steps of such a refill: add for every stored portfolio (built-in ones, named "#...",
+    // first, each group in the rows' order), then remove for every shown name no longer stored.
+    static void refillPortfolioItems(const DataTablePtr& portfolios, const std::map<std::string, std::string>& shown,
+                                     const std::function<void(const std::string&, const std::string&)>& add,
+                                     const std::function<void(const std::string&)>& remove);
+    // An entry for the portfolio when the combo has none (appended), else the entry renamed.
+    static void addPortfolioComboItem(QComboBox& combo, std::map<std::string, std::string>& names,
+                                      const std::string& name, const std::string& displayName);
+    static void removePortfolioComboItem(QComboBox& combo, std::map<std::string, std::string>& names,
+                                         const std::string& name);
 
     // Today in Warsaw, as the program's clock gives it.
     static QDate today();
@@ -126,6 +137,9 @@ protected:
     Widget* formWidget(const char* name) const;
 
     void onPortfoliosListChanged(Vuz::MessagePtr message);
+    // The two steps of the chooser's refill on its own combo and names.
+    void addPortfolioItem(const std::string& name, const std::string& displayName);
+    void removePortfolioItem(const std::string& name);
     void onPortfolioContentChanged(Vuz::MessagePtr message);
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -20,45 +20,45 @@ void setRichText(QLabel* label, const QString& piece)
     label->setText(profitMarkupPrefix() + piece);
 }
 
-QString colourOf(float profit)
+QString colourOf(double profit)
 {
-    if (profit < 0.0f)
+    if (profit < 0.0)
         return "#ff0000";
-    if (profit > 0.0f)
+    if (profit > 0.0)
         return "#008000";
     return "#000000";
 }
 
-QString formatted(float value)
+QString formatted(double value)
 {
-    return QString("%L1").arg(static_cast<double>(value), 0, 'f', 2);
+    return QString("%L1").arg(value, 0, 'f', 2);
 }
 
-QString amountPiece(float value, const QString& colour)
+QString amountPiece(double value, const QString& colour)
 {
     return "<span style=\"font-weight:600; color:" + colour + ";\">" + formatted(value) + Tail;
 }
 
 // A percentage that is no number (nothing bought, or no profit to take tax from) shows zero; an
 // infinite one (a gain on a purchase that cost nothing) a dash.
-QString percentPiece(float value, const QString& colour, PercentStyle style)
+QString percentPiece(double value, const QString& colour, PercentStyle style)
 {
     const QString open = "<span style=\"color:" + colour + ";\">";
     if (std::isinf(value))
         return open + (style == PercentStyle::Parenthesised ? "(-)" : "-") + Tail;
-    const QString number = formatted(std::isnan(value) ? 0.0f : value);
+    const QString number = formatted(std::isnan(value) ? 0.0 : value);
     if (style == PercentStyle::Parenthesised)
         return open + "(" + number + "%)" + Tail;
     return open + number + "%" + Tail;
 }
 
-float taxRate()
+double taxRate()
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     bool ok = false;
-    const float tax = QString::fromStdString(options->textOrEmpty("tax")).toFloat(&ok);
+    const double tax = QString::fromStdString(options->textOrEmpty("tax")).toDouble(&ok);
     // A rate that is no number takes nothing off.
-    return ok ? tax / 100.0f : 0.0f;
+    return ok ? tax / 100.0 : 0.0;
 }
 
 } // namespace
@@ -85,29 +85,40 @@ void showZeroProfitSummary(const ProfitLabels& labels)
     setRichText(labels.percentProfit, QString("<span style=\"color:#000000;\">0.0%") + Tail);
 }
 
+SaleProfitFigures saleProfitFigures(const std::pair<double, double>& gross, float commission, double taxRate)
+{
+    const double a = gross.first;
+    const double b = gross.second;
+    const double p = a - std::round(static_cast<double>(commission) * 100.0) / 100.0;
+    const double r = p / (a / b);
+    SaleProfitFigures figures{p, r, p, r * p / p};
+    // A loss is shown as it is: no tax is taken off it.
+    if (p > 0.0) {
+        figures.profitAfterTax = p - taxRate * p;
+        figures.percentAfterTax = figures.profitAfterTax * r / p;
+    }
+    return figures;
+}
+
+QString limitText(const std::string& stored)
+{
+    if (stored.empty())
+        return QString();
+    return QString::number(QString::fromStdString(stored).toDouble(), 'f', 2);
+}
+
 void showProfitEstimate(const ProfitLabels& labels, PercentStyle style, const std::string& portfolio,
                         const std::string& name, const std::string& ticker, const std::string& source, int amount,
                         float limit, float commission)
 {
-    const std::pair<double, double> gross =
-        QuotationDataServer::instance()->computeSaleProfit(portfolio, name, ticker, source, amount, limit, false);
-    const float a = static_cast<float>(gross.first);
-    const float b = static_cast<float>(gross.second);
-    const float p = a - commission;
-    const float r = p / (a / b);
-    const QString colour = colourOf(p);
-    setRichText(labels.profitBeforeTax, amountPiece(p, colour));
-    setRichText(labels.percentProfitBeforeTax, percentPiece(r, colour, style));
-
-    const float t = taxRate();
-    float q = p;
-    float s = r * p / p;
-    if (p > 0.0f) {
-        q = p - t * p;
-        s = q * r / p;
-    }
-    setRichText(labels.profit, amountPiece(q, colour));
-    setRichText(labels.percentProfit, percentPiece(s, colour, style));
+    const SaleProfitFigures figures = saleProfitFigures(
+        QuotationDataServer::instance()->computeSaleProfit(portfolio, name, ticker, source, amount, limit, false),
+        commission, taxRate());
+    const QString colour = colourOf(figures.profitBeforeTax);
+    setRichText(labels.profitBeforeTax, amountPiece(figures.profitBeforeTax, colour));
+    setRichText(labels.percentProfitBeforeTax, percentPiece(figures.percentBeforeTax, colour, style));
+    setRichText(labels.profit, amountPiece(figures.profitAfterTax, colour));
+    setRichText(labels.percentProfit, percentPiece(figures.percentAfterTax, colour, style));
 }
 
 } // namespace Dazorez

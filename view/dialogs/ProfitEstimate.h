@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 class QLabel;
 class QString;
@@ -29,6 +30,23 @@ QString profitPercentMarkup(float percentage, float profit, PercentStyle style);
 
 // The black zero summary, in literal texts.
 void showZeroProfitSummary(const ProfitLabels& labels);
+
+// The four figures of a planned sale. gross is the sale's profit before its own commission and
+// that profit as a percentage of what the units sold cost; the commission counts as it is stored,
+// to the grosz, so that the dialog adding an order and the one removing it show the same figures.
+// Nothing is rounded here: each figure is rounded once, where it is shown.
+struct SaleProfitFigures
+{
+    double profitBeforeTax;
+    double percentBeforeTax;
+    double profitAfterTax;
+    double percentAfterTax;
+};
+SaleProfitFigures saleProfitFigures(const std::pair<double, double>& gross, float commission, double taxRate);
+
+// A stored activation limit as the dialogs and tables show it: two decimals, like prices; an
+// empty text stays empty.
+QString limitText(const std::string& stored);
 
 // Sells amount units at limit against the position's open purchases, oldest first; the
 // commission is the sale's. A loss is shown as it is: no tax is taken off it.

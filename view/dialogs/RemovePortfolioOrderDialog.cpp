@@ -106,7 +106,7 @@ void RemovePortfolioOrderDialog::shareSelectionChanged(const QString&)
     }
     const DataRow& record = *records->row(0);
     _Date->setDate(QDate::fromString(QString::fromStdString(record["date"]), "yyyy-MM-dd"));
-    _Price->setText(QString::fromStdString(record["activation_limit"]));
+    _Price->setText(limitText(record["activation_limit"]));
     _Amount->setText(QString::fromStdString(record["amount"]));
     const float worth = static_cast<float>(QString::fromStdString(record["activation_limit"]).toDouble()
                                            * QString::fromStdString(record["amount"]).toDouble());

@@ -106,6 +106,13 @@ UpdateStocksListDialog::UpdateStocksListDialog(QWidget* parent) : QDialog(parent
 
 UpdateStocksListDialog::~UpdateStocksListDialog() = default;
 
+void UpdateStocksListDialog::showEvent(QShowEvent* event)
+{
+    if (sharesListWidget->count() == 0)
+        updateShareList();
+    QDialog::showEvent(event);
+}
+
 void UpdateStocksListDialog::updateShareList()
 {
     const QString group = shareListFilterComboBox->currentText();

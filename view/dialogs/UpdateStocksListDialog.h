@@ -13,6 +13,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QShowEvent;
 class QListWidgetItem;
 
 namespace Dazorez {
@@ -46,6 +47,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The dialog is made once, possibly before the first download stored anything: a group shown
+    // empty is read again each time the dialog is shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);

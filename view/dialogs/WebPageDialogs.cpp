@@ -81,6 +81,8 @@ MessageDialog::MessageDialog(QWidget* parent, Qt::WindowFlags flags)
 void MessageDialog::setTitle(const QString& title)
 {
     titleLabel->setText(title);
+    // The window's own title, where the task bar and the window list show it, says the same.
+    setWindowTitle(title);
 }
 
 void MessageDialog::setUrl(const QString& address)

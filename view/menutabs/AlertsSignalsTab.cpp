@@ -187,24 +187,12 @@ void AlertsSignalsTab::removePortfolioItem(const std::string& name)
 
 void AlertsSignalsTab::onPortfoliosListChanged(Vuz::MessagePtr)
 {
-    const DataTablePtr portfolios = QuotationDataServer::instance()->getPortfolios();
-    std::vector<std::pair<std::string, std::string>> own;
-    std::vector<std::pair<std::string, std::string>> users;
-    for (int i = 0; i < portfolios->size(); ++i) {
-        const DataRow& row = *portfolios->row(i);
-        (row["name"].rfind("#", 0) == 0 ? own : users).emplace_back(row["name"], row["display_name"]);
-    }
     // The first fill opens on the portfolio last chosen on the portfolio page.
     const bool first = _Portfolios.empty();
-    std::map<std::string, std::string> gone = _Portfolios;
-    for (const auto* list : {&own, &users}) {
-        for (const auto& pair : *list) {
-            addPortfolioItem(pair.first, pair.second);
-            gone.erase(pair.first);
-        }
-    }
-    for (const auto& entry : gone)
-        removePortfolioItem(entry.first);
+    PortfolioDialogFrame::refillPortfolioItems(
+        QuotationDataServer::instance()->getPortfolios(), _Portfolios,
+        [this](const std::string& name, const std::string& display) { addPortfolioItem(name, display); },
+        [this](const std::string& name) { removePortfolioItem(name); });
     if (first)
         selectRememberedPortfolio(*_Page->alertsCurrentPortfolioComboBox);
 }

@@ -20,6 +20,7 @@
 #include "view/dialogs/ExportPortfolioDialog.h"
 #include "view/dialogs/ImportPortfolioDialog.h"
 #include "view/dialogs/MoveToPortfolioDialog.h"
+#include "view/dialogs/ProfitEstimate.h"
 #include "view/dialogs/RemoveFromPortfolioDialog.h"
 #include "view/dialogs/RemoveStopLossDialog.h"
 #include "view/dialogs/RemoveTakeProfitDialog.h"
@@ -102,8 +103,12 @@ void fillTable(QTableWidget& table, const DataTablePtr& rows, std::initializer_l
     table.setRowCount(rows->size());
     for (int r = 0; r < rows->size(); ++r) {
         int c = 0;
-        for (const char* key : keys)
-            table.setItem(r, c++, new QTableWidgetItem(QString::fromStdString((*rows->row(r))[key])));
+        for (const char* key : keys) {
+            const std::string& text = (*rows->row(r))[key];
+            table.setItem(r, c++, new QTableWidgetItem(std::string(key) == "activation_limit"
+                                                           ? limitText(text)
+                                                           : QString::fromStdString(text)));
+        }
     }
     table.setSortingEnabled(true);
 }
@@ -467,7 +472,7 @@ void PortfolioTab::recomputeCash()
 void PortfolioTab::refreshSummary(const DataTablePtr& positions)
 {
     // The store's net_profit is the profit before tax and its gross_profit what is left after it.
-    double current = 0.0, bought = 0.0, beforeTax = 0.0, afterTax = 0.0, dayChange = 0.0;
+    double current = 0.0, bought = 0.0, beforeTax = 0.0, afterTax = 0.0;
     for (int i = 0; i < positions->size(); ++i) {
         const DataRow& row = *positions->row(i);
         const double worth = std::atof(row["curr_worth"].c_str());
@@ -475,13 +480,9 @@ void PortfolioTab::refreshSummary(const DataTablePtr& positions)
         bought += std::atof(row["worth"].c_str());
         beforeTax += std::atof(row["net_profit"].c_str());
         afterTax += std::atof(row["gross_profit"].c_str());
-        // The day's change is a percentage of the last session's price: what the holding was worth
-        // then is its worth now without that change. A blanked row has no change.
-        const std::string percent = row["day_change"];
-        if (!percent.empty())
-            dayChange += worth - worth / (1.0 + std::atof(percent.c_str()) / 100.0);
     }
     const std::string portfolio = currentPortfolio();
+    const double dayChange = portfolio.empty() ? 0.0 : QuotationDataServer::instance()->getPortfolioDayChange(portfolio);
     // Sells and dividends since the first operation; tax is taken from gains only, as for the rows.
     const double realised =
         portfolio.empty() ? 0.0 : QuotationDataServer::instance()->computeResultSince(portfolio, "1900-01-01");

@@ -311,6 +311,10 @@ void QuotationTableView::fillRow(int row, bool withPlotColumn, std::string marke
         if (isPercentColumn(column)) {
             cell->_IsPercent = true;
             cell->_Precision = 2;
+        } else {
+            // A cell keeps its place when its row shows another instrument.
+            const bool rate = (market.empty() ? data["source"] : market) == "curr";
+            cell->_Precision = rate ? QuotationTableWidgetItem::ExchangeRateDecimals : -1;
         }
     }
 }

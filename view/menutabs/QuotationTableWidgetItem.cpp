@@ -65,6 +65,11 @@ QVariant QuotationTableWidgetItem::data(int role) const
     return QString("%L1").arg(x, 0, 'f', _Precision == -1 ? automaticDecimals(x) : _Precision, QChar(' '));
 }
 
+QString QuotationTableWidgetItem::exchangeRateText(double rate)
+{
+    return QString("%L1").arg(rate, 0, 'f', ExchangeRateDecimals, QChar(' '));
+}
+
 void QuotationTableWidgetItem::setData(int role, const QVariant& value)
 {
     if (role == Qt::DisplayRole)

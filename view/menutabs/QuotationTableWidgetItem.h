@@ -21,6 +21,10 @@ public:
 
     QVariant sortValue() const;
 
+    // Exchange rates show four decimals wherever they are shown, in this form.
+    static const int ExchangeRateDecimals = 4;
+    static QString exchangeRateText(double rate);
+
     // The row of the owning table's data that a plot-icon cell stands for; -1 elsewhere.
     int _RowIndex = -1;
     QVariant _SortValue;

@@ -25,8 +25,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -34,6 +36,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -105,6 +108,36 @@ bool startsWithHash(const std::string& name)
     return !name.empty() && name[0] == '#';
 }
 
+// A click or a tab into a date field leaves the text cursor in a section without selecting it:
+// digits typed there are refused, as the section is full. Selecting the section entered lets the
+// digits replace it, each full section passing on to the next.
+class SectionOnEntry final : public QObject
+{
+public:
+    explicit SectionOnEntry(QDateEdit& edit) : QObject(&edit), _Edit(&edit), _Text(edit.findChild<QLineEdit*>())
+    {
+        edit.installEventFilter(this);
+        if (_Text)
+            _Text->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
+            // After the edit's own handling has placed the cursor.
+            QTimer::singleShot(0, this, [this] {
+                if (_Edit && _Text && _Edit->hasFocus() && !_Text->hasSelectedText())
+                    _Edit->setSelectedSection(_Edit->currentSection());
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDateEdit> _Edit;
+    QPointer<QLineEdit> _Text;
+};
+
 } // namespace
 
 SearchTab::SearchTab(QWidget* parent)
@@ -141,6 +174,9 @@ void SearchTab::initialize(MainWindow* window)
     const std::string setsType = Vuz::messageTypeId<EvtSetsListChanged>();
     setHandler(setsType, this, &SearchTab::onSetsListChanged);
     Vuz::Engine::instance()->registerEventListener(setsType, this);
+    const std::string quotationsType = Vuz::messageTypeId<EvtShareQuotationsChanged>();
+    setHandler(quotationsType, this, &SearchTab::onShareQuotationsChanged);
+    Vuz::Engine::instance()->registerEventListener(quotationsType, this);
 
     w.searchQueryTabWidget->removeTab(w.searchQueryTabWidget->indexOf(w.dzsqlSearchTab));
 
@@ -149,11 +185,13 @@ void SearchTab::initialize(MainWindow* window)
          {w.simpleSearchHelpPushButton, w.searchByIndicatorHelpPushButton, w.searchCandlesticksPatternsHelpPushButton})
         button->setIcon(help);
 
-    setDefaultDates(_Database->getLatestShareEodDate());
+    setDefaultDates(newestShareSession());
     for (QDateEdit* edit : {w.searchDateValueFromDateEdit, w.searchDateValueToDateEdit,
                             w.patternSearchDateValueFromDateEdit, w.patternSearchDateValueToDateEdit,
-                            w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit})
+                            w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit}) {
         startWeeksOnMonday(*edit);
+        new SectionOnEntry(*edit);
+    }
 
     connect(w.indicatorSearchFilterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SearchTab::indicatorFilterSelectionChanged);
@@ -199,6 +237,7 @@ void SearchTab::setDefaultDates(const std::string& latestShareDate)
     const QDate latest = QDate::fromString(QString::fromStdString(latestShareDate), QStringLiteral("yyyy-MM-dd"));
     if (!latest.isValid())
         return;
+    _DatesSet = true;
     MainWindow& w = *mainWindow;
     w.searchDateValueFromDateEdit->setDate(latest);
     w.searchDateValueToDateEdit->setDate(latest);
@@ -370,6 +409,20 @@ void SearchTab::searchTabChange(int)
     else if (page == w.candlesticksPatternsSearchTab)
         height += 29;
     w.searchCriteriaWidget->setMaximumHeight(height);
+}
+
+void SearchTab::onShareQuotationsChanged(Vuz::MessagePtr)
+{
+    if (!_DatesSet)
+        setDefaultDates(newestShareSession());
+}
+
+std::string SearchTab::newestShareSession() const
+{
+    // A new database holds the sessions' quotations before any end-of-day bar: the newest of them
+    // stands for the last session until the bars come.
+    const std::string eod = _Database->getLatestShareEodDate();
+    return eod.empty() ? _Database->getLastShareIntradayTime().substr(0, 10) : eod;
 }
 
 void SearchTab::onSetsListChanged(Vuz::MessagePtr)

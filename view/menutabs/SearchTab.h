@@ -104,6 +104,11 @@ public slots:
 
 private:
     void onSetsListChanged(Vuz::MessagePtr message);
+    // A page made before the first download stored a share quotation takes its dates from the
+    // first quotations that arrive.
+    void onShareQuotationsChanged(Vuz::MessagePtr message);
+    // The newest end-of-day date of the shares, else the date of their newest session quotation.
+    std::string newestShareSession() const;
     // Refills the indicator search's sub-filter list for a market, portfolio or set choice.
     void fillSubfilterList(const QString& filter);
     void addSearchParam(QVBoxLayout* layout, std::vector<IndicatorSearchParameter*>& params,
@@ -113,6 +118,7 @@ private:
     QFuture<void> startJob(std::function<void(QuotationDataServer&, Search::SearchState&)> job);
 
     std::shared_ptr<QuotationDataServer> _Database;
+    bool _DatesSet = false;
 };
 
 } // namespace Dazorez

@@ -212,18 +212,17 @@ void TechnicalAnalysisTab::clearQuickSearch()
 
 void TechnicalAnalysisTab::markPortfolioChanged()
 {
+    // No portfolio chosen (the marked one was removed): no item keeps its mark.
     const std::string name = _MainWindow->taMarkPortfolioComboBox->currentData(Qt::UserRole).toString().toStdString();
-    if (name.empty())
-        return;
-    _MainWindow->markPortfolioItems(_Database->getPortfolioInstruments(name));
+    _MainWindow->markPortfolioItems(name.empty() ? std::make_shared<DataTable>()
+                                                 : _Database->getPortfolioInstruments(name));
 }
 
 void TechnicalAnalysisTab::markSetChanged()
 {
+    // No set chosen (the marked one was deleted): no item keeps its mark.
     const std::string name = _MainWindow->taMarkSetComboBox->currentData(Qt::UserRole).toString().toStdString();
-    if (name.empty())
-        return;
-    _MainWindow->markSetItems(name, _Database->getSetContent(name));
+    _MainWindow->markSetItems(name, name.empty() ? std::make_shared<DataTable>() : _Database->getSetContent(name));
 }
 
 void TechnicalAnalysisTab::markPortfolioOnChartChanged()

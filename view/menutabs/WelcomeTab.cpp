@@ -11,6 +11,7 @@
 #include "view/MainWindow.h"
 #include "view/SecureWebAccess.h"
 #include "view/menutabs/NewsDialogWebView.h"
+#include "view/menutabs/QuotationTableWidgetItem.h"
 #include "view/widgets/ThrobberGroupBox.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -132,11 +133,14 @@ void blankRow(Ui::WelcomePage* page, const QuoteLabels& row)
 }
 
 void fillRow(Ui::WelcomePage* page, const QuoteLabels& row, const DataTablePtr& quote, const char* changeColumn,
-             const char* priceColumn)
+             const char* priceColumn, bool exchangeRate = false)
 {
     const std::string& change = column(quote, changeColumn);
     (page->*row.change)->setText(text(change) + QLatin1Char('%'));
-    (page->*row.value)->setText(text(column(quote, priceColumn)));
+    const std::string& price = column(quote, priceColumn);
+    (page->*row.value)->setText(exchangeRate && !price.empty()
+                                    ? QuotationTableWidgetItem::exchangeRateText(boost::lexical_cast<double>(price))
+                                    : text(price));
     (page->*row.time)->setText(text(column(quote, "time")));
     const float value = boost::lexical_cast<float>(change);
     WelcomeTab::setLabelColour(page->*row.change, value);
@@ -659,7 +663,7 @@ void WelcomeTab::fillCurrencies(Vuz::MessagePtr)
     for (const QuoteLabels& row : kCurrencies) {
         const DataTablePtr quote = _Database->getCurrencyBidQuotation(row.name);
         if (quote->size() > 0 && column(quote, "date") == newest)
-            fillRow(_Page, row, quote, "bid_percentage_change", "bid_price");
+            fillRow(_Page, row, quote, "bid_percentage_change", "bid_price", true);
         else
             blankRow(_Page, row);
     }

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <tuple>
+
 namespace Dazorez {
 
 namespace {
@@ -117,17 +119,24 @@ void DazorezBar::setAppBarPos(int height)
     _AppBarData->place(height);
 }
 
+std::pair<std::string, std::string> DazorezBar::chosenGroup(QuotationDataServer& database)
+{
+    std::pair<std::string, std::string> group{"portfolio", std::string()};
+    const std::shared_ptr<Workspace> workspace = Workspace::instance();
+    if (workspace->hasParam("dazorezbar_set_type"))
+        group.first = workspace->getParam<std::string>("dazorezbar_set_type");
+    // Stored as UTF-8, the program's own text.
+    if (workspace->hasParam("dazorezbar_set_name"))
+        group.second = workspace->getParam<std::string>("dazorezbar_set_name");
+    else
+        group.second = database.getPortfolioDisplayName("#default");
+    return group;
+}
+
 void DazorezBar::loadInstruments()
 {
     clearItems();
-    _SetType = "portfolio";
-    _SetDisplayName = _Database->getPortfolioDisplayName("#default");
-    const std::shared_ptr<Workspace> workspace = Workspace::instance();
-    if (workspace->hasParam("dazorezbar_set_type"))
-        _SetType = workspace->getParam<std::string>("dazorezbar_set_type");
-    // Stored as UTF-8, the program's own text.
-    if (workspace->hasParam("dazorezbar_set_name"))
-        _SetDisplayName = workspace->getParam<std::string>("dazorezbar_set_name");
+    std::tie(_SetType, _SetDisplayName) = chosenGroup(*_Database);
 
     DataTablePtr instruments;
     if (_SetType == "portfolio") {

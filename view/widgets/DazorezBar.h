@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QLabel;
 
@@ -34,6 +35,9 @@ public:
 
     // Rebuilds the items from the group the workspace names; the ticker starts again at the left.
     void loadInstruments();
+    // The group the bar shows: its type ("portfolio" or "stock_set") and display name as the
+    // workspace keeps them, the default portfolio for what it does not keep.
+    static std::pair<std::string, std::string> chosenGroup(QuotationDataServer& database);
 
     const std::string& setType() const { return _SetType; }
     const std::string& setDisplayName() const { return _SetDisplayName; }
