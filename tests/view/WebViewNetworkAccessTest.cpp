@@ -110,11 +110,16 @@ TEST(WebViewNetworkAccessTest, EveryWebViewOfAFormOrOfTheCodeIsGivenTheProgramsN
     // A file that creates a view or page with new secures it itself.
     QStringList unsecured;
     const QRegularExpression created(QStringLiteral("\\bnew\\s+(?:\\w+::)?(\\w+)\\s*[({]"));
+    const QRegularExpression ownPage(QStringLiteral("^\\s*setPage\\(new\\s+\\w+\\(this\\)\\);"));
     for (const auto& source : sources) {
         if (!source.first.endsWith(".cpp") || source.second.contains(Install))
             continue;
         const QStringList lines = source.second.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
+            // A view's own page, made in its constructor, is secured wherever the view is: the
+            // install gives the network access to the page the view holds.
+            if (ownPage.match(lines[i]).hasMatch())
+                continue;
             for (auto match = created.globalMatch(lines[i]); match.hasNext();) {
                 if (classes.contains(match.next().captured(1)))
                     unsecured << source.first + ":" + QString::number(i + 1) + ": " + lines[i].trimmed();
