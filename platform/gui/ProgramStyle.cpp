@@ -22,13 +22,33 @@ namespace {
 const QRgb SelectionBackground = qRgb(0x31, 0x6a, 0xc5);
 const QRgb SelectionText = qRgb(0xff, 0xff, 0xff);
 
-int measureOverhang(const QFont& font)
+// How far the tallest Polish capitals' accents (and the lowest tails) reach beyond the font's
+// ascent and descent, and the line height that leaves room for them.
+struct AccentRoom
+{
+    int overhang;
+    int lineHeight;
+};
+
+AccentRoom measureAccentRoom(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QRect ink = metrics.boundingRect(QString::fromUtf8("ŻÓŁĆŚŃĘĄ"));
     const int above = -ink.top() - metrics.ascent();
     const int below = ink.bottom() + 1 - metrics.descent();
-    return std::max({0, above, below});
+    const int overhang = std::max({0, above, below});
+    return {overhang, metrics.height() + 2 * overhang};
+}
+
+// Rows ask for every item they lay out: the measure is kept per font (GUI thread only).
+AccentRoom accentRoom(const QFont& font)
+{
+    static QHash<QString, AccentRoom> known;
+    const QString key = font.key();
+    auto found = known.find(key);
+    if (found == known.end())
+        found = known.insert(key, measureAccentRoom(font));
+    return *found;
 }
 
 // The file dialog's model writes sizes and dates in the system's locale: this writes them in
@@ -65,20 +85,12 @@ QLocale dateLocale()
 
 int accentOverhang(const QFont& font)
 {
-    // Rows ask for every item they lay out: the measure is kept per font (GUI thread only).
-    static QHash<QString, int> known;
-    const QString key = font.key();
-    const auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return *found;
-    const int overhang = measureOverhang(font);
-    known.insert(key, overhang);
-    return overhang;
+    return accentRoom(font).overhang;
 }
 
 int textLineHeight(const QFont& font)
 {
-    return QFontMetrics(font).height() + 2 * accentOverhang(font);
+    return accentRoom(font).lineHeight;
 }
 
 void setSelectionColours(QPalette& palette)
