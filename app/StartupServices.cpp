@@ -1,6 +1,6 @@
 #include "app/StartupServices.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/TaskDispatcher.h"
 #include "model/StockList.h"
 #include "model/Workspace.h"

@@ -10,7 +10,7 @@
 #include "broker/BossaAccount.h"
 #include "broker/NolRecords.h"
 #include "broker/NolSecurityInfo.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/menutabs/BossaTab.h"

@@ -14,7 +14,7 @@
 
 #include "broker/NolRecords.h"
 #include "broker/NolSecurityInfo.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Stock.h"
 #include "utilities/Clock.h"
 #include "view/menutabs/BossaQuotationsTab.h"

@@ -6,7 +6,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PortfolioHistory.h"
 #include "controller/BrokerHistoryReader.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
 

@@ -6,7 +6,7 @@
 // a view, so both should cost the same.
 
 #include "bench/support/BenchSupport.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/PlotPicker.h"

@@ -6,7 +6,7 @@
 // statements run on the database during the scrolls are counted: there should be none.
 
 #include "bench/support/BenchSupport.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Information.h"
 #include "model/InformationSet.h"
 #include "model/PortfolioOperation.h"

@@ -6,7 +6,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/Clock.h"
 #include "view/widgets/DazorezBar.h"
 #include "view/widgets/DazorezBarItemWidget.h"

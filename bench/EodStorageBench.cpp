@@ -5,7 +5,7 @@
 // Prints both times and the ratio; exits with 1 when the store is more than 3x the bare insert.
 
 #include "bench/support/BenchSupport.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 #include <benchmark/benchmark.h>
 

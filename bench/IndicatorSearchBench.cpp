@@ -8,7 +8,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
 #include "bench/support/ShareEodDatabase.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/search/IndicatorSearchRun.h"
 #include "controller/search/SearchJob.h"
 #include "model/DataTable.h"

@@ -7,7 +7,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/InformationSet.h"
 #include "model/Stock.h"
 #include "network/JsonRpcRequest.h"

@@ -4,7 +4,7 @@
 // server needs a second or more.
 
 #include "bench/support/BenchSupport.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 
 #include <benchmark/benchmark.h>

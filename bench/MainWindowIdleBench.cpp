@@ -6,7 +6,7 @@
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/MainWindow.h"
 

@@ -4,7 +4,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/MainWindow.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"

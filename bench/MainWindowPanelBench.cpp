@@ -9,7 +9,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/MainWindow.h"

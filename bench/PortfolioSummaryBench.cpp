@@ -6,7 +6,7 @@
 // cost per operation grows by more than half from 1,000 to 10,000 operations.
 
 #include "bench/support/BenchSupport.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationOptions.h"
 

@@ -12,7 +12,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
 #include "bench/support/ShareEodDatabase.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"

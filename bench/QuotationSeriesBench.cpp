@@ -8,7 +8,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ShareEodDatabase.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/QuotationData.h"
 

@@ -12,7 +12,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PortfolioHistory.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataTable.h"
 #include "model/PortfolioOperation.h"

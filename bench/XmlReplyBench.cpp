@@ -19,7 +19,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"
 #include "network/ServiceRequest.h"

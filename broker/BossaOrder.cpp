@@ -4,7 +4,7 @@
 #include "utilities/Windows1250.h"
 #include "broker/NolRecords.h"
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/LogManager.h"

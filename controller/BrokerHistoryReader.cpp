@@ -1,7 +1,7 @@
 #include "controller/BrokerHistoryReader.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"

@@ -1,6 +1,6 @@
 #include "controller/InstrumentKind.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "vuz/events/NameEvents.h"
 

@@ -1,6 +1,6 @@
 #include "model/InformationSet.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/Information.h"
 #include "model/Stock.h"

@@ -1,6 +1,6 @@
 #include "model/PortfolioManager.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 #include <boost/lexical_cast.hpp>
 

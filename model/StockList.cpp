@@ -1,7 +1,7 @@
 #include "model/StockList.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 

@@ -1,6 +1,6 @@
 #include "model/UserAccountsManager.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "network/AccountExchange.h"
 #include "network/ServerManager.h"
 #include "network/ServiceRequest.h"

@@ -3,7 +3,7 @@
 
 #include "network/DataDownloader.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/DownloadInBackgroundThread.h"
 #include "network/ServerManager.h"

@@ -2,7 +2,7 @@
 
 #include "network/DataDownloader.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
 #include "utilities/Version.h"

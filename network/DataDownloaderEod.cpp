@@ -5,7 +5,7 @@
 #include "network/DataDownloader.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "model/UserAccount.h"

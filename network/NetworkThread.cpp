@@ -1,6 +1,6 @@
 #include "network/NetworkThread.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "network/DataDownloader.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"

@@ -2,7 +2,7 @@
 
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
 #include "model/DataRow.h"
 #include "network/ReplyItemScanner.h"

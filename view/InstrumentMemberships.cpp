@@ -1,7 +1,7 @@
 #include "view/InstrumentMemberships.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 
 #include <utility>

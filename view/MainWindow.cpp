@@ -1,6 +1,6 @@
 #include "view/MainWindow.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"

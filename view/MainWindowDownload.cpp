@@ -1,7 +1,7 @@
 #include "view/MainWindow.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "network/EodFreshness.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationStatus.h"

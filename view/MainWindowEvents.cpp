@@ -1,6 +1,6 @@
 #include "view/MainWindow.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "platform/SystemMessageBox.h"
 #include "view/charts/StockChart.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"

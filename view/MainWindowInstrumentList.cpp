@@ -1,7 +1,7 @@
 #include "view/MainWindow.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/Workspace.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"

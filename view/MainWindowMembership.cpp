@@ -1,6 +1,6 @@
 #include "view/MainWindow.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/dialogs/MoveToSetDialog.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/PortfolioTab.h"

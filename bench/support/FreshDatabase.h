@@ -5,7 +5,7 @@
 // closing the database are not timed; only the pass itself is.
 
 #include "bench/support/BenchSupport.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 #include <benchmark/benchmark.h>
 

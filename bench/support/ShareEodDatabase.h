@@ -3,7 +3,7 @@
 // A database file of shares and their daily bars for the benchmarks that load series through the
 // program, built once per run into a temporary folder. Header only (see BenchSupport.h).
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <sqlite3.h>

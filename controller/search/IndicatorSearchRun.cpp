@@ -1,7 +1,7 @@
 #include "controller/search/IndicatorSearchRun.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBullishPattern.h"

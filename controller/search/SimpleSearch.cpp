@@ -1,7 +1,7 @@
 #include "controller/search/SimpleSearch.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/search/SearchJob.h"
 #include "model/DataTable.h"
 #include "utilities/Assertion.h"

@@ -1,7 +1,7 @@
 #include "controller/userdata/DataController.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"

@@ -1,6 +1,6 @@
 #include "controller/userdata/DataController.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/ImportedEntries.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"

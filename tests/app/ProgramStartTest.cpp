@@ -1,4 +1,4 @@
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"

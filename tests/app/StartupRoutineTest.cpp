@@ -1,7 +1,7 @@
 #include "app/SplashScreen.h"
 #include "app/StartupRoutine.h"
 #include "app/StartupServices.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "model/UserAccount.h"
 #include "model/UserAccountsManager.h"

@@ -6,7 +6,7 @@
 #include "broker/BossaAccount.h"
 #include "broker/BossaOrder.h"
 #include "broker/NolRecords.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "vuz/events/ServiceEvents.h"
 

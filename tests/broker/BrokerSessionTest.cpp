@@ -7,7 +7,7 @@
 #include "broker/BossaOrder.h"
 #include "broker/Nol3Client.h"
 #include "broker/NolSecurityInfo.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "BrokerTestSupport.h"
 
 #include "broker/BossaOrder.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 #include <QCoreApplication>
 

@@ -6,7 +6,7 @@
 
 #include "controller/SQLiteDbController.h"
 #include "utilities/DzException.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "QuotationDataServerFixture.h"
 
-#include "controller/QuotationDateStatements.h"
+#include "controller/dataserver/QuotationDateStatements.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 

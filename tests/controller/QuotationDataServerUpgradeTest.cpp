@@ -1,6 +1,6 @@
 #include "QuotationDataServerFixture.h"
 
-#include "controller/DatabaseSchema.h"
+#include "controller/dataserver/DatabaseSchema.h"
 #include "support/LogFileCapture.h"
 #include "utilities/DzException.h"
 

@@ -3,7 +3,7 @@
 
 #include "UserDataFixture.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 #include <gmock/gmock.h>
 

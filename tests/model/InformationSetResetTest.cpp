@@ -1,4 +1,4 @@
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Information.h"
 #include "model/InformationSet.h"
 #include "model/Stock.h"

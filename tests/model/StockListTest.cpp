@@ -1,7 +1,7 @@
 #include "model/StockList.h"
 
 #include "support/InstrumentItems.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/InformationSet.h"
 #include "utilities/DzException.h"
 #include "vuz/Engine.h"

@@ -1,6 +1,6 @@
 #include "model/UserAccountsManager.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "network/ServerManager.h"
 #include "support/LogFileCapture.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 #include "network/ServerManager.h"
 
 #include "DownloaderFixture.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "support/AccountService.h"
 #include "support/LogFileCapture.h"
 #include "support/MessageBoxRecorder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"
 #include "support/LogFileCapture.h"

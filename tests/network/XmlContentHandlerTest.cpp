@@ -1,6 +1,6 @@
 #include "DownloaderFixture.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "network/XmlContentHandler.h"
 #include "support/LogFileCapture.h"
 #include "utilities/ApplicationOptions.h"

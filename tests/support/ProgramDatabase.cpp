@@ -3,7 +3,7 @@
 #include "support/OptionsFolder.h"
 #include "support/TempDir.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "AccountDialogFixture.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "network/ServerManager.h"

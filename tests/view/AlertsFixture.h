@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/StartupRoutine.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "platform/gui/AlertSound.h"
 #include "platform/gui/ProgramFont.h"

@@ -2,7 +2,7 @@
 
 #include "support/TempDir.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/InstrumentMemberships.h"
 
 #include <gtest/gtest.h>

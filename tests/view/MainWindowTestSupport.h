@@ -2,7 +2,7 @@
 
 #include "view/MainWindow.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include "support/OptionsFolder.h"
 
 #include "app/StartupServices.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/UserLoginDialog.h"

@@ -3,7 +3,7 @@
 #include "MainWindowTestSupport.h"
 #include "support/ModalDialogs.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/dialogs/MoveToPortfolioDialog.h"
 #include "view/dialogs/MoveToSetDialog.h"
 #include "view/menutabs/PortfolioTab.h"

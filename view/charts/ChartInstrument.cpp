@@ -1,7 +1,7 @@
 #include "view/charts/ChartInstrument.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/QuotationData.h"
 
 namespace Dazorez {

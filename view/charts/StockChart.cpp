@@ -1,7 +1,7 @@
 #include "view/charts/StockChart.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/QuotationData.h"
 #include "model/StockList.h"
 #include "model/gui/QwtDataRangeWrapper.h"

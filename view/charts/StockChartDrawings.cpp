@@ -4,7 +4,7 @@
 #include "view/charts/StockChart.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/InformationSet.h"
 #include "model/QuotationData.h"

@@ -4,7 +4,7 @@
 #include "view/charts/StockChart.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/candlesticks_patterns/ChartPatterns.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"

@@ -1,6 +1,6 @@
 #include "view/charts/UserMarker.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/QuotationData.h"
 #include "model/UserMarkerRecord.h"
 #include "utilities/ApplicationOptions.h"

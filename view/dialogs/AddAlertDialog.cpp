@@ -2,7 +2,7 @@
 
 #include "controller/AlertExpression.h"
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/InstrumentMemberships.h"

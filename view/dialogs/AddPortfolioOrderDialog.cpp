@@ -1,6 +1,6 @@
 #include "view/dialogs/AddPortfolioOrderDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"

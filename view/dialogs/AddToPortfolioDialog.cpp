@@ -1,7 +1,7 @@
 #include "view/dialogs/AddToPortfolioDialog.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
 #include "vuz/events/ChangeEvents.h"

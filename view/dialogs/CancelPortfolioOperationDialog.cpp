@@ -1,6 +1,6 @@
 #include "view/dialogs/CancelPortfolioOperationDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/PortfolioHistories.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/CashOperationDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/dialogs/DialogBoxes.h"
 
 namespace Dazorez {

@@ -1,6 +1,6 @@
 #include "view/dialogs/DazorezBarOptionsDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/widgets/DazorezBar.h"

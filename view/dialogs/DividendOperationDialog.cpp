@@ -1,6 +1,6 @@
 #include "view/dialogs/DividendOperationDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/PortfolioWindowHooks.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/EditAlertDialog.h"
 
 #include "controller/AlertExpression.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/dialogs/AlertDialogSupport.h"

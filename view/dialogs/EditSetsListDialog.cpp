@@ -1,6 +1,6 @@
 #include "view/dialogs/EditSetsListDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "vuz/events/ChangeEvents.h"
 
 namespace Dazorez {

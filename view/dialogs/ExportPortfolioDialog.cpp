@@ -1,6 +1,6 @@
 #include "view/dialogs/ExportPortfolioDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/ImportDataDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"

@@ -1,7 +1,7 @@
 #include "view/dialogs/ImportPortfolioRenameDialog.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationStatus.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/MoveToPortfolioDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 namespace Dazorez {
 

@@ -1,6 +1,6 @@
 #include "view/dialogs/PortfolioCashDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/MondayCalendar.h"
 

@@ -1,6 +1,6 @@
 #include "view/dialogs/PortfolioDialogFrame.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/PortfolioTradeDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/DialogBoxes.h"

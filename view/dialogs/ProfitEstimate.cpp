@@ -1,6 +1,6 @@
 #include "view/dialogs/ProfitEstimate.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "view/dialogs/RemoveFromPortfolioDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
 

@@ -1,6 +1,6 @@
 #include "view/dialogs/RemovePortfolioOrderDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/AdvertismentWebWidget.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/SplitDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
 #include "view/dialogs/DialogBoxes.h"

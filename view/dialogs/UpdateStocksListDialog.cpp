@@ -1,7 +1,7 @@
 #include "view/dialogs/UpdateStocksListDialog.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"

@@ -1,7 +1,7 @@
 #include "view/menutabs/AlertsSignalsTab.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "platform/gui/AlertSound.h"
 #include "utilities/Clock.h"

@@ -1,7 +1,7 @@
 #include "view/menutabs/BossaQuotationsTab.h"
 
 #include "broker/NolSecurityInfo.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/menutabs/BrokerTableCells.h"
 #include "view/menutabs/CellTextWidths.h"
 #include "view/menutabs/LiveTableCell.h"

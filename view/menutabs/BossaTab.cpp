@@ -4,7 +4,7 @@
 
 #include "broker/BossaAccount.h"
 #include "broker/Nol3Client.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/CannotConnectToBossaNolOverlay.h"

@@ -5,7 +5,7 @@
 #include "ui_BossaPage.h"
 
 #include "broker/BossaAccount.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 namespace Dazorez {
 

@@ -9,7 +9,7 @@
 #include "broker/BossaOrder.h"
 #include "broker/Nol3Client.h"
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "platform/SystemMessageBox.h"

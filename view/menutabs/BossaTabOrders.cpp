@@ -9,7 +9,7 @@
 #include "broker/BossaAccount.h"
 #include "broker/NolSecurityInfo.h"
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationOptions.h"

@@ -4,7 +4,7 @@
 #include "view/menutabs/BossaTab.h"
 
 #include "broker/Nol3Client.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Stock.h"
 #include "utilities/ApplicationOptions.h"
 #include "vuz/events/NameEvents.h"

@@ -1,7 +1,7 @@
 #include "view/menutabs/InformationTab.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"

@@ -1,6 +1,6 @@
 #include "view/menutabs/NoteTab.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/MainWindow.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"

@@ -1,6 +1,6 @@
 #include "view/menutabs/PortfolioHistories.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "view/widgets/NumberTableItem.h"
 

@@ -1,6 +1,6 @@
 #include "view/menutabs/PortfolioTab.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
 #include "model/QuotationData.h"

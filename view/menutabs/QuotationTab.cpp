@@ -1,7 +1,7 @@
 #include "view/menutabs/QuotationTab.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"

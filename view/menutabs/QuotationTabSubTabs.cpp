@@ -4,7 +4,7 @@
 #include "view/menutabs/QuotationTab.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/MainWindow.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/QuotationTableView.h"

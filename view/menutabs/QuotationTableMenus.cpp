@@ -4,7 +4,7 @@
 #include "view/menutabs/QuotationTableMenus.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
 #include "view/menutabs/FuturesQuotationTableWidget.h"

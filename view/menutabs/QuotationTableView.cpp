@@ -1,7 +1,7 @@
 #include "view/menutabs/QuotationTableView.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/LogManager.h"
 #include "utilities/WarsawTime.h"
 #include "view/menutabs/QuotationTableFill.h"

@@ -1,7 +1,7 @@
 #include "view/menutabs/SearchTab.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "model/indicators/IndicatorFactory.h"

@@ -1,6 +1,6 @@
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/Clock.h"

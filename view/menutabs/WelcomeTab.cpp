@@ -1,6 +1,6 @@
 #include "view/menutabs/WelcomeTab.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "network/DownloadThreads.h"
 #include "network/ServiceSettings.h"

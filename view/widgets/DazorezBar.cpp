@@ -1,7 +1,7 @@
 #include "view/widgets/DazorezBar.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "platform/gui/DockedBar.h"
 #include "utilities/DzException.h"

@@ -1,6 +1,6 @@
 #include "view/widgets/PortfolioTableView.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/widgets/LazyFileIcon.h"

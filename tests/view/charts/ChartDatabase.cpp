@@ -2,7 +2,7 @@
 
 #include "support/ProgramDatabase.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 
 namespace Dazorez {
 namespace test {

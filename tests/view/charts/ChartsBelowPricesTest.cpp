@@ -3,7 +3,7 @@
 
 #include "model/gui/QwtData.h"
 #include "model/indicators/Indicator.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/indicators/IndicatorFactory.h"
 #include "model/indicators/IndicatorParam.h"
 #include "view/charts/ChartCursorWiring.h"

@@ -8,7 +8,7 @@
 
 #include "../AccountDialogFixture.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "network/ServerManager.h"

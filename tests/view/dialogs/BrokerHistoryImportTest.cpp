@@ -5,7 +5,7 @@
 #include "../support/ProgramFontScreenshot.h"
 
 #include "../charts/ChartDatabase.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "support/MessageBoxRecorder.h"

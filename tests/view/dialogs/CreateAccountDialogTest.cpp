@@ -5,7 +5,7 @@
 
 #include "../AccountDialogFixture.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "network/ServerManager.h"

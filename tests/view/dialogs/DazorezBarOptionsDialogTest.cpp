@@ -9,7 +9,7 @@
 #include "../support/ModalDialogs.h"
 #include "../support/Screenshot.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "utilities/Clock.h"
 #include "view/widgets/DazorezBar.h"

@@ -10,7 +10,7 @@
 #include "app/StartupServices.h"
 #include "controller/SQLiteDbController.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "network/DataDownloader.h"

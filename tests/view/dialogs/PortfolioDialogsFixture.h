@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"

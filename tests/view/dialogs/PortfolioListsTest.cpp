@@ -1,4 +1,4 @@
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "view/dialogs/EditPortfoliosListDialog.h"
 #include "view/dialogs/EditSetsListDialog.h"

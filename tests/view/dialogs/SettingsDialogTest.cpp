@@ -6,7 +6,7 @@
 #include "../AccountDialogFixture.h"
 #include "../FormCheck.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/UserAccountsManager.h"
 #include "network/AccountExchange.h"
 #include "support/AccountService.h"

@@ -4,7 +4,7 @@
 
 #include "view/dialogs/UpdateStocksListDialog.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/Stock.h"
 #include "view/widgets/ShareListWidgetItem.h"

@@ -6,7 +6,7 @@
 #include "../support/ProgramFontScreenshot.h"
 
 #include "../charts/ChartDatabase.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"

@@ -11,7 +11,7 @@
 #include "broker/Nol3Client.h"
 #include "broker/NolRecords.h"
 #include "broker/simulator/NolSimulatorControl.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
 #include "vuz/Engine.h"

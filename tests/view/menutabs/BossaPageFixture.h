@@ -7,7 +7,7 @@
 
 #include "broker/NolRecords.h"
 #include "broker/simulator/NolSimulatorControl.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 #include "vuz/Engine.h"
 #include "vuz/Sender.h"

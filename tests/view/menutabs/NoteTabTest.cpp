@@ -8,7 +8,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "support/OptionsFolder.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "support/TempDir.h"
 #include "view/MainWindow.h"
 #include "vuz/Engine.h"

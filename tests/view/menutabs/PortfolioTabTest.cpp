@@ -1,6 +1,6 @@
 #include "view/menutabs/PortfolioTab.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
 #include "model/StopLoss.h"

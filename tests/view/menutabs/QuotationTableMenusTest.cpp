@@ -1,4 +1,4 @@
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/menutabs/FuturesQuotationTableWidget.h"
 #include "view/menutabs/IndicesQuotationTableView.h"

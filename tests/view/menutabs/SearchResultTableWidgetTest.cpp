@@ -3,7 +3,7 @@
 
 #include "view/menutabs/SearchResultTableWidget.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "view/menutabs/QuotationTableMenus.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
 

@@ -2,7 +2,7 @@
 
 #include "../MainWindowTestSupport.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 #include "vuz/Engine.h"

@@ -4,7 +4,7 @@
 #include "../MainWindowTestSupport.h"
 #include "../charts/ChartDatabase.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/Clock.h"
 #include "view/widgets/ThrobberGroupBox.h"
 

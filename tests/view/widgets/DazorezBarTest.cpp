@@ -8,7 +8,7 @@
 #include "support/LogFileCapture.h"
 #include "../support/Screenshot.h"
 
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
 #include "platform/gui/DockedBar.h"
 #include "utilities/Clock.h"
