@@ -34,7 +34,7 @@ std::vector<FiredAlert> QuotationDataServer::checkAlerts(const InstrumentKind& k
 
     // The marks, the records handed back and the event go together: a failure half-way rolls the
     // marks back, so no alert is left activated without having been shown.
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const DataTablePtr alerts = getPendingAlertRows(portfolio);
     const std::string instrumentId =
         endOfDay ? getKindInstrumentId(kind, instrumentName, std::string(), true) : std::string();

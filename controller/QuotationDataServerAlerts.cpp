@@ -7,7 +7,7 @@
 #include "utilities/LogManager.h"
 
 // Every value here (names, notes, expressions, ids) comes from the user, a file or another stored
-// row, so each reaches SQL as a bound parameter. The writes run as portfolio writes: the stop-loss
+// row, so each reaches SQL as a bound parameter. The writes run as write units: the stop-loss
 // and take-profit operations store and remove their alerts inside their own write, and the alerts
 // event must not be posted before that write is committed, nor at all when it is rolled back.
 
@@ -78,7 +78,7 @@ std::string QuotationDataServer::addAlert(const std::string& portfolio, const st
     if (refuseUnreadable(expression))
         return std::string();
 
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const std::string portfolioId = alertPortfolioId(__LINE__, portfolio);
     const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
@@ -101,7 +101,7 @@ bool QuotationDataServer::updateAlert(const std::string& id, const std::string& 
     if (refuseUnreadable(expression))
         return false;
 
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     _Connection->query(__LINE__,
                        "UPDATE alerts SET type = ?, date = ?, expression = ?, action = ?, notes = ?, is_activated = ? "
                        "WHERE id = ?;",
@@ -114,7 +114,7 @@ bool QuotationDataServer::updateAlert(const std::string& id, const std::string& 
 
 void QuotationDataServer::removeAlert(const std::string& id)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const DataTablePtr owner = _Connection->query(__LINE__, "SELECT idPortfolio FROM alerts WHERE id = ?;", {id});
     if (owner->size() == 0) {
         write.commit();
