@@ -959,7 +959,7 @@ public:
     // EvtAlertsListChanged once it is committed; inside a write unit (a stop loss, a take
     // profit) that is when the outer write commits.
 
-    // The action flags are stored as "info_dialog;sound;sell_dialog;buy_dialog", the set ones only.
+    // The action flags are stored as AlertAction writes them (controller/AlertAction.h).
     // Returns the new alert's id; an expression that does not parse is refused with a log line,
     // and the result is the empty text.
     std::string addAlert(const std::string& portfolio, const std::string& name, const std::string& ticker,

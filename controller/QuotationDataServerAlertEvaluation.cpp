@@ -58,7 +58,7 @@ std::vector<FiredAlert> QuotationDataServer::checkAlerts(const InstrumentKind& k
         _Connection->query(__LINE__, "UPDATE alerts SET is_activated = 'TRUE' WHERE id = ?;", {alert["id"]});
         fired.push_back({alert["id"],
                          endOfDay ? instrumentName : getInstrumentName(alert["idShare"], kind.source()),
-                         kind.source(), portfolio, alert["action"], alert["expression"]});
+                         kind.source(), portfolio, AlertAction::parse(alert["action"]), alert["expression"]});
     }
     if (!fired.empty())
         write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });

@@ -1,5 +1,6 @@
 #include "controller/QuotationDataServerPortfolios_p.h"
 
+#include "controller/AlertAction.h"
 #include "controller/AlertExpression.h"
 #include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
@@ -16,23 +17,6 @@ namespace Dazorez {
 using PortfolioDetail::firstValue;
 
 namespace {
-
-std::string actionText(bool infoDialog, bool sound, bool sellDialog, bool buyDialog)
-{
-    std::string action;
-    auto add = [&action](bool selected, const char* word) {
-        if (!selected)
-            return;
-        if (!action.empty())
-            action += ";";
-        action += word;
-    };
-    add(infoDialog, "info_dialog");
-    add(sound, "sound");
-    add(sellDialog, "sell_dialog");
-    add(buyDialog, "buy_dialog");
-    return action;
-}
 
 const char* activatedText(bool activated)
 {
@@ -86,7 +70,7 @@ std::string QuotationDataServer::addAlert(const std::string& portfolio, const st
     const std::string id = firstValue(
         _Connection->execute(__LINE__, Insert,
                              {portfolioId, instrumentId, source, type, date, expression,
-                              actionText(infoDialog, sound, sellDialog, buyDialog), notes, activatedText(activated)}),
+                              AlertAction(infoDialog, sound, sellDialog, buyDialog).text(), notes, activatedText(activated)}),
         "id");
     write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });
     write.commit();
@@ -105,7 +89,7 @@ bool QuotationDataServer::updateAlert(const std::string& id, const std::string& 
     _Connection->query(__LINE__,
                        "UPDATE alerts SET type = ?, date = ?, expression = ?, action = ?, notes = ?, is_activated = ? "
                        "WHERE id = ?;",
-                       {type, date, expression, actionText(infoDialog, sound, sellDialog, buyDialog), notes,
+                       {type, date, expression, AlertAction(infoDialog, sound, sellDialog, buyDialog).text(), notes,
                         activatedText(activated), id});
     write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });
     write.commit();

@@ -182,15 +182,9 @@ StockChart::StockChart(QWidget* parent)
     setName("StockChart" + std::to_string(chartsConstructed++));
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const std::string contentChanged = Vuz::messageTypeId<EvtPortfolioContentChanged>();
-    setHandler(contentChanged, this, &StockChart::onPortfolioContentChanged);
-    engine->registerEventListener(contentChanged, this);
-    const std::string stopLossChanged = Vuz::messageTypeId<EvtStopLossListChanged>();
-    setHandler(stopLossChanged, this, &StockChart::onStopLossListChanged);
-    engine->registerEventListener(stopLossChanged, this);
-    const std::string takeProfitChanged = Vuz::messageTypeId<EvtTakeProfitListChanged>();
-    setHandler(takeProfitChanged, this, &StockChart::onTakeProfitListChanged);
-    engine->registerEventListener(takeProfitChanged, this);
+    subscribe<EvtPortfolioContentChanged>(&StockChart::onPortfolioContentChanged);
+    subscribe<EvtStopLossListChanged>(&StockChart::onStopLossListChanged);
+    subscribe<EvtTakeProfitListChanged>(&StockChart::onTakeProfitListChanged);
 
     _NoDataLabel = new QLabel(this);
     _NoDataLabel->hide();

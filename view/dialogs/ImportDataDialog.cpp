@@ -95,8 +95,7 @@ ImportDataDialog::ImportDataDialog(QWidget* parent) : QDialog(parent)
     connect(importPushButton, &QPushButton::clicked, this, &ImportDataDialog::importClicked);
     setName("ImportDataDialog");
     Vuz::Engine::instance()->registerReceiver(this);
-    setHandler(Vuz::messageTypeId<EvtProgressChanged>(), this, &ImportDataDialog::onProgressChanged);
-    Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtProgressChanged>(), this);
+    subscribe<EvtProgressChanged>(&ImportDataDialog::onProgressChanged);
     progressBar->hide();
 }
 

@@ -129,9 +129,7 @@ ImportPortfolioDialog::ImportPortfolioDialog(QWidget* parent) : QDialog(parent)
     setupUi(this);
     setName("ImportPortfolioDialog");
     Vuz::Engine::instance()->registerReceiver(this);
-    const std::string type = Vuz::messageTypeId<EvtPortfoliosListChanged>();
-    setHandler(type, this, &ImportPortfolioDialog::onPortfoliosListChanged);
-    Vuz::Engine::instance()->registerEventListener(type, this);
+    subscribe<EvtPortfoliosListChanged>(&ImportPortfolioDialog::onPortfoliosListChanged);
 
     connect(importPortfolioPushButton, &QPushButton::clicked, this, &ImportPortfolioDialog::importPortfolio);
     connect(cancelPushButton, &QPushButton::clicked, this, &QDialog::close);

@@ -140,22 +140,18 @@ void BossaTab::registerEvents()
     setName("BossaTab");
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const auto listen = [&](const std::string& typeId, void (BossaTab::*handler)(Vuz::MessagePtr)) {
-        setHandler(typeId, this, handler);
-        engine->registerEventListener(typeId, this);
-    };
-    listen(Vuz::messageTypeId<EvtWatchListChanged>(), &BossaTab::onWatchListChanged);
-    listen(Vuz::messageTypeId<EvtPortfolioContentChanged>(), &BossaTab::onPortfolioContentChanged);
-    listen(Vuz::messageTypeId<EvtSetContentChanged>(), &BossaTab::onSetContentChanged);
-    listen(Vuz::messageTypeId<EvtShareQuotationsChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtNcShareQuotationsChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtFuturesQuotationsChanged>(), &BossaTab::onFuturesQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtSingleShareQuotationChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtSingleNcShareQuotationChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtFastOrdersSetChanged>(), &BossaTab::onFastOrdersSetChanged);
-    listen(Vuz::messageTypeId<EvtBossaAccountChanged>(), &BossaTab::onBossaAccountChanged);
-    listen(Vuz::messageTypeId<EvtNolSecurityInfoChanged>(), &BossaTab::onNolSecurityInfoChanged);
-    listen(Vuz::messageTypeId<EvtBossaUpdateStocksListChanged>(), &BossaTab::onBossaUpdateStocksListChanged);
+    subscribe<EvtWatchListChanged>(&BossaTab::onWatchListChanged);
+    subscribe<EvtPortfolioContentChanged>(&BossaTab::onPortfolioContentChanged);
+    subscribe<EvtSetContentChanged>(&BossaTab::onSetContentChanged);
+    subscribe<EvtShareQuotationsChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtNcShareQuotationsChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtFuturesQuotationsChanged>(&BossaTab::onFuturesQuotationsChanged);
+    subscribe<EvtSingleShareQuotationChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtSingleNcShareQuotationChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtFastOrdersSetChanged>(&BossaTab::onFastOrdersSetChanged);
+    subscribe<EvtBossaAccountChanged>(&BossaTab::onBossaAccountChanged);
+    subscribe<EvtNolSecurityInfoChanged>(&BossaTab::onNolSecurityInfoChanged);
+    subscribe<EvtBossaUpdateStocksListChanged>(&BossaTab::onBossaUpdateStocksListChanged);
 }
 
 namespace {

@@ -106,10 +106,8 @@ void InformationTab::setupWebViews(MainWindow* window, std::shared_ptr<Quotation
     setName(ReceiverName);
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    setHandler(Vuz::messageTypeId<EvtShareListChanged>(), this, &InformationTab::onShareListChanged);
-    setHandler(Vuz::messageTypeId<EvtNcShareListChanged>(), this, &InformationTab::onNcShareListChanged);
-    engine->registerEventListener(Vuz::messageTypeId<EvtShareListChanged>(), this);
-    engine->registerEventListener(Vuz::messageTypeId<EvtNcShareListChanged>(), this);
+    subscribe<EvtShareListChanged>(&InformationTab::onShareListChanged);
+    subscribe<EvtNcShareListChanged>(&InformationTab::onNcShareListChanged);
 
     auto* news = new BrowserWidget();
     news->setUrl(makerPage("/appinformation_tab1"));

@@ -171,12 +171,8 @@ void SearchTab::initialize(MainWindow* window)
     _Database = QuotationDataServer::instance();
     MainWindow& w = *mainWindow;
 
-    const std::string setsType = Vuz::messageTypeId<EvtSetsListChanged>();
-    setHandler(setsType, this, &SearchTab::onSetsListChanged);
-    Vuz::Engine::instance()->registerEventListener(setsType, this);
-    const std::string quotationsType = Vuz::messageTypeId<EvtShareQuotationsChanged>();
-    setHandler(quotationsType, this, &SearchTab::onShareQuotationsChanged);
-    Vuz::Engine::instance()->registerEventListener(quotationsType, this);
+    subscribe<EvtSetsListChanged>(&SearchTab::onSetsListChanged);
+    subscribe<EvtShareQuotationsChanged>(&SearchTab::onShareQuotationsChanged);
 
     w.searchQueryTabWidget->removeTab(w.searchQueryTabWidget->indexOf(w.dzsqlSearchTab));
 

@@ -22,6 +22,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+#include <utility>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -221,20 +222,9 @@ WelcomeTab::WelcomeTab(QWidget* parent)
 
 WelcomeTab::~WelcomeTab()
 {
-    if (refreshThread) {
-        // The stop ends the transfer in progress; the thread is destroyed only once it has ended.
-        refreshThread->requestInterruption();
-        refreshThread->wait();
-        delete refreshThread;
-    }
-}
-
-template <class Event>
-void WelcomeTab::listen(void (WelcomeTab::*handler)(Vuz::MessagePtr))
-{
-    const std::string typeId = Vuz::messageTypeId<Event>();
-    setHandler(typeId, this, handler);
-    Vuz::Engine::instance()->registerEventListener(typeId, this);
+    // The stop ends the transfer in progress; the thread is destroyed only once it has ended.
+    stopThreadWithin(std::exchange(refreshThread, nullptr), kRefreshStopWaitMs, LateThread::DeletedWhenEnded,
+                     "WelcomeTab: the quotation refresh has not stopped yet");
 }
 
 void WelcomeTab::setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataServer> database)
@@ -253,12 +243,12 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
 
     setName(ReceiverName);
     Vuz::Engine::instance()->registerReceiver(this);
-    listen<EvtStartQuotationsUpdate>(&WelcomeTab::onStartQuotationsUpdate);
-    listen<EvtShareQuotationsChanged>(&WelcomeTab::fillSessionStatistics);
-    listen<EvtIndicesQuotationsChanged>(&WelcomeTab::fillPolishIndices);
-    listen<EvtFuturesQuotationsChanged>(&WelcomeTab::fillFuturesRow);
-    listen<EvtWorldIndicesQuotationsChanged>(&WelcomeTab::fillWorldIndices);
-    listen<EvtCurrencyQuotationsChanged>(&WelcomeTab::fillCurrencies);
+    subscribe<EvtStartQuotationsUpdate>(&WelcomeTab::onStartQuotationsUpdate);
+    subscribe<EvtShareQuotationsChanged>(&WelcomeTab::fillSessionStatistics);
+    subscribe<EvtIndicesQuotationsChanged>(&WelcomeTab::fillPolishIndices);
+    subscribe<EvtFuturesQuotationsChanged>(&WelcomeTab::fillFuturesRow);
+    subscribe<EvtWorldIndicesQuotationsChanged>(&WelcomeTab::fillWorldIndices);
+    subscribe<EvtCurrencyQuotationsChanged>(&WelcomeTab::fillCurrencies);
 
     const std::pair<NewsDialogWebView*, QProgressBar*> views[] = {
         {_Page->dazorezNewsWebView, _Page->dazorezNewsProgressBar},
