@@ -377,13 +377,10 @@ void StockChart::changeInterval(int interval)
     if (server->countUserMarkers(name, _Ticker, type, interval) != 0
         || server->countUserMarkers(name, _Ticker, type, -1) == 0)
         return;
-    SystemMessageBoxContent box;
-    box.title = "Informacja";
-    box.text = "Czy chcesz skopiować i skonwertować Twoją analizę z interwału dziennego do wybranego interwału?"
-               "\n\n(Naliza techniczna dla interwałów jest rozdzielona)";
-    box.icon = SystemMessageBoxContent::Icon::Question;
-    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
-    if (SystemMessageBox::presenter()->present(box))
+    if (SystemMessageBox::showAlone("Informacja",
+                                    "Czy chcesz skopiować i skonwertować Twoją analizę z interwału dziennego do "
+                                    "wybranego interwału?\n\n(Naliza techniczna dla interwałów jest rozdzielona)",
+                                    SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNo))
         server->copyUserMarkers(name, _Ticker, type, -1, interval);
 }
 

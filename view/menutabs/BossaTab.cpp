@@ -8,6 +8,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/CannotConnectToBossaNolOverlay.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/UpdateStocksListDialog.h"
 #include "view/menutabs/BossaQuotationsTab.h"
 #include "view/menutabs/CellTextWidths.h"
@@ -182,13 +183,8 @@ void BossaTab::reconnectToNol3()
         return;
     }
     _Page->nol3ConnectionStatusPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/connection_error_icon.png")));
-    SystemMessageBoxContent box;
-    box.title = "Błąd połączenia";
-    box.text = systemErrorText(connectionFailure(_Client->getLastError()), _Client->getLastError());
-    box.icon = SystemMessageBoxContent::Icon::Error;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
+    showDialogError("Błąd połączenia",
+                    systemErrorText(connectionFailure(_Client->getLastError()), _Client->getLastError()));
 }
 
 void BossaTab::showUpdateStocksListDialog()
