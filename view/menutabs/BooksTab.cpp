@@ -4,6 +4,7 @@
 #include "utilities/ApplicationOptions.h"
 
 #include "ui_BooksPage.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/widgets/LazyFileIcon.h"
 
@@ -44,17 +45,9 @@ void BooksTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
 
     QProgressBar* progress = _Page->booksProgressBar;
     progress->setMouseTracking(true);
-    progress->setValue(0);
-    progress->setAlignment(Qt::AlignCenter);
-    progress->setTextVisible(true);
-    progress->setInvertedAppearance(false);
-    progress->setTextDirection(QProgressBar::TopToBottom);
-    progress->hide();
 
     connect(view, &QWebView::loadFinished, this, &BooksTab::isPageLoadedOk);
-    connect(view, &QWebView::loadStarted, progress, &QWidget::show);
-    connect(view, &QWebView::loadFinished, progress, &QWidget::hide);
-    connect(view, &QWebView::loadProgress, progress, &QProgressBar::setValue);
+    showLoadProgress(view, progress, LoadBarText::CentredPercentage);
 }
 
 void BooksTab::loadHomePage()

@@ -3,6 +3,7 @@
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/WebPageDownloads.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
@@ -269,12 +270,6 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     auto* progress = new QProgressBar(page);
     progress->setObjectName(QStringLiteral("loadingWebPageProgressBar") + number);
     progress->setMouseTracking(true);
-    progress->setValue(0);
-    progress->setAlignment(Qt::AlignCenter);
-    progress->setTextVisible(true);
-    progress->setInvertedAppearance(false);
-    progress->setTextDirection(QProgressBar::TopToBottom);
-    progress->hide();
     layout->addWidget(progress, 1, 0);
 
     auto* overlay = new DownloadFileProgressOverlay(page);
@@ -284,9 +279,7 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     connect(view, &QWebView::loadFinished, this, &BrowserTab::isPageLoadedOk);
     connect(view, &QWebView::urlChanged, this, &BrowserTab::urlChanged);
     connect(view, &QWebView::titleChanged, this, [this, name] { setTabTitle(name); });
-    connect(view, &QWebView::loadStarted, progress, &QWidget::show);
-    connect(view, &QWebView::loadFinished, progress, &QWidget::hide);
-    connect(view, &QWebView::loadProgress, progress, &QProgressBar::setValue);
+    showLoadProgress(view, progress, LoadBarText::CentredPercentage);
     view->page()->setForwardUnsupportedContent(true);
     connect(view->page(), &QWebPage::downloadRequested, this, &BrowserTab::downloadRequested);
     connect(view->page(), &QWebPage::unsupportedContent, this, &BrowserTab::unsupportedContent);

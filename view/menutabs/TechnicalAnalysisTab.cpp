@@ -110,10 +110,6 @@ TechnicalAnalysisTab::TechnicalAnalysisTab(QWidget* parent) : QWidget(parent)
 TechnicalAnalysisTab::~TechnicalAnalysisTab()
 {
     delete _IndicatorListShortcut;
-    delete _AddToSetMenu;
-    delete _RemoveFromSetMenu;
-    delete _AddToPortfolioMenu;
-    delete _RemoveFromPortfolioMenu;
 }
 
 void TechnicalAnalysisTab::createConnections()

@@ -9,6 +9,7 @@
 #include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/menutabs/NewsDialogWebView.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
@@ -272,16 +273,8 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
         settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
         web->setMouseTracking(true);
         bar->setMouseTracking(true);
-        bar->setValue(0);
-        bar->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        bar->setTextVisible(true);
-        bar->setInvertedAppearance(false);
-        bar->setTextDirection(QProgressBar::TopToBottom);
-        bar->hide();
         connect(web, &QWebView::loadFinished, this, &WelcomeTab::isPageLoadedOk);
-        connect(web, &QWebView::loadStarted, bar, &QWidget::show);
-        connect(web, &QWebView::loadFinished, bar, &QWidget::hide);
-        connect(web, &QWebView::loadProgress, bar, &QProgressBar::setValue);
+        showLoadProgress(web, bar, LoadBarText::CentredPercentage);
     }
 
     _Page->welcomeTabSplitter->setStyleSheet(QStringLiteral(
