@@ -132,16 +132,8 @@ void ImportDataDialog::importFromFile()
     const FileChoice choice = chooseFile(this, request);
     if (choice.path.isEmpty())
         return;
-    QFile file(choice.path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showFileReadFailure();
-        return;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    const QString text = in.readAll();
-    file.close();
-    finishXmlImport(importXmlText(text));
+    if (const std::optional<QString> text = readChosenText(choice.path))
+        finishXmlImport(importXmlText(*text));
 }
 
 void ImportDataDialog::importFromOtherInstallation()

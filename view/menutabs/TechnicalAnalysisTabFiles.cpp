@@ -130,16 +130,10 @@ void TechnicalAnalysisTab::importChartFromFile()
     const QString path = _FileChooser ? _FileChooser(this, request) : askFileName(this, request);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showFileReadFailure();
+    const std::optional<QString> text = readChosenText(path);
+    if (!text)
         return;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    const QString text = in.readAll();
-    file.close();
-    if (importFromXmlStr(text))
+    if (importFromXmlStr(*text))
         showDialogInformation(ImportTitle, "Dane zostały pomyślnie zaimportowane");
     else
         showFileReadFailure();
