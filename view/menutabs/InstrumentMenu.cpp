@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSignalMapper>
 
+#include <tuple>
 #include <utility>
 
 namespace Dazorez {
