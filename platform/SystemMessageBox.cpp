@@ -138,11 +138,8 @@ bool SystemMessageBox::showInWindow(const std::string& title, const std::string&
 bool SystemMessageBox::showAlone(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
                                  SystemMessageBoxContent::Buttons buttons)
 {
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = icon;
-    box.buttons = buttons;
+    SystemMessageBoxContent box = windowContent(title, text, icon, buttons);
+    box.ofProgramWindow = false;
     return present(box);
 }
 
