@@ -3,6 +3,7 @@
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/BrowserWidget.h"
 #include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/WebPageDownloads.h"
@@ -258,12 +259,7 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     view->setMouseTracking(true);
     // Java applets, browser plug-ins and the inspector stay off: outside sites must not run
     // native code here.
-    QWebSettings* settings = view->settings();
-    settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
-    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebSettings::JavaEnabled, false);
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+    BrowserWidget::applyWebSettings(view);
     SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
     layout->addWidget(view, 0, 0);
 

@@ -8,6 +8,7 @@
 #include "utilities/Clock.h"
 #include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
+#include "view/BrowserWidget.h"
 #include "view/MainWindow.h"
 #include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
@@ -265,12 +266,7 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
         web->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
         // Remote pages in an old engine: scripts as the pages need them, nothing that runs
         // native code or opens inspection tools.
-        QWebSettings* settings = web->settings();
-        settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
-        settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-        settings->setAttribute(QWebSettings::JavaEnabled, false);
-        settings->setAttribute(QWebSettings::PluginsEnabled, false);
-        settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+        BrowserWidget::applyWebSettings(web);
         web->setMouseTracking(true);
         bar->setMouseTracking(true);
         connect(web, &QWebView::loadFinished, this, &WelcomeTab::isPageLoadedOk);
