@@ -1,6 +1,5 @@
 #include "controller/userdata/DataController.h"
 
-#include "controller/AlertAction.h"
 #include "controller/QuotationDataServer.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"

@@ -4,6 +4,7 @@
 #include "view/menutabs/QuotationTableMenus.h"
 
 #include "controller/InstrumentKind.h"
+#include "controller/QuotationDataServer.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/menutabs/FuturesQuotationTableWidget.h"
 #include "view/menutabs/IndicesQuotationTableView.h"

@@ -1,6 +1,7 @@
 #include "view/menutabs/SearchResultTableWidget.h"
 
 #include "controller/InstrumentKind.h"
+#include "controller/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/InformationTableWidget.h"
