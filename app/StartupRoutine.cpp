@@ -11,6 +11,7 @@
 #include "platform/gui/ProgramFont.h"
 #include "platform/gui/ProgramStyle.h"
 #include "utilities/LogManager.h"
+#include "utilities/ThreadStop.h"
 #include "view/dialogs/ProgressDialog.h"
 
 #include <QApplication>
@@ -290,8 +291,7 @@ void StartupRoutine::stopInitialDownload()
     log("Stop initial data downloading");
     _InitialDownload->setProgressDialog(nullptr);
     // A download that has set its done flag is only returning; the request changes nothing then.
-    _InitialDownload->requestInterruption();
-    if (!_InitialDownload->wait(initialDownloadStopWaitMs)) {
+    if (!stopThreadWithin(_InitialDownload.get(), initialDownloadStopWaitMs, LateThread::StaysWithCaller)) {
         // A running thread cannot be destroyed; it ends with the process.
         LogManager::instance()->log("Initial data download still running at exit");
         _InitialDownload.release();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/AlertAction.h"
+
 #include <string>
 
 namespace Dazorez {
@@ -12,7 +14,7 @@ struct FiredAlert
     std::string name;      // the instrument's name
     std::string source;    // "shrs", "ncon", "etf" or "futr"
     std::string portfolio; // internal name, as the evaluation was given it
-    std::string action;    // words of "info_dialog;sound;sell_dialog;buy_dialog"
+    AlertAction action;
     std::string expression;
 };
 

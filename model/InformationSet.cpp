@@ -84,10 +84,8 @@ InformationSet::InformationSet(const std::shared_ptr<Stock>& stock)
     setName(ProgressStep + std::to_string(s_SetNumber++));
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    setHandler(Vuz::messageTypeId<EvtJsonRpcDownloadFinished>(), this, &InformationSet::onJsonRpcDownloadFinished);
-    setHandler(Vuz::messageTypeId<EvtJsonRpcParsingFinished>(), this, &InformationSet::onJsonRpcParsingFinished);
-    engine->registerEventListener(Vuz::messageTypeId<EvtJsonRpcDownloadFinished>(), this);
-    engine->registerEventListener(Vuz::messageTypeId<EvtJsonRpcParsingFinished>(), this);
+    subscribe<EvtJsonRpcDownloadFinished>(&InformationSet::onJsonRpcDownloadFinished);
+    subscribe<EvtJsonRpcParsingFinished>(&InformationSet::onJsonRpcParsingFinished);
 }
 
 InformationSet::~InformationSet()

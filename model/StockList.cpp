@@ -30,13 +30,8 @@ StockList::~StockList()
 void StockList::initialize()
 {
     setName(ReceiverName);
-    Vuz::Engine* engine = Vuz::Engine::instance();
-    const std::string shares = Vuz::messageTypeId<EvtShareListChanged>();
-    const std::string ncShares = Vuz::messageTypeId<EvtNcShareListChanged>();
-    setHandler(shares, this, &StockList::onShareListChanged);
-    setHandler(ncShares, this, &StockList::onNcShareListChanged);
-    engine->registerEventListener(shares, this);
-    engine->registerEventListener(ncShares, this);
+    subscribe<EvtShareListChanged>(&StockList::onShareListChanged);
+    subscribe<EvtNcShareListChanged>(&StockList::onNcShareListChanged);
 }
 
 QuotationDataServer& StockList::server() const

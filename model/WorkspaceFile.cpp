@@ -30,16 +30,6 @@ const char* const readErrorText = "Błąd podczas odczytu przestrzeni roboczej."
 const char* const rootErrorText = "Brak korzenia w pliku przestrzeni roboczej.";
 const char* const writeErrorText = "Błąd podczas zapisu przestrzeni roboczej.";
 
-void showError(const char* text)
-{
-    SystemMessageBoxContent box;
-    box.title = "Dazorez";
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Error;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    SystemMessageBox::show(box);
-}
-
 QString pathText(const std::string& path)
 {
     return QString::fromUtf8(path.data(), static_cast<int>(path.size()));
@@ -212,7 +202,7 @@ bool Workspace::writeFile(const std::string& path) const
     written = written && file.commit();
     if (!written) {
         file.cancelWriting();
-        showError(writeErrorText);
+        SystemMessageBox::showAlone("Dazorez", writeErrorText, SystemMessageBoxContent::Icon::Error);
     }
     return written;
 }
@@ -226,12 +216,12 @@ void Workspace::readFile(const std::string& path)
     // A file holding what no save could have written is refused whole: taken in, its values could
     // not be saved back, and the next start would find a file it cannot read at all.
     if (!XmlText::parseWritable(file, document)) {
-        showError(readErrorText);
+        SystemMessageBox::showAlone("Dazorez", readErrorText, SystemMessageBoxContent::Icon::Error);
         return;
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("DzWorkspace")) {
-        showError(rootErrorText);
+        SystemMessageBox::showAlone("Dazorez", rootErrorText, SystemMessageBoxContent::Icon::Error);
         return;
     }
 

@@ -31,18 +31,6 @@ NetworkSettingsOpener& installedOpener()
     return opener;
 }
 
-SystemMessageBoxContent accountBox(const std::string& text, SystemMessageBoxContent::Icon icon,
-                                   SystemMessageBoxContent::Buttons buttons)
-{
-    SystemMessageBoxContent box;
-    box.title = "Dazorez";
-    box.text = text;
-    box.icon = icon;
-    box.buttons = buttons;
-    box.ofProgramWindow = true;
-    return box;
-}
-
 std::string firstLine(const std::string& body)
 {
     return body.substr(0, body.find('\n'));
@@ -252,44 +240,42 @@ namespace AccountBoxes {
 
 void information(const std::string& text)
 {
-    SystemMessageBox::show(
-        accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::Ok));
+    SystemMessageBox::showInWindow("Dazorez", text, SystemMessageBoxContent::Icon::Information);
 }
 
 void critical(const std::string& text)
 {
-    SystemMessageBox::show(accountBox(text, SystemMessageBoxContent::Icon::Error, SystemMessageBoxContent::Buttons::Ok));
+    SystemMessageBox::showInWindow("Dazorez", text, SystemMessageBoxContent::Icon::Error);
 }
 
 bool question(const std::string& text)
 {
-    return SystemMessageBox::show(
-        accountBox(text, SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNo));
+    return SystemMessageBox::showInWindow("Dazorez", text, SystemMessageBoxContent::Icon::Question,
+                                          SystemMessageBoxContent::Buttons::YesNo);
 }
 
 bool informationQuestion(const std::string& text, SystemMessageBoxContent::DefaultButton defaultButton)
 {
-    SystemMessageBoxContent box =
-        accountBox(text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo);
-    box.defaultButton = defaultButton;
-    return SystemMessageBox::show(box);
+    return SystemMessageBox::showInWindow("Dazorez", text, SystemMessageBoxContent::Icon::Information,
+                                          SystemMessageBoxContent::Buttons::YesNo, defaultButton);
 }
 
 void warning(const std::string& text)
 {
-    SystemMessageBox::show(accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::Ok));
+    SystemMessageBox::showInWindow("Dazorez", text, SystemMessageBoxContent::Icon::Warning);
 }
 
 bool warningQuestion(const std::string& text)
 {
-    return SystemMessageBox::show(
-        accountBox(text, SystemMessageBoxContent::Icon::Warning, SystemMessageBoxContent::Buttons::YesNo));
+    return SystemMessageBox::showInWindow("Dazorez", text, SystemMessageBoxContent::Icon::Warning,
+                                          SystemMessageBoxContent::Buttons::YesNo);
 }
 
 bool criticalWithNetworkSettings(const std::string& text)
 {
     SystemMessageBoxContent box =
-        accountBox(text, SystemMessageBoxContent::Icon::Error, SystemMessageBoxContent::Buttons::Ok);
+        SystemMessageBox::windowContent("Dazorez", text, SystemMessageBoxContent::Icon::Error,
+                                        SystemMessageBoxContent::Buttons::Ok);
     box.actionButton = "Ustawienia sieciowe...";
     return SystemMessageBox::show(box);
 }

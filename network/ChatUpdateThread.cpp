@@ -5,6 +5,7 @@
 #include "network/ServiceConnection.h"
 #include "network/ServiceRequest.h"
 #include "utilities/LogManager.h"
+#include "utilities/ThreadStop.h"
 #include "utilities/UrlEncoding.h"
 #include "utilities/WarsawTime.h"
 #include "vuz/events/Messages.h"
@@ -122,7 +123,7 @@ ChatUpdateThread::~ChatUpdateThread()
 bool ChatUpdateThread::stop()
 {
     m_stop.store(true);
-    return !isRunning() || wait(StopWaitMs);
+    return !isRunning() || stopThreadWithin(this, StopWaitMs, LateThread::StaysWithCaller);
 }
 
 std::vector<std::string> ChatUpdateThread::exchange(const std::string& pathAndQuery)

@@ -4,6 +4,7 @@
 #include "network/DataDownloader.h"
 
 #include "network/DownloadInBackgroundThread.h"
+#include "utilities/ThreadStop.h"
 #include "vuz/events/Messages.h"
 
 #include <vector>
@@ -96,8 +97,7 @@ void DataDownloader::cancelAndJoinTasks()
     }
     for (const std::shared_ptr<DownloadInBackgroundThread>& thread : running) {
         thread->disconnect(this);
-        thread->requestInterruption();
-        if (!thread->wait(TaskJoinTimeoutMs)) {
+        if (!stopThreadWithin(thread.get(), TaskJoinTimeoutMs, LateThread::StaysWithCaller)) {
             // A thread object must not be destroyed while it runs; one that does not return in
             // time is left to the end of the process rather than killed.
             new std::shared_ptr<DownloadInBackgroundThread>(thread);

@@ -113,6 +113,36 @@ bool SystemMessageBox::show(const SystemMessageBoxContent& box)
     return present(box);
 }
 
+SystemMessageBoxContent SystemMessageBox::windowContent(const std::string& title, const std::string& text,
+                                                        SystemMessageBoxContent::Icon icon,
+                                                        SystemMessageBoxContent::Buttons buttons,
+                                                        SystemMessageBoxContent::DefaultButton defaultButton)
+{
+    SystemMessageBoxContent box;
+    box.title = title;
+    box.text = text;
+    box.icon = icon;
+    box.buttons = buttons;
+    box.defaultButton = defaultButton;
+    box.ofProgramWindow = true;
+    return box;
+}
+
+bool SystemMessageBox::showInWindow(const std::string& title, const std::string& text,
+                                    SystemMessageBoxContent::Icon icon, SystemMessageBoxContent::Buttons buttons,
+                                    SystemMessageBoxContent::DefaultButton defaultButton)
+{
+    return present(windowContent(title, text, icon, buttons, defaultButton));
+}
+
+bool SystemMessageBox::showAlone(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
+                                 SystemMessageBoxContent::Buttons buttons)
+{
+    SystemMessageBoxContent box = windowContent(title, text, icon, buttons);
+    box.ofProgramWindow = false;
+    return present(box);
+}
+
 SystemMessageBoxPresenter::Answer SystemMessageBox::ask(const SystemMessageBoxContent& box)
 {
     const std::shared_ptr<SystemMessageBoxPresenter> presenter = SystemMessageBox::presenter();

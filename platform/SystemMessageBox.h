@@ -70,6 +70,20 @@ public:
 
     // Any box, through the presenter in force: true for Yes or the action button.
     static bool show(const SystemMessageBoxContent& box);
+    // The content of a box of a window of the program (ofProgramWindow): what showInWindow shows,
+    // for the boxes that add to it (an action button) or ask with Cancel.
+    static SystemMessageBoxContent windowContent(
+        const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
+        SystemMessageBoxContent::Buttons buttons = SystemMessageBoxContent::Buttons::Ok,
+        SystemMessageBoxContent::DefaultButton defaultButton = SystemMessageBoxContent::DefaultButton::No);
+    // A box of a window of the program: how its windows, pages and dialogs show one. True for Yes.
+    static bool showInWindow(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
+                             SystemMessageBoxContent::Buttons buttons = SystemMessageBoxContent::Buttons::Ok,
+                             SystemMessageBoxContent::DefaultButton defaultButton =
+                                 SystemMessageBoxContent::DefaultButton::No);
+    // A box that belongs to no window and blocks only its caller. True for Yes.
+    static bool showAlone(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
+                          SystemMessageBoxContent::Buttons buttons = SystemMessageBoxContent::Buttons::Ok);
     // A question with Yes, No and Cancel; a box that cannot be shown counts as cancelled.
     static SystemMessageBoxPresenter::Answer ask(const SystemMessageBoxContent& box);
 

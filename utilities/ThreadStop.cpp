@@ -2,6 +2,8 @@
 
 #include "utilities/LogManager.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -12,6 +14,19 @@ namespace {
 
 std::atomic<unsigned> waits{0};
 
+bool waitServingEvents(QThread* thread, unsigned long waitMs)
+{
+    const int slice = 10;
+    QElapsedTimer clock;
+    clock.start();
+    while (!thread->wait(slice)) {
+        if (static_cast<unsigned long>(clock.elapsed()) >= waitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, slice);
+    }
+    return true;
+}
+
 } // namespace
 
 unsigned threadStopWaits()
@@ -19,13 +34,15 @@ unsigned threadStopWaits()
     return waits.load();
 }
 
-bool stopThreadWithin(QThread* thread, unsigned long waitMs, LateThread late, const std::string& lateNote)
+bool stopThreadWithin(QThread* thread, unsigned long waitMs, LateThread late, const std::string& lateNote,
+                      WhileWaiting whileWaiting)
 {
     if (!thread)
         return true;
     thread->requestInterruption();
     ++waits;
-    const bool ended = thread->wait(waitMs);
+    const bool ended =
+        whileWaiting == WhileWaiting::ServesEvents ? waitServingEvents(thread, waitMs) : thread->wait(waitMs);
     if (late == LateThread::StaysWithCaller)
         return ended;
     if (ended) {

@@ -2,6 +2,7 @@
 
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/widgets/LazyFileIcon.h"
 
@@ -45,15 +46,7 @@ BrowserWidget::BrowserWidget(QWidget* parent)
     view->page()->setForwardUnsupportedContent(true);
 
     QProgressBar* bar = _Ui->progressBar;
-    bar->setValue(0);
-    bar->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    bar->setTextVisible(true);
-    bar->setInvertedAppearance(false);
-    bar->setTextDirection(QProgressBar::TopToBottom);
-    bar->hide();
-    connect(view, &QWebView::loadStarted, bar, &QWidget::show);
-    connect(view, &QWebView::loadFinished, bar, &QWidget::hide);
-    connect(view, &QWebView::loadProgress, bar, &QProgressBar::setValue);
+    showLoadProgress(view, bar, LoadBarText::CentredPercentage);
 }
 
 BrowserWidget::~BrowserWidget() = default;

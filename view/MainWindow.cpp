@@ -112,28 +112,20 @@ void MainWindow::initialize(std::shared_ptr<QuotationDataServer> database, std::
     installPortfolioWindowHooks();
     initializeTabs();
     connectActions();
-    listen<EvtPortfolioContentChanged>(&MainWindow::onPortfolioContentChanged);
-    listen<EvtSetContentChanged>(&MainWindow::onSetContentChanged);
+    subscribe<EvtPortfolioContentChanged>(&MainWindow::onPortfolioContentChanged);
+    subscribe<EvtSetContentChanged>(&MainWindow::onSetContentChanged);
     connect(&idleTimer, &QTimer::timeout, this, qOverload<>(&MainWindow::idleFunction));
     connect(&chatRefreshTimer, &QTimer::timeout, optionsCommunityTab, &CommunityTab::updateChat);
     ApplicationStatus::instance()->addListener(this);
     // The status known now is shown by the first idle pass.
     onApplicationStatus(0);
-    listen<EvtShareListChanged>(&MainWindow::onShareListChanged);
+    subscribe<EvtShareListChanged>(&MainWindow::onShareListChanged);
     _Database->addEodQuotationUpdateListener(this);
-    listen<EvtEnableOfflineMode>(&MainWindow::onEnableOfflineMode);
-    listen<EvtShowSurvey>(&MainWindow::onShowSurvey);
-    listen<EvtShowMessage>(&MainWindow::onShowMessage);
+    subscribe<EvtEnableOfflineMode>(&MainWindow::onEnableOfflineMode);
+    subscribe<EvtShowSurvey>(&MainWindow::onShowSurvey);
+    subscribe<EvtShowMessage>(&MainWindow::onShowMessage);
     advertWidget->hide();
     restoreCurrentTab();
-}
-
-template <class Event>
-void MainWindow::listen(void (MainWindow::*handler)(Vuz::MessagePtr))
-{
-    const std::string typeId = Vuz::messageTypeId<Event>();
-    setHandler(typeId, this, handler);
-    Vuz::Engine::instance()->registerEventListener(typeId, this);
 }
 
 void MainWindow::initializeTabs()

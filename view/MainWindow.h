@@ -389,8 +389,6 @@ private:
     void onEnableOfflineMode(Vuz::MessagePtr event);
     void onShowSurvey(Vuz::MessagePtr event);
     void onShowMessage(Vuz::MessagePtr event);
-    template <class Event>
-    void listen(void (MainWindow::*handler)(Vuz::MessagePtr));
 
     // Takes the first entry of a queue under the queues' lock; false when it is empty.
     template <class T>

@@ -102,16 +102,13 @@ void MainWindow::showImportDataDialog()
 
 void MainWindow::downloadAllTaData()
 {
-    SystemMessageBoxContent box;
-    box.title = "Dazorez - Szukaj";
-    box.text = "Pobieranie danych może potrwać nawet kilka minut, w zależności od szybkości twojego "
-               "komputera/łącza internetowego oraz ostatniej aktualizacji danych. Czy na pewno chcesz "
-               "kontynuować?";
-    box.icon = SystemMessageBoxContent::Icon::Information;
-    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
-    box.defaultButton = SystemMessageBoxContent::DefaultButton::Yes;
-    box.ofProgramWindow = true;
-    if (SystemMessageBox::show(box))
+    if (SystemMessageBox::showInWindow("Dazorez - Szukaj",
+                                       "Pobieranie danych może potrwać nawet kilka minut, w zależności od szybkości "
+                                       "twojego komputera/łącza internetowego oraz ostatniej aktualizacji danych. Czy "
+                                       "na pewno chcesz kontynuować?",
+                                       SystemMessageBoxContent::Icon::Information,
+                                       SystemMessageBoxContent::Buttons::YesNo,
+                                       SystemMessageBoxContent::DefaultButton::Yes))
         execEodDataDownloaderDialog();
 }
 

@@ -5,6 +5,7 @@
 #include "network/EodFreshness.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
 #include "view/dialogs/DownloadDialog.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
@@ -22,6 +23,9 @@ namespace {
 
 // How long the window's end waits for a single-instrument download to stop.
 const unsigned long exitWaitMs = 5000;
+// How long a new download waits for the one it replaces; the old one may be showing a box, and
+// once told to stop it ends when the box is closed.
+const unsigned long previousStopWaitMs = 60000;
 
 // The instrument's stored end-of-day bars (the intraday row not counted); none for a kind that
 // has no end-of-day series.
@@ -115,8 +119,8 @@ void MainWindow::finishPreviousEodDownload()
     previous->disconnect(this);
     previous->requestStop();
     // The thread may wait for a box shown on this thread; the wait keeps serving events.
-    while (!previous->wait(10))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    stopThreadWithin(previous.release(), previousStopWaitMs, LateThread::DeletedWhenEnded,
+                     "MainWindow: the previous end-of-day download has not stopped yet", WhileWaiting::ServesEvents);
 }
 
 void MainWindow::stopEodDownloadAtExit()
@@ -125,11 +129,9 @@ void MainWindow::stopEodDownloadAtExit()
         return;
     eodDownloadThread->disconnect(this);
     eodDownloadThread->requestStop();
-    eodDownloadThread->requestInterruption();
-    if (eodDownloadThread->wait(exitWaitMs))
-        delete eodDownloadThread;
     // A thread still running cannot be destroyed; it ends with the process.
-    eodDownloadThread = nullptr;
+    stopThreadWithin(std::exchange(eodDownloadThread, nullptr), exitWaitMs, LateThread::DeletedWhenEnded,
+                     "End-of-day download still running at exit");
 }
 
 void MainWindow::postEodChangeIfCountChanged(const std::string& name, const std::string& ticker,

@@ -3,6 +3,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "platform/SystemMessageBox.h"
 #include "view/charts/StockChart.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
 #include "view/widgets/ChartWidget.h"
 
@@ -28,17 +29,6 @@ std::string currentPageName(const QTabWidget* tabs)
 bool onlyShiftHeld(const QKeyEvent* e)
 {
     return (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
-}
-
-bool askYesNo(const std::string& text)
-{
-    SystemMessageBoxContent box;
-    box.title = "Dazorez";
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Question;
-    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
-    box.ofProgramWindow = true;
-    return SystemMessageBox::show(box);
 }
 
 } // namespace
@@ -72,7 +62,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
                 shareTaChart->removeSelectedUserMarkers();
                 shareTaChart->replot();
             } else if (shareTaChart->getUserMarkerCount() > 0
-                       && askYesNo("Czy na pewno chcesz usunąć wszystkie narysowane przez ciebie obiekty z wykresu?")) {
+                       && askDialogQuestion("Czy na pewno chcesz usunąć wszystkie narysowane przez ciebie obiekty z wykresu?")) {
                 shareTaChart->removeAllUserMarkers();
                 shareTaChart->replot();
             }
@@ -117,7 +107,7 @@ void MainWindow::clearSet()
     // The tab shows the name with every "&" doubled; halving the pairs gives the name back.
     const QString displayName =
         quotationSetsTabWidget->tabText(quotationSetsTabWidget->currentIndex()).replace(QStringLiteral("&&"), QStringLiteral("&"));
-    if (!askYesNo("Czy na pewno chcesz usunąć wszystkie spółki z koszyka: \"" + displayName.toStdString() + "\"?"))
+    if (!askDialogQuestion("Czy na pewno chcesz usunąć wszystkie spółki z koszyka: \"" + displayName.toStdString() + "\"?"))
         return;
     database()->clearSet(database()->setNameByDisplayName(displayName.toStdString()));
 }

@@ -4,6 +4,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/UserLoginDialog.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "vuz/events/Messages.h"
@@ -137,13 +138,7 @@ void MainWindow::onShowErrorDialog(Vuz::MessagePtr message)
     const auto error = std::dynamic_pointer_cast<MsgShowErrorDialog>(message);
     if (!error)
         return;
-    SystemMessageBoxContent box;
-    box.title = error->getTitle();
-    box.text = error->getMessage();
-    box.icon = SystemMessageBoxContent::Icon::Error;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
+    showDialogError(error->getTitle(), error->getMessage());
 }
 
 // Single-instrument downloads also fetch the instrument's news unless the user paused that.

@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProgressBar>
 #include <QWebFrame>
 
 namespace Dazorez {
@@ -22,6 +23,21 @@ bool loadWentElsewhere(const QWebPage::ErrorPageExtensionOption& failure)
 }
 
 } // namespace
+
+void showLoadProgress(QWebView* view, QProgressBar* bar, LoadBarText text)
+{
+    if (text == LoadBarText::CentredPercentage) {
+        bar->setValue(0);
+        bar->setAlignment(Qt::AlignCenter);
+        bar->setTextVisible(true);
+        bar->setInvertedAppearance(false);
+        bar->setTextDirection(QProgressBar::TopToBottom);
+    }
+    bar->hide();
+    QObject::connect(view, &QWebView::loadStarted, bar, &QWidget::show);
+    QObject::connect(view, &QWebView::loadProgress, bar, &QProgressBar::setValue);
+    QObject::connect(view, &QWebView::loadFinished, bar, &QWidget::hide);
+}
 
 WebErrorPage::WebErrorPage(QObject* parent) : QWebPage(parent)
 {

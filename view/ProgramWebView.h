@@ -8,6 +8,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QProgressBar;
 
 namespace Dazorez {
 
@@ -45,5 +46,13 @@ class ProgramWebView : public QWebView
 public:
     explicit ProgramWebView(QWidget* parent);
 };
+
+// How a web view's progress bar shows its text: as the form made it, or as the pages' bars show
+// it, the percentage centred.
+enum class LoadBarText { AsInForm, CentredPercentage };
+
+// The one wiring of a web view's loading to its progress bar: hidden until a load starts, the
+// percentage while it runs, hidden again when it ends.
+void showLoadProgress(QWebView* view, QProgressBar* bar, LoadBarText text = LoadBarText::AsInForm);
 
 } // namespace Dazorez

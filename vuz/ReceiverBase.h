@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utilities/Assertion.h"
+#include "vuz/Engine.h"
 #include "vuz/HandlerSet.h"
 
 #include <string>
@@ -25,6 +26,17 @@ public:
     }
 
     bool hasName() const { return !m_name.empty(); }
+
+    // Subscribes this receiver to the events of class Event, handled by the member of its own
+    // class: the handler is set under the event's type id and the engine is told to deliver such
+    // events here. GUI thread, during the receiver's setup.
+    template <class Event, class R, class Arg>
+    void subscribe(void (R::*handler)(Arg))
+    {
+        const std::string typeId = messageTypeId<Event>();
+        setHandler(typeId, static_cast<R*>(this), handler);
+        Engine::instance()->registerEventListener(typeId, this);
+    }
 
 protected:
     ReceiverBase() = default;

@@ -44,9 +44,7 @@ QuotationDataServer::QuotationDataServer(const std::string& databasePath, Lifeti
 
     setName(ReceiverName);
     Vuz::Engine::instance()->registerReceiver(this);
-    const std::string typeId = Vuz::messageTypeId<EvtNolSecurityInfoChanged>();
-    setHandler(typeId, this, &QuotationDataServer::onNolSecurityInfoChanged);
-    Vuz::Engine::instance()->registerEventListener(typeId, this);
+    subscribe<EvtNolSecurityInfoChanged>(&QuotationDataServer::onNolSecurityInfoChanged);
     // Series read their splits through this server (QuotationDataServerSeries.cpp).
     installQuotationsChangesReader();
 }

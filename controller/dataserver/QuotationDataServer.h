@@ -916,9 +916,9 @@ public:
     double getPortfolioDayChange(const std::string& portfolio);
 
 private:
-    // One multi-row portfolio write: a transaction, or a savepoint inside the caller's, with the
-    // events held back until it is committed (QuotationDataServerPortfolioWrite.cpp).
-    class PortfolioWrite;
+    // One all-or-nothing write of several rows: a transaction, or a savepoint inside the caller's,
+    // with the events held back until it is committed (QuotationDataServerPortfolioWrite.cpp).
+    class WriteUnit;
     struct PortfolioIds;
     // What the checks and the holding of each instrument in each portfolio need of its history,
     // kept from one operation added after the last to the next (QuotationDataServerPortfolioRunning.cpp).
@@ -932,20 +932,20 @@ private:
     int recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals);
     // units: the units held for Oversold, the most units the holding would reach for TooMany.
     StoreResult storeBuyOrSell(const PortfolioOperation& op, std::string* newId, long long* units);
-    CancelResult cancelOperation(PortfolioWrite& write, const std::string& portfolio, const std::string& operationId,
+    CancelResult cancelOperation(WriteUnit& write, const std::string& portfolio, const std::string& operationId,
                                  long long* mostHeld = nullptr);
-    void removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids);
+    void removeInstrumentOrders(WriteUnit& write, const PortfolioIds& ids);
     void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
     // Why the split cannot be stored (PortfolioDetail's check plus the units it would give), or empty.
     std::string splitRefusal(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.
     void addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert, bool publish);
-    void removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
+    void removeOrders(WriteUnit& write, const PortfolioOrderKind& kind, const PortfolioIds& ids, bool withAlerts,
                       bool publish);
     void removeOrder(const PortfolioOrderKind& kind, const std::string& name, const std::string& ticker,
                      const std::string& portfolio, const std::string& source, bool removeAlert, bool publish);
     // What removing a portfolio takes along besides its holdings: instructions, alerts, cash.
-    void removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio, const std::string& pid);
+    void removePortfolioDependents(WriteUnit& write, const std::string& portfolio, const std::string& pid);
     DataTablePtr summaryRows(const std::string& pid, const std::string& source, const std::string& instrumentId);
 
 public:
@@ -956,10 +956,10 @@ public:
     // by its internal name. Its expression is the form the alert dialogs write, "price >= 12.50"
     // (controller/AlertExpression.h); it is parsed, never pasted into a statement. An unknown
     // portfolio or instrument fails as a rejected statement does (DzException). A write posts
-    // EvtAlertsListChanged once it is committed; inside a portfolio write (a stop loss, a take
+    // EvtAlertsListChanged once it is committed; inside a write unit (a stop loss, a take
     // profit) that is when the outer write commits.
 
-    // The action flags are stored as "info_dialog;sound;sell_dialog;buy_dialog", the set ones only.
+    // The action flags are stored as AlertAction writes them (controller/AlertAction.h).
     // Returns the new alert's id; an expression that does not parse is refused with a log line,
     // and the result is the empty text.
     std::string addAlert(const std::string& portfolio, const std::string& name, const std::string& ticker,

@@ -34,7 +34,7 @@ std::vector<FiredAlert> QuotationDataServer::checkAlerts(const InstrumentKind& k
 
     // The marks, the records handed back and the event go together: a failure half-way rolls the
     // marks back, so no alert is left activated without having been shown.
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const DataTablePtr alerts = getPendingAlertRows(portfolio);
     const std::string instrumentId =
         endOfDay ? getKindInstrumentId(kind, instrumentName, std::string(), true) : std::string();
@@ -58,7 +58,7 @@ std::vector<FiredAlert> QuotationDataServer::checkAlerts(const InstrumentKind& k
         _Connection->query(__LINE__, "UPDATE alerts SET is_activated = 'TRUE' WHERE id = ?;", {alert["id"]});
         fired.push_back({alert["id"],
                          endOfDay ? instrumentName : getInstrumentName(alert["idShare"], kind.source()),
-                         kind.source(), portfolio, alert["action"], alert["expression"]});
+                         kind.source(), portfolio, AlertAction::parse(alert["action"]), alert["expression"]});
     }
     if (!fired.empty())
         write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });

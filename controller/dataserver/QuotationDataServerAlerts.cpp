@@ -1,5 +1,6 @@
 #include "controller/dataserver/QuotationDataServerPortfolios_p.h"
 
+#include "controller/AlertAction.h"
 #include "controller/AlertExpression.h"
 #include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
@@ -7,7 +8,7 @@
 #include "utilities/LogManager.h"
 
 // Every value here (names, notes, expressions, ids) comes from the user, a file or another stored
-// row, so each reaches SQL as a bound parameter. The writes run as portfolio writes: the stop-loss
+// row, so each reaches SQL as a bound parameter. The writes run as write units: the stop-loss
 // and take-profit operations store and remove their alerts inside their own write, and the alerts
 // event must not be posted before that write is committed, nor at all when it is rolled back.
 
@@ -16,23 +17,6 @@ namespace Dazorez {
 using PortfolioDetail::firstValue;
 
 namespace {
-
-std::string actionText(bool infoDialog, bool sound, bool sellDialog, bool buyDialog)
-{
-    std::string action;
-    auto add = [&action](bool selected, const char* word) {
-        if (!selected)
-            return;
-        if (!action.empty())
-            action += ";";
-        action += word;
-    };
-    add(infoDialog, "info_dialog");
-    add(sound, "sound");
-    add(sellDialog, "sell_dialog");
-    add(buyDialog, "buy_dialog");
-    return action;
-}
 
 const char* activatedText(bool activated)
 {
@@ -78,7 +62,7 @@ std::string QuotationDataServer::addAlert(const std::string& portfolio, const st
     if (refuseUnreadable(expression))
         return std::string();
 
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const std::string portfolioId = alertPortfolioId(__LINE__, portfolio);
     const std::string instrumentId = getInstrumentId(name, ticker, source, true);
     if (instrumentId.empty())
@@ -86,7 +70,7 @@ std::string QuotationDataServer::addAlert(const std::string& portfolio, const st
     const std::string id = firstValue(
         _Connection->execute(__LINE__, Insert,
                              {portfolioId, instrumentId, source, type, date, expression,
-                              actionText(infoDialog, sound, sellDialog, buyDialog), notes, activatedText(activated)}),
+                              AlertAction(infoDialog, sound, sellDialog, buyDialog).text(), notes, activatedText(activated)}),
         "id");
     write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });
     write.commit();
@@ -101,11 +85,11 @@ bool QuotationDataServer::updateAlert(const std::string& id, const std::string& 
     if (refuseUnreadable(expression))
         return false;
 
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     _Connection->query(__LINE__,
                        "UPDATE alerts SET type = ?, date = ?, expression = ?, action = ?, notes = ?, is_activated = ? "
                        "WHERE id = ?;",
-                       {type, date, expression, actionText(infoDialog, sound, sellDialog, buyDialog), notes,
+                       {type, date, expression, AlertAction(infoDialog, sound, sellDialog, buyDialog).text(), notes,
                         activatedText(activated), id});
     write.afterCommit([this, portfolio] { publishAlertsListChanged(portfolio); });
     write.commit();
@@ -114,7 +98,7 @@ bool QuotationDataServer::updateAlert(const std::string& id, const std::string& 
 
 void QuotationDataServer::removeAlert(const std::string& id)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const DataTablePtr owner = _Connection->query(__LINE__, "SELECT idPortfolio FROM alerts WHERE id = ?;", {id});
     if (owner->size() == 0) {
         write.commit();

@@ -252,7 +252,7 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
 std::string QuotationDataServer::addPortfolioOperation(std::shared_ptr<PortfolioOperation> op, bool publish)
 {
     std::string result;
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const PortfolioIds ids = portfolioIds(op->portfolio, op->name, op->ticker, op->source);
     if (ids.iid.empty()) {
         write.afterCommit([name = op->name] {
@@ -326,7 +326,7 @@ std::string QuotationDataServer::addBrokerExecution(const std::string& orderId, 
     // leave an operation without the link that keeps a repeated report from booking it again.
     // The operation's own write is a savepoint in this one, and its message box waits for the
     // commit, so no box is open while other threads wait for the transaction.
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     if (!displayNameIfMissing.empty())
         addPortfolio(displayNameIfMissing, op->portfolio); // adds nothing when it exists
     const std::string id = addPortfolioOperation(op, true);
@@ -339,7 +339,7 @@ std::string QuotationDataServer::addBrokerExecution(const std::string& orderId, 
 void QuotationDataServer::editPortfolioOperation(const std::string& operationId, std::shared_ptr<PortfolioOperation> op,
                                                  bool publish)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const PortfolioIds ids = portfolioIds(op->portfolio, op->name, op->ticker, op->source);
     std::string refusal;
     if (ids.iid.empty()) {
@@ -401,7 +401,7 @@ void QuotationDataServer::editPortfolioOperation(const std::string& operationId,
     write.commit();
 }
 
-QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(PortfolioWrite& write,
+QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(WriteUnit& write,
                                                                        const std::string& portfolio,
                                                                        const std::string& operationId,
                                                                        long long* mostHeld)
@@ -439,7 +439,7 @@ QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(Portfolio
 void QuotationDataServer::cancelPortfolioOperation(const std::string& portfolio, const std::string& operationId,
                                                    bool publish)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     long long mostHeld = 0;
     const CancelResult result = cancelOperation(write, portfolio, operationId, &mostHeld);
     if (result == CancelResult::WouldTurnNegative) {
@@ -458,7 +458,7 @@ void QuotationDataServer::cancelPortfolioOperation(const std::string& portfolio,
 
 void QuotationDataServer::removePortfolioOperations(const std::string& portfolio)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const std::string pid = getPortfolioId(portfolio);
     if (pid.empty())
         return;
@@ -473,7 +473,7 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
 {
     std::string refusal;
     {
-        PortfolioWrite write(*this);
+        WriteUnit write(*this);
         const PortfolioIds fromIds = portfolioIds(from, name, ticker, source);
         const PortfolioIds toIds = portfolioIds(to, name, ticker, source);
         if (fromIds.pid.empty() || toIds.pid.empty() || fromIds.iid.empty() || from == to) {

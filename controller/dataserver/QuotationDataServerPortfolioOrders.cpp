@@ -58,7 +58,7 @@ std::string orderRefusal(const PortfolioOrderKind& kind, const std::string& name
 void QuotationDataServer::addOrder(const PortfolioOrderKind& kind, const PortfolioOrder& order, bool withAlert,
                                    bool publish)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const std::string sid = getInstrumentId(order.name, order.ticker, order.source, true);
     const std::string pid = getPortfolioId(order.portfolio);
     if (sid.empty() || pid.empty()) {
@@ -115,7 +115,7 @@ void QuotationDataServer::addTakeProfit(std::shared_ptr<TakeProfit> takeProfit, 
     addOrder(takeProfitKind(), *takeProfit, withAlert, publish);
 }
 
-void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrderKind& kind,
+void QuotationDataServer::removeOrders(WriteUnit& write, const PortfolioOrderKind& kind,
                                        const PortfolioIds& ids, bool withAlerts, bool publish)
 {
     const std::string table = kind.table;
@@ -133,7 +133,7 @@ void QuotationDataServer::removeOrders(PortfolioWrite& write, const PortfolioOrd
         write.afterCommit([this, &kind, portfolio = ids.portfolio] { (this->*kind.publish)(portfolio); });
 }
 
-void QuotationDataServer::removeInstrumentOrders(PortfolioWrite& write, const PortfolioIds& ids)
+void QuotationDataServer::removeInstrumentOrders(WriteUnit& write, const PortfolioIds& ids)
 {
     removeOrders(write, stopLossKind(), ids, true, true);
     removeOrders(write, takeProfitKind(), ids, true, true);
@@ -143,7 +143,7 @@ void QuotationDataServer::removeOrder(const PortfolioOrderKind& kind, const std:
                                       const std::string& ticker, const std::string& portfolio,
                                       const std::string& source, bool removeAlert, bool publish)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const PortfolioIds ids{portfolio, getPortfolioId(portfolio), getInstrumentId(name, ticker, source, true), source};
     if (!ids.pid.empty() && !ids.iid.empty())
         removeOrders(write, kind, ids, removeAlert, publish);
@@ -230,7 +230,7 @@ void QuotationDataServer::removePortfolioTakeProfits(const std::string& portfoli
     removePortfolioOrders(*this, *_Connection, takeProfitKind(), portfolio, publish);
 }
 
-void QuotationDataServer::removePortfolioDependents(PortfolioWrite& write, const std::string& portfolio,
+void QuotationDataServer::removePortfolioDependents(WriteUnit& write, const std::string& portfolio,
                                                     const std::string& pid)
 {
     // Every alert of the portfolio goes, linked to an instruction or not: nothing may be left that

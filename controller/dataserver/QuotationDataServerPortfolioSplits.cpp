@@ -72,7 +72,7 @@ void QuotationDataServer::storeSplit(const PortfolioIds& ids, const PortfolioOpe
 
 std::string QuotationDataServer::divideOperationForSplit(std::shared_ptr<PortfolioOperation> op)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const PortfolioIds ids = portfolioIds(op->portfolio, op->name, op->ticker, op->source);
     if (ids.iid.empty() || ids.pid.empty()) {
         const std::string text =

@@ -8,10 +8,10 @@
 
 namespace Dazorez {
 
-thread_local QuotationDataServer::PortfolioWrite* QuotationDataServer::PortfolioWrite::_Current = nullptr;
-thread_local int QuotationDataServer::PortfolioWrite::_SavepointCount = 0;
+thread_local QuotationDataServer::WriteUnit* QuotationDataServer::WriteUnit::_Current = nullptr;
+thread_local int QuotationDataServer::WriteUnit::_SavepointCount = 0;
 
-QuotationDataServer::PortfolioWrite::PortfolioWrite(QuotationDataServer& server)
+QuotationDataServer::WriteUnit::WriteUnit(QuotationDataServer& server)
     : _Server(server)
     , _Outer(_Current)
 {
@@ -21,7 +21,7 @@ QuotationDataServer::PortfolioWrite::PortfolioWrite(QuotationDataServer& server)
         callerTransaction = _Server._TransactionOpen && _Server._TransactionOwner == std::this_thread::get_id();
     }
     if (_Outer || callerTransaction) {
-        _Savepoint = "portfolio_write_" + std::to_string(++_SavepointCount);
+        _Savepoint = "write_unit_" + std::to_string(++_SavepointCount);
         _Server._Connection->query(__LINE__, "SAVEPOINT " + _Savepoint + ";");
     } else {
         _Server.beginTransaction();
@@ -30,7 +30,7 @@ QuotationDataServer::PortfolioWrite::PortfolioWrite(QuotationDataServer& server)
     _Current = this;
 }
 
-QuotationDataServer::PortfolioWrite::~PortfolioWrite()
+QuotationDataServer::WriteUnit::~WriteUnit()
 {
     if (!_Finished) {
         try {
@@ -42,12 +42,12 @@ QuotationDataServer::PortfolioWrite::~PortfolioWrite()
     _Current = _Outer;
 }
 
-void QuotationDataServer::PortfolioWrite::afterCommit(std::function<void()> action)
+void QuotationDataServer::WriteUnit::afterCommit(std::function<void()> action)
 {
     _AfterCommit.push_back(std::move(action));
 }
 
-void QuotationDataServer::PortfolioWrite::commit()
+void QuotationDataServer::WriteUnit::commit()
 {
     if (_OwnTransaction)
         _Server.endTransaction();
@@ -65,7 +65,7 @@ void QuotationDataServer::PortfolioWrite::commit()
         action();
 }
 
-void QuotationDataServer::PortfolioWrite::rollback()
+void QuotationDataServer::WriteUnit::rollback()
 {
     _Finished = true;
     if (_OwnTransaction) {

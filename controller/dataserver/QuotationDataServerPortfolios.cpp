@@ -58,7 +58,7 @@ std::string QuotationDataServer::addPortfolio(const std::string& displayName, co
 {
     std::string name = portfolio;
     {
-        PortfolioWrite write(*this);
+        WriteUnit write(*this);
         if (!name.empty()) {
             if (_Connection->query(__LINE__, "SELECT id FROM portfolios WHERE name = ?;", {name})->size() > 0)
                 return std::string();
@@ -86,7 +86,7 @@ void QuotationDataServer::renamePortfolio(const std::string& oldDisplayName, con
 
 void QuotationDataServer::removePortfolio(const std::string& portfolio)
 {
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     const std::string pid = getPortfolioId(portfolio);
     if (pid.empty())
         return; // nothing to remove; the empty id would only make the statements fail

@@ -30,17 +30,17 @@ struct QuotationDataServer::PortfolioIds
     std::string source;
 };
 
-// One multi-row portfolio write. The outermost write on a thread begins a transaction (or, when
-// the caller has one open on this thread, a savepoint inside it); writes made inside it become
-// savepoints. Nothing it publishes reaches the message engine before the outermost write has
+// One all-or-nothing write of several rows (portfolio operations, alerts, merges). The outermost
+// write on a thread begins a transaction (or, when the caller has one open on this thread, a
+// savepoint inside it); writes made inside it become savepoints. Nothing it publishes reaches the message engine before the outermost write has
 // committed; a write that is left without commit() is rolled back and its events are dropped.
-class QuotationDataServer::PortfolioWrite
+class QuotationDataServer::WriteUnit
 {
 public:
-    explicit PortfolioWrite(QuotationDataServer& server);
-    ~PortfolioWrite();
-    PortfolioWrite(const PortfolioWrite&) = delete;
-    PortfolioWrite& operator=(const PortfolioWrite&) = delete;
+    explicit WriteUnit(QuotationDataServer& server);
+    ~WriteUnit();
+    WriteUnit(const WriteUnit&) = delete;
+    WriteUnit& operator=(const WriteUnit&) = delete;
 
     // Held until the outermost write commits: publishers and the error boxes, so that no box
     // waits for the user while the database is locked.
@@ -50,11 +50,11 @@ public:
 private:
     void rollback();
 
-    static thread_local PortfolioWrite* _Current; // innermost write of this thread
+    static thread_local WriteUnit* _Current; // innermost write of this thread
     static thread_local int _SavepointCount;
 
     QuotationDataServer& _Server;
-    PortfolioWrite* _Outer;
+    WriteUnit* _Outer;
     bool _OwnTransaction = false; // else a savepoint
     bool _Finished = false;
     std::string _Savepoint;

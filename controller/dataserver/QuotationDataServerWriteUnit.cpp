@@ -20,7 +20,7 @@ void QuotationDataServer::runAsOneWrite(const std::function<void()>& work)
     } forgetOnExit{forget};
     forget();
 
-    PortfolioWrite write(*this);
+    WriteUnit write(*this);
     work();
     write.commit();
 }

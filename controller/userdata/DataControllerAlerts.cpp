@@ -78,11 +78,10 @@ void DataController::importAlerts(const QDomElement& section, bool userAlerts, b
             } else if (_Server.getInstrumentId(name, ticker, source, true).empty()) {
                 skipEntry("Skip import alert: " + name + " not found");
             } else {
-                const std::string action = attribute(alert, "action");
-                const auto has = [&action](const char* word) { return action.find(word) != std::string::npos; };
+                const AlertAction action = AlertAction::parse(attribute(alert, "action"));
                 _Server.addAlert(portfolio, name, ticker, source, type, attribute(alert, "date"),
-                                 attribute(alert, "expression"), has("info_dialog"), has("sound"),
-                                 has("sell_dialog"), has("buy_dialog"), attribute(alert, "notes"),
+                                 attribute(alert, "expression"), action.infoDialog(), action.sound(),
+                                 action.sellDialog(), action.buyDialog(), attribute(alert, "notes"),
                                  attribute(alert, "is_activated") == "1");
             }
         }

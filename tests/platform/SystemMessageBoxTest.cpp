@@ -106,3 +106,44 @@ TEST(SystemMessageBox, AnyThreadReachesTheSameObject)
     EXPECT_EQ(SystemMessageBox::instance(), fromThread);
     ASSERT_EQ(1u, recorder->boxes().size());
 }
+
+TEST(SystemMessageBox, WindowBoxesBelongToTheProgramsWindowsAndBoxesAloneToNone)
+{
+    Testing::ScopedMessageBoxRecorder recorder;
+    recorder->answerNext(true);
+    recorder->answerNext(false);
+    recorder->answerNext(false);
+    EXPECT_TRUE(SystemMessageBox::showInWindow("Import", "Czy usunąć?", Icon::Question, Buttons::YesNo,
+                                               SystemMessageBoxContent::DefaultButton::Yes));
+    EXPECT_FALSE(SystemMessageBox::showInWindow("Błąd zapisy", "Nie można zapisać pliku.", Icon::Error));
+    EXPECT_FALSE(SystemMessageBox::showAlone("Informacja", "Czy skopiować?", Icon::Question, Buttons::YesNo));
+
+    const auto shown = recorder->boxes();
+    ASSERT_EQ(3u, shown.size());
+    struct Expected
+    {
+        const char* title;
+        const char* text;
+        Icon icon;
+        Buttons buttons;
+        SystemMessageBoxContent::DefaultButton defaultButton;
+        bool ofProgramWindow;
+    };
+    const Expected expected[] = {
+        {"Import", "Czy usunąć?", Icon::Question, Buttons::YesNo, SystemMessageBoxContent::DefaultButton::Yes, true},
+        {"Błąd zapisy", "Nie można zapisać pliku.", Icon::Error, Buttons::Ok, SystemMessageBoxContent::DefaultButton::No,
+         true},
+        {"Informacja", "Czy skopiować?", Icon::Question, Buttons::YesNo, SystemMessageBoxContent::DefaultButton::No,
+         false},
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(expected[i].title);
+        EXPECT_EQ(expected[i].title, shown[i].title);
+        EXPECT_EQ(expected[i].text, shown[i].text);
+        EXPECT_EQ(expected[i].icon, shown[i].icon);
+        EXPECT_EQ(expected[i].buttons, shown[i].buttons);
+        EXPECT_EQ(expected[i].defaultButton, shown[i].defaultButton);
+        EXPECT_EQ(expected[i].ofProgramWindow, shown[i].ofProgramWindow);
+        EXPECT_TRUE(shown[i].actionButton.empty());
+    }
+}

@@ -108,3 +108,69 @@ TEST(ThreadStopTest, NoThreadOrOneNeverStartedCountsAsEnded)
     EXPECT_TRUE(stopThreadWithin(idle, 10, LateThread::DeletedWhenEnded));
     EXPECT_FALSE(watched);
 }
+
+namespace {
+
+// Asks the stopping thread for something (as a download asks for a box) and ends only once it has
+// the answer, after the stop request.
+class AskingThread : public QThread
+{
+public:
+    std::atomic<bool> answered{false};
+
+protected:
+    void run() override
+    {
+        while (!isInterruptionRequested())
+            msleep(2);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this] { answered = true; }, Qt::BlockingQueuedConnection);
+    }
+};
+
+} // namespace
+
+TEST(ThreadStopTest, AThreadWaitingForTheStopperEndsWhenTheWaitServesEvents)
+{
+    auto* thread = new AskingThread;
+    QPointer<QThread> watched(thread);
+    thread->start();
+
+    EXPECT_TRUE(stopThreadWithin(thread, 3600 * 1000UL, LateThread::DeletedWhenEnded, "late",
+                                 WhileWaiting::ServesEvents));
+    EXPECT_FALSE(watched);
+}
+
+TEST(ThreadStopTest, AWaitServingEventsStillEndsAtItsBound)
+{
+    LogFileCapture log;
+    auto* thread = new LoopingThread(true);
+    thread->start();
+    QElapsedTimer clock;
+    clock.start();
+
+    EXPECT_FALSE(stopThreadWithin(thread, 100, LateThread::StaysWithCaller, "", WhileWaiting::ServesEvents));
+    EXPECT_GE(clock.elapsed(), 100);
+    EXPECT_TRUE(thread->isRunning());
+
+    thread->release = true;
+    ASSERT_TRUE(thread->wait(30000));
+    delete thread;
+}
+
+TEST(ThreadStopTest, ABlockingWaitOnAThreadThatWaitsForTheStopperEndsAtItsBound)
+{
+    auto* thread = new AskingThread;
+    thread->start();
+
+    EXPECT_FALSE(stopThreadWithin(thread, 100, LateThread::StaysWithCaller));
+    EXPECT_FALSE(thread->answered);
+    // Served now, the question lets it end.
+    QElapsedTimer clock;
+    clock.start();
+    while (!thread->isFinished() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(thread->answered);
+    ASSERT_TRUE(thread->wait(30000));
+    delete thread;
+}

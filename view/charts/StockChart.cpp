@@ -182,15 +182,9 @@ StockChart::StockChart(QWidget* parent)
     setName("StockChart" + std::to_string(chartsConstructed++));
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const std::string contentChanged = Vuz::messageTypeId<EvtPortfolioContentChanged>();
-    setHandler(contentChanged, this, &StockChart::onPortfolioContentChanged);
-    engine->registerEventListener(contentChanged, this);
-    const std::string stopLossChanged = Vuz::messageTypeId<EvtStopLossListChanged>();
-    setHandler(stopLossChanged, this, &StockChart::onStopLossListChanged);
-    engine->registerEventListener(stopLossChanged, this);
-    const std::string takeProfitChanged = Vuz::messageTypeId<EvtTakeProfitListChanged>();
-    setHandler(takeProfitChanged, this, &StockChart::onTakeProfitListChanged);
-    engine->registerEventListener(takeProfitChanged, this);
+    subscribe<EvtPortfolioContentChanged>(&StockChart::onPortfolioContentChanged);
+    subscribe<EvtStopLossListChanged>(&StockChart::onStopLossListChanged);
+    subscribe<EvtTakeProfitListChanged>(&StockChart::onTakeProfitListChanged);
 
     _NoDataLabel = new QLabel(this);
     _NoDataLabel->hide();
@@ -383,13 +377,10 @@ void StockChart::changeInterval(int interval)
     if (server->countUserMarkers(name, _Ticker, type, interval) != 0
         || server->countUserMarkers(name, _Ticker, type, -1) == 0)
         return;
-    SystemMessageBoxContent box;
-    box.title = "Informacja";
-    box.text = "Czy chcesz skopiować i skonwertować Twoją analizę z interwału dziennego do wybranego interwału?"
-               "\n\n(Naliza techniczna dla interwałów jest rozdzielona)";
-    box.icon = SystemMessageBoxContent::Icon::Question;
-    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
-    if (SystemMessageBox::presenter()->present(box))
+    if (SystemMessageBox::showAlone("Informacja",
+                                    "Czy chcesz skopiować i skonwertować Twoją analizę z interwału dziennego do "
+                                    "wybranego interwału?\n\n(Naliza techniczna dla interwałów jest rozdzielona)",
+                                    SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNo))
         server->copyUserMarkers(name, _Ticker, type, -1, interval);
 }
 

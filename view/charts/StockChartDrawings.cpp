@@ -345,12 +345,9 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
             selectMarkerAt(static_cast<QMouseEvent*>(e)->pos(), true);
             replot();
         } else {
-            SystemMessageBoxContent box;
-            box.title = "Dazorez";
-            box.text = "Masz aktualnie wybrane narzędzie, odznacz je, aby zaznaczyć obiekt na wykresie.";
-            box.icon = SystemMessageBoxContent::Icon::Information;
-            box.buttons = SystemMessageBoxContent::Buttons::Ok;
-            SystemMessageBox::presenter()->present(box);
+            SystemMessageBox::showAlone("Dazorez",
+                                        "Masz aktualnie wybrane narzędzie, odznacz je, aby zaznaczyć obiekt na wykresie.",
+                                        SystemMessageBoxContent::Icon::Information);
         }
         ApplicationStatus::instance()->setUserActivity();
         return true;

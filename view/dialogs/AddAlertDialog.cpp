@@ -1,5 +1,6 @@
 #include "view/dialogs/AddAlertDialog.h"
 
+#include "controller/AlertAction.h"
 #include "controller/AlertExpression.h"
 #include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -67,13 +68,13 @@ AddAlertDialog::AddAlertDialog(QWidget* parent) : PortfolioDialogFrame(parent, "
     // The portfolio combo's changes reach updateShareList through the frame.
     attachFrame(currentPortfolioComboBox, sharesListWidget, quickSearchTextLineEdit);
 
-    listen<EvtPortfolioContentChanged>(&AddAlertDialog::onPortfolioContentChanged);
-    listen<EvtEtfListChanged>(&AddAlertDialog::onEtfListChanged);
-    listen<EvtFuturesListChanged>(&AddAlertDialog::onFuturesListChanged);
+    subscribe<EvtPortfolioContentChanged>(&AddAlertDialog::onPortfolioContentChanged);
+    subscribe<EvtEtfListChanged>(&AddAlertDialog::onEtfListChanged);
+    subscribe<EvtFuturesListChanged>(&AddAlertDialog::onFuturesListChanged);
     initializeWidgets();
-    listen<EvtShareListChanged>(&AddAlertDialog::onShareListChanged);
-    listen<EvtNcShareListChanged>(&AddAlertDialog::onNcShareListChanged);
-    listen<EvtWatchListChanged>(&AddAlertDialog::onWatchListChanged);
+    subscribe<EvtShareListChanged>(&AddAlertDialog::onShareListChanged);
+    subscribe<EvtNcShareListChanged>(&AddAlertDialog::onNcShareListChanged);
+    subscribe<EvtWatchListChanged>(&AddAlertDialog::onWatchListChanged);
     sharesListWidget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -253,7 +254,7 @@ void AddAlertDialog::setSimilarAlert(const std::string& alertId)
     const std::string ticker = row["ticker"];
     const std::string source = row["source"];
     const std::string expression = row["expression"];
-    const std::string action = row["action"];
+    const AlertAction action = AlertAction::parse(row["action"]);
 
     // The groups bear the kinds' list names; indices have no group of their own.
     const InstrumentKind* kind = InstrumentKind::fromSource(source);
@@ -286,9 +287,9 @@ void AddAlertDialog::setSimilarAlert(const std::string& alertId)
     alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
     alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
     alertActiveFromDateEdit->setDate(QDate::fromString(QString::fromStdString(row["date"]), QStringLiteral("yyyy-MM-dd")));
-    if (action.find("info_dialog") != std::string::npos)
+    if (action.infoDialog())
         dialogAlertCheckBox->setChecked(true);
-    if (action.find("sound") != std::string::npos)
+    if (action.sound())
         soundAlertCheckBox->setChecked(true);
     noteTextEdit->setText(QString::fromUtf8(row["notes"].c_str()));
 }

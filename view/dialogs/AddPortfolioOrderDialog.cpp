@@ -91,7 +91,7 @@ void AddPortfolioOrderDialog::initializeOrderForm()
     for (QLineEdit* field : {_Price, _Amount, _Commission, _MinimumCommission})
         connect(field, &QLineEdit::textChanged, this, &AddPortfolioOrderDialog::calcWorth);
     connect(_Standard, &QRadioButton::toggled, this, &AddPortfolioOrderDialog::setStandardOperationType);
-    listen<EvtPortfolioContentChanged>(&AddPortfolioOrderDialog::onPortfolioContentChanged);
+    subscribe<EvtPortfolioContentChanged>(&AddPortfolioOrderDialog::onPortfolioContentChanged);
 
     FrameBehaviour behaviour;
     behaviour.keyExempt = _Notes;

@@ -13,11 +13,11 @@ AddToPortfolioDialog::AddToPortfolioDialog(QWidget* parent)
 {
     setWindowTitle(QString::fromUtf8("Kup do portfela"));
     okPushButton->setText(QString::fromUtf8("Kup"));
-    listen<EvtShareListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
-    listen<EvtNcShareListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
-    listen<EvtFuturesListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
-    listen<EvtEtfListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
-    listen<EvtWatchListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    subscribe<EvtShareListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    subscribe<EvtNcShareListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    subscribe<EvtFuturesListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    subscribe<EvtEtfListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
+    subscribe<EvtWatchListChanged>(&AddToPortfolioDialog::onInstrumentListChanged);
 }
 
 DataTablePtr AddToPortfolioDialog::shareListRows(const std::string&)

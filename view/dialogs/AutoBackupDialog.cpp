@@ -6,6 +6,7 @@
 #include "utilities/Clock.h"
 #include "utilities/OwnerOnlyFile.h"
 #include "view/dialogs/BackupFolder.h"
+#include "view/dialogs/DialogBoxes.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -17,17 +18,6 @@
 namespace Dazorez {
 
 namespace {
-
-void showBackupError(const char* title, const char* text)
-{
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Error;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
-}
 
 void storeOption(ApplicationOptions& options, const std::string& key, const std::string& value)
 {
@@ -74,7 +64,7 @@ void AutoBackupDialog::yesClicked()
 {
     const QString typed = pathLineEdit->text();
     if (typed.isEmpty() || !QDir(typed).exists()) {
-        showBackupError("Dazorez - Błąd podczas tworzenia kopii bezpieczeństwa", "Wybrany katalog nie istnieje.");
+        showDialogError("Dazorez - Błąd podczas tworzenia kopii bezpieczeństwa", "Wybrany katalog nie istnieje.");
         return;
     }
     if (rememberCheckBox->isChecked())
@@ -86,14 +76,14 @@ void AutoBackupDialog::yesClicked()
     // leaves no truncated backup behind.
     QSaveFile file(QString::fromStdString(folder + backupFileName()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !restrictToOwner(file)) {
-        showBackupError("Dazorez - Błąd zapisu podczas tworzenia kopii bezpieczeństwa",
+        showDialogError("Dazorez - Błąd zapisu podczas tworzenia kopii bezpieczeństwa",
                         "Nie można zapisać pliku z kopią bezpieczeństwa.");
         return;
     }
     const QString document = DataController::instance()->exportUserData(UserDataSections::all(), 4).first;
     file.write(document.toUtf8());
     if (!file.commit()) {
-        showBackupError("Dazorez - Błąd zapisu podczas tworzenia kopii bezpieczeństwa",
+        showDialogError("Dazorez - Błąd zapisu podczas tworzenia kopii bezpieczeństwa",
                         "Nie można zapisać pliku z kopią bezpieczeństwa.");
         return;
     }

@@ -19,7 +19,7 @@ CancelPortfolioOperationDialog::CancelPortfolioOperationDialog(QWidget* parent)
     connect(currentPortfolioComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CancelPortfolioOperationDialog::refillOperations);
     attachFrame(currentPortfolioComboBox, nullptr, nullptr);
-    listen<EvtPortfolioContentChanged>(&CancelPortfolioOperationDialog::onPortfolioChanged);
+    subscribe<EvtPortfolioContentChanged>(&CancelPortfolioOperationDialog::onPortfolioChanged);
     // Newest first, by the date column.
     operationsTableWidget->sortByColumn(7, Qt::DescendingOrder);
 }

@@ -6,45 +6,46 @@
 
 namespace Dazorez {
 
-namespace {
-
-bool showDialogBox(const std::string& title, const std::string& text, bool question,
-                   SystemMessageBoxContent::Icon notice = SystemMessageBoxContent::Icon::Information)
-{
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = question ? SystemMessageBoxContent::Icon::Question : notice;
-    box.buttons = question ? SystemMessageBoxContent::Buttons::YesNo : SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    return SystemMessageBox::show(box);
-}
-
-} // namespace
-
 void showDialogInformation(const std::string& text)
 {
-    showDialogBox("Dazorez", text, false);
+    showDialogInformation("Dazorez", text);
 }
 
 void showDialogInformation(const std::string& title, const std::string& text)
 {
-    showDialogBox(title, text, false);
+    SystemMessageBox::showInWindow(title, text, SystemMessageBoxContent::Icon::Information);
 }
 
 void showDialogWarning(const std::string& title, const std::string& text)
 {
-    showDialogBox(title, text, false, SystemMessageBoxContent::Icon::Warning);
+    SystemMessageBox::showInWindow(title, text, SystemMessageBoxContent::Icon::Warning);
+}
+
+void showDialogError(const std::string& title, const std::string& text)
+{
+    SystemMessageBox::showInWindow(title, text, SystemMessageBoxContent::Icon::Error);
+}
+
+void showFileReadFailure()
+{
+    showDialogError("Błąd odczytu", "Nie można otworzyć pliku.");
+}
+
+void showFileWriteFailure()
+{
+    showDialogError("Błąd zapisy", "Nie można zapisać pliku.");
 }
 
 bool askDialogQuestion(const std::string& text)
 {
-    return showDialogBox("Dazorez", text, true);
+    return askDialogQuestion("Dazorez", text);
 }
 
-bool askDialogQuestion(const std::string& title, const std::string& text)
+bool askDialogQuestion(const std::string& title, const std::string& text,
+                       SystemMessageBoxContent::DefaultButton defaultButton)
 {
-    return showDialogBox(title, text, true);
+    return SystemMessageBox::showInWindow(title, text, SystemMessageBoxContent::Icon::Question,
+                                          SystemMessageBoxContent::Buttons::YesNo, defaultButton);
 }
 
 void showInFront(QWidget& window)

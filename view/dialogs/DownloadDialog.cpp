@@ -20,9 +20,7 @@ DownloadDialog::DownloadDialog(QWidget* parent, Qt::WindowFlags flags)
     setName(ReceiverName);
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const std::string typeId = Vuz::messageTypeId<EvtProgressChanged>();
-    setHandler(typeId, this, &DownloadDialog::onProgressChanged);
-    engine->registerEventListener(typeId, this);
+    subscribe<EvtProgressChanged>(&DownloadDialog::onProgressChanged);
 }
 
 DownloadDialog::~DownloadDialog() = default;

@@ -44,9 +44,7 @@ DownloadTaDataOverlay::DownloadTaDataOverlay(QWidget* parent)
     setName(ReceiverName);
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const std::string typeId = Vuz::messageTypeId<EvtProgressChanged>();
-    setHandler(typeId, this, &DownloadTaDataOverlay::onProgressChanged);
-    engine->registerEventListener(typeId, this);
+    subscribe<EvtProgressChanged>(&DownloadTaDataOverlay::onProgressChanged);
 }
 
 DownloadTaDataOverlay::~DownloadTaDataOverlay() = default;

@@ -1,5 +1,6 @@
 #include "view/dialogs/EditAlertDialog.h"
 
+#include "controller/AlertAction.h"
 #include "controller/AlertExpression.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
@@ -28,9 +29,7 @@ EditAlertDialog::EditAlertDialog(QWidget* parent) : QDialog(parent)
     Vuz::Engine::instance()->registerReceiver(this);
     connect(getPricePushButton, &QPushButton::clicked, this, &EditAlertDialog::getPriceButtonClicked);
     connect(editPushButton, &QPushButton::clicked, this, &EditAlertDialog::editButtonClicked);
-    const std::string type = Vuz::messageTypeId<EvtPortfoliosListChanged>();
-    setHandler(type, this, &EditAlertDialog::onPortfoliosListChanged);
-    Vuz::Engine::instance()->registerEventListener(type, this);
+    subscribe<EvtPortfoliosListChanged>(&EditAlertDialog::onPortfoliosListChanged);
 
     alertActiveToLabel->hide();
     alertActiveToDateEdit->hide();
@@ -83,7 +82,7 @@ void EditAlertDialog::setAlert(const std::string& alertId)
     }
     const DataRow& row = *alert->row(0);
     const std::string expression = row["expression"];
-    const std::string action = row["action"];
+    const AlertAction action = AlertAction::parse(row["action"]);
     m_alertType = row["type"];
 
     sharesListWidget->addItem(new ShareListWidgetItem(QString::fromUtf8(row["name"].c_str()), row["ticker"], row["source"]));
@@ -91,8 +90,8 @@ void EditAlertDialog::setAlert(const std::string& alertId)
     alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
     alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
     alertActiveFromDateEdit->setDate(QDate::fromString(QString::fromStdString(row["date"]), QStringLiteral("yyyy-MM-dd")));
-    dialogAlertCheckBox->setChecked(action.find("info_dialog") != std::string::npos);
-    soundAlertCheckBox->setChecked(action.find("sound") != std::string::npos);
+    dialogAlertCheckBox->setChecked(action.infoDialog());
+    soundAlertCheckBox->setChecked(action.sound());
     noteTextEdit->setText(QString::fromUtf8(row["notes"].c_str()));
 }
 

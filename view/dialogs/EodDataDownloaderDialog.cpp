@@ -30,9 +30,7 @@ EodDataDownloaderDialog::EodDataDownloaderDialog(QWidget* parent, Tasks tasks)
     setName(ReceiverName);
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const std::string typeId = Vuz::messageTypeId<EvtProgressChanged>();
-    setHandler(typeId, this, &EodDataDownloaderDialog::onProgressChanged);
-    engine->registerEventListener(typeId, this);
+    subscribe<EvtProgressChanged>(&EodDataDownloaderDialog::onProgressChanged);
 
     connect(&_IdleTimer, &QTimer::timeout, this, &EodDataDownloaderDialog::idleFunction);
     connect(cancelPushButton, &QPushButton::clicked, this, &EodDataDownloaderDialog::cancelDownloading);

@@ -358,12 +358,7 @@ void ExportChartToImageDialog::exportChart()
         showDialogInformation("Eksport zakończył się powodzeniem.");
         close();
     } else {
-        SystemMessageBoxContent box;
-        box.title = "Błąd zapisy";
-        box.text = "Nie można zapisać pliku.";
-        box.icon = SystemMessageBoxContent::Icon::Error;
-        box.ofProgramWindow = true;
-        SystemMessageBox::show(box);
+        showFileWriteFailure();
     }
 }
 

@@ -167,13 +167,7 @@ bool ExportDataDialog::saveToFile(const QString& text)
         written = file.write(bytes) == bytes.size() && file.commit();
     }
     if (!written) {
-        SystemMessageBoxContent box;
-        box.title = "Błąd zapisy";
-        box.text = "Nie można zapisać pliku.";
-        box.icon = SystemMessageBoxContent::Icon::Error;
-        box.buttons = SystemMessageBoxContent::Buttons::Ok;
-        box.ofProgramWindow = true;
-        SystemMessageBox::show(box);
+        showFileWriteFailure();
     }
     return written;
 }
@@ -200,13 +194,7 @@ void ExportDataDialog::reject()
 
 void ExportDataDialog::showExportError(const std::string& text)
 {
-    SystemMessageBoxContent box;
-    box.title = Title;
-    box.text = systemErrorText("Eksport danych nie powiódł się.", text);
-    box.icon = SystemMessageBoxContent::Icon::Error;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
+    showDialogError(Title, systemErrorText("Eksport danych nie powiódł się.", text));
 }
 
 } // namespace Dazorez

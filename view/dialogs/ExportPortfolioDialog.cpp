@@ -65,12 +65,7 @@ void ExportPortfolioDialog::exportPortfolio()
         return;
     QFile file(choice.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate) || !restrictToOwner(file)) {
-        SystemMessageBoxContent box;
-        box.title = "Błąd zapisy";
-        box.text = "Nie można zapisać pliku.";
-        box.icon = SystemMessageBoxContent::Icon::Error;
-        box.ofProgramWindow = true;
-        SystemMessageBox::show(box);
+        showFileWriteFailure();
         return;
     }
     // An empty name (the display name has gone meanwhile) writes every portfolio.

@@ -1,6 +1,10 @@
 #include "view/dialogs/FileChoice.h"
 
+#include "view/dialogs/DialogBoxes.h"
+
+#include <QFile>
 #include <QFileDialog>
+#include <QTextStream>
 
 namespace Dazorez {
 
@@ -13,6 +17,18 @@ std::function<FileChoice(QWidget*, const FileRequest&)>& chooserSlot()
 }
 
 } // namespace
+
+std::optional<QString> readChosenText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showFileReadFailure();
+        return std::nullopt;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    return in.readAll();
+}
 
 QString fileDialogCaption(bool save)
 {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -27,6 +28,10 @@ struct FileChoice
 };
 
 FileChoice chooseFile(QWidget* parent, const FileRequest& request);
+
+// The chosen file's text, read as UTF-8; a file that cannot be opened is told in the read-failure
+// box and gives nothing.
+std::optional<QString> readChosenText(const QString& path);
 
 // The title of the program's file dialogs: a question to save or to open a file.
 QString fileDialogCaption(bool save);

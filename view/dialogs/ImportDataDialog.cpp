@@ -52,28 +52,7 @@ void showDownload(bool shown)
 }
 
 // The questions of the import default to Yes: the user came to replace old data.
-bool ask(const std::string& text)
-{
-    SystemMessageBoxContent box;
-    box.title = Title;
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Question;
-    box.buttons = SystemMessageBoxContent::Buttons::YesNo;
-    box.defaultButton = SystemMessageBoxContent::DefaultButton::Yes;
-    box.ofProgramWindow = true;
-    return SystemMessageBox::show(box);
-}
-
-void showError(const std::string& title, const std::string& text)
-{
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Error;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
-}
+const SystemMessageBoxContent::DefaultButton AnswerYes = SystemMessageBoxContent::DefaultButton::Yes;
 
 // A failure on the GUI thread reads as the import thread's own.
 void reportImportError(const std::exception& error)
@@ -95,8 +74,7 @@ ImportDataDialog::ImportDataDialog(QWidget* parent) : QDialog(parent)
     connect(importPushButton, &QPushButton::clicked, this, &ImportDataDialog::importClicked);
     setName("ImportDataDialog");
     Vuz::Engine::instance()->registerReceiver(this);
-    setHandler(Vuz::messageTypeId<EvtProgressChanged>(), this, &ImportDataDialog::onProgressChanged);
-    Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtProgressChanged>(), this);
+    subscribe<EvtProgressChanged>(&ImportDataDialog::onProgressChanged);
     progressBar->hide();
 }
 
@@ -154,16 +132,8 @@ void ImportDataDialog::importFromFile()
     const FileChoice choice = chooseFile(this, request);
     if (choice.path.isEmpty())
         return;
-    QFile file(choice.path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showError("Błąd odczytu", "Nie można otworzyć pliku.");
-        return;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    const QString text = in.readAll();
-    file.close();
-    finishXmlImport(importXmlText(text));
+    if (const std::optional<QString> text = readChosenText(choice.path))
+        finishXmlImport(importXmlText(*text));
 }
 
 void ImportDataDialog::importFromOtherInstallation()
@@ -179,9 +149,11 @@ bool ImportDataDialog::importDatabase(const std::string& path)
 {
     const std::shared_ptr<DataController> controller = DataController::instance();
     try {
-        if (ask(std::string("Czy chcesz usunąć zawartość portfela: \"Domyślny\"") + PortfolioWarning))
+        if (askDialogQuestion(Title,
+                              std::string("Czy chcesz usunąć zawartość portfela: \"Domyślny\"") + PortfolioWarning,
+                              AnswerYes))
             controller->clearPortfolio(DefaultPortfolio, true, true, true);
-        if (ask(ChartObjectsQuestion))
+        if (askDialogQuestion(Title, ChartObjectsQuestion, AnswerYes))
             controller->clearUserMarkers();
     } catch (const std::exception& error) {
         reportImportError(error);
@@ -243,7 +215,7 @@ ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
     if (!outline.valid)
         return Outcome::NotADocument;
 
-    if (taCheckBox->isChecked() && ask(ChartObjectsQuestion))
+    if (taCheckBox->isChecked() && askDialogQuestion(Title, ChartObjectsQuestion, AnswerYes))
         controller->clearUserMarkers();
     if (portfoliosCheckBox->isChecked())
         for (const std::string& name : outline.portfolios)
@@ -251,9 +223,12 @@ ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
     if (setsCheckBox->isChecked())
         for (const std::string& name : outline.sets)
             askClearSet(name);
-    if (alertsCheckBox->isChecked() && ask("Czy chcesz usunąć wszystkie alerty przed importem danych?"))
+    if (alertsCheckBox->isChecked() && askDialogQuestion(Title,
+                                                         "Czy chcesz usunąć wszystkie alerty przed importem danych?",
+                                                         AnswerYes))
         controller->clearAlerts();
-    if (notesCheckBox->isChecked() && ask("Czy chcesz usunąć notatki przed importem danych?"))
+    if (notesCheckBox->isChecked() && askDialogQuestion(Title, "Czy chcesz usunąć notatki przed importem danych?",
+                                                        AnswerYes))
         controller->clearUserNotes();
 
     const UserDataSections sections = chosenSections();
@@ -281,7 +256,8 @@ std::string ImportDataDialog::askClearPortfolio(const std::string& displayName)
     const std::string name = server->getPortfolioName(displayName);
     if (name.empty())
         return server->addPortfolio(displayName, std::string());
-    if (ask("Czy chcesz usunąć zawartość portfela: \"" + displayName + "\"" + PortfolioWarning))
+    if (askDialogQuestion(Title, "Czy chcesz usunąć zawartość portfela: \"" + displayName + "\"" + PortfolioWarning,
+                          AnswerYes))
         DataController::instance()->clearPortfolio(name, true, true, true);
     return name;
 }
@@ -294,7 +270,9 @@ std::string ImportDataDialog::askClearSet(const std::string& displayName)
     const std::string name = server->setNameByDisplayName(displayName);
     if (name.empty())
         return server->createSet(displayName);
-    if (ask("Czy chcesz usunąć zawartość koszyka: \"" + displayName + "\" przed importem danych?"))
+    if (askDialogQuestion(Title,
+                          "Czy chcesz usunąć zawartość koszyka: \"" + displayName + "\" przed importem danych?",
+                          AnswerYes))
         DataController::instance()->clearSet(name);
     return name;
 }

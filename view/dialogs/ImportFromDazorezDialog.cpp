@@ -32,11 +32,6 @@ QString chooseFolder(QWidget* parent)
     return dialog.selectedFiles().first();
 }
 
-void tellUser(const char* text)
-{
-    showDialogInformation("Import danych", text);
-}
-
 } // namespace
 
 ImportFromDazorezDialog::ImportFromDazorezDialog(QWidget* parent) : QDialog(parent)
@@ -88,7 +83,7 @@ void ImportFromDazorezDialog::importClicked()
 QString ImportFromDazorezDialog::checkDatabasePath(const QString& text)
 {
     if (text.isEmpty()) {
-        tellUser("Niepoprawna ścieżka do programu Dazorez.");
+        showDialogInformation("Import danych", "Niepoprawna ścieżka do programu Dazorez.");
         return QString();
     }
     QString path = text;
@@ -102,7 +97,7 @@ QString ImportFromDazorezDialog::checkDatabasePath(const QString& text)
                                                       : QLatin1String("data/database.dat");
     }
     if (!QFileInfo(path).isFile()) {
-        tellUser("Nie można odnaleźć bazy w podanej lokalizacji.");
+        showDialogInformation("Import danych", "Nie można odnaleźć bazy w podanej lokalizacji.");
         return QString();
     }
     return path;

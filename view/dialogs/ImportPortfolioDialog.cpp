@@ -7,6 +7,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/FileChoice.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/dialogs/ImportPortfolioRaportDialog.h"
@@ -37,25 +38,6 @@ const char* const PkoBpFilter = "PKO BP CSV (*.csv)";
 const char* const RBrokerFilter = "R-Broker - Raiffeisen Bank (*.csv)";
 
 const char* const ResultTitle = "Import portfela";
-
-bool showBox(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
-             SystemMessageBoxContent::Buttons buttons = SystemMessageBoxContent::Buttons::Ok,
-             SystemMessageBoxContent::DefaultButton defaultButton = SystemMessageBoxContent::DefaultButton::No)
-{
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = icon;
-    box.buttons = buttons;
-    box.defaultButton = defaultButton;
-    box.ofProgramWindow = true;
-    return SystemMessageBox::show(box);
-}
-
-void showCritical(const std::string& title, const std::string& text)
-{
-    showBox(title, text, SystemMessageBoxContent::Icon::Error);
-}
 
 // The broker history reader's questions, progress and report go to this dialog.
 class BrokerHistoryDialogHost : public BrokerHistoryHost
@@ -98,10 +80,11 @@ public:
     }
     bool askRightsConversion(const std::string& title, const std::string& text) override
     {
-        return showBox(title, text, SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo,
-                       SystemMessageBoxContent::DefaultButton::Yes);
+        return SystemMessageBox::showInWindow(title, text, SystemMessageBoxContent::Icon::Information,
+                                              SystemMessageBoxContent::Buttons::YesNo,
+                                              SystemMessageBoxContent::DefaultButton::Yes);
     }
-    void showError(const std::string& title, const std::string& text) override { showCritical(title, text); }
+    void showError(const std::string& title, const std::string& text) override { showDialogError(title, text); }
     void showFailure(const std::string& text) override { SystemMessageBox::instance()->critical(text); }
 
 private:
@@ -129,9 +112,7 @@ ImportPortfolioDialog::ImportPortfolioDialog(QWidget* parent) : QDialog(parent)
     setupUi(this);
     setName("ImportPortfolioDialog");
     Vuz::Engine::instance()->registerReceiver(this);
-    const std::string type = Vuz::messageTypeId<EvtPortfoliosListChanged>();
-    setHandler(type, this, &ImportPortfolioDialog::onPortfoliosListChanged);
-    Vuz::Engine::instance()->registerEventListener(type, this);
+    subscribe<EvtPortfoliosListChanged>(&ImportPortfolioDialog::onPortfoliosListChanged);
 
     connect(importPortfolioPushButton, &QPushButton::clicked, this, &ImportPortfolioDialog::importPortfolio);
     connect(cancelPushButton, &QPushButton::clicked, this, &QDialog::close);
@@ -234,26 +215,24 @@ void ImportPortfolioDialog::importPortfolio()
         return;
     OpenFile open(choice.path);
     if (!open.file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showCritical("Błąd odczytu", "Nie można otworzyć pliku.");
+        showFileReadFailure();
         return;
     }
     const std::string displayName = portfolioListComboBox->currentText().toStdString();
     const std::string portfolio = portfolioListComboBox->currentData(Qt::UserRole).toString().toStdString();
     if (portfolio.empty()) {
-        showCritical("Błąd odczytu", "Wybrano niepoprawny portfel.");
+        showDialogError("Błąd odczytu", "Wybrano niepoprawny portfel.");
         return;
     }
     if (QuotationDataServer::instance()->getPortfolioOperationCount(portfolio) > 0) {
-        SystemMessageBoxContent box;
-        box.title = "Import operacji do portfela";
-        box.text = "Twój portfel zawiera już operacje. Przed rozpoczęciem importu można go zresetować.\n\n"
-                   "Wybierz \"Tak\" aby zresetować portfel.\n"
-                   "Wybierz \"Nie\" aby dodać zawartość pliku do portfela.\n"
-                   "Wybierz \"Anuluj\" aby przerwać import.";
-        box.icon = SystemMessageBoxContent::Icon::Question;
-        box.buttons = SystemMessageBoxContent::Buttons::YesNoCancel;
-        box.defaultButton = SystemMessageBoxContent::DefaultButton::Cancel;
-        box.ofProgramWindow = true;
+        const SystemMessageBoxContent box = SystemMessageBox::windowContent(
+            "Import operacji do portfela",
+            "Twój portfel zawiera już operacje. Przed rozpoczęciem importu można go zresetować.\n\n"
+            "Wybierz \"Tak\" aby zresetować portfel.\n"
+            "Wybierz \"Nie\" aby dodać zawartość pliku do portfela.\n"
+            "Wybierz \"Anuluj\" aby przerwać import.",
+            SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNoCancel,
+            SystemMessageBoxContent::DefaultButton::Cancel);
         switch (SystemMessageBox::ask(box)) {
         case SystemMessageBoxPresenter::Answer::Yes:
             // The tab asks its own confirmation; declined, the file is added to what is there.
@@ -282,12 +261,12 @@ void ImportPortfolioDialog::importPortfolio()
     else if (filter == BossaFilter)
         result = importBossaCsv(file, portfolio, displayName);
     else if (filter == MBankFilter) {
-        const bool goOn = showBox(
-            "Dazorez",
-            "Historia transakcji pobrana z eMaklera (mBank) nie zawiera informacji o prowizjach. Program wygeneruje "
+        const bool goOn = SystemMessageBox::showInWindow("Dazorez",
+                                                         "Historia transakcji pobrana z eMaklera (mBank) nie zawiera informacji o prowizjach. Program wygeneruje "
             "wartość prowizji dla importowanych transakcji na podstawie prowizji ustawionej w programie.\n\n"
             "Czy chcesz kontynuować?",
-            SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo);
+                                                         SystemMessageBoxContent::Icon::Information,
+                                                         SystemMessageBoxContent::Buttons::YesNo);
         if (!goOn) {
             hideProgress();
             setImportButtonsEnabled(true);
@@ -301,7 +280,7 @@ void ImportPortfolioDialog::importPortfolio()
     else if (filter == RBrokerFilter)
         result = importRBrokerCsv(file, portfolio, displayName);
     else {
-        showCritical("Błąd importu", "Wybrany niepoprawny filtr.");
+        showDialogError("Błąd importu", "Wybrany niepoprawny filtr.");
         hideProgress();
         setImportButtonsEnabled(true);
         return;
@@ -316,15 +295,16 @@ void ImportPortfolioDialog::importPortfolio()
         QuotationDataServer::instance()->publishPortfolioContentChanged(portfolio);
         QuotationDataServer::instance()->publishStopLossListChanged(portfolio);
         if (importReport.empty()) {
-            showBox(ResultTitle, "Portfel został zaimportowany pomyślnie.", SystemMessageBoxContent::Icon::Information);
+            showDialogInformation(ResultTitle, "Portfel został zaimportowany pomyślnie.");
             close();
             return;
         }
     }
-    const bool showReport = showBox(
-        ResultTitle, "Portfel został zaimportowany jednak podczas importu pojawiły sie błędy. Czy chcesz zobaczyć raport?",
-        SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo,
-        SystemMessageBoxContent::DefaultButton::Yes);
+    const bool showReport = SystemMessageBox::showInWindow(ResultTitle,
+                                                           "Portfel został zaimportowany jednak podczas importu pojawiły sie błędy. Czy chcesz zobaczyć raport?",
+                                                           SystemMessageBoxContent::Icon::Information,
+                                                           SystemMessageBoxContent::Buttons::YesNo,
+                                                           SystemMessageBoxContent::DefaultButton::Yes);
     if (showReport) {
         ImportPortfolioRaportDialog report;
         report.setReport(importReport);
@@ -339,7 +319,7 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
     // What the portfolio export cannot write (a control character, a non-character) is refused
     // as any file the program did not write: stored, it would be lost on the next round trip.
     if (!XmlText::parseWritable(file, document)) {
-        showCritical("Błąd odczytu", "Wczytany plik jest niepoprawnie sformatowany.");
+        showDialogError("Błąd odczytu", "Wczytany plik jest niepoprawnie sformatowany.");
         file.close();
         return false;
     }
@@ -361,7 +341,7 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
         }
     if (filed.empty()) {
         importRefused = true;
-        showCritical("Błąd importu", "Wczytany plik nie zawiera żadnego portfela.");
+        showDialogError("Błąd importu", "Wczytany plik nie zawiera żadnego portfela.");
         return false;
     }
     if (!chosenFiled && filed.size() > 1) {
@@ -369,7 +349,8 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
         for (const QDomElement& element : filed)
             names << "\"" + element.attribute("name") + "\"";
         importRefused = true;
-        showCritical("Błąd importu", "Wczytany plik zawiera portfele: " + names.join(", ").toStdString()
+        showDialogError("Błąd importu",
+                        "Wczytany plik zawiera portfele: " + names.join(", ").toStdString()
                                          + ". Żaden z nich nie nosi nazwy wybranego portfela \"" + displayName
                                          + "\", a nie wiadomo, który z nich zaimportować. Wybierz portfel o nazwie "
                                            "jednego z portfeli pliku.");

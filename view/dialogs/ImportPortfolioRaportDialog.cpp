@@ -41,12 +41,7 @@ void ImportPortfolioRaportDialog::saveRaport()
         return;
     QFile file(choice.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        SystemMessageBoxContent box;
-        box.title = "Błąd zapisy";
-        box.text = "Nie można zapisać pliku.";
-        box.icon = SystemMessageBoxContent::Icon::Error;
-        box.ofProgramWindow = true;
-        SystemMessageBox::show(box);
+        showFileWriteFailure();
         return;
     }
     // UTF-8 with "\n" line ends and no byte-order mark, so the report reads the same everywhere.

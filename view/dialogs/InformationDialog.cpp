@@ -7,6 +7,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "view/BrowserWidget.h"
 #include "view/MainWindow.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 
 #include <QBitmap>
@@ -40,9 +41,7 @@ InformationDialog::InformationDialog(QWidget* parent, Qt::WindowFlags flags)
     progressBar->hide();
     BrowserWidget::applyWebSettings(informationWebView);
     setServers(ServerManager::instance());
-    connect(informationWebView, &QWebView::loadStarted, progressBar, &QWidget::show);
-    connect(informationWebView, &QWebView::loadFinished, progressBar, &QWidget::hide);
-    connect(informationWebView, &QWebView::loadProgress, progressBar, &QProgressBar::setValue);
+    showLoadProgress(informationWebView, progressBar);
     connect(closePushButton, &QPushButton::clicked, this, &QWidget::close);
     connect(papBiznesLogoPushButton, &QPushButton::clicked, this, &InformationDialog::showBiznesPap);
     informationWebView->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);

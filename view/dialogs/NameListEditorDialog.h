@@ -59,9 +59,7 @@ namespace Dazorez {
 template <class Event>
 void NameListEditorDialog::reloadOn()
 {
-    const std::string type = Vuz::messageTypeId<Event>();
-    setHandler(type, this, &NameListEditorDialog::onListChanged);
-    Vuz::Engine::instance()->registerEventListener(type, this);
+    subscribe<Event>(&NameListEditorDialog::onListChanged);
 }
 
 } // namespace Dazorez

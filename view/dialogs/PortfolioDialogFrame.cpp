@@ -90,7 +90,7 @@ void PortfolioDialogFrame::attachFrame(QComboBox* portfolios, QListWidget* share
                 &PortfolioDialogFrame::updateShareList);
     if (_QuickSearch)
         connect(_QuickSearch, &QLineEdit::textChanged, this, &PortfolioDialogFrame::filterShareList);
-    listen<EvtPortfoliosListChanged>(&PortfolioDialogFrame::onPortfoliosListChanged);
+    subscribe<EvtPortfoliosListChanged>(&PortfolioDialogFrame::onPortfoliosListChanged);
 }
 
 void PortfolioDialogFrame::attachAdvert(QWidget* strip, AdvertismentWebWidget* view)

@@ -130,8 +130,6 @@ protected:
     // True while the chooser is refilled from a change of the stored list, not by the user.
     bool refillingPortfolios() const { return _RefillingPortfolios; }
 
-    template <class Event, class Dialog>
-    void listen(void (Dialog::*handler)(Vuz::MessagePtr));
     // A widget of the form the dialog has set up on itself; the form must have it.
     template <class Widget>
     Widget* formWidget(const char* name) const;
@@ -167,14 +165,6 @@ private:
 #include <cassert>
 
 namespace Dazorez {
-
-template <class Event, class Dialog>
-void PortfolioDialogFrame::listen(void (Dialog::*handler)(Vuz::MessagePtr))
-{
-    const std::string type = Vuz::messageTypeId<Event>();
-    setHandler(type, static_cast<Dialog*>(this), handler);
-    Vuz::Engine::instance()->registerEventListener(type, this);
-}
 
 template <class Widget>
 Widget* PortfolioDialogFrame::formWidget(const char* name) const

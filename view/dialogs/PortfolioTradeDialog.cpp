@@ -36,7 +36,7 @@ PortfolioTradeDialog::PortfolioTradeDialog(QWidget* parent, const std::string& r
     connect(fetchPricePushButton, &QPushButton::clicked, this, &PortfolioTradeDialog::fetchPrice);
     connect(priceLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);
     connect(amountLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);
-    listen<EvtPortfolioContentChanged>(&PortfolioTradeDialog::onPortfolioContentChanged);
+    subscribe<EvtPortfolioContentChanged>(&PortfolioTradeDialog::onPortfolioContentChanged);
     operationDateEdit->setDate(today());
 }
 

@@ -17,9 +17,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     setName(ReceiverName);
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const std::string typeId = Vuz::messageTypeId<EvtProgressChanged>();
-    setHandler(typeId, this, &ProgressDialog::onProgressChanged);
-    engine->registerEventListener(typeId, this);
+    subscribe<EvtProgressChanged>(&ProgressDialog::onProgressChanged);
 
     connect(&_IdleTimer, &QTimer::timeout, this, &ProgressDialog::idleFunction);
     _IdleTimer.setSingleShot(true);

@@ -9,7 +9,7 @@ RemoveStopLossDialog::RemoveStopLossDialog(QWidget* parent)
 {
     setupUi(this);
     initializeOrderForm();
-    listen<EvtStopLossListChanged>(&RemoveStopLossDialog::onStopLossListChanged);
+    subscribe<EvtStopLossListChanged>(&RemoveStopLossDialog::onStopLossListChanged);
 }
 
 void RemoveStopLossDialog::onStopLossListChanged(Vuz::MessagePtr message)

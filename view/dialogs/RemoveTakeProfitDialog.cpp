@@ -9,7 +9,7 @@ RemoveTakeProfitDialog::RemoveTakeProfitDialog(QWidget* parent)
 {
     setupUi(this);
     initializeOrderForm();
-    listen<EvtTakeProfitListChanged>(&RemoveTakeProfitDialog::onTakeProfitListChanged);
+    subscribe<EvtTakeProfitListChanged>(&RemoveTakeProfitDialog::onTakeProfitListChanged);
 }
 
 void RemoveTakeProfitDialog::onTakeProfitListChanged(Vuz::MessagePtr message)

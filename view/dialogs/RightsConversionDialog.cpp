@@ -39,7 +39,7 @@ void RightsConversionDialog::initializeConversionForm()
                 formWidget<QLineEdit>("quickSearchTextLineEdit"));
     connect(_Date, &QDateEdit::dateChanged, this, &RightsConversionDialog::setCurrentShareInfo);
     connect(shares, &QListWidget::itemSelectionChanged, this, &RightsConversionDialog::setCurrentShareInfo);
-    listen<EvtPortfolioContentChanged>(&RightsConversionDialog::onPortfolioContentChanged);
+    subscribe<EvtPortfolioContentChanged>(&RightsConversionDialog::onPortfolioContentChanged);
 
     {
         // No information is due before the first portfolio is chosen.

@@ -25,7 +25,7 @@ SplitDialog::SplitDialog(QWidget* parent) : PortfolioDialogFrame(parent, "SplitD
     setFrameBehaviour(behaviour);
     attachFrame(currentPortfolioComboBox, sharesListWidget, quickSearchTextLineEdit);
     // The frame follows the portfolio list; the holdings follow the portfolio's content.
-    listen<EvtPortfolioContentChanged>(&SplitDialog::onPortfolioChanged);
+    subscribe<EvtPortfolioContentChanged>(&SplitDialog::onPortfolioChanged);
     dateEdit->setDate(today());
 }
 

@@ -95,9 +95,7 @@ UpdateStocksListDialog::UpdateStocksListDialog(QWidget* parent) : QDialog(parent
     connect(moveLeftAllPushButton, &QPushButton::clicked, this, &UpdateStocksListDialog::moveLeftAll);
     connect(savePushButton, &QPushButton::clicked, this, &UpdateStocksListDialog::saveClicked);
 
-    const std::string type = Vuz::messageTypeId<EvtBossaUpdateStocksListChanged>();
-    setHandler(type, this, &UpdateStocksListDialog::onBossaUpdateStocksListChanged);
-    Vuz::Engine::instance()->registerEventListener(type, this);
+    subscribe<EvtBossaUpdateStocksListChanged>(&UpdateStocksListDialog::onBossaUpdateStocksListChanged);
 
 
     showLimitCount();

@@ -1,4 +1,5 @@
 #include "view/dialogs/WebPageDialogs.h"
+#include "view/ProgramWebView.h"
 
 #include <QBitmap>
 #include <QPixmap>
@@ -28,10 +29,7 @@ void WebPageDialog::setUpFrame(QLabel* logoLabel, QWebView* view, QProgressBar* 
     if (!logo.isNull())
         logoLabel->setMask(logo.mask());
     _Progress = progressBar;
-    progressBar->hide();
-    connect(view, &QWebView::loadStarted, progressBar, &QWidget::show);
-    connect(view, &QWebView::loadProgress, progressBar, &QProgressBar::setValue);
-    connect(view, &QWebView::loadFinished, progressBar, &QWidget::hide);
+    showLoadProgress(view, progressBar);
 }
 
 QVariant WebPageDialog::callPage(QWebView* view, const char* script)

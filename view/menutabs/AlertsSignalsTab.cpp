@@ -25,14 +25,6 @@ namespace Dazorez {
 
 namespace {
 
-template <class Event, class Tab>
-void listen(Tab* tab, void (Tab::*handler)(Vuz::MessagePtr))
-{
-    const std::string type = Vuz::messageTypeId<Event>();
-    tab->setHandler(type, tab, handler);
-    Vuz::Engine::instance()->registerEventListener(type, tab);
-}
-
 template <class Event>
 std::string eventName(const Vuz::MessagePtr& message)
 {
@@ -66,16 +58,16 @@ void AlertsSignalsTab::initialize()
     connect(page.activeAlertsTableWidget, &AlertsTableWidget::editAlert, this, &AlertsSignalsTab::editAlert);
     connect(page.activatedAlertsTableWidget, &AlertsTableWidget::similarAlert, this, &AlertsSignalsTab::similarAlert);
 
-    listen<EvtPortfoliosListChanged>(this, &AlertsSignalsTab::onPortfoliosListChanged);
-    listen<EvtAlertsListChanged>(this, &AlertsSignalsTab::onAlertsListChanged);
-    listen<EvtShareQuotationsChanged>(this, &AlertsSignalsTab::onShareQuotationsChanged);
-    listen<EvtNcShareQuotationsChanged>(this, &AlertsSignalsTab::onNcShareQuotationsChanged);
-    listen<EvtEtfQuotationsChanged>(this, &AlertsSignalsTab::onEtfQuotationsChanged);
-    listen<EvtFuturesQuotationsChanged>(this, &AlertsSignalsTab::onFuturesQuotationsChanged);
-    listen<EvtEodShareChanged>(this, &AlertsSignalsTab::onEodShareChanged);
-    listen<EvtEodNcShareChanged>(this, &AlertsSignalsTab::onEodNcShareChanged);
-    listen<EvtEodEtfChanged>(this, &AlertsSignalsTab::onEodEtfChanged);
-    listen<EvtEodFutureChanged>(this, &AlertsSignalsTab::onEodFutureChanged);
+    subscribe<EvtPortfoliosListChanged>(&AlertsSignalsTab::onPortfoliosListChanged);
+    subscribe<EvtAlertsListChanged>(&AlertsSignalsTab::onAlertsListChanged);
+    subscribe<EvtShareQuotationsChanged>(&AlertsSignalsTab::onShareQuotationsChanged);
+    subscribe<EvtNcShareQuotationsChanged>(&AlertsSignalsTab::onNcShareQuotationsChanged);
+    subscribe<EvtEtfQuotationsChanged>(&AlertsSignalsTab::onEtfQuotationsChanged);
+    subscribe<EvtFuturesQuotationsChanged>(&AlertsSignalsTab::onFuturesQuotationsChanged);
+    subscribe<EvtEodShareChanged>(&AlertsSignalsTab::onEodShareChanged);
+    subscribe<EvtEodNcShareChanged>(&AlertsSignalsTab::onEodNcShareChanged);
+    subscribe<EvtEodEtfChanged>(&AlertsSignalsTab::onEodEtfChanged);
+    subscribe<EvtEodFutureChanged>(&AlertsSignalsTab::onEodFutureChanged);
 
     connect(page.alertsCurrentPortfolioComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &AlertsSignalsTab::portfolioChanged);
@@ -295,13 +287,13 @@ void AlertsSignalsTab::announcePending()
 
 void AlertsSignalsTab::announce(const FiredAlert& alert)
 {
-    if (alert.action.find("sound") != std::string::npos && _SoundClockStarted
+    if (alert.action.sound() && _SoundClockStarted
         && MonotonicClock::milliseconds() - _SoundClock >= SoundSpacingMs) {
         if (_Sound)
             _Sound->play();
         _SoundClock = MonotonicClock::milliseconds();
     }
-    if (alert.action.find("info_dialog") == std::string::npos)
+    if (!alert.action.infoDialog())
         return;
     const std::string portfolio = QuotationDataServer::instance()->getPortfolioDisplayName(alert.portfolio);
     std::string expression = alert.expression;

@@ -4,6 +4,8 @@
 #include "utilities/ApplicationOptions.h"
 
 #include "ui_BooksPage.h"
+#include "view/BrowserWidget.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/widgets/LazyFileIcon.h"
 
@@ -34,27 +36,14 @@ void BooksTab::setupToolBar(std::shared_ptr<ApplicationOptions> options)
     SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
     // Scripts stay on for the shop's pages; Java, plug-ins and the inspector would run or expose
     // downloaded code.
-    QWebSettings* settings = view->settings();
-    settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
-    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebSettings::JavaEnabled, false);
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+    BrowserWidget::applyWebSettings(view);
     view->setMouseTracking(true);
 
     QProgressBar* progress = _Page->booksProgressBar;
     progress->setMouseTracking(true);
-    progress->setValue(0);
-    progress->setAlignment(Qt::AlignCenter);
-    progress->setTextVisible(true);
-    progress->setInvertedAppearance(false);
-    progress->setTextDirection(QProgressBar::TopToBottom);
-    progress->hide();
 
     connect(view, &QWebView::loadFinished, this, &BooksTab::isPageLoadedOk);
-    connect(view, &QWebView::loadStarted, progress, &QWidget::show);
-    connect(view, &QWebView::loadFinished, progress, &QWidget::hide);
-    connect(view, &QWebView::loadProgress, progress, &QProgressBar::setValue);
+    showLoadProgress(view, progress, LoadBarText::CentredPercentage);
 }
 
 void BooksTab::loadHomePage()

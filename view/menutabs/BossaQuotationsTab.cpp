@@ -120,12 +120,8 @@ BossaQuotationsTab::BossaQuotationsTab(QWidget* parent)
     setName("BossaQuotationsTab");
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const std::string snapshot = Vuz::messageTypeId<EvtNolSecurityInfoChanged>();
-    setHandler(snapshot, this, &BossaQuotationsTab::onNolSecurityInfoChanged);
-    engine->registerEventListener(snapshot, this);
-    const std::string list = Vuz::messageTypeId<EvtBossaUpdateStocksListChanged>();
-    setHandler(list, this, &BossaQuotationsTab::onBossaUpdateStocksListChanged);
-    engine->registerEventListener(list, this);
+    subscribe<EvtNolSecurityInfoChanged>(&BossaQuotationsTab::onNolSecurityInfoChanged);
+    subscribe<EvtBossaUpdateStocksListChanged>(&BossaQuotationsTab::onBossaUpdateStocksListChanged);
 }
 
 BossaQuotationsTab::~BossaQuotationsTab()

@@ -8,6 +8,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/CannotConnectToBossaNolOverlay.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/UpdateStocksListDialog.h"
 #include "view/menutabs/BossaQuotationsTab.h"
 #include "view/menutabs/CellTextWidths.h"
@@ -140,22 +141,18 @@ void BossaTab::registerEvents()
     setName("BossaTab");
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    const auto listen = [&](const std::string& typeId, void (BossaTab::*handler)(Vuz::MessagePtr)) {
-        setHandler(typeId, this, handler);
-        engine->registerEventListener(typeId, this);
-    };
-    listen(Vuz::messageTypeId<EvtWatchListChanged>(), &BossaTab::onWatchListChanged);
-    listen(Vuz::messageTypeId<EvtPortfolioContentChanged>(), &BossaTab::onPortfolioContentChanged);
-    listen(Vuz::messageTypeId<EvtSetContentChanged>(), &BossaTab::onSetContentChanged);
-    listen(Vuz::messageTypeId<EvtShareQuotationsChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtNcShareQuotationsChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtFuturesQuotationsChanged>(), &BossaTab::onFuturesQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtSingleShareQuotationChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtSingleNcShareQuotationChanged>(), &BossaTab::onQuotationsChanged);
-    listen(Vuz::messageTypeId<EvtFastOrdersSetChanged>(), &BossaTab::onFastOrdersSetChanged);
-    listen(Vuz::messageTypeId<EvtBossaAccountChanged>(), &BossaTab::onBossaAccountChanged);
-    listen(Vuz::messageTypeId<EvtNolSecurityInfoChanged>(), &BossaTab::onNolSecurityInfoChanged);
-    listen(Vuz::messageTypeId<EvtBossaUpdateStocksListChanged>(), &BossaTab::onBossaUpdateStocksListChanged);
+    subscribe<EvtWatchListChanged>(&BossaTab::onWatchListChanged);
+    subscribe<EvtPortfolioContentChanged>(&BossaTab::onPortfolioContentChanged);
+    subscribe<EvtSetContentChanged>(&BossaTab::onSetContentChanged);
+    subscribe<EvtShareQuotationsChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtNcShareQuotationsChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtFuturesQuotationsChanged>(&BossaTab::onFuturesQuotationsChanged);
+    subscribe<EvtSingleShareQuotationChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtSingleNcShareQuotationChanged>(&BossaTab::onQuotationsChanged);
+    subscribe<EvtFastOrdersSetChanged>(&BossaTab::onFastOrdersSetChanged);
+    subscribe<EvtBossaAccountChanged>(&BossaTab::onBossaAccountChanged);
+    subscribe<EvtNolSecurityInfoChanged>(&BossaTab::onNolSecurityInfoChanged);
+    subscribe<EvtBossaUpdateStocksListChanged>(&BossaTab::onBossaUpdateStocksListChanged);
 }
 
 namespace {
@@ -186,13 +183,8 @@ void BossaTab::reconnectToNol3()
         return;
     }
     _Page->nol3ConnectionStatusPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/connection_error_icon.png")));
-    SystemMessageBoxContent box;
-    box.title = "Błąd połączenia";
-    box.text = systemErrorText(connectionFailure(_Client->getLastError()), _Client->getLastError());
-    box.icon = SystemMessageBoxContent::Icon::Error;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
+    showDialogError("Błąd połączenia",
+                    systemErrorText(connectionFailure(_Client->getLastError()), _Client->getLastError()));
 }
 
 void BossaTab::showUpdateStocksListDialog()

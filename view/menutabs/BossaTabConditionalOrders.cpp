@@ -11,21 +11,11 @@
 #include "broker/Nol3Client.h"
 #include "broker/NolSecurityInfo.h"
 #include "platform/SystemMessageBox.h"
+#include "view/dialogs/DialogBoxes.h"
 
 namespace Dazorez {
 
 namespace {
-
-void showBox(const char* title, const char* text)
-{
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Information;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
-}
 
 bool readPrice(const QString& text, float* value)
 {
@@ -112,7 +102,7 @@ BossaOrderConditionPtr BossaTab::buildActivationCondition()
     const int comparison = comparisonCode(_Page->activeConditionParamOperatorComboBox->currentText());
     float value = 0.0f;
     if (!readPrice(_Page->activeConditionParamValueLineEdit->text(), &value)) {
-        showBox("Bład", "Niepoprawny paramter: activeConditionParamValueLineEdit");
+        showDialogInformation("Bład", "Niepoprawny paramter: activeConditionParamValueLineEdit");
         return nullptr;
     }
     return std::make_shared<BossaOrderConditionParamCheck>(
@@ -129,7 +119,7 @@ BossaOrderConditionPtr BossaTab::buildDependenceCondition()
     const int comparison = comparisonCode(_Page->dependenceConditionParamOperatorComboBox->currentText());
     float value = 0.0f;
     if (!readPrice(_Page->dependenceConditionParamValueLineEdit->text(), &value)) {
-        showBox("Bład", "Niepoprawny paramter: dependenceConditionParamValueLineEdit");
+        showDialogInformation("Bład", "Niepoprawny paramter: dependenceConditionParamValueLineEdit");
         return nullptr;
     }
     return std::make_shared<BossaOrderConditionParamCheck>(

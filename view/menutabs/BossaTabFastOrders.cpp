@@ -14,6 +14,7 @@
 #include "model/DataTable.h"
 #include "platform/SystemMessageBox.h"
 #include "view/TableWidgetButton.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/BossaFastOrdersColumns.h"
 #include "view/menutabs/CellTextWidths.h"
 #include "view/menutabs/LiveTableCell.h"
@@ -31,19 +32,10 @@ namespace {
 const int LiveColumns[] = {TimeColumn,         LastPriceColumn,  ChangeColumn,   BidCountColumn, BidVolumeColumn, BidLimitColumn,
                            SellQuantityColumn, SellResultColumn, AskCountColumn, AskVolumeColumn, AskLimitColumn, BuyQuantityColumn};
 
+const char* const OrderErrorTitle = "Błąd podczas składania zlecenia";
+
 constexpr Qt::Alignment CentreAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment NumberAlignment = Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter;
-
-void refuse(const char* text)
-{
-    SystemMessageBoxContent box;
-    box.title = "Błąd podczas składania zlecenia";
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Information;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
-}
 
 QTableWidgetItem* plainCell(QTableWidget* table, int row, int column, const std::shared_ptr<ChangedColumns>& widthChanges)
 {
@@ -316,29 +308,26 @@ void BossaTab::sendFastOrder(QWidget* sender, bool buy)
     const std::string source = button->properties["source"];
     const int row = fastOrdersRowOf(button, buy ? BuyButtonColumn : SellButtonColumn);
     if (row < 0) {
-        SystemMessageBoxContent box;
-        box.title = "Błąd podczas zawierania transakcji";
-        box.text = "Nie można wykonać zlecenia. Nie można onaleźć spółki na liście walorów.";
-        box.icon = SystemMessageBoxContent::Icon::Error;
-        box.buttons = SystemMessageBoxContent::Buttons::Ok;
-        box.ofProgramWindow = true;
-        SystemMessageBox::show(box);
+        showDialogError("Błąd podczas zawierania transakcji",
+                        "Nie można wykonać zlecenia. Nie można onaleźć spółki na liście walorów.");
         return;
     }
     const std::shared_ptr<BossaAccount> account = chosenBossaAccount();
     if (!account) {
-        refuse("Nie wybrano aktywnego konta BOSSA.");
+        showDialogInformation(OrderErrorTitle, "Nie wybrano aktywnego konta BOSSA.");
         return;
     }
     const InstrumentKind* kind = InstrumentKind::fromSource(source);
     const InstrumentKind::BrokerAccount needed = kind ? kind->brokerAccount() : InstrumentKind::NoBrokerAccount;
     if (needed == InstrumentKind::SharesAccount && account->getType() != needed) {
-        refuse(buy ? "Na aktualnie wybranym koncie BOSSA nie można kupić akcji."
+        showDialogInformation(OrderErrorTitle,
+                              buy ? "Na aktualnie wybranym koncie BOSSA nie można kupić akcji."
                    : "Na aktualnie wybranym koncie BOSSA nie można sprzedać akcji.");
         return;
     }
     if (needed == InstrumentKind::DerivativesAccount && account->getType() != needed) {
-        refuse(buy ? "Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych."
+        showDialogInformation(OrderErrorTitle,
+                              buy ? "Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych."
                    : "Na aktualnie wybranym koncie BOSSA nie można sprzedać instrumentów pochodnych.");
         return;
     }
@@ -355,31 +344,33 @@ void BossaTab::sendFastOrder(QWidget* sender, bool buy)
         // A buy is placed at the best ask, a sell at the best bid.
         const QTableWidgetItem* price = table->item(row, buy ? AskLimitColumn : BidLimitColumn);
         if (!price) {
-            refuse("Nie można pobrać aktualnej ceny dla wygranego waloru.");
+            showDialogInformation(OrderErrorTitle, "Nie można pobrać aktualnej ceny dla wygranego waloru.");
             return;
         }
         bool ok = false;
         order->limitPrice = price->text().toFloat(&ok);
         if (!ok) {
-            refuse("Podana cena jest niepoprawna.");
+            showDialogInformation(OrderErrorTitle, "Podana cena jest niepoprawna.");
             return;
         }
         order->type = BossaOrder::Limit;
     } else if (pkcType->isChecked()) {
         order->type = BossaOrder::Pkc;
     } else {
-        refuse("Nie wybrano typu zlecenia dla opcji szybkie zlecenia. Wybierz jedną z dostępnych opcji na dole okna.");
+        showDialogInformation(OrderErrorTitle,
+                              "Nie wybrano typu zlecenia dla opcji szybkie zlecenia. Wybierz jedną z dostępnych opcji na dole okna.");
         return;
     }
 
     const QTableWidgetItem* quantity = table->item(row, buy ? BuyQuantityColumn : SellQuantityColumn);
     if (!quantity) {
-        refuse(buy ? "Nie można pobrać ilości waloru który ma zostać zakupiony."
+        showDialogInformation(OrderErrorTitle,
+                              buy ? "Nie można pobrać ilości waloru który ma zostać zakupiony."
                    : "Nie można pobrać ilości waloru który ma zostać sprzedany.");
         return;
     }
     if (!readQuantityCell(quantity, &order->quantity)) {
-        refuse("Niepoprawna ilość akcji.");
+        showDialogInformation(OrderErrorTitle, "Niepoprawna ilość akcji.");
         return;
     }
     order->validity = BossaOrder::Day;

@@ -14,6 +14,7 @@
 #include "model/DataTable.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
+#include "view/dialogs/DialogBoxes.h"
 
 #include <QSignalBlocker>
 
@@ -22,17 +23,6 @@ namespace Dazorez {
 namespace {
 
 const char* const OrderErrorTitle = "Błąd podczas składania zlecenia";
-
-void refuse(const char* text)
-{
-    SystemMessageBoxContent box;
-    box.title = OrderErrorTitle;
-    box.text = text;
-    box.icon = SystemMessageBoxContent::Icon::Information;
-    box.buttons = SystemMessageBoxContent::Buttons::Ok;
-    box.ofProgramWindow = true;
-    SystemMessageBox::show(box);
-}
 
 // Quantities are whole numbers written in base 10: no grouping, no fraction.
 bool readInteger(const QString& text, int* value)
@@ -170,22 +160,23 @@ void BossaTab::sendOrderClicked()
     QWidget* form = _Page->ordersTypeTabWidget->currentWidget();
     QComboBox* shares = form == _Page->complexOrdersTab ? _Page->complexOrderShareComboBox : _Page->orderShareComboBox;
     if (shares->currentText().isEmpty()) {
-        refuse("Nie wybrano waloru.");
+        showDialogInformation(OrderErrorTitle, "Nie wybrano waloru.");
         return;
     }
     const std::shared_ptr<BossaAccount> account = chosenBossaAccount();
     if (!account) {
-        refuse("Nie wybrano aktywnego konta BOSSA.");
+        showDialogInformation(OrderErrorTitle, "Nie wybrano aktywnego konta BOSSA.");
         return;
     }
     const InstrumentKind* kind = InstrumentKind::fromSource(shares->currentData(Qt::UserRole).toString().toStdString());
     const InstrumentKind::BrokerAccount needed = kind ? kind->brokerAccount() : InstrumentKind::NoBrokerAccount;
     if (needed == InstrumentKind::SharesAccount && account->getType() != needed) {
-        refuse("Na aktualnie wybranym koncie BOSSA nie można kupić akcji.");
+        showDialogInformation(OrderErrorTitle, "Na aktualnie wybranym koncie BOSSA nie można kupić akcji.");
         return;
     }
     if (needed == InstrumentKind::DerivativesAccount && account->getType() != needed) {
-        refuse("Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych.");
+        showDialogInformation(OrderErrorTitle,
+                              "Na aktualnie wybranym koncie BOSSA nie można kupić instrumentów pochodnych.");
         return;
     }
     if (form == _Page->simpleOrdersTab)
@@ -202,7 +193,7 @@ std::shared_ptr<BossaOrder> BossaTab::readOrderForm(const OrderForm& form, const
 
     if (form.limitChosen->isChecked()) {
         if (!readPrice(form.limitPrice->text(), &order->limitPrice)) {
-            refuse("Podana cena jest niepoprawna.");
+            showDialogInformation(OrderErrorTitle, "Podana cena jest niepoprawna.");
             return nullptr;
         }
         order->type = BossaOrder::Limit;
@@ -215,12 +206,12 @@ std::shared_ptr<BossaOrder> BossaTab::readOrderForm(const OrderForm& form, const
         else if (type == QStringLiteral("PCRO"))
             order->type = BossaOrder::Pcro;
     } else {
-        refuse("Nie wybrano typu zlecenia.");
+        showDialogInformation(OrderErrorTitle, "Nie wybrano typu zlecenia.");
         return nullptr;
     }
 
     if (!readInteger(form.quantity->text(), &order->quantity)) {
-        refuse("Niepoprawna ilość akcji.");
+        showDialogInformation(OrderErrorTitle, "Niepoprawna ilość akcji.");
         return nullptr;
     }
 
@@ -238,17 +229,17 @@ std::shared_ptr<BossaOrder> BossaTab::readOrderForm(const OrderForm& form, const
 
     const QString shown = form.shownQuantity->text();
     if (!shown.isEmpty() && !readInteger(shown, &order->shownQuantity)) {
-        refuse("Niepoprawna wartość parametru wartości ujawnionej (WUJ).");
+        showDialogInformation(OrderErrorTitle, "Niepoprawna wartość parametru wartości ujawnionej (WUJ).");
         return nullptr;
     }
     const QString minimum = form.minimumQuantity->text();
     if (!minimum.isEmpty() && !readInteger(minimum, &order->minimumQuantity)) {
-        refuse("Niepoprawna wartość parametru minimalny wolumen (WMin).");
+        showDialogInformation(OrderErrorTitle, "Niepoprawna wartość parametru minimalny wolumen (WMin).");
         return nullptr;
     }
     const QString activation = form.activationLimit->text();
     if (!activation.isEmpty() && !readPrice(activation, &order->activationLimit)) {
-        refuse("Niepoprawna wartość parametru limit aktywacji (LimAkt).");
+        showDialogInformation(OrderErrorTitle, "Niepoprawna wartość parametru limit aktywacji (LimAkt).");
         return nullptr;
     }
     return order;

@@ -251,9 +251,7 @@ public:
         setName("BossaTabHeldPositions");
         Vuz::Engine* engine = Vuz::Engine::instance();
         engine->registerReceiver(this);
-        const std::string changed = Vuz::messageTypeId<EvtPortfolioContentChanged>();
-        setHandler(changed, this, &HeldPositionsWatch::onPortfolioContentChanged);
-        engine->registerEventListener(changed, this);
+        subscribe<EvtPortfolioContentChanged>(&HeldPositionsWatch::onPortfolioContentChanged);
     }
 
 private:

@@ -3,6 +3,8 @@
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/BrowserWidget.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/WebPageDownloads.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
@@ -257,24 +259,13 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     view->setMouseTracking(true);
     // Java applets, browser plug-ins and the inspector stay off: outside sites must not run
     // native code here.
-    QWebSettings* settings = view->settings();
-    settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
-    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebSettings::JavaEnabled, false);
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+    BrowserWidget::applyWebSettings(view);
     SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
     layout->addWidget(view, 0, 0);
 
     auto* progress = new QProgressBar(page);
     progress->setObjectName(QStringLiteral("loadingWebPageProgressBar") + number);
     progress->setMouseTracking(true);
-    progress->setValue(0);
-    progress->setAlignment(Qt::AlignCenter);
-    progress->setTextVisible(true);
-    progress->setInvertedAppearance(false);
-    progress->setTextDirection(QProgressBar::TopToBottom);
-    progress->hide();
     layout->addWidget(progress, 1, 0);
 
     auto* overlay = new DownloadFileProgressOverlay(page);
@@ -284,9 +275,7 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     connect(view, &QWebView::loadFinished, this, &BrowserTab::isPageLoadedOk);
     connect(view, &QWebView::urlChanged, this, &BrowserTab::urlChanged);
     connect(view, &QWebView::titleChanged, this, [this, name] { setTabTitle(name); });
-    connect(view, &QWebView::loadStarted, progress, &QWidget::show);
-    connect(view, &QWebView::loadFinished, progress, &QWidget::hide);
-    connect(view, &QWebView::loadProgress, progress, &QProgressBar::setValue);
+    showLoadProgress(view, progress, LoadBarText::CentredPercentage);
     view->page()->setForwardUnsupportedContent(true);
     connect(view->page(), &QWebPage::downloadRequested, this, &BrowserTab::downloadRequested);
     connect(view->page(), &QWebPage::unsupportedContent, this, &BrowserTab::unsupportedContent);

@@ -20,18 +20,10 @@ FuturesQuotationTableWidget::FuturesQuotationTableWidget(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &FuturesQuotationTableWidget::quotationTableContextMenu);
 
-    _AddToWatchAction = new QAction(this);
-    connect(_AddToWatchAction, &QAction::triggered, this, &FuturesQuotationTableWidget::addToWatch);
-    _RemoveFromWatchAction = new QAction(this);
-    connect(_RemoveFromWatchAction, &QAction::triggered, this, &FuturesQuotationTableWidget::removeFromWatch);
-    _TechnicalAnalysisAction = new QAction(_PlotIcon, QString(), this);
-    connect(_TechnicalAnalysisAction, &QAction::triggered, this, &FuturesQuotationTableWidget::goToTechnicalAnalysis);
-    _AddToSetMenu = new QMenu(this);
-    _AddToSetMapper = new QSignalMapper(this);
-    connect(_AddToSetMapper, &QSignalMapper::mappedString, this, &FuturesQuotationTableWidget::addToSet);
-    _RemoveFromSetMenu = new QMenu(this);
-    _RemoveFromSetMapper = new QSignalMapper(this);
-    connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, this, &FuturesQuotationTableWidget::removeFromSet);
+    _Menu = createInstrumentMenu(this, TechnicalAnalysisPart, _PlotIcon, [this] {
+        return MenuInstrument{_SelectedName, std::string(), InstrumentKind::of(InstrumentKind::Futures).source()};
+    });
+    connect(_Menu.technicalAnalysis, &QAction::triggered, this, &FuturesQuotationTableWidget::goToTechnicalAnalysis);
 }
 
 FuturesQuotationTableWidget::~FuturesQuotationTableWidget() = default;

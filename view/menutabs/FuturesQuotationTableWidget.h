@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DataTable.h"
+#include "view/menutabs/InstrumentMenu.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -35,10 +36,6 @@ signals:
 
 public slots:
     void quotationTableContextMenu(QPoint position);
-    void addToWatch(bool checked);
-    void removeFromWatch(bool checked);
-    void addToSet(QString set);
-    void removeFromSet(QString set);
     void goToTechnicalAnalysis(bool checked);
 
 protected:
@@ -47,13 +44,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
     DataTablePtr _TableData;
-    QAction* _AddToWatchAction;
-    QAction* _RemoveFromWatchAction;
-    QAction* _TechnicalAnalysisAction;
-    QMenu* _AddToSetMenu;
-    QMenu* _RemoveFromSetMenu;
-    QSignalMapper* _AddToSetMapper;
-    QSignalMapper* _RemoveFromSetMapper;
+    InstrumentMenu _Menu;
     std::string _SelectedName;
 
 private:

@@ -19,20 +19,11 @@ IndicesQuotationTableView::IndicesQuotationTableView(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &IndicesQuotationTableView::quotationTableContextMenu);
 
-    _AddToWatchAction = new QAction(Dazorez::lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
-    connect(_AddToWatchAction, &QAction::triggered, this, &IndicesQuotationTableView::addToWatch);
-    _RemoveFromWatchAction = new QAction(Dazorez::lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
-    connect(_RemoveFromWatchAction, &QAction::triggered, this, &IndicesQuotationTableView::removeFromWatch);
-    _TechnicalAnalysisAction = new QAction(_PlotIcon, QString(), this);
-    connect(_TechnicalAnalysisAction, &QAction::triggered, this, &IndicesQuotationTableView::goToTechnicalAnalysis);
-    _AddToSetMenu = new QMenu(this);
-    _AddToSetMenu->setIcon(Dazorez::lazyFileIcon("data/images/add_to_set_icon.png"));
-    _AddToSetMapper = new QSignalMapper(this);
-    connect(_AddToSetMapper, &QSignalMapper::mappedString, this, &IndicesQuotationTableView::addToSet);
-    _RemoveFromSetMenu = new QMenu(this);
-    _RemoveFromSetMenu->setIcon(Dazorez::lazyFileIcon("data/images/remove_from_set_icon.png"));
-    _RemoveFromSetMapper = new QSignalMapper(this);
-    connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, this, &IndicesQuotationTableView::removeFromSet);
+    _Menu = Dazorez::createInstrumentMenu(this, Dazorez::TechnicalAnalysisPart, _PlotIcon, [this] {
+        using Dazorez::InstrumentKind;
+        return Dazorez::MenuInstrument{_SelectedName, std::string(), InstrumentKind::of(InstrumentKind::Indices).source()};
+    });
+    connect(_Menu.technicalAnalysis, &QAction::triggered, this, &IndicesQuotationTableView::goToTechnicalAnalysis);
 }
 
 IndicesQuotationTableView::~IndicesQuotationTableView() = default;

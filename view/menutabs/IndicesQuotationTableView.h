@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DataTable.h"
+#include "view/menutabs/InstrumentMenu.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -33,10 +34,6 @@ signals:
 
 public slots:
     void quotationTableContextMenu(QPoint position);
-    void addToWatch(bool checked);
-    void removeFromWatch(bool checked);
-    void addToSet(QString set);
-    void removeFromSet(QString set);
     void goToTechnicalAnalysis(bool checked);
 
 protected:
@@ -46,13 +43,7 @@ protected:
 
     DataTablePtr _TableData;
     bool _ShowPlotIcon = false;
-    QAction* _AddToWatchAction;
-    QAction* _RemoveFromWatchAction;
-    QAction* _TechnicalAnalysisAction;
-    QMenu* _AddToSetMenu;
-    QMenu* _RemoveFromSetMenu;
-    QSignalMapper* _AddToSetMapper;
-    QSignalMapper* _RemoveFromSetMapper;
+    Dazorez::InstrumentMenu _Menu;
     std::string _SelectedName;
 
 private:

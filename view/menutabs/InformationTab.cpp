@@ -10,6 +10,7 @@
 #include "view/InformationTableWidget.h"
 #include "view/InstrumentMemberships.h"
 #include "view/MainWindow.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/ShareProfileWebWidget.h"
 #include "view/dialogs/DownloadTaDataOverlay.h"
@@ -106,10 +107,8 @@ void InformationTab::setupWebViews(MainWindow* window, std::shared_ptr<Quotation
     setName(ReceiverName);
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    setHandler(Vuz::messageTypeId<EvtShareListChanged>(), this, &InformationTab::onShareListChanged);
-    setHandler(Vuz::messageTypeId<EvtNcShareListChanged>(), this, &InformationTab::onNcShareListChanged);
-    engine->registerEventListener(Vuz::messageTypeId<EvtShareListChanged>(), this);
-    engine->registerEventListener(Vuz::messageTypeId<EvtNcShareListChanged>(), this);
+    subscribe<EvtShareListChanged>(&InformationTab::onShareListChanged);
+    subscribe<EvtNcShareListChanged>(&InformationTab::onNcShareListChanged);
 
     auto* news = new BrowserWidget();
     news->setUrl(makerPage("/appinformation_tab1"));
@@ -140,15 +139,7 @@ void InformationTab::setupWebViews(MainWindow* window, std::shared_ptr<Quotation
     connect(profile->page(), &QWebPage::unsupportedContent, this, &InformationTab::unsupportedContent);
 
     QProgressBar* bar = w.shareInformationProgressBar;
-    bar->setValue(0);
-    bar->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    bar->setTextVisible(true);
-    bar->setInvertedAppearance(false);
-    bar->setTextDirection(QProgressBar::TopToBottom);
-    bar->hide();
-    connect(profile, &QWebView::loadStarted, bar, &QWidget::show);
-    connect(profile, &QWebView::loadFinished, bar, &QWidget::hide);
-    connect(profile, &QWebView::loadProgress, bar, &QProgressBar::setValue);
+    showLoadProgress(profile, bar, LoadBarText::CentredPercentage);
 
     // The corporate-action tables stay up to date without being shown.
     for (QWidget* page : {w.dividendTab, w.issuanceWithRITab, w.callsTab, w.splitsTab})

@@ -38,8 +38,7 @@ void NoteTab::initialize(QTextEdit* noteTextEdit, std::shared_ptr<QuotationDataS
     connect(&_SaveTimer, &QTimer::timeout, this, &NoteTab::saveNote);
     setName("NoteTab");
     Vuz::Engine::instance()->registerReceiver(this);
-    setHandler(Vuz::messageTypeId<EvtUserNoteChanged>(), this, &NoteTab::onUserNoteChanged);
-    Vuz::Engine::instance()->registerEventListener(Vuz::messageTypeId<EvtUserNoteChanged>(), this);
+    subscribe<EvtUserNoteChanged>(&NoteTab::onUserNoteChanged);
 }
 
 void NoteTab::textChanged()

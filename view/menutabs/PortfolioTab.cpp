@@ -134,28 +134,20 @@ PortfolioTab::PortfolioTab(QWidget* parent) : QWidget(parent)
     _QuotationRefresh.setSingleShot(true);
     _QuotationRefresh.setInterval(0);
     connect(&_QuotationRefresh, &QTimer::timeout, this, &PortfolioTab::refresh);
-    listen<EvtPortfoliosListChanged>(&PortfolioTab::onPortfoliosListChanged);
-    listen<EvtPortfolioContentChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioContentChanged>);
-    listen<EvtPortfolioOperationListChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioOperationListChanged>);
-    listen<EvtCashOperationListChanged>(&PortfolioTab::onPortfolioChanged<EvtCashOperationListChanged>);
-    listen<EvtStopLossListChanged>(&PortfolioTab::onPortfolioChanged<EvtStopLossListChanged>);
-    listen<EvtTakeProfitListChanged>(&PortfolioTab::onPortfolioChanged<EvtTakeProfitListChanged>);
-    listen<EvtShareQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
-    listen<EvtNcShareQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
-    listen<EvtEtfQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
-    listen<EvtSingleShareQuotationChanged>(&PortfolioTab::onQuotationsChanged);
-    listen<EvtSingleNcShareQuotationChanged>(&PortfolioTab::onQuotationsChanged);
+    subscribe<EvtPortfoliosListChanged>(&PortfolioTab::onPortfoliosListChanged);
+    subscribe<EvtPortfolioContentChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioContentChanged>);
+    subscribe<EvtPortfolioOperationListChanged>(&PortfolioTab::onPortfolioChanged<EvtPortfolioOperationListChanged>);
+    subscribe<EvtCashOperationListChanged>(&PortfolioTab::onPortfolioChanged<EvtCashOperationListChanged>);
+    subscribe<EvtStopLossListChanged>(&PortfolioTab::onPortfolioChanged<EvtStopLossListChanged>);
+    subscribe<EvtTakeProfitListChanged>(&PortfolioTab::onPortfolioChanged<EvtTakeProfitListChanged>);
+    subscribe<EvtShareQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
+    subscribe<EvtNcShareQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
+    subscribe<EvtEtfQuotationsChanged>(&PortfolioTab::onQuotationsChanged);
+    subscribe<EvtSingleShareQuotationChanged>(&PortfolioTab::onQuotationsChanged);
+    subscribe<EvtSingleNcShareQuotationChanged>(&PortfolioTab::onQuotationsChanged);
 }
 
 PortfolioTab::~PortfolioTab() = default;
-
-template <class Event>
-void PortfolioTab::listen(void (PortfolioTab::*handler)(Vuz::MessagePtr))
-{
-    const std::string type = Vuz::messageTypeId<Event>();
-    setHandler(type, this, handler);
-    Vuz::Engine::instance()->registerEventListener(type, this);
-}
 
 void PortfolioTab::initialize()
 {

@@ -127,8 +127,6 @@ public slots:
     void refreshPortfolioChart();
 
 private:
-    template <class Event>
-    void listen(void (PortfolioTab::*handler)(Vuz::MessagePtr));
     void onPortfoliosListChanged(Vuz::MessagePtr message);
     template <class Event>
     void onPortfolioChanged(Vuz::MessagePtr message);

@@ -104,14 +104,6 @@ void QuotationTab::initialize()
     initialize(MainWindow::instance().get(), QuotationDataServer::instance(), ApplicationOptions::instance());
 }
 
-template <class Event>
-void QuotationTab::listen(void (QuotationTab::*handler)(Vuz::MessagePtr))
-{
-    const std::string type = Vuz::messageTypeId<Event>();
-    setHandler(type, this, handler);
-    Vuz::Engine::instance()->registerEventListener(type, this);
-}
-
 void QuotationTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataServer> database,
                               std::shared_ptr<ApplicationOptions> options)
 {
@@ -152,24 +144,24 @@ void QuotationTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataS
     w.allIntQuotesTableWidget->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
     w.newConnectIntQuotesTableWidget->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
 
-    listen<EvtSingleShareQuotationChanged>(&QuotationTab::onSingleShareQuotationChanged);
-    listen<EvtShareQuotationsChanged>(&QuotationTab::onShareQuotationsChanged);
-    listen<EvtSingleNcShareQuotationChanged>(&QuotationTab::onSingleNcShareQuotationChanged);
-    listen<EvtNcShareQuotationsChanged>(&QuotationTab::onNcShareQuotationsChanged);
-    listen<EvtIndicesQuotationsChanged>(&QuotationTab::onIndicesQuotationsChanged);
-    listen<EvtFuturesQuotationsChanged>(&QuotationTab::onFuturesQuotationsChanged);
-    listen<EvtWorldIndicesQuotationsChanged>(&QuotationTab::onWorldIndicesQuotationsChanged);
-    listen<EvtInvestmentFundsQuotationsChanged>(&QuotationTab::onInvestmentFundsQuotationsChanged);
-    listen<EvtPensionFundsQuotationsChanged>(&QuotationTab::onPensionFundsQuotationsChanged);
-    listen<EvtEtfQuotationsChanged>(&QuotationTab::onEtfQuotationsChanged);
-    listen<EvtCurrencyQuotationsChanged>(&QuotationTab::onCurrencyQuotationsChanged);
-    listen<EvtAvgNbpQuotationsChanged>(&QuotationTab::onAvgNbpQuotationsChanged);
-    listen<EvtPortfoliosListChanged>(&QuotationTab::onPortfoliosListChanged);
-    listen<EvtPortfolioContentChanged>(&QuotationTab::onPortfolioContentChanged);
-    listen<EvtSetsListChanged>(&QuotationTab::onSetsListChanged);
-    listen<EvtSetContentChanged>(&QuotationTab::onSetContentChanged);
-    listen<EvtSubfiltersListChanged>(&QuotationTab::onSubfiltersListChanged);
-    listen<EvtSubfilterContentChanged>(&QuotationTab::onSubfilterContentChanged);
+    subscribe<EvtSingleShareQuotationChanged>(&QuotationTab::onSingleShareQuotationChanged);
+    subscribe<EvtShareQuotationsChanged>(&QuotationTab::onShareQuotationsChanged);
+    subscribe<EvtSingleNcShareQuotationChanged>(&QuotationTab::onSingleNcShareQuotationChanged);
+    subscribe<EvtNcShareQuotationsChanged>(&QuotationTab::onNcShareQuotationsChanged);
+    subscribe<EvtIndicesQuotationsChanged>(&QuotationTab::onIndicesQuotationsChanged);
+    subscribe<EvtFuturesQuotationsChanged>(&QuotationTab::onFuturesQuotationsChanged);
+    subscribe<EvtWorldIndicesQuotationsChanged>(&QuotationTab::onWorldIndicesQuotationsChanged);
+    subscribe<EvtInvestmentFundsQuotationsChanged>(&QuotationTab::onInvestmentFundsQuotationsChanged);
+    subscribe<EvtPensionFundsQuotationsChanged>(&QuotationTab::onPensionFundsQuotationsChanged);
+    subscribe<EvtEtfQuotationsChanged>(&QuotationTab::onEtfQuotationsChanged);
+    subscribe<EvtCurrencyQuotationsChanged>(&QuotationTab::onCurrencyQuotationsChanged);
+    subscribe<EvtAvgNbpQuotationsChanged>(&QuotationTab::onAvgNbpQuotationsChanged);
+    subscribe<EvtPortfoliosListChanged>(&QuotationTab::onPortfoliosListChanged);
+    subscribe<EvtPortfolioContentChanged>(&QuotationTab::onPortfolioContentChanged);
+    subscribe<EvtSetsListChanged>(&QuotationTab::onSetsListChanged);
+    subscribe<EvtSetContentChanged>(&QuotationTab::onSetContentChanged);
+    subscribe<EvtSubfiltersListChanged>(&QuotationTab::onSubfiltersListChanged);
+    subscribe<EvtSubfilterContentChanged>(&QuotationTab::onSubfilterContentChanged);
 
     restoreSelectedTab();
 }

@@ -82,8 +82,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    template <class Event>
-    void listen(void (QuotationTab::*handler)(Vuz::MessagePtr));
     void setupRefreshControls();
     void restoreSelectedTab();
     void stopRefreshThread();

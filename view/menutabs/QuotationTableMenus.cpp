@@ -6,19 +6,14 @@
 #include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationStatus.h"
-#include "view/MainWindow.h"
 #include "view/menutabs/FuturesQuotationTableWidget.h"
 #include "view/menutabs/IndicesQuotationTableView.h"
-#include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/QuotationTableView.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
-#include "view/widgets/LazyFileIcon.h"
-#include "view/widgets/MnemonicText.h"
 
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSignalMapper>
 
 namespace Dazorez {
 
@@ -33,14 +28,6 @@ QuotationMenuRunner& menuRunner()
 void noteMenuActivity()
 {
     ApplicationStatus::instance()->setUserActivity();
-}
-
-// The main window that holds the table; the program's window for a table outside it.
-MainWindow* windowOf(QWidget* table)
-{
-    if (auto* window = qobject_cast<MainWindow*>(table->window()))
-        return window;
-    return MainWindow::instance().get();
 }
 
 // The row of the table's data behind a cell's row: the index kept by the row's first (plot-icon)
@@ -70,57 +57,6 @@ void runQuotationMenu(QMenu& menu)
         menu.exec(QCursor::pos());
 }
 
-void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const DataRow& group, const char* icon)
-{
-    auto* entry = new QAction(lazyFileIcon(icon), mnemonicSafe(QString::fromStdString(group["display_name"])), &submenu);
-    QObject::connect(entry, &QAction::triggered, &mapper, qOverload<>(&QSignalMapper::map));
-    submenu.addAction(entry);
-    mapper.setMapping(entry, QString::fromStdString(group["name"]));
-}
-
-bool addWatchAndSetItems(QMenu& menu, const WatchAndSetMenus& parts, const MenuInstrument& i, bool separatorBeforeSets)
-{
-    QuotationDataServer& db = *QuotationDataServer::instance();
-    const QString name = mnemonicSafe(QString::fromStdString(i.name));
-    bool inSomeSet = db.isInWatchList(i.name, i.ticker, i.source);
-    if (inSomeSet) {
-        parts.removeFromWatch->setText("Usuń " + name + " z obserwowanych");
-        menu.addAction(parts.removeFromWatch);
-    } else {
-        parts.addToWatch->setText("Dodaj " + name + " do obserwowanych");
-        menu.addAction(parts.addToWatch);
-    }
-
-    const DataTablePtr sets = db.getSets();
-    parts.addToSet->clear();
-    parts.addToSet->setTitle("Dodaj " + name + " do koszyka");
-    parts.removeFromSet->clear();
-    parts.removeFromSet->setTitle("Usuń " + name + " z koszyka");
-    int addable = 0;
-    int removable = 0;
-    for (int r = 0; r < sets->size(); ++r) {
-        const DataRow& set = *sets->row(r);
-        const bool watch = set["name"] == "#watch";
-        if (db.isInSet(set["name"], i.name, i.ticker, i.source)) {
-            addGroupEntry(*parts.removeFromSet, *parts.removeFromSetMapper, set, "data/images/set_icon.png");
-            removable += watch ? 0 : 1;
-            inSomeSet = true;
-        } else {
-            addGroupEntry(*parts.addToSet, *parts.addToSetMapper, set, "data/images/set_icon.png");
-            addable += watch ? 0 : 1;
-        }
-    }
-    // The watch list has its own entry: it alone does not bring the submenus in.
-    if (addable > 0) {
-        if (separatorBeforeSets)
-            menu.addSeparator();
-        menu.addMenu(parts.addToSet);
-    }
-    if (removable > 0)
-        menu.addMenu(parts.removeFromSet);
-    return inSomeSet;
-}
-
 void setQuotationMenuRunner(QuotationMenuRunner runner)
 {
     menuRunner() = std::move(runner);
@@ -134,117 +70,14 @@ void QuotationTableView::quotationTableContextMenu(QPoint position)
         _SelectedName = row["name"];
         _SelectedTicker = row["ticker"];
         _SelectedSource = row["source"];
-        const MenuInstrument i{_SelectedName, _SelectedTicker, _SelectedSource};
-        const QString name = mnemonicSafe(QString::fromStdString(i.name));
-        QuotationDataServer& db = *QuotationDataServer::instance();
-
+        const InstrumentKind* kind = InstrumentKind::fromSource(_SelectedSource);
+        InstrumentMenuOpening opening;
+        opening.portfolios = !kind || kind->id() != InstrumentKind::Indices;
+        opening.moveToPortfolio = kind && kind->hasTicker();
         QMenu menu(this);
-        const bool inSomeSet = addWatchAndSetItems(
-            menu,
-            {_AddToWatchAction, _RemoveFromWatchAction, _AddToSetMenu, _AddToSetMapper, _RemoveFromSetMenu,
-             _RemoveFromSetMapper},
-            i, true);
-        _MoveToSetAction->setText("Przenieś " + name + " do innego koszyka");
-        if (inSomeSet)
-            menu.addAction(_MoveToSetAction);
-
-        _AddToPortfolioMenu->clear();
-        _AddToPortfolioMenu->setTitle("Dodaj " + name + " do portfela");
-        _RemoveFromPortfolioMenu->clear();
-        _RemoveFromPortfolioMenu->setTitle("Usuń " + name + " z portfela");
-        bool addable = false;
-        bool inSomePortfolio = false;
-        const InstrumentKind* kind = InstrumentKind::fromSource(i.source);
-        if (!kind || kind->id() != InstrumentKind::Indices) {
-            const DataTablePtr portfolios = db.getPortfolios();
-            for (int r = 0; r < portfolios->size(); ++r) {
-                const DataRow& portfolio = *portfolios->row(r);
-                if (db.isInPortfolio(portfolio["name"], i.name, i.ticker, i.source)) {
-                    addGroupEntry(*_RemoveFromPortfolioMenu, *_RemoveFromPortfolioMapper, portfolio,
-                                  "data/images/portfolio_icon.png");
-                    inSomePortfolio = true;
-                } else {
-                    addGroupEntry(*_AddToPortfolioMenu, *_AddToPortfolioMapper, portfolio,
-                                  "data/images/portfolio_icon.png");
-                    addable = true;
-                }
-            }
-        }
-        if (addable) {
-            menu.addSeparator();
-            menu.addMenu(_AddToPortfolioMenu);
-        }
-        if (inSomePortfolio)
-            menu.addMenu(_RemoveFromPortfolioMenu);
-        _MoveToPortfolioAction->setText("Przenieś " + name + " do innego portfela");
-        if (inSomePortfolio && kind && kind->hasTicker())
-            menu.addAction(_MoveToPortfolioAction);
-
-        menu.addSeparator();
-        _TechnicalAnalysisAction->setText("Przejdź do analizy technicznej " + name);
-        menu.addAction(_TechnicalAnalysisAction);
-
-        // Only listed shares and NewConnect shares have news.
-        const bool archived = !kind || !kind->hasCompanyNews() || kind->isArchived(db, i.name, i.ticker);
-        if (!archived) {
-            menu.addSeparator();
-            _InformationAction->setText("Informacje o spółce " + name);
-            menu.addAction(_InformationAction);
-        }
+        fillInstrumentMenu(menu, _Menu, {_SelectedName, _SelectedTicker, _SelectedSource}, opening);
         runQuotationMenu(menu);
     }
-    noteMenuActivity();
-}
-
-void QuotationTableView::addToWatch(bool)
-{
-    QuotationDataServer::instance()->addToWatchList(_SelectedName, _SelectedTicker, _SelectedSource);
-    noteMenuActivity();
-}
-
-void QuotationTableView::removeFromWatch(bool)
-{
-    QuotationDataServer::instance()->removeFromWatchList(_SelectedName, _SelectedTicker, _SelectedSource);
-    noteMenuActivity();
-}
-
-void QuotationTableView::addToSet(QString set)
-{
-    QuotationDataServer::instance()->addToSet(set.toStdString(), _SelectedName, _SelectedTicker, _SelectedSource, true);
-    noteMenuActivity();
-}
-
-void QuotationTableView::removeFromSet(QString set)
-{
-    QuotationDataServer::instance()->removeFromSet(set.toStdString(), _SelectedName, _SelectedTicker, _SelectedSource);
-    noteMenuActivity();
-}
-
-void QuotationTableView::moveToSet()
-{
-    MainWindow* window = windowOf(this);
-    window->setInstrumentToMove(_SelectedName, _SelectedTicker, _SelectedSource);
-    window->moveToSet();
-    noteMenuActivity();
-}
-
-void QuotationTableView::addToPortfolio(QString portfolio)
-{
-    windowOf(this)->optionsPortfolioTab->showAddToPortfolioDialogFor(portfolio.toStdString(), _SelectedName,
-                                                                     _SelectedTicker, _SelectedSource, true);
-    noteMenuActivity();
-}
-
-void QuotationTableView::removeFromPortfolio(QString portfolio)
-{
-    windowOf(this)->optionsPortfolioTab->showRemoveFromPortfolioDialogFor(portfolio.toStdString(), _SelectedName,
-                                                                          _SelectedTicker, _SelectedSource, true);
-    noteMenuActivity();
-}
-
-void QuotationTableView::moveToPortfolio()
-{
-    windowOf(this)->optionsPortfolioTab->showMoveToPortfolioDialogFor(_SelectedName, _SelectedTicker, _SelectedSource);
     noteMenuActivity();
 }
 
@@ -269,17 +102,16 @@ namespace {
 // The reduced menu of the indices and futures tables: watch list, sets and the chart.
 template <class Table>
 void reducedMenu(Table& table, const DataTablePtr& data, const QPoint& position, std::string& selectedName,
-                 const std::string& source, const WatchAndSetMenus& parts, QAction* technicalAnalysis)
+                 const std::string& source, const InstrumentMenu& parts)
 {
     const int dataRow = dataRowAt(table, data, position);
     if (dataRow < 0)
         return;
     selectedName = (*data->row(dataRow))["name"];
     QMenu menu(&table);
-    addWatchAndSetItems(menu, parts, {selectedName, std::string(), source}, false);
-    menu.addSeparator();
-    technicalAnalysis->setText("Przejdź do analizy technicznej " + mnemonicSafe(QString::fromStdString(selectedName)));
-    menu.addAction(technicalAnalysis);
+    InstrumentMenuOpening opening;
+    opening.separatorBeforeSets = false;
+    fillInstrumentMenu(menu, parts, {selectedName, std::string(), source}, opening);
     runQuotationMenu(menu);
 }
 
@@ -307,34 +139,7 @@ std::string plotIconNameAt(const QTableWidget& table, const DataTablePtr& data, 
 
 void FuturesQuotationTableWidget::quotationTableContextMenu(QPoint position)
 {
-    reducedMenu(*this, _TableData, position, _SelectedName, futuresSource(),
-                {_AddToWatchAction, _RemoveFromWatchAction, _AddToSetMenu, _AddToSetMapper, _RemoveFromSetMenu,
-                 _RemoveFromSetMapper},
-                _TechnicalAnalysisAction);
-    noteMenuActivity();
-}
-
-void FuturesQuotationTableWidget::addToWatch(bool)
-{
-    QuotationDataServer::instance()->addToWatchList(_SelectedName, std::string(), futuresSource());
-    noteMenuActivity();
-}
-
-void FuturesQuotationTableWidget::removeFromWatch(bool)
-{
-    QuotationDataServer::instance()->removeFromWatchList(_SelectedName, std::string(), futuresSource());
-    noteMenuActivity();
-}
-
-void FuturesQuotationTableWidget::addToSet(QString set)
-{
-    QuotationDataServer::instance()->addToSet(set.toStdString(), _SelectedName, std::string(), futuresSource(), true);
-    noteMenuActivity();
-}
-
-void FuturesQuotationTableWidget::removeFromSet(QString set)
-{
-    QuotationDataServer::instance()->removeFromSet(set.toStdString(), _SelectedName, std::string(), futuresSource());
+    reducedMenu(*this, _TableData, position, _SelectedName, futuresSource(), _Menu);
     noteMenuActivity();
 }
 
@@ -353,37 +158,7 @@ using Dazorez::noteMenuActivity;
 
 void IndicesQuotationTableView::quotationTableContextMenu(QPoint position)
 {
-    Dazorez::reducedMenu(*this, _TableData, position, _SelectedName, Dazorez::indicesSource(),
-                         {_AddToWatchAction, _RemoveFromWatchAction, _AddToSetMenu, _AddToSetMapper,
-                          _RemoveFromSetMenu, _RemoveFromSetMapper},
-                         _TechnicalAnalysisAction);
-    noteMenuActivity();
-}
-
-void IndicesQuotationTableView::addToWatch(bool)
-{
-    Dazorez::QuotationDataServer::instance()->addToWatchList(_SelectedName, std::string(), Dazorez::indicesSource());
-    noteMenuActivity();
-}
-
-void IndicesQuotationTableView::removeFromWatch(bool)
-{
-    Dazorez::QuotationDataServer::instance()->removeFromWatchList(_SelectedName, std::string(),
-                                                                  Dazorez::indicesSource());
-    noteMenuActivity();
-}
-
-void IndicesQuotationTableView::addToSet(QString set)
-{
-    Dazorez::QuotationDataServer::instance()->addToSet(set.toStdString(), _SelectedName, std::string(),
-                                                       Dazorez::indicesSource(), true);
-    noteMenuActivity();
-}
-
-void IndicesQuotationTableView::removeFromSet(QString set)
-{
-    Dazorez::QuotationDataServer::instance()->removeFromSet(set.toStdString(), _SelectedName, std::string(),
-                                                            Dazorez::indicesSource());
+    Dazorez::reducedMenu(*this, _TableData, position, _SelectedName, Dazorez::indicesSource(), _Menu);
     noteMenuActivity();
 }
 

@@ -122,36 +122,11 @@ QuotationTableView::QuotationTableView(QWidget* parent) : QTableWidget(parent), 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &QuotationTableView::quotationTableContextMenu);
 
-    _AddToWatchAction = new QAction(lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
-    connect(_AddToWatchAction, &QAction::triggered, this, &QuotationTableView::addToWatch);
-    _RemoveFromWatchAction = new QAction(lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
-    connect(_RemoveFromWatchAction, &QAction::triggered, this, &QuotationTableView::removeFromWatch);
-    _TechnicalAnalysisAction = new QAction(_PlotIcon, QString(), this);
-    connect(_TechnicalAnalysisAction, &QAction::triggered, this, &QuotationTableView::goToTechnicalAnalysis);
-    _InformationAction = new QAction(lazyFileIcon("data/images/information_icon.png"), QString(), this);
-    connect(_InformationAction, &QAction::triggered, this, &QuotationTableView::goToInformation);
-
-    _AddToSetMenu = new QMenu(this);
-    _AddToSetMenu->setIcon(lazyFileIcon("data/images/add_to_set_icon.png"));
-    _AddToSetMapper = new QSignalMapper(this);
-    connect(_AddToSetMapper, &QSignalMapper::mappedString, this, &QuotationTableView::addToSet);
-    _RemoveFromSetMenu = new QMenu(this);
-    _RemoveFromSetMenu->setIcon(lazyFileIcon("data/images/remove_from_set_icon.png"));
-    _RemoveFromSetMapper = new QSignalMapper(this);
-    connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, this, &QuotationTableView::removeFromSet);
-    _MoveToSetAction = new QAction(lazyFileIcon("data/images/move_to_set_icon.png"), QString(), this);
-    connect(_MoveToSetAction, &QAction::triggered, this, &QuotationTableView::moveToSet);
-
-    _AddToPortfolioMenu = new QMenu(this);
-    _AddToPortfolioMenu->setIcon(lazyFileIcon("data/images/add_to_portfolio_icon.png"));
-    _AddToPortfolioMapper = new QSignalMapper(this);
-    connect(_AddToPortfolioMapper, &QSignalMapper::mappedString, this, &QuotationTableView::addToPortfolio);
-    _RemoveFromPortfolioMenu = new QMenu(this);
-    _RemoveFromPortfolioMenu->setIcon(lazyFileIcon("data/images/remove_from_portfolio_icon.png"));
-    _RemoveFromPortfolioMapper = new QSignalMapper(this);
-    connect(_RemoveFromPortfolioMapper, &QSignalMapper::mappedString, this, &QuotationTableView::removeFromPortfolio);
-    _MoveToPortfolioAction = new QAction(lazyFileIcon("data/images/move_to_portfolio_icon.png"), QString(), this);
-    connect(_MoveToPortfolioAction, &QAction::triggered, this, &QuotationTableView::moveToPortfolio);
+    _Menu = createInstrumentMenu(
+        this, MoveToSetPart | PortfolioParts | MoveToPortfolioPart | TechnicalAnalysisPart | InformationPart, _PlotIcon,
+        [this] { return MenuInstrument{_SelectedName, _SelectedTicker, _SelectedSource}; });
+    connect(_Menu.technicalAnalysis, &QAction::triggered, this, &QuotationTableView::goToTechnicalAnalysis);
+    connect(_Menu.information, &QAction::triggered, this, &QuotationTableView::goToInformation);
 }
 
 QuotationTableView::~QuotationTableView() = default;

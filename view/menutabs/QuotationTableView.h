@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DataTable.h"
+#include "view/menutabs/InstrumentMenu.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -53,14 +54,6 @@ signals:
 
 public slots:
     void quotationTableContextMenu(QPoint position);
-    void addToWatch(bool checked);
-    void removeFromWatch(bool checked);
-    void addToSet(QString set);
-    void removeFromSet(QString set);
-    void moveToSet();
-    void addToPortfolio(QString portfolio);
-    void removeFromPortfolio(QString portfolio);
-    void moveToPortfolio();
     void goToTechnicalAnalysis(bool checked);
     void goToInformation(bool checked);
 
@@ -71,20 +64,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     DataTablePtr _TableData;
-    QAction* _AddToWatchAction;
-    QAction* _RemoveFromWatchAction;
-    QAction* _TechnicalAnalysisAction;
-    QAction* _InformationAction;
-    QMenu* _AddToSetMenu;
-    QMenu* _RemoveFromSetMenu;
-    QAction* _MoveToSetAction;
-    QMenu* _AddToPortfolioMenu;
-    QMenu* _RemoveFromPortfolioMenu;
-    QAction* _MoveToPortfolioAction;
-    QSignalMapper* _AddToSetMapper;
-    QSignalMapper* _RemoveFromSetMapper;
-    QSignalMapper* _AddToPortfolioMapper;
-    QSignalMapper* _RemoveFromPortfolioMapper;
+    InstrumentMenu _Menu;
+    // The menu's mappers of the groups to add the instrument to.
+    QSignalMapper*& _AddToSetMapper = _Menu.addToSetMapper;
+    QSignalMapper*& _AddToPortfolioMapper = _Menu.addToPortfolioMapper;
     std::string _SelectedName;
     std::string _SelectedTicker;
     std::string _SelectedSource;

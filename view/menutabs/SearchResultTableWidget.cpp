@@ -5,8 +5,6 @@
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/InformationTableWidget.h"
-#include "view/MainWindow.h"
-#include "view/menutabs/PortfolioTab.h"
 #include "view/menutabs/QuotationTableMenus.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
 #include "view/widgets/LazyFileIcon.h"
@@ -20,7 +18,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSignalMapper>
 
 namespace Dazorez {
 
@@ -34,20 +31,6 @@ void noteUserActivity()
     ApplicationStatus::instance()->setUserActivity();
 }
 
-MainWindow* windowOf(QWidget* table)
-{
-    if (auto* window = qobject_cast<MainWindow*>(table->window()))
-        return window;
-    return MainWindow::instance().get();
-}
-
-QMenu* keptSubmenu(QWidget* owner, const char* icon)
-{
-    auto* menu = new QMenu(owner);
-    menu->setIcon(lazyFileIcon(icon));
-    return menu;
-}
-
 } // namespace
 
 SearchResultTableWidget::SearchResultTableWidget(QWidget* parent)
@@ -57,29 +40,10 @@ SearchResultTableWidget::SearchResultTableWidget(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &SearchResultTableWidget::searchResultTableContextMenu);
 
-    _AddToWatchAction = new QAction(lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
-    connect(_AddToWatchAction, &QAction::triggered, this, &SearchResultTableWidget::addToWatch);
-    _RemoveFromWatchAction = new QAction(lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
-    connect(_RemoveFromWatchAction, &QAction::triggered, this, &SearchResultTableWidget::removeFromWatch);
-    _TechnicalAnalysisAction = new QAction(lazyFileIcon(PlotIcon), QString(), this);
-    connect(_TechnicalAnalysisAction, &QAction::triggered, this, &SearchResultTableWidget::goToTechnicalAnalysis);
-    _InformationAction = new QAction(lazyFileIcon("data/images/information_icon.png"), QString(), this);
-    connect(_InformationAction, &QAction::triggered, this, &SearchResultTableWidget::goToInformation);
-
-    _AddToSetMenu = keptSubmenu(this, "data/images/add_to_set_icon.png");
-    _RemoveFromSetMenu = keptSubmenu(this, "data/images/remove_from_set_icon.png");
-    _AddToPortfolioMenu = keptSubmenu(this, "data/images/add_to_portfolio_icon.png");
-    _RemoveFromPortfolioMenu = keptSubmenu(this, "data/images/remove_from_portfolio_icon.png");
-
-    _AddToSetMapper = new QSignalMapper(this);
-    connect(_AddToSetMapper, &QSignalMapper::mappedString, this, &SearchResultTableWidget::addToSet);
-    _RemoveFromSetMapper = new QSignalMapper(this);
-    connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, this, &SearchResultTableWidget::removeFromSet);
-    _AddToPortfolioMapper = new QSignalMapper(this);
-    connect(_AddToPortfolioMapper, &QSignalMapper::mappedString, this, &SearchResultTableWidget::addToPortfolio);
-    _RemoveFromPortfolioMapper = new QSignalMapper(this);
-    connect(_RemoveFromPortfolioMapper, &QSignalMapper::mappedString, this,
-            &SearchResultTableWidget::removeFromPortfolio);
+    _Menu = createInstrumentMenu(this, PortfolioParts | TechnicalAnalysisPart | InformationPart, lazyFileIcon(PlotIcon),
+                                 [this] { return MenuInstrument{_SelectedName, _SelectedTicker, _SelectedSource}; });
+    connect(_Menu.technicalAnalysis, &QAction::triggered, this, &SearchResultTableWidget::goToTechnicalAnalysis);
+    connect(_Menu.information, &QAction::triggered, this, &SearchResultTableWidget::goToInformation);
 }
 
 SearchResultTableWidget::~SearchResultTableWidget() = default;
@@ -195,98 +159,13 @@ void SearchResultTableWidget::searchResultTableContextMenu(QPoint pos)
         _SelectedName = row["name"];
         _SelectedTicker = row["ticker"];
         _SelectedSource = row["source"];
-        const MenuInstrument i{_SelectedName, _SelectedTicker, _SelectedSource};
-        const QString name = mnemonicSafe(QString::fromStdString(i.name));
-        QuotationDataServer& db = *QuotationDataServer::instance();
-
+        const InstrumentKind* kind = InstrumentKind::fromSource(_SelectedSource);
+        InstrumentMenuOpening opening;
+        opening.portfolios = kind && kind->inPortfolios();
         QMenu menu(this);
-        addWatchAndSetItems(menu,
-                            {_AddToWatchAction, _RemoveFromWatchAction, _AddToSetMenu, _AddToSetMapper,
-                             _RemoveFromSetMenu, _RemoveFromSetMapper},
-                            i, true);
-
-        _AddToPortfolioMenu->clear();
-        _AddToPortfolioMenu->setTitle("Dodaj " + name + " do portfela");
-        _RemoveFromPortfolioMenu->clear();
-        _RemoveFromPortfolioMenu->setTitle("Usuń " + name + " z portfela");
-        int addable = 0;
-        int removable = 0;
-        const InstrumentKind* kind = InstrumentKind::fromSource(i.source);
-        if (kind && kind->inPortfolios()) {
-            const DataTablePtr portfolios = db.getPortfolios();
-            for (int r = 0; r < portfolios->size(); ++r) {
-                const DataRow& portfolio = *portfolios->row(r);
-                if (db.isInPortfolio(portfolio["name"], i.name, i.ticker, i.source)) {
-                    addGroupEntry(*_RemoveFromPortfolioMenu, *_RemoveFromPortfolioMapper, portfolio,
-                                  "data/images/portfolio_icon.png");
-                    ++removable;
-                } else {
-                    addGroupEntry(*_AddToPortfolioMenu, *_AddToPortfolioMapper, portfolio,
-                                  "data/images/portfolio_icon.png");
-                    ++addable;
-                }
-            }
-        }
-        if (addable > 0) {
-            menu.addSeparator();
-            menu.addMenu(_AddToPortfolioMenu);
-        }
-        if (removable > 0)
-            menu.addMenu(_RemoveFromPortfolioMenu);
-
-        menu.addSeparator();
-        _TechnicalAnalysisAction->setText("Przejdź do analizy technicznej " + name);
-        menu.addAction(_TechnicalAnalysisAction);
-
-        // Only listed shares and NewConnect shares have company information.
-        const bool hasInformation = kind && kind->hasCompanyNews() && !kind->isArchived(db, i.name, i.ticker);
-        if (hasInformation) {
-            menu.addSeparator();
-            _InformationAction->setText("Informacje o spółce " + name);
-            menu.addAction(_InformationAction);
-        }
+        fillInstrumentMenu(menu, _Menu, {_SelectedName, _SelectedTicker, _SelectedSource}, opening);
         runQuotationMenu(menu);
     }
-    noteUserActivity();
-}
-
-void SearchResultTableWidget::addToWatch(bool)
-{
-    QuotationDataServer::instance()->addToWatchList(_SelectedName, _SelectedTicker, _SelectedSource);
-    noteUserActivity();
-}
-
-void SearchResultTableWidget::removeFromWatch(bool)
-{
-    QuotationDataServer::instance()->removeFromWatchList(_SelectedName, _SelectedTicker, _SelectedSource);
-    noteUserActivity();
-}
-
-void SearchResultTableWidget::addToSet(QString setName)
-{
-    QuotationDataServer::instance()->addToSet(setName.toStdString(), _SelectedName, _SelectedTicker, _SelectedSource,
-                                              true);
-    noteUserActivity();
-}
-
-void SearchResultTableWidget::removeFromSet(QString setName)
-{
-    QuotationDataServer::instance()->removeFromSet(setName.toStdString(), _SelectedName, _SelectedTicker,
-                                                   _SelectedSource);
-    noteUserActivity();
-}
-
-void SearchResultTableWidget::addToPortfolio(QString portfolioName)
-{
-    windowOf(this)->optionsPortfolioTab->showAddToPortfolioDialogFor(portfolioName.toStdString(), _SelectedName,
-                                                                     _SelectedTicker, _SelectedSource, true);
-    noteUserActivity();
-}
-
-void SearchResultTableWidget::removeFromPortfolio(QString portfolioName)
-{
-    windowOf(this)->optionsPortfolioTab->showRemoveFromPortfolioDialogFor(portfolioName.toStdString(), _SelectedName,
-                                                                          _SelectedTicker, _SelectedSource, true);
     noteUserActivity();
 }
 

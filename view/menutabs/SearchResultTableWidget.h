@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DataTable.h"
+#include "view/menutabs/InstrumentMenu.h"
 
 #include <QPoint>
 #include <QTableWidget>
@@ -32,12 +33,6 @@ signals:
 
 public slots:
     void searchResultTableContextMenu(QPoint pos);
-    void addToWatch(bool checked);
-    void removeFromWatch(bool checked);
-    void addToSet(QString setName);
-    void removeFromSet(QString setName);
-    void addToPortfolio(QString portfolioName);
-    void removeFromPortfolio(QString portfolioName);
     void goToTechnicalAnalysis(bool checked);
     void goToInformation(bool checked);
 
@@ -52,18 +47,7 @@ private:
     int resultRowOf(int tableRow) const;
 
     DataTablePtr _ResultTable;
-    QAction* _AddToWatchAction = nullptr;
-    QAction* _RemoveFromWatchAction = nullptr;
-    QAction* _TechnicalAnalysisAction = nullptr;
-    QAction* _InformationAction = nullptr;
-    QMenu* _AddToSetMenu = nullptr;
-    QMenu* _RemoveFromSetMenu = nullptr;
-    QMenu* _AddToPortfolioMenu = nullptr;
-    QMenu* _RemoveFromPortfolioMenu = nullptr;
-    QSignalMapper* _AddToSetMapper = nullptr;
-    QSignalMapper* _RemoveFromSetMapper = nullptr;
-    QSignalMapper* _AddToPortfolioMapper = nullptr;
-    QSignalMapper* _RemoveFromPortfolioMapper = nullptr;
+    InstrumentMenu _Menu;
     std::string _SelectedName;
     std::string _SelectedTicker;
     std::string _SelectedSource;

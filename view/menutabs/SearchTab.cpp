@@ -10,6 +10,7 @@
 #include "utilities/LogManager.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ThrobberDialog.h"
 #include "view/menutabs/IndicatorSearchParameter.h"
 #include "view/menutabs/SearchResultTableWidget.h"
@@ -63,20 +64,6 @@ const char* const GroupFullText = "Grupa może zawierać maksymalnie 3 parametry
 // A destroyed page waits this long for its job; a job still running afterwards keeps what it
 // uses alive by itself.
 const int JobWaitMs = 30000;
-
-bool showBox(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
-             SystemMessageBoxContent::Buttons buttons = SystemMessageBoxContent::Buttons::Ok,
-             SystemMessageBoxContent::DefaultButton defaultButton = SystemMessageBoxContent::DefaultButton::No)
-{
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = icon;
-    box.buttons = buttons;
-    box.defaultButton = defaultButton;
-    box.ofProgramWindow = true;
-    return SystemMessageBox::show(box);
-}
 
 // The source key of a market text; any other text stands for every market.
 std::string marketKey(const QString& market)
@@ -171,12 +158,8 @@ void SearchTab::initialize(MainWindow* window)
     _Database = QuotationDataServer::instance();
     MainWindow& w = *mainWindow;
 
-    const std::string setsType = Vuz::messageTypeId<EvtSetsListChanged>();
-    setHandler(setsType, this, &SearchTab::onSetsListChanged);
-    Vuz::Engine::instance()->registerEventListener(setsType, this);
-    const std::string quotationsType = Vuz::messageTypeId<EvtShareQuotationsChanged>();
-    setHandler(quotationsType, this, &SearchTab::onShareQuotationsChanged);
-    Vuz::Engine::instance()->registerEventListener(quotationsType, this);
+    subscribe<EvtSetsListChanged>(&SearchTab::onSetsListChanged);
+    subscribe<EvtShareQuotationsChanged>(&SearchTab::onShareQuotationsChanged);
 
     w.searchQueryTabWidget->removeTab(w.searchQueryTabWidget->indexOf(w.dzsqlSearchTab));
 
@@ -343,7 +326,7 @@ void SearchTab::addSearchParam(QVBoxLayout* layout, std::vector<IndicatorSearchP
                                void (SearchTab::*remove)())
 {
     if (params.size() >= static_cast<size_t>(MaxGroupParams)) {
-        showBox("Dazorez", GroupFullText, SystemMessageBoxContent::Icon::Error);
+        showDialogError("Dazorez", GroupFullText);
         return;
     }
     auto* row = new IndicatorSearchParameter();
@@ -507,8 +490,8 @@ bool SearchTab::checkDatabaseCurrent()
         latest = _Database->getLatestEodDate(*kind);
     if (!isDatabaseOutdated(latest, Clock::localTime().date(), warsawNow()))
         return true;
-    return showBox(SearchTitle, OutdatedQuestion, SystemMessageBoxContent::Icon::Information,
-                   SystemMessageBoxContent::Buttons::YesNo);
+    return SystemMessageBox::showInWindow(SearchTitle, OutdatedQuestion, SystemMessageBoxContent::Icon::Information,
+                                          SystemMessageBoxContent::Buttons::YesNo);
 }
 
 Search::SimpleSearchRequest SearchTab::simpleSearchRequest() const
@@ -620,8 +603,10 @@ void SearchTab::searchClicked()
         searchState->cancelRequested = false;
         QWidget* page = w.searchQueryTabWidget->currentWidget();
         if (w.searchDownloadDataCheckBox->isChecked()) {
-            if (showBox(SearchTitle, DownloadQuestion, SystemMessageBoxContent::Icon::Information,
-                        SystemMessageBoxContent::Buttons::YesNo, SystemMessageBoxContent::DefaultButton::Yes)) {
+            if (SystemMessageBox::showInWindow(SearchTitle, DownloadQuestion,
+                                               SystemMessageBoxContent::Icon::Information,
+                                               SystemMessageBoxContent::Buttons::YesNo,
+                                               SystemMessageBoxContent::DefaultButton::Yes)) {
                 QComboBox* market = page == w.simpleSearchTab ? w.searchSourceComboBox
                     : page == w.candlesticksPatternsSearchTab ? w.patternsSearchSourceComboBox
                                                               : w.indicatorSearchFilterComboBox;
@@ -658,9 +643,9 @@ void SearchTab::searchClicked()
         if (future != searchWatcher.future())
             searchWatcher.setFuture(future);
     } catch (const std::exception& e) {
-        showBox("Dazorez", "Błąd (#" + std::to_string(stage) + "): " + e.what(), SystemMessageBoxContent::Icon::Error);
+        showDialogError("Dazorez", "Błąd (#" + std::to_string(stage) + "): " + e.what());
     } catch (...) {
-        showBox("Dazorez", "Nieznany błąd (#" + std::to_string(stage) + ")", SystemMessageBoxContent::Icon::Error);
+        showDialogError("Dazorez", "Nieznany błąd (#" + std::to_string(stage) + ")");
     }
 }
 
@@ -690,22 +675,23 @@ void SearchTab::hideThrobberDialog()
     if (throbberDialog)
         throbberDialog->close();
     if (result && result->size() == 0 && searchState->reportEmptyResult)
-        showBox(SearchTitle, NoResultText, SystemMessageBoxContent::Icon::Information);
+        showDialogInformation(SearchTitle, NoResultText);
 }
 
 void SearchTab::saveToSetClicked()
 {
     const DataTablePtr result = searchState->resultTable;
     if (!result || result->size() == 0) {
-        showBox("Dazorez", EmptyStoreText, SystemMessageBoxContent::Icon::Information);
+        showDialogInformation("Dazorez", EmptyStoreText);
         return;
     }
     QComboBox* combo = mainWindow->searchResultSetComboBox;
     const std::string set = combo->currentData(Qt::UserRole).toString().toStdString();
     const std::string label = combo->currentText().toStdString();
-    if (showBox(SearchTitle, "Czy chcesz wyczyścić koszyk \"" + label + "\" przed zapisem?",
-                SystemMessageBoxContent::Icon::Information, SystemMessageBoxContent::Buttons::YesNo,
-                SystemMessageBoxContent::DefaultButton::Yes))
+    if (SystemMessageBox::showInWindow(SearchTitle, "Czy chcesz wyczyścić koszyk \"" + label + "\" przed zapisem?",
+                                       SystemMessageBoxContent::Icon::Information,
+                                       SystemMessageBoxContent::Buttons::YesNo,
+                                       SystemMessageBoxContent::DefaultButton::Yes))
         _Database->clearSet(set);
     for (int r = 0; r < result->size(); ++r) {
         const DataRow& row = *result->row(r);

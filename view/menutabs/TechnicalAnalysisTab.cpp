@@ -110,10 +110,6 @@ TechnicalAnalysisTab::TechnicalAnalysisTab(QWidget* parent) : QWidget(parent)
 TechnicalAnalysisTab::~TechnicalAnalysisTab()
 {
     delete _IndicatorListShortcut;
-    delete _AddToSetMenu;
-    delete _RemoveFromSetMenu;
-    delete _AddToPortfolioMenu;
-    delete _RemoveFromPortfolioMenu;
 }
 
 void TechnicalAnalysisTab::createConnections()
@@ -131,12 +127,8 @@ void TechnicalAnalysisTab::createConnections()
     _QuickSearchTimer.setSingleShot(true);
     w.quickSearchTaTextLineEdit->setListWidget(w.sharesListWidget);
 
-    const std::string portfolios = Vuz::messageTypeId<EvtPortfoliosListChanged>();
-    setHandler(portfolios, this, &TechnicalAnalysisTab::onPortfoliosListChanged);
-    Vuz::Engine::instance()->registerEventListener(portfolios, this);
-    const std::string sets = Vuz::messageTypeId<EvtSetsListChanged>();
-    setHandler(sets, this, &TechnicalAnalysisTab::onSetsListChanged);
-    Vuz::Engine::instance()->registerEventListener(sets, this);
+    subscribe<EvtPortfoliosListChanged>(&TechnicalAnalysisTab::onPortfoliosListChanged);
+    subscribe<EvtSetsListChanged>(&TechnicalAnalysisTab::onSetsListChanged);
 
     connect(w.indicatorsComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TechnicalAnalysisTab::indicatorListSelectionChanged);

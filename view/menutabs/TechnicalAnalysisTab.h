@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/menutabs/InstrumentMenu.h"
 #include "vuz/Message.h"
 #include "vuz/Receiver.h"
 
@@ -228,25 +229,13 @@ private:
     std::string _ContextShareName;
     std::string _ContextShareTicker;
     std::string _ContextShareSource;
-    QAction* _AddToWatchAction = nullptr;
-    QAction* _RemoveFromWatchAction = nullptr;
+    // The instrument menu's entries of the list and the chart.
+    InstrumentMenu _Menu;
     QAction* _RemoveSelectedMarkersAction = nullptr;
     QWidgetAction* _ShowTakeProfitAction = nullptr;
     QWidgetAction* _ShowStopLossAction = nullptr;
     QWidgetAction* _ShowPriceRibbonAction = nullptr;
-    QAction* _InformationAction = nullptr;
     QAction* _DownloadWholeChartAction = nullptr;
-    // The submenus have no parent: the page deletes them.
-    QMenu* _AddToSetMenu = nullptr;
-    QSignalMapper* _AddToSetMapper = nullptr;
-    QMenu* _RemoveFromSetMenu = nullptr;
-    QSignalMapper* _RemoveFromSetMapper = nullptr;
-    QAction* _MoveToSetAction = nullptr;
-    QMenu* _AddToPortfolioMenu = nullptr;
-    QSignalMapper* _AddToPortfolioMapper = nullptr;
-    QMenu* _RemoveFromPortfolioMenu = nullptr;
-    QSignalMapper* _RemoveFromPortfolioMapper = nullptr;
-    QAction* _MoveToPortfolioAction = nullptr;
     QWidgetAction* _IndicatorSettingsAction = nullptr;
     QAction* _IndicatorHelpAction = nullptr;
     QSignalMapper* _IndicatorHelpMapper = nullptr;

@@ -8,6 +8,7 @@
 #include "utilities/XmlText.h"
 #include "view/MainWindow.h"
 #include "view/charts/StockChart.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ExportChartToImageDialog.h"
 #include "view/dialogs/FileChoice.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -28,24 +29,6 @@ namespace {
 
 const char* const FileFilter = "Dazorez Export File (*.dzx)";
 const char* const ImportTitle = "Dazorez - Import danych";
-
-bool showBox(const std::string& title, const std::string& text, SystemMessageBoxContent::Icon icon,
-             SystemMessageBoxContent::Buttons buttons = SystemMessageBoxContent::Buttons::Ok)
-{
-    SystemMessageBoxContent box;
-    box.title = title;
-    box.text = text;
-    box.icon = icon;
-    box.buttons = buttons;
-    box.ofProgramWindow = true;
-    box.defaultButton = SystemMessageBoxContent::DefaultButton::Yes;
-    return SystemMessageBox::show(box);
-}
-
-void showReadFailure()
-{
-    showBox("Błąd odczytu", "Nie można otworzyć pliku.", SystemMessageBoxContent::Icon::Error);
-}
 
 // Save dialogs confirm before an existing file is replaced; open dialogs take existing files only.
 QString askFileName(QWidget* parent, const TechnicalAnalysisTab::FileRequest& request)
@@ -97,8 +80,8 @@ std::vector<Instrument> documentInstruments(const QDomElement& root)
 
 void TechnicalAnalysisTab::showNoInstrumentBox()
 {
-    showBox("Dazorez", "Nie wybrano żadnego waloru. Wybierz interesujący cię walor z listy w analizie technicznej.",
-            SystemMessageBoxContent::Icon::Information);
+    showDialogInformation("Dazorez",
+                          "Nie wybrano żadnego waloru. Wybierz interesujący cię walor z listy w analizie technicznej.");
 }
 
 void TechnicalAnalysisTab::exportChartToFile()
@@ -136,7 +119,7 @@ void TechnicalAnalysisTab::exportChartToFile()
         written = out.status() == QTextStream::Ok && file.commit();
     }
     if (!written)
-        showBox("Błąd zapisy", "Nie można zapisać pliku.", SystemMessageBoxContent::Icon::Error);
+        showFileWriteFailure();
 }
 
 void TechnicalAnalysisTab::importChartFromFile()
@@ -147,19 +130,13 @@ void TechnicalAnalysisTab::importChartFromFile()
     const QString path = _FileChooser ? _FileChooser(this, request) : askFileName(this, request);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showReadFailure();
+    const std::optional<QString> text = readChosenText(path);
+    if (!text)
         return;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    const QString text = in.readAll();
-    file.close();
-    if (importFromXmlStr(text))
-        showBox(ImportTitle, "Dane zostały pomyślnie zaimportowane", SystemMessageBoxContent::Icon::Information);
+    if (importFromXmlStr(*text))
+        showDialogInformation(ImportTitle, "Dane zostały pomyślnie zaimportowane");
     else
-        showReadFailure();
+        showFileReadFailure();
 }
 
 bool TechnicalAnalysisTab::importFromXmlStr(QString str)
@@ -175,10 +152,10 @@ bool TechnicalAnalysisTab::importFromXmlStr(QString str)
     std::vector<Instrument> toDelete;
     bool reload = false;
     for (const Instrument& instrument : documentInstruments(document.documentElement())) {
-        const bool yes = showBox(ImportTitle,
-                                 "Czy chcesz usunąć obiekty analizy technicznej dla spółki \"" + instrument.name
+        const bool yes = askDialogQuestion(ImportTitle,
+                                           "Czy chcesz usunąć obiekty analizy technicznej dla spółki \"" + instrument.name
                                      + "\" przed importem danych?",
-                                 SystemMessageBoxContent::Icon::Question, SystemMessageBoxContent::Buttons::YesNo);
+                                           SystemMessageBoxContent::DefaultButton::Yes);
         if (yes)
             toDelete.push_back(instrument);
         if (!shown.name.empty() && instrument == shown)

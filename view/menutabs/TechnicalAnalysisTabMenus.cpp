@@ -28,27 +28,7 @@ namespace Dazorez {
 
 namespace {
 
-const char* const SetIcon = "data/images/set_icon.png";
-const char* const PortfolioIcon = "data/images/portfolio_icon.png";
-
 QString text(const std::string& s) { return QString::fromStdString(s); }
-
-QMenu* makeSubmenu(const char* icon)
-{
-    auto* menu = new QMenu();
-    menu->setIcon(lazyFileIcon(icon));
-    return menu;
-}
-
-// One entry per group: the entries live in the submenu, so clearing it at the
-// next opening deletes the previous ones.
-void addGroupEntry(QMenu& submenu, QSignalMapper& mapper, const char* icon, const DataRow& row)
-{
-    auto* action = new QAction(lazyFileIcon(icon), mnemonicSafe(text(row["display_name"])), &submenu);
-    QObject::connect(action, &QAction::triggered, &mapper, qOverload<>(&QSignalMapper::map));
-    submenu.addAction(action);
-    mapper.setMapping(action, text(row["name"]));
-}
 
 QWidgetAction* makeCheckBoxAction(const char* text, QObject* parent)
 {
@@ -77,10 +57,11 @@ void TechnicalAnalysisTab::createContextMenuActions()
         connect(getIndicatorChart(index), &QWidget::customContextMenuRequested, this,
                 &TechnicalAnalysisTab::shareIndicatorChartContextMenu);
 
-    _AddToWatchAction = new QAction(lazyFileIcon("data/images/add_to_watchlist_icon.png"), QString(), this);
-    connect(_AddToWatchAction, &QAction::triggered, &w, &MainWindow::addToWatch);
-    _RemoveFromWatchAction = new QAction(lazyFileIcon("data/images/remove_from_watchlist_icon.png"), QString(), this);
-    connect(_RemoveFromWatchAction, &QAction::triggered, &w, &MainWindow::removeFromWatch);
+    // The entries act on the instrument the menu has handed to the window (setInstrumentToMove).
+    _Menu = createInstrumentMenu(this, MoveToSetPart | PortfolioParts | MoveToPortfolioPart | InformationPart, QIcon(),
+                                 nullptr);
+    connect(_Menu.addToWatch, &QAction::triggered, &w, &MainWindow::addToWatch);
+    connect(_Menu.removeFromWatch, &QAction::triggered, &w, &MainWindow::removeFromWatch);
     _RemoveSelectedMarkersAction = new QAction(this);
     connect(_RemoveSelectedMarkersAction, &QAction::triggered, &w, &MainWindow::removeSelectedMarkers);
     _ShowTakeProfitAction = makeCheckBoxAction("Pokaż Take Profit", this);
@@ -89,28 +70,16 @@ void TechnicalAnalysisTab::createContextMenuActions()
     connect(checkBoxOf(_ShowStopLossAction), &QCheckBox::toggled, this, &TechnicalAnalysisTab::showHideStopLoss);
     _ShowPriceRibbonAction = makeCheckBoxAction("Pokaż wstęgę zakresu cen", this);
     connect(checkBoxOf(_ShowPriceRibbonAction), &QCheckBox::toggled, this, &TechnicalAnalysisTab::showHidePriceRibbon);
-    _InformationAction = new QAction(lazyFileIcon("data/images/information_icon.png"), QString(), this);
-    connect(_InformationAction, &QAction::triggered, &w, &MainWindow::goToInformation);
+    connect(_Menu.information, &QAction::triggered, &w, &MainWindow::goToInformation);
     _DownloadWholeChartAction = new QAction(lazyFileIcon("data/images/refresh_icon.png"), QString(), this);
     connect(_DownloadWholeChartAction, &QAction::triggered, &w, &MainWindow::downloadWholeChart);
 
-    _AddToSetMenu = makeSubmenu("data/images/add_to_set_icon.png");
-    _AddToSetMapper = new QSignalMapper(this);
-    connect(_AddToSetMapper, &QSignalMapper::mappedString, &w, &MainWindow::addToSet);
-    _RemoveFromSetMenu = makeSubmenu("data/images/remove_from_set_icon.png");
-    _RemoveFromSetMapper = new QSignalMapper(this);
-    connect(_RemoveFromSetMapper, &QSignalMapper::mappedString, &w, &MainWindow::removeFromSet);
-    _MoveToSetAction = new QAction(lazyFileIcon("data/images/move_to_set_icon.png"), QString(), this);
-    connect(_MoveToSetAction, &QAction::triggered, &w, &MainWindow::moveToSet);
-
-    _AddToPortfolioMenu = makeSubmenu("data/images/add_to_portfolio_icon.png");
-    _AddToPortfolioMapper = new QSignalMapper(this);
-    connect(_AddToPortfolioMapper, &QSignalMapper::mappedString, &w, &MainWindow::addToPortfolio);
-    _RemoveFromPortfolioMenu = makeSubmenu("data/images/remove_from_portfolio_icon.png");
-    _RemoveFromPortfolioMapper = new QSignalMapper(this);
-    connect(_RemoveFromPortfolioMapper, &QSignalMapper::mappedString, &w, &MainWindow::removeFromPortfolio);
-    _MoveToPortfolioAction = new QAction(lazyFileIcon("data/images/move_to_portfolio_icon.png"), QString(), this);
-    connect(_MoveToPortfolioAction, &QAction::triggered, &w, &MainWindow::moveToPortfolio);
+    connect(_Menu.addToSetMapper, &QSignalMapper::mappedString, &w, &MainWindow::addToSet);
+    connect(_Menu.removeFromSetMapper, &QSignalMapper::mappedString, &w, &MainWindow::removeFromSet);
+    connect(_Menu.moveToSet, &QAction::triggered, &w, &MainWindow::moveToSet);
+    connect(_Menu.addToPortfolioMapper, &QSignalMapper::mappedString, &w, &MainWindow::addToPortfolio);
+    connect(_Menu.removeFromPortfolioMapper, &QSignalMapper::mappedString, &w, &MainWindow::removeFromPortfolio);
+    connect(_Menu.moveToPortfolio, &QAction::triggered, &w, &MainWindow::moveToPortfolio);
 
     _IndicatorSettingsAction = new QWidgetAction(this);
     _IndicatorSettingsAction->setDefaultWidget(new ContextMenuIndicatorSettingsWidget());
@@ -138,104 +107,14 @@ void TechnicalAnalysisTab::saveChartSlot(Charts::IndicatorChart* chart)
 
 void TechnicalAnalysisTab::addMembershipEntries(QMenu& menu, const QString& listedName)
 {
-    const QString shownName = mnemonicSafe(listedName);
-    const std::string& name = _ContextShareName;
-    const std::string& ticker = _ContextShareTicker;
-    const std::string& source = _ContextShareSource;
-    // The watch entries name the instrument as the list shows it, the others by its name.
-    const QString safeName = mnemonicSafe(text(name));
-    const bool watched = _Database->isInWatchList(name, ticker, source);
-    if (watched) {
-        _RemoveFromWatchAction->setText(QString::fromUtf8("Usuń ") + shownName + " z obserwowanych");
-        menu.addAction(_RemoveFromWatchAction);
-    } else {
-        _AddToWatchAction->setText("Dodaj " + shownName + " do obserwowanych");
-        menu.addAction(_AddToWatchAction);
-    }
-    bool inSomeSet = watched;
-
-    _AddToSetMenu->clear();
-    _AddToSetMenu->setTitle("Dodaj " + safeName + " do koszyka");
-    _RemoveFromSetMenu->clear();
-    _RemoveFromSetMenu->setTitle(QString::fromUtf8("Usuń ") + safeName + " z koszyka");
-    int addable = 0;
-    int removable = 0;
-    const DataTablePtr sets = _Database->getSets();
-    std::vector<bool> holds(sets->size());
-    for (int i = 0; i < sets->size(); ++i)
-        holds[i] = _Database->isInSet((*sets->row(i))["name"], name, ticker, source);
-    // The watch list is a set too, but alone it makes no submenu: it has entries
-    // of its own.
-    for (int i = 0; i < sets->size(); ++i) {
-        const DataRow& row = *sets->row(i);
-        if (holds[i])
-            continue;
-        addGroupEntry(*_AddToSetMenu, *_AddToSetMapper, SetIcon, row);
-        if (row["name"] != "#watch")
-            ++addable;
-    }
-    if (addable > 0) {
-        menu.addSeparator();
-        menu.addMenu(_AddToSetMenu);
-    }
-    for (int i = 0; i < sets->size(); ++i) {
-        const DataRow& row = *sets->row(i);
-        if (!holds[i])
-            continue;
-        addGroupEntry(*_RemoveFromSetMenu, *_RemoveFromSetMapper, SetIcon, row);
-        inSomeSet = true;
-        if (row["name"] != "#watch")
-            ++removable;
-    }
-    if (removable > 0)
-        menu.addMenu(_RemoveFromSetMenu);
-    _MoveToSetAction->setText(QString::fromUtf8("Przenieś ") + safeName + " do innego koszyka");
-    if (inSomeSet)
-        menu.addAction(_MoveToSetAction);
-
-    _AddToPortfolioMenu->clear();
-    _AddToPortfolioMenu->setTitle("Dodaj " + safeName + " do portfela");
-    _RemoveFromPortfolioMenu->clear();
-    _RemoveFromPortfolioMenu->setTitle(QString::fromUtf8("Usuń ") + safeName + " z portfela");
-    addable = 0;
-    removable = 0;
     // Indices are never held in a portfolio; futures are bought and sold through the broker only.
-    const InstrumentKind* kind = InstrumentKind::fromSource(source);
-    if (kind && kind->inPortfolios() && kind->id() != InstrumentKind::Futures) {
-        const DataTablePtr portfolios = _Database->getPortfolios();
-        std::vector<bool> held(portfolios->size());
-        for (int i = 0; i < portfolios->size(); ++i)
-            held[i] = _Database->isInPortfolio((*portfolios->row(i))["name"], name, ticker, source);
-        for (int i = 0; i < portfolios->size(); ++i) {
-            if (held[i])
-                continue;
-            addGroupEntry(*_AddToPortfolioMenu, *_AddToPortfolioMapper, PortfolioIcon, *portfolios->row(i));
-            ++addable;
-        }
-        for (int i = 0; i < portfolios->size(); ++i) {
-            if (!held[i])
-                continue;
-            addGroupEntry(*_RemoveFromPortfolioMenu, *_RemoveFromPortfolioMapper, PortfolioIcon, *portfolios->row(i));
-            ++removable;
-        }
-    }
-    if (addable > 0) {
-        menu.addSeparator();
-        menu.addMenu(_AddToPortfolioMenu);
-    }
-    if (removable > 0)
-        menu.addMenu(_RemoveFromPortfolioMenu);
-    _MoveToPortfolioAction->setText(QString::fromUtf8("Przenieś ") + safeName + " do innego portfela");
-    if (removable > 0)
-        menu.addAction(_MoveToPortfolioAction);
-
-    // Only listed shares and NewConnect shares have news.
-    const bool archived = !kind || !kind->hasCompanyNews() || kind->isArchived(*_Database, name, ticker);
-    if (!archived) {
-        menu.addSeparator();
-        _InformationAction->setText(QString::fromUtf8("Informacje o spółce ") + safeName);
-        menu.addAction(_InformationAction);
-    }
+    const InstrumentKind* kind = InstrumentKind::fromSource(_ContextShareSource);
+    InstrumentMenuOpening opening;
+    // The watch entries name the instrument as the list shows it, the others by its name.
+    opening.listedName = listedName;
+    opening.portfolios = kind && kind->inPortfolios() && kind->id() != InstrumentKind::Futures;
+    opening.moveToPortfolio = true;
+    fillInstrumentMenu(menu, _Menu, {_ContextShareName, _ContextShareTicker, _ContextShareSource}, opening);
 }
 
 QMenu* TechnicalAnalysisTab::buildSharesListMenu(QListWidgetItem* item)

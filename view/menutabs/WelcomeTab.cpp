@@ -8,7 +8,9 @@
 #include "utilities/Clock.h"
 #include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
+#include "view/BrowserWidget.h"
 #include "view/MainWindow.h"
+#include "view/ProgramWebView.h"
 #include "view/SecureWebAccess.h"
 #include "view/menutabs/NewsDialogWebView.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
@@ -22,6 +24,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+#include <utility>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -221,20 +224,9 @@ WelcomeTab::WelcomeTab(QWidget* parent)
 
 WelcomeTab::~WelcomeTab()
 {
-    if (refreshThread) {
-        // The stop ends the transfer in progress; the thread is destroyed only once it has ended.
-        refreshThread->requestInterruption();
-        refreshThread->wait();
-        delete refreshThread;
-    }
-}
-
-template <class Event>
-void WelcomeTab::listen(void (WelcomeTab::*handler)(Vuz::MessagePtr))
-{
-    const std::string typeId = Vuz::messageTypeId<Event>();
-    setHandler(typeId, this, handler);
-    Vuz::Engine::instance()->registerEventListener(typeId, this);
+    // The stop ends the transfer in progress; the thread is destroyed only once it has ended.
+    stopThreadWithin(std::exchange(refreshThread, nullptr), kRefreshStopWaitMs, LateThread::DeletedWhenEnded,
+                     "WelcomeTab: the quotation refresh has not stopped yet");
 }
 
 void WelcomeTab::setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataServer> database)
@@ -253,12 +245,12 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
 
     setName(ReceiverName);
     Vuz::Engine::instance()->registerReceiver(this);
-    listen<EvtStartQuotationsUpdate>(&WelcomeTab::onStartQuotationsUpdate);
-    listen<EvtShareQuotationsChanged>(&WelcomeTab::fillSessionStatistics);
-    listen<EvtIndicesQuotationsChanged>(&WelcomeTab::fillPolishIndices);
-    listen<EvtFuturesQuotationsChanged>(&WelcomeTab::fillFuturesRow);
-    listen<EvtWorldIndicesQuotationsChanged>(&WelcomeTab::fillWorldIndices);
-    listen<EvtCurrencyQuotationsChanged>(&WelcomeTab::fillCurrencies);
+    subscribe<EvtStartQuotationsUpdate>(&WelcomeTab::onStartQuotationsUpdate);
+    subscribe<EvtShareQuotationsChanged>(&WelcomeTab::fillSessionStatistics);
+    subscribe<EvtIndicesQuotationsChanged>(&WelcomeTab::fillPolishIndices);
+    subscribe<EvtFuturesQuotationsChanged>(&WelcomeTab::fillFuturesRow);
+    subscribe<EvtWorldIndicesQuotationsChanged>(&WelcomeTab::fillWorldIndices);
+    subscribe<EvtCurrencyQuotationsChanged>(&WelcomeTab::fillCurrencies);
 
     const std::pair<NewsDialogWebView*, QProgressBar*> views[] = {
         {_Page->dazorezNewsWebView, _Page->dazorezNewsProgressBar},
@@ -274,24 +266,11 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
         web->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
         // Remote pages in an old engine: scripts as the pages need them, nothing that runs
         // native code or opens inspection tools.
-        QWebSettings* settings = web->settings();
-        settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, false);
-        settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-        settings->setAttribute(QWebSettings::JavaEnabled, false);
-        settings->setAttribute(QWebSettings::PluginsEnabled, false);
-        settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+        BrowserWidget::applyWebSettings(web);
         web->setMouseTracking(true);
         bar->setMouseTracking(true);
-        bar->setValue(0);
-        bar->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        bar->setTextVisible(true);
-        bar->setInvertedAppearance(false);
-        bar->setTextDirection(QProgressBar::TopToBottom);
-        bar->hide();
         connect(web, &QWebView::loadFinished, this, &WelcomeTab::isPageLoadedOk);
-        connect(web, &QWebView::loadStarted, bar, &QWidget::show);
-        connect(web, &QWebView::loadFinished, bar, &QWidget::hide);
-        connect(web, &QWebView::loadProgress, bar, &QProgressBar::setValue);
+        showLoadProgress(web, bar, LoadBarText::CentredPercentage);
     }
 
     _Page->welcomeTabSplitter->setStyleSheet(QStringLiteral(

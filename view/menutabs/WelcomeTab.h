@@ -104,8 +104,6 @@ private:
     void stopRefreshThread();
     void connectNewsViews();
     void placeBestShares(bool below);
-    template <class Event>
-    void listen(void (WelcomeTab::*handler)(Vuz::MessagePtr));
 
     MainWindow* mainWindow = nullptr;
     Ui::WelcomePage* _Page = nullptr;

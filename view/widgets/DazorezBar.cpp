@@ -84,10 +84,8 @@ DazorezBar::DazorezBar(int height, std::shared_ptr<QuotationDataServer> database
     setName("DazorezBar");
     Vuz::Engine* engine = Vuz::Engine::instance();
     engine->registerReceiver(this);
-    setHandler(Vuz::messageTypeId<EvtPortfolioContentChanged>(), this, &DazorezBar::onPortfolioContentChanged);
-    setHandler(Vuz::messageTypeId<EvtSetContentChanged>(), this, &DazorezBar::onSetContentChanged);
-    engine->registerEventListener(Vuz::messageTypeId<EvtPortfolioContentChanged>(), this);
-    engine->registerEventListener(Vuz::messageTypeId<EvtSetContentChanged>(), this);
+    subscribe<EvtPortfolioContentChanged>(&DazorezBar::onPortfolioContentChanged);
+    subscribe<EvtSetContentChanged>(&DazorezBar::onSetContentChanged);
 }
 
 DazorezBar::~DazorezBar()
