@@ -1,7 +1,7 @@
 #include "view/menutabs/InstrumentMenu.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
