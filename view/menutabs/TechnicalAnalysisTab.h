@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/charts/ChartInterval.h"
 #include "vuz/Message.h"
 #include "vuz/Receiver.h"
 
@@ -205,7 +206,7 @@ private:
     void showGroupInList(bool portfolios, bool selectShare);
     void finishFilterChange(bool saveWorkspace);
 
-    void restoreRange(const std::string& interval);
+    void restoreRange(Charts::ChartInterval interval);
     void restoreSlot1();
     void restoreExtraSlot(int slot);
     void restoreOverlay(const std::string& name, QLineEdit* period, QLineEdit* displacement, QCheckBox* checkBox);
