@@ -4,6 +4,7 @@
 // plots with one curve of the shown bars each.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ChartShare.h"
 #include "controller/QuotationDataServer.h"
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
@@ -35,26 +36,6 @@ namespace {
 const int kBars = 2500;
 const int kShown = 250;
 const char* const kIndicators[10] = {"MACD", "RSI", "ROC", "CCI", "ATR", "OBV", "ADX", "%R", "TRIX", "MF"};
-
-void addShare(QuotationDataServer& db, const std::string& name)
-{
-    db.beginTransaction();
-    const std::string id =
-        (*db.execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES ('" + name + "', 'OPN', 'FALSE');")
-              ->row(0))["id"];
-    const QDate first(1990, 1, 1);
-    for (int i = 0; i < kBars; ++i) {
-        const double close = 50 + 20 * std::sin(i / 40.0) + (i % 7) * 0.3;
-        char row[256];
-        std::snprintf(row, sizeof row, "(%s, '%s', %.2f, %.2f, %.2f, %.2f, %d)", id.c_str(),
-                      first.addDays(i).toString("yyyy-MM-dd").toStdString().c_str(), close - 0.4, close + 1,
-                      close - 1, close, 10000 + (i * 7919) % 50000);
-        db.execute(__LINE__, std::string("INSERT INTO shares_eod_quotations (idShare, date, open, high, low, close, "
-                                         "volume) VALUES ")
-                                 + row + ";");
-    }
-    db.endTransaction();
-}
 
 // One open of the share: the charts made, loaded, ranged and painted, then closed again (which
 // lets the data server's cache drop the series, so that the next open reads it anew).
@@ -147,7 +128,7 @@ int main(int argc, char** argv)
     const DzBench::ScopedProgramFolder folder;
     QuotationDataServer& db = *QuotationDataServer::instance();
     db.createSchema();
-    addShare(db, "BENCH OPEN");
+    DzBench::addChartShare(db, "BENCH OPEN", "OPN", kBars, QDate(1990, 1, 1));
 
     DzBench::RatioReporter reporter;
     if (!DzBench::runBenchmarks(argc, argv, reporter))

@@ -36,6 +36,12 @@ std::vector<QRect> LabelLayout::alongLine(const QRect& preferred, int across, in
         candidates.push_back(preferred.translated(-shift, 0));
         candidates.push_back(preferred.translated(-shift, across));
     }
+    // Levels closer than a label's height: the labels stack away from the line, in their order.
+    const int rise = preferred.height() + 2;
+    for (int k = 1; k <= StackedPlaces; ++k) {
+        candidates.push_back(preferred.translated(0, -k * rise));
+        candidates.push_back(preferred.translated(0, across + k * rise));
+    }
     return candidates;
 }
 

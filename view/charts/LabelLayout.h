@@ -26,8 +26,10 @@ public:
 
     // Where a label that belongs to a line tries to stand: at its preferred place, on the other side
     // of the line (`across` pixels down or up), then moved along the line by steps of its own
-    // width plus a gap, no farther left than `leftmost`.
+    // width plus a gap, no farther left than `leftmost`; last, stacked a label's height plus 2
+    // higher or lower, up to StackedPlaces times.
     static std::vector<QRect> alongLine(const QRect& preferred, int across, int leftmost);
+    static const int StackedPlaces = 4;
 
     // The layout of the chart's picture, or null for a chart that keeps none.
     static LabelLayout* of(const QwtPlot* plot);

@@ -13,13 +13,18 @@ namespace {
 TEST(LabelLayout, ALabelTriesTheOtherSideOfItsLineThenStepsLeftAlongIt)
 {
     // A 40 x 12 label at x 100, 16 pixels across the line, no farther left than x 20: steps of
-    // 40 + 6 pixels reach x 54; x 8 would pass the line's start.
+    // 40 + 6 pixels reach x 54; x 8 would pass the line's start. Then stacked by 12 + 2 pixels
+    // above the place above the line and below the place below it.
     const std::vector<QRect> candidates = LabelLayout::alongLine(QRect(100, 50, 40, 12), 16, 20);
-    const std::vector<QRect> expected = {QRect(100, 50, 40, 12), QRect(100, 66, 40, 12), QRect(54, 50, 40, 12),
-                                         QRect(54, 66, 40, 12)};
+    const std::vector<QRect> expected = {
+        QRect(100, 50, 40, 12), QRect(100, 66, 40, 12), QRect(54, 50, 40, 12), QRect(54, 66, 40, 12),
+        QRect(100, 36, 40, 12), QRect(100, 80, 40, 12), QRect(100, 22, 40, 12), QRect(100, 94, 40, 12),
+        QRect(100, 8, 40, 12),  QRect(100, 108, 40, 12), QRect(100, -6, 40, 12), QRect(100, 122, 40, 12)};
     EXPECT_EQ(expected, candidates);
-    // A line too short for a step keeps its two places.
-    EXPECT_EQ(2u, LabelLayout::alongLine(QRect(100, 50, 40, 12), 16, 90).size());
+    // A line too short for a step keeps its two places and the stacked ones.
+    const std::vector<QRect> shortLine = LabelLayout::alongLine(QRect(100, 50, 40, 12), 16, 90);
+    ASSERT_EQ(10u, shortLine.size());
+    EXPECT_EQ(QRect(100, 36, 40, 12), shortLine[2]);
 }
 
 TEST(LabelLayout, EachLabelTakesTheFirstPlaceNothingDrawnBeforeItCovers)

@@ -1,16 +1,19 @@
 #include "view/charts/usermarkers/FibonacciTimeZone.h"
 
 #include "view/charts/ChartPixels.h"
+#include "view/charts/LabelLayout.h"
 #include "view/charts/usermarkers/UserMarker_p.h"
 
 #include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_scale_map.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Dazorez {
 namespace Charts {
@@ -68,6 +71,7 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
     const int first = truncated(sample(0).x());
     const double unit = sample(2).x() - sample(0).x();
     const int height = painter->viewport().bottom() - painter->viewport().top();
+    LabelLayout* layout = LabelLayout::of(plot());
     for (int line = 0; line < ZoneCount; ++line) {
         const double bar = first + zoneOffset(line) * unit;
         if (std::fabs(bar) > 2e9)
@@ -76,7 +80,20 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
         painter->setPen(levelPen(line == 0 ? Qt::DashLine : Qt::SolidLine));
         QwtPainter::drawLine(painter, x, 0, x, height);
         painter->setFont(plot() ? plot()->font() : painter->font());
-        QwtPainter::drawText(painter, QPointF(x + 4 + halfPen(painter), 30), zoneLabel(line));
+        const QString text = zoneLabel(line);
+        QPoint baseline(x + 4 + halfPen(painter), 30);
+        if (layout) {
+            // Beside the zone's line near the top, or lower down the line where a label or an icon
+            // drawn before it stands.
+            const QFontMetrics metrics(painter->font(), painter->device());
+            const QRect wanted(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+                               metrics.height());
+            std::vector<QRect> candidates;
+            for (int k = 0; k <= LabelLayout::StackedPlaces; ++k)
+                candidates.push_back(wanted.translated(0, k * (wanted.height() + 2)));
+            baseline += layout->place(candidates).topLeft() - wanted.topLeft();
+        }
+        QwtPainter::drawText(painter, baseline, text);
     }
 }
 
