@@ -1,7 +1,7 @@
 // The cost of opening an instrument on the chart page: the price, volume and ten indicator charts
 // made, the series read from the database and prepared, every indicator worked out and the whole
 // page painted once. The baseline reads the same bars with a bare query and paints twelve bare
-// plots with one curve of the shown bars each.
+// plots with one curve of the shown bars each; the open should cost at most three times that.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
@@ -39,38 +39,42 @@ const char* const kIndicators[10] = {"MACD", "RSI", "ROC", "CCI", "ATR", "OBV", 
 
 // One open of the share: the charts made, loaded, ranged and painted, then closed again (which
 // lets the data server's cache drop the series, so that the next open reads it anew).
+void openShare()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* prices = new StockChart;
+    auto* volumes = new VolumeChart;
+    layout->addWidget(prices, 3);
+    layout->addWidget(volumes, 1);
+    std::vector<IndicatorChart*> indicators;
+    for (const char* key : kIndicators) {
+        indicators.push_back(new IndicatorChart);
+        indicators.back()->setIndicator(key);
+        layout->addWidget(indicators.back(), 1);
+    }
+    wireChartCursors(*prices, *volumes, indicators);
+    window.resize(1280, 1600);
+    window.show();
+
+    prices->setShareData("BENCH OPEN", "OPN");
+    volumes->setShareData("BENCH OPEN", "OPN");
+    for (IndicatorChart* chart : indicators)
+        chart->setShareData("BENCH OPEN", "OPN");
+    prices->setXAxisRange(kShown, true);
+    double min = 0, max = 0;
+    prices->getVisibleInterval(min, max);
+    volumes->setXAxisRange(kShown, min, max);
+    for (IndicatorChart* chart : indicators)
+        chart->setXAxisRange(kShown, min, max);
+    prices->replot();
+    QApplication::processEvents();
+}
+
 void BM_OpenShareWithTenIndicators(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* prices = new StockChart;
-        auto* volumes = new VolumeChart;
-        layout->addWidget(prices, 3);
-        layout->addWidget(volumes, 1);
-        std::vector<IndicatorChart*> indicators;
-        for (const char* key : kIndicators) {
-            indicators.push_back(new IndicatorChart);
-            indicators.back()->setIndicator(key);
-            layout->addWidget(indicators.back(), 1);
-        }
-        wireChartCursors(*prices, *volumes, indicators);
-        window.resize(1280, 1600);
-        window.show();
-
-        prices->setShareData("BENCH OPEN", "OPN");
-        volumes->setShareData("BENCH OPEN", "OPN");
-        for (IndicatorChart* chart : indicators)
-            chart->setShareData("BENCH OPEN", "OPN");
-        prices->setXAxisRange(kShown, true);
-        double min = 0, max = 0;
-        prices->getVisibleInterval(min, max);
-        volumes->setXAxisRange(kShown, min, max);
-        for (IndicatorChart* chart : indicators)
-            chart->setXAxisRange(kShown, min, max);
-        prices->replot();
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        openShare();
 }
 
 void BM_BareReadAndTwelvePlots(benchmark::State& state)
@@ -116,8 +120,8 @@ void BM_BareReadAndTwelvePlots(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_OpenShareWithTenIndicators)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareReadAndTwelvePlots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenShareWithTenIndicators)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareReadAndTwelvePlots)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -129,6 +133,8 @@ int main(int argc, char** argv)
     QuotationDataServer& db = *QuotationDataServer::instance();
     db.createSchema();
     DzBench::addChartShare(db, "BENCH OPEN", "OPN", kBars, QDate(1990, 1, 1));
+    // The first open loads the fonts, pictures and indicator tables that every later one finds.
+    openShare();
 
     DzBench::RatioReporter reporter;
     if (!DzBench::runBenchmarks(argc, argv, reporter))
@@ -136,6 +142,6 @@ int main(int argc, char** argv)
     const bool within = DzBench::ratioSummary(reporter, "Opening a share on the chart page",
                                               {{"with ten indicators", "BM_OpenShareWithTenIndicators"},
                                                {"bare read and twelve plots", "BM_BareReadAndTwelvePlots"}},
-                                              "open with ten indicators / bare", 40);
+                                              "open with ten indicators / bare", 3);
     return within ? 0 : 1;
 }
