@@ -76,10 +76,6 @@ IndicatorChart::IndicatorChart(QWidget* parent)
     setAxisScale(QwtPlot::xBottom, 0, 10);
     setAxisScale(QwtPlot::yRight, 0, 0);
     axisWidget(QwtPlot::xBottom)->setMinBorderDist(0, axisWidget(QwtPlot::xBottom)->fontMetrics().height() / 2);
-    // The end values' labels (RSI's "100") are centred on the end ticks: the value axis keeps room
-    // for their outer halves however short the pane.
-    const int halfLabel = axisWidget(QwtPlot::yRight)->fontMetrics().height() / 2 + 1;
-    axisWidget(QwtPlot::yRight)->setMinBorderDist(halfLabel, halfLabel);
     plotLayout()->setCanvasMargin(20, QwtPlot::xTop);
 
     _Picker = makePicker(this);
