@@ -20,11 +20,8 @@ namespace Charts {
 using namespace UserMarkers;
 
 HorizontalLine::HorizontalLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters)
-    : UserMarker(std::move(data), std::move(parameters))
+    : MarkerLine(std::move(data), std::move(parameters))
 {
-    QPen pen = builtInLinePen();
-    readParameter("pen", pen);
-    QwtPlotMarker::setLinePen(pen);
     setLineStyle(QwtPlotMarker::HLine);
     setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
 }
@@ -61,11 +58,6 @@ void HorizontalLine::setCtrlPoint(int index, const QPointF& point)
     setLabel(priceLabel(point.y()));
 }
 
-QPointF HorizontalLine::getCtrlPoint(int) const
-{
-    return QPointF(xValue(), yValue());
-}
-
 void HorizontalLine::moveActiveCtrlPoint(const QPointF& point)
 {
     if (getActiveCtrlPoint() != 0)
@@ -87,32 +79,6 @@ void HorizontalLine::pickCtrlPoint(const QPoint& canvas)
     if (!hitTest(canvas))
         return;
     setActiveCtrlPoint(std::abs(canvasPixel(getCtrlPoint(0)).y() - canvas.y() - 1) <= 4 ? 0 : -1);
-}
-
-std::string HorizontalLine::getParamValue(int index) const
-{
-    return penParamValue(linePen(), index);
-}
-
-std::string HorizontalLine::getParamName(int index) const
-{
-    return penParamName(index);
-}
-
-void HorizontalLine::setParam(const std::string& name, const std::string& value)
-{
-    if (value.empty())
-        return;
-    QPen pen = linePen();
-    applyPenParam(pen, name, value);
-    QwtPlotMarker::setLinePen(pen);
-}
-
-void HorizontalLine::setLinePen(const QPen& pen)
-{
-    writeParameter("pen", pen);
-    QwtPlotMarker::setLinePen(pen);
-    replotAttached();
 }
 
 void HorizontalLine::setValue(float price)

@@ -20,11 +20,8 @@ namespace Charts {
 using namespace UserMarkers;
 
 VerticalLine::VerticalLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters)
-    : UserMarker(std::move(data), std::move(parameters))
+    : MarkerLine(std::move(data), std::move(parameters))
 {
-    QPen pen = builtInLinePen();
-    readParameter("pen", pen);
-    QwtPlotMarker::setLinePen(pen);
     setLineStyle(QwtPlotMarker::VLine);
     setLabelAlignment(Qt::AlignLeft | Qt::AlignBottom);
 }
@@ -54,11 +51,6 @@ void VerticalLine::setCtrlPoint(int index, const QPointF& point)
                            : QString()));
 }
 
-QPointF VerticalLine::getCtrlPoint(int) const
-{
-    return QPointF(xValue(), yValue());
-}
-
 void VerticalLine::moveActiveCtrlPoint(const QPointF& point)
 {
     if (getActiveCtrlPoint() != 0)
@@ -84,32 +76,6 @@ void VerticalLine::pickCtrlPoint(const QPoint& canvas)
     if (!hitTest(canvas))
         return;
     setActiveCtrlPoint(std::abs(canvasPixel(getCtrlPoint(0)).x() - canvas.x() - 1) <= 4 ? 0 : -1);
-}
-
-std::string VerticalLine::getParamValue(int index) const
-{
-    return penParamValue(linePen(), index);
-}
-
-std::string VerticalLine::getParamName(int index) const
-{
-    return penParamName(index);
-}
-
-void VerticalLine::setParam(const std::string& name, const std::string& value)
-{
-    if (value.empty())
-        return;
-    QPen pen = linePen();
-    applyPenParam(pen, name, value);
-    QwtPlotMarker::setLinePen(pen);
-}
-
-void VerticalLine::setLinePen(const QPen& pen)
-{
-    writeParameter("pen", pen);
-    QwtPlotMarker::setLinePen(pen);
-    replotAttached();
 }
 
 void VerticalLine::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
