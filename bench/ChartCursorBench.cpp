@@ -6,6 +6,7 @@
 // a view, so both should cost the same.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ChartShare.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
@@ -35,26 +36,6 @@ using namespace Dazorez::Charts;
 namespace {
 
 const int kVisible = 250;
-
-void addShare(QuotationDataServer& db, const std::string& name, int bars)
-{
-    db.beginTransaction();
-    const std::string id = (*db.execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES ('" + name
-                                                      + "', 'BNC', 'FALSE');")
-                                 ->row(0))["id"];
-    const QDate first(1980, 1, 1);
-    for (int i = 0; i < bars; ++i) {
-        const double close = 50 + 20 * std::sin(i / 40.0) + (i % 7) * 0.3;
-        char row[256];
-        std::snprintf(row, sizeof row, "(%s, '%s', %.2f, %.2f, %.2f, %.2f, %d)", id.c_str(),
-                      first.addDays(i).toString("yyyy-MM-dd").toStdString().c_str(), close - 0.4, close + 1,
-                      close - 1, close, 10000 + (i * 7919) % 50000);
-        db.execute(__LINE__, std::string("INSERT INTO shares_eod_quotations (idShare, date, open, high, low, close, "
-                                         "volume) VALUES ")
-                                 + row + ";");
-    }
-    db.endTransaction();
-}
 
 struct WiredCharts
 {
@@ -161,8 +142,8 @@ int main(int argc, char** argv)
     const DzBench::ScopedProgramFolder folder;
     QuotationDataServer& db = *QuotationDataServer::instance();
     db.createSchema();
-    addShare(db, "BENCH 1000", 1000);
-    addShare(db, "BENCH 100000", 100000);
+    DzBench::addChartShare(db, "BENCH 1000", "BNC", 1000, QDate(1980, 1, 1));
+    DzBench::addChartShare(db, "BENCH 100000", "BNC", 100000, QDate(1980, 1, 1));
 
     WiredCharts wired;
     charts = &wired;

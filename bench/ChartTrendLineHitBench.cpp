@@ -6,7 +6,7 @@
 // times that. The lines asked one by one, each working out the maps itself, are shown beside.
 
 #include "bench/support/BenchSupport.h"
-#include "view/charts/UserMarker.h"
+#include "view/charts/usermarkers/TrendLine.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>

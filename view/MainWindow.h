@@ -4,6 +4,7 @@
 #include "utilities/ApplicationStatusListener.h"
 #include "utilities/Singleton.h"
 #include "view/MainWindowForm.h"
+#include "view/charts/ChartInterval.h"
 #include "view/charts/MouseMoved.h"
 #include "view/charts/ToolsEventListener.h"
 #include "vuz/Message.h"
@@ -18,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,8 @@ public:
     // Instrument selection: the bars the chosen range shows in an interval (-1 day, -2 week,
     // -3 month), and the right axes of the charts given the same width.
     int xAxisRangeInBars(int interval);
+    // The interval buttons, each with the interval it chooses.
+    std::vector<std::pair<Charts::ChartInterval, QPushButton*>> intervalButtons() const;
     void alignChartAxisExtents(const std::vector<QwtPlot*>& plots);
     // The price, volume and six indicator charts, in this order.
     std::vector<QwtPlot*> taCharts() const;
@@ -417,7 +421,8 @@ private:
     QTimer downloadSpeedTimer;
     QPushButton* connectionStatusButton = nullptr;
     QLabel* downloadSpeedLabel = nullptr;
-    int chartInterval = -1;
+    // The interval of the checked interval button; none while no button is checked.
+    std::optional<Charts::ChartInterval> chartInterval = Charts::ChartInterval::Day;
     QSignalMapper* helpTopicMapper = nullptr;
     Instrument instrumentToMove;
     QShortcut* findShortcut = nullptr;

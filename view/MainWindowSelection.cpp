@@ -121,13 +121,16 @@ void MainWindow::setStockTabLabel(int index, QString stockName)
 {
     stockName = mnemonicSafe(stockName);
     QString label;
-    if (intervalDPushButton->isChecked())
-        label = QString::fromUtf8("%1 [Dzień]").arg(stockName);
-    else if (intervalWPushButton->isChecked())
-        label = QString::fromUtf8("%1 [Tydzień]").arg(stockName);
-    else if (intervalMnPushButton->isChecked())
-        label = QString::fromUtf8("%1 [Miesiąc]").arg(stockName);
+    if (chartInterval)
+        label = QString::fromUtf8("%1 [%2]").arg(stockName, Charts::intervalTabName(*chartInterval));
     shareTaTabWidget->setTabText(index, label);
+}
+
+std::vector<std::pair<Charts::ChartInterval, QPushButton*>> MainWindow::intervalButtons() const
+{
+    return {{Charts::ChartInterval::Day, intervalDPushButton},
+            {Charts::ChartInterval::Week, intervalWPushButton},
+            {Charts::ChartInterval::Month, intervalMnPushButton}};
 }
 
 int MainWindow::xAxisRangeInBars(int interval)

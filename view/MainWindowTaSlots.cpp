@@ -220,7 +220,7 @@ void MainWindow::setTaXAxisRange(bool checked, bool doReplot)
     // Another range button first reports its unchecking; only the newly checked one applies.
     if (!checked)
         return;
-    const int bars = xAxisRangeInBars(chartInterval);
+    const int bars = xAxisRangeInBars(chartInterval ? Charts::intervalCode(*chartInterval) : 0);
     Workspace::instance()->setParam("ta_x_axis_range", std::to_string(bars));
     if (bars != lastXAxisRangeBars) {
         lastXAxisRangeBars = bars;
@@ -258,29 +258,25 @@ void MainWindow::setTaXAxisRange()
 void MainWindow::setTaInterval(bool checked)
 {
     // Also on the unchecking call, so that the bold button always is the chosen one.
-    for (QPushButton* button : {intervalDPushButton, intervalWPushButton, intervalMnPushButton}) {
+    chartInterval.reset();
+    for (const auto& choice : intervalButtons()) {
+        QPushButton* button = choice.second;
         QFont font = button->font();
         font.setWeight(button->isChecked() ? QFont::Bold : QFont::Normal);
         button->setFont(font);
+        if (button->isChecked() && !chartInterval)
+            chartInterval = choice.first;
     }
-    if (!checked)
+    if (!checked || !chartInterval)
         return;
-    if (intervalDPushButton->isChecked()) {
-        chartInterval = -1;
-        Workspace::instance()->setParam("ta_interval", "day");
-    } else if (intervalWPushButton->isChecked()) {
-        chartInterval = -2;
-        Workspace::instance()->setParam("ta_interval", "week");
-    } else if (intervalMnPushButton->isChecked()) {
-        chartInterval = -3;
-        Workspace::instance()->setParam("ta_interval", "month");
-    }
+    Workspace::instance()->setParam("ta_interval", Charts::workspaceText(*chartInterval));
     setStockTabLabel(shareTaTabWidget->currentIndex(), QString::fromStdString(shareTaChart->getStockName()));
-    shareTaChart->changeInterval(chartInterval);
-    shareVolumeChart->changeInterval(chartInterval);
+    const int code = Charts::intervalCode(*chartInterval);
+    shareTaChart->changeInterval(code);
+    shareVolumeChart->changeInterval(code);
     for (Charts::IndicatorChart* chart : {shareIndicatorsChart1, shareIndicatorsChart2, shareIndicatorsChart3,
                                           shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6})
-        chart->changeInterval(chartInterval);
+        chart->changeInterval(code);
     setTaXAxisRange(true, true);
 }
 

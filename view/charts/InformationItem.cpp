@@ -5,6 +5,7 @@
 #include "model/gui/QwtQuotationDataRangeWrapper.h"
 #include "view/charts/BarDays.h"
 #include "view/charts/ChartPixels.h"
+#include "view/charts/LabelLayout.h"
 
 #include <qwt_plot.h>
 
@@ -131,6 +132,11 @@ void InformationItem::drawIcon(QPainter* painter, int x, int y, int barWidth, in
     }
     painter->drawImage(x - _Image.width() / 2, y - lift - 20, _Image);
     painter->restore();
+    // Drawing labels keep clear of the icon and of its count, 12 pixels high on a baseline 4 above it.
+    if (LabelLayout* layout = LabelLayout::of(plot())) {
+        const int countRoom = count > 1 ? 16 : 0;
+        layout->take(QRect(x - _Image.width() / 2, y - lift - 20 - countRoom, _Image.width(), _Image.height() + countRoom));
+    }
 }
 
 QStringList InformationItem::datesAt(const QPoint& point) const

@@ -53,6 +53,7 @@ QwtText PriceScaleDraw::label(double value) const
 
 void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
 {
+    _DrawnLabels.clear();
     QwtScaleDraw::draw(painter, palette);
     if (!_Marker)
         return;
@@ -75,6 +76,18 @@ void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
 
     const int right = viewport.right() - viewport.left() - 1;
     drawCursorBox(painter, _Marker->linePen(), QPoint(6, b), QPoint(right, b + boxHeight - 1), QPoint(8, b + 13), text);
+}
+
+// On a pane too short for its end labels (RSI's "0" and "100") a label that would cover one
+// already drawn is left out.
+void PriceScaleDraw::drawLabel(QPainter* painter, double value) const
+{
+    const QRect rect = boundingLabelRect(painter->font(), value);
+    for (const QRect& drawn : _DrawnLabels)
+        if (drawn.intersects(rect))
+            return;
+    _DrawnLabels.push_back(rect);
+    QwtScaleDraw::drawLabel(painter, value);
 }
 
 } // namespace Charts

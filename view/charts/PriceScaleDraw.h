@@ -2,6 +2,10 @@
 
 #include <qwt_scale_draw.h>
 
+#include <QRect>
+
+#include <vector>
+
 class QwtPlotMarker;
 
 namespace Dazorez {
@@ -18,6 +22,7 @@ public:
     void draw(QPainter* painter, const QPalette& palette) const override;
     // Empty for the cursor's parking value 2147483647, and for a percentage of a base of 0.
     QwtText label(double value) const override;
+    void drawLabel(QPainter* painter, double value) const override;
 
     void setPrecision(int precision) { _Precision = precision; }
     int precision() const { return _Precision; }
@@ -34,6 +39,8 @@ private:
     double _BaseValue = 1.0;
     bool _PercentageMode = false;
     QwtPlotMarker* _Marker = nullptr;
+    // The labels of the axis drawn so far in this picture.
+    mutable std::vector<QRect> _DrawnLabels;
 };
 
 } // namespace Charts

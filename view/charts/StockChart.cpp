@@ -26,8 +26,8 @@
 #include "view/charts/PortfolioTransactionItem.h"
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/TimeScaleDraw.h"
-#include "view/charts/UserMarker.h"
-#include "view/charts/UserMarkerSettingsDialog.h"
+#include "view/charts/usermarkers/DrawingTools.h"
+#include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 #include "vuz/Engine.h"
 #include "vuz/events/NameEvents.h"
 
@@ -781,6 +781,12 @@ void StockChart::resizeEvent(QResizeEvent* e)
     if (!_NoDataLabel->isHidden())
         placeNoDataLabel();
     invalidateMarkItems();
+}
+
+void StockChart::drawItems(QPainter* painter, const QRectF& canvasRect, const QwtScaleMap maps[axisCnt]) const
+{
+    _LabelLayout.clear();
+    QwtPlot::drawItems(painter, canvasRect, maps);
 }
 
 // ----- cursor and read-out -----

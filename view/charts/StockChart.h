@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/charts/LabelLayout.h"
 #include "view/charts/MouseMoved.h"
 #include "view/charts/ToolsEventListener.h"
 #include "vuz/Message.h"
@@ -58,7 +59,11 @@ typedef std::shared_ptr<std::map<std::string, boost::any>> MarkerParametersPtr;
 // The cursor's price: the price under the mouse to whole hundredths, half up.
 double cursorPrice(double y);
 
-class StockChart : public QwtPlot, public MouseMovedListener, public MouseMovedNotifier, public Vuz::Receiver
+class StockChart : public QwtPlot,
+                   public MouseMovedListener,
+                   public MouseMovedNotifier,
+                   public Vuz::Receiver,
+                   public LabelLayoutOwner
 {
     Q_OBJECT
 
@@ -238,6 +243,8 @@ public:
     void removeSelectedUserMarkers();
     void setUserMarkersVisible(bool visible);
     bool areUserMarkersVisible() const { return _UserMarkersVisible; }
+    // Where the labels and icons of the last picture stand.
+    LabelLayout& labelLayout() const override { return _LabelLayout; }
     // The style the drawings of a kind last wrote, one map per style key for the whole program:
     // 1 horizontal line, 2 vertical line, 3 trend line, 4 Fibonacci retracement, 5 Fibonacci
     // time zone, 6 rectangle, 7 note.
@@ -294,6 +301,8 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Every picture, on screen or exported, lays out its labels anew.
+    void drawItems(QPainter* painter, const QRectF& canvasRect, const QwtScaleMap maps[axisCnt]) const override;
 
     void dragChart(const QPoint& canvasPosition);
     void finishActiveMarkers(bool deleteStored);
@@ -446,6 +455,7 @@ protected:
     bool _VerticalPanning = false;
     bool _CopyDone = false;
     bool _UserMarkersVisible = false;
+    mutable LabelLayout _LabelLayout;
     std::vector<ToolsEventListener*> _ToolsEventListeners;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/charts/ChartInterval.h"
 #include "view/menutabs/InstrumentMenu.h"
 #include "vuz/Message.h"
 #include "vuz/Receiver.h"
@@ -206,7 +207,7 @@ private:
     void showGroupInList(bool portfolios, bool selectShare);
     void finishFilterChange(bool saveWorkspace);
 
-    void restoreRange(const std::string& interval);
+    void restoreRange(Charts::ChartInterval interval);
     void restoreSlot1();
     void restoreExtraSlot(int slot);
     void restoreOverlay(const std::string& name, QLineEdit* period, QLineEdit* displacement, QCheckBox* checkBox);

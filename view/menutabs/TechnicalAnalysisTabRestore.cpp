@@ -38,13 +38,15 @@ void TechnicalAnalysisTab::restoreFromWorkspace()
         w.showVolumeCheckBox->setChecked(shown);
         w.volumeChartWidget->setVisible(shown);
     }
-    const std::string interval = ws.hasParam("ta_interval") ? ws.getParam<std::string>("ta_interval") : "day";
-    if (ws.hasParam("ta_x_axis_range"))
-        restoreRange(interval);
+    const std::optional<Charts::ChartInterval> interval =
+        ws.hasParam("ta_interval") ? Charts::chartIntervalOfWorkspaceText(ws.getParam<std::string>("ta_interval"))
+                                   : Charts::ChartInterval::Day;
+    if (ws.hasParam("ta_x_axis_range") && interval)
+        restoreRange(*interval);
     if (ws.hasParam("ta_interval")) {
-        checkByText(interval, {{"day", w.intervalDPushButton},
-                               {"week", w.intervalWPushButton},
-                               {"month", w.intervalMnPushButton}});
+        for (const auto& choice : w.intervalButtons())
+            if (interval == choice.first)
+                choice.second->setChecked(true);
         w.setTaInterval(true);
     }
     if (ws.hasIndicatorSlotParams("ta_indicator_slot1"))
@@ -100,14 +102,14 @@ void TechnicalAnalysisTab::restoreFromWorkspace()
     restoreListSelection();
 }
 
-void TechnicalAnalysisTab::restoreRange(const std::string& interval)
+void TechnicalAnalysisTab::restoreRange(Charts::ChartInterval interval)
 {
     MainWindow& w = *_MainWindow;
     const int range = _Workspace->getParam<int>("ta_x_axis_range");
-    const std::vector<std::pair<std::string, std::vector<int>>> rows = {
-        {"day", {-1, 20, 65, 130, 260, 520, 780, 1300}},
-        {"week", {-1, 4, 13, 26, 52, 104, 156, 260}},
-        {"month", {-1, 1, 3, 6, 12, 24, 36, 60}},
+    const std::vector<std::pair<Charts::ChartInterval, std::vector<int>>> rows = {
+        {Charts::ChartInterval::Day, {-1, 20, 65, 130, 260, 520, 780, 1300}},
+        {Charts::ChartInterval::Week, {-1, 4, 13, 26, 52, 104, 156, 260}},
+        {Charts::ChartInterval::Month, {-1, 1, 3, 6, 12, 24, 36, 60}},
     };
     QPushButton* const buttons[] = {w.aPushButton, w.w4PushButton, w.m3PushButton, w.m6PushButton,
                                     w.y1PushButton, w.y2PushButton, w.y3PushButton, w.y5PushButton};

@@ -12,8 +12,8 @@
 #include "utilities/LogManager.h"
 #include "view/charts/PlotPicker.h"
 #include "view/charts/StockChart.h"
-#include "view/charts/UserMarker.h"
-#include "view/charts/UserMarkerSettingsDialog.h"
+#include "view/charts/usermarkers/DrawingTools.h"
+#include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
@@ -732,6 +732,35 @@ TEST(StockChartDrawingsPicture, EveryKindDrawnWithOneSelectedAndItsWindow)
     EXPECT_NE(dynamic_cast<NoteSettingsDialog*>(chart.openSettingsDialog()), nullptr);
     if (chart.openSettingsDialog())
         chart.openSettingsDialog()->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-note-settings.png");
+}
+
+TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesKeepApart)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.resize(1000, 560);
+    chart.show();
+    chart.showNewShare("LABELS APART", 120);
+    // A retracement from 40 at bar 95 to 80 at bar 105: its levels reach past the canvas, so their
+    // labels end at its right edge, where the horizontal line's label stands; the line lies on the
+    // 50 % level, 60.
+    chart.setTool(5);
+    chart.drag(chart.at(95, 40), chart.at(105, 80));
+    chart.setTool(3);
+    chart.drag(chart.at(50, 60), chart.at(50, 60));
+    ASSERT_EQ(chart.getUserMarkerCount(), 2);
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    chart.replot();
+    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-labels-apart.png");
+
+    // The eight levels from 0 % to 100 % and the line's label at least, none over another.
+    const std::vector<QRect>& labels = chart.labelLayout().taken();
+    ASSERT_GE(labels.size(), 9u);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
 }
 
 } // namespace

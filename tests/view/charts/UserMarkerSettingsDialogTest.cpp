@@ -6,8 +6,8 @@
 #include "../FormCheck.h"
 
 #include "model/QuotationData.h"
-#include "view/charts/UserMarker.h"
-#include "view/charts/UserMarkerSettingsDialog.h"
+#include "view/charts/usermarkers/DrawingTools.h"
+#include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 
 #include <qwt_plot.h>
 

@@ -7,7 +7,7 @@
 #include "model/QuotationData.h"
 #include "model/UserMarkerRecord.h"
 #include "view/charts/LogScale.h"
-#include "view/charts/UserMarker.h"
+#include "view/charts/usermarkers/DrawingTools.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>

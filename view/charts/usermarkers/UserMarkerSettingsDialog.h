@@ -19,8 +19,7 @@ class QPushButton;
 namespace Dazorez {
 
 namespace Charts {
-class FibonacciRetracement;
-class FibonacciTimeZone;
+class FibonacciMarker;
 class HorizontalLine;
 class Note;
 class Rectangle;
@@ -110,7 +109,28 @@ private:
     Charts::Rectangle* _Rectangle = nullptr;
 };
 
-class FibonacciRetracementSettingsDialog : public UserMarkerSettingsDialog,
+// The two Fibonacci tools' dialogs: the levels' width and colour.
+class FibonacciSettingsDialog : public UserMarkerSettingsDialog
+{
+    Q_OBJECT
+
+public:
+    FibonacciSettingsDialog(QWidget* parent, Qt::WindowFlags flags);
+
+public slots:
+    void lineWidthChanged(int width);
+    void setColor(bool checked);
+
+protected:
+    // The marker the slots change; null for another kind.
+    void setFibonacciMarker(Charts::FibonacciMarker* marker);
+    Charts::FibonacciMarker* fibonacciMarker() const { return _Fibonacci; }
+
+private:
+    Charts::FibonacciMarker* _Fibonacci = nullptr;
+};
+
+class FibonacciRetracementSettingsDialog : public FibonacciSettingsDialog,
                                            public Ui::FibonacciRetracementSettingsDialog
 {
     Q_OBJECT
@@ -119,16 +139,9 @@ public:
     FibonacciRetracementSettingsDialog(QWidget* parent, Qt::WindowFlags flags);
 
     void setUserMarker(Charts::UserMarker* marker) override;
-
-public slots:
-    void lineWidthChanged(int width);
-    void setColor(bool checked);
-
-private:
-    Charts::FibonacciRetracement* _Marker = nullptr;
 };
 
-class FibonacciTimeZoneSettingsDialog : public UserMarkerSettingsDialog, public Ui::FibonacciTimeZoneSettingsDialog
+class FibonacciTimeZoneSettingsDialog : public FibonacciSettingsDialog, public Ui::FibonacciTimeZoneSettingsDialog
 {
     Q_OBJECT
 
@@ -136,16 +149,34 @@ public:
     FibonacciTimeZoneSettingsDialog(QWidget* parent, Qt::WindowFlags flags);
 
     void setUserMarker(Charts::UserMarker* marker) override;
+};
+
+// The line tools' dialogs: the pen's width, style and colour, changed on the line at once.
+class PenSettingsDialog : public UserMarkerSettingsDialog
+{
+    Q_OBJECT
+
+public:
+    PenSettingsDialog(QWidget* parent, Qt::WindowFlags flags);
 
 public slots:
     void lineWidthChanged(int width);
+    void setSolid(bool checked);
+    void setDashes(bool checked);
+    void setDots(bool checked);
     void setColor(bool checked);
 
+protected:
+    // Whether the dialog holds a line of its kind, and that line's pen.
+    virtual bool hasLine() const = 0;
+    virtual QPen linePen() const = 0;
+    virtual void setLinePen(const QPen& pen) = 0;
+
 private:
-    Charts::FibonacciTimeZone* _Marker = nullptr;
+    void changePen(const std::function<void(QPen&)>& change);
 };
 
-class TrendLineSettingsDialog : public UserMarkerSettingsDialog, public Ui::TrendLineSettingsDialog
+class TrendLineSettingsDialog : public PenSettingsDialog, public Ui::TrendLineSettingsDialog
 {
     Q_OBJECT
 
@@ -155,22 +186,20 @@ public:
     void setUserMarker(Charts::UserMarker* marker) override;
 
 public slots:
-    void lineWidthChanged(int width);
     void setAntialiasing(bool checked);
     void setInfinityLeft(bool checked);
     void setInfinityRight(bool checked);
-    void setSolid(bool checked);
-    void setDashes(bool checked);
-    void setDots(bool checked);
-    void setColor(bool checked);
+
+protected:
+    bool hasLine() const override { return _Line; }
+    QPen linePen() const override;
+    void setLinePen(const QPen& pen) override;
 
 private:
-    void changePen(const std::function<void(QPen&)>& change);
-
     Charts::TrendLine* _Line = nullptr;
 };
 
-class VerticalLineSettingsDialog : public UserMarkerSettingsDialog, public Ui::VerticalLineSettingsDialog
+class VerticalLineSettingsDialog : public PenSettingsDialog, public Ui::VerticalLineSettingsDialog
 {
     Q_OBJECT
 
@@ -179,20 +208,16 @@ public:
 
     void setUserMarker(Charts::UserMarker* marker) override;
 
-public slots:
-    void lineWidthChanged(int width);
-    void setSolid(bool checked);
-    void setDashes(bool checked);
-    void setDots(bool checked);
-    void setColor(bool checked);
+protected:
+    bool hasLine() const override { return _Line; }
+    QPen linePen() const override;
+    void setLinePen(const QPen& pen) override;
 
 private:
-    void changePen(const std::function<void(QPen&)>& change);
-
     Charts::VerticalLine* _Line = nullptr;
 };
 
-class HorizontalLineSettingsDialog : public UserMarkerSettingsDialog, public Ui::HorizontalLineSettingsDialog
+class HorizontalLineSettingsDialog : public PenSettingsDialog, public Ui::HorizontalLineSettingsDialog
 {
     Q_OBJECT
 
@@ -203,18 +228,14 @@ public:
 
 public slots:
     void valueChanged();
-    void lineWidthChanged(int width);
-    void setSolid(bool checked);
-    void setDashes(bool checked);
-    void setDots(bool checked);
-    void setColor(bool checked);
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool hasLine() const override { return _Line; }
+    QPen linePen() const override;
+    void setLinePen(const QPen& pen) override;
 
 private:
-    void changePen(const std::function<void(QPen&)>& change);
-
     Charts::HorizontalLine* _Line = nullptr;
 };
 

@@ -1,7 +1,7 @@
-#include "view/charts/UserMarkerSettingsDialog.h"
+#include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 
 #include "view/charts/StockChart.h"
-#include "view/charts/UserMarker.h"
+#include "view/charts/usermarkers/DrawingTools.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -321,8 +321,31 @@ void RectangleSettingsDialog::setShowBorder(bool checked)
 
 // ----- Fibonacci -----
 
-FibonacciRetracementSettingsDialog::FibonacciRetracementSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+FibonacciSettingsDialog::FibonacciSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
     : UserMarkerSettingsDialog(parent, flags)
+{
+}
+
+void FibonacciSettingsDialog::setFibonacciMarker(Charts::FibonacciMarker* marker)
+{
+    _Fibonacci = marker;
+}
+
+void FibonacciSettingsDialog::lineWidthChanged(int width)
+{
+    if (_Fibonacci)
+        _Fibonacci->setLineWidth(width);
+}
+
+void FibonacciSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (checked && _Fibonacci && button)
+        _Fibonacci->setColor(buttonColour(button));
+}
+
+FibonacciRetracementSettingsDialog::FibonacciRetracementSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : FibonacciSettingsDialog(parent, flags)
 {
     setupUi(this);
     connect(lineWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -338,29 +361,17 @@ FibonacciRetracementSettingsDialog::FibonacciRetracementSettingsDialog(QWidget* 
 // The spin box is not blocked: a width out of its range comes back to the marker as the bound.
 void FibonacciRetracementSettingsDialog::setUserMarker(Charts::UserMarker* marker)
 {
-    _Marker = dynamic_cast<Charts::FibonacciRetracement*>(marker);
-    if (_Marker) {
-        lineWidthSpinBox->setValue(_Marker->getLineWidth());
-        checkColourButton(selectColorWidget, _Marker->getColor());
+    auto* fibonacci = dynamic_cast<Charts::FibonacciRetracement*>(marker);
+    setFibonacciMarker(fibonacci);
+    if (fibonacci) {
+        lineWidthSpinBox->setValue(fibonacci->getLineWidth());
+        checkColourButton(selectColorWidget, fibonacci->getColor());
     }
     UserMarkerSettingsDialog::setUserMarker(marker);
 }
 
-void FibonacciRetracementSettingsDialog::lineWidthChanged(int width)
-{
-    if (_Marker)
-        _Marker->setLineWidth(width);
-}
-
-void FibonacciRetracementSettingsDialog::setColor(bool checked)
-{
-    auto* button = qobject_cast<QPushButton*>(sender());
-    if (checked && _Marker && button)
-        _Marker->setColor(buttonColour(button));
-}
-
 FibonacciTimeZoneSettingsDialog::FibonacciTimeZoneSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : UserMarkerSettingsDialog(parent, flags)
+    : FibonacciSettingsDialog(parent, flags)
 {
     setupUi(this);
     connect(lineWidthSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -370,25 +381,13 @@ FibonacciTimeZoneSettingsDialog::FibonacciTimeZoneSettingsDialog(QWidget* parent
 
 void FibonacciTimeZoneSettingsDialog::setUserMarker(Charts::UserMarker* marker)
 {
-    _Marker = dynamic_cast<Charts::FibonacciTimeZone*>(marker);
-    if (_Marker) {
-        lineWidthSpinBox->setValue(_Marker->getLineWidth());
-        checkColourButton(selectColorWidget, _Marker->getColor());
+    auto* fibonacci = dynamic_cast<Charts::FibonacciTimeZone*>(marker);
+    setFibonacciMarker(fibonacci);
+    if (fibonacci) {
+        lineWidthSpinBox->setValue(fibonacci->getLineWidth());
+        checkColourButton(selectColorWidget, fibonacci->getColor());
     }
     UserMarkerSettingsDialog::setUserMarker(marker);
-}
-
-void FibonacciTimeZoneSettingsDialog::lineWidthChanged(int width)
-{
-    if (_Marker)
-        _Marker->setLineWidth(width);
-}
-
-void FibonacciTimeZoneSettingsDialog::setColor(bool checked)
-{
-    auto* button = qobject_cast<QPushButton*>(sender());
-    if (checked && _Marker && button)
-        _Marker->setColor(buttonColour(button));
 }
 
 // ----- lines -----
@@ -404,12 +403,67 @@ void connectStyles(Dialog* dialog)
     QObject::connect(dialog->solidPushButton, &QPushButton::toggled, dialog, &Dialog::setSolid);
     QObject::connect(dialog->dashesPushButton, &QPushButton::toggled, dialog, &Dialog::setDashes);
     QObject::connect(dialog->dotsPushButton, &QPushButton::toggled, dialog, &Dialog::setDots);
+    setStyleIcons(dialog->solidPushButton, dialog->dashesPushButton, dialog->dotsPushButton);
+}
+
+// The widgets are not blocked: a changed one gives the same value back to the line.
+template <class Form>
+void showPen(Form* form, const QPen& pen)
+{
+    form->lineWidthSpinBox->setValue(pen.width());
+    checkStyleButtons(form->solidPushButton, form->dashesPushButton, form->dotsPushButton, pen.style());
 }
 
 } // namespace
 
-TrendLineSettingsDialog::TrendLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+PenSettingsDialog::PenSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
     : UserMarkerSettingsDialog(parent, flags)
+{
+}
+
+void PenSettingsDialog::changePen(const std::function<void(QPen&)>& change)
+{
+    if (!hasLine())
+        return;
+    QPen pen = linePen();
+    change(pen);
+    setLinePen(pen);
+}
+
+void PenSettingsDialog::lineWidthChanged(int width)
+{
+    changePen([width](QPen& pen) { pen.setWidth(width); });
+}
+
+void PenSettingsDialog::setSolid(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::SolidLine); });
+}
+
+void PenSettingsDialog::setDashes(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DashLine); });
+}
+
+void PenSettingsDialog::setDots(bool checked)
+{
+    if (checked)
+        changePen([](QPen& pen) { pen.setStyle(Qt::DotLine); });
+}
+
+void PenSettingsDialog::setColor(bool checked)
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (checked && button) {
+        const QColor colour = buttonColour(button);
+        changePen([colour](QPen& pen) { pen.setColor(colour); });
+    }
+}
+
+TrendLineSettingsDialog::TrendLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
+    : PenSettingsDialog(parent, flags)
 {
     setupUi(this);
     connectStyles(this);
@@ -418,38 +472,31 @@ TrendLineSettingsDialog::TrendLineSettingsDialog(QWidget* parent, Qt::WindowFlag
     connect(antialiasingPushButton, &QPushButton::toggled, this, &TrendLineSettingsDialog::setAntialiasing);
     infinityLeftPushButton->setIcon(QIcon("data/images/infinity_left_icon.png"));
     infinityRightPushButton->setIcon(QIcon("data/images/infinity_right_icon.png"));
-    setStyleIcons(solidPushButton, dashesPushButton, dotsPushButton);
 }
 
-// The widgets are not blocked: a changed one gives the same value back to the line.
 void TrendLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
 {
     _Line = dynamic_cast<Charts::TrendLine*>(marker);
     if (_Line) {
         const QPen pen = _Line->pen();
-        lineWidthSpinBox->setValue(pen.width());
+        showPen(this, pen);
         antialiasingPushButton->setChecked(_Line->isAntialiasing());
         antialiasingPushButton->setIcon(antialiasingIcon(_Line->isAntialiasing()));
         infinityLeftPushButton->setChecked(_Line->isInfinityLeft());
         infinityRightPushButton->setChecked(_Line->isInfinityRight());
-        checkStyleButtons(solidPushButton, dashesPushButton, dotsPushButton, pen.style());
         checkColourButton(selectColorWidget, pen.color());
     }
     UserMarkerSettingsDialog::setUserMarker(marker);
 }
 
-void TrendLineSettingsDialog::changePen(const std::function<void(QPen&)>& change)
+QPen TrendLineSettingsDialog::linePen() const
 {
-    if (!_Line)
-        return;
-    QPen pen = _Line->pen();
-    change(pen);
-    _Line->setPen(pen);
+    return _Line->pen();
 }
 
-void TrendLineSettingsDialog::lineWidthChanged(int width)
+void TrendLineSettingsDialog::setLinePen(const QPen& pen)
 {
-    changePen([width](QPen& pen) { pen.setWidth(width); });
+    _Line->setPen(pen);
 }
 
 void TrendLineSettingsDialog::setAntialiasing(bool checked)
@@ -472,39 +519,11 @@ void TrendLineSettingsDialog::setInfinityRight(bool checked)
         _Line->setInfinityRight(checked);
 }
 
-void TrendLineSettingsDialog::setSolid(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::SolidLine); });
-}
-
-void TrendLineSettingsDialog::setDashes(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::DashLine); });
-}
-
-void TrendLineSettingsDialog::setDots(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::DotLine); });
-}
-
-void TrendLineSettingsDialog::setColor(bool checked)
-{
-    auto* button = qobject_cast<QPushButton*>(sender());
-    if (checked && button) {
-        const QColor colour = buttonColour(button);
-        changePen([colour](QPen& pen) { pen.setColor(colour); });
-    }
-}
-
 VerticalLineSettingsDialog::VerticalLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : UserMarkerSettingsDialog(parent, flags)
+    : PenSettingsDialog(parent, flags)
 {
     setupUi(this);
     connectStyles(this);
-    setStyleIcons(solidPushButton, dashesPushButton, dotsPushButton);
 }
 
 void VerticalLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
@@ -512,61 +531,28 @@ void VerticalLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
     _Line = dynamic_cast<Charts::VerticalLine*>(marker);
     if (_Line) {
         const QPen pen = _Line->getLinePen();
-        lineWidthSpinBox->setValue(pen.width());
-        checkStyleButtons(solidPushButton, dashesPushButton, dotsPushButton, pen.style());
+        showPen(this, pen);
         checkColourButton(selectColorWidget, pen.color());
     }
     UserMarkerSettingsDialog::setUserMarker(marker);
 }
 
-void VerticalLineSettingsDialog::changePen(const std::function<void(QPen&)>& change)
+QPen VerticalLineSettingsDialog::linePen() const
 {
-    if (!_Line)
-        return;
-    QPen pen = _Line->getLinePen();
-    change(pen);
+    return _Line->getLinePen();
+}
+
+void VerticalLineSettingsDialog::setLinePen(const QPen& pen)
+{
     _Line->setLinePen(pen);
 }
 
-void VerticalLineSettingsDialog::lineWidthChanged(int width)
-{
-    changePen([width](QPen& pen) { pen.setWidth(width); });
-}
-
-void VerticalLineSettingsDialog::setSolid(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::SolidLine); });
-}
-
-void VerticalLineSettingsDialog::setDashes(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::DashLine); });
-}
-
-void VerticalLineSettingsDialog::setDots(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::DotLine); });
-}
-
-void VerticalLineSettingsDialog::setColor(bool checked)
-{
-    auto* button = qobject_cast<QPushButton*>(sender());
-    if (checked && button) {
-        const QColor colour = buttonColour(button);
-        changePen([colour](QPen& pen) { pen.setColor(colour); });
-    }
-}
-
 HorizontalLineSettingsDialog::HorizontalLineSettingsDialog(QWidget* parent, Qt::WindowFlags flags)
-    : UserMarkerSettingsDialog(parent, flags)
+    : PenSettingsDialog(parent, flags)
 {
     setupUi(this);
     connect(valueLineEdit, &QLineEdit::editingFinished, this, &HorizontalLineSettingsDialog::valueChanged);
     connectStyles(this);
-    setStyleIcons(solidPushButton, dashesPushButton, dotsPushButton);
 }
 
 void HorizontalLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
@@ -574,11 +560,20 @@ void HorizontalLineSettingsDialog::setUserMarker(Charts::UserMarker* marker)
     _Line = dynamic_cast<Charts::HorizontalLine*>(marker);
     if (_Line) {
         const QPen pen = _Line->getLinePen();
-        lineWidthSpinBox->setValue(pen.width());
-        checkStyleButtons(solidPushButton, dashesPushButton, dotsPushButton, pen.style());
+        showPen(this, pen);
         checkColourButton(selectColorWidget, pen.color());
     }
     UserMarkerSettingsDialog::setUserMarker(marker);
+}
+
+QPen HorizontalLineSettingsDialog::linePen() const
+{
+    return _Line->getLinePen();
+}
+
+void HorizontalLineSettingsDialog::setLinePen(const QPen& pen)
+{
+    _Line->setLinePen(pen);
 }
 
 void HorizontalLineSettingsDialog::showEvent(QShowEvent* e)
@@ -606,47 +601,6 @@ void HorizontalLineSettingsDialog::valueChanged()
     if (!read || price == _Line->getCtrlPoint(0).y())
         return;
     _Line->setValue(static_cast<float>(price));
-}
-
-void HorizontalLineSettingsDialog::lineWidthChanged(int width)
-{
-    changePen([width](QPen& pen) { pen.setWidth(width); });
-}
-
-void HorizontalLineSettingsDialog::changePen(const std::function<void(QPen&)>& change)
-{
-    if (!_Line)
-        return;
-    QPen pen = _Line->getLinePen();
-    change(pen);
-    _Line->setLinePen(pen);
-}
-
-void HorizontalLineSettingsDialog::setSolid(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::SolidLine); });
-}
-
-void HorizontalLineSettingsDialog::setDashes(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::DashLine); });
-}
-
-void HorizontalLineSettingsDialog::setDots(bool checked)
-{
-    if (checked)
-        changePen([](QPen& pen) { pen.setStyle(Qt::DotLine); });
-}
-
-void HorizontalLineSettingsDialog::setColor(bool checked)
-{
-    auto* button = qobject_cast<QPushButton*>(sender());
-    if (checked && button) {
-        const QColor colour = buttonColour(button);
-        changePen([colour](QPen& pen) { pen.setColor(colour); });
-    }
 }
 
 } // namespace Dazorez

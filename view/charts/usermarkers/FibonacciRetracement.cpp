@@ -1,0 +1,100 @@
+#include "view/charts/usermarkers/FibonacciRetracement.h"
+
+#include "view/charts/ChartPixels.h"
+#include "view/charts/LabelLayout.h"
+#include "view/charts/usermarkers/UserMarker_p.h"
+
+#include <qwt_painter.h>
+#include <qwt_plot.h>
+#include <qwt_scale_map.h>
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Dazorez {
+namespace Charts {
+
+using namespace UserMarkers;
+
+namespace {
+
+const double RetracementRatios[FibonacciRetracement::LevelCount] = {
+    0, 0.236, 0.382, 0.5, 0.618, 0.786, 0.886, 1, 1.272, 1.382, 1.618, 1.886, 2.618, 4.236};
+const char* const RetracementLabels[FibonacciRetracement::LevelCount] = {
+    "0.0%",   "23.6%",  "38.2%",  "50.0%",  "61.8%",  "78.6%",  "88.6%",
+    "100.0%", "127.2%", "138.2%", "161.8%", "188.6%", "261.8%", "423.6%"};
+
+} // namespace
+
+FibonacciRetracement::FibonacciRetracement(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters)
+    : FibonacciMarker(std::move(data), std::move(parameters))
+{
+}
+
+UserMarker* FibonacciRetracement::clone() const
+{
+    auto* copy = new FibonacciRetracement(_Data, _Parameters);
+    copyFibonacciTo(*copy);
+    return copy;
+}
+
+double FibonacciRetracement::levelPrice(int level, double price0, double price2)
+{
+    return price2 + RetracementRatios[level] * (price0 - price2);
+}
+
+QString FibonacciRetracement::levelText(int level, double price)
+{
+    return QString(RetracementLabels[level]) + QString(" %1").arg(price, 0, 'f', 2);
+}
+
+void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                                const QRectF& canvasRect) const
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawLine(painter, xMap, yMap, canvasRect);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (dataSize() < 3)
+        return;
+    const int x0 = pixel(xMap, sample(0).x());
+    const int x2 = pixel(xMap, sample(2).x());
+    const int left = std::min(x0, x2);
+    const int length = std::max(30, 3 * std::abs(x0 - x2));
+    const int edge = static_cast<int>(canvasRect.right());
+    LabelLayout* layout = LabelLayout::of(plot());
+    for (int level = 0; level < LevelCount; ++level) {
+        const double price = levelPrice(level, sample(0).y(), sample(2).y());
+        // A level at or below zero has no place on a logarithmic price axis.
+        if (!std::isfinite(yMap.transform(price)))
+            continue;
+        const int y = pixel(yMap, price);
+        const QString text = levelText(level, price);
+        painter->setPen(levelPen());
+        QwtPainter::drawLine(painter, left, y, left + length, y);
+        const QFont font = plot() ? plot()->font() : painter->font();
+        painter->setFont(font);
+        const int width = textSizeIn(font, text).width();
+        int right = left + length - 1;
+        if (right > edge)
+            right = edge - 1;
+        if (right - width < left)
+            continue;
+        QPoint baseline(right - width, y - 1 - halfPen(painter));
+        if (layout) {
+            // Above the level's right end, or where no label or icon drawn before it stands: below
+            // the level or farther left along it.
+            const QFontMetrics metrics(font, painter->device());
+            const QRect wanted(baseline.x(), baseline.y() - metrics.ascent(), width, metrics.height());
+            const QRect chosen = layout->place(
+                LabelLayout::alongLine(wanted, metrics.ascent() + 2 + 2 * halfPen(painter), left));
+            baseline += chosen.topLeft() - wanted.topLeft();
+        }
+        QwtPainter::drawText(painter, baseline, text);
+    }
+}
+
+} // namespace Charts
+} // namespace Dazorez

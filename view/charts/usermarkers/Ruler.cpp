@@ -1,0 +1,176 @@
+#include "view/charts/usermarkers/Ruler.h"
+
+#include "view/charts/ChartPixels.h"
+#include "view/charts/usermarkers/UserMarker_p.h"
+
+#include <qwt_painter.h>
+#include <qwt_plot.h>
+#include <qwt_scale_map.h>
+#include <qwt_symbol.h>
+#include <qwt_text.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Dazorez {
+namespace Charts {
+
+using namespace UserMarkers;
+
+Ruler::Ruler(std::shared_ptr<QuotationData> data)
+    : UserMarker(std::move(data), nullptr)
+{
+    setStyle(QwtPlotCurve::Lines);
+    if (antialiasingOption())
+        setRenderHint(RenderAntialiased, true);
+    setZ(29);
+}
+
+UserMarker* Ruler::clone() const
+{
+    auto* copy = new Ruler(_Data);
+    copyBaseTo(*copy);
+    copyCurve(*this, *copy);
+    copy->selectCtrlPoint(getActiveCtrlPoint());
+    copy->_Unplaced = false;
+    return copy;
+}
+
+bool Ruler::isValid() const
+{
+    return endsValid(curvePoints(*this));
+}
+
+void Ruler::setCtrlPoint(int index, const QPointF& point)
+{
+    Q_ASSERT(index >= 0 && index < getCtrlPointNumber());
+    Ends ends = curvePoints(*this);
+    placeEnd(ends, _Unplaced, index, point, pixelsOf(*this));
+    setCurvePoints(*this, ends);
+}
+
+QPointF Ruler::getCtrlPoint(int index) const
+{
+    Q_ASSERT(index >= 0 && index < getCtrlPointNumber());
+    return static_cast<int>(dataSize()) > index ? sample(static_cast<size_t>(index)) : QPointF();
+}
+
+void Ruler::moveActiveCtrlPoint(const QPointF& point)
+{
+    Ends ends = curvePoints(*this);
+    moveEnds(ends, _Unplaced, _SnapToBars, getActiveCtrlPoint(), point, pixelsOf(*this), barBound());
+    setCurvePoints(*this, ends);
+}
+
+bool Ruler::hitTest(const QPoint& canvas) const
+{
+    if (!plot())
+        return false;
+    const Ends ends = curvePoints(*this);
+    const Pixels px = pixelsOf(*this);
+    return segmentDistance(canvas, px.at(ends.p[0]), px.at(ends.p[2])) <= getTolerance();
+}
+
+void Ruler::pickCtrlPoint(const QPoint& canvas)
+{
+    pickEnds(*this, curvePoints(*this), pixelsOf(*this), canvas);
+}
+
+void Ruler::selectCtrlPoint(int index)
+{
+    Q_ASSERT(index >= 0 && index < 3);
+    setActiveCtrlPoint(index);
+    setSelected(true);
+}
+
+void Ruler::setSelected(bool selected)
+{
+    UserMarker::setSelected(selected);
+    setHandleSymbol(*this, selected);
+}
+
+std::string Ruler::getParamValue(int index) const
+{
+    return index == 0 || index == 1 ? penParamValue(pen(), index) : std::string();
+}
+
+std::string Ruler::getParamName(int index) const
+{
+    // The width and colour of the pen parameters.
+    return index == 0 || index == 1 ? penParamName(index) : std::string();
+}
+
+void Ruler::setParam(const std::string& name, const std::string& value)
+{
+    if (value.empty())
+        return;
+    QPen copy = pen();
+    if (name == "line_width" || name == "color")
+        applyPenParam(copy, name, value);
+    setPen(copy);
+}
+
+void Ruler::setPen(const QPen& pen)
+{
+    QwtPlotCurve::setPen(pen);
+    setSelected(isSelected());
+    replotAttached();
+}
+
+QString Ruler::firstLabel() const
+{
+    return QString("%L1").arg(getCtrlPoint(0).y(), 0, 'f', 2);
+}
+
+QString Ruler::secondLabel() const
+{
+    const double p0 = getCtrlPoint(0).y();
+    const double p2 = getCtrlPoint(2).y();
+    // A change from a price of 0 has no percentage.
+    if (p0 == 0)
+        return QString("%L1 %L2 (-)").arg(p2, 0, 'f', 2).arg(p2 - p0, 0, 'f', 2);
+    return QString("%L1 %L2 (%3%)").arg(p2, 0, 'f', 2).arg(p2 - p0, 0, 'f', 2).arg((p2 / p0 - 1) * 100, 0, 'f', 2);
+}
+
+namespace {
+
+void drawRulerLabel(QPainter* painter, const QPen& curvePen, const QFont& font, int symbolHeight, const QPoint& at,
+                    bool above, const QString& text)
+{
+    QPen pen = curvePen;
+    pen.setStyle(Qt::SolidLine);
+    painter->setPen(pen);
+    painter->setBrush(QBrush(Qt::white));
+    painter->setFont(font);
+    const QSize size = textSizeIn(font, text);
+    const int s = symbolHeight;
+    int baseline;
+    if (above)
+        baseline = s > 0 ? at.y() - 7 - (s / 2 - 2) : at.y() - 7;
+    else
+        baseline = s > 0 ? at.y() + size.height() + 2 + (s + 1) / 2 : at.y() + size.height() + 2;
+    QwtPainter::drawRect(painter, at.x() - 3, baseline - size.height() - 1, size.width() + 6, size.height() + 6);
+    QwtPainter::drawText(painter, QPointF(at.x(), baseline), text);
+}
+
+} // namespace
+
+void Ruler::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect) const
+{
+    QwtPlotCurve::draw(painter, xMap, yMap, canvasRect);
+    if (dataSize() < 3)
+        return;
+    const double p0 = sample(0).y();
+    const double p2 = sample(2).y();
+    const QPoint at0(pixel(xMap, sample(0).x()), pixel(yMap, p0));
+    const QPoint at2(pixel(xMap, sample(2).x()), pixel(yMap, p2));
+    const QFont font = plot() ? plot()->font() : painter->font();
+    const int s = symbol() && symbol()->style() != QwtSymbol::NoSymbol ? symbol()->size().height() : 0;
+    drawRulerLabel(painter, pen(), font, s, at0, p2 < p0, firstLabel());
+    drawRulerLabel(painter, pen(), font, s, at2, p0 <= p2, secondLabel());
+}
+
+} // namespace Charts
+} // namespace Dazorez
