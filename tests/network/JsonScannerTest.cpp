@@ -56,7 +56,7 @@ void treeEvents(const Json::Value& value, std::vector<std::string>& events)
         events.push_back("s:" + value.asString());
     } else if (value.isNull()) {
         events.push_back("n");
-    } else if (value.isInt64() && !value.isDouble()) {
+    } else if (value.type() == Json::intValue || (value.type() == Json::uintValue && value.isInt64())) {
         events.push_back("i:" + std::to_string(value.asInt64()));
     } else {
         events.push_back("o");
