@@ -45,9 +45,9 @@ private:
             return false;
         switch (*_At) {
         case '{':
-            return object(depth + 1);
+            return container(depth + 1, true);
         case '[':
-            return array(depth + 1);
+            return container(depth + 1, false);
         case '"':
             return text(false);
         case 't':
@@ -61,57 +61,36 @@ private:
         }
     }
 
-    bool object(int depth)
+    // An object (its members "name": value) or an array (its values), from its opening bracket.
+    bool container(int depth, bool isObject)
     {
         ++_At;
-        if (!_Handler.beginObject())
+        if (!(isObject ? _Handler.beginObject() : _Handler.beginArray()))
             return false;
+        const char close = isObject ? '}' : ']';
         skipBlanks();
-        if (_At < _End && *_At == '}') {
+        if (_At < _End && *_At == close) {
             ++_At;
-            return _Handler.endObject();
+            return isObject ? _Handler.endObject() : _Handler.endArray();
         }
         for (;;) {
             skipBlanks();
-            if (_At == _End || *_At != '"' || !text(true))
-                return false;
-            skipBlanks();
-            if (_At == _End || *_At++ != ':')
-                return false;
-            skipBlanks();
+            if (isObject) {
+                if (_At == _End || *_At != '"' || !text(true))
+                    return false;
+                skipBlanks();
+                if (_At == _End || *_At++ != ':')
+                    return false;
+                skipBlanks();
+            }
             if (!value(depth))
                 return false;
             skipBlanks();
             if (_At == _End)
                 return false;
             const char next = *_At++;
-            if (next == '}')
-                return _Handler.endObject();
-            if (next != ',')
-                return false;
-        }
-    }
-
-    bool array(int depth)
-    {
-        ++_At;
-        if (!_Handler.beginArray())
-            return false;
-        skipBlanks();
-        if (_At < _End && *_At == ']') {
-            ++_At;
-            return _Handler.endArray();
-        }
-        for (;;) {
-            skipBlanks();
-            if (!value(depth))
-                return false;
-            skipBlanks();
-            if (_At == _End)
-                return false;
-            const char next = *_At++;
-            if (next == ']')
-                return _Handler.endArray();
+            if (next == close)
+                return isObject ? _Handler.endObject() : _Handler.endArray();
             if (next != ',')
                 return false;
         }
