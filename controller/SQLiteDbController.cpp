@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace Dazorez {
@@ -120,12 +121,21 @@ class CompactSink : public RowSink
 public:
     static constexpr int kRowsWithoutCount = 8192;
 
-    explicit CompactSink(int expectedRows) : _ExpectedRows(expectedRows) {}
+    // Without a count the rows go into the scratch table when there is one, emptied first.
+    CompactSink(int expectedRows, std::shared_ptr<DataTableCompact> scratch)
+        : _ExpectedRows(expectedRows), _Scratch(std::move(scratch))
+    {
+    }
     void beginStatement(sqlite3_stmt* statement) override
     {
         RowSink::beginStatement(statement);
         if (!table) {
-            table = std::make_shared<DataTableCompact>(_Names, &sqliteRealText);
+            if (_Scratch && _ExpectedRows <= 0) {
+                table = _Scratch;
+                table->restart(_Names);
+            } else {
+                table = std::make_shared<DataTableCompact>(_Names, &sqliteRealText);
+            }
             // Without a count, room for a long series at once: room not written to costs no
             // memory, and the table gives back what it did not use in place when it is done,
             // whereas growing step by step would copy every cell written so far at each step.
@@ -167,6 +177,7 @@ public:
 
 private:
     int _ExpectedRows;
+    std::shared_ptr<DataTableCompact> _Scratch;
     bool _ColumnsDiffer = false;
 };
 
@@ -213,6 +224,38 @@ bool namesSecret(const std::string& sql)
 }
 
 } // namespace
+
+// The table a read of unknown length fills before its rows are copied into a table of exactly
+// their size. Reading straight into a table of its own would reserve a long series' room for each
+// read and give the rest back afterwards: every read would then write into memory fresh from the
+// system, and the pieces given back, lying between the tables kept, would seldom fit the next
+// read's room, so that a pass over many series leaves the heap ever larger. Kept by the
+// connection for its next read; a read running while another holds it (another thread, a nested
+// call) reads into a table of its own.
+class SQLiteDbController::CompactScratch
+{
+public:
+    // Beyond this many rows a read keeps the table it filled instead of copying it, and the next
+    // read starts a new scratch: a very long series is rare and its room not worth keeping.
+    static constexpr int kMostRowsKept = 65536;
+
+    std::shared_ptr<DataTableCompact> take()
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        if (!_Table)
+            _Table = std::make_shared<DataTableCompact>(std::vector<std::string>{"-"}, &sqliteRealText);
+        return std::move(_Table);
+    }
+    void giveBack(std::shared_ptr<DataTableCompact> table)
+    {
+        std::lock_guard<std::mutex> lock(_Mutex);
+        _Table = std::move(table);
+    }
+
+private:
+    std::mutex _Mutex;
+    std::shared_ptr<DataTableCompact> _Table;
+};
 
 // Prepared statements of the parameter forms, kept by text. Used only under the connection lock.
 // A statement stays in the map while it runs, marked busy, so that the many runs of one text (the
@@ -265,13 +308,13 @@ private:
 };
 
 SQLiteDbController::SQLiteDbController(const std::string& filePath)
-    : _FilePath(filePath), _Cache(new StatementCache)
+    : _FilePath(filePath), _Cache(new StatementCache), _Scratch(new CompactScratch)
 {
     open(filePath);
 }
 
 SQLiteDbController::SQLiteDbController(const std::string& filePath, Access access)
-    : _FilePath(filePath), _Access(access), _Cache(new StatementCache)
+    : _FilePath(filePath), _Access(access), _Cache(new StatementCache), _Scratch(new CompactScratch)
 {
     open(filePath);
 }
@@ -375,10 +418,30 @@ DataTablePtr SQLiteDbController::queryPooled(int line, const std::string& sql, i
 DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
                                               int expectedRows)
 {
-    CompactSink sink(expectedRows);
-    run(line, sql, params, &sink, nullptr);
-    if (!sink.table)
+    std::shared_ptr<DataTableCompact> scratch = expectedRows > 0 ? nullptr : _Scratch->take();
+    CompactSink sink(expectedRows, scratch);
+    try {
+        run(line, sql, params, &sink, nullptr);
+    } catch (...) {
+        if (scratch)
+            _Scratch->giveBack(std::move(scratch));
+        throw;
+    }
+    if (!sink.table) {
+        if (scratch)
+            _Scratch->giveBack(std::move(scratch));
         return std::make_shared<DataTable>();
+    }
+    if (scratch && sink.table == scratch) {
+        if (scratch->size() <= CompactScratch::kMostRowsKept) {
+            DataTablePtr copy = scratch->exactCopy();
+            _Scratch->giveBack(std::move(scratch));
+            return copy;
+        }
+        // Kept by the caller, sized in place; the next read starts a scratch of its own.
+    } else if (scratch) {
+        _Scratch->giveBack(std::move(scratch));
+    }
     sink.table->shrink();
     return sink.table;
 }

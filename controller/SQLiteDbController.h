@@ -96,6 +96,7 @@ public:
 private:
     friend class SQLiteStatement;
     class StatementCache;
+    class CompactScratch;
 
     [[noreturn]] void fail(int line, const std::string& sql, const std::string& message) const;
     void close();
@@ -106,6 +107,7 @@ private:
     std::string _FilePath;
     Access _Access = Access::ReadWrite;
     std::unique_ptr<StatementCache> _Cache;
+    std::unique_ptr<CompactScratch> _Scratch;
 };
 
 } // namespace Dazorez

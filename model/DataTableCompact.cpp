@@ -193,6 +193,15 @@ void DataTableCompact::Cells<T>::shrinkTo(std::size_t capacity)
         resizeRoom(capacity);
 }
 
+template <typename T>
+void DataTableCompact::Cells<T>::copyFrom(const Cells& other)
+{
+    resizeRoom(other._Size);
+    _Size = other._Size;
+    if (_Size > 0)
+        std::memcpy(_Data, other._Data, _Size * sizeof(T));
+}
+
 void DataTableCompact::extendRow()
 {
     _Cells.extend(_Names.size());
@@ -417,6 +426,43 @@ void DataTableCompact::shrink()
     _Cells.shrinkTo(_Cells.size());
     _Values.shrinkTo(_Values.size());
     _Pool.shrinkTo(_Pool.size());
+}
+
+void DataTableCompact::restart(std::vector<std::string> columns)
+{
+    DZ_ASSERT(!columns.empty(), "columns", kSource);
+    _View.flush();
+    _View._Table = nullptr;
+    _View._Row = -1;
+    _Names = std::move(columns);
+    _Cells.clear();
+    _Values.clear();
+    _Pool.clear();
+    _Pool.extend(1);
+    _Pool[0] = '\0';
+    _LastText.assign(_Names.size(), 0);
+    _Made.clear();
+    _Blocks.clear();
+    _BlockUsed = 0;
+    _BlockBytes = 0;
+    _Rows = 0;
+    _Filled = 0;
+}
+
+std::shared_ptr<DataTableCompact> DataTableCompact::exactCopy() const
+{
+    flushView();
+    auto copy = std::make_shared<DataTableCompact>(_Names, _RealText);
+    copy->_Cells.copyFrom(_Cells);
+    copy->_Values.copyFrom(_Values);
+    copy->_Pool.copyFrom(_Pool);
+    copy->_LastText = _LastText;
+    // The texts made so far, kept again in the same order: the cells' positions in _Made hold.
+    for (const char* made : _Made)
+        copy->keep(made, std::strlen(made));
+    copy->_Rows = _Rows;
+    copy->_Filled = _Filled;
+    return copy;
 }
 
 std::size_t DataTableCompact::memoryBytes() const

@@ -106,6 +106,11 @@ public:
     void shrink();
     // Bytes held by the table and its rows.
     std::size_t memoryBytes() const;
+    // Empties the table for a read of rows with these columns, keeping the room it has: a reader
+    // that fills one table after another through it writes into memory it has written before.
+    void restart(std::vector<std::string> columns);
+    // A table of the same rows, numbers and texts, sized exactly to them.
+    std::shared_ptr<DataTableCompact> exactCopy() const;
 
 private:
     friend class DataRowCompact;
@@ -146,6 +151,10 @@ private:
             _Size += count;
         }
         void shrinkTo(std::size_t capacity);
+        // No values, the room kept.
+        void clear() { _Size = 0; }
+        // Exactly the values of other, in room of exactly their number.
+        void copyFrom(const Cells& other);
 
     private:
         void grow(std::size_t count);

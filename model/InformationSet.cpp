@@ -6,6 +6,7 @@
 #include "model/Stock.h"
 #include "model/UserAccountsManager.h"
 #include "network/JsonRpcRequest.h"
+#include "network/JsonScanner.h"
 #include "utilities/Assertion.h"
 #include "utilities/LogManager.h"
 #include "vuz/Engine.h"
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Dazorez {
 
@@ -74,6 +76,195 @@ std::shared_ptr<Information> makeItem(const std::shared_ptr<Stock>& stock, const
     item->setTitle(std::move(title));
     return item;
 }
+
+// The texts of one item of a reply, as memberText reads them.
+struct ItemTexts
+{
+    std::string id, type, subtype, date, title;
+};
+
+// The items of a news reply read straight from its text, without the tree of the full reader: a
+// reply of thousands of items costs that reader more than storing them. Reads only the common
+// shape: an object without an error whose "result" object holds one "data" array of objects,
+// whose members are strings, whole numbers or null. Anything else it leaves undecided (a
+// repeated "result" or "data", an error, an item that is no object, a member of another kind),
+// and the reply is then read from the tree as before.
+class NewsReplyReader : public JsonScanHandler
+{
+public:
+    enum class Outcome { Items, Nothing, Undecided };
+
+    Outcome read(const std::string& reply)
+    {
+        if (!scanPlainJson(reply.data(), reply.data() + reply.size(), *this))
+            return Outcome::Undecided;
+        return _DataSeen ? Outcome::Items : Outcome::Nothing;
+    }
+    std::vector<ItemTexts>& items() { return _Items; }
+
+    bool beginObject() override { return open(true); }
+    bool beginArray() override { return open(false); }
+    bool endObject() override { return close(); }
+    bool endArray() override { return close(); }
+    bool key(std::string& name) override
+    {
+        _Member = nullptr;
+        _Next = Role::Skip;
+        switch (_Frames.empty() ? Role::Skip : _Frames.back()) {
+        case Role::Root:
+            if (name == "error")
+                _Next = Role::Error;
+            else if (name == "result")
+                _Next = Role::Result;
+            break;
+        case Role::Result:
+            if (name == "data")
+                _Next = Role::Data;
+            break;
+        case Role::Item:
+            _Next = Role::Member;
+            _Member = member(name);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    bool string(std::string& text) override { return scalar(Kind::Text, &text); }
+    bool integer(long long value) override
+    {
+        std::string text = std::to_string(value);
+        return scalar(Kind::Text, &text);
+    }
+    bool null() override
+    {
+        std::string empty;
+        return scalar(Kind::Null, &empty);
+    }
+    bool otherScalar() override { return scalar(Kind::Other, nullptr); }
+
+private:
+    enum class Role { Root, Error, Result, Data, Item, Member, Skip };
+    enum class Kind { Text, Null, Other };
+
+    std::string* member(const std::string& name)
+    {
+        ItemTexts& item = _Items.back();
+        if (name == "id")
+            return &item.id;
+        if (name == "type")
+            return &item.type;
+        if (name == "subtype")
+            return &item.subtype;
+        if (name == "date")
+            return &item.date;
+        if (name == "title")
+            return &item.title;
+        return nullptr;
+    }
+
+    // The role of the value that comes next: after a name, or as an element of an array.
+    Role nextRole() const
+    {
+        if (_Frames.empty())
+            return Role::Root;
+        if (_Frames.back() == Role::Data)
+            return Role::Item;
+        return _Next;
+    }
+
+    bool open(bool isObject)
+    {
+        const Role role = nextRole();
+        Role frame = Role::Skip;
+        switch (role) {
+        case Role::Root:
+            frame = isObject ? Role::Root : Role::Skip; // no object: nothing to read
+            break;
+        case Role::Error:
+            return false;
+        case Role::Result:
+            if (_ResultSeen)
+                return false;
+            _ResultSeen = true;
+            frame = isObject ? Role::Result : Role::Skip;
+            break;
+        case Role::Data:
+            if (_DataSeen || _DataOther)
+                return false;
+            if (isObject)
+                _DataOther = true;
+            else
+                _DataSeen = true;
+            frame = isObject ? Role::Skip : Role::Data;
+            break;
+        case Role::Item:
+            if (!isObject)
+                return false;
+            _Items.emplace_back();
+            frame = Role::Item;
+            break;
+        case Role::Member:
+            if (_Member)
+                return false;
+            break;
+        case Role::Skip:
+            break;
+        }
+        _Frames.push_back(frame);
+        _Next = Role::Skip;
+        return true;
+    }
+
+    bool close()
+    {
+        _Frames.pop_back();
+        _Next = Role::Skip;
+        return true;
+    }
+
+    // A string or a whole number (as its text), null (the empty text) or another scalar.
+    bool scalar(Kind kind, std::string* text)
+    {
+        switch (nextRole()) {
+        case Role::Error:
+            if (kind != Kind::Null) // an error to report: the tree's reading reports it
+                return false;
+            break;
+        case Role::Result:
+            if (_ResultSeen)
+                return false;
+            _ResultSeen = true;
+            break;
+        case Role::Data:
+            if (_DataSeen || _DataOther)
+                return false;
+            _DataOther = true;
+            break;
+        case Role::Item:
+            return false;
+        case Role::Member:
+            if (_Member) {
+                if (kind == Kind::Other)
+                    return false;
+                *_Member = std::move(*text);
+            }
+            break;
+        default:
+            break;
+        }
+        _Next = Role::Skip;
+        return true;
+    }
+
+    std::vector<Role> _Frames;
+    Role _Next = Role::Skip;
+    std::string* _Member = nullptr;
+    bool _ResultSeen = false;
+    bool _DataSeen = false;
+    bool _DataOther = false;
+    std::vector<ItemTexts> _Items;
+};
 
 } // namespace
 
@@ -171,6 +362,50 @@ void InformationSet::onReply(const std::shared_ptr<Request>& request)
     const std::shared_ptr<Stock> stock = getStock();
     if (!rpc || !stock)
         return;
+
+    // The items stored in one transaction for the whole reply, ended on this thread whatever
+    // happens: a bad id or a database error keeps what was stored before it, as the set keeps
+    // those items too. textsOf(i) gives item i's texts.
+    auto storeItems = [&](std::size_t n, auto&& textsOf) {
+        QuotationDataServer& db = database();
+        db.beginTransaction();
+        struct EndTransaction
+        {
+            QuotationDataServer& db;
+            ~EndTransaction() { db.endTransaction(); }
+        } endTransaction{db};
+        // One statement prepared for all the items, after the transaction began and ended before it.
+        const std::unique_ptr<QuotationDataServer::InformationWriter> writer = db.informationWriter();
+        int posted = 15;
+        for (std::size_t i = 0; i < n; ++i) {
+            ItemTexts texts = textsOf(i);
+            const std::shared_ptr<Information> item =
+                makeItem(stock, texts.id, std::move(texts.type), std::move(texts.subtype), std::move(texts.date),
+                         std::move(texts.title));
+            if (addToSet(item))
+                writer->store(*item);
+            const int progress = static_cast<int>(static_cast<double>(i) / n * 85 + 15);
+            if (progress != posted) {
+                postProgress(progress);
+                posted = progress;
+            }
+        }
+    };
+
+    NewsReplyReader reader;
+    switch (reader.read(rpc->getRawReply())) {
+    case NewsReplyReader::Outcome::Nothing:
+        return;
+    case NewsReplyReader::Outcome::Items: {
+        std::vector<ItemTexts>& items = reader.items();
+        if (!items.empty())
+            storeItems(items.size(), [&items](std::size_t i) { return std::move(items[i]); });
+        return;
+    }
+    case NewsReplyReader::Outcome::Undecided:
+        break;
+    }
+
     // Read in place: a reply of thousands of items is not copied.
     const Json::Value& reply = rpc->getReply();
     if (!reply.isObject())
@@ -187,32 +422,11 @@ void InformationSet::onReply(const std::shared_ptr<Request>& request)
     const Json::ArrayIndex n = data.size();
     if (n == 0)
         return;
-
-    QuotationDataServer& db = database();
-    // One transaction for the whole reply, ended on this thread whatever happens: a bad id or a
-    // database error keeps what was stored before it, as the set keeps those items too.
-    db.beginTransaction();
-    struct EndTransaction
-    {
-        QuotationDataServer& db;
-        ~EndTransaction() { db.endTransaction(); }
-    } endTransaction{db};
-    // One statement prepared for all the items, after the transaction began and ended before it.
-    const std::unique_ptr<QuotationDataServer::InformationWriter> writer = db.informationWriter();
-    int posted = 15;
-    for (Json::ArrayIndex i = 0; i < n; ++i) {
-        const Json::Value& element = data[i];
-        const std::shared_ptr<Information> item =
-            makeItem(stock, memberText(element, "id"), memberText(element, "type"), memberText(element, "subtype"),
-                     memberText(element, "date"), memberText(element, "title"));
-        if (addToSet(item))
-            writer->store(*item);
-        const int progress = static_cast<int>(static_cast<double>(i) / n * 85 + 15);
-        if (progress != posted) {
-            postProgress(progress);
-            posted = progress;
-        }
-    }
+    storeItems(n, [&data](std::size_t i) {
+        const Json::Value& element = data[static_cast<Json::ArrayIndex>(i)];
+        return ItemTexts{memberText(element, "id"), memberText(element, "type"), memberText(element, "subtype"),
+                         memberText(element, "date"), memberText(element, "title")};
+    });
 }
 
 void InformationSet::addInformation(const std::shared_ptr<Information>& information, bool store)

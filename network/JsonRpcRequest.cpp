@@ -1,6 +1,7 @@
 #include "network/JsonRpcRequest.h"
 
 #include "network/DataDownloader.h"
+#include "network/JsonScanner.h"
 #include "network/ServerManager.h"
 #include "utilities/LogManager.h"
 #include "vuz/events/ServiceEvents.h"
@@ -45,6 +46,31 @@ struct FinishGuard
     std::atomic<bool>& finished;
     ~FinishGuard() { finished = true; }
 };
+
+// Checks the form of a text without decoding its strings.
+struct PlainFormCheck : JsonScanHandler
+{
+    bool wantsTexts() const override { return false; }
+};
+
+// Reads the reply into result (left as it was when the text is refused, and the reasons then go
+// to errors).
+bool parseReply(const std::string& reply, Json::Value& result, std::string* errors)
+{
+    Json::CharReaderBuilder builder;
+    // Replies carry no comments worth keeping; collecting them costs a long reply dearly.
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string reasons;
+    Json::Value parsed;
+    if (!reader->parse(reply.data(), reply.data() + reply.size(), &parsed, &reasons)) {
+        if (errors)
+            *errors = std::move(reasons);
+        return false;
+    }
+    result = std::move(parsed);
+    return true;
+}
 
 } // namespace
 
@@ -97,6 +123,11 @@ void JsonRpcRequest::addCallback(Callback callback)
 
 const Json::Value& JsonRpcRequest::getReply() const
 {
+    std::lock_guard<std::mutex> lock(_ReplyMutex);
+    if (_ReplyPending) {
+        _ReplyPending = false;
+        parseReply(_RawReply, _Result, nullptr);
+    }
     return _Result;
 }
 
@@ -138,18 +169,22 @@ void JsonRpcRequest::run()
 {
     FinishGuard guard{_Finished};
     const std::string body = buildBody();
-    const std::string reply = post(ServerManager::getApiPath(), body);
+    _RawReply = post(ServerManager::getApiPath(), body);
     postEvent(Vuz::MessagePtr(new EvtJsonRpcDownloadFinished(static_cast<std::int64_t>(_Id))));
 
-    Json::CharReaderBuilder builder;
-    // Replies carry no comments worth keeping; collecting them costs a long reply dearly.
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // A long reply costs the full reader dearly: when it has the plain form, which that reader
+    // surely reads, its tree waits until a callback asks for it, and one that reads the text
+    // itself never has it built. Any other reply is parsed now, accepted or refused as ever.
     std::string errors;
-    Json::Value parsed;
-    const bool parsedOk = reader->parse(reply.data(), reply.data() + reply.size(), &parsed, &errors);
-    if (parsedOk)
-        _Result = std::move(parsed);
+    PlainFormCheck check;
+    bool parsedOk = true;
+    if (scanPlainJson(_RawReply.data(), _RawReply.data() + _RawReply.size(), check)) {
+        std::lock_guard<std::mutex> lock(_ReplyMutex);
+        _ReplyPending = true;
+    } else {
+        std::lock_guard<std::mutex> lock(_ReplyMutex);
+        parsedOk = parseReply(_RawReply, _Result, &errors);
+    }
     postEvent(Vuz::MessagePtr(new EvtJsonRpcParsingFinished(static_cast<std::int64_t>(_Id))));
 
     if (parsedOk)

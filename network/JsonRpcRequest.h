@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     void addCallback(Callback callback);
     // The parsed reply (null before it is parsed); it stays as long as the request.
     const Json::Value& getReply() const;
+    // The reply's body as it came (empty before it came), for a reader of its own.
+    const std::string& getRawReply() const { return _RawReply; }
 
     // Test seam: where the body goes; by default the program's DataDownloader.
     void setTransport(Transport transport);
@@ -65,7 +68,11 @@ private:
     };
     std::map<std::string, Param> _Params;
     std::vector<std::map<std::string, Param>::const_iterator> _ParamOrder;
-    Json::Value _Result;
+    std::string _RawReply;
+    // A reply of the plain form is certain to parse: its tree is built when first asked for.
+    mutable std::mutex _ReplyMutex;
+    mutable bool _ReplyPending = false;
+    mutable Json::Value _Result;
     Transport _Transport;
 };
 

@@ -28,12 +28,14 @@ namespace {
 // window's index order, so the lanes do not wait on each other's additions. One window after
 // another, every addition waits on the previous one; with fewer than eight chains in flight the
 // adder waits on its own latency. Vector arithmetic rounds each lane as the scalar one does, so
-// the width (four lanes, or eight where the processor has AVX) changes nothing in the results.
+// the width (four lanes, eight where the processor has AVX, sixteen for plain sums where it has
+// AVX-512) changes nothing in the results.
 // The vectors never cross a call boundary (see DZ_LANE_INLINE), so the note that passing them by
 // value changes the calling convention does not concern this file.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef float Quad __attribute__((vector_size(16)));
 typedef float Oct __attribute__((vector_size(32)));
+typedef float Hex __attribute__((vector_size(64)));
 typedef std::uint32_t QuadBits __attribute__((vector_size(16)));
 typedef std::uint32_t OctBits __attribute__((vector_size(32)));
 
@@ -171,6 +173,32 @@ struct PlainTerm
     }
 };
 
+// Sixteen lanes, where the processor has AVX-512: for plain sums only, which add the values as
+// they are. A term that multiplies (the squared deviations) stays with the narrower lanes, where
+// the compiler has no fused multiply-add to contract the product and the sum into, which would
+// round them once instead of twice.
+template <class Finish>
+__attribute__((target("avx512f"))) void plainSumsWidest(const float* values, int count, int n, float* out,
+                                                         Finish finish)
+{
+    laneSums<Hex>(values, count, n, out, PlainTerm(), finish);
+}
+
+bool hasWidestVectors()
+{
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512;
+}
+
+template <class Finish>
+void plainWindowSums(const float* values, int count, int n, float* out, Finish finish)
+{
+    if (hasWidestVectors())
+        plainSumsWidest(values, count, n, out, finish);
+    else
+        windowLanes(values, count, n, out, PlainTerm(), finish);
+}
+
 // The sums of the rises (sign 1) or of the falls (sign -1) of each window of count steps.
 void stepSums(const float* values, int count, int n, float* out, float sign)
 {
@@ -186,7 +214,7 @@ void stepSums(const float* values, int count, int n, float* out, float sign)
     const std::unique_ptr<float[]> steps(new float[n + count - 1]);
     for (int j = 0; j < n + count - 1; ++j)
         steps[j] = positivePart(sign * (values[j + 1] - values[j]));
-    windowLanes(steps.get(), count, n, out, PlainTerm(), SumFinish());
+    plainWindowSums(steps.get(), count, n, out, SumFinish());
 }
 
 float minimumOf(const float* values, int count)
@@ -380,7 +408,7 @@ private:
 
 void windowSums(const float* values, int count, int n, float* out)
 {
-    windowLanes(values, count, n, out, PlainTerm(), SumFinish());
+    plainWindowSums(values, count, n, out, SumFinish());
 }
 
 void windowMeans(const float* values, int count, int n, float* out)
@@ -390,7 +418,7 @@ void windowMeans(const float* values, int count, int n, float* out)
             out[i] = 0.0f;
         return;
     }
-    windowLanes(values, count, n, out, PlainTerm(), MeanFinish{count});
+    plainWindowSums(values, count, n, out, MeanFinish{count});
 }
 
 void windowMinima(const float* values, int count, int n, float* out)

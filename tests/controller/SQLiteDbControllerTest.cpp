@@ -254,6 +254,36 @@ TEST_F(SQLiteDbControllerTest, PooledQueryFillsCellsAndRefusesRowsBeyondItsReser
     EXPECT_EQ(lines[0], "ERROR (31): query: 'SELECT name FROM t;' msg: result has more rows than the table reserves");
 }
 
+TEST_F(SQLiteDbControllerTest, CompactReadsInARowEachKeepTheirOwnRows)
+{
+    _Db->query(__LINE__, "CREATE TABLE bars (id INTEGER PRIMARY KEY, date TEXT, close REAL);");
+    for (int i = 1; i <= 30; ++i)
+        _Db->query(__LINE__, "INSERT INTO bars (date, close) VALUES (?, ?);",
+                   {"2012-05-" + std::to_string(i < 10 ? 0 : i / 10) + std::to_string(i % 10), i + 0.25});
+    // Without a count, with one, a failed read, an empty result and other columns, one after another:
+    // every table handed out holds only its own read's rows.
+    const DataTablePtr first = _Db->queryCompact(__LINE__, "SELECT date, close FROM bars WHERE id <= ? ORDER BY id;", {20});
+    const DataTablePtr counted = _Db->queryCompact(__LINE__, "SELECT date FROM bars WHERE id > 28 ORDER BY id;", {}, 2);
+    EXPECT_THROW(_Db->queryCompact(__LINE__, "SELECT nothing FROM bars;", {}), DzException);
+    const DataTablePtr none = _Db->queryCompact(__LINE__, "SELECT date FROM bars WHERE id > 100;", {});
+    const DataTablePtr second = _Db->queryCompact(__LINE__, "SELECT close, id FROM bars WHERE id > 25 ORDER BY id;", {});
+
+    ASSERT_EQ(first->size(), 20);
+    EXPECT_EQ(first->columnCount(), 2);
+    for (int r = 0; r < 20; ++r) {
+        const std::string day = std::to_string(r + 1 < 10 ? 0 : (r + 1) / 10) + std::to_string((r + 1) % 10);
+        EXPECT_EQ((*first->row(r))["date"], "2012-05-" + day);
+        EXPECT_EQ((*first->row(r))["close"], std::to_string(r + 1) + ".25");
+    }
+    ASSERT_EQ(counted->size(), 2);
+    EXPECT_EQ((*counted->row(1))["date"], "2012-05-30");
+    EXPECT_EQ(none->size(), 0);
+    ASSERT_EQ(second->size(), 5);
+    EXPECT_EQ(second->getColumnName(1), "id");
+    EXPECT_EQ((*second->row(0))["close"], "26.25");
+    EXPECT_EQ((*second->row(4))["id"], "30");
+}
+
 TEST_F(SQLiteDbControllerTest, ThreadsSharingTheConnectionEachGetTheIdOfTheirOwnInsert)
 {
     const int threads = 4;

@@ -201,6 +201,53 @@ TEST(DataTableCompactTest, ATableGrownAsItsRowsComeEndsAsSmallAsOneSizedForThem)
     }
 }
 
+TEST(DataTableCompactTest, AScratchTableRefilledWithOtherColumnsHandsOutExactCopiesOfItsRows)
+{
+    // Filled, one number's text made, one cell written: the copy has the made and written texts.
+    const auto scratch = twoBars();
+    EXPECT_STREQ(scratch->text(0, 3), "10.5r");
+    scratch->row(1)->set("open", "x2");
+    const auto first = scratch->exactCopy();
+
+    // Refilled with fewer columns and more rows, in the room it had.
+    scratch->restart({"id", "date", "close", "volume"});
+    EXPECT_EQ(scratch->size(), 0);
+    for (int bar = 0; bar < 65; ++bar)
+        appendBar(*scratch, bar);
+    const auto second = scratch->exactCopy();
+    // Emptied once more: the copies are tables of their own.
+    scratch->restart({"date"});
+    scratch->appendText("2013-01-01", 10);
+
+    ASSERT_EQ(first->size(), 2);
+    EXPECT_EQ(first->columnCount(), 6);
+    const std::vector<std::vector<std::string>> expected = {
+        {"11", "7", "2012-05-02", "10.5r", "10.75r", "1200"},
+        {"12", "7", "2012-05-03", "x2", "11r", "NULL"},
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_STREQ(first->text(r, c), expected[r][c].c_str()) << r << "," << c;
+    float value = 0.0f;
+    ASSERT_TRUE(first->number(1, 4, value));
+    EXPECT_EQ(value, 11.0f);
+
+    EXPECT_EQ(second->columnCount(), 4);
+    EXPECT_EQ(second->getColumnName(3), "volume");
+    expectBars(*second, 65);
+    // Exactly the room of its rows, as a table sized for them beforehand.
+    DataTableCompact sized({"id", "date", "close", "volume"}, &realText);
+    sized.reserve(65);
+    for (int bar = 0; bar < 65; ++bar)
+        appendBar(sized, bar);
+    sized.shrink();
+    const auto unread = std::make_shared<DataTableCompact>(std::vector<std::string>{"id", "date", "close", "volume"}, &realText);
+    unread->restart({"id", "date", "close", "volume"});
+    for (int bar = 0; bar < 65; ++bar)
+        appendBar(*unread, bar);
+    EXPECT_EQ(unread->exactCopy()->memoryBytes(), sized.memoryBytes());
+}
+
 TEST(DataTableCompactTest, NumbersOfAColumnStopAtTheFirstCellThatIsNoNumber)
 {
     const auto table = std::make_shared<DataTableCompact>(std::vector<std::string>{"date", "close"}, &realText);

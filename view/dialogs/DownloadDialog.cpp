@@ -1,6 +1,7 @@
 #include "view/dialogs/DownloadDialog.h"
 
 #include "view/dialogs/DownloadProgress.h"
+#include "view/widgets/MovieWhileShown.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -15,7 +16,7 @@ DownloadDialog::DownloadDialog(QWidget* parent, Qt::WindowFlags flags)
 {
     setupUi(this);
     loadingAnimationLabel->setMovie(_Animation.get());
-    _Animation->start();
+    playWhileShown(*_Animation, *loadingAnimationLabel);
 
     setName(ReceiverName);
     Vuz::Engine* engine = Vuz::Engine::instance();

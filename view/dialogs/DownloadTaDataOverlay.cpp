@@ -1,6 +1,7 @@
 #include "view/dialogs/DownloadTaDataOverlay.h"
 
 #include "view/dialogs/DownloadProgress.h"
+#include "view/widgets/MovieWhileShown.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -38,7 +39,7 @@ DownloadTaDataOverlay::DownloadTaDataOverlay(QWidget* parent)
     setupUi(this);
     logoLabel->setPixmap(QPixmap(QStringLiteral("data/images/dz_standard_logo.png")));
     throbberLabel->setMovie(_Animation.get());
-    _Animation->start();
+    playWhileShown(*_Animation, *throbberLabel);
     connect(breakPushButton, &QPushButton::clicked, this, &DownloadTaDataOverlay::breakClicked);
 
     setName(ReceiverName);

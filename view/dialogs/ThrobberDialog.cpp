@@ -1,5 +1,6 @@
 #include "view/dialogs/ThrobberDialog.h"
 
+#include "view/widgets/MovieWhileShown.h"
 #include "vuz/Engine.h"
 #include "vuz/events/Messages.h"
 
@@ -13,7 +14,7 @@ ThrobberDialog::ThrobberDialog(QWidget* parent, Qt::WindowFlags flags)
 {
     setupUi(this);
     loadingAnimationLabel->setMovie(_Animation.get());
-    _Animation->start();
+    playWhileShown(*_Animation, *loadingAnimationLabel);
     progressBar->setValue(0);
     connect(cancelPushButton, &QPushButton::clicked, this, &ThrobberDialog::cancelClickedHandle);
 }

@@ -1,5 +1,7 @@
 #include "view/widgets/ThrobberGroupBox.h"
 
+#include "view/widgets/MovieWhileShown.h"
+
 #include <QLabel>
 #include <QMovie>
 
@@ -11,7 +13,7 @@ ThrobberGroupBox::ThrobberGroupBox(QWidget* parent)
     , _Animation(new QMovie(QStringLiteral("data/images/red_small_throbber.gif"), QByteArray(), this))
 {
     _Throbber->setMovie(_Animation);
-    _Animation->start();
+    playWhileShown(*_Animation, *_Throbber);
 }
 
 ThrobberGroupBox::~ThrobberGroupBox() = default;

@@ -79,12 +79,16 @@ TEST_F(SmallDialogsTest, BusyDialogForm)
     EXPECT_EQ(QSize(60, 60), dialog.loadingAnimationLabel->minimumSize());
     EXPECT_EQ(11, dialog.titleLabel->font().pointSize());
     EXPECT_TRUE(dialog.titleLabel->font().bold());
+    // The animation runs only while the dialog is shown.
     ASSERT_NE(nullptr, dialog.loadingAnimationLabel->movie());
-    EXPECT_EQ(QMovie::Running, dialog.loadingAnimationLabel->movie()->state());
+    EXPECT_EQ(QMovie::NotRunning, dialog.loadingAnimationLabel->movie()->state());
     dialog.setText(u("Wyszukiwanie..."));
     EXPECT_EQ(u("Wyszukiwanie..."), dialog.titleLabel->text());
     dialog.show();
+    EXPECT_EQ(QMovie::Running, dialog.loadingAnimationLabel->movie()->state());
     saveScreenshot(dialog, "ThrobberDialog");
+    dialog.hide();
+    EXPECT_EQ(QMovie::NotRunning, dialog.loadingAnimationLabel->movie()->state());
 }
 
 TEST_F(SmallDialogsTest, BusyDialogCancelsOncePerClickAndStaysOpen)

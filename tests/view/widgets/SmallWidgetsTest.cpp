@@ -116,7 +116,7 @@ TEST(SmallWidgetsTest, BrowserTabsCloseButtons)
     EXPECT_TRUE(closeButton(tabs, 0)->isEnabled()) << "three tabs";
 }
 
-TEST(SmallWidgetsTest, ThrobberSitsTopRightAndShowsUntilHidden)
+TEST(SmallWidgetsTest, ThrobberSitsTopRightAndRunsWhileShown)
 {
     TempDir folder;
     QDir().mkpath(QString::fromStdString(folder.file("data/images")));
@@ -140,9 +140,15 @@ TEST(SmallWidgetsTest, ThrobberSitsTopRightAndShowsUntilHidden)
     box->resize(400, 150);
     EXPECT_EQ(QRect(368, 5, 32, 32), throbber->geometry());
 
+    // Hidden, the throbber stands still until it shows again, also while its window is hidden.
     box->hideThrobber();
     EXPECT_FALSE(throbber->isVisible());
-    EXPECT_EQ(QMovie::Running, throbber->movie()->state());
+    EXPECT_EQ(QMovie::NotRunning, throbber->movie()->state());
     box->showThrobber();
     EXPECT_TRUE(throbber->isVisible());
+    EXPECT_EQ(QMovie::Running, throbber->movie()->state());
+    window.hide();
+    EXPECT_EQ(QMovie::NotRunning, throbber->movie()->state());
+    window.show();
+    EXPECT_EQ(QMovie::Running, throbber->movie()->state());
 }
