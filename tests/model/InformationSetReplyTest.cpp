@@ -1,4 +1,4 @@
-#include "controller/QuotationDataServer.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/InformationSet.h"
 #include "model/Stock.h"
 #include "network/JsonRpcRequest.h"
