@@ -7,10 +7,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -71,10 +74,28 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
-private:
     static const int SizeColumn = 1;
     static const int DateColumn = 3;
 };
+
+// The details view loses its column widths when it is given a model: they are put back, and the
+// date column takes the width of a Polish date and time ("29.10.1981 14:02" is wider than the
+// "10/29/81 02:02PM" the dialog measures its column on, in the narrow figures of most fonts).
+void usePolishFileDetails(QFileDialog& dialog)
+{
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QByteArray widths = details ? details->header()->saveState() : QByteArray();
+    dialog.setProxyModel(new PolishFileDetails(&dialog));
+    if (!details)
+        return;
+    QHeaderView* header = details->header();
+    header->restoreState(widths);
+    const QString sample = dateLocale().toString(QDateTime(QDate(1981, 10, 29), QTime(14, 2)), QLocale::ShortFormat);
+    const int needed = details->fontMetrics().horizontalAdvance(sample) +
+                       2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    if (header->count() > PolishFileDetails::DateColumn && header->sectionSize(PolishFileDetails::DateColumn) < needed)
+        header->resizeSection(PolishFileDetails::DateColumn, needed);
+}
 
 } // namespace
 
@@ -98,6 +119,23 @@ void setSelectionColours(QPalette& palette)
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight, QColor(SelectionBackground));
         palette.setColor(group, QPalette::HighlightedText, QColor(SelectionText));
+    }
+}
+
+void useProgramSelection(QWidget& root)
+{
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    // Parents come before their children: a child that only inherits the colours has them from
+    // its parent by then and is left alone.
+    for (QWidget* widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_SetPalette))
+            continue;
+        QPalette palette = widget->palette();
+        const QPalette before = palette;
+        setSelectionColours(palette);
+        if (palette != before)
+            widget->setPalette(palette);
     }
 }
 
@@ -140,7 +178,7 @@ void ProgramStyle::polish(QWidget* widget)
             widget->setLocale(dateLocale());
     } else if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
         if (!dialog->proxyModel())
-            dialog->setProxyModel(new PolishFileDetails(dialog));
+            usePolishFileDetails(*dialog);
     }
 }
 
