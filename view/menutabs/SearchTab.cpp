@@ -444,7 +444,11 @@ std::string SearchTab::newestShareSession() const
     // A new database holds the sessions' quotations before any end-of-day bar: the newest of them
     // stands for the last session until the bars come.
     const std::string eod = _Database->getLatestShareEodDate();
-    return eod.empty() ? _Database->getLastShareIntradayTime().substr(0, 10) : eod;
+    if (!eod.empty())
+        return eod;
+    // An empty table answers the first day of 1970: no session yet, the dates wait for one.
+    const std::string session = _Database->getLastShareIntradayTime().substr(0, 10);
+    return session == "1970-01-01" ? std::string() : session;
 }
 
 void SearchTab::onSetsListChanged(Vuz::MessagePtr)
