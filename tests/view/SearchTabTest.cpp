@@ -325,11 +325,10 @@ TEST_F(SearchPage, DatesTypedWithSeparatorsAreTaken)
             for (QWidget* page = edit; page; page = page->parentWidget())
                 if (_Window->searchQueryTabWidget->indexOf(page) >= 0)
                     _Window->searchQueryTabWidget->setCurrentWidget(page);
+            // Into the day, as a click there leaves it.
+            edit->setFocus();
             edit->setDate(QDate(2000, 1, 1));
-            QLineEdit* text = edit->findChild<QLineEdit*>();
-            ASSERT_NE(text, nullptr);
-            QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(4, text->height() / 2));
-            QTest::qWait(50);
+            edit->setSelectedSection(QDateTimeEdit::DaySection);
             QTest::keyClicks(edit, QString::fromLatin1(typed.keys));
             EXPECT_EQ(edit->date(), typed.date) << edit->text().toStdString();
             // Left, the field shows the date in the program's format.
