@@ -649,11 +649,12 @@ TEST_F(AlertDialogs, EditRefusesABadValueAndAsksWhenTheConditionHeld)
 TEST_F(AlertDialogs, TheInstrumentListShowsLongNamesWhole)
 {
     const ProgramLook look;
-    const QString name = QString::fromUtf8("GÓRNIK POLSKA");
-    _Server->addToWatchList(name.toStdString(), "GRN", "shrs");
+    const QString name = QString::fromUtf8("ALRT GÓRNIK POLSKA");
+    _Server->query(__LINE__, "INSERT INTO shares( name, ticker, is_archived ) VALUES( '" + name.toStdString() +
+                                 "', 'AGP', 'FALSE' );");
     {
         auto add = addDialog(_Portfolio);
-        chooseGroup(*add, "Obserwowane");
+        chooseGroup(*add, "Akcje");
         add->show();
         ProgramLook::hold();
         QListWidget* list = add->sharesListWidget;
@@ -664,7 +665,7 @@ TEST_F(AlertDialogs, TheInstrumentListShowsLongNamesWhole)
         EXPECT_LE(add->width(), 1280);
         saveScreenshot(*add, "AddAlertDialog-longName");
     }
-    _Server->removeFromWatchList(name.toStdString(), "GRN", "shrs");
+    _Server->query(__LINE__, "DELETE FROM shares WHERE name = '" + name.toStdString() + "';");
 }
 
 TEST_F(AlertDialogs, ShownUnderXvfb)

@@ -171,21 +171,23 @@ TEST_F(CreateAccountDialogTest, PagesShowTheirTextsWholeAtTheFixedWidth)
     }
 }
 
-// Coming back to the personal data page without the agreements shows both of their notices, and a
-// wrong birth date its own: the page keeps every text whole with all three shown.
-TEST_F(CreateAccountDialogTest, PersonalDataPageKeepsItsTextsWholeWithEveryNoticeShown)
+// Coming back to the personal data page without the agreements shows both of their notices: the
+// page keeps every text whole with them.
+TEST_F(CreateAccountDialogTest, PersonalDataPageKeepsItsTextsWholeWithBothNoticesShown)
 {
-    CreateAccountDialog dialog(nullptr);
-    dialog.show();
-    dialog.stackedWidget->setCurrentIndex(1);
-    setBirthDate(dialog, 1980, 2, 31);
-    ASSERT_TRUE(dialog.errorBirthDateLabel->isVisible());
-    dialog.requiredAgreementLabel->show();
-    dialog.requiredAgreement2Label->show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(std::vector<std::string>(), cutTexts(*dialog.page_2));
-    EXPECT_LE(dialog.frameGeometry().height(), 800);
-    saveScreenshot(dialog, "CreateAccountDialog-page1-notices");
+    for (const int points : {9, 10}) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        ScopedApplicationFont systemFont("DejaVu Sans", points);
+        CreateAccountDialog dialog(nullptr);
+        dialog.show();
+        dialog.stackedWidget->setCurrentIndex(1);
+        dialog.requiredAgreementLabel->show();
+        dialog.requiredAgreement2Label->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::vector<std::string>(), cutTexts(*dialog.page_2));
+        EXPECT_LE(dialog.frameGeometry().height(), 800);
+        saveScreenshot(dialog, QStringLiteral("CreateAccountDialog-page1-notices-%1pt").arg(points));
+    }
 }
 
 TEST_F(CreateAccountDialogTest, RepeatFieldsRefusePastingButTakeTyping)

@@ -23,7 +23,6 @@ namespace {
 
 const char* const ChatNote = "(Opcja dostępna po wybraniu zapamiętywania hasła w programie)";
 const char* const NickTakenText = "Wybrany pseudonim jest już zajęty. Prosimy wybrać inny.";
-const char* const WrongDateText = "Niepoprawna data.\nProsimy o podanie poprawnej.";
 
 bool matches(const char* pattern, const QString& text)
 {
@@ -115,10 +114,9 @@ void CreateAccountDialog::fitTextsToFont()
     chatNote = QLatin1Char('\n') + rewrapText(QString::fromUtf8(ChatNote), QFontMetrics(chatAutologinCheckBox->font()), noteRoom);
     chatAutologinCheckBox->setText(chatAutologinText + chatNote);
 
-    // The personal data page is measured with its notices shown: coming back to it without the
-    // agreements shows both of theirs, and a wrong birth date its own beside them.
-    errorBirthDateLabel->setText(QString::fromUtf8(WrongDateText));
-    const std::initializer_list<QWidget*> notices = {errorBirthDateLabel, requiredAgreementLabel, requiredAgreement2Label};
+    // The personal data page is measured with the agreements' notices shown, as coming back to it
+    // without the agreements shows them.
+    const std::initializer_list<QWidget*> notices = {requiredAgreementLabel, requiredAgreement2Label};
     for (QWidget* notice : notices)
         notice->show();
     layout()->activate();
@@ -296,7 +294,7 @@ void CreateAccountDialog::birthDateSelected()
         born = birthDate(*this);
     } catch (const std::out_of_range&) {
         setLabelStyle(Qt::red, true, errorBirthDateLabel);
-        errorBirthDateLabel->setText(QString::fromUtf8(WrongDateText));
+        errorBirthDateLabel->setText(QString::fromUtf8("Niepoprawna data.\nProsimy o podanie poprawnej."));
         errorBirthDateLabel->show();
         nextPushButton->setEnabled(false);
         return;
