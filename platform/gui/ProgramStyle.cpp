@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFont>
@@ -78,23 +79,47 @@ public:
     static const int DateColumn = 3;
 };
 
-// The details view loses its column widths when it is given a model: they are put back, and the
-// date column takes the width of a Polish date and time ("29.10.1981 14:02" is wider than the
-// "10/29/81 02:02PM" the dialog measures its column on, in the narrow figures of most fonts).
+// The width of a Polish date and time in the file dialog's details ("29.10.1981 14:02" is wider
+// than the "10/29/81 02:02PM" the dialog gives its column, in the narrow figures of most fonts):
+// the column is widened whenever the dialog is shown, after the dialog has set its columns.
+class PolishDateColumn : public QObject
+{
+public:
+    explicit PolishDateColumn(QFileDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            widen(*static_cast<QFileDialog*>(watched));
+        return false;
+    }
+
+private:
+    static void widen(QFileDialog& dialog)
+    {
+        auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!details || details->header()->count() <= PolishFileDetails::DateColumn)
+            return;
+        QHeaderView* header = details->header();
+        const QString sample = dateLocale().toString(QDateTime(QDate(1981, 10, 29), QTime(14, 2)), QLocale::ShortFormat);
+        // The text, the item's margins and the header's, with a few pixels to spare.
+        const int needed = details->fontMetrics().horizontalAdvance(sample) +
+                           2 * details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) +
+                           2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+        if (header->sectionSize(PolishFileDetails::DateColumn) < needed)
+            header->resizeSection(PolishFileDetails::DateColumn, needed);
+    }
+};
+
+// The details view loses its column widths when it is given a model: they are put back.
 void usePolishFileDetails(QFileDialog& dialog)
 {
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     const QByteArray widths = details ? details->header()->saveState() : QByteArray();
     dialog.setProxyModel(new PolishFileDetails(&dialog));
-    if (!details)
-        return;
-    QHeaderView* header = details->header();
-    header->restoreState(widths);
-    const QString sample = dateLocale().toString(QDateTime(QDate(1981, 10, 29), QTime(14, 2)), QLocale::ShortFormat);
-    const int needed = details->fontMetrics().horizontalAdvance(sample) +
-                       2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
-    if (header->count() > PolishFileDetails::DateColumn && header->sectionSize(PolishFileDetails::DateColumn) < needed)
-        header->resizeSection(PolishFileDetails::DateColumn, needed);
+    if (details)
+        details->header()->restoreState(widths);
+    new PolishDateColumn(dialog);
 }
 
 } // namespace

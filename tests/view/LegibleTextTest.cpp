@@ -368,7 +368,9 @@ TEST(PolishDates, CalendarsDateFieldsAndFileDialogsArePolishAndNumbersKeepTheirP
     ASSERT_NE(nullptr, details);
     const QFontMetrics metrics = details->fontMetrics();
     EXPECT_GE(details->header()->sectionSize(0), metrics.horizontalAdvance(QString(20, QLatin1Char('w'))));
-    EXPECT_GT(details->header()->sectionSize(3), metrics.horizontalAdvance(date));
+    QApplication::processEvents();
+    const QModelIndex shownDate = dialog.proxyModel()->mapFromSource(files->index(path, 3));
+    EXPECT_GE(details->header()->sectionSize(3), details->sizeHintForIndex(shownDate).width()) << "the date is cut";
     saveScreenshot(dialog, "PolishDates-FileDialog");
     dialog.close();
 
