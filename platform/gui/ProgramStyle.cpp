@@ -2,15 +2,19 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -71,10 +75,52 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
-private:
     static const int SizeColumn = 1;
     static const int DateColumn = 3;
 };
+
+// The width of a Polish date and time in the file dialog's details ("29.10.1981 14:02" is wider
+// than the "10/29/81 02:02PM" the dialog gives its column, in the narrow figures of most fonts):
+// the column is widened whenever the dialog is shown, after the dialog has set its columns.
+class PolishDateColumn : public QObject
+{
+public:
+    explicit PolishDateColumn(QFileDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            widen(*static_cast<QFileDialog*>(watched));
+        return false;
+    }
+
+private:
+    static void widen(QFileDialog& dialog)
+    {
+        auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!details || details->header()->count() <= PolishFileDetails::DateColumn)
+            return;
+        QHeaderView* header = details->header();
+        const QString sample = dateLocale().toString(QDateTime(QDate(1981, 10, 29), QTime(14, 2)), QLocale::ShortFormat);
+        // The text, the item's margins and the header's, with a few pixels to spare.
+        const int needed = details->fontMetrics().horizontalAdvance(sample) +
+                           2 * details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) +
+                           2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+        if (header->sectionSize(PolishFileDetails::DateColumn) < needed)
+            header->resizeSection(PolishFileDetails::DateColumn, needed);
+    }
+};
+
+// The details view loses its column widths when it is given a model: they are put back.
+void usePolishFileDetails(QFileDialog& dialog)
+{
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QByteArray widths = details ? details->header()->saveState() : QByteArray();
+    dialog.setProxyModel(new PolishFileDetails(&dialog));
+    if (details)
+        details->header()->restoreState(widths);
+    new PolishDateColumn(dialog);
+}
 
 } // namespace
 
@@ -98,6 +144,23 @@ void setSelectionColours(QPalette& palette)
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight, QColor(SelectionBackground));
         palette.setColor(group, QPalette::HighlightedText, QColor(SelectionText));
+    }
+}
+
+void useProgramSelection(QWidget& root)
+{
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    // Parents come before their children: a child that only inherits the colours has them from
+    // its parent by then and is left alone.
+    for (QWidget* widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_SetPalette))
+            continue;
+        QPalette palette = widget->palette();
+        const QPalette before = palette;
+        setSelectionColours(palette);
+        if (palette != before)
+            widget->setPalette(palette);
     }
 }
 
@@ -140,7 +203,7 @@ void ProgramStyle::polish(QWidget* widget)
             widget->setLocale(dateLocale());
     } else if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
         if (!dialog->proxyModel())
-            dialog->setProxyModel(new PolishFileDetails(dialog));
+            usePolishFileDetails(*dialog);
     }
 }
 

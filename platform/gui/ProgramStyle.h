@@ -5,6 +5,7 @@
 class QFont;
 class QLocale;
 class QPalette;
+class QWidget;
 
 namespace Dazorez {
 
@@ -24,6 +25,10 @@ int textLineHeight(const QFont& font);
 // The selection colours of every list and table, active or not: white on a blue dark enough to
 // read it (contrast above 4.5 : 1).
 void setSelectionColours(QPalette& palette);
+
+// Widgets under the root (the root too) whose form gave them selection colours of their own take
+// the program's instead; their other colours stay.
+void useProgramSelection(QWidget& root);
 
 // The locale of the dates and times the toolkit shows itself: Polish, whatever the system's.
 // Numbers keep the locale they have (a decimal point in inputs and stored values).

@@ -42,6 +42,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWebElement>
 #include <QWebFrame>
@@ -361,6 +362,16 @@ TEST(PolishDates, CalendarsDateFieldsAndFileDialogsArePolishAndNumbersKeepTheirP
             break;
     }
     EXPECT_EQ(QStringLiteral("15.12.2026 10:05"), date);
+    // The details keep the widths the dialog gives its columns (the name's room for some 26 wide
+    // letters), and the date column holds the Polish date whole.
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(nullptr, details);
+    const QFontMetrics metrics = details->fontMetrics();
+    EXPECT_GE(details->header()->sectionSize(0), metrics.horizontalAdvance(QString(20, QLatin1Char('w'))));
+    QApplication::processEvents();
+    const QModelIndex shownDate = dialog.proxyModel()->mapFromSource(files->index(path, 3));
+    EXPECT_GE(details->header()->sectionSize(3), details->sizeHintForIndex(shownDate).width()) << "the date is cut";
+    saveScreenshot(dialog, "PolishDates-FileDialog");
     dialog.close();
 
     // Inputs keep the decimal point they had before.

@@ -16,6 +16,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cassert>
 
 namespace Dazorez {
@@ -159,11 +160,25 @@ DataTablePtr AddAlertDialog::shareListRows(const std::string& portfolio)
 void AddAlertDialog::refillEnded()
 {
     refreshShareListMarks();
+    fitListToNames();
     if (!_UserRefill)
         return;
     clearInputs();
     sharesListWidget->setFocus(Qt::OtherFocusReason);
     ApplicationStatus::instance()->setUserActivity();
+}
+
+void AddAlertDialog::fitListToNames()
+{
+    // The column only grows, so that the dialog does not change its width with every group.
+    const int widest = 260;
+    const int needed = sharesListWidget->sizeHintForColumn(0) + 2 * sharesListWidget->frameWidth() +
+                       sharesListWidget->verticalScrollBar()->sizeHint().width() + 2;
+    const int width = std::min(widest, needed);
+    if (width > widget_3->maximumWidth()) {
+        widget_3->setMaximumWidth(width);
+        widget_3->setMinimumWidth(width);
+    }
 }
 
 void AddAlertDialog::fillGroupList()

@@ -40,6 +40,9 @@ private:
 
     DataTablePtr shareListRows(const std::string& portfolio) override;
     void refillEnded() override;
+    // Widens the instrument column to the widest entry of the list (never narrower than the
+    // form's), up to a bound beyond which names are cut.
+    void fitListToNames();
 
     void onPortfolioContentChanged(Vuz::MessagePtr message);
     void onEtfListChanged(Vuz::MessagePtr message);

@@ -114,10 +114,17 @@ void CreateAccountDialog::fitTextsToFont()
     chatNote = QLatin1Char('\n') + rewrapText(QString::fromUtf8(ChatNote), QFontMetrics(chatAutologinCheckBox->font()), noteRoom);
     chatAutologinCheckBox->setText(chatAutologinText + chatNote);
 
+    // The personal data page is measured with the agreements' notices shown, as coming back to it
+    // without the agreements shows them.
+    const std::initializer_list<QWidget*> notices = {requiredAgreementLabel, requiredAgreement2Label};
+    for (QWidget* notice : notices)
+        notice->show();
     layout()->activate();
     int needed = 0;
     for (int page = 0; page < stackedWidget->count(); ++page)
         needed = std::max(needed, minimumHeightAt(stackedWidget->widget(page)->layout(), pageWidth));
+    for (QWidget* notice : notices)
+        notice->hide();
     const int missing = needed - stackedWidget->height();
     if (missing > 0) {
         setMaximumHeight(std::max(maximumHeight(), height() + missing));

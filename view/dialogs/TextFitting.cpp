@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 
 #include <algorithm>
@@ -108,6 +110,13 @@ bool fitTabTitles(QTabBar* bar, int width)
         " QTabBar::tab:selected { background: palette(window); }"
         " QTabBar::tab:!selected { margin-top: 2px; }"
         " QTabBar::tab:disabled { color: #a0a0a0; }");
+    // Plastique draws the selected tab's title once more a pixel aside under a sheet's frames,
+    // which smears it; the frames are the sheet's own, so the bar draws with Fusion beneath them.
+    QStyle* plain = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (plain) {
+        plain->setParent(bar);
+        bar->setStyle(plain);
+    }
     const int smallest = 8;
     for (int size = QFontInfo(bar->font()).pixelSize();; --size) {
         bar->setStyleSheet(QStringLiteral("QTabBar { font-size: %1px; }").arg(size) + frames);

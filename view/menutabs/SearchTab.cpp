@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -98,6 +99,11 @@ bool startsWithHash(const std::string& name)
 // A click or a tab into a date field leaves the text cursor in a section without selecting it:
 // digits typed there are refused, as the section is full. Selecting the section entered lets the
 // digits replace it, each full section passing on to the next.
+//
+// A separator typed after a full section would move on once more (the edit has already selected
+// the next section), so that "15-12-2026" put 12 into the year: it is taken as the end of the
+// section typed, whichever of "-", ".", "/" or a space it is. After a section the edit has left
+// already it does nothing; after a shorter one ("5-6-2024") it moves on to the next.
 class SectionOnEntry final : public QObject
 {
 public:
@@ -108,8 +114,10 @@ public:
             _Text->installEventFilter(this);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress && watched == _Edit && _Text)
+            return endSection(*static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
             // After the edit's own handling has placed the cursor.
             QTimer::singleShot(0, this, [this] {
@@ -121,6 +129,20 @@ public:
     }
 
 private:
+    // True when the key was a separator, handled here.
+    bool endSection(const QKeyEvent& key)
+    {
+        const QString text = key.text();
+        if (text.size() != 1 || !QStringLiteral("-./ ").contains(text.front()))
+            return false;
+        const int next = _Edit->currentSectionIndex() + 1;
+        if (!_Text->hasSelectedText() && next < _Edit->sectionCount()) {
+            _Edit->setCurrentSectionIndex(next);
+            _Edit->setSelectedSection(_Edit->currentSection());
+        }
+        return true;
+    }
+
     QPointer<QDateEdit> _Edit;
     QPointer<QLineEdit> _Text;
 };
@@ -405,7 +427,11 @@ std::string SearchTab::newestShareSession() const
     // A new database holds the sessions' quotations before any end-of-day bar: the newest of them
     // stands for the last session until the bars come.
     const std::string eod = _Database->getLatestShareEodDate();
-    return eod.empty() ? _Database->getLastShareIntradayTime().substr(0, 10) : eod;
+    if (!eod.empty())
+        return eod;
+    // An empty table answers the first day of 1970: no session yet, the dates wait for one.
+    const std::string session = _Database->getLastShareIntradayTime().substr(0, 10);
+    return session == "1970-01-01" ? std::string() : session;
 }
 
 void SearchTab::onSetsListChanged(Vuz::MessagePtr)

@@ -4,6 +4,7 @@
 #include "model/DataTable.h"
 #include "network/DownloadThreads.h"
 #include "network/ServiceSettings.h"
+#include "platform/gui/ProgramStyle.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Clock.h"
 #include "utilities/ThreadStop.h"
@@ -241,6 +242,8 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
     mainWindow = window;
     _Options = std::move(options);
     setPage(window, std::move(database));
+    // The form's light grey selections would hide white selected text.
+    useProgramSelection(*this);
     connectNewsViews();
 
     setName(ReceiverName);

@@ -12,6 +12,8 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 
 #include <QCalendarWidget>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Dazorez;
@@ -641,6 +643,29 @@ TEST_F(AlertDialogs, EditRefusesABadValueAndAsksWhenTheConditionHeld)
     EXPECT_EQ("Dazorez - Edytuj alert", _Boxes->boxes()[0].title);
     EXPECT_EQ(ActivatedQuestion, _Boxes->boxes()[1].text);
     EXPECT_EQ(std::vector<std::string>{"user|2024-03-01|price > 12.50|info_dialog;sound||TRUE"}, storedAlerts(_Portfolio));
+}
+
+// A share's whole name fits in the instrument list: the column widens to the widest entry.
+TEST_F(AlertDialogs, TheInstrumentListShowsLongNamesWhole)
+{
+    const ProgramLook look;
+    const QString name = QString::fromUtf8("ALRT GÓRNIK POLSKA");
+    _Server->query(__LINE__, "INSERT INTO shares( name, ticker, is_archived ) VALUES( '" + name.toStdString() +
+                                 "', 'AGP', 'FALSE' );");
+    {
+        auto add = addDialog(_Portfolio);
+        chooseGroup(*add, "Akcje");
+        add->show();
+        ProgramLook::hold();
+        QListWidget* list = add->sharesListWidget;
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(1, found.size());
+        const int room = list->viewport()->width() - list->verticalScrollBar()->sizeHint().width();
+        EXPECT_GE(room, list->fontMetrics().horizontalAdvance(name) + list->iconSize().width() + 8);
+        EXPECT_LE(add->width(), 1280);
+        saveScreenshot(*add, "AddAlertDialog-longName");
+    }
+    _Server->query(__LINE__, "DELETE FROM shares WHERE name = '" + name.toStdString() + "';");
 }
 
 TEST_F(AlertDialogs, ShownUnderXvfb)

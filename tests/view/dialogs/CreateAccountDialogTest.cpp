@@ -171,6 +171,25 @@ TEST_F(CreateAccountDialogTest, PagesShowTheirTextsWholeAtTheFixedWidth)
     }
 }
 
+// Coming back to the personal data page without the agreements shows both of their notices: the
+// page keeps every text whole with them.
+TEST_F(CreateAccountDialogTest, PersonalDataPageKeepsItsTextsWholeWithBothNoticesShown)
+{
+    for (const int points : {9, 10}) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        ScopedApplicationFont systemFont("DejaVu Sans", points);
+        CreateAccountDialog dialog(nullptr);
+        dialog.show();
+        dialog.stackedWidget->setCurrentIndex(1);
+        dialog.requiredAgreementLabel->show();
+        dialog.requiredAgreement2Label->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::vector<std::string>(), cutTexts(*dialog.page_2));
+        EXPECT_LE(dialog.frameGeometry().height(), 800);
+        saveScreenshot(dialog, QStringLiteral("CreateAccountDialog-page1-notices-%1pt").arg(points));
+    }
+}
+
 TEST_F(CreateAccountDialogTest, RepeatFieldsRefusePastingButTakeTyping)
 {
     CreateAccountDialog dialog(nullptr);

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QImage>
 #include <QNetworkProxy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -311,6 +313,46 @@ TEST_F(FirstStartDialogTest, EveryStepTitleShowsWholeWithoutScrollArrows)
         // The pages keep the window font.
         EXPECT_EQ(11, QFontInfo(dialog.label_12->font()).pixelSize());
         saveScreenshot(dialog, "FirstStartDialog-tabs");
+    }
+    QApplication::setFont(previousFont);
+    QApplication::setStyle(previousStyle);
+}
+
+// The selected step's title is drawn once, as the others are: the same title holds as much ink
+// selected as not (drawn twice a pixel aside, it held about a third more and read squeezed).
+TEST_F(FirstStartDialogTest, TheSelectedStepTitleIsDrawnAsTheOthers)
+{
+    const QString previousStyle = QApplication::style()->objectName();
+    QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle)));
+    const QString family = installProgramFontFamily();
+    ASSERT_FALSE(family.isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
+    const QFont previousFont = QApplication::font();
+    QFont programFont(family);
+    programFont.setPixelSize(11);
+    QApplication::setFont(programFont);
+    {
+        FirstStartDialog dialog;
+        dialog.show();
+        QCoreApplication::processEvents();
+        QTabBar* const bar = dialog.tabWidget->tabBar();
+        const int step = bar->count() - 1; // "Zakończenie konfiguracji"
+        bar->setTabEnabled(step, true);
+        const auto inkOf = [&](int current) {
+            bar->setCurrentIndex(current);
+            QCoreApplication::processEvents();
+            const QImage picture = bar->grab().toImage();
+            const QRect title = bar->tabRect(step);
+            int ink = 0;
+            for (int y = title.top(); y <= title.bottom(); ++y)
+                for (int x = title.left(); x <= title.right(); ++x)
+                    ink += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+            return ink;
+        };
+        const int unselected = inkOf(0);
+        const int selected = inkOf(step);
+        ASSERT_GT(unselected, 0);
+        EXPECT_LE(std::abs(selected - unselected), unselected / 10) << selected << " against " << unselected;
+        saveScreenshot(dialog, "FirstStartDialog-selected-last-step");
     }
     QApplication::setFont(previousFont);
     QApplication::setStyle(previousStyle);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QDateTimeEdit>
 #include <QPushButton>
 
@@ -70,7 +72,7 @@ std::vector<FormObject> frameObjects()
         {"label_77", "QLabel", "widget_32",
          {{"index", 3}, {"align", Right}, {"text", utf8("Całkowita wartość portfela (gotówka + wartość walorów):")}}},
         {"widget_33", "QWidget", "widget_30", {{"index", 1}, {"layout", "verticalLayout_16"}}},
-        {"verticalLayout_16", "QVBoxLayout", "widget_33", {{"margins", margins("0", DefaultMargin, DefaultMargin, DefaultMargin)}}},
+        {"verticalLayout_16", "QVBoxLayout", "widget_33", {{"margins", margins("0", "0", DefaultMargin, "0")}}},
         {"bossaAccountCashLabel", "QLabel", "widget_33", {{"index", 0}, {"bold", true}, {"text", "0.0"}}},
         {"bossaAccountCashBlockedLabel", "QLabel", "widget_33", {{"index", 1}, {"bold", true}, {"text", "0.0"}}},
         {"bossaAccountValueWorthLabel", "QLabel", "widget_33", {{"index", 2}, {"bold", true}, {"text", "0.0"}}},
@@ -767,6 +769,26 @@ TEST_F(BossaPageForm, CompoundRuleHelpReadsAsWritten)
           "gdy zostanie spełniona REGULA1  lub zostanie spełniona REGULA2  i REGULA3  lub nie zostanie spełniona REGULA4."})
         EXPECT_TRUE(text.contains(utf8(part))) << part;
     EXPECT_TRUE(Qt::mightBeRichText(_Page.complexActivatorHelperLabel->text()));
+}
+
+// Each fund value stands on the line of its caption (the values' column had the style's margins
+// above and below, and its figures sat lower than their captions).
+TEST_F(BossaPageForm, FundValuesStandOnTheLinesOfTheirCaptions)
+{
+    _Tab->resize(1280, 760);
+    _Tab->show();
+    QCoreApplication::processEvents();
+    const std::pair<QLabel*, QLabel*> rows[] = {{_Page.label_74, _Page.bossaAccountCashLabel},
+                                                {_Page.label_75, _Page.bossaAccountCashBlockedLabel},
+                                                {_Page.label_76, _Page.bossaAccountValueWorthLabel},
+                                                {_Page.label_77, _Page.bossaAccountPortfolioWorthLabel}};
+    for (const auto& row : rows) {
+        const QRect caption(row.first->mapTo(_Tab, QPoint(0, 0)), row.first->size());
+        const QRect value(row.second->mapTo(_Tab, QPoint(0, 0)), row.second->size());
+        EXPECT_LE(std::abs(caption.center().y() - value.center().y()), 1)
+            << row.second->objectName().toStdString() << " at " << value.center().y() << ", its caption at "
+            << caption.center().y();
+    }
 }
 
 TEST_F(BossaPageForm, ShownOnItsOwn)

@@ -302,6 +302,43 @@ TEST_F(SearchPage, DatesTypedAfterAClickAreTaken)
     }
 }
 
+// Dates typed as the fields show them, with their dashes, or with dots or slashes, or with a
+// one-digit day or month closed by its separator, are taken as typed.
+TEST_F(SearchPage, DatesTypedWithSeparatorsAreTaken)
+{
+    _Window->show();
+    _Window->optionsTabWidget->setCurrentWidget(_Window->optionsSearchTab);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
+    struct Typed
+    {
+        const char* keys;
+        QDate date;
+    };
+    const Typed cases[] = {
+        {"15-12-2026", QDate(2026, 12, 15)}, {"15.12.2026", QDate(2026, 12, 15)}, {"03/04/2025", QDate(2025, 4, 3)},
+        {"5-6-2024", QDate(2024, 6, 5)},     {"5-12-2023", QDate(2023, 12, 5)},   {"28-2-2022", QDate(2022, 2, 28)},
+    };
+    for (QDateEdit* edit : {_Window->searchDateValueToDateEdit, _Window->patternSearchDateValueFromDateEdit,
+                            _Window->indicatorSearchDateValueToDateEdit}) {
+        for (const Typed& typed : cases) {
+            SCOPED_TRACE(edit->objectName().toStdString() + " " + typed.keys);
+            for (QWidget* page = edit; page; page = page->parentWidget())
+                if (_Window->searchQueryTabWidget->indexOf(page) >= 0)
+                    _Window->searchQueryTabWidget->setCurrentWidget(page);
+            // Into the day, as a click there leaves it.
+            edit->setFocus();
+            edit->setDate(QDate(2000, 1, 1));
+            edit->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(edit, QString::fromLatin1(typed.keys));
+            EXPECT_EQ(edit->date(), typed.date) << edit->text().toStdString();
+            // Left, the field shows the date in the program's format.
+            edit->clearFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(typed.date.toString(QStringLiteral("dd-MM-yyyy")), edit->text());
+        }
+    }
+}
+
 TEST_F(SearchPage, IndicatorListIsTheFactorysAndAChoiceSetsItsParameters)
 {
     const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();

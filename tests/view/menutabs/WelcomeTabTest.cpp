@@ -1,4 +1,5 @@
 #include "view/menutabs/WelcomeTab.h"
+#include "platform/gui/ProgramStyle.h"
 #include "view/menutabs/NewsDialogWebView.h"
 
 #include "../MainWindowTestSupport.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QWebView>
 #include <QTableWidget>
 
@@ -446,6 +448,31 @@ TEST_F(WelcomeTabInWindow, RefreshButtonOnlyForAManualRefresh)
             << (value ? value : "absent");
         EXPECT_TRUE(window->exchangeGroupBox->throbberLabel()->isHidden());
     }
+}
+
+// The page's form gives its containers a light grey selection, on which the white selected text
+// (of the news panes' pages among others) could not be read: every widget of the page selects in
+// the program's colours, active or not, while the form's greys stay.
+TEST_F(WelcomeTabInWindow, EveryWidgetOfThePageSelectsInTheProgramsColours)
+{
+    const QString style = QApplication::style()->objectName();
+    QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QStringLiteral("Plastique"))));
+    auto window = initializedWindow();
+    QWidget* page = window->optionsWelcomeTab;
+    QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    widgets.prepend(page);
+    for (QWidget* widget : widgets) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_EQ(QColor(0x31, 0x6a, 0xc5), widget->palette().color(group, QPalette::Highlight))
+                << widget->objectName().toStdString() << " group " << group;
+            EXPECT_EQ(QColor(Qt::white), widget->palette().color(group, QPalette::HighlightedText))
+                << widget->objectName().toStdString() << " group " << group;
+        }
+    }
+    EXPECT_EQ(QColor(234, 233, 233), window->statsStackedWidget->palette().color(QPalette::Active, QPalette::Window));
+    EXPECT_EQ(QColor(51, 153, 255), window->statsStackedWidget->palette().color(QPalette::Disabled, QPalette::Highlight));
+    window.reset();
+    QApplication::setStyle(style);
 }
 
 // The manual refresh over our test service.
