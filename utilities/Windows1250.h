@@ -27,4 +27,8 @@ std::string toWindows1250(const std::string& utf8);
 // there (the few the code page leaves undefined read as U+FFFD), so this never fails.
 std::string fromWindows1250(const std::string& windows1250);
 
+// The character (its Unicode code) of one Windows-1250 byte, for readers that decode byte by
+// byte; 0 for the bytes the code page leaves undefined.
+char16_t windows1250Character(unsigned char byte);
+
 } // namespace Dazorez

@@ -14,6 +14,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "utilities/LogManager.h"
 #include "view/charts/ChartParts.h"
 #include "view/charts/InformationItem.h"
@@ -196,7 +197,7 @@ int weekdayFromSunday(const QDate& date)
 
 QString isoDate(const QDate& date)
 {
-    return date.toString("yyyy-MM-dd");
+    return date.toString(dayFormat());
 }
 
 } // namespace
@@ -938,8 +939,7 @@ DataTablePtr StockChart::readUserMarkerRows(const DataTablePtr& points, int inte
 {
     auto result = std::make_shared<DataTable>();
     const int n = _QuotationData ? _QuotationData->size() : 0;
-    const QDate first = QDate::fromString(QString::fromStdString(interval == -1 ? std::string() : firstEodDate()),
-                                          "yyyy-MM-dd");
+    const QDate first = dayFromText(interval == -1 ? std::string() : firstEodDate());
     for (int i = 0; i < points->size(); ++i) {
         const DataRow& point = *points->row(i);
         DataRow* row = result->addRow();
@@ -952,7 +952,7 @@ DataTablePtr StockChart::readUserMarkerRows(const DataTablePtr& points, int inte
         }
         if (!_QuotationData)
             continue;
-        const QDate d = QDate::fromString(QString::fromStdString(stored), "yyyy-MM-dd");
+        const QDate d = dayFromText(stored);
         if (!d.isValid())
             continue;
         int index = n;

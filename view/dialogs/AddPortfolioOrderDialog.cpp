@@ -6,6 +6,7 @@
 #include "model/TakeProfit.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
 #include "view/dialogs/DialogBoxes.h"
@@ -164,7 +165,7 @@ void AddPortfolioOrderDialog::getAmountButtonClicked()
     const ShareListWidgetItem& item = *currentShare();
     const std::string held = QuotationDataServer::instance()->getAmountAtDate(
         item.text().toStdString(), item.ticker, currentPortfolio(), item.source,
-        day.toString("yyyy-MM-dd").toStdString());
+        dayText(day));
     if (held == "0") {
         showDialogInformation(NothingHeld);
         return;
@@ -216,7 +217,7 @@ void AddPortfolioOrderDialog::calcRateOfProfit()
     const std::string name = item->text().toStdString();
     const std::string portfolio = currentPortfolio();
     const long long held = heldAmount(QuotationDataServer::instance()->getAmountAtDate(
-        name, item->ticker, portfolio, item->source, day.toString("yyyy-MM-dd").toStdString()));
+        name, item->ticker, portfolio, item->source, dayText(day)));
     if (held < static_cast<long long>(amount)) {
         resetProfitSummary();
         return;
@@ -263,7 +264,7 @@ void AddPortfolioOrderDialog::addButtonClicked()
         showDialogInformation(BadDate);
         return;
     }
-    const std::string date = day.toString("yyyy-MM-dd").toStdString();
+    const std::string date = dayText(day);
     const bool infoDialog = _InfoDialog->isChecked();
     const bool sound = _Sound->isChecked();
     const bool sellDialog = _SellDialog->isChecked();

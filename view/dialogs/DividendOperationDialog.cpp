@@ -2,6 +2,7 @@
 
 #include "controller/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/DayText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 
@@ -35,7 +36,7 @@ void DividendOperationDialog::okClicked()
         showDialogInformation("Niepoprawna wartość podatku.");
         return;
     }
-    const std::string date = paymantDateEdit->date().toString("yyyy-MM-dd").toStdString();
+    const std::string date = dayText(paymantDateEdit->date());
     if (!checkDescription(descriptionLineEdit->text()))
         return;
     const std::string description = descriptionLineEdit->text().toUtf8().toStdString();

@@ -5,6 +5,7 @@
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "utilities/WarsawTime.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/SecureWebAccess.h"
@@ -75,7 +76,7 @@ std::string PortfolioDialogFrame::priceOnDate(const std::string& name, const std
             return price;
     }
     const DataTablePtr intraday = server.getIntradayQuotation(name, source, includeArchived);
-    if (intraday->size() > 0 && (*intraday->row(0))["date"] == day.toString("yyyy-MM-dd").toStdString())
+    if (intraday->size() > 0 && (*intraday->row(0))["date"] == dayText(day))
         return (*intraday->row(0))["current_price"];
     return std::string();
 }

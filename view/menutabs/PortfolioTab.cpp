@@ -6,6 +6,7 @@
 #include "model/QuotationData.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
@@ -406,7 +407,7 @@ std::pair<std::string, std::string> PortfolioTab::chosenPeriod(const QComboBox& 
     const int month = months.currentData().toInt();
     const QDate from(year, month > 0 ? month : 1, 1);
     const QDate to = month > 0 ? from.addMonths(1).addDays(-1) : QDate(year, 12, 31);
-    return {from.toString("yyyy-MM-dd").toStdString(), to.toString("yyyy-MM-dd").toStdString()};
+    return {dayText(from), dayText(to)};
 }
 
 void PortfolioTab::refreshPeriodResult()
