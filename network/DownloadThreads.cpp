@@ -39,7 +39,7 @@ DataDownloader* orDefault(DataDownloader* downloader)
 
 void fetchUserIdIfMissing(DataDownloader& downloader)
 {
-    if (!ApplicationOptions::instance()->contains("user_id"))
+    if (!ApplicationOptions::instance()->contains(Option::UserId))
         downloader.getUserId(std::string());
 }
 

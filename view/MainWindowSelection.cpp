@@ -82,7 +82,7 @@ void MainWindow::shareListSelectionChanged(bool downloadData)
         return;
     if (downloadData) {
         const std::string source = sourceOfFilter(kindOf(shareListFilterComboBox->currentText(), *item));
-        if (!_Options->get<bool>("offline_mode") && !optionsTaTab->isCurrentlyAsyncDownload()) {
+        if (!_Options->get<bool>(Option::OfflineMode) && !optionsTaTab->isCurrentlyAsyncDownload()) {
             downloadAsyncSelectedEod(item->text().toStdString(), item->ticker, source);
             return;
         }

@@ -224,7 +224,7 @@ void StockChart::updateToolCursor(bool editing)
 {
     int hideWhileEditing = 1;
     try {
-        hideWhileEditing = ApplicationOptions::instance()->get<int>("ta_hide_cursor_while_editing");
+        hideWhileEditing = ApplicationOptions::instance()->get<int>(Option::TaHideCursorWhileEditing);
     } catch (const std::runtime_error&) {
     }
     const bool editingImage = editing && hideWhileEditing != 0;

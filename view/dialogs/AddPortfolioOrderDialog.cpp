@@ -107,15 +107,15 @@ void AddPortfolioOrderDialog::initializeOrderForm()
 void AddPortfolioOrderDialog::setStandardOperationType(bool checked)
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const auto fill = [&options](QLineEdit* field, const char* key) {
+    const auto fill = [&options](QLineEdit* field, const std::string& key) {
         bool ok = false;
         float value = QString::fromStdString(options->textOrEmpty(key)).toFloat(&ok);
         if (!ok)
             value = 0.0f;
         field->setText(QLocale().toString(static_cast<double>(value), 'f', 2));
     };
-    fill(_Commission, checked ? "commission" : "daytrading_commission");
-    fill(_MinimumCommission, checked ? "min_commission" : "min_daytrading_commission");
+    fill(_Commission, checked ? Option::Commission : Option::DaytradingCommission);
+    fill(_MinimumCommission, checked ? Option::MinCommission : Option::MinDaytradingCommission);
 }
 
 void AddPortfolioOrderDialog::clearInputs()
@@ -300,8 +300,8 @@ void AddPortfolioOrderDialog::addButtonClicked()
         activated = true;
     }
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    if ((!options->contains("download_eod") || options->textOrEmpty("download_eod") != "all")
-        && !options->contains("alert_download_all_eod_reminder")) {
+    if ((!options->contains(Option::DownloadEod) || options->textOrEmpty(Option::DownloadEod) != "all")
+        && !options->contains(Option::AlertDownloadAllEodReminder)) {
         AlertDownloadAllEodReminderDialog reminder;
         reminder.exec();
     }

@@ -19,7 +19,7 @@ DividendOperationDialog::DividendOperationDialog(QWidget* parent)
     connect(helpPushButton, &QPushButton::clicked, this, &DividendOperationDialog::showHelp);
     attachCashForm(currentPortfolioComboBox, paymantDateEdit);
     helpPushButton->setIcon(QIcon("data/images/help_icon.png"));
-    taxLineEdit->setText(QString::fromStdString(ApplicationOptions::instance()->textOrEmpty("tax")));
+    taxLineEdit->setText(QString::fromStdString(ApplicationOptions::instance()->textOrEmpty(Option::Tax)));
 }
 
 void DividendOperationDialog::okClicked()

@@ -350,8 +350,8 @@ void PortfolioDialogFrame::showEvent(QShowEvent* event)
     }
     if (_AdvertView) {
         const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-        if (_AdvertUrl.isEmpty() && options->contains("dialog_ad_url"))
-            _AdvertUrl = QUrl(QString::fromStdString(options->textOrEmpty("dialog_ad_url")));
+        if (_AdvertUrl.isEmpty() && options->contains(Option::DialogAdUrl))
+            _AdvertUrl = QUrl(QString::fromStdString(options->textOrEmpty(Option::DialogAdUrl)));
         // Without an address the view stays blank: nothing is fetched.
         if (!_AdvertUrl.isEmpty())
             _AdvertView->setUrl(_AdvertUrl);

@@ -429,7 +429,7 @@ void PortfolioTab::refreshTurnover()
         return;
     Ui::PortfolioPage& page = *_Page;
     const auto period = chosenPeriod(*page.portfolioTurnoverRangeYearComboBox, *page.portfolioTurnoverRangeMonthComboBox);
-    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty("tax").c_str()) / 100.0;
+    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty(Option::Tax).c_str()) / 100.0;
     const PortfolioHistories::PeriodFigures figures = PortfolioHistories::periodFigures(
         *QuotationDataServer::instance(), currentPortfolio(), period.first, period.second, taxRate);
     const double commissions = figures.buyCommission + figures.sellCommission;
@@ -487,7 +487,7 @@ void PortfolioTab::refreshSummary(const DataTablePtr& positions)
     // Sells and dividends since the first operation; tax is taken from gains only, as for the rows.
     const double realised =
         portfolio.empty() ? 0.0 : QuotationDataServer::instance()->computeResultSince(portfolio, "1900-01-01");
-    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty("tax").c_str()) / 100.0;
+    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty(Option::Tax).c_str()) / 100.0;
     const auto taxed = [taxRate](double gain) { return gain > 0.0 ? gain * (1.0 - taxRate) : gain; };
     const auto percentOfBought = [bought](double profit) {
         return QString::number(bought > 0.0 ? profit / bought * 100.0 : 0.0, 'f', 2) + '%';

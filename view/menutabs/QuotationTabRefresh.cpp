@@ -32,12 +32,12 @@ void QuotationTab::setupRefreshControls()
 {
     MainWindow& w = *_MainWindow;
     try {
-        if (_Options->get<std::string>("refresh_quotation") == "automatically") {
+        if (_Options->get<std::string>(Option::RefreshQuotation) == "automatically") {
             w.refreshEveryWidget->show();
             w.refreshQuotationWidget->hide();
-            const int minutes = std::max(1, _Options->get<int>("data_refresh_time") / 60);
-            _Options->set("data_refresh_time", std::to_string(minutes * 60));
-            _Options->save("data_refresh_time");
+            const int minutes = std::max(1, _Options->get<int>(Option::DataRefreshTime) / 60);
+            _Options->set(Option::DataRefreshTime, minutes * 60);
+            _Options->save(Option::DataRefreshTime);
             w.refreshEveryLineEdit->setText(QString::number(minutes));
         } else {
             w.refreshEveryWidget->hide();
@@ -63,8 +63,8 @@ void QuotationTab::refreshEveryChanged()
             showDialogInformation("minimalny czas odświeżania to 1 min.");
             minutes = 1;
         }
-        _Options->set("data_refresh_time", std::to_string(minutes * 60));
-        _Options->save("data_refresh_time");
+        _Options->set(Option::DataRefreshTime, minutes * 60);
+        _Options->save(Option::DataRefreshTime);
     }
     ApplicationStatus::instance()->setUserActivity();
 }

@@ -300,7 +300,7 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
     _Page->welcomeTabSplitter->setHandleWidth(5);
 
     // A missing option reads as a manual refresh: the button stays.
-    if (_Options && _Options->textOrEmpty("refresh_quotation") == "automatically")
+    if (_Options && _Options->textOrEmpty(Option::RefreshQuotation) == "automatically")
         _Page->refreshStatsPushButton->hide();
     connect(_Page->refreshStatsPushButton, &QPushButton::clicked, this, &WelcomeTab::refreshStats);
 
