@@ -3,6 +3,7 @@
 
 #include "view/menutabs/QuotationTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
@@ -15,6 +16,7 @@
 
 #include <climits>
 #include <exception>
+#include <initializer_list>
 
 namespace Dazorez {
 
@@ -73,22 +75,27 @@ int QuotationTab::refreshMask() const
 {
     if (_MainWindow->refreshAllTabsRadioButton->isChecked())
         return AllKinds;
-    static const std::pair<const char*, int> masks[] = {
-        {"&Indeksy", RefreshQuotationThread::Indices},
-        {"&Akcje", RefreshQuotationThread::Shares},
-        {"&NewConnect", RefreshQuotationThread::NcShares},
-        {"&Kontrakty", RefreshQuotationThread::Futures},
-        {"&Świat", RefreshQuotationThread::WorldIndices},
-        {"&ETF", RefreshQuotationThread::Etf},
-        {"&Waluty", RefreshQuotationThread::Currencies},
-        {"K&oszyki", RefreshQuotationThread::Indices | RefreshQuotationThread::Shares | RefreshQuotationThread::NcShares
-                         | RefreshQuotationThread::Etf},
-        {"&Portfele", RefreshQuotationThread::Shares | RefreshQuotationThread::NcShares | RefreshQuotationThread::Etf},
+    using Id = InstrumentKind::Id;
+    static const std::pair<const char*, std::initializer_list<Id>> tabs[] = {
+        {"&Indeksy", {InstrumentKind::Indices}},
+        {"&Akcje", {InstrumentKind::Shares}},
+        {"&NewConnect", {InstrumentKind::NcShares}},
+        {"&Kontrakty", {InstrumentKind::Futures}},
+        {"&Świat", {InstrumentKind::WorldIndices}},
+        {"&ETF", {InstrumentKind::Etfs}},
+        {"&Waluty", {InstrumentKind::Currencies}},
+        {"K&oszyki", {InstrumentKind::Indices, InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs}},
+        {"&Portfele", {InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs}},
     };
     const QString tab = tabTextAt(_CurrentTabIndex);
-    for (const auto& mask : masks)
-        if (tab == QString::fromUtf8(mask.first))
-            return mask.second;
+    for (const auto& entry : tabs) {
+        if (tab != QString::fromUtf8(entry.first))
+            continue;
+        int mask = 0;
+        for (const Id kind : entry.second)
+            mask |= InstrumentKind::of(kind).quotationRefreshBit();
+        return mask;
+    }
     return 0;
 }
 
