@@ -76,6 +76,8 @@ namespace {
 // Built on first use, so that other files' static data may ask for a kind.
 const InstrumentKind::Row* rows()
 {
+    // One row a kind, in the order of the fields above.
+    // clang-format off
     static const InstrumentKind::Row Rows[] = {
         {InstrumentKind::Shares, "shrs", "Akcje", "Akcje", "share", true, true, true, true, true, true, true, "shares",
          "shares_eod_quotations", "shares_intraday_quotations", "idShare",
@@ -225,6 +227,7 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name) { db.removeInvestmentFund(name); }, nullptr,
          [](Db db, Name name) { return db.getInvestmentFundId(name); }, nullptr, 0},
     };
+    // clang-format on
     return Rows;
 }
 

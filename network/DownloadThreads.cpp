@@ -243,7 +243,11 @@ void RefreshQuotationThread::run()
             }
             downloader.setListsDownloaded(true);
         }
-        struct Quotations { InstrumentKind::Id kind; void (DataDownloader::*download)(); };
+        struct Quotations
+        {
+            InstrumentKind::Id kind;
+            void (DataDownloader::*download)();
+        };
         static const Quotations quotations[] = {
             {InstrumentKind::Indices, &DataDownloader::downloadIndicesQuotationsSince},
             {InstrumentKind::Shares, &DataDownloader::downloadSharesQuotationsSince},

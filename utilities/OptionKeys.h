@@ -9,7 +9,8 @@ namespace Dazorez {
 // and written from (ApplicationOptions::set): a bool is stored as "1" or "0". Converts to the key's
 // text for the calls that take any key.
 template <class T>
-struct OptionKey {
+struct OptionKey
+{
     const char* name;
 
     operator std::string() const { return name; }
@@ -21,7 +22,7 @@ namespace Option {
 // Settings dialog and first start: downloads and quotations.
 constexpr OptionKey<int> DataRefreshTime{"data_refresh_time"}; // seconds
 constexpr OptionKey<std::string> RefreshQuotation{"refresh_quotation"}; // "automatically" or "manually"
-constexpr OptionKey<std::string> DownloadEod{"download_eod"};           // "all" or "selected"
+constexpr OptionKey<std::string> DownloadEod{"download_eod"}; // "all" or "selected"
 constexpr OptionKey<bool> OfflineMode{"offline_mode"};
 constexpr OptionKey<int> SeriesCacheSize{"series_cache_size"}; // megabytes
 
@@ -70,7 +71,8 @@ constexpr OptionKey<std::string> BrokerLibrary{"broker_library"};
 } // namespace Option
 
 // The values that the first load stores, in this order, for the keys the file lacks.
-struct OptionDefault {
+struct OptionDefault
+{
     const char* key;
     const char* value;
 };

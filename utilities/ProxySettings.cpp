@@ -20,7 +20,8 @@ void applyProxySettings(const ApplicationOptions& options)
         QNetworkProxy::setApplicationProxy(QNetworkProxy()); // direct connections
         return;
     }
-    const std::string host = options.contains(Option::ProxyServer) ? options.get<std::string>(Option::ProxyServer) : std::string();
+    const std::string host =
+        options.contains(Option::ProxyServer) ? options.get<std::string>(Option::ProxyServer) : std::string();
     const int port = options.contains(Option::ProxyPort) ? options.get<int>(Option::ProxyPort) : 0;
 
     // An HTTP proxy serves every kind of connection, HTTPS included (CONNECT).
@@ -28,8 +29,9 @@ void applyProxySettings(const ApplicationOptions& options)
     if (options.contains(Option::ProxyAuthorization) && options.get<bool>(Option::ProxyAuthorization)) {
         const std::string user =
             options.contains(Option::ProxyUserName) ? options.get<std::string>(Option::ProxyUserName) : std::string();
-        const std::string password =
-            options.contains(Option::ProxyUserPassword) ? options.get<std::string>(Option::ProxyUserPassword) : std::string();
+        const std::string password = options.contains(Option::ProxyUserPassword)
+            ? options.get<std::string>(Option::ProxyUserPassword)
+            : std::string();
         proxy.setUser(QString::fromStdString(user));
         proxy.setPassword(QString::fromStdString(password));
     }

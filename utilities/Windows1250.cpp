@@ -25,7 +25,8 @@ bool isAscii(const std::string& text)
 }
 
 // The characters of the bytes 0x80 to 0xFF; 0 where the code page has none.
-struct HighByteTable {
+struct HighByteTable
+{
     char16_t codes[128] = {};
 
     HighByteTable()

@@ -25,7 +25,8 @@ ClosingSteps closingSteps(Workspace& workspace, const ApplicationOptions& option
         steps.askSaveWorkspace = ask;
         steps.saveWorkspace = !ask && workspace.hasParam("autosave") && workspace.getParam<bool>("autosave");
     }
-    const bool show = options.contains(Option::ShowAutobackupDialog) ? options.get<bool>(Option::ShowAutobackupDialog) : true;
+    const bool show =
+        options.contains(Option::ShowAutobackupDialog) ? options.get<bool>(Option::ShowAutobackupDialog) : true;
     steps.askBackup = show;
     steps.writeBackup = !show && options.contains(Option::SaveAutobackup) && options.get<bool>(Option::SaveAutobackup);
     return steps;

@@ -180,8 +180,7 @@ const StoredKind StoredKinds[] = {
      false, false, false, 0x10},
     {InstrumentKind::Currencies, "curr", "currency", "currency_intraday_quotations", "idCurrency", false, true, true,
      true, 0x40},
-    {InstrumentKind::AvgNbp, "anbp", "avg_nbp", "avg_nbp_intraday_quotations", "idAvgNbp", false, true, true, false,
-     0},
+    {InstrumentKind::AvgNbp, "anbp", "avg_nbp", "avg_nbp_intraday_quotations", "idAvgNbp", false, true, true, false, 0},
     {InstrumentKind::InvestmentFunds, "ifun", "investment_funds", "investment_funds_intraday_quotations", "idFund",
      false, true, true, false, 0},
 };
@@ -227,8 +226,8 @@ TEST_F(QuotationDataServerDbTest, KindsWithoutHistoryRefuseHistoryCallsAndAnswer
 {
     _Server->storeCurrencyListEntry(listItem({{"name", "EURPLN"}}));
     _Server->storeAvgNbpListEntry(listItem({{"name", "EUR"}, {"country", "UE"}}));
-    for (const InstrumentKind::Id id :
-         {InstrumentKind::WorldIndices, InstrumentKind::Currencies, InstrumentKind::AvgNbp, InstrumentKind::InvestmentFunds}) {
+    for (const InstrumentKind::Id id : {InstrumentKind::WorldIndices, InstrumentKind::Currencies,
+                                        InstrumentKind::AvgNbp, InstrumentKind::InvestmentFunds}) {
         const InstrumentKind kind = InstrumentKind::of(id);
         SCOPED_TRACE(kind.source());
         EXPECT_THROW(kind.eodBarCount(*_Server, "X", "", false), std::logic_error);

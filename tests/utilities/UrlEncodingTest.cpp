@@ -86,7 +86,8 @@ TEST(EnsureDirectoryExists, CreatesMissingParentsAndIgnoresWhatItCannotDo)
 // "ó" C3 B3, "ł" C5 82, "ć" C4 87; "Ł" is A3 in Windows-1250, "ó" F3.
 TEST(PercentEncode, EachSetEscapesItsOwnBytes)
 {
-    const struct {
+    const struct
+    {
         const char* bytes;
         PercentEscapes set;
         const char* encoded;
@@ -94,7 +95,8 @@ TEST(PercentEncode, EachSetEscapesItsOwnBytes)
         {"zażółć gęślą", PercentEscapes::Services, "zażółć%20gęślą"},
         {"zażółć", PercentEscapes::AllButUnreserved, "za%C5%BC%C3%B3%C5%82%C4%87"},
         {"zażółć", PercentEscapes::ServicesPrintable, "za%C5%BC%C3%B3%C5%82%C4%87"},
-        {"\xA3\xF3" "dź", PercentEscapes::ServicesPrintable, "%A3%F3d%C5%BA"},
+        // "Ł" and "ó" in Windows-1250, "d", "ź" in UTF-8.
+        {"\xA3\xF3\x64\xC5\xBA", PercentEscapes::ServicesPrintable, "%A3%F3d%C5%BA"},
         {"a b&c=d/e", PercentEscapes::AllButUnreserved, "a%20b%26c%3Dd%2Fe"},
         {"A-z.0_9~", PercentEscapes::AllButUnreserved, "A-z.0_9~"},
         {"!*'()", PercentEscapes::AllButUnreserved, "%21%2A%27%28%29"},

@@ -7,14 +7,14 @@ using namespace Dazorez;
 namespace {
 
 // The Polish letters and their Windows-1250 bytes, from the code page's table.
-const struct {
+const struct
+{
     const char* letter;
     unsigned char byte;
     char16_t code;
 } PolishLetters[] = {
-    {"ą", 0xB9, u'ą'}, {"ę", 0xEA, u'ę'}, {"ł", 0xB3, u'ł'}, {"ń", 0xF1, u'ń'},
-    {"ó", 0xF3, u'ó'}, {"ś", 0x9C, u'ś'}, {"ź", 0x9F, u'ź'}, {"ż", 0xBF, u'ż'},
-    {"Ą", 0xA5, u'Ą'}, {"Ę", 0xCA, u'Ę'}, {"Ł", 0xA3, u'Ł'}, {"Ń", 0xD1, u'Ń'},
+    {"ą", 0xB9, u'ą'}, {"ę", 0xEA, u'ę'}, {"ł", 0xB3, u'ł'}, {"ń", 0xF1, u'ń'}, {"ó", 0xF3, u'ó'}, {"ś", 0x9C, u'ś'},
+    {"ź", 0x9F, u'ź'}, {"ż", 0xBF, u'ż'}, {"Ą", 0xA5, u'Ą'}, {"Ę", 0xCA, u'Ę'}, {"Ł", 0xA3, u'Ł'}, {"Ń", 0xD1, u'Ń'},
     {"Ó", 0xD3, u'Ó'}, {"Ś", 0x8C, u'Ś'}, {"Ź", 0x8F, u'Ź'}, {"Ż", 0xAF, u'Ż'},
 };
 

@@ -230,7 +230,8 @@ TEST(ImportPortfolioDialogLineKeys, OrderDateThenTimeOfDay)
         {"2024-01-10 10:00:00", "2024-01-10 9:00:00", true, false},
     };
     for (const Case& c : cases) {
-        const auto compare = c.pko ? &ImportPortfolioDialog::comparePkoLineKeys : &ImportPortfolioDialog::compareLineKeys;
+        const auto compare =
+            c.pko ? &ImportPortfolioDialog::comparePkoLineKeys : &ImportPortfolioDialog::compareLineKeys;
         EXPECT_EQ(c.less, compare(c.a, c.b)) << c.a << " < " << c.b;
     }
     EXPECT_ANY_THROW(ImportPortfolioDialog::compareLineKeys("2024-01-10", "2024-01-10 09:00:00"));

@@ -164,8 +164,7 @@ void AddPortfolioOrderDialog::getAmountButtonClicked()
     }
     const ShareListWidgetItem& item = *currentShare();
     const std::string held = QuotationDataServer::instance()->getAmountAtDate(
-        item.text().toStdString(), item.ticker, currentPortfolio(), item.source,
-        dayText(day));
+        item.text().toStdString(), item.ticker, currentPortfolio(), item.source, dayText(day));
     if (held == "0") {
         showDialogInformation(NothingHeld);
         return;
@@ -216,8 +215,8 @@ void AddPortfolioOrderDialog::calcRateOfProfit()
         commission = minimum;
     const std::string name = item->text().toStdString();
     const std::string portfolio = currentPortfolio();
-    const long long held = heldAmount(QuotationDataServer::instance()->getAmountAtDate(
-        name, item->ticker, portfolio, item->source, dayText(day)));
+    const long long held = heldAmount(
+        QuotationDataServer::instance()->getAmountAtDate(name, item->ticker, portfolio, item->source, dayText(day)));
     if (held < static_cast<long long>(amount)) {
         resetProfitSummary();
         return;

@@ -255,7 +255,8 @@ void FirstStartDialog::closeEvent(QCloseEvent* event)
 
 bool FirstStartDialog::applySettings()
 {
-    storeOption(Option::RefreshQuotation, refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
+    storeOption(Option::RefreshQuotation,
+                refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
     storeOption(Option::DownloadEod, downloadAllEodRadioButton->isChecked() ? "all" : "selected");
 
     const auto fields = costFields(*this);

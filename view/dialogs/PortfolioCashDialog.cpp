@@ -34,8 +34,7 @@ void PortfolioCashDialog::selectPortfolio(const std::string& name)
     }
     QuotationDataServer& server = *QuotationDataServer::instance();
     if (server.getPortfolioOperationCount(name) > 0)
-        _DateEdit->setDate(
-            dayFromText(server.getFirstPortfolioOperationDate(name)));
+        _DateEdit->setDate(dayFromText(server.getFirstPortfolioOperationDate(name)));
     _CurrentPortfolio = name;
 }
 

@@ -218,7 +218,8 @@ void SettingsDialog::saveSettingsButtonClicked()
         storeOption(CostOptions[i].key, stored);
     }
 
-    storeOption(Option::RefreshQuotation, refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
+    storeOption(Option::RefreshQuotation,
+                refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
     storeOption(Option::DownloadEod, downloadAllEodRadioButton->isChecked() ? "all" : "selected");
 
     if (!storeProxyFields({useProxyCheckBox, proxyServerLineEdit, proxyPortLineEdit, userProxyAuthorizationCheckBox,

@@ -60,11 +60,10 @@ void SplitDialog::updatePreview()
         return;
     }
     const ChosenInstrument share = chosenInstrument();
-    const boost::gregorian::date day = boost::gregorian::from_simple_string(
-        dayText(dateEdit->date()));
+    const boost::gregorian::date day = boost::gregorian::from_simple_string(dayText(dateEdit->date()));
     QuotationDataServer& server = *QuotationDataServer::instance();
-    heldValueLabel->setText(QString::fromStdString(server.getAmountAtDate(
-        share.name, share.ticker, currentPortfolio(), share.source, dayText(dateEdit->date()))));
+    heldValueLabel->setText(QString::fromStdString(
+        server.getAmountAtDate(share.name, share.ticker, currentPortfolio(), share.source, dayText(dateEdit->date()))));
     const auto op = std::make_shared<PortfolioOperation>(operationType(), currentPortfolio(), share.name, share.ticker,
                                                          ratioSpinBox->value(), day, share.source);
     afterValueLabel->setText(QString::number(server.getAmountAfterOperation(op)));

@@ -460,7 +460,8 @@ float BossaTab::commissionOn(float value)
 {
     if (_FastOrdersBatch)
         return _FastOrdersBatch->commission(value);
-    return std::max(value * _Options->get<float>(Option::Commission) / 100.0f, _Options->get<float>(Option::MinCommission));
+    return std::max(value * _Options->get<float>(Option::Commission) / 100.0f,
+                    _Options->get<float>(Option::MinCommission));
 }
 
 bool BossaTab::heldPositionOf(int row, HeldPosition* position)

@@ -275,10 +275,17 @@ std::map<std::string, Prices> sessionsOf(QuotationDataServer& server, const std:
     try {
         const InstrumentKind* kind = InstrumentKind::fromSource(source);
         switch (kind ? kind->id() : InstrumentKind::Futures) {
-        case InstrumentKind::Shares: bars = server.getEodShareQuotations(name, ticker, true); break;
-        case InstrumentKind::NcShares: bars = server.getEodNcShareQuotations(name, ticker, true); break;
-        case InstrumentKind::Etfs: bars = server.getEodEtfQuotations(name, true); break;
-        default: break; // futures take no part in the results, indices are in no portfolio
+        case InstrumentKind::Shares:
+            bars = server.getEodShareQuotations(name, ticker, true);
+            break;
+        case InstrumentKind::NcShares:
+            bars = server.getEodNcShareQuotations(name, ticker, true);
+            break;
+        case InstrumentKind::Etfs:
+            bars = server.getEodEtfQuotations(name, true);
+            break;
+        default:
+            break; // futures take no part in the results, indices are in no portfolio
         }
     } catch (const std::exception&) {
         bars.reset();

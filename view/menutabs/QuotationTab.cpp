@@ -409,7 +409,8 @@ void QuotationTab::onCurrencyQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onAvgNbpQuotationsChanged(Vuz::MessagePtr)
 {
-    fillQuotationTable(_MainWindow->avgNbpQuotationTableWidget, _Database->getAvgNbpQuotations(), sourceOf(InstrumentKind::AvgNbp));
+    fillQuotationTable(_MainWindow->avgNbpQuotationTableWidget, _Database->getAvgNbpQuotations(),
+                       sourceOf(InstrumentKind::AvgNbp));
 }
 
 void QuotationTab::onPortfolioContentChanged(Vuz::MessagePtr message)
