@@ -1,6 +1,7 @@
 #include "controller/QuotationDataServerPortfolios_p.h"
 
 #include "controller/PortfolioMatching.h"
+#include "controller/SQLiteDbController.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
 
