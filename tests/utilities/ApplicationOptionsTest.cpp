@@ -265,13 +265,14 @@ TEST_F(ApplicationOptionsTest, TypedKeysReadTheDefaultsAndWriteTheStoredForm)
     EXPECT_EQ(60, options->get(Option::DataRefreshTime));
     EXPECT_EQ(1, options->get(Option::EnableAntialiasing));
     EXPECT_EQ(1, options->get(Option::TaHideCursorWhileEditing));
-    EXPECT_FLOAT_EQ(0.39f, options->get(Option::Commission));
-    EXPECT_FLOAT_EQ(5.0f, options->get(Option::MinCommission));
-    EXPECT_FLOAT_EQ(0.2f, options->get(Option::DaytradingCommission));
-    EXPECT_FLOAT_EQ(5.0f, options->get(Option::MinDaytradingCommission));
-    EXPECT_FLOAT_EQ(9.9f, options->get(Option::FuturesCommission));
-    EXPECT_FLOAT_EQ(7.0f, options->get(Option::FuturesDaytradingCommission));
-    EXPECT_FLOAT_EQ(19.0f, options->get(Option::Tax));
+    const std::pair<OptionKey<float>, float> costs[] = {
+        {Option::Commission, 0.39f},           {Option::MinCommission, 5.0f},
+        {Option::DaytradingCommission, 0.2f},  {Option::MinDaytradingCommission, 5.0f},
+        {Option::FuturesCommission, 9.9f},     {Option::FuturesDaytradingCommission, 7.0f},
+        {Option::Tax, 19.0f},
+    };
+    for (const auto& cost : costs)
+        EXPECT_FLOAT_EQ(cost.second, options->get(cost.first)) << cost.first.name;
     EXPECT_EQ(11, options->get(Option::FontSize));
     EXPECT_EQ(256, options->get(Option::SeriesCacheSize));
     EXPECT_FALSE(options->contains(Option::OfflineMode));

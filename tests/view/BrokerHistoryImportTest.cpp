@@ -215,25 +215,11 @@ TEST_F(BrokerHistoryImportTest, BadLineStopsTheImportAndAsksToShowTheReport)
 // day read as a time (PKO BP takes the rest of the key, mBank 8 characters with "." for ":").
 TEST(ImportPortfolioDialogLineKeys, OrderDateThenTimeOfDay)
 {
-    struct Case
-    {
-        const char* a;
-        const char* b;
-        bool pko;
-        bool less;
-    };
-    const Case cases[] = {
-        {"2024-01-09 23:59:59", "2024-01-10 00:00:00", false, true},
-        {"2024-01-10 10.00.00", "2024-01-10 09:59:59", false, false},
-        {"2024-01-10 09.59.59", "2024-01-10 10:00:00", false, true},
-        {"2024-01-10 9:00:00", "2024-01-10 10:00:00", true, true},
-        {"2024-01-10 10:00:00", "2024-01-10 9:00:00", true, false},
-    };
-    for (const Case& c : cases) {
-        const auto compare =
-            c.pko ? &ImportPortfolioDialog::comparePkoLineKeys : &ImportPortfolioDialog::compareLineKeys;
-        EXPECT_EQ(c.less, compare(c.a, c.b)) << c.a << " < " << c.b;
-    }
+    EXPECT_TRUE(ImportPortfolioDialog::compareLineKeys("2024-01-09 23:59:59", "2024-01-10 00:00:00"));
+    EXPECT_TRUE(ImportPortfolioDialog::compareLineKeys("2024-01-10 09.59.59", "2024-01-10 10:00:00"));
+    EXPECT_FALSE(ImportPortfolioDialog::compareLineKeys("2024-01-10 10.00.00", "2024-01-10 09:59:59"));
+    EXPECT_TRUE(ImportPortfolioDialog::comparePkoLineKeys("2024-01-10 9:00:00", "2024-01-10 10:00:00"));
+    EXPECT_FALSE(ImportPortfolioDialog::comparePkoLineKeys("2024-01-10 10:00:00", "2024-01-10 9:00:00"));
     EXPECT_ANY_THROW(ImportPortfolioDialog::compareLineKeys("2024-01-10", "2024-01-10 09:00:00"));
     EXPECT_ANY_THROW(ImportPortfolioDialog::comparePkoLineKeys("2024-01-10 ab:cd:ef", "2024-01-10 09:00:00"));
 }
