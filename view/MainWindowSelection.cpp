@@ -63,6 +63,8 @@ void loadInto(Chart* chart, const InstrumentKind& kind, const std::string& name,
     case InstrumentKind::Futures:
         chart->setFuturesData(name);
         break;
+    default: // a kind without an end-of-day history has no chart
+        break;
     }
 }
 
