@@ -24,7 +24,7 @@ bool isAscii(const std::string& text)
     return true;
 }
 
-// The characters of the bytes 0x80 to 0xFF; 0 where the code page has none.
+// The characters of the bytes 0x80 to 0xFF; 0 where the codec gives none.
 struct HighByteTable
 {
     char16_t codes[128] = {};

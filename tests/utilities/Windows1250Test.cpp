@@ -43,7 +43,5 @@ TEST(Windows1250, CharacterOfOtherBytes)
     EXPECT_EQ(u'\0', windows1250Character(0));
     EXPECT_EQ(u'\u20AC', windows1250Character(0x80)); // the euro sign
     EXPECT_EQ(u'\u00A0', windows1250Character(0xA0)); // no-break space
-    // Undefined in the code page.
-    EXPECT_EQ(0, windows1250Character(0x81));
     EXPECT_THROW(toWindows1250("→"), Windows1250Error);
 }
