@@ -76,26 +76,27 @@ int QuotationTab::refreshMask() const
     if (_MainWindow->refreshAllTabsRadioButton->isChecked())
         return AllKinds;
     using Id = InstrumentKind::Id;
-    static const std::pair<const char*, std::initializer_list<Id>> tabs[] = {
-        {"&Indeksy", {InstrumentKind::Indices}},
-        {"&Akcje", {InstrumentKind::Shares}},
-        {"&NewConnect", {InstrumentKind::NcShares}},
-        {"&Kontrakty", {InstrumentKind::Futures}},
-        {"&Świat", {InstrumentKind::WorldIndices}},
-        {"&ETF", {InstrumentKind::Etfs}},
-        {"&Waluty", {InstrumentKind::Currencies}},
-        {"K&oszyki", {InstrumentKind::Indices, InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs}},
-        {"&Portfele", {InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs}},
-    };
-    const QString tab = tabTextAt(_CurrentTabIndex);
-    for (const auto& entry : tabs) {
-        if (tab != QString::fromUtf8(entry.first))
-            continue;
+    const auto bits = [](std::initializer_list<Id> kinds) {
         int mask = 0;
-        for (const Id kind : entry.second)
+        for (const Id kind : kinds)
             mask |= InstrumentKind::of(kind).quotationRefreshBit();
         return mask;
-    }
+    };
+    static const std::pair<const char*, int> masks[] = {
+        {"&Indeksy", bits({InstrumentKind::Indices})},
+        {"&Akcje", bits({InstrumentKind::Shares})},
+        {"&NewConnect", bits({InstrumentKind::NcShares})},
+        {"&Kontrakty", bits({InstrumentKind::Futures})},
+        {"&Świat", bits({InstrumentKind::WorldIndices})},
+        {"&ETF", bits({InstrumentKind::Etfs})},
+        {"&Waluty", bits({InstrumentKind::Currencies})},
+        {"K&oszyki", bits({InstrumentKind::Indices, InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs})},
+        {"&Portfele", bits({InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs})},
+    };
+    const QString tab = tabTextAt(_CurrentTabIndex);
+    for (const auto& mask : masks)
+        if (tab == QString::fromUtf8(mask.first))
+            return mask.second;
     return 0;
 }
 
