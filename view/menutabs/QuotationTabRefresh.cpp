@@ -90,7 +90,8 @@ int QuotationTab::refreshMask() const
         {"&Świat", bits({InstrumentKind::WorldIndices})},
         {"&ETF", bits({InstrumentKind::Etfs})},
         {"&Waluty", bits({InstrumentKind::Currencies})},
-        {"K&oszyki", bits({InstrumentKind::Indices, InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs})},
+        {"K&oszyki",
+         bits({InstrumentKind::Indices, InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs})},
         {"&Portfele", bits({InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs})},
     };
     const QString tab = tabTextAt(_CurrentTabIndex);
