@@ -65,9 +65,9 @@ void ProgramStartupServices::loadSettings()
 std::optional<int> ProgramStartupServices::storedFontSize()
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    if (!options->contains("font_size"))
+    if (!options->contains(Option::FontSize))
         return std::nullopt;
-    return options->get<int>("font_size");
+    return options->get<int>(Option::FontSize);
 }
 
 void ProgramStartupServices::loadUserAccounts()
@@ -88,7 +88,7 @@ void ProgramStartupServices::applyProxySettings()
 bool ProgramStartupServices::hasFirstStartOption()
 {
     // Only the key counts: any value, even an empty one, means the wizard was finished once.
-    return ApplicationOptions::instance()->contains("first_start_wizzard");
+    return ApplicationOptions::instance()->contains(Option::FirstStartWizard);
 }
 
 void ProgramStartupServices::runFirstStartWizard()
@@ -203,7 +203,7 @@ MainWindowPlacement ProgramStartupServices::mainWindowPlacement()
 
 std::optional<std::string> ProgramStartupServices::refreshQuotation()
 {
-    const std::string value = ApplicationOptions::instance()->textOrEmpty("refresh_quotation");
+    const std::string value = ApplicationOptions::instance()->textOrEmpty(Option::RefreshQuotation);
     if (value.empty())
         return std::nullopt;
     return value;

@@ -232,7 +232,7 @@ void nol3OrderCallback(Nol::OrderReport* report)
 std::string Nol3Client::defaultLibraryPath()
 {
     const auto options = ApplicationOptions::instance();
-    const std::string configured = options ? options->textOrEmpty("broker_library") : std::string();
+    const std::string configured = options ? options->textOrEmpty(Option::BrokerLibrary) : std::string();
     if (!configured.empty())
         return configured;
     return QCoreApplication::applicationDirPath().toStdString() + "/libnolclientapi.so";

@@ -343,8 +343,8 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             while (header < lines.size() && !lines[header].contains(QLatin1String(MBankHeader)))
                 ++header;
             lines.erase(lines.begin(), lines.begin() + std::min(header + 1, lines.size()));
-            commissionRate = QString::fromStdString(_Options.get<std::string>("commission")).toFloat() / 100.0f;
-            minimumCommission = QString::fromStdString(_Options.get<std::string>("min_commission")).toFloat();
+            commissionRate = QString::fromStdString(_Options.get<std::string>(Option::Commission)).toFloat() / 100.0f;
+            minimumCommission = QString::fromStdString(_Options.get<std::string>(Option::MinCommission)).toFloat();
         }
         // A single line has nothing to be ordered against and its key is not read.
         if (lines.size() > 1) {

@@ -4,6 +4,8 @@
 #include "controller/QuotationRecord.h"
 #include "vuz/events/NameEvents.h"
 
+#include <stdexcept>
+
 namespace Dazorez {
 
 using Name = const std::string&;
@@ -31,6 +33,8 @@ struct InstrumentKind::Row {
     std::string alertOpening;
     bool hasOpenInterest;
     BrokerAccount brokerAccount;
+    bool intradayClearedByFix;
+    bool quotedAsExchangeRate;
 
     DataTablePtr (*list)(Db, bool includeArchived);
     bool (*isArchived)(Db, Name name, Name ticker);
@@ -50,17 +54,34 @@ struct InstrumentKind::Row {
     void (*removeByFix)(Db, Name name, Name ticker);             // nullptr: removal fixes leave it
     void (*moveByFix)(Db, Name name, Name ticker, Name destName, Name destTicker, Name destSource);
     std::string (*listedId)(Db, Name name);
+    std::string (*lastIntradayTime)(Db); // nullptr: no such call
+    int quotationRefreshBit;
 };
+
+namespace {
+
+// The calls that read or write end-of-day rows: a kind without them has no such history.
+template <class Call>
+Call historyCall(Call call, const std::string& source)
+{
+    if (!call)
+        throw std::logic_error("Instruments of the kind \"" + source + "\" have no end-of-day history");
+    return call;
+}
+
+} // namespace
 
 namespace {
 
 // Built on first use, so that other files' static data may ask for a kind.
 const InstrumentKind::Row* rows()
 {
+    // One row a kind, in the order of the fields above.
+    // clang-format off
     static const InstrumentKind::Row Rows[] = {
         {InstrumentKind::Shares, "shrs", "Akcje", "Akcje", "share", true, true, true, true, true, true, true, "shares",
          "shares_eod_quotations", "shares_intraday_quotations", "idShare",
-         "id, idShare, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, InstrumentKind::SharesAccount,
+         "id, idShare, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, InstrumentKind::SharesAccount, true, false,
          [](Db db, bool archived) { return db.getShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedShare(name, ticker); },
          [](Db db, Name name, Name ticker) { return db.getShareFirstEodDate(name, ticker); },
@@ -84,10 +105,11 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name ticker, Name destName, Name destTicker, Name destSource) {
              db.moveShare(name, ticker, destName, destTicker, destSource);
          },
-         [](Db db, Name name) { return db.getShareIdByName(name, false); }},
+         [](Db db, Name name) { return db.getShareIdByName(name, false); },
+         [](Db db) { return db.getLastShareIntradayTime(); }, 0x02},
         {InstrumentKind::Indices, "inds", "Indeksy", "Indeksy", "index", false, false, false, false, false, false, true,
          "indices", "indices_eod_quotations", "indices_intraday_quotations", "idIndex",
-         "id, idIndex, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, InstrumentKind::NoBrokerAccount,
+         "id, idIndex, date, open, high, low, close, volume", "GPW", "Alert dla spółki", false, InstrumentKind::NoBrokerAccount, true, false,
          [](Db db, bool) { return db.getIndicesList(); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getIndexFirstEodDate(name); },
          [](Db db, Name name, Name) { return db.getIndexLastEodDate(name); },
@@ -104,12 +126,13 @@ const InstrumentKind::Row* rows()
          [](Db db, const QuotationRecord& record) { db.updateIndexEodQuotation(record); }, nullptr, nullptr,
          [](Db db, Name name, Name) { db.removeIndex(name); },
          [](Db db, Name name, Name, Name destName, Name, Name) { db.moveIndex(name, destName); },
-         [](Db db, Name name) { return db.getIndexId(name); }},
+         [](Db db, Name name) { return db.getIndexId(name); },
+         [](Db db) { return db.getLastIndexIntradayTime(); }, 0x01},
         {InstrumentKind::NcShares, "ncon", "NewConnect", "NewConnect", "nc_share", true, true, true, true, true, true,
          true,
          "newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare",
          "id, idNCShare AS idNcShare, date, open, high, low, close, volume", "NewConnect", "Alert dla spółki", false,
-         InstrumentKind::SharesAccount,
+         InstrumentKind::SharesAccount, true, false,
          [](Db db, bool archived) { return db.getNcShareList(archived); },
          [](Db db, Name name, Name ticker) { return db.isArchivedNcShare(name, ticker); },
          [](Db db, Name name, Name ticker) { return db.getNcShareFirstEodDate(name, ticker); },
@@ -133,10 +156,11 @@ const InstrumentKind::Row* rows()
          [](Db db, Name name, Name ticker, Name destName, Name destTicker, Name destSource) {
              db.moveNcShare(name, ticker, destName, destTicker, destSource);
          },
-         [](Db db, Name name) { return db.getNcShareIdByName(name, false); }},
+         [](Db db, Name name) { return db.getNcShareIdByName(name, false); },
+         [](Db db) { return db.getLastNcShareIntradayTime(); }, 0x04},
         {InstrumentKind::Etfs, "etf", "ETF", "Etf", "etf", false, false, true, false, false, false, false, "etf",
          "etf_eod_quotations", "etf_intraday_quotations", "idEtf",
-         "id, idEtf, date, open, high, low, close, volume", "GPW", "Alert dla etf", false, InstrumentKind::NoBrokerAccount,
+         "id, idEtf, date, open, high, low, close, volume", "GPW", "Alert dla etf", false, InstrumentKind::NoBrokerAccount, true, false,
          [](Db db, bool archived) { return db.getEtfList(archived); }, [](Db, Name, Name) { return false; },
          [](Db db, Name name, Name) { return db.getEtfFirstEodDate(name); },
          [](Db db, Name name, Name) { return db.getEtfLastEodDate(name); },
@@ -152,11 +176,13 @@ const InstrumentKind::Row* rows()
          [](Name name) { return Vuz::makeMessage<EvtEodEtfChanged>(name); },
          nullptr, nullptr, nullptr, nullptr,
          [](Db db, Name name, Name, Name destName, Name, Name) { db.moveEtf(name, destName); },
-         [](Db db, Name name) { return db.getEtfId(name); }},
+         [](Db db, Name name) { return db.getEtfId(name); },
+         [](Db db) { return db.getLastEtfIntradayTime(); }, 0x20},
         {InstrumentKind::Futures, "futr", "Kontrakty", "Kontrakty", "futures", false, false, true, true, false, false,
          false,
          "futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture",
-         "id, idFuture, date, open, high, low, close, volume, openint", "GPW", "Alert dla kontraktu", true, InstrumentKind::DerivativesAccount,
+         "id, idFuture, date, open, high, low, close, volume, openint", "GPW", "Alert dla kontraktu", true, InstrumentKind::DerivativesAccount, true,
+         false,
          [](Db db, bool archived) { return db.getFuturesList(archived); },
          [](Db db, Name name, Name) { return db.isArchivedFuture(name); },
          [](Db db, Name name, Name) { return db.getFutureFirstEodDate(name); },
@@ -173,8 +199,35 @@ const InstrumentKind::Row* rows()
          [](Name name) { return Vuz::makeMessage<EvtEodFutureChanged>(name); },
          nullptr, nullptr, [](Db db) { return db.getArchivedFuturesList(); }, nullptr,
          [](Db db, Name name, Name, Name destName, Name, Name) { db.moveFuture(name, destName); },
-         [](Db db, Name name) { return db.getFutureId(name, false); }},
+         [](Db db, Name name) { return db.getFutureId(name, false); },
+         [](Db db) { return db.getLastFuturesIntradayTime(); }, 0x08},
+        // The kinds with current quotations only: no end-of-day calls, no list entry.
+        {InstrumentKind::WorldIndices, "widx", "", "", "", false, false, false, false, false, false, false,
+         "world_indices", "", "world_indices_intraday_quotations", "idIndex", "", "", "", false,
+         InstrumentKind::NoBrokerAccount, false, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         [](Db db) { return db.getLastWorldIndexIntradayTime(); }, 0x10},
+        {InstrumentKind::Currencies, "curr", "", "", "", false, false, false, false, false, false, false, "currency",
+         "", "currency_intraday_quotations", "idCurrency", "", "", "", false, InstrumentKind::NoBrokerAccount, true,
+         true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         [](Db db, Name name, Name) { return db.getSingleCurrencyQuotation(name); }, nullptr, nullptr, nullptr,
+         nullptr, nullptr, [](Db db, Name name, Name) { db.removeCurrency(name); }, nullptr,
+         [](Db db, Name name) { return db.getCurrencyId(name); },
+         [](Db db) { return db.getLastCurrencyIntradayTime(); }, 0x40},
+        {InstrumentKind::AvgNbp, "anbp", "", "", "", false, false, false, false, false, false, false, "avg_nbp", "",
+         "avg_nbp_intraday_quotations", "idAvgNbp", "", "", "", false, InstrumentKind::NoBrokerAccount, true, false,
+         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         [](Db db, Name name, Name) { return db.getSingleAvgNbpQuotation(name); }, nullptr, nullptr, nullptr,
+         nullptr, nullptr, [](Db db, Name name, Name) { db.removeAvgNbp(name); }, nullptr,
+         [](Db db, Name name) { return db.getAvgNbpId(name); }, nullptr, 0},
+        {InstrumentKind::InvestmentFunds, "ifun", "", "", "", false, false, false, false, false, false, false,
+         "investment_funds", "", "investment_funds_intraday_quotations", "idFund", "", "", "", false,
+         InstrumentKind::NoBrokerAccount, true, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         [](Db db, Name name, Name) { db.removeInvestmentFund(name); }, nullptr,
+         [](Db db, Name name) { return db.getInvestmentFundId(name); }, nullptr, 0},
     };
+    // clang-format on
     return Rows;
 }
 
@@ -188,14 +241,31 @@ const std::array<InstrumentKind, 5>& InstrumentKind::all()
     return kinds;
 }
 
+const std::array<InstrumentKind, 9>& InstrumentKind::every()
+{
+    static const std::array<InstrumentKind, 9> kinds = {
+        InstrumentKind(&rows()[0]), InstrumentKind(&rows()[1]), InstrumentKind(&rows()[2]),
+        InstrumentKind(&rows()[3]), InstrumentKind(&rows()[4]), InstrumentKind(&rows()[5]),
+        InstrumentKind(&rows()[6]), InstrumentKind(&rows()[7]), InstrumentKind(&rows()[8])};
+    return kinds;
+}
+
 InstrumentKind InstrumentKind::of(Id id)
 {
-    return all()[static_cast<size_t>(id)];
+    return every()[static_cast<size_t>(id)];
 }
 
 const InstrumentKind* InstrumentKind::fromSource(const std::string& source)
 {
     for (const InstrumentKind& kind : all())
+        if (kind.source() == source)
+            return &kind;
+    return nullptr;
+}
+
+const InstrumentKind* InstrumentKind::fromAnySource(const std::string& source)
+{
+    for (const InstrumentKind& kind : every())
         if (kind.source() == source)
             return &kind;
     return nullptr;
@@ -242,15 +312,24 @@ bool InstrumentKind::hasOpenInterest() const { return _Row->hasOpenInterest; }
 InstrumentKind::BrokerAccount InstrumentKind::brokerAccount() const { return _Row->brokerAccount; }
 bool InstrumentKind::tradedAtBroker() const { return _Row->brokerAccount != NoBrokerAccount; }
 bool InstrumentKind::takesRemovalFix() const { return _Row->removeByFix != nullptr; }
+bool InstrumentKind::intradayClearedByFix() const { return _Row->intradayClearedByFix; }
+bool InstrumentKind::quotedAsExchangeRate() const { return _Row->quotedAsExchangeRate; }
+int InstrumentKind::quotationRefreshBit() const { return _Row->quotationRefreshBit; }
+bool InstrumentKind::hasEodHistory() const { return !_Row->eodTable.empty(); }
 
 DataTablePtr InstrumentKind::archivedList(QuotationDataServer& db) const
 {
     return _Row->archivedList ? _Row->archivedList(db) : DataTablePtr();
 }
 
+std::string InstrumentKind::lastIntradayTime(QuotationDataServer& db) const
+{
+    return _Row->lastIntradayTime ? _Row->lastIntradayTime(db) : std::string();
+}
+
 std::string InstrumentKind::listedId(QuotationDataServer& db, const std::string& name) const
 {
-    return _Row->listedId(db, name);
+    return _Row->listedId ? _Row->listedId(db, name) : std::string();
 }
 
 void InstrumentKind::removeByFix(QuotationDataServer& db, const std::string& name, const std::string& ticker) const
@@ -263,70 +342,71 @@ void InstrumentKind::moveByFix(QuotationDataServer& db, const std::string& name,
                                const std::string& destName, const std::string& destTicker,
                                const std::string& destSource) const
 {
-    _Row->moveByFix(db, name, ticker, destName, destTicker, destSource);
+    if (_Row->moveByFix)
+        _Row->moveByFix(db, name, ticker, destName, destTicker, destSource);
 }
 
 DataTablePtr InstrumentKind::list(QuotationDataServer& db, bool includeArchived) const
 {
-    return _Row->list(db, includeArchived);
+    return historyCall(_Row->list, _Row->source)(db, includeArchived);
 }
 
 bool InstrumentKind::isArchived(QuotationDataServer& db, const std::string& name, const std::string& ticker) const
 {
-    return _Row->isArchived(db, name, ticker);
+    return historyCall(_Row->isArchived, _Row->source)(db, name, ticker);
 }
 
 std::string InstrumentKind::firstEodDate(QuotationDataServer& db, const std::string& name,
                                          const std::string& ticker) const
 {
-    return _Row->firstEodDate(db, name, ticker);
+    return historyCall(_Row->firstEodDate, _Row->source)(db, name, ticker);
 }
 
 std::string InstrumentKind::lastEodDate(QuotationDataServer& db, const std::string& name,
                                         const std::string& ticker) const
 {
-    return _Row->lastEodDate(db, name, ticker);
+    return historyCall(_Row->lastEodDate, _Row->source)(db, name, ticker);
 }
 
 DataTablePtr InstrumentKind::lastEodDateRow(QuotationDataServer& db, const std::string& name,
                                             const std::string& ticker) const
 {
-    return _Row->lastEodDateRow(db, name, ticker);
+    return historyCall(_Row->lastEodDateRow, _Row->source)(db, name, ticker);
 }
 
 int InstrumentKind::eodBarCount(QuotationDataServer& db, const std::string& name, const std::string& ticker,
                                 bool withIntraday) const
 {
-    return _Row->eodBarCount(db, name, ticker, withIntraday);
+    return historyCall(_Row->eodBarCount, _Row->source)(db, name, ticker, withIntraday);
 }
 
 DataTablePtr InstrumentKind::lastEodDates(QuotationDataServer& db, bool includeArchived) const
 {
-    return _Row->lastEodDates(db, includeArchived);
+    return historyCall(_Row->lastEodDates, _Row->source)(db, includeArchived);
 }
 
 DataTablePtr InstrumentKind::countsByLastEodDate(QuotationDataServer& db, bool includeArchived) const
 {
-    return _Row->countsByLastEodDate(db, includeArchived);
+    return historyCall(_Row->countsByLastEodDate, _Row->source)(db, includeArchived);
 }
 
 std::shared_ptr<QuotationData> InstrumentKind::quotationData(QuotationDataServer& db, const std::string& name,
                                                              const std::string& ticker, bool withIntraday,
                                                              int interval) const
 {
-    return _Row->quotationData(db, name, ticker, withIntraday, interval);
+    return historyCall(_Row->quotationData, _Row->source)(db, name, ticker, withIntraday, interval);
 }
 
 DataTablePtr InstrumentKind::singleQuotation(QuotationDataServer& db, const std::string& name,
                                              const std::string& ticker) const
 {
-    return _Row->singleQuotation(db, name, ticker);
+    return _Row->singleQuotation ? _Row->singleQuotation(db, name, ticker) : DataTablePtr();
 }
 
 void InstrumentKind::publishEodChanged(QuotationDataServer& db, const std::string& name,
                                        const std::string& ticker) const
 {
-    _Row->publishEodChanged(db, name, ticker);
+    historyCall(_Row->publishEodChanged, _Row->source)(db, name, ticker);
 }
 
 void InstrumentKind::fixEodQuotation(QuotationDataServer& db, const QuotationRecord& record) const
@@ -344,7 +424,7 @@ void InstrumentKind::publishQuotationChanged(QuotationDataServer& db, const std:
 
 Vuz::MessagePtr InstrumentKind::eodChangedEvent(const std::string& name) const
 {
-    return _Row->eodChangedEvent(name);
+    return historyCall(_Row->eodChangedEvent, _Row->source)(name);
 }
 
 } // namespace Dazorez

@@ -135,7 +135,7 @@ void Workspace::save()
     const std::string login = currentLogin(loggedIn);
     if (!loggedIn)
         return;
-    const std::string folder = ApplicationOptions::instance()->textOrEmpty("workspace_dir");
+    const std::string folder = ApplicationOptions::instance()->textOrEmpty(Option::WorkspaceDir);
     if (!folder.empty())
         ensureDirectoryExists(folder);
     writeFile(filePath(folder, login));
@@ -147,7 +147,7 @@ void Workspace::load()
     const std::string login = currentLogin(loggedIn);
     if (!loggedIn)
         return;
-    readFile(filePath(ApplicationOptions::instance()->textOrEmpty("workspace_dir"), login));
+    readFile(filePath(ApplicationOptions::instance()->textOrEmpty(Option::WorkspaceDir), login));
     // Every indicator created from now on, on any thread, takes the user's parameters.
     IndicatorFactory::instance()->setUserDefaults(std::make_shared<WorkspaceIndicatorDefaults>(instance()));
 }

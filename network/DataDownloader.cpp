@@ -425,8 +425,8 @@ bool DataDownloader::getUserId(const std::string& login)
     const QByteArray body = replyBody(reply);
     const int lineEnd = body.indexOf('\n');
     const std::string userId = (lineEnd < 0 ? body : body.left(lineEnd)).toStdString();
-    _Services.options->set("user_id", userId);
-    _Services.options->save("user_id");
+    _Services.options->set(Option::UserId, userId);
+    _Services.options->save(Option::UserId);
     return true;
 }
 

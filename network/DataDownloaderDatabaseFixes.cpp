@@ -18,15 +18,15 @@ void DataDownloader::downloadDatabaseFixes()
 
     ApplicationOptions& options = *_Services.options;
     QuotationDataServer& database = *_Services.database;
-    const bool hasFixNumber = options.contains("db_fix_number");
+    const bool hasFixNumber = options.contains(Option::DbFixNumber);
     // Run once per installation, and only on one that has applied a correction of the services.
-    if (hasFixNumber && options.get<int>("db_fix_number") >= 1 && !options.contains("db_fix1")) {
+    if (hasFixNumber && options.get<int>(Option::DbFixNumber) >= 1 && !options.contains(Option::DbFix1)) {
         database.fixSharesEodAfterDate();
-        options.set("db_fix1", "1");
-        options.save("db_fix1");
+        options.set(Option::DbFix1, "1");
+        options.save(Option::DbFix1);
     }
 
-    const std::string fixNumber = hasFixNumber ? options.get<std::string>("db_fix_number") : std::string("0");
+    const std::string fixNumber = hasFixNumber ? options.get<std::string>(Option::DbFixNumber) : std::string("0");
     const std::string listPath = "/dazorez/service/api/get_database_fix_list.php?fix=" + encodeQueryValue(fixNumber)
                                  + "&build=" + programBuild + "&ver=DZSE&" + identificationQuery();
     // While the list is read, each item is applied and its id becomes db_fix_number.

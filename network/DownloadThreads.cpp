@@ -4,6 +4,7 @@
 
 #include "network/DownloadThreads.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/Request.h"
 #include "model/InformationSet.h"
 #include "model/StockList.h"
@@ -39,7 +40,7 @@ DataDownloader* orDefault(DataDownloader* downloader)
 
 void fetchUserIdIfMissing(DataDownloader& downloader)
 {
-    if (!ApplicationOptions::instance()->contains("user_id"))
+    if (!ApplicationOptions::instance()->contains(Option::UserId))
         downloader.getUserId(std::string());
 }
 
@@ -242,20 +243,24 @@ void RefreshQuotationThread::run()
             }
             downloader.setListsDownloaded(true);
         }
-        struct Quotations { int bit; void (DataDownloader::*download)(); };
+        struct Quotations
+        {
+            InstrumentKind::Id kind;
+            void (DataDownloader::*download)();
+        };
         static const Quotations quotations[] = {
-            {Indices, &DataDownloader::downloadIndicesQuotationsSince},
-            {Shares, &DataDownloader::downloadSharesQuotationsSince},
-            {NcShares, &DataDownloader::downloadNewconnectSharesQuotationsSince},
-            {Futures, &DataDownloader::downloadFuturesQuotationsSince},
-            {WorldIndices, &DataDownloader::downloadWorldIndicesQuotationsSince},
-            {Etf, &DataDownloader::downloadEtfQuotationsSince},
-            {Currencies, &DataDownloader::downloadCurrencyQuotationsSince},
+            {InstrumentKind::Indices, &DataDownloader::downloadIndicesQuotationsSince},
+            {InstrumentKind::Shares, &DataDownloader::downloadSharesQuotationsSince},
+            {InstrumentKind::NcShares, &DataDownloader::downloadNewconnectSharesQuotationsSince},
+            {InstrumentKind::Futures, &DataDownloader::downloadFuturesQuotationsSince},
+            {InstrumentKind::WorldIndices, &DataDownloader::downloadWorldIndicesQuotationsSince},
+            {InstrumentKind::Etfs, &DataDownloader::downloadEtfQuotationsSince},
+            {InstrumentKind::Currencies, &DataDownloader::downloadCurrencyQuotationsSince},
         };
         for (const Quotations& q : quotations) {
             if (isInterruptionRequested())
                 return;
-            if (_Kinds & q.bit)
+            if (_Kinds & InstrumentKind::of(q.kind).quotationRefreshBit())
                 (downloader.*q.download)();
         }
     } catch (const std::exception& e) {

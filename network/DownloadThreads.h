@@ -68,10 +68,8 @@ class RefreshQuotationThread : public BackgroundDownloadThread
     Q_OBJECT
 
 public:
-    enum Kinds { Indices = 0x01, Shares = 0x02, NcShares = 0x04, Futures = 0x08, WorldIndices = 0x10, Etf = 0x20,
-                 Currencies = 0x40 };
-
     explicit RefreshQuotationThread(DataDownloader* downloader = nullptr);
+    // The kinds as the sum of their InstrumentKind::quotationRefreshBit.
     void setQuotationKinds(int kinds) { _Kinds = kinds; }
     int quotationKinds() const { return _Kinds; }
 

@@ -50,7 +50,7 @@ bool optionIsOn(const ApplicationOptions& options, const char* key)
 
 bool automaticRefreshChosen(const ApplicationOptions& options)
 {
-    return options.textOrEmpty("refresh_quotation") == "automatically";
+    return options.textOrEmpty(Option::RefreshQuotation) == "automatically";
 }
 
 void lowerThisThreadsPriority()
@@ -303,13 +303,13 @@ void NetworkThread::Loop::run()
 
     while (!stopping()) {
         // The main window's first idle pass stores is_initialized.
-        if (!options.contains("is_initialized") || optionIsOn(options, "offline_mode")) {
+        if (!options.contains(Option::IsInitialized) || optionIsOn(options, Option::OfflineMode.name)) {
             sleepFor(pollPause);
             continue;
         }
         _AutomaticRefresh = automaticRefreshChosen(options);
         try {
-            if (!options.contains("user_id"))
+            if (!options.contains(Option::UserId))
                 downloader().getUserId(std::string());
             if (stopping())
                 return;
@@ -332,7 +332,7 @@ void NetworkThread::Loop::run()
 
         beginCycles();
         while (!stopping()) {
-            if (optionIsOn(options, "offline_mode")) {
+            if (optionIsOn(options, Option::OfflineMode.name)) {
                 // The counters stand still and the previous cycle's time stays, so the whole
                 // offline period counts once the program is back online.
                 sleepFor(pollPause);
@@ -392,7 +392,7 @@ bool NetworkThread::isRunning() const
 
 int NetworkThread::readRefreshInterval()
 {
-    return ApplicationOptions::instance()->get<int>("data_refresh_time");
+    return ApplicationOptions::instance()->get<int>(Option::DataRefreshTime);
 }
 
 void NetworkThread::setPauses(std::chrono::milliseconds cyclePause, std::chrono::milliseconds pollPause)

@@ -1,8 +1,9 @@
 #include "network/ReplyItemScanner.h"
 
+#include "utilities/Windows1250.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cstring>
@@ -100,23 +101,6 @@ bool appendCheckedUtf8(std::string& out, const unsigned char* bytes, std::size_t
     return true;
 }
 
-// The characters of the bytes 0x80 to 0xFF in a one-byte codec; 0 where the codec has none.
-struct ByteTable {
-    unsigned short codes[128] = {};
-
-    explicit ByteTable(QTextCodec* codec)
-    {
-        for (int byte = 0x80; byte <= 0xFF; ++byte) {
-            QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-            const char c = static_cast<char>(byte);
-            const QString text = codec->toUnicode(&c, 1, &state);
-            if (state.invalidChars == 0 && text.size() == 1 && text.at(0).unicode() != 0xFFFD
-                && isReadableCode(text.at(0).unicode()))
-                codes[byte - 0x80] = text.at(0).unicode();
-        }
-    }
-};
-
 // Raw bytes of a value that are not all ASCII, decoded; false when the codec cannot decode them or
 // they decode to characters the reader refuses.
 bool appendDecoded(std::string& out, const char* bytes, std::size_t size, ReplyEncoding encoding)
@@ -125,14 +109,13 @@ bool appendDecoded(std::string& out, const char* bytes, std::size_t size, ReplyE
     if (encoding == ReplyEncoding::Utf8)
         return appendCheckedUtf8(out, raw, size);
     // Through the reader's own codec, so that every byte reads as the reader would read it.
-    static const ByteTable table(QTextCodec::codecForName("windows-1250"));
     for (std::size_t i = 0; i < size; ++i) {
         if (raw[i] < 0x80) {
             out += static_cast<char>(raw[i]);
             continue;
         }
-        const unsigned short code = table.codes[raw[i] - 0x80];
-        if (code == 0)
+        const char16_t code = windows1250Character(raw[i]);
+        if (code == 0 || !isReadableCode(code))
             return false;
         appendUtf8(out, code);
     }

@@ -75,23 +75,7 @@ std::string serviceBytes(const std::string& text, ServiceCharset charset)
 
 std::string encodeQueryValue(const std::string& value, ServiceCharset charset)
 {
-    static const char hexDigits[] = "0123456789ABCDEF";
-    // What the services' encoding passes, the control bytes (NUL included), DEL and the bytes
-    // above 127 are escaped here: a request line carries printable ASCII only.
-    const std::string encoded = urlEncodeQueryValue(serviceBytes(value, charset));
-    std::string result;
-    result.reserve(encoded.size());
-    for (const char c : encoded) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x21 || byte >= 0x7F) {
-            result += '%';
-            result += hexDigits[byte >> 4];
-            result += hexDigits[byte & 0x0F];
-        } else {
-            result += c;
-        }
-    }
-    return result;
+    return percentEncode(serviceBytes(value, charset), PercentEscapes::ServicesPrintable);
 }
 
 std::string identificationQuery(const ServiceIdentity& identity)

@@ -39,7 +39,7 @@ enum class ServiceCharset { Windows1250, Utf8 };
 std::string serviceBytes(const std::string& text, ServiceCharset charset = ServiceCharset::Windows1250);
 
 // A value for a request's query: its bytes as the services hold it (serviceBytes), then the
-// services' percent-encoding (urlEncodeQueryValue) with every byte below 0x21 (NUL included),
+// services' percent-encoding with every byte below 0x21 (NUL included),
 // 0x7F and every byte above 127 encoded too, so that no value can end or cut a request line and
 // the line stays printable ASCII: "ŁÓDZKIE ZAKŁADY" goes out as "%A3%D3DZKIE%20ZAK%A3ADY", which a
 // server turns back into the Windows-1250 bytes.

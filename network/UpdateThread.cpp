@@ -39,7 +39,8 @@ UpdateThread::UpdateThread()
 
 UpdateThread::UpdateThread(UpdateSettings settings, ReadyCheck ready)
     : _Settings(std::move(settings))
-    , _Ready(ready ? std::move(ready) : ReadyCheck([] { return ApplicationOptions::instance()->contains("is_initialized"); }))
+    , _Ready(ready ? std::move(ready)
+                   : ReadyCheck([] { return ApplicationOptions::instance()->contains(Option::IsInitialized); }))
 {
 }
 

@@ -21,28 +21,31 @@ namespace {
 const char* const kSettingsFile = "./data/settings.dat";
 const char* const kWorkspaceFolder = "/Velmora Development/Dazorez Varezavu Edition/";
 
-// Written on the first load, in this order, when the file lacks them.
-const std::pair<const char*, const char*> kDefaults[] = {
-    {"data_refresh_time", "60"},
-    {"enable_antialiasing", "1"},
-    {"ta_hide_cursor_while_editing", "1"},
-    {"commission", "0.39"},
-    {"min_commission", "5"},
-    {"daytrading_commission", "0.2"},
-    {"min_daytrading_commission", "5"},
-    {"futures_commission", "9.90"},
-    {"futures_daytrading_commission", "7"},
-    {"tax", "19"},
-    {"font_size", "11"},
-    {"series_cache_size", "256"},
-};
-
 std::string missingText(const std::string& key)
 {
     return "Application option: \"" + key + "\" doesn't exist.";
 }
 
 } // namespace
+
+const std::vector<OptionDefault>& optionDefaults()
+{
+    static const std::vector<OptionDefault> defaults = {
+        {Option::DataRefreshTime.name, "60"},
+        {Option::EnableAntialiasing.name, "1"},
+        {Option::TaHideCursorWhileEditing.name, "1"},
+        {Option::Commission.name, "0.39"},
+        {Option::MinCommission.name, "5"},
+        {Option::DaytradingCommission.name, "0.2"},
+        {Option::MinDaytradingCommission.name, "5"},
+        {Option::FuturesCommission.name, "9.90"},
+        {Option::FuturesDaytradingCommission.name, "7"},
+        {Option::Tax.name, "19"},
+        {Option::FontSize.name, "11"},
+        {Option::SeriesCacheSize.name, "256"},
+    };
+    return defaults;
+}
 
 std::shared_ptr<ApplicationOptions> ApplicationOptions::instance()
 {
@@ -64,19 +67,19 @@ void ApplicationOptions::load()
     for (auto& option : _Store->readAll())
         _Options[option.first] = std::move(option.second);
     std::vector<std::pair<std::string, std::string>> missingDefaults;
-    for (const auto& option : kDefaults) {
-        if (_Options.find(option.first) == _Options.end()) {
-            _Options[option.first] = option.second;
-            missingDefaults.emplace_back(option.first, option.second);
+    for (const auto& option : optionDefaults()) {
+        if (_Options.find(option.key) == _Options.end()) {
+            _Options[option.key] = option.value;
+            missingDefaults.emplace_back(option.key, option.value);
         }
     }
     _Store->writeAll(missingDefaults);
-    if (_Options.find("workspace_dir") == _Options.end()) {
+    if (_Options.find(Option::WorkspaceDir) == _Options.end()) {
         const std::string documents = documentsFolder();
         if (documents.empty())
             throw std::runtime_error("Cannot aquire User Document Folder");
-        _Options["workspace_dir"] = documents + kWorkspaceFolder;
-        saveLocked("workspace_dir");
+        _Options[Option::WorkspaceDir] = documents + kWorkspaceFolder;
+        saveLocked(Option::WorkspaceDir);
     }
 }
 

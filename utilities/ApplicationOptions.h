@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utilities/OptionKeys.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,12 +43,28 @@ public:
     // missing option and an empty one mean the same.
     std::string textOrEmpty(const std::string& key) const;
 
+    // The typed reading and writing of a key of the table: get() as above, set() in memory, a
+    // bool as "1" or "0", a number in the C locale's digits.
+    template <class T>
+    T get(OptionKey<T> key) const
+    {
+        return get<T>(std::string(key.name));
+    }
+    template <class T>
+    void set(OptionKey<T> key, T value)
+    {
+        set(std::string(key.name), optionText(value));
+    }
+
     // The settings file's structure needs no update; kept as the start-up's step.
     void upgradeSchema();
     // Called as each thread that uses the store begins; nothing to do per thread.
     void threadStartHook();
 
 private:
+    static std::string optionText(bool value) { return value ? "1" : "0"; }
+    static std::string optionText(int value) { return std::to_string(value); }
+    static std::string optionText(const std::string& value) { return value; }
     void saveLocked(const std::string& key);
     std::string valueForGetter(const std::string& key) const;
 

@@ -14,22 +14,24 @@ void applyProxySettings()
 
 void applyProxySettings(const ApplicationOptions& options)
 {
-    if (!options.contains("use_proxy"))
+    if (!options.contains(Option::UseProxy))
         return;
-    if (!options.get<bool>("use_proxy")) {
+    if (!options.get<bool>(Option::UseProxy)) {
         QNetworkProxy::setApplicationProxy(QNetworkProxy()); // direct connections
         return;
     }
-    const std::string host = options.contains("proxy_server") ? options.get<std::string>("proxy_server") : std::string();
-    const int port = options.contains("proxy_port") ? options.get<int>("proxy_port") : 0;
+    const std::string host =
+        options.contains(Option::ProxyServer) ? options.get<std::string>(Option::ProxyServer) : std::string();
+    const int port = options.contains(Option::ProxyPort) ? options.get<int>(Option::ProxyPort) : 0;
 
     // An HTTP proxy serves every kind of connection, HTTPS included (CONNECT).
     QNetworkProxy proxy(QNetworkProxy::HttpProxy, QString::fromStdString(host), static_cast<quint16>(port));
-    if (options.contains("proxy_authorization") && options.get<bool>("proxy_authorization")) {
+    if (options.contains(Option::ProxyAuthorization) && options.get<bool>(Option::ProxyAuthorization)) {
         const std::string user =
-            options.contains("proxy_user_name") ? options.get<std::string>("proxy_user_name") : std::string();
-        const std::string password =
-            options.contains("proxy_user_password") ? options.get<std::string>("proxy_user_password") : std::string();
+            options.contains(Option::ProxyUserName) ? options.get<std::string>(Option::ProxyUserName) : std::string();
+        const std::string password = options.contains(Option::ProxyUserPassword)
+            ? options.get<std::string>(Option::ProxyUserPassword)
+            : std::string();
         proxy.setUser(QString::fromStdString(user));
         proxy.setPassword(QString::fromStdString(password));
     }

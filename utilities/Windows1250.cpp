@@ -24,6 +24,23 @@ bool isAscii(const std::string& text)
     return true;
 }
 
+// The characters of the bytes 0x80 to 0xFF; 0 where the codec gives none.
+struct HighByteTable
+{
+    char16_t codes[128] = {};
+
+    HighByteTable()
+    {
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+            const char c = static_cast<char>(byte);
+            const QString text = codec().toUnicode(&c, 1, &state);
+            if (state.invalidChars == 0 && text.size() == 1 && text.at(0).unicode() != 0xFFFD)
+                codes[byte - 0x80] = text.at(0).unicode();
+        }
+    }
+};
+
 } // namespace
 
 Windows1250Error::Windows1250Error(const std::string& text)
@@ -50,6 +67,14 @@ std::string fromWindows1250(const std::string& windows1250)
     if (isAscii(windows1250))
         return windows1250;
     return codec().toUnicode(windows1250.data(), static_cast<int>(windows1250.size())).toUtf8().toStdString();
+}
+
+char16_t windows1250Character(unsigned char byte)
+{
+    if (byte < 0x80)
+        return byte;
+    static const HighByteTable table;
+    return table.codes[byte - 0x80];
 }
 
 } // namespace Dazorez

@@ -27,4 +27,9 @@ std::string toWindows1250(const std::string& utf8);
 // there (the few the code page leaves undefined read as U+FFFD), so this never fails.
 std::string fromWindows1250(const std::string& windows1250);
 
+// The character (its Unicode code) of one Windows-1250 byte as fromWindows1250 reads it, for
+// readers that decode byte by byte; 0 where the codec gives no character. The few bytes the code
+// page leaves undefined may read as control characters (0x81 as U+0081).
+char16_t windows1250Character(unsigned char byte);
+
 } // namespace Dazorez

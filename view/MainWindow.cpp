@@ -108,7 +108,7 @@ void MainWindow::initialize(std::shared_ptr<QuotationDataServer> database, std::
     engine->registerReceiver(this);
     setHandler(Vuz::messageTypeId<MsgShowErrorDialog>(), this, &MainWindow::onShowErrorDialog);
     // Every run starts online; the option is never stored.
-    _Options->set("offline_mode", "0");
+    _Options->set(Option::OfflineMode, false);
     installPortfolioWindowHooks();
     initializeTabs();
     connectActions();
@@ -205,7 +205,7 @@ void MainWindow::onShareListChanged(Vuz::MessagePtr)
 
 void MainWindow::onEnableOfflineMode(Vuz::MessagePtr)
 {
-    _Options->set("offline_mode", "1");
+    _Options->set(Option::OfflineMode, true);
     action_SwitchOfflineOnlineMode->setText(QString::fromUtf8("Przełącz w tryb online"));
 }
 

@@ -113,8 +113,8 @@ void MainWindow::idleFunction(bool startTimer)
     bool storedNow = false;
     if (!_IdleInitialized) {
         _IdleInitialized = true;
-        if (!_Options->contains("is_initialized")) {
-            _Options->set("is_initialized", "true");
+        if (!_Options->contains(Option::IsInitialized)) {
+            _Options->set(Option::IsInitialized, "true");
             storedNow = true;
             loadCommentPages();
         }

@@ -367,6 +367,8 @@ void MainWindow::updateInstrumentListWidget(const InstrumentKind& kind)
     case InstrumentKind::Futures:
         updateFuturesListWidget(nullptr);
         break;
+    default: // the list offers no kind without an end-of-day history
+        break;
     }
 }
 

@@ -63,6 +63,8 @@ void loadInto(Chart* chart, const InstrumentKind& kind, const std::string& name,
     case InstrumentKind::Futures:
         chart->setFuturesData(name);
         break;
+    default: // a kind without an end-of-day history has no chart
+        break;
     }
 }
 
@@ -82,7 +84,7 @@ void MainWindow::shareListSelectionChanged(bool downloadData)
         return;
     if (downloadData) {
         const std::string source = sourceOfFilter(kindOf(shareListFilterComboBox->currentText(), *item));
-        if (!_Options->get<bool>("offline_mode") && !optionsTaTab->isCurrentlyAsyncDownload()) {
+        if (!_Options->get<bool>(Option::OfflineMode) && !optionsTaTab->isCurrentlyAsyncDownload()) {
             downloadAsyncSelectedEod(item->text().toStdString(), item->ticker, source);
             return;
         }

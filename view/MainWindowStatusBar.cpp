@@ -116,13 +116,13 @@ void MainWindow::downloadSpeedStatusFunction()
 void MainWindow::switchOfflineMode()
 {
     const std::shared_ptr<ApplicationOptions> options = _Options ? _Options : ApplicationOptions::instance();
-    if (options->get<bool>("offline_mode")) {
-        options->set("offline_mode", "0");
+    if (options->get<bool>(Option::OfflineMode)) {
+        options->set(Option::OfflineMode, false);
         action_SwitchOfflineOnlineMode->setText(QString::fromUtf8("Przełącz w tryb offline"));
         LogManager::instance()->log("Show user login dialog");
         execLoginDialog();
     } else {
-        options->set("offline_mode", "1");
+        options->set(Option::OfflineMode, true);
         action_SwitchOfflineOnlineMode->setText(QString::fromUtf8("Przełącz w tryb online"));
     }
 }

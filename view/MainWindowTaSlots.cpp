@@ -431,7 +431,7 @@ void MainWindow::downloadWholeChart(bool)
     // while another download runs, nothing is fetched and so nothing is touched.
     const bool downloading = optionsTaTab->isCurrentlyAsyncDownload()
         || (eodDownloadThread && eodDownloadThread->isRunning());
-    if (instrument.name.empty() || _Options->get<bool>("offline_mode") || downloading)
+    if (instrument.name.empty() || _Options->get<bool>(Option::OfflineMode) || downloading)
         return;
     optionsTaTab->showDownloadTaDataOverlay();
     markUserActivity();

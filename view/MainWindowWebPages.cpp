@@ -61,12 +61,12 @@ void MainWindow::openTutorial()
 void MainWindow::showUpdateChangesDialog()
 {
     const std::shared_ptr<ApplicationOptions> settings = options();
-    if (settings->textOrEmpty("update_changes") == programBuild)
+    if (settings->textOrEmpty(Option::UpdateChanges) == programBuild)
         return;
     // Stored first, so that the page is shown once per version even when the program is closed
     // before its window appears.
-    settings->set("update_changes", programBuild);
-    settings->save("update_changes");
+    settings->set(Option::UpdateChanges, programBuild);
+    settings->save(Option::UpdateChanges);
     // The page is the dialog's only content: without a web site there is nothing to show.
     const QString page = makerPage(std::string("/appupdatechanges?ver=DZSE") + programBuild);
     if (page.isEmpty())

@@ -25,9 +25,10 @@ ClosingSteps closingSteps(Workspace& workspace, const ApplicationOptions& option
         steps.askSaveWorkspace = ask;
         steps.saveWorkspace = !ask && workspace.hasParam("autosave") && workspace.getParam<bool>("autosave");
     }
-    const bool show = options.contains("show_autobackup_dlg") ? options.get<bool>("show_autobackup_dlg") : true;
+    const bool show =
+        options.contains(Option::ShowAutobackupDialog) ? options.get<bool>(Option::ShowAutobackupDialog) : true;
     steps.askBackup = show;
-    steps.writeBackup = !show && options.contains("save_autobackup") && options.get<bool>("save_autobackup");
+    steps.writeBackup = !show && options.contains(Option::SaveAutobackup) && options.get<bool>(Option::SaveAutobackup);
     return steps;
 }
 

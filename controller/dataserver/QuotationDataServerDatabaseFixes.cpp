@@ -136,8 +136,8 @@ bool QuotationDataServer::applyDatabaseFix(const QXmlAttributes& item)
         }
         std::shared_ptr<ApplicationOptions> options =
             _DatabaseFixOptions ? _DatabaseFixOptions : ApplicationOptions::instance();
-        options->set("db_fix_number", attribute(item, "id"));
-        options->save("db_fix_number");
+        options->set(Option::DbFixNumber, attribute(item, "id"));
+        options->save(Option::DbFixNumber);
         applied = true;
     } catch (const std::exception& e) {
         LogManager::instance()->addEntry(e.what(), 0);

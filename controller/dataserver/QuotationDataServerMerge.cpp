@@ -33,9 +33,15 @@ struct KindTables {
 KindTables tablesOf(InstrumentKind::Id id)
 {
     const InstrumentKind kind = InstrumentKind::of(id);
-    return {kind.source().c_str(),   kind.table().c_str(),         kind.eodTable().c_str(),
-            kind.idColumn().c_str(), kind.intradayTable().c_str(), kind.idColumn().c_str(),
-            kind.hasTicker(),        kind.hasCorporateActions()};
+    const bool eod = kind.hasEodHistory();
+    return {kind.source().c_str(),
+            kind.table().c_str(),
+            eod ? kind.eodTable().c_str() : nullptr,
+            eod ? kind.idColumn().c_str() : nullptr,
+            kind.intradayTable().c_str(),
+            kind.idColumn().c_str(),
+            kind.hasTicker(),
+            kind.hasCorporateActions()};
 }
 
 const KindTables Shares = tablesOf(InstrumentKind::Shares);
@@ -43,12 +49,9 @@ const KindTables NcShares = tablesOf(InstrumentKind::NcShares);
 const KindTables Indices = tablesOf(InstrumentKind::Indices);
 const KindTables Etfs = tablesOf(InstrumentKind::Etfs);
 const KindTables Futures = tablesOf(InstrumentKind::Futures);
-const KindTables Currencies = {"curr", "currency", nullptr, nullptr, "currency_intraday_quotations",
-                               "idCurrency", false, false};
-const KindTables AvgNbp = {"anbp", "avg_nbp", nullptr, nullptr, "avg_nbp_intraday_quotations", "idAvgNbp", false,
-                           false};
-const KindTables InvestmentFunds = {"ifun", "investment_funds", nullptr, nullptr,
-                                   "investment_funds_intraday_quotations", "idFund", false, false};
+const KindTables Currencies = tablesOf(InstrumentKind::Currencies);
+const KindTables AvgNbp = tablesOf(InstrumentKind::AvgNbp);
+const KindTables InvestmentFunds = tablesOf(InstrumentKind::InvestmentFunds);
 
 // Rows that hang on a row of a reference table by that row's id.
 struct DependentRows {
@@ -285,14 +288,8 @@ void QuotationDataServer::removeStock(const QXmlAttributes& attributes)
     const std::string name = attribute(attributes, "name");
     const std::string ticker = attribute(attributes, "ticker");
     const std::string source = attribute(attributes, "source");
-    if (const InstrumentKind* kind = InstrumentKind::fromSource(source))
+    if (const InstrumentKind* kind = InstrumentKind::fromAnySource(source))
         kind->removeByFix(*this, name, ticker);
-    else if (source == "curr")
-        removeCurrency(name);
-    else if (source == "anbp")
-        removeAvgNbp(name);
-    else if (source == "ifun")
-        removeInvestmentFund(name);
 }
 
 void QuotationDataServer::moveStock(const QXmlAttributes& attributes)

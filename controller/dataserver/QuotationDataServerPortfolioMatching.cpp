@@ -42,14 +42,14 @@ std::pair<double, double> QuotationDataServer::computeSaleProfit(const std::stri
 {
     const std::deque<PurchaseParcel> parcels = valuingMatch(*getShareOperations(name, ticker, portfolio, source));
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const auto option = [&options](const char* key) {
+    const auto option = [&options](const std::string& key) {
         return boost::lexical_cast<double>(options->get<std::string>(key));
     };
     // The sale would be stored to the grosz; the preview values that price, not the float's
     // binary neighbour of it.
     const double storedPrice = boost::lexical_cast<double>(PortfolioDetail::money2(price));
-    return saleProfit(parcels, amount, storedPrice, includeSellCommission, option("commission") / 100.0,
-                      option("min_commission"));
+    return saleProfit(parcels, amount, storedPrice, includeSellCommission, option(Option::Commission) / 100.0,
+                      option(Option::MinCommission));
 }
 
 DataTablePtr PortfolioDetail::holdingTable(const DataTable& rows)

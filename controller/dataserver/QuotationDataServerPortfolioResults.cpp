@@ -74,10 +74,10 @@ namespace {
 PortfolioResults::SummaryRates summaryRates()
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const auto option = [&options](const char* key) {
+    const auto option = [&options](const std::string& key) {
         return boost::lexical_cast<float>(options->get<std::string>(key));
     };
-    return {option("commission") / 100.0f, option("min_commission"), option("tax") / 100.0f};
+    return {option(Option::Commission) / 100.0f, option(Option::MinCommission), option(Option::Tax) / 100.0f};
 }
 
 } // namespace

@@ -318,23 +318,10 @@ void QuotationDataServer::storePensionFundIntradayQuotation(const QXmlAttributes
 
 void QuotationDataServer::clearIntradayQuotations(const QXmlAttributes& attributes)
 {
-    // The kinds without an end-of-day history, which have no row in the kind table.
-    static const std::pair<const char*, const char*> tables[] = {
-        {"anbp", "DELETE FROM avg_nbp_intraday_quotations"},
-        {"ifun", "DELETE FROM investment_funds_intraday_quotations"},
-        {"curr", "DELETE FROM currency_intraday_quotations"},
-    };
     const std::string source = QuotationRecord(attributes).text("source");
-    if (const InstrumentKind* kind = InstrumentKind::fromSource(source)) {
+    const InstrumentKind* kind = InstrumentKind::fromAnySource(source);
+    if (kind && kind->intradayClearedByFix())
         _Connection->query(__LINE__, "DELETE FROM " + kind->intradayTable());
-        return;
-    }
-    for (const auto& entry : tables) {
-        if (source == entry.first) {
-            _Connection->query(__LINE__, entry.second);
-            return;
-        }
-    }
 }
 
 // ----- End of day -----

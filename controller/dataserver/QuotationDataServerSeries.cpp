@@ -690,7 +690,7 @@ std::size_t QuotationDataServer::seriesCacheBudget()
         if (_Lifetime == Lifetime::Program) {
             long long value = 0;
             try {
-                const std::string megabytes = ApplicationOptions::instance()->textOrEmpty("series_cache_size");
+                const std::string megabytes = ApplicationOptions::instance()->textOrEmpty(Option::SeriesCacheSize);
                 if (!boost::conversion::try_lexical_convert(megabytes, value))
                     value = 0;
             } catch (const std::exception&) {

@@ -86,7 +86,7 @@ InstrumentList indicatorSearchInstruments(const IndicatorSearchRequest& request,
             return {kind->list(server, true), kind->source()};
         case InstrumentKind::Futures:
             return {kind->list(server, !listed), kind->source()};
-        case InstrumentKind::Indices:
+        default: // indices, and no list names a kind without an end-of-day history
             break;
         }
     }

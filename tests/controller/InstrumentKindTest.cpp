@@ -2,9 +2,11 @@
 #include "QuotationDataServerFixture.h"
 
 #include "controller/InstrumentKind.h"
+#include "support/InstrumentItems.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,5 +145,103 @@ TEST_F(QuotationDataServerDbTest, InstrumentKindTellsArchivedInstrumentsOfKindsW
 }
 
 } // namespace
+} // namespace Testing
+} // namespace Dazorez
+
+namespace Dazorez {
+namespace Testing {
+namespace {
+
+// Every kind the database stores, written out from the database schema, the service's fixes and
+// the quotation page's refresh choices.
+struct StoredKind
+{
+    InstrumentKind::Id id;
+    const char* source;
+    const char* table;
+    const char* intradayTable;
+    const char* idColumn;
+    bool eodHistory;
+    bool removalFix;
+    bool clearedByFix;
+    bool exchangeRate;
+    int refreshBit;
+};
+const StoredKind StoredKinds[] = {
+    {InstrumentKind::Shares, "shrs", "shares", "shares_intraday_quotations", "idShare", true, true, true, false, 0x02},
+    {InstrumentKind::Indices, "inds", "indices", "indices_intraday_quotations", "idIndex", true, true, true, false,
+     0x01},
+    {InstrumentKind::NcShares, "ncon", "newconnect_shares", "newconnect_intraday_quotations", "idNCShare", true, true,
+     true, false, 0x04},
+    {InstrumentKind::Etfs, "etf", "etf", "etf_intraday_quotations", "idEtf", true, false, true, false, 0x20},
+    {InstrumentKind::Futures, "futr", "futures", "futures_intraday_quotations", "idFuture", true, false, true, false,
+     0x08},
+    {InstrumentKind::WorldIndices, "widx", "world_indices", "world_indices_intraday_quotations", "idIndex", false,
+     false, false, false, 0x10},
+    {InstrumentKind::Currencies, "curr", "currency", "currency_intraday_quotations", "idCurrency", false, true, true,
+     true, 0x40},
+    {InstrumentKind::AvgNbp, "anbp", "avg_nbp", "avg_nbp_intraday_quotations", "idAvgNbp", false, true, true, false, 0},
+    {InstrumentKind::InvestmentFunds, "ifun", "investment_funds", "investment_funds_intraday_quotations", "idFund",
+     false, true, true, false, 0},
+};
+
+} // namespace
+
+TEST(InstrumentKindTest, EveryStoredKindHasOneRowWithItsCodeTablesAndFacts)
+{
+    ASSERT_EQ(InstrumentKind::every().size(), std::size(StoredKinds));
+    for (size_t i = 0; i < std::size(StoredKinds); ++i) {
+        const StoredKind& e = StoredKinds[i];
+        SCOPED_TRACE(e.source);
+        const InstrumentKind& kind = InstrumentKind::every()[i];
+        EXPECT_EQ(kind.id(), e.id);
+        EXPECT_TRUE(kind == InstrumentKind::of(e.id));
+        EXPECT_EQ(kind.source(), e.source);
+        EXPECT_EQ(kind.table(), e.table);
+        EXPECT_EQ(kind.intradayTable(), e.intradayTable);
+        EXPECT_EQ(kind.idColumn(), e.idColumn);
+        EXPECT_EQ(kind.hasEodHistory(), e.eodHistory);
+        EXPECT_EQ(kind.takesRemovalFix(), e.removalFix);
+        EXPECT_EQ(kind.intradayClearedByFix(), e.clearedByFix);
+        EXPECT_EQ(kind.quotedAsExchangeRate(), e.exchangeRate);
+        EXPECT_EQ(kind.quotationRefreshBit(), e.refreshBit);
+        ASSERT_NE(InstrumentKind::fromAnySource(e.source), nullptr);
+        EXPECT_TRUE(*InstrumentKind::fromAnySource(e.source) == kind);
+        // Only the kinds with a history are found among them.
+        EXPECT_EQ(InstrumentKind::fromSource(e.source) != nullptr, e.eodHistory);
+        if (!e.eodHistory) {
+            EXPECT_EQ(kind.eodTable(), "");
+            EXPECT_FALSE(kind.hasTicker());
+            EXPECT_FALSE(kind.inPortfolios());
+            EXPECT_FALSE(kind.tradedAtBroker());
+        }
+    }
+    for (const char* source : {"wrld", "", "CURR", "pfun", "curr "})
+        EXPECT_EQ(InstrumentKind::fromAnySource(source), nullptr) << source;
+}
+
+// A kind without end-of-day rows refuses their calls instead of reaching a null call; what it has
+// (its current quotation, its removal by a fix) works through the table.
+TEST_F(QuotationDataServerDbTest, KindsWithoutHistoryRefuseHistoryCallsAndAnswerTheirOwn)
+{
+    _Server->storeCurrencyListEntry(listItem({{"name", "EURPLN"}}));
+    _Server->storeAvgNbpListEntry(listItem({{"name", "EUR"}, {"country", "UE"}}));
+    for (const InstrumentKind::Id id : {InstrumentKind::WorldIndices, InstrumentKind::Currencies,
+                                        InstrumentKind::AvgNbp, InstrumentKind::InvestmentFunds}) {
+        const InstrumentKind kind = InstrumentKind::of(id);
+        SCOPED_TRACE(kind.source());
+        EXPECT_THROW(kind.eodBarCount(*_Server, "X", "", false), std::logic_error);
+        EXPECT_THROW(kind.list(*_Server, false), std::logic_error);
+        EXPECT_THROW(kind.quotationData(*_Server, "X", "", false, -1), std::logic_error);
+        EXPECT_NO_THROW(kind.moveByFix(*_Server, "X", "", "Y", "", kind.source()));
+    }
+    EXPECT_FALSE(InstrumentKind::of(InstrumentKind::Currencies).listedId(*_Server, "EURPLN").empty());
+    EXPECT_FALSE(InstrumentKind::of(InstrumentKind::AvgNbp).listedId(*_Server, "EUR").empty());
+    EXPECT_EQ(InstrumentKind::of(InstrumentKind::WorldIndices).singleQuotation(*_Server, "DAX", ""), nullptr);
+    InstrumentKind::of(InstrumentKind::Currencies).removeByFix(*_Server, "EURPLN", "");
+    EXPECT_EQ(_Db->scalar("SELECT COUNT(*) FROM currency;"), "0");
+    EXPECT_EQ(_Db->scalar("SELECT COUNT(*) FROM avg_nbp;"), "1");
+}
+
 } // namespace Testing
 } // namespace Dazorez

@@ -256,3 +256,40 @@ TEST_F(ApplicationOptionsTest, ManyThreadsReadAndWriteWithoutLosingAnything)
 }
 
 } // namespace
+
+// The keys of the table read the defaults as their types and write their values as the file has
+// always held them: a bool as "1" or "0", a number as its digits.
+TEST_F(ApplicationOptionsTest, TypedKeysReadTheDefaultsAndWriteTheStoredForm)
+{
+    auto options = loaded();
+    EXPECT_EQ(60, options->get(Option::DataRefreshTime));
+    EXPECT_EQ(1, options->get(Option::EnableAntialiasing));
+    EXPECT_EQ(1, options->get(Option::TaHideCursorWhileEditing));
+    const std::pair<OptionKey<float>, float> costs[] = {
+        {Option::Commission, 0.39f},           {Option::MinCommission, 5.0f},
+        {Option::DaytradingCommission, 0.2f},  {Option::MinDaytradingCommission, 5.0f},
+        {Option::FuturesCommission, 9.9f},     {Option::FuturesDaytradingCommission, 7.0f},
+        {Option::Tax, 19.0f},
+    };
+    for (const auto& cost : costs)
+        EXPECT_FLOAT_EQ(cost.second, options->get(cost.first)) << cost.first.name;
+    EXPECT_EQ(11, options->get(Option::FontSize));
+    EXPECT_EQ(256, options->get(Option::SeriesCacheSize));
+    EXPECT_FALSE(options->contains(Option::OfflineMode));
+
+    options->set(Option::OfflineMode, true);
+    options->set(Option::UseProxy, false);
+    options->set(Option::DataRefreshTime, 300);
+    options->set(Option::RefreshQuotation, std::string("automatically"));
+    for (const char* key : {"offline_mode", "use_proxy", "data_refresh_time", "refresh_quotation"})
+        options->save(key);
+    EXPECT_TRUE(options->get(Option::OfflineMode));
+    EXPECT_FALSE(options->get(Option::UseProxy));
+
+    const auto stored = rows();
+    const std::vector<std::pair<std::string, std::string>> written(stored.end() - 3, stored.end());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"offline_mode", "1"}, {"use_proxy", "0"}, {"refresh_quotation", "automatically"}};
+    EXPECT_EQ(expected, written);
+    EXPECT_EQ(stored[0], std::make_pair(std::string("data_refresh_time"), std::string("300")));
+}

@@ -81,3 +81,33 @@ TEST(EnsureDirectoryExists, CreatesMissingParentsAndIgnoresWhatItCannotDo)
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// The three sets of the one encoder on the same texts. Worked by hand: "ż" is C5 BC in UTF-8,
+// "ó" C3 B3, "ł" C5 82, "ć" C4 87; "Ł" is A3 in Windows-1250, "ó" F3.
+TEST(PercentEncode, EachSetEscapesItsOwnBytes)
+{
+    const struct
+    {
+        const char* bytes;
+        PercentEscapes set;
+        const char* encoded;
+    } cases[] = {
+        {"zażółć gęślą", PercentEscapes::Services, "zażółć%20gęślą"},
+        {"zażółć", PercentEscapes::AllButUnreserved, "za%C5%BC%C3%B3%C5%82%C4%87"},
+        {"zażółć", PercentEscapes::ServicesPrintable, "za%C5%BC%C3%B3%C5%82%C4%87"},
+        // "Ł" and "ó" in Windows-1250, "d", "ź" in UTF-8.
+        {"\xA3\xF3\x64\xC5\xBA", PercentEscapes::ServicesPrintable, "%A3%F3d%C5%BA"},
+        {"a b&c=d/e", PercentEscapes::AllButUnreserved, "a%20b%26c%3Dd%2Fe"},
+        {"A-z.0_9~", PercentEscapes::AllButUnreserved, "A-z.0_9~"},
+        {"!*'()", PercentEscapes::AllButUnreserved, "%21%2A%27%28%29"},
+        {"!*'()", PercentEscapes::ServicesPrintable, "!*'()"},
+        {"a\tb\x7F", PercentEscapes::ServicesPrintable, "a%09b%7F"},
+        {"a\tb\x7F", PercentEscapes::Services, "a\tb\x7F"},
+        {"~", PercentEscapes::Services, "%7E"},
+        {"~", PercentEscapes::AllButUnreserved, "~"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.encoded, percentEncode(c.bytes, c.set)) << c.bytes;
+    EXPECT_EQ("a%00b", percentEncode(std::string("a\0b", 3), PercentEscapes::ServicesPrintable));
+    EXPECT_EQ(std::string("a\0b", 3), percentEncode(std::string("a\0b", 3), PercentEscapes::Services));
+}

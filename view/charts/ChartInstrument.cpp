@@ -7,15 +7,9 @@
 namespace Dazorez {
 namespace Charts {
 
-static_assert(ChartInstrument::Share - 1 == InstrumentKind::Shares && ChartInstrument::Index - 1 == InstrumentKind::Indices
-                  && ChartInstrument::NewConnect - 1 == InstrumentKind::NcShares
-                  && ChartInstrument::Etf - 1 == InstrumentKind::Etfs
-                  && ChartInstrument::Future - 1 == InstrumentKind::Futures,
-              "a chart's kinds follow the kinds of instrument");
-
 InstrumentKind ChartInstrument::instrumentKind() const
 {
-    return InstrumentKind::of(static_cast<InstrumentKind::Id>(kind - 1));
+    return InstrumentKind::of(*kind);
 }
 
 std::shared_ptr<QuotationData> ChartInstrument::loadSeries(bool includeQuotation, int interval, bool refresh) const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "controller/InstrumentKind.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Dazorez {
 
-class InstrumentKind;
 class QuotationData;
 
 namespace Charts {
@@ -13,8 +15,9 @@ namespace Charts {
 // The instrument a chart shows and how its series is read from the database.
 struct ChartInstrument
 {
-    // In the order of InstrumentKind::Id, after None.
-    enum Kind { None, Share, Index, NewConnect, Etf, Future };
+    // One of the kinds with an end-of-day history; None while the chart shows nothing.
+    using Kind = std::optional<InstrumentKind::Id>;
+    static constexpr std::nullopt_t None = std::nullopt;
 
     Kind kind = None;
     std::string name;
@@ -40,11 +43,11 @@ class InstrumentSetters
 public:
     virtual ~InstrumentSetters() = default;
 
-    void setShareData(std::string name, std::string ticker) { load(ChartInstrument::Share, name, ticker); }
-    void setIndexData(std::string name) { load(ChartInstrument::Index, name, std::string()); }
-    void setNewConnectData(std::string name, std::string ticker) { load(ChartInstrument::NewConnect, name, ticker); }
-    void setEtfData(std::string name) { load(ChartInstrument::Etf, name, std::string()); }
-    void setFuturesData(std::string name) { load(ChartInstrument::Future, name, std::string()); }
+    void setShareData(std::string name, std::string ticker) { load(InstrumentKind::Shares, name, ticker); }
+    void setIndexData(std::string name) { load(InstrumentKind::Indices, name, std::string()); }
+    void setNewConnectData(std::string name, std::string ticker) { load(InstrumentKind::NcShares, name, ticker); }
+    void setEtfData(std::string name) { load(InstrumentKind::Etfs, name, std::string()); }
+    void setFuturesData(std::string name) { load(InstrumentKind::Futures, name, std::string()); }
     // Reloads the instrument shown in another interval.
     void changeInterval(int interval)
     {

@@ -10,7 +10,7 @@ namespace Charts {
 bool antialiasingEnabled()
 {
     try {
-        return ApplicationOptions::instance()->get<int>("enable_antialiasing") != 0;
+        return ApplicationOptions::instance()->get<int>(Option::EnableAntialiasing) != 0;
     } catch (const std::runtime_error&) {
         return true;
     }

@@ -223,48 +223,44 @@ LineItem* StockChart::makeLine(const QColor& colour, bool antialiased)
 
 void StockChart::setShareData(std::string name, std::string ticker)
 {
-    load(Share, name, ticker);
+    load(InstrumentKind::Shares, name, ticker);
 }
 
 void StockChart::setIndexData(std::string name)
 {
-    load(Index, name, std::string());
+    load(InstrumentKind::Indices, name, std::string());
 }
 
 void StockChart::setNewConnectData(std::string name, std::string ticker)
 {
-    load(NewConnect, name, ticker);
+    load(InstrumentKind::NcShares, name, ticker);
 }
 
 void StockChart::setEtfData(std::string name)
 {
-    load(Etf, name, std::string());
+    load(InstrumentKind::Etfs, name, std::string());
 }
 
 void StockChart::setFuturesData(std::string name)
 {
-    load(Future, name, std::string());
+    load(InstrumentKind::Futures, name, std::string());
 }
 
-void StockChart::load(Kind kind, const std::string& name, const std::string& ticker)
+void StockChart::load(InstrumentKind::Id kind, const std::string& name, const std::string& ticker)
 {
     closeUserMarkerSettings();
-    _ShareName = kind == Share ? name : std::string();
-    _IndexName = kind == Index ? name : std::string();
-    _NcShareName = kind == NewConnect ? name : std::string();
-    _EtfName = kind == Etf ? name : std::string();
-    _FutureName = kind == Future ? name : std::string();
+    _ShareName = kind == InstrumentKind::Shares ? name : std::string();
+    _IndexName = kind == InstrumentKind::Indices ? name : std::string();
+    _NcShareName = kind == InstrumentKind::NcShares ? name : std::string();
+    _EtfName = kind == InstrumentKind::Etfs ? name : std::string();
+    _FutureName = kind == InstrumentKind::Futures ? name : std::string();
     _Ticker = ticker;
     _InfoMarker->setLabel(QwtText());
     _XScroll = 0;
     _YScroll = 0;
     _RangeApplied = false;
 
-    static_assert(Share == InstrumentKind::Shares && Index == InstrumentKind::Indices
-                      && NewConnect == InstrumentKind::NcShares && Etf == InstrumentKind::Etfs
-                      && Future == InstrumentKind::Futures,
-                  "the chart's kinds follow the kinds of instrument");
-    const InstrumentKind instrumentKind = InstrumentKind::of(static_cast<InstrumentKind::Id>(kind));
+    const InstrumentKind instrumentKind = InstrumentKind::of(kind);
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
     _QuotationData = instrumentKind.quotationData(*server, name, ticker, _IncludeQuotation, _Interval);
     if (!_QuotationData->isPrepared())

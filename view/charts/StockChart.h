@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/InstrumentKind.h"
 #include "view/charts/LabelLayout.h"
 #include "view/charts/MouseMoved.h"
 #include "view/charts/ToolsEventListener.h"
@@ -32,7 +33,6 @@ class any;
 namespace Dazorez {
 
 class DataSource;
-class InstrumentKind;
 class InformationListDialog;
 class QuotationData;
 class Stock;
@@ -337,9 +337,7 @@ protected:
     void rebuildSeries(std::shared_ptr<QuotationData> data, std::shared_ptr<Stock> stock, bool sessionQuotation);
     void updateVisibleWindow(double& visibleMin, double& visibleMax);
 
-    enum Kind { Share, Index, NewConnect, Etf, Future };
-
-    void load(Kind kind, const std::string& name, const std::string& ticker);
+    void load(InstrumentKind::Id kind, const std::string& name, const std::string& ticker);
     void showSeries(std::shared_ptr<QuotationData> data, std::shared_ptr<Stock> stock, bool session);
     void placeNoDataLabel();
     void applyPercentageBase();

@@ -14,6 +14,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "utilities/LogManager.h"
 #include "view/charts/ChartParts.h"
 #include "view/charts/InformationItem.h"
@@ -196,7 +197,7 @@ int weekdayFromSunday(const QDate& date)
 
 QString isoDate(const QDate& date)
 {
-    return date.toString("yyyy-MM-dd");
+    return date.toString(dayFormat());
 }
 
 } // namespace
@@ -223,7 +224,7 @@ void StockChart::updateToolCursor(bool editing)
 {
     int hideWhileEditing = 1;
     try {
-        hideWhileEditing = ApplicationOptions::instance()->get<int>("ta_hide_cursor_while_editing");
+        hideWhileEditing = ApplicationOptions::instance()->get<int>(Option::TaHideCursorWhileEditing);
     } catch (const std::runtime_error&) {
     }
     const bool editingImage = editing && hideWhileEditing != 0;
@@ -808,8 +809,7 @@ DataTablePtr StockChart::readUserMarkerRows(const DataTablePtr& points, int inte
 {
     auto result = std::make_shared<DataTable>();
     const int n = _QuotationData ? _QuotationData->size() : 0;
-    const QDate first = QDate::fromString(QString::fromStdString(interval == -1 ? std::string() : firstEodDate()),
-                                          "yyyy-MM-dd");
+    const QDate first = dayFromText(interval == -1 ? std::string() : firstEodDate());
     for (int i = 0; i < points->size(); ++i) {
         const DataRow& point = *points->row(i);
         DataRow* row = result->addRow();
@@ -822,7 +822,7 @@ DataTablePtr StockChart::readUserMarkerRows(const DataTablePtr& points, int inte
         }
         if (!_QuotationData)
             continue;
-        const QDate d = QDate::fromString(QString::fromStdString(stored), "yyyy-MM-dd");
+        const QDate d = dayFromText(stored);
         if (!d.isValid())
             continue;
         int index = n;

@@ -6,6 +6,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/InstrumentMemberships.h"
 #include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
@@ -241,7 +242,7 @@ void AddAlertDialog::addButtonClicked()
         typedAlertExpression(Title, *alertParam1ComboBox, *alertParam1OperatorComboBox, *alertParam1ValueLineEdit);
     if (expression.empty())
         return;
-    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string date = dayText(alertActiveFromDateEdit->date());
     QuotationDataServer& server = *QuotationDataServer::instance();
     bool activated = false;
     if (server.isAlertConditionMet(instrument.name, instrument.ticker, instrument.source, expression, date)) {
@@ -301,7 +302,7 @@ void AddAlertDialog::setSimilarAlert(const std::string& alertId)
 
     alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
     alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
-    alertActiveFromDateEdit->setDate(QDate::fromString(QString::fromStdString(row["date"]), QStringLiteral("yyyy-MM-dd")));
+    alertActiveFromDateEdit->setDate(dayFromText(row["date"]));
     if (action.infoDialog())
         dialogAlertCheckBox->setChecked(true);
     if (action.sound())

@@ -6,6 +6,7 @@
 #include "model/TakeProfit.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
 #include "view/dialogs/DialogBoxes.h"
@@ -106,15 +107,15 @@ void AddPortfolioOrderDialog::initializeOrderForm()
 void AddPortfolioOrderDialog::setStandardOperationType(bool checked)
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const auto fill = [&options](QLineEdit* field, const char* key) {
+    const auto fill = [&options](QLineEdit* field, const std::string& key) {
         bool ok = false;
         float value = QString::fromStdString(options->textOrEmpty(key)).toFloat(&ok);
         if (!ok)
             value = 0.0f;
         field->setText(QLocale().toString(static_cast<double>(value), 'f', 2));
     };
-    fill(_Commission, checked ? "commission" : "daytrading_commission");
-    fill(_MinimumCommission, checked ? "min_commission" : "min_daytrading_commission");
+    fill(_Commission, checked ? Option::Commission : Option::DaytradingCommission);
+    fill(_MinimumCommission, checked ? Option::MinCommission : Option::MinDaytradingCommission);
 }
 
 void AddPortfolioOrderDialog::clearInputs()
@@ -163,8 +164,7 @@ void AddPortfolioOrderDialog::getAmountButtonClicked()
     }
     const ShareListWidgetItem& item = *currentShare();
     const std::string held = QuotationDataServer::instance()->getAmountAtDate(
-        item.text().toStdString(), item.ticker, currentPortfolio(), item.source,
-        day.toString("yyyy-MM-dd").toStdString());
+        item.text().toStdString(), item.ticker, currentPortfolio(), item.source, dayText(day));
     if (held == "0") {
         showDialogInformation(NothingHeld);
         return;
@@ -215,8 +215,8 @@ void AddPortfolioOrderDialog::calcRateOfProfit()
         commission = minimum;
     const std::string name = item->text().toStdString();
     const std::string portfolio = currentPortfolio();
-    const long long held = heldAmount(QuotationDataServer::instance()->getAmountAtDate(
-        name, item->ticker, portfolio, item->source, day.toString("yyyy-MM-dd").toStdString()));
+    const long long held = heldAmount(
+        QuotationDataServer::instance()->getAmountAtDate(name, item->ticker, portfolio, item->source, dayText(day)));
     if (held < static_cast<long long>(amount)) {
         resetProfitSummary();
         return;
@@ -263,7 +263,7 @@ void AddPortfolioOrderDialog::addButtonClicked()
         showDialogInformation(BadDate);
         return;
     }
-    const std::string date = day.toString("yyyy-MM-dd").toStdString();
+    const std::string date = dayText(day);
     const bool infoDialog = _InfoDialog->isChecked();
     const bool sound = _Sound->isChecked();
     const bool sellDialog = _SellDialog->isChecked();
@@ -299,8 +299,8 @@ void AddPortfolioOrderDialog::addButtonClicked()
         activated = true;
     }
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    if ((!options->contains("download_eod") || options->textOrEmpty("download_eod") != "all")
-        && !options->contains("alert_download_all_eod_reminder")) {
+    if ((!options->contains(Option::DownloadEod) || options->textOrEmpty(Option::DownloadEod) != "all")
+        && !options->contains(Option::AlertDownloadAllEodReminder)) {
         AlertDownloadAllEodReminderDialog reminder;
         reminder.exec();
     }

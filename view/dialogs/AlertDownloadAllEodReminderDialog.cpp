@@ -9,7 +9,7 @@ namespace Dazorez {
 
 namespace {
 
-const char* const reminderKey = "alert_download_all_eod_reminder";
+const char* const reminderKey = Option::AlertDownloadAllEodReminder.name;
 // The settings tab of the background downloads.
 const int downloadsSettingsTab = 2;
 

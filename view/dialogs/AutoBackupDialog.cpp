@@ -28,8 +28,8 @@ void storeOption(ApplicationOptions& options, const std::string& key, const std:
 void rememberAnswer(bool backUp)
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    storeOption(*options, "show_autobackup_dlg", "0");
-    storeOption(*options, "save_autobackup", backUp ? "1" : "0");
+    storeOption(*options, Option::ShowAutobackupDialog, "0");
+    storeOption(*options, Option::SaveAutobackup, backUp ? "1" : "0");
 }
 
 // "dz_kopia_bezpieczenstwa_yyyy_MM_dd__hh_mm_ss.dzx" at the program's local time.
@@ -57,7 +57,7 @@ AutoBackupDialog::AutoBackupDialog(QWidget* parent)
     connect(browsePushButton, &QPushButton::clicked, this, &AutoBackupDialog::browseClicked);
     // An option stored empty (the settings dialog may leave it so) reads as no folder rather than
     // as an error in the middle of closing the program.
-    pathLineEdit->setText(QString::fromStdString(ApplicationOptions::instance()->textOrEmpty("autobackup_dir")));
+    pathLineEdit->setText(QString::fromStdString(ApplicationOptions::instance()->textOrEmpty(Option::AutobackupDir)));
 }
 
 void AutoBackupDialog::yesClicked()
@@ -70,7 +70,7 @@ void AutoBackupDialog::yesClicked()
     if (rememberCheckBox->isChecked())
         rememberAnswer(true);
     const std::string folder = storedBackupFolder(typed);
-    storeOption(*ApplicationOptions::instance(), "autobackup_dir", folder);
+    storeOption(*ApplicationOptions::instance(), Option::AutobackupDir, folder);
 
     // Written to a side file and renamed over the target only when complete: a failed write
     // leaves no truncated backup behind.

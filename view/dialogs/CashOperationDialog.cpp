@@ -1,6 +1,7 @@
 #include "view/dialogs/CashOperationDialog.h"
 
 #include "controller/dataserver/QuotationDataServer.h"
+#include "utilities/DayText.h"
 #include "view/dialogs/DialogBoxes.h"
 
 namespace Dazorez {
@@ -67,7 +68,7 @@ void CashOperationDialog::okClicked()
                 .toStdString());
         return;
     }
-    const std::string date = paymantDateEdit->date().toString("yyyy-MM-dd").toStdString();
+    const std::string date = dayText(paymantDateEdit->date());
     if (!checkDescription(descriptionLineEdit->text()))
         return;
     const std::string description = descriptionLineEdit->text().toUtf8().toStdString();

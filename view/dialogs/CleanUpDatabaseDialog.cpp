@@ -44,8 +44,8 @@ void CleanUpDatabaseDialog::saveButtonClicked()
 void CleanUpDatabaseDialog::showEvent(QShowEvent* event)
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    if (_AdvertUrl.isEmpty() && options->contains("dialog_ad_url"))
-        _AdvertUrl = QUrl(QString::fromStdString(options->get<std::string>("dialog_ad_url")));
+    if (_AdvertUrl.isEmpty() && options->contains(Option::DialogAdUrl))
+        _AdvertUrl = QUrl(QString::fromStdString(options->get<std::string>(Option::DialogAdUrl)));
     advertisementsWebView->setUrl(_AdvertUrl);
     QDialog::showEvent(event);
 }

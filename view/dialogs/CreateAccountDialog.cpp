@@ -600,8 +600,8 @@ bool CreateAccountDialog::createAccount()
                 ->setPassword(account.passwordDigest);
         }
         if (chatAutologinCheckBox->isChecked()) {
-            ApplicationOptions::instance()->set("chat_autologin", "1");
-            ApplicationOptions::instance()->save("chat_autologin");
+            ApplicationOptions::instance()->set(Option::ChatAutologin, true);
+            ApplicationOptions::instance()->save(Option::ChatAutologin);
         }
         AccountBoxes::information("Konto zostało utworzone pomyślnie. Niedługo na podany adres e-mail (" + account.login +
                                   ") otrzymasz wiadomość z linkiem aktywacyjnym. Sprawdź czy wysłana przez nas "

@@ -2,6 +2,7 @@
 
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/DayText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 
@@ -18,7 +19,7 @@ DividendOperationDialog::DividendOperationDialog(QWidget* parent)
     connect(helpPushButton, &QPushButton::clicked, this, &DividendOperationDialog::showHelp);
     attachCashForm(currentPortfolioComboBox, paymantDateEdit);
     helpPushButton->setIcon(QIcon("data/images/help_icon.png"));
-    taxLineEdit->setText(QString::fromStdString(ApplicationOptions::instance()->textOrEmpty("tax")));
+    taxLineEdit->setText(QString::fromStdString(ApplicationOptions::instance()->textOrEmpty(Option::Tax)));
 }
 
 void DividendOperationDialog::okClicked()
@@ -35,7 +36,7 @@ void DividendOperationDialog::okClicked()
         showDialogInformation("Niepoprawna wartość podatku.");
         return;
     }
-    const std::string date = paymantDateEdit->date().toString("yyyy-MM-dd").toStdString();
+    const std::string date = dayText(paymantDateEdit->date());
     if (!checkDescription(descriptionLineEdit->text()))
         return;
     const std::string description = descriptionLineEdit->text().toUtf8().toStdString();

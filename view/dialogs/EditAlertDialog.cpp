@@ -5,6 +5,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
@@ -89,7 +90,7 @@ void EditAlertDialog::setAlert(const std::string& alertId)
     sharesListWidget->setCurrentRow(0);
     alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
     alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
-    alertActiveFromDateEdit->setDate(QDate::fromString(QString::fromStdString(row["date"]), QStringLiteral("yyyy-MM-dd")));
+    alertActiveFromDateEdit->setDate(dayFromText(row["date"]));
     dialogAlertCheckBox->setChecked(action.infoDialog());
     soundAlertCheckBox->setChecked(action.sound());
     noteTextEdit->setText(QString::fromUtf8(row["notes"].c_str()));
@@ -123,7 +124,7 @@ void EditAlertDialog::editButtonClicked()
         typedAlertExpression(Title, *alertParam1ComboBox, *alertParam1OperatorComboBox, *alertParam1ValueLineEdit);
     if (expression.empty())
         return;
-    const std::string date = alertActiveFromDateEdit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string date = dayText(alertActiveFromDateEdit->date());
     QuotationDataServer& server = *QuotationDataServer::instance();
     bool activated = false;
     if (server.isAlertConditionMet(name, ticker, source, expression, date)) {

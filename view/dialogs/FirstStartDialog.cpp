@@ -255,8 +255,9 @@ void FirstStartDialog::closeEvent(QCloseEvent* event)
 
 bool FirstStartDialog::applySettings()
 {
-    storeOption("refresh_quotation", refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
-    storeOption("download_eod", downloadAllEodRadioButton->isChecked() ? "all" : "selected");
+    storeOption(Option::RefreshQuotation,
+                refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
+    storeOption(Option::DownloadEod, downloadAllEodRadioButton->isChecked() ? "all" : "selected");
 
     const auto fields = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
@@ -268,7 +269,7 @@ bool FirstStartDialog::applySettings()
         }
         storeOption(CostOptions[i].key, numberText(value));
     }
-    storeOption("first_start_wizzard", "done");
+    storeOption(Option::FirstStartWizard, "done");
     return storeProxyFields({useProxyCheckBox, proxyServerLineEdit, proxyPortLineEdit, userProxyAuthorizationCheckBox,
                              proxyUserNameLineEdit, proxyUserPasswordLineEdit});
 }

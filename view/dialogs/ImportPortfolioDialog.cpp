@@ -412,4 +412,14 @@ bool ImportPortfolioDialog::importRBrokerCsv(QIODevice& file, const std::string&
     return readBrokerHistory(BrokerHistoryReader::Broker::RBroker, file, portfolio);
 }
 
+bool ImportPortfolioDialog::comparePkoLineKeys(const QString& a, const QString& b)
+{
+    return BrokerHistoryReader::comparePkoLineKeys(a, b);
+}
+
+bool ImportPortfolioDialog::compareLineKeys(const QString& a, const QString& b)
+{
+    return BrokerHistoryReader::compareLineKeys(a, b);
+}
+
 } // namespace Dazorez

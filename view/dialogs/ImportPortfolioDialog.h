@@ -37,6 +37,11 @@ public:
     bool importPkoBpCsv(QIODevice& file, const std::string& portfolio, const std::string& displayName);
     bool importRBrokerCsv(QIODevice& file, const std::string& portfolio, const std::string& displayName);
 
+    // The orders of the line keys of the broker histories read through a line map: PKO BP's and
+    // mBank's (Multibank's too). The history reader holds them; these are its, under the dialog.
+    static bool comparePkoLineKeys(const QString& a, const QString& b);
+    static bool compareLineKeys(const QString& a, const QString& b);
+
     void refreshPortfolioList();
     void addOrUpdatePortfolioEntry(const std::string& name, const std::string& displayName);
     void removePortfolioEntry(const std::string& name);

@@ -5,6 +5,7 @@
 #include "network/ServerManager.h"
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/UrlEncoding.h"
 #include "view/BrowserWidget.h"
 #include "view/MainWindow.h"
 #include "view/ProgramWebView.h"
@@ -22,7 +23,7 @@ namespace {
 
 QString encoded(const std::string& value)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(value)));
+    return QString::fromStdString(percentEncode(value, PercentEscapes::AllButUnreserved));
 }
 
 } // namespace

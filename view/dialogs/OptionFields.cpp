@@ -10,13 +10,13 @@
 namespace Dazorez {
 
 const CostOption CostOptions[CostOptionCount] = {
-    {"commission", 100.f, 0.f, "Niepoprawna wartość prowizji."},
-    {"min_commission", 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji."},
-    {"daytrading_commission", 100.f, 0.f, "Niepoprawna wartość prowizji (daytrading)."},
-    {"min_daytrading_commission", 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji (daytrading)."},
-    {"futures_commission", 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów."},
-    {"futures_daytrading_commission", 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów (daytrading)."},
-    {"tax", 0.f, 100.f, "Niepoprawna wartość podatku."},
+    {Option::Commission.name, 100.f, 0.f, "Niepoprawna wartość prowizji."},
+    {Option::MinCommission.name, 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji."},
+    {Option::DaytradingCommission.name, 100.f, 0.f, "Niepoprawna wartość prowizji (daytrading)."},
+    {Option::MinDaytradingCommission.name, 0.f, 0.f, "Niepoprawna wartość minimalnej prowizji (daytrading)."},
+    {Option::FuturesCommission.name, 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów."},
+    {Option::FuturesDaytradingCommission.name, 0.f, 0.f, "Niepoprawna wartość prowizji dla kontraktów (daytrading)."},
+    {Option::Tax.name, 0.f, 100.f, "Niepoprawna wartość podatku."},
 };
 
 bool withinLimits(const CostOption& option, float value, bool zeroTax)
@@ -43,11 +43,11 @@ bool storeProxyFields(const ProxyFields& fields)
 {
     const auto utf8 = [](const QLineEdit* field) { return field->text().toUtf8().toStdString(); };
     if (!fields.useProxy->isChecked()) {
-        if (ApplicationOptions::instance()->contains("use_proxy"))
-            storeOption("use_proxy", "0");
+        if (ApplicationOptions::instance()->contains(Option::UseProxy))
+            storeOption(Option::UseProxy, "0");
         return true;
     }
-    storeOption("use_proxy", "1");
+    storeOption(Option::UseProxy, "1");
     if (fields.server->text().isEmpty()) {
         AccountBoxes::information("Niepoprawna nazwa serwera proxy.");
         return false;
@@ -65,15 +65,15 @@ bool storeProxyFields(const ProxyFields& fields)
         AccountBoxes::information("Niepoprawne hasło użytkownika dla serwera proxy.");
         return false;
     }
-    storeOption("proxy_server", utf8(fields.server));
-    storeOption("proxy_port", utf8(fields.port));
+    storeOption(Option::ProxyServer, utf8(fields.server));
+    storeOption(Option::ProxyPort, utf8(fields.port));
     if (authorization) {
-        storeOption("proxy_authorization", "1");
-        storeOption("proxy_user_name", utf8(fields.userName));
+        storeOption(Option::ProxyAuthorization, "1");
+        storeOption(Option::ProxyUserName, utf8(fields.userName));
         // Stored as typed: the proxy needs it back. settings.dat is readable by its owner only.
-        storeOption("proxy_user_password", utf8(fields.password));
-    } else if (ApplicationOptions::instance()->contains("proxy_authorization")) {
-        storeOption("proxy_authorization", "0");
+        storeOption(Option::ProxyUserPassword, utf8(fields.password));
+    } else if (ApplicationOptions::instance()->contains(Option::ProxyAuthorization)) {
+        storeOption(Option::ProxyAuthorization, "0");
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "view/dialogs/PortfolioCashDialog.h"
 
 #include "controller/dataserver/QuotationDataServer.h"
+#include "utilities/DayText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/MondayCalendar.h"
 
@@ -33,8 +34,7 @@ void PortfolioCashDialog::selectPortfolio(const std::string& name)
     }
     QuotationDataServer& server = *QuotationDataServer::instance();
     if (server.getPortfolioOperationCount(name) > 0)
-        _DateEdit->setDate(
-            QDate::fromString(QString::fromStdString(server.getFirstPortfolioOperationDate(name)), "yyyy-MM-dd"));
+        _DateEdit->setDate(dayFromText(server.getFirstPortfolioOperationDate(name)));
     _CurrentPortfolio = name;
 }
 

@@ -5,11 +5,12 @@
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "utilities/WarsawTime.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/SecureWebAccess.h"
-#include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/dialogs/DialogBoxes.h"
+#include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
@@ -75,7 +76,7 @@ std::string PortfolioDialogFrame::priceOnDate(const std::string& name, const std
             return price;
     }
     const DataTablePtr intraday = server.getIntradayQuotation(name, source, includeArchived);
-    if (intraday->size() > 0 && (*intraday->row(0))["date"] == day.toString("yyyy-MM-dd").toStdString())
+    if (intraday->size() > 0 && (*intraday->row(0))["date"] == dayText(day))
         return (*intraday->row(0))["current_price"];
     return std::string();
 }
@@ -349,8 +350,8 @@ void PortfolioDialogFrame::showEvent(QShowEvent* event)
     }
     if (_AdvertView) {
         const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-        if (_AdvertUrl.isEmpty() && options->contains("dialog_ad_url"))
-            _AdvertUrl = QUrl(QString::fromStdString(options->textOrEmpty("dialog_ad_url")));
+        if (_AdvertUrl.isEmpty() && options->contains(Option::DialogAdUrl))
+            _AdvertUrl = QUrl(QString::fromStdString(options->textOrEmpty(Option::DialogAdUrl)));
         // Without an address the view stays blank: nothing is fetched.
         if (!_AdvertUrl.isEmpty())
             _AdvertView->setUrl(_AdvertUrl);

@@ -87,8 +87,8 @@ void PortfolioTradeDialog::proposeCommission()
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     bool rateOk = false;
     bool minimumOk = false;
-    const float rate = QString::fromStdString(options->textOrEmpty("commission")).toFloat(&rateOk);
-    const float minimum = QString::fromStdString(options->textOrEmpty("min_commission")).toFloat(&minimumOk);
+    const float rate = QString::fromStdString(options->textOrEmpty(Option::Commission)).toFloat(&rateOk);
+    const float minimum = QString::fromStdString(options->textOrEmpty(Option::MinCommission)).toFloat(&minimumOk);
     const float commission = effectiveCommission(rateOk ? rate : 0.0f, true,
                                                  static_cast<float>(amount * price), minimumOk ? minimum : 0.0f);
     commissionLineEdit->setText(QString::number(static_cast<double>(commission), 'f', 2));

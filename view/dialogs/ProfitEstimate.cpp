@@ -56,7 +56,7 @@ double taxRate()
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     bool ok = false;
-    const double tax = QString::fromStdString(options->textOrEmpty("tax")).toDouble(&ok);
+    const double tax = QString::fromStdString(options->textOrEmpty(Option::Tax)).toDouble(&ok);
     // A rate that is no number takes nothing off.
     return ok ? tax / 100.0 : 0.0;
 }

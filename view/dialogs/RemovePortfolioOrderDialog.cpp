@@ -3,6 +3,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ProfitEstimate.h"
@@ -105,7 +106,7 @@ void RemovePortfolioOrderDialog::shareSelectionChanged(const QString&)
         return;
     }
     const DataRow& record = *records->row(0);
-    _Date->setDate(QDate::fromString(QString::fromStdString(record["date"]), "yyyy-MM-dd"));
+    _Date->setDate(dayFromText(record["date"]));
     _Price->setText(limitText(record["activation_limit"]));
     _Amount->setText(QString::fromStdString(record["amount"]));
     const float worth = static_cast<float>(QString::fromStdString(record["activation_limit"]).toDouble()

@@ -3,6 +3,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/MondayCalendar.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -84,8 +85,8 @@ void RightsConversionDialog::setCurrentShareInfo()
     }
     const ShareListWidgetItem& item = *currentShare();
     const std::string name = item.text().toStdString();
-    const std::string held = QuotationDataServer::instance()->getAmountAtDate(
-        name, item.ticker, currentPortfolio(), item.source, day.toString("yyyy-MM-dd").toStdString());
+    const std::string held = QuotationDataServer::instance()->getAmountAtDate(name, item.ticker, currentPortfolio(),
+                                                                              item.source, dayText(day));
     if (held == "0") {
         showDialogInformation("W wybranym portfelu nie posiadasz wybranych akcji lub nie nie występowały one w "
                               "portfelu w wybranym przez ciebie dniu.");

@@ -90,18 +90,18 @@ void SettingsDialog::loadSettings()
         autoLoginCheckBox->setChecked(account->isAutologin());
     }
 
-    if (options->contains("save_autobackup")) {
-        if (options->get<int>("save_autobackup") != 0) {
+    if (options->contains(Option::SaveAutobackup)) {
+        if (options->get<int>(Option::SaveAutobackup) != 0) {
             autoBackupCheckBox->setChecked(true);
-            if (options->contains("autobackup_dir"))
-                autoBackupPathLineEdit->setText(text(options->get<std::string>("autobackup_dir")));
+            if (options->contains(Option::AutobackupDir))
+                autoBackupPathLineEdit->setText(text(options->get<std::string>(Option::AutobackupDir)));
         } else {
             autoBackupCheckBox->setChecked(false);
         }
     }
 
-    enableAntialiasingCheckBox->setChecked(options->get<int>("enable_antialiasing") != 0);
-    hideCoursorWhileEditingCheckBox->setChecked(options->get<int>("ta_hide_cursor_while_editing") != 0);
+    enableAntialiasingCheckBox->setChecked(options->get<int>(Option::EnableAntialiasing) != 0);
+    hideCoursorWhileEditingCheckBox->setChecked(options->get<int>(Option::TaHideCursorWhileEditing) != 0);
 
     const auto numbers = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
@@ -111,36 +111,36 @@ void SettingsDialog::loadSettings()
 
     // Without these two (a first start left early), the form's choices stay: the proxy route of
     // the login dialog must still be able to open the dialog.
-    if (options->contains("refresh_quotation")) {
-        if (options->get<std::string>("refresh_quotation") == "automatically")
+    if (options->contains(Option::RefreshQuotation)) {
+        if (options->get<std::string>(Option::RefreshQuotation) == "automatically")
             refreshQuotationAutomaticallyRadioButton->setChecked(true);
         else
             refreshQuotationManualyRadioButton->setChecked(true);
     }
-    if (options->contains("download_eod")) {
-        if (options->get<std::string>("download_eod") == "all")
+    if (options->contains(Option::DownloadEod)) {
+        if (options->get<std::string>(Option::DownloadEod) == "all")
             downloadAllEodRadioButton->setChecked(true);
         else
             downloadSelectedEodRadioButton->setChecked(true);
     }
 
-    if (options->contains("use_proxy")) {
-        useProxyCheckBox->setChecked(options->get<bool>("use_proxy"));
-        if (options->contains("proxy_server"))
-            proxyServerLineEdit->setText(text(options->get<std::string>("proxy_server")));
-        if (options->contains("proxy_port"))
-            proxyPortLineEdit->setText(text(options->get<std::string>("proxy_port")));
-        if (options->contains("proxy_authorization")) {
-            userProxyAuthorizationCheckBox->setChecked(options->get<bool>("proxy_authorization"));
-            if (options->contains("proxy_user_name"))
-                proxyUserNameLineEdit->setText(text(options->get<std::string>("proxy_user_name")));
-            if (options->contains("proxy_user_password"))
-                proxyUserPasswordLineEdit->setText(text(options->get<std::string>("proxy_user_password")));
+    if (options->contains(Option::UseProxy)) {
+        useProxyCheckBox->setChecked(options->get<bool>(Option::UseProxy));
+        if (options->contains(Option::ProxyServer))
+            proxyServerLineEdit->setText(text(options->get<std::string>(Option::ProxyServer)));
+        if (options->contains(Option::ProxyPort))
+            proxyPortLineEdit->setText(text(options->get<std::string>(Option::ProxyPort)));
+        if (options->contains(Option::ProxyAuthorization)) {
+            userProxyAuthorizationCheckBox->setChecked(options->get<bool>(Option::ProxyAuthorization));
+            if (options->contains(Option::ProxyUserName))
+                proxyUserNameLineEdit->setText(text(options->get<std::string>(Option::ProxyUserName)));
+            if (options->contains(Option::ProxyUserPassword))
+                proxyUserPasswordLineEdit->setText(text(options->get<std::string>(Option::ProxyUserPassword)));
         }
     }
 
-    if (options->contains("font_size"))
-        fontSizeSpinBox->setValue(options->get<int>("font_size"));
+    if (options->contains(Option::FontSize))
+        fontSizeSpinBox->setValue(options->get<int>(Option::FontSize));
 }
 
 void SettingsDialog::useProxyToggled(bool isChecked)
@@ -173,8 +173,8 @@ void SettingsDialog::saveUserDataClicked()
 void SettingsDialog::showEvent(QShowEvent* event)
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    if (advertUrl.isEmpty() && options->contains("dialog_ad_url"))
-        advertUrl = QUrl(text(options->get<std::string>("dialog_ad_url")));
+    if (advertUrl.isEmpty() && options->contains(Option::DialogAdUrl))
+        advertUrl = QUrl(text(options->get<std::string>(Option::DialogAdUrl)));
     advertisementsWebView->setUrl(advertUrl);
     QDialog::showEvent(event);
 }
@@ -196,14 +196,14 @@ void SettingsDialog::saveSettingsButtonClicked()
     }
 
     if (autoBackupCheckBox->isChecked()) {
-        storeOption("save_autobackup", "1");
+        storeOption(Option::SaveAutobackup, "1");
         if (!autoBackupPathLineEdit->text().isEmpty())
-            storeOption("autobackup_dir", storedBackupFolder(autoBackupPathLineEdit->text()));
+            storeOption(Option::AutobackupDir, storedBackupFolder(autoBackupPathLineEdit->text()));
     } else {
-        storeOption("save_autobackup", "0");
+        storeOption(Option::SaveAutobackup, "0");
     }
-    storeOption("enable_antialiasing", enableAntialiasingCheckBox->isChecked() ? "1" : "0");
-    storeOption("ta_hide_cursor_while_editing", hideCoursorWhileEditingCheckBox->isChecked() ? "1" : "0");
+    storeOption(Option::EnableAntialiasing, enableAntialiasingCheckBox->isChecked() ? "1" : "0");
+    storeOption(Option::TaHideCursorWhileEditing, hideCoursorWhileEditingCheckBox->isChecked() ? "1" : "0");
 
     const auto numbers = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
@@ -218,15 +218,16 @@ void SettingsDialog::saveSettingsButtonClicked()
         storeOption(CostOptions[i].key, stored);
     }
 
-    storeOption("refresh_quotation", refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
-    storeOption("download_eod", downloadAllEodRadioButton->isChecked() ? "all" : "selected");
+    storeOption(Option::RefreshQuotation,
+                refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
+    storeOption(Option::DownloadEod, downloadAllEodRadioButton->isChecked() ? "all" : "selected");
 
     if (!storeProxyFields({useProxyCheckBox, proxyServerLineEdit, proxyPortLineEdit, userProxyAuthorizationCheckBox,
                            proxyUserNameLineEdit, proxyUserPasswordLineEdit}))
         return;
 
-    if (ApplicationOptions::instance()->contains("font_size"))
-        storeOption("font_size", std::to_string(fontSizeSpinBox->value()));
+    if (ApplicationOptions::instance()->contains(Option::FontSize))
+        storeOption(Option::FontSize, std::to_string(fontSizeSpinBox->value()));
 
     AccountBoxes::information("Zmiany zostały zapisane. Niektóre ustawienia zostaną wprowadzone przy następnym "
                               "uruchomieniu programu.");

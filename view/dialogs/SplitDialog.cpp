@@ -3,6 +3,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
+#include "utilities/DayText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/NameEvents.h"
@@ -59,11 +60,10 @@ void SplitDialog::updatePreview()
         return;
     }
     const ChosenInstrument share = chosenInstrument();
-    const boost::gregorian::date day = boost::gregorian::from_simple_string(
-        dateEdit->date().toString("yyyy-MM-dd").toStdString());
+    const boost::gregorian::date day = boost::gregorian::from_simple_string(dayText(dateEdit->date()));
     QuotationDataServer& server = *QuotationDataServer::instance();
-    heldValueLabel->setText(QString::fromStdString(server.getAmountAtDate(
-        share.name, share.ticker, currentPortfolio(), share.source, dateEdit->date().toString("yyyy-MM-dd").toStdString())));
+    heldValueLabel->setText(QString::fromStdString(
+        server.getAmountAtDate(share.name, share.ticker, currentPortfolio(), share.source, dayText(dateEdit->date()))));
     const auto op = std::make_shared<PortfolioOperation>(operationType(), currentPortfolio(), share.name, share.ticker,
                                                          ratioSpinBox->value(), day, share.source);
     afterValueLabel->setText(QString::number(server.getAmountAfterOperation(op)));
@@ -75,7 +75,7 @@ void SplitDialog::okClicked()
         return;
     const ChosenInstrument share = chosenInstrument();
     const std::string portfolio = currentPortfolio();
-    const std::string date = dateEdit->date().toString("yyyy-MM-dd").toStdString();
+    const std::string date = dayText(dateEdit->date());
     QuotationDataServer& server = *QuotationDataServer::instance();
     if (std::stoll(server.getAmountAtDate(share.name, share.ticker, portfolio, share.source, date)) <= 0) {
         showDialogInformation("W dniu podziału/scalenia portfel nie zawiera akcji wybranego waloru.");

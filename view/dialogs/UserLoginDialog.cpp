@@ -61,7 +61,7 @@ UserLoginDialog::UserLoginDialog(QWidget* parent)
     connect(useProxyCheckBox, &QCheckBox::stateChanged, this, &UserLoginDialog::useProxyChanged);
 
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    if (options->contains("use_proxy") && options->get<bool>("use_proxy"))
+    if (options->contains(Option::UseProxy) && options->get<bool>(Option::UseProxy))
         useProxyCheckBox->setChecked(true);
 
     const std::shared_ptr<UserAccountsManager> accounts = UserAccountsManager::instance();
@@ -227,15 +227,15 @@ void UserLoginDialog::useProxyChanged()
 {
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     if (useProxyCheckBox->isChecked()) {
-        if (!options->contains("use_proxy")) {
+        if (!options->contains(Option::UseProxy)) {
             showSettingsDialog(ProxySettingsTab);
         } else {
-            options->set("use_proxy", "1");
-            options->save("use_proxy");
+            options->set(Option::UseProxy, true);
+            options->save(Option::UseProxy);
         }
     } else {
-        options->set("use_proxy", "0");
-        options->save("use_proxy");
+        options->set(Option::UseProxy, false);
+        options->save(Option::UseProxy);
     }
     applyProxySettings();
 }

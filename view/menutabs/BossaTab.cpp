@@ -63,7 +63,7 @@ void BossaTab::initialize(std::shared_ptr<QuotationDataServer> database, std::sh
     createConnections();
     initUpdateStocksList();
 
-    const std::string configured = _Options->textOrEmpty("broker_library");
+    const std::string configured = _Options->textOrEmpty(Option::BrokerLibrary);
     _Client = std::make_unique<Nol3Client>(configured.empty() ? Nol3Client::defaultLibraryPath() : configured);
     _Client->setListener(this);
     _Client->registerCallbacks();

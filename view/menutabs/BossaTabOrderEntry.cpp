@@ -143,8 +143,8 @@ void BossaTab::calcOrderValue(const QString&)
     _Page->orderWorthBeforeCommissionLabel->setText(QStringLiteral("%L1 zł").arg(double(value)));
     float commission = 0.0f;
     try {
-        commission = optionAsNumber(*_Options, "commission") / 100.0f * value;
-        const float minimum = optionAsNumber(*_Options, "min_commission");
+        commission = optionAsNumber(*_Options, Option::Commission.name) / 100.0f * value;
+        const float minimum = optionAsNumber(*_Options, Option::MinCommission.name);
         if (minimum > commission && price != 0.0f)
             commission = minimum;
     } catch (const std::exception&) {

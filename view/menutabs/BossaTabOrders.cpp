@@ -138,8 +138,8 @@ struct BossaTab::FastOrdersBatch
     {
         if (_Commission == Unread) {
             _Commission = Unreadable;
-            _Rate = _Tab._Options->get<float>("commission");
-            _Minimum = _Tab._Options->get<float>("min_commission");
+            _Rate = _Tab._Options->get<float>(Option::Commission);
+            _Minimum = _Tab._Options->get<float>(Option::MinCommission);
             _Commission = Read;
         }
         if (_Commission == Unreadable)
@@ -458,7 +458,8 @@ float BossaTab::commissionOn(float value)
 {
     if (_FastOrdersBatch)
         return _FastOrdersBatch->commission(value);
-    return std::max(value * _Options->get<float>("commission") / 100.0f, _Options->get<float>("min_commission"));
+    return std::max(value * _Options->get<float>(Option::Commission) / 100.0f,
+                    _Options->get<float>(Option::MinCommission));
 }
 
 bool BossaTab::heldPositionOf(int row, HeldPosition* position)

@@ -6,6 +6,7 @@
 #include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/UrlEncoding.h"
 #include "view/BrowserWidget.h"
 #include "view/InformationTableWidget.h"
 #include "view/InstrumentMemberships.h"
@@ -87,7 +88,8 @@ QString InformationTab::makerPage(const std::string& pathAndQuery) const
 QUrl InformationTab::profileAddress(const QString& name) const
 {
     // Percent-encoded whole, so that a name with "&", "#" or a blank stays the one value.
-    const QString page = makerPage("/profile/?name=" + QUrl::toPercentEncoding(name).toStdString() + "&no_ads=true");
+    const QString page = makerPage(
+        "/profile/?name=" + percentEncode(name.toStdString(), PercentEscapes::AllButUnreserved) + "&no_ads=true");
     return page.isEmpty() ? QUrl() : QUrl(page, QUrl::StrictMode);
 }
 

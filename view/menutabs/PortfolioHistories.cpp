@@ -1,5 +1,6 @@
 #include "view/menutabs/PortfolioHistories.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "view/widgets/NumberTableItem.h"
@@ -204,7 +205,8 @@ PeriodFigures periodFigures(QuotationDataServer& server, const std::string& port
     for (int i = 0; i < operations->size(); ++i) {
         const DataRow& op = *operations->row(i);
         // Futures take no part in the results either.
-        if (op["source"] == "futr")
+        const InstrumentKind* kind = InstrumentKind::fromSource(op["source"]);
+        if (kind && kind->id() == InstrumentKind::Futures)
             continue;
         const double amount = number(op, "amount");
         const double worth = std::abs(amount) * number(op, "price");
@@ -271,12 +273,20 @@ std::map<std::string, Prices> sessionsOf(QuotationDataServer& server, const std:
     std::map<std::string, Prices> sessions;
     DataTablePtr bars;
     try {
-        if (source == "shrs")
+        const InstrumentKind* kind = InstrumentKind::fromSource(source);
+        switch (kind ? kind->id() : InstrumentKind::Futures) {
+        case InstrumentKind::Shares:
             bars = server.getEodShareQuotations(name, ticker, true);
-        else if (source == "ncon")
+            break;
+        case InstrumentKind::NcShares:
             bars = server.getEodNcShareQuotations(name, ticker, true);
-        else if (source == "etf")
+            break;
+        case InstrumentKind::Etfs:
             bars = server.getEodEtfQuotations(name, true);
+            break;
+        default:
+            break; // futures take no part in the results, indices are in no portfolio
+        }
     } catch (const std::exception&) {
         bars.reset();
     }

@@ -6,15 +6,16 @@
 #include "model/QuotationData.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/DayText.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
 #include "view/dialogs/AddToPortfolioDialog.h"
 #include "view/dialogs/CancelPortfolioOperationDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
-#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
 #include "view/dialogs/ConvertRightIssueDialog.h"
+#include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/DividendOperationDialog.h"
 #include "view/dialogs/EditPortfoliosListDialog.h"
 #include "view/dialogs/ExportPortfolioDialog.h"
@@ -26,8 +27,8 @@
 #include "view/dialogs/RemoveTakeProfitDialog.h"
 #include "view/dialogs/SplitDialog.h"
 #include "view/menutabs/PortfolioHistories.h"
-#include "view/menutabs/RememberedPortfolio.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
+#include "view/menutabs/RememberedPortfolio.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -398,7 +399,7 @@ std::pair<std::string, std::string> PortfolioTab::chosenPeriod(const QComboBox& 
     const int month = months.currentData().toInt();
     const QDate from(year, month > 0 ? month : 1, 1);
     const QDate to = month > 0 ? from.addMonths(1).addDays(-1) : QDate(year, 12, 31);
-    return {from.toString("yyyy-MM-dd").toStdString(), to.toString("yyyy-MM-dd").toStdString()};
+    return {dayText(from), dayText(to)};
 }
 
 void PortfolioTab::refreshPeriodResult()
@@ -420,7 +421,7 @@ void PortfolioTab::refreshTurnover()
         return;
     Ui::PortfolioPage& page = *_Page;
     const auto period = chosenPeriod(*page.portfolioTurnoverRangeYearComboBox, *page.portfolioTurnoverRangeMonthComboBox);
-    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty("tax").c_str()) / 100.0;
+    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty(Option::Tax).c_str()) / 100.0;
     const PortfolioHistories::PeriodFigures figures = PortfolioHistories::periodFigures(
         *QuotationDataServer::instance(), currentPortfolio(), period.first, period.second, taxRate);
     const double commissions = figures.buyCommission + figures.sellCommission;
@@ -478,7 +479,7 @@ void PortfolioTab::refreshSummary(const DataTablePtr& positions)
     // Sells and dividends since the first operation; tax is taken from gains only, as for the rows.
     const double realised =
         portfolio.empty() ? 0.0 : QuotationDataServer::instance()->computeResultSince(portfolio, "1900-01-01");
-    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty("tax").c_str()) / 100.0;
+    const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty(Option::Tax).c_str()) / 100.0;
     const auto taxed = [taxRate](double gain) { return gain > 0.0 ? gain * (1.0 - taxRate) : gain; };
     const auto percentOfBought = [bought](double profit) {
         return QString::number(bought > 0.0 ? profit / bought * 100.0 : 0.0, 'f', 2) + '%';

@@ -395,12 +395,14 @@ void QuotationTab::onEtfQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onCurrencyQuotationsChanged(Vuz::MessagePtr)
 {
-    fillQuotationTable(_MainWindow->currencyQuotationTableWidget, _Database->getCurrencyQuotations(), "curr");
+    fillQuotationTable(_MainWindow->currencyQuotationTableWidget, _Database->getCurrencyQuotations(),
+                       sourceOf(InstrumentKind::Currencies));
 }
 
 void QuotationTab::onAvgNbpQuotationsChanged(Vuz::MessagePtr)
 {
-    fillQuotationTable(_MainWindow->avgNbpQuotationTableWidget, _Database->getAvgNbpQuotations(), "anbp");
+    fillQuotationTable(_MainWindow->avgNbpQuotationTableWidget, _Database->getAvgNbpQuotations(),
+                       sourceOf(InstrumentKind::AvgNbp));
 }
 
 void QuotationTab::onPortfolioContentChanged(Vuz::MessagePtr message)

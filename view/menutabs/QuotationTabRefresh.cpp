@@ -3,6 +3,7 @@
 
 #include "view/menutabs/QuotationTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
@@ -15,6 +16,7 @@
 
 #include <climits>
 #include <exception>
+#include <initializer_list>
 
 namespace Dazorez {
 
@@ -32,12 +34,12 @@ void QuotationTab::setupRefreshControls()
 {
     MainWindow& w = *_MainWindow;
     try {
-        if (_Options->get<std::string>("refresh_quotation") == "automatically") {
+        if (_Options->get<std::string>(Option::RefreshQuotation) == "automatically") {
             w.refreshEveryWidget->show();
             w.refreshQuotationWidget->hide();
-            const int minutes = std::max(1, _Options->get<int>("data_refresh_time") / 60);
-            _Options->set("data_refresh_time", std::to_string(minutes * 60));
-            _Options->save("data_refresh_time");
+            const int minutes = std::max(1, _Options->get<int>(Option::DataRefreshTime) / 60);
+            _Options->set(Option::DataRefreshTime, minutes * 60);
+            _Options->save(Option::DataRefreshTime);
             w.refreshEveryLineEdit->setText(QString::number(minutes));
         } else {
             w.refreshEveryWidget->hide();
@@ -63,8 +65,8 @@ void QuotationTab::refreshEveryChanged()
             showDialogInformation("minimalny czas odświeżania to 1 min.");
             minutes = 1;
         }
-        _Options->set("data_refresh_time", std::to_string(minutes * 60));
-        _Options->save("data_refresh_time");
+        _Options->set(Option::DataRefreshTime, minutes * 60);
+        _Options->save(Option::DataRefreshTime);
     }
     ApplicationStatus::instance()->setUserActivity();
 }
@@ -73,17 +75,24 @@ int QuotationTab::refreshMask() const
 {
     if (_MainWindow->refreshAllTabsRadioButton->isChecked())
         return AllKinds;
+    using Id = InstrumentKind::Id;
+    const auto bits = [](std::initializer_list<Id> kinds) {
+        int mask = 0;
+        for (const Id kind : kinds)
+            mask |= InstrumentKind::of(kind).quotationRefreshBit();
+        return mask;
+    };
     static const std::pair<const char*, int> masks[] = {
-        {"&Indeksy", RefreshQuotationThread::Indices},
-        {"&Akcje", RefreshQuotationThread::Shares},
-        {"&NewConnect", RefreshQuotationThread::NcShares},
-        {"&Kontrakty", RefreshQuotationThread::Futures},
-        {"&Świat", RefreshQuotationThread::WorldIndices},
-        {"&ETF", RefreshQuotationThread::Etf},
-        {"&Waluty", RefreshQuotationThread::Currencies},
-        {"K&oszyki", RefreshQuotationThread::Indices | RefreshQuotationThread::Shares | RefreshQuotationThread::NcShares
-                         | RefreshQuotationThread::Etf},
-        {"&Portfele", RefreshQuotationThread::Shares | RefreshQuotationThread::NcShares | RefreshQuotationThread::Etf},
+        {"&Indeksy", bits({InstrumentKind::Indices})},
+        {"&Akcje", bits({InstrumentKind::Shares})},
+        {"&NewConnect", bits({InstrumentKind::NcShares})},
+        {"&Kontrakty", bits({InstrumentKind::Futures})},
+        {"&Świat", bits({InstrumentKind::WorldIndices})},
+        {"&ETF", bits({InstrumentKind::Etfs})},
+        {"&Waluty", bits({InstrumentKind::Currencies})},
+        {"K&oszyki",
+         bits({InstrumentKind::Indices, InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs})},
+        {"&Portfele", bits({InstrumentKind::Shares, InstrumentKind::NcShares, InstrumentKind::Etfs})},
     };
     const QString tab = tabTextAt(_CurrentTabIndex);
     for (const auto& mask : masks)

@@ -98,13 +98,9 @@ DataTablePtr singleQuotation(const std::string& kind, const DataRow& instrument)
 {
     const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
     const std::string& name = instrument["name"];
-    if (const InstrumentKind* eodKind = InstrumentKind::fromSource(kind))
-        return eodKind->singleQuotation(*server, name, eodKind->hasTicker() ? instrument["ticker"] : std::string());
-    if (kind == "curr")
-        return server->getSingleCurrencyQuotation(name);
-    if (kind == "anbp")
-        return server->getSingleAvgNbpQuotation(name);
-    // Lists hold none of other kinds; such an entry shows by its name and ticker only.
+    // Lists hold none of the kinds without such a call; such an entry shows by its name and ticker only.
+    if (const InstrumentKind* listed = InstrumentKind::fromAnySource(kind))
+        return listed->singleQuotation(*server, name, listed->hasTicker() ? instrument["ticker"] : std::string());
     return DataTablePtr();
 }
 
@@ -140,7 +136,8 @@ void QuotationTableView::updateRow(DataTablePtr instruments, const std::string& 
     }
 
     FillScope scope(*this);
-    const bool withPlotColumn = market != "curr" && market != "anbp";
+    const InstrumentKind* marketKind = InstrumentKind::fromAnySource(market);
+    const bool withPlotColumn = !marketKind || marketKind->hasEodHistory();
     const int rows = instruments->size();
     if (rows != rowCount())
         setRowCount(rows);
@@ -288,7 +285,8 @@ void QuotationTableView::fillRow(int row, bool withPlotColumn, std::string marke
             cell->_Precision = 2;
         } else {
             // A cell keeps its place when its row shows another instrument.
-            const bool rate = (market.empty() ? data["source"] : market) == "curr";
+            const InstrumentKind* kind = InstrumentKind::fromAnySource(market.empty() ? data["source"] : market);
+            const bool rate = kind && kind->quotedAsExchangeRate();
             cell->_Precision = rate ? QuotationTableWidgetItem::ExchangeRateDecimals : -1;
         }
     }

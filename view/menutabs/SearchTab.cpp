@@ -7,6 +7,7 @@
 #include "model/indicators/IndicatorFactory.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/Clock.h"
+#include "utilities/DayText.h"
 #include "utilities/LogManager.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
@@ -239,7 +240,7 @@ void SearchTab::initialize(MainWindow* window)
 
 void SearchTab::setDefaultDates(const std::string& latestShareDate)
 {
-    const QDate latest = QDate::fromString(QString::fromStdString(latestShareDate), QStringLiteral("yyyy-MM-dd"));
+    const QDate latest = dayFromText(latestShareDate);
     if (!latest.isValid())
         return;
     _DatesSet = true;
@@ -490,7 +491,7 @@ bool SearchTab::isDatabaseOutdated(const std::string& latestDate, boost::gregori
     else if (reference.day_of_week() == Sunday)
         reference -= days(2);
 
-    const QDate parsed = QDate::fromString(QString::fromStdString(latestDate), QStringLiteral("yyyy-MM-dd"));
+    const QDate parsed = dayFromText(latestDate);
     const bool known = parsed.isValid();
     if (known && dayOf(parsed) == reference)
         return false;

@@ -1,5 +1,6 @@
 #include "view/menutabs/WelcomeTab.h"
 
+#include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "network/DownloadThreads.h"
@@ -282,7 +283,7 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
     _Page->welcomeTabSplitter->setHandleWidth(5);
 
     // A missing option reads as a manual refresh: the button stays.
-    if (_Options && _Options->textOrEmpty("refresh_quotation") == "automatically")
+    if (_Options && _Options->textOrEmpty(Option::RefreshQuotation) == "automatically")
         _Page->refreshStatsPushButton->hide();
     connect(_Page->refreshStatsPushButton, &QPushButton::clicked, this, &WelcomeTab::refreshStats);
 
@@ -324,9 +325,11 @@ void WelcomeTab::refreshStats()
     }
     refreshThread = new RefreshQuotationThread(refreshDownloader);
     connect(refreshThread, &QThread::finished, mainWindow, &MainWindow::hideDownloadDialog);
-    refreshThread->setQuotationKinds(RefreshQuotationThread::Indices | RefreshQuotationThread::Shares
-                                     | RefreshQuotationThread::Futures | RefreshQuotationThread::WorldIndices
-                                     | RefreshQuotationThread::Etf);
+    int kinds = 0;
+    for (const InstrumentKind::Id kind : {InstrumentKind::Indices, InstrumentKind::Shares, InstrumentKind::Futures,
+                                          InstrumentKind::WorldIndices, InstrumentKind::Etfs})
+        kinds |= InstrumentKind::of(kind).quotationRefreshBit();
+    refreshThread->setQuotationKinds(kinds);
     refreshThread->start(QThread::LowPriority);
 }
 
@@ -460,16 +463,9 @@ void WelcomeTab::setItemColour(QTableWidgetItem* item, float value)
         item->setForeground(signColour(value));
 }
 
-std::string WelcomeTab::newestIntradayDate(Kind kind)
+std::string WelcomeTab::newestIntradayDate(const InstrumentKind& kind)
 {
-    std::string newest;
-    switch (kind) {
-    case Shares: newest = _Database->getLastShareIntradayTime(); break;
-    case Indices: newest = _Database->getLastIndexIntradayTime(); break;
-    case Futures: newest = _Database->getLastFuturesIntradayTime(); break;
-    case WorldIndices: newest = _Database->getLastWorldIndexIntradayTime(); break;
-    }
-    return newest.substr(0, 10);
+    return kind.lastIntradayTime(*_Database).substr(0, 10);
 }
 
 int WelcomeTab::secondsToSession() const
@@ -477,7 +473,7 @@ int WelcomeTab::secondsToSession() const
     return durationSeconds(_Page->timeToSessionLabel->text());
 }
 
-bool WelcomeTab::isStale(Kind kind)
+bool WelcomeTab::isStale(const InstrumentKind& kind)
 {
     const std::string today = boost::gregorian::to_iso_extended_string(warsawNow().date());
     const int countdown = secondsToSession();
@@ -546,7 +542,7 @@ void WelcomeTab::fillTopTable(QTableWidget* table, const DataTablePtr& rows, boo
 
 void WelcomeTab::fillSessionStatistics(Vuz::MessagePtr)
 {
-    if (isStale(Shares)) {
+    if (isStale(InstrumentKind::of(InstrumentKind::Shares))) {
         for (QLabel* label : {_Page->growthLabel, _Page->noChangeLabel, _Page->dropLabel})
             label->setText(QString());
         for (QProgressBar* bar : {_Page->growthProgressBar, _Page->noChangeProgressBar, _Page->dropProgressBar})
@@ -555,7 +551,7 @@ void WelcomeTab::fillSessionStatistics(Vuz::MessagePtr)
         for (QTableWidget* table : {_Page->topBestTableWidget, _Page->topWorstTableWidget, _Page->topBestTurnoverTableWidget})
             blankTopTable(table);
     } else {
-        const std::string newest = newestIntradayDate(Shares);
+        const std::string newest = newestIntradayDate(InstrumentKind::of(InstrumentKind::Shares));
         const std::string today = boost::gregorian::to_iso_extended_string(warsawNow().date());
         _Page->lastQuotationsStatsLabel->setText(newest == today
                                                      ? QStringLiteral("Statystyki dzisiejszej sesji")
@@ -584,7 +580,7 @@ void WelcomeTab::fillSessionStatistics(Vuz::MessagePtr)
 
 void WelcomeTab::fillPolishIndices(Vuz::MessagePtr)
 {
-    if (isStale(Indices)) {
+    if (isStale(InstrumentKind::of(InstrumentKind::Indices))) {
         for (const QuoteLabels& row : kPolishIndices)
             blankRow(_Page, row);
         return;
@@ -604,7 +600,7 @@ void WelcomeTab::fillFuturesRow(Vuz::MessagePtr)
     if (quote->size() > 0) {
         _Page->futureNameLabel->setText(text(column(quote, "name")));
         const QuoteLabels row{"", &P::futureChangeLabel, &P::futureValueLabel, &P::futureTimeLabel};
-        if (isStale(Futures))
+        if (isStale(InstrumentKind::of(InstrumentKind::Futures)))
             blankRow(_Page, row);
         else
             fillRow(_Page, row, quote, "percentage_change", "current_price");
@@ -614,11 +610,11 @@ void WelcomeTab::fillFuturesRow(Vuz::MessagePtr)
 
 void WelcomeTab::fillWorldIndices(Vuz::MessagePtr)
 {
-    if (isStale(WorldIndices)) {
+    if (isStale(InstrumentKind::of(InstrumentKind::WorldIndices))) {
         for (const QuoteLabels& row : kWorldIndices)
             blankRow(_Page, row);
     } else {
-        const std::string newest = newestIntradayDate(WorldIndices);
+        const std::string newest = newestIntradayDate(InstrumentKind::of(InstrumentKind::WorldIndices));
         const std::string today = boost::gregorian::to_iso_extended_string(warsawNow().date());
         const bool pastMorning = sessionInProgress || secondsToSession() >= kStaleWindow;
         for (const QuoteLabels& row : kWorldIndices) {

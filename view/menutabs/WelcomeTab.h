@@ -24,6 +24,7 @@ namespace Dazorez {
 
 class ApplicationOptions;
 class DataDownloader;
+class InstrumentKind;
 class MainWindow;
 class QuotationDataServer;
 class RefreshQuotationThread;
@@ -93,10 +94,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum Kind { Shares, Indices, Futures, WorldIndices };
     // Before the session opens, a kind with nothing of today yet would show yesterday as today.
-    bool isStale(Kind kind);
-    std::string newestIntradayDate(Kind kind);
+    bool isStale(const InstrumentKind& kind);
+    std::string newestIntradayDate(const InstrumentKind& kind);
     int secondsToSession() const;
     void fillTopTable(QTableWidget* table, const std::shared_ptr<DataTable>& rows, bool turnover);
     void blankTopTable(QTableWidget* table);

@@ -210,3 +210,16 @@ TEST_F(BrokerHistoryImportTest, BadLineStopsTheImportAndAsksToShowTheReport)
 }
 
 } // namespace
+
+// The dialog's key orders are the history reader's: a date compared as text first, then the time of
+// day read as a time (PKO BP takes the rest of the key, mBank 8 characters with "." for ":").
+TEST(ImportPortfolioDialogLineKeys, OrderDateThenTimeOfDay)
+{
+    EXPECT_TRUE(ImportPortfolioDialog::compareLineKeys("2024-01-09 23:59:59", "2024-01-10 00:00:00"));
+    EXPECT_TRUE(ImportPortfolioDialog::compareLineKeys("2024-01-10 09.59.59", "2024-01-10 10:00:00"));
+    EXPECT_FALSE(ImportPortfolioDialog::compareLineKeys("2024-01-10 10.00.00", "2024-01-10 09:59:59"));
+    EXPECT_TRUE(ImportPortfolioDialog::comparePkoLineKeys("2024-01-10 9:00:00", "2024-01-10 10:00:00"));
+    EXPECT_FALSE(ImportPortfolioDialog::comparePkoLineKeys("2024-01-10 10:00:00", "2024-01-10 9:00:00"));
+    EXPECT_ANY_THROW(ImportPortfolioDialog::compareLineKeys("2024-01-10", "2024-01-10 09:00:00"));
+    EXPECT_ANY_THROW(ImportPortfolioDialog::comparePkoLineKeys("2024-01-10 ab:cd:ef", "2024-01-10 09:00:00"));
+}

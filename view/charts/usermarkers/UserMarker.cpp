@@ -196,7 +196,7 @@ QPen builtInLinePen()
 bool antialiasingOption()
 {
     try {
-        return ApplicationOptions::instance()->get<int>("enable_antialiasing") != 0;
+        return ApplicationOptions::instance()->get<int>(Option::EnableAntialiasing) != 0;
     } catch (const std::exception&) {
         return true;
     }
