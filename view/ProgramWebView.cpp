@@ -45,6 +45,15 @@ WebErrorPage::WebErrorPage(QObject* parent) : QWebPage(parent)
     connect(this, &QWebPage::loadFinished, this, &WebErrorPage::showHttpFailure);
 }
 
+// QWebPage's destructor stops the load under way, which ends it (loadFinished) and aborts its replies
+// (finished): by then this page's own part is gone, so its slots are cut off here, before that.
+WebErrorPage::~WebErrorPage()
+{
+    disconnect(this, nullptr, this, nullptr);
+    if (_Watched)
+        disconnect(_Watched, nullptr, this, nullptr);
+}
+
 void WebErrorPage::watchReplies()
 {
     _HttpFailures.clear();

@@ -21,6 +21,7 @@ class WebErrorPage : public QWebPage
     Q_OBJECT
 public:
     explicit WebErrorPage(QObject* parent);
+    ~WebErrorPage() override;
 
     bool supportsExtension(Extension extension) const override;
     bool extension(Extension extension, const ExtensionOption* option, ExtensionReturn* output) override;

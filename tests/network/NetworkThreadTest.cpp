@@ -236,7 +236,8 @@ TEST_F(NetworkThreadTest, OffersOfflineModeOnceAfterThreeFailuresAndPostsTheEven
     _Service->setFailure(QString::fromStdString(apiPath("get_database_fix_list.php")), TestService::ErrorPage);
     std::unique_ptr<NetworkThread> thread = fastThread();
     thread->start();
-    ASSERT_TRUE(eventually([this] { return requestsTo("get_database_fix_list.php") >= 5; }));
+    // Five whole batches run before this holds, each of them bounded like the one batch of the other waits.
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_database_fix_list.php") >= 5; }, 5 * 30000));
     // The steps before the fixes succeed again at each new try; each failed try ends failed.
     EXPECT_TRUE(eventually([] { return ApplicationStatus::instance()->status() == ApplicationStatus::Failed; }));
     thread->terminate();
