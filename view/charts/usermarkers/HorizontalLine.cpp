@@ -121,14 +121,10 @@ void HorizontalLine::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtS
     drawPlacedLabel(painter, canvasRect, at);
     if (!isSelected())
         return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->resetTransform();
-    painter->setPen(scaledPen(linePen()));
     const int left = static_cast<int>(canvasRect.left());
     const int right = static_cast<int>(canvasRect.right());
     const int y = pixel(yMap, yValue()) - 1;
-    for (int x : {left, (left + right) / 2, right - 3})
-        drawHandle(painter, linePen(), QPointF(x, y));
+    drawHandles(painter, {QPointF(left, y), QPointF((left + right) / 2, y), QPointF(right - 3, y)});
 }
 
 } // namespace Charts

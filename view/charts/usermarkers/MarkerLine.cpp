@@ -1,6 +1,9 @@
 #include "view/charts/usermarkers/MarkerLine.h"
 
+#include "view/charts/ChartPixels.h"
 #include "view/charts/usermarkers/UserMarker_p.h"
+
+#include <QPainter>
 
 namespace Dazorez {
 namespace Charts {
@@ -13,6 +16,15 @@ MarkerLine::MarkerLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr 
     QPen pen = builtInLinePen();
     readParameter("pen", pen);
     QwtPlotMarker::setLinePen(pen);
+}
+
+void MarkerLine::drawHandles(QPainter* painter, std::initializer_list<QPointF> centres) const
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->resetTransform();
+    painter->setPen(scaledPen(linePen()));
+    for (const QPointF& centre : centres)
+        drawHandle(painter, linePen(), centre);
 }
 
 QPointF MarkerLine::getCtrlPoint(int) const

@@ -6,6 +6,8 @@
 
 #include <QPen>
 
+#include <initializer_list>
+
 namespace Dazorez {
 namespace Charts {
 
@@ -30,6 +32,10 @@ public:
 
     QPen getLinePen() const { return linePen(); }
     void setLinePen(const QPen& pen);
+
+protected:
+    // The handles of a selected line, at the given pixels of the canvas.
+    void drawHandles(QPainter* painter, std::initializer_list<QPointF> centres) const;
 };
 
 } // namespace Charts

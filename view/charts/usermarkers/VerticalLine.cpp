@@ -87,14 +87,10 @@ void VerticalLine::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSca
     drawLabel(painter, canvasRect, at);
     if (!isSelected())
         return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->resetTransform();
-    painter->setPen(scaledPen(linePen()));
     const int top = static_cast<int>(canvasRect.top());
     const int bottom = static_cast<int>(canvasRect.bottom());
     const int x = pixel(xMap, xValue()) - 1;
-    for (int y : {top, (top + bottom) / 2, bottom - 2})
-        drawHandle(painter, linePen(), QPointF(x, y));
+    drawHandles(painter, {QPointF(x, top), QPointF(x, (top + bottom) / 2), QPointF(x, bottom - 2)});
 }
 
 } // namespace Charts
