@@ -3,6 +3,7 @@
 #include "app/StartupRoutine.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
+#include "model/Workspace.h"
 #include "platform/gui/AlertSound.h"
 #include "platform/gui/ProgramFont.h"
 #include "utilities/Clock.h"
@@ -136,6 +137,8 @@ protected:
         _Server->query(__LINE__, "INSERT INTO futures( name, type, is_archived ) SELECT 'ALRTFW20', 'indx', 'FALSE' "
                                  "WHERE NOT EXISTS( SELECT 1 FROM futures WHERE name = 'ALRTFW20' );");
         clearQuotations();
+        // A portfolio another test chose would be opened first: the pages start from no choice.
+        Workspace::instance()->removeParam("portfolio_selected_portfolio");
         _Portfolio = _Server->addPortfolio("Alerty testowe", "");
         _Other = _Server->addPortfolio("Alerty drugie", "");
         ASSERT_FALSE(_Portfolio.empty());

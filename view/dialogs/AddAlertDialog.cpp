@@ -169,8 +169,16 @@ void AddAlertDialog::refillEnded()
     ApplicationStatus::instance()->setUserActivity();
 }
 
+void AddAlertDialog::showEvent(QShowEvent* event)
+{
+    PortfolioDialogFrame::showEvent(event);
+    fitListToNames();
+}
+
 void AddAlertDialog::fitListToNames()
 {
+    if (!isVisible())
+        return;
     // The column only grows, so that the dialog does not change its width with every group.
     const int widest = 260;
     const int needed = sharesListWidget->sizeHintForColumn(0) + 2 * sharesListWidget->frameWidth() +

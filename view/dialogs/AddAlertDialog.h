@@ -28,6 +28,9 @@ public slots:
     void currentPortfolioChanged();
     void updateShareList() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void initializeWidgets();
     void refreshShareListMarks();
@@ -41,7 +44,8 @@ private:
     DataTablePtr shareListRows(const std::string& portfolio) override;
     void refillEnded() override;
     // Widens the instrument column to the widest entry of the list (never narrower than the
-    // form's), up to a bound beyond which names are cut.
+    // form's), up to a bound beyond which names are cut; only while the dialog is shown, so that
+    // a dialog not yet shown keeps the form's width.
     void fitListToNames();
 
     void onPortfolioContentChanged(Vuz::MessagePtr message);

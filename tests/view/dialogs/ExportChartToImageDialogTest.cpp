@@ -12,6 +12,7 @@
 #include "model/InformationSet.h"
 #include "model/Stock.h"
 #include "model/gui/QwtQuotationDataRangeWrapper.h"
+#include "utilities/ApplicationOptions.h"
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/InformationItem.h"
@@ -319,7 +320,9 @@ CursorLook lookOf(const Charts::IndicatorChart& chart)
 TEST_F(ExportChartToImageTest, EveryChartsCursorIsAsBeforeAfterTheExport)
 {
     ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
-    // A drawing tool in hand hides the price chart's cursor line where it stands.
+    // A drawing tool in hand hides the price chart's cursor line where it stands (the option's
+    // default, which another test may have changed).
+    ApplicationOptions::instance()->set(Option::TaHideCursorWhileEditing, 1);
     _PriceChart->mouseMoved(30, 0);
     _PriceChart->updateToolCursor(true);
     // The mouse left the volume chart.

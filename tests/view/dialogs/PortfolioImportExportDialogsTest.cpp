@@ -63,6 +63,8 @@ protected:
             _Server->query(__LINE__, std::string("INSERT INTO shares( name, ticker ) SELECT '") + name + "', '"
                                          + std::string(name).substr(4, 3) + "' WHERE NOT EXISTS( SELECT 1 FROM shares "
                                          "WHERE name = '" + name + "' );");
+        // A portfolio another test chose would be opened first: the dialogs start from no choice.
+        Workspace::instance()->removeParam("portfolio_selected_portfolio");
         _Portfolio = _Server->addPortfolio("Portfel wymiany", "");
         ASSERT_FALSE(_Portfolio.empty());
         (*_Boxes).setDefaultAnswer(true);
