@@ -302,6 +302,35 @@ TEST_F(SearchPage, DatesTypedAfterAClickAreTaken)
     }
 }
 
+// A database without any share quotation has no session yet (its newest session time reads as
+// 1 January 1970): the dates keep what the form shows until the first quotations come.
+TEST_F(SearchPage, DatesOfADatabaseWithoutQuotationsWaitForTheFirstSession)
+{
+    // The pages of this test are made anew (one page listens at a time): first the form alone,
+    // then a page over the emptied tables.
+    _Window.reset();
+    QDate formFrom;
+    QDate formIndicatorTo;
+    {
+        const PageWindow formOnly;
+        formFrom = formOnly.searchDateValueFromDateEdit->date();
+        formIndicatorTo = formOnly.indicatorSearchDateValueToDateEdit->date();
+    }
+    ASSERT_NE(QDate(1970, 1, 1), formFrom);
+
+    _Database->beginTransaction();
+    _Database->query(__LINE__, "DELETE FROM shares_eod_quotations;");
+    _Database->query(__LINE__, "DELETE FROM shares_intraday_quotations;");
+    _Window = std::make_unique<PageWindow>();
+    _Window->initialize(_Database, _Options);
+    const QDate simpleFrom = _Window->searchDateValueFromDateEdit->date();
+    const QDate indicatorTo = _Window->indicatorSearchDateValueToDateEdit->date();
+    _Database->rollbackTransaction();
+
+    EXPECT_EQ(formFrom, simpleFrom);
+    EXPECT_EQ(formIndicatorTo, indicatorTo);
+}
+
 // Dates typed as the fields show them, with their dashes, or with dots or slashes, or with a
 // one-digit day or month closed by its separator, are taken as typed.
 TEST_F(SearchPage, DatesTypedWithSeparatorsAreTaken)
