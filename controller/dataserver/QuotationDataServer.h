@@ -559,7 +559,8 @@ public:
     DataTablePtr getLastShareEodSession();
     DataTablePtr getLastIndexEodSession();
     DataTablePtr getLastNcShareEodSession();
-    // "date time" of the newest intraday row; "1970-01-01 00:00:00" for an empty table.
+    // "date time" of the newest intraday row; NoIntradayTime for an empty table.
+    static constexpr const char* NoIntradayTime = "1970-01-01 00:00:00";
     std::string getLastShareIntradayTime();
     std::string getLastIndexIntradayTime();
     std::string getLastNcShareIntradayTime();

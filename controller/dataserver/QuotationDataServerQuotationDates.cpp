@@ -18,7 +18,6 @@ namespace Dazorez {
 namespace {
 
 const char* const HistoryStart = "1989-01-01";
-const char* const NoIntradayTime = "1970-01-01 00:00:00";
 
 std::string firstValueOr(const DataTablePtr& table, const char* column, const std::string& fallback)
 {
@@ -189,7 +188,7 @@ std::string lastIntradayTime(SQLiteDbController& connection, int line, const cha
     const DataTablePtr result = connection.query(
         line, std::string("SELECT date, time FROM ") + table + " ORDER BY date DESC, time DESC LIMIT 1;");
     if (result->size() == 0)
-        return NoIntradayTime;
+        return QuotationDataServer::NoIntradayTime;
     const DataRow& row = *result->row(0);
     return row["date"] + " " + row["time"];
 }

@@ -430,9 +430,9 @@ std::string SearchTab::newestShareSession() const
     const std::string eod = _Database->getLatestShareEodDate();
     if (!eod.empty())
         return eod;
-    // An empty table answers the first day of 1970: no session yet, the dates wait for one.
-    const std::string session = _Database->getLastShareIntradayTime().substr(0, 10);
-    return session == "1970-01-01" ? std::string() : session;
+    // An empty table has no session yet: the dates wait for one.
+    const std::string session = _Database->getLastShareIntradayTime();
+    return session == QuotationDataServer::NoIntradayTime ? std::string() : session.substr(0, 10);
 }
 
 void SearchTab::onSetsListChanged(Vuz::MessagePtr)
