@@ -26,6 +26,9 @@ namespace {
 const QRgb SelectionBackground = qRgb(0x31, 0x6a, 0xc5);
 const QRgb SelectionText = qRgb(0xff, 0xff, 0xff);
 
+// The width of the focus frame a style draws round the current row of a list or table.
+const int ItemFocusFrameWidth = 1;
+
 // How far the tallest Polish capitals' accents (and the lowest tails) reach beyond the font's
 // ascent and descent, and the line height that leaves room for them.
 struct AccentRoom
@@ -176,8 +179,10 @@ QSize ProgramStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
     if (type == CT_ItemViewItem) {
         const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        // The focus frame of the current row is drawn on the row's outer pixels: a pixel above
+        // and below keeps it off the accents, which reach up to the text line's edge.
         if (item && (item->features & QStyleOptionViewItem::HasDisplay) && !item->text.isEmpty())
-            result.setHeight(std::max(result.height(), textLineHeight(item->font)));
+            result.setHeight(std::max(result.height(), textLineHeight(item->font) + 2 * ItemFocusFrameWidth));
     }
     return result;
 }

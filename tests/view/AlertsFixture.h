@@ -6,6 +6,7 @@
 #include "model/Workspace.h"
 #include "platform/gui/AlertSound.h"
 #include "platform/gui/ProgramFont.h"
+#include "platform/gui/ProgramStyle.h"
 #include "utilities/Clock.h"
 #include "vuz/Engine.h"
 
@@ -31,14 +32,16 @@
 
 namespace Dazorez::Testing {
 
-// The program's style and 11-pixel font, as the start-up sets them, for the pictures a person looks
-// at; the toolkit's defaults stay where the font files are missing.
+// The program's style (its own over the preferred base style) and 11-pixel font, as the start-up
+// sets them, for the pictures a person looks at; the toolkit's defaults stay where the font files
+// are missing.
 class ProgramLook
 {
 public:
     ProgramLook() : _Style(QApplication::style()->objectName()), _Font(QApplication::font())
     {
-        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle)));
+        QApplication::setStyle(
+            new ProgramStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle))));
         const QString family = installProgramFontFamily();
         if (!family.isEmpty()) {
             QFont font(family);

@@ -16,6 +16,7 @@
 #include "view/widgets/PortfolioTableView.h"
 
 #include "support/Screenshot.h"
+#include "support/TextInk.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
 
@@ -235,6 +236,33 @@ TEST(LegibleRows, TheAccentsOfCapitalsInARowAreDrawnWhole)
             EXPECT_EQ(unclippedInkRows(view->font(), text), inkRows(image, cell.adjusted(2, 0, -2, 0)));
             if (pixelSize == 11 && maker.name == std::string("QListWidget"))
                 saveScreenshot(host, "LegibleRows-QListWidget");
+        }
+    }
+}
+
+// The selected row of a view with the keyboard's focus: the style draws its focus frame on the
+// row's edge, and the accents that reach up to that edge must neither be cut nor crossed by it.
+TEST(LegibleRows, TheAccentsOfASelectedRowStandWholeInsideItsFocusFrame)
+{
+    ASSERT_FALSE(installProgramFontFamily().isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
+    const QString text = QString::fromUtf8(PolishCapitals);
+    for (const int pixelSize : {11, 14}) {
+        ProgramLook look(pixelSize);
+        for (const ItemViewMaker& maker : itemViews()) {
+            SCOPED_TRACE(std::string(maker.name) + " at " + std::to_string(pixelSize) + " px");
+            QWidget host;
+            host.resize(400, 200);
+            QAbstractItemView* view = maker.make(&host, text);
+            view->setGeometry(0, 0, 400, 200);
+            host.show();
+            const TextInk ink = selectedCellInk(*view, view->model()->index(0, 0));
+            const QPalette& palette = view->palette();
+            EXPECT_EQ(unclippedTextRows(view->font(), text, palette.color(QPalette::Active, QPalette::HighlightedText),
+                                        palette.color(QPalette::Active, QPalette::Highlight)),
+                      ink.textRows);
+            EXPECT_EQ(0, ink.crossedRows) << "the focus frame runs through the text";
+            if (pixelSize == 11 && maker.name == std::string("QListWidget"))
+                saveScreenshot(host, "LegibleRows-SelectedQListWidget");
         }
     }
 }
