@@ -1,6 +1,8 @@
 #include "platform/gui/ProgramStyle.h"
 
+#include <QAbstractItemDelegate>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFileDialog>
@@ -56,6 +58,45 @@ AccentRoom accentRoom(const QFont& font)
     if (found == known.end())
         found = known.insert(key, measureAccentRoom(font));
     return *found;
+}
+
+// The rows of a combo box's pop-up list: the toolkit's own delegate makes them exactly as high as
+// the font, which cuts the accents of capitals and the tails of "j" and "p" (and the current row's
+// focus frame runs through them). This one keeps the toolkit's drawing and gives each row with a
+// text the height of the program's rows of lists; the text stays centred in it.
+class ComboRows : public QAbstractItemDelegate
+{
+public:
+    ComboRows(QAbstractItemDelegate* own, QObject* parent) : QAbstractItemDelegate(parent), _Own(own)
+    {
+        _Own->setParent(this);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        _Own->paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = _Own->sizeHint(option, index);
+        const bool separator = index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+        if (!separator && !index.data(Qt::DisplayRole).toString().isEmpty())
+            size.setHeight(std::max(size.height(), textLineHeight(option.font) + 2 * ItemFocusFrameWidth));
+        return size;
+    }
+
+private:
+    QAbstractItemDelegate* _Own;
+};
+
+// Only the combo box's own delegate is taken over: one the program set stays as it is. It goes to
+// the list itself: the combo box's setter would delete the delegate it replaces.
+void useComboRows(QComboBox& combo)
+{
+    QAbstractItemDelegate* own = combo.itemDelegate();
+    if (own && qstrcmp(own->metaObject()->className(), "QComboBoxDelegate") == 0)
+        combo.view()->setItemDelegate(new ComboRows(own, &combo));
 }
 
 // The file dialog's model writes sizes and dates in the system's locale: this writes them in
@@ -209,6 +250,8 @@ void ProgramStyle::polish(QWidget* widget)
     } else if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
         if (!dialog->proxyModel())
             usePolishFileDetails(*dialog);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        useComboRows(*combo);
     }
 }
 

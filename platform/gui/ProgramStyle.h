@@ -35,8 +35,9 @@ void useProgramSelection(QWidget& root);
 QLocale dateLocale();
 
 // The program's widget style: the base style (which it takes over) with rows of lists and tables
-// tall enough for the accents of capitals inside the current row's focus frame, readable
-// selections, and calendars, date fields and file dialogs that show their dates in Polish.
+// (combo boxes' pop-up lists too) tall enough for the accents of capitals inside the current row's
+// focus frame, readable selections, and calendars, date fields and file dialogs that show their
+// dates in Polish.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -27,6 +27,7 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -264,6 +265,47 @@ TEST(LegibleRows, TheAccentsOfASelectedRowStandWholeInsideItsFocusFrame)
             if (pixelSize == 11 && maker.name == std::string("QListWidget"))
                 saveScreenshot(host, "LegibleRows-SelectedQListWidget");
         }
+    }
+}
+
+// A combo box's pop-up list (the export dialog's bold target combo): the tails of "j" and "p" and
+// the accents of capitals stand whole in its rows, and the current row's frame stays off them.
+TEST(LegibleRows, AComboBoxsPopUpListKeepsTailsAndAccentsWhole)
+{
+    ASSERT_FALSE(installProgramFontFamily().isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
+    const QStringList texts = {QStringLiteral("Eksportuj na serwer"), QString::fromUtf8(PolishCapitals)};
+    for (const int pixelSize : {11, 14}) {
+        ProgramLook look(pixelSize);
+        SCOPED_TRACE(std::to_string(pixelSize) + " px");
+        QWidget host;
+        host.resize(400, 100);
+        auto* combo = new QComboBox(&host);
+        QFont bold = combo->font();
+        bold.setBold(true);
+        combo->setFont(bold);
+        combo->addItems(texts);
+        combo->setGeometry(10, 10, 380, combo->sizeHint().height());
+        host.show();
+        QApplication::processEvents();
+        combo->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(view->isVisible());
+        const QPalette& palette = view->palette();
+        const QColor text = palette.color(QPalette::Active, QPalette::Text);
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        // The second entry chosen with the keyboard; the first one shown plain.
+        const TextInk chosen = selectedCellInk(*view, view->model()->index(1, 0));
+        EXPECT_EQ(unclippedTextRows(view->font(), texts[1], palette.color(QPalette::Active, QPalette::HighlightedText),
+                                    palette.color(QPalette::Active, QPalette::Highlight)),
+                  chosen.textRows);
+        EXPECT_EQ(0, chosen.crossedRows) << "the focus frame runs through the text";
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        EXPECT_EQ(unclippedTextRows(view->font(), texts[0], text, base), textInkIn(image, first, text, base).textRows);
+        if (pixelSize == 11)
+            saveScreenshot(*view, "LegibleRows-ComboPopUp");
+        combo->hidePopup();
     }
 }
 
