@@ -6,6 +6,7 @@
 #include "broker/Nol3Client.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "platform/SystemMessageBox.h"
+#include "platform/gui/ProgramStyle.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/CannotConnectToBossaNolOverlay.h"
 #include "view/dialogs/DialogBoxes.h"
@@ -21,6 +22,8 @@
 #include <QIcon>
 #include <QResizeEvent>
 #include <QSignalMapper>
+
+#include <algorithm>
 
 namespace Dazorez {
 
@@ -90,6 +93,17 @@ void BossaTab::setupPages()
         tabs->removeTab(tabs->indexOf(page));
     _Page->bossaQuotationsTab->setDatabase(_Database);
     initStrategyTemplatePage();
+    // The funds' captions and values stand in two columns of bare labels, each as high as its
+    // font: the accent of "Środki" rises above that. All take the room of the accents, so that
+    // each value stays on its caption's line.
+    QLabel* const funds[] = {_Page->label_74, _Page->label_75, _Page->label_76, _Page->label_77,
+                             _Page->bossaAccountCashLabel, _Page->bossaAccountCashBlockedLabel,
+                             _Page->bossaAccountValueWorthLabel, _Page->bossaAccountPortfolioWorthLabel};
+    int line = 0;
+    for (const QLabel* label : funds)
+        line = std::max(line, textLineHeight(label->font()));
+    for (QLabel* label : funds)
+        label->setMinimumHeight(line);
 }
 
 void BossaTab::createConnections()

@@ -1,6 +1,7 @@
 #include "BossaPageFixture.h"
 
 #include "broker/BossaAccount.h"
+#include "platform/gui/ProgramFont.h"
 #include "model/PortfolioOperation.h"
 #include "view/CannotConnectToBossaNolOverlay.h"
 #include "view/dialogs/UpdateStocksListDialog.h"
@@ -11,10 +12,13 @@
 
 #include "support/MessageBoxRecorder.h"
 #include "../support/Screenshot.h"
+#include "../support/TextInk.h"
 
+#include <QApplication>
 #include <QIcon>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -239,6 +243,41 @@ TEST_F(BossaTabTest, SharesAccountsEnterTheChooserWithTheirFunds)
     EXPECT_EQ("1234.50", _Page.bossaAccountCashLabel->text().toStdString());
     EXPECT_EQ("0.00", _Page.bossaAccountCashBlockedLabel->text().toStdString());
     EXPECT_EQ("1244.50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
+}
+
+// The funds' captions are bare labels in a column: the accent of "Środki" stands whole, and each
+// value stays on its caption's line.
+TEST_F(BossaTabTest, TheFundCaptionsKeepTheAccentsOfTheirCapitals)
+{
+    const QString family = installProgramFontFamily();
+    ASSERT_FALSE(family.isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
+    const QFont previous = QApplication::font();
+    QFont font(family);
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    build();
+    connectToBroker();
+    injectAccounts(_Simulator, {{"00-55-0000000601", {{"Cash", "100"}, {"PortfolioValue", "100"}}}});
+    _Page.bossaTabWidget->setCurrentIndex(0);
+    pumpGuiThread();
+    const std::pair<QLabel*, QLabel*> rows[] = {{_Page.label_74, _Page.bossaAccountCashLabel},
+                                                {_Page.label_75, _Page.bossaAccountCashBlockedLabel},
+                                                {_Page.label_76, _Page.bossaAccountValueWorthLabel},
+                                                {_Page.label_77, _Page.bossaAccountPortfolioWorthLabel}};
+    for (const auto& row : rows) {
+        QLabel* caption = row.first;
+        SCOPED_TRACE(caption->text().toStdString());
+        const QImage image = caption->grab().toImage();
+        const QColor text = caption->palette().color(QPalette::WindowText);
+        const QColor background = caption->palette().color(QPalette::Window);
+        EXPECT_EQ(unclippedTextRows(caption->font(), caption->text(), text, background),
+                  textInkIn(image, image.rect(), text, background).textRows);
+        const int captionMiddle = caption->mapTo(_Tab, caption->rect().center()).y();
+        const int valueMiddle = row.second->mapTo(_Tab, row.second->rect().center()).y();
+        EXPECT_LE(std::abs(captionMiddle - valueMiddle), 1);
+    }
+    saveScreenshot(*_Window, "BossaTab-fundCaptions");
+    QApplication::setFont(previous);
 }
 
 TEST_F(BossaTabTest, EmptyChooserLeavesTheSummaryAsItWas)
