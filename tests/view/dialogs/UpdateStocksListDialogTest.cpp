@@ -305,7 +305,7 @@ TEST_F(UpdateStocksListDialogTest, FormAsDesigned)
     EXPECT_EQ(QSize(444, 452), dialog.size());
     const std::vector<FormObject> objects = {
         {"UpdateStocksListDialog", "Dazorez::UpdateStocksListDialog", "",
-         {{"windowTitle", u("Dialog")}, {"layout", "gridLayout_2"}}},
+         {{"windowTitle", u("Dazorez - Lista aktualizowanych walorów")}, {"layout", "gridLayout_2"}}},
         {"gridLayout_2", "QGridLayout", "UpdateStocksListDialog", {}},
         {"label_5", "QLabel", "UpdateStocksListDialog",
          {{"cell", "0,0,1,3"},
