@@ -661,7 +661,9 @@ TEST_F(AlertDialogs, TheInstrumentListShowsLongNamesWhole)
         QListWidget* list = add->sharesListWidget;
         const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(1, found.size());
-        const int room = list->viewport()->width() - list->verticalScrollBar()->sizeHint().width();
+        // Beside the scroll bar, whether the list shows it (its viewport then ends at the bar) or not.
+        const QScrollBar* bar = list->verticalScrollBar();
+        const int room = list->viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
         EXPECT_GE(room, list->fontMetrics().horizontalAdvance(name) + list->iconSize().width() + 8);
         EXPECT_LE(add->width(), 1280);
         saveScreenshot(*add, "AddAlertDialog-longName");
