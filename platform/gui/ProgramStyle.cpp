@@ -123,13 +123,14 @@ public:
     static const int DateColumn = 3;
 };
 
-// The width of a Polish date and time in the file dialog's details ("29.10.1981 14:02" is wider
-// than the "10/29/81 02:02PM" the dialog gives its column, in the narrow figures of most fonts):
-// the column is widened whenever the dialog is shown, after the dialog has set its columns.
-class PolishDateColumn : public QObject
+// The widths of Polish sizes and dates in the file dialog's details ("29.10.1981 14:02" is wider
+// than the "10/29/81 02:02PM" the dialog gives its column, in the narrow figures of most fonts, and
+// "1023,99 KiB" than "1023.99 KB"): the columns are widened whenever the dialog is shown, after the
+// dialog has set its columns.
+class PolishDetailColumns : public QObject
 {
 public:
-    explicit PolishDateColumn(QFileDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+    explicit PolishDetailColumns(QFileDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -145,13 +146,20 @@ private:
         if (!details || details->header()->count() <= PolishFileDetails::DateColumn)
             return;
         QHeaderView* header = details->header();
-        const QString sample = dateLocale().toString(QDateTime(QDate(1981, 10, 29), QTime(14, 2)), QLocale::ShortFormat);
         // The text, the item's margins and the header's, with a few pixels to spare.
-        const int needed = details->fontMetrics().horizontalAdvance(sample) +
-                           2 * details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) +
-                           2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
-        if (header->sectionSize(PolishFileDetails::DateColumn) < needed)
-            header->resizeSection(PolishFileDetails::DateColumn, needed);
+        const int margins = 2 * details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) +
+                            2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+        const QFontMetrics metrics = details->fontMetrics();
+        const QString date = dateLocale().toString(QDateTime(QDate(1981, 10, 29), QTime(14, 2)), QLocale::ShortFormat);
+        // The widest sizes: just under the next unit, with two decimals.
+        int size = 0;
+        for (const qint64 bytes : {qint64(1023) * 1024 + 1013, (qint64(1023) * 1024 + 1013) * 1024})
+            size = std::max(size, metrics.horizontalAdvance(dateLocale().formattedDataSize(bytes)));
+        const std::pair<int, int> columns[] = {{PolishFileDetails::SizeColumn, size + margins},
+                                               {PolishFileDetails::DateColumn, metrics.horizontalAdvance(date) + margins}};
+        for (const auto& column : columns)
+            if (header->sectionSize(column.first) < column.second)
+                header->resizeSection(column.first, column.second);
     }
 };
 
@@ -163,7 +171,7 @@ void usePolishFileDetails(QFileDialog& dialog)
     dialog.setProxyModel(new PolishFileDetails(&dialog));
     if (details)
         details->header()->restoreState(widths);
-    new PolishDateColumn(dialog);
+    new PolishDetailColumns(dialog);
 }
 
 } // namespace

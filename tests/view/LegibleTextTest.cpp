@@ -415,8 +415,19 @@ TEST(PolishDates, CalendarsDateFieldsAndFileDialogsArePolishAndNumbersKeepTheirP
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 5)), QFileDevice::FileModificationTime));
     }
+    // 123 456 bytes: 120.5625 KiB.
+    const QString bigPath = QString::fromStdString(folder.path()) + QStringLiteral("/notowania.csv");
+    {
+        QFile file(bigPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(123456, 'x'));
+    }
     QFileDialog dialog(nullptr, QString(), QString::fromStdString(folder.path()));
     dialog.setViewMode(QFileDialog::Detail);
+    // The size column as wide as the dialog makes it for "128.88 GB", whatever width the toolkit's
+    // settings kept from an earlier dialog.
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        tree->header()->resizeSection(1, tree->fontMetrics().horizontalAdvance(QStringLiteral("128.88 GB")));
     dialog.show();
     auto* files = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(nullptr, files);
@@ -441,6 +452,10 @@ TEST(PolishDates, CalendarsDateFieldsAndFileDialogsArePolishAndNumbersKeepTheirP
     QApplication::processEvents();
     const QModelIndex shownDate = dialog.proxyModel()->mapFromSource(files->index(path, 3));
     EXPECT_GE(details->header()->sectionSize(3), details->sizeHintForIndex(shownDate).width()) << "the date is cut";
+    // So does the size column a Polish size with its decimal comma.
+    const QModelIndex shownSize = dialog.proxyModel()->mapFromSource(files->index(bigPath, 1));
+    EXPECT_EQ(QString::fromUtf8("120,56 KiB"), shownSize.data().toString());
+    EXPECT_GE(details->header()->sectionSize(1), details->sizeHintForIndex(shownSize).width()) << "the size is cut";
     saveScreenshot(dialog, "PolishDates-FileDialog");
     dialog.close();
 
