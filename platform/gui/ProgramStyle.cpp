@@ -155,8 +155,9 @@ private:
         int size = 0;
         for (const qint64 bytes : {qint64(1023) * 1024 + 1013, (qint64(1023) * 1024 + 1013) * 1024})
             size = std::max(size, metrics.horizontalAdvance(dateLocale().formattedDataSize(bytes)));
+        const int dateWidth = metrics.horizontalAdvance(date);
         const std::pair<int, int> columns[] = {{PolishFileDetails::SizeColumn, size + margins},
-                                               {PolishFileDetails::DateColumn, metrics.horizontalAdvance(date) + margins}};
+                                               {PolishFileDetails::DateColumn, dateWidth + margins}};
         for (const auto& column : columns)
             if (header->sectionSize(column.first) < column.second)
                 header->resizeSection(column.first, column.second);
