@@ -214,58 +214,62 @@ double selectedRowContrast(QAbstractItemView& view, const QRect& row)
 
 } // namespace
 
-TEST(LegibleRows, TheAccentsOfCapitalsInARowAreDrawnWhole)
+namespace {
+
+// Runs the check on a view of every list and table class, one row showing the text, at the
+// program's font size and a larger one that the settings allow.
+void forEveryItemView(const QString& text, const std::function<void(QAbstractItemView&, const std::string&)>& check)
 {
     ASSERT_FALSE(installProgramFontFamily().isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
-    const QString text = QString::fromUtf8(PolishCapitals);
-    // The program's size, and a larger one that the settings allow.
     for (const int pixelSize : {11, 14}) {
         ProgramLook look(pixelSize);
         for (const ItemViewMaker& maker : itemViews()) {
-            SCOPED_TRACE(std::string(maker.name) + " at " + std::to_string(pixelSize) + " px");
+            const std::string name = std::string(maker.name) + (pixelSize == 11 ? "" : "-14px");
+            SCOPED_TRACE(name);
             QWidget host;
             host.resize(400, 200);
             QAbstractItemView* view = maker.make(&host, text);
             view->setGeometry(0, 0, 400, 200);
-            // No focus frame around the current row: only the text's ink is measured.
-            view->setFocusPolicy(Qt::NoFocus);
-            host.show();
-            QApplication::processEvents();
-            const QRect cell = firstCell(*view);
-            ASSERT_TRUE(cell.isValid());
-            const QImage image = view->viewport()->grab().toImage();
-            EXPECT_EQ(unclippedInkRows(view->font(), text), inkRows(image, cell.adjusted(2, 0, -2, 0)));
-            if (pixelSize == 11 && maker.name == std::string("QListWidget"))
-                saveScreenshot(host, "LegibleRows-QListWidget");
+            check(*view, name);
         }
     }
+}
+
+} // namespace
+
+TEST(LegibleRows, TheAccentsOfCapitalsInARowAreDrawnWhole)
+{
+    const QString text = QString::fromUtf8(PolishCapitals);
+    forEveryItemView(text, [&text](QAbstractItemView& view, const std::string& name) {
+        // No focus frame around the current row: only the text's ink is measured.
+        view.setFocusPolicy(Qt::NoFocus);
+        view.window()->show();
+        QApplication::processEvents();
+        const QRect cell = firstCell(view);
+        ASSERT_TRUE(cell.isValid());
+        const QImage image = view.viewport()->grab().toImage();
+        EXPECT_EQ(unclippedInkRows(view.font(), text), inkRows(image, cell.adjusted(2, 0, -2, 0)));
+        if (name == "QListWidget")
+            saveScreenshot(*view.window(), "LegibleRows-QListWidget");
+    });
 }
 
 // The selected row of a view with the keyboard's focus: the style draws its focus frame on the
 // row's edge, and the accents that reach up to that edge must neither be cut nor crossed by it.
 TEST(LegibleRows, TheAccentsOfASelectedRowStandWholeInsideItsFocusFrame)
 {
-    ASSERT_FALSE(installProgramFontFamily().isEmpty()) << "the Tahoma-compatible font of fonts-wine is not installed";
     const QString text = QString::fromUtf8(PolishCapitals);
-    for (const int pixelSize : {11, 14}) {
-        ProgramLook look(pixelSize);
-        for (const ItemViewMaker& maker : itemViews()) {
-            SCOPED_TRACE(std::string(maker.name) + " at " + std::to_string(pixelSize) + " px");
-            QWidget host;
-            host.resize(400, 200);
-            QAbstractItemView* view = maker.make(&host, text);
-            view->setGeometry(0, 0, 400, 200);
-            host.show();
-            const TextInk ink = selectedCellInk(*view, view->model()->index(0, 0));
-            const QPalette& palette = view->palette();
-            EXPECT_EQ(unclippedTextRows(view->font(), text, palette.color(QPalette::Active, QPalette::HighlightedText),
-                                        palette.color(QPalette::Active, QPalette::Highlight)),
-                      ink.textRows);
-            EXPECT_EQ(0, ink.crossedRows) << "the focus frame runs through the text";
-            if (pixelSize == 11 && maker.name == std::string("QListWidget"))
-                saveScreenshot(host, "LegibleRows-SelectedQListWidget");
-        }
-    }
+    forEveryItemView(text, [&text](QAbstractItemView& view, const std::string& name) {
+        view.window()->show();
+        const TextInk ink = selectedCellInk(view, view.model()->index(0, 0));
+        const QPalette& palette = view.palette();
+        EXPECT_EQ(unclippedTextRows(view.font(), text, palette.color(QPalette::Active, QPalette::HighlightedText),
+                                    palette.color(QPalette::Active, QPalette::Highlight)),
+                  ink.textRows);
+        EXPECT_EQ(0, ink.crossedRows) << "the focus frame runs through the text";
+        if (name == "QListWidget")
+            saveScreenshot(*view.window(), "LegibleRows-SelectedQListWidget");
+    });
 }
 
 // A combo box's pop-up list (the export dialog's bold target combo): the tails of "j" and "p" and

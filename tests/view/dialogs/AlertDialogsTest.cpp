@@ -646,7 +646,9 @@ TEST_F(AlertDialogs, EditRefusesABadValueAndAsksWhenTheConditionHeld)
     EXPECT_EQ(std::vector<std::string>{"user|2024-03-01|price > 12.50|info_dialog;sound||TRUE"}, storedAlerts(_Portfolio));
 }
 
-// A share's whole name fits in the instrument list: the column widens to the widest entry.
+// A share's whole name fits in the instrument list: the column widens to the widest entry. Chosen,
+// it is the list's selected, current row, with the focus frame round it: the accent of its capital
+// "Ó" stands whole inside that.
 TEST_F(AlertDialogs, TheInstrumentListShowsLongNamesWhole)
 {
     const ProgramLook look;
@@ -667,32 +669,13 @@ TEST_F(AlertDialogs, TheInstrumentListShowsLongNamesWhole)
         EXPECT_GE(room, list->fontMetrics().horizontalAdvance(name) + list->iconSize().width() + 8);
         EXPECT_LE(add->width(), 1280);
         saveScreenshot(*add, "AddAlertDialog-longName");
-    }
-    _Server->query(__LINE__, "DELETE FROM shares WHERE name = '" + name.toStdString() + "';");
-}
 
-// The chosen instrument is the list's selected, current row, with the focus frame round it: the
-// accent of its capital "Ó" stands whole inside it.
-TEST_F(AlertDialogs, TheChosenInstrumentKeepsTheAccentsOfItsName)
-{
-    const ProgramLook look;
-    const QString name = QString::fromUtf8("ALRT GÓRNIK POLSKA");
-    _Server->query(__LINE__, "INSERT INTO shares( name, ticker, is_archived ) VALUES( '" + name.toStdString() +
-                                 "', 'AGP', 'FALSE' );");
-    {
-        auto add = addDialog(_Portfolio);
-        chooseGroup(*add, "Akcje");
-        add->show();
-        QListWidget* list = add->sharesListWidget;
-        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(1, found.size());
         const TextInk ink = selectedCellInk(*list, list->model()->index(list->row(found.first()), 0));
         const QPalette& palette = list->palette();
         EXPECT_EQ(unclippedTextRows(list->font(), name, palette.color(QPalette::Active, QPalette::HighlightedText),
                                     palette.color(QPalette::Active, QPalette::Highlight)),
                   ink.textRows);
         EXPECT_EQ(0, ink.crossedRows) << "the focus frame runs through the name";
-        ProgramLook::hold();
         saveScreenshot(*add, "AddAlertDialog-chosenInstrument");
     }
     _Server->query(__LINE__, "DELETE FROM shares WHERE name = '" + name.toStdString() + "';");
