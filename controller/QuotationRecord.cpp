@@ -47,29 +47,35 @@ bool sameName(const QStringRef& name, const char* ascii, int asciiSize)
 
 std::string QuotationRecord::text(const char* name) const
 {
-    if (_List) {
-        const std::size_t nameSize = std::strlen(name);
-        for (const auto& attribute : *_List) {
-            if (attribute.first.size() == nameSize && std::memcmp(attribute.first.data(), name, nameSize) == 0)
-                return attribute.second;
-        }
-        return std::string();
-    }
+    if (_List)
+        return std::string(_List->value(name));
+    std::string storage;
+    view(name, storage);
+    return storage;
+}
+
+std::string_view QuotationRecord::view(const char* name, std::string& storage) const
+{
+    if (_List)
+        return _List->value(name);
     if (_StreamAttributes) {
         const int nameSize = static_cast<int>(std::strlen(name));
+        storage.clear();
         for (const QXmlStreamAttribute& attribute : *_StreamAttributes) {
             if (sameName(attribute.qualifiedName(), name, nameSize)) {
                 const QStringRef value = attribute.value();
-                return utf8(value.unicode(), value.size());
+                storage = utf8(value.unicode(), value.size());
+                break;
             }
         }
-        return std::string();
+        return storage;
     }
     const QString value = _Attributes->value(QLatin1String(name));
-    return utf8(value.unicode(), value.size());
+    storage = utf8(value.unicode(), value.size());
+    return storage;
 }
 
-bool isNumberText(const std::string& text)
+bool isNumberText(std::string_view text)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -120,7 +126,7 @@ SqlValue idParameter(const std::string& id)
     return SqlValue(std::stoll(id));
 }
 
-bool QuotationRecord::numberOrRefuse(const char* operation, const char* field, const std::string& value,
+bool QuotationRecord::numberOrRefuse(const char* operation, const char* field, std::string_view value,
                                      bool allowEmpty) const
 {
     if (allowEmpty && value.empty())

@@ -165,23 +165,28 @@ bool appendReference(std::string& out, const char* text, const char* end, const 
     return true;
 }
 
-// The value between text and end (its quotes excluded) decoded into out; false when the scanner
-// leaves it to the reader.
-bool decodeValue(const char* text, const char* end, ReplyEncoding encoding, std::string& out)
+// Whether the value between text and end (its quotes excluded) reads as it stands: no reference,
+// no byte beyond ASCII. False in refused is set when the scanner leaves the value to the reader.
+bool isPlainValue(const char* text, const char* end, bool& refused)
 {
     bool plain = true;
+    refused = false;
     for (const char* p = text; p < end; ++p) {
         const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c < 0x20)
-            return false; // refused, or a tab or line break that the reader turns into a blank
+        if (c == '<' || c < 0x20) {
+            refused = true; // refused, or a tab or line break that the reader turns into a blank
+            return false;
+        }
         if (c == '&' || c >= 0x80)
             plain = false;
     }
-    out.clear();
-    if (plain) {
-        out.assign(text, end);
-        return true;
-    }
+    return plain;
+}
+
+// The value between text and end (its quotes excluded), which is not plain, decoded into out;
+// false when the scanner leaves it to the reader.
+bool decodeValue(const char* text, const char* end, ReplyEncoding encoding, std::string& out)
+{
     const char* run = text;
     bool runIsAscii = true;
     auto flushRun = [&](const char* upTo) {
@@ -261,14 +266,22 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         const char* valueEnd = static_cast<const char*>(std::memchr(text + i, quote, size - i));
         if (!valueEnd)
             return ScanResult::NeedMore;
-        std::string name(text + nameFrom, text + nameEnd);
+        const std::string_view name(text + nameFrom, nameEnd - nameFrom);
         for (const auto& attribute : attributes) {
-            if (attribute.first == name)
+            if (attribute.name == name)
                 return ScanResult::Other;
         }
-        attributes.emplace_back(std::move(name), std::string());
-        if (!decodeValue(text + i, valueEnd, encoding, attributes.back().second))
-            return ScanResult::Other;
+        bool refused = false;
+        if (isPlainValue(text + i, valueEnd, refused)) {
+            attributes.add(name, std::string_view(text + i, static_cast<std::size_t>(valueEnd - (text + i))));
+        } else {
+            if (refused)
+                return ScanResult::Other;
+            std::string& decoded = attributes.decodedValue();
+            if (!decodeValue(text + i, valueEnd, encoding, decoded))
+                return ScanResult::Other;
+            attributes.add(name, decoded);
+        }
         i = static_cast<std::size_t>(valueEnd - text) + 1;
     }
 }
