@@ -54,15 +54,15 @@ std::string QuotationRecord::text(const char* name) const
     return storage;
 }
 
-std::string_view QuotationRecord::view(const char* name, std::string& storage) const
+std::string_view QuotationRecord::view(std::string_view name, std::string& storage) const
 {
     if (_List)
-        return _List->value(name);
+        return _List->value(name, _Next);
     if (_StreamAttributes) {
-        const int nameSize = static_cast<int>(std::strlen(name));
+        const int nameSize = static_cast<int>(name.size());
         storage.clear();
         for (const QXmlStreamAttribute& attribute : *_StreamAttributes) {
-            if (sameName(attribute.qualifiedName(), name, nameSize)) {
+            if (sameName(attribute.qualifiedName(), name.data(), nameSize)) {
                 const QStringRef value = attribute.value();
                 storage = utf8(value.unicode(), value.size());
                 break;
@@ -70,7 +70,7 @@ std::string_view QuotationRecord::view(const char* name, std::string& storage) c
         }
         return storage;
     }
-    const QString value = _Attributes->value(QLatin1String(name));
+    const QString value = _Attributes->value(QLatin1String(name.data(), static_cast<int>(name.size())));
     storage = utf8(value.unicode(), value.size());
     return storage;
 }
@@ -79,7 +79,11 @@ bool isNumberText(std::string_view text)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    auto blank = [&text](std::size_t at) { return std::isspace(static_cast<unsigned char>(text[at])) != 0; };
+    // The blanks of the "C" locale, whatever the program's locale is.
+    auto blank = [&text](std::size_t at) {
+        const char c = text[at];
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
     while (i < n && blank(i))
         ++i;
     if (i < n && (text[i] == '+' || text[i] == '-'))

@@ -57,11 +57,27 @@ public:
     // The value of that name; the empty view when the row has none.
     std::string_view value(std::string_view name) const
     {
-        for (const Attribute& attribute : _Attributes) {
-            if (attribute.name == name)
-                return attribute.value;
+        std::size_t from = 0;
+        return value(name, from);
+    }
+    // The same, searching from the attribute at `from` on and round to it; `from` moves past the
+    // attribute found, so names asked for in the document's order are found at the first look.
+    std::string_view value(std::string_view name, std::size_t& from) const
+    {
+        const std::size_t n = _Attributes.size();
+        for (std::size_t looked = 0, i = from < n ? from : 0; looked < n; ++looked, i = i + 1 < n ? i + 1 : 0) {
+            if (sameName(_Attributes[i].name, name)) {
+                from = i + 1;
+                return _Attributes[i].value;
+            }
         }
         return {};
+    }
+
+    // Names of a row are short and mostly differ in length or first letter.
+    static bool sameName(std::string_view a, std::string_view b)
+    {
+        return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
     }
 
 private:
@@ -86,7 +102,8 @@ public:
     // The same without a copy where the record holds UTF-8 already (a row read from the bytes):
     // a view into it. Otherwise the text is made in storage and the view shows it. The view is
     // valid while the record's attributes and the storage are.
-    std::string_view view(const char* name, std::string& storage) const;
+    // Names asked for in the order the reply writes them are found soonest.
+    std::string_view view(std::string_view name, std::string& storage) const;
 
     // A numeric field of a record must be a plain decimal number (sign, digits, point, exponent;
     // blanks around it as SQLite itself accepts). Anything else is refused with a log line naming
@@ -98,6 +115,7 @@ private:
     const QXmlAttributes* _Attributes = nullptr;
     const QXmlStreamAttributes* _StreamAttributes = nullptr;
     const ReplyAttributeList* _List = nullptr;
+    mutable std::size_t _Next = 0; // where the list's next look-up starts
 };
 
 bool isNumberText(std::string_view text);

@@ -12,19 +12,56 @@ namespace Dazorez {
 
 namespace {
 
+// What each byte is to the scanner, looked up once per byte.
+enum ByteClass : unsigned char {
+    Blank = 1,
+    NameStart = 2,
+    NameChar = 4,
+    Refused = 8,  // in a value: refused by the reader, or a tab or line break it turns into a blank
+    Decoded = 16, // in a value: a reference or a byte beyond ASCII, which must be decoded
+};
+
+struct ByteClasses {
+    unsigned char of[256];
+    constexpr ByteClasses() : of{}
+    {
+        for (int c = 0; c < 256; ++c) {
+            unsigned char k = 0;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                k |= Blank;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':')
+                k |= NameStart | NameChar;
+            if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+                k |= NameChar;
+            if (c < 0x20 || c == '<')
+                k |= Refused;
+            if (c == '&' || c >= 0x80)
+                k |= Decoded;
+            of[c] = k;
+        }
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
+unsigned char classOf(char c)
+{
+    return byteClasses.of[static_cast<unsigned char>(c)];
+}
+
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return (classOf(c) & Blank) != 0;
 }
 
 bool isNameStart(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    return (byteClasses.of[c] & NameStart) != 0;
 }
 
 bool isNameChar(unsigned char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return (byteClasses.of[c] & NameChar) != 0;
 }
 
 // A character the document may hold (XML 1.0 "Char").
@@ -165,24 +202,6 @@ bool appendReference(std::string& out, const char* text, const char* end, const 
     return true;
 }
 
-// Whether the value between text and end (its quotes excluded) reads as it stands: no reference,
-// no byte beyond ASCII. False in refused is set when the scanner leaves the value to the reader.
-bool isPlainValue(const char* text, const char* end, bool& refused)
-{
-    bool plain = true;
-    refused = false;
-    for (const char* p = text; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c < 0x20) {
-            refused = true; // refused, or a tab or line break that the reader turns into a blank
-            return false;
-        }
-        if (c == '&' || c >= 0x80)
-            plain = false;
-    }
-    return plain;
-}
-
 // The value between text and end (its quotes excluded), which is not plain, decoded into out;
 // false when the scanner leaves it to the reader.
 bool decodeValue(const char* text, const char* end, ReplyEncoding encoding, std::string& out)
@@ -263,22 +282,28 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         if (quote != '"' && quote != '\'')
             return ScanResult::Other;
         ++i;
-        const char* valueEnd = static_cast<const char*>(std::memchr(text + i, quote, size - i));
+        // The value up to its closing quote: whether it reads as it stands (no reference, no byte
+        // beyond ASCII) or must be decoded.
+        const char* const valueFrom = text + i;
+        const auto* valueEnd = static_cast<const char*>(std::memchr(valueFrom, quote, size - i));
         if (!valueEnd)
             return ScanResult::NeedMore;
+        unsigned char classes = 0;
+        for (const char* p = valueFrom; p < valueEnd; ++p)
+            classes |= classOf(*p);
+        if (classes & Refused)
+            return ScanResult::Other;
+        const bool plain = (classes & Decoded) == 0;
         const std::string_view name(text + nameFrom, nameEnd - nameFrom);
         for (const auto& attribute : attributes) {
-            if (attribute.name == name)
+            if (ReplyAttributeList::sameName(attribute.name, name))
                 return ScanResult::Other;
         }
-        bool refused = false;
-        if (isPlainValue(text + i, valueEnd, refused)) {
-            attributes.add(name, std::string_view(text + i, static_cast<std::size_t>(valueEnd - (text + i))));
+        if (plain) {
+            attributes.add(name, std::string_view(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom)));
         } else {
-            if (refused)
-                return ScanResult::Other;
             std::string& decoded = attributes.decodedValue();
-            if (!decodeValue(text + i, valueEnd, encoding, decoded))
+            if (!decodeValue(valueFrom, valueEnd, encoding, decoded))
                 return ScanResult::Other;
             attributes.add(name, decoded);
         }

@@ -157,7 +157,7 @@ void QuotationDataServer::trimCache(std::int64_t budgetBytes)
 void QuotationDataServer::forgetEodStores()
 {
     _EodStoreCache.clear();
-    _EodStoreLast = nullptr;
+    _EodStoreLast.entry = nullptr;
 }
 
 bool QuotationDataServer::isTransactionOpen() const

@@ -1077,10 +1077,14 @@ private:
         std::string newestTextDate;
     };
     std::map<std::string, EodStoreEntry> _EodStoreCache;
-    // The entry of the previous item (a reply's items come instrument by instrument) and the
-    // key being looked up, kept to spare the look-up and the key's allocation per item.
-    std::pair<const std::string, EodStoreEntry>* _EodStoreLast = nullptr;
-    std::string _EodStoreKey;
+    // The entry of the previous item with its kind and key values: a reply's items come
+    // instrument by instrument, and the next item of the same one needs no look-up.
+    struct EodStoreLast {
+        EodStoreEntry* entry = nullptr;
+        int kind = -1;
+        std::string keys[2];
+    };
+    EodStoreLast _EodStoreLast;
     // The end-of-day inserts of the stores inside a transaction, prepared once per kind and
     // used only by the thread that owns the transaction.
     std::vector<std::unique_ptr<SQLiteStatement>> _EodInserts;

@@ -332,32 +332,36 @@ void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record
     const EodKind& k = eodKinds()[static_cast<std::size_t>(kind)];
 
     // The values are read where the record holds them as UTF-8 (a row read from the reply's
-    // bytes); only the other forms of a record are copied into storage.
-    static const char* const barFields[] = {"open", "high", "low", "close", "volume", "openint"};
+    // bytes); only the other forms of a record are copied into storage. They are asked for in the
+    // order the replies write them: the instrument, the date, then the bar.
+    static constexpr std::string_view barFields[] = {"open", "high", "low", "close", "volume", "openint"};
     const std::size_t fieldCount = k.openint ? 6 : 5;
     std::string storage[9];
+    std::string_view keyValues[2]; // an instrument is found by one or two columns
+    for (std::size_t i = 0; i < k.keys.size(); ++i)
+        keyValues[i] = record.view(k.keys[i].second, storage[7 + i]);
+    const std::string_view date = record.view(std::string_view("date", 4), storage[6]);
     std::string_view bar[6];
     for (std::size_t i = 0; i < fieldCount; ++i) {
         bar[i] = record.view(barFields[i], storage[i]);
-        if (!record.numberOrRefuse(k.operation, barFields[i], bar[i], true))
+        if (!record.numberOrRefuse(k.operation, barFields[i].data(), bar[i], true))
             return;
     }
-    const std::string_view date = record.view("date", storage[6]);
-    std::string_view keyValues[2]; // an instrument is found by one or two columns
-    for (std::size_t i = 0; i < k.keys.size(); ++i)
-        keyValues[i] = record.view(k.keys[i].second.c_str(), storage[7 + i]);
 
     SqlValue id;
     bool dateHasRow = false;
     if (transactionOwnedByThisThread()) {
-        std::string& cacheKey = _EodStoreKey;
-        cacheKey.assign(1, static_cast<char>('0' + kind));
-        for (std::size_t i = 0; i < k.keys.size(); ++i) {
-            cacheKey += std::to_string(keyValues[i].size());
-            cacheKey += ':';
-            cacheKey += keyValues[i];
-        }
-        if (!_EodStoreLast || _EodStoreLast->first != cacheKey) {
+        EodStoreLast& last = _EodStoreLast;
+        bool sameInstrument = last.entry && last.kind == kind;
+        for (std::size_t i = 0; sameInstrument && i < k.keys.size(); ++i)
+            sameInstrument = last.keys[i] == keyValues[i];
+        if (!sameInstrument) {
+            std::string cacheKey(1, static_cast<char>('0' + kind));
+            for (std::size_t i = 0; i < k.keys.size(); ++i) {
+                cacheKey += std::to_string(keyValues[i].size());
+                cacheKey += ':';
+                cacheKey += keyValues[i];
+            }
             auto entry = _EodStoreCache.find(cacheKey);
             if (entry == _EodStoreCache.end()) {
                 SqlParams keys;
@@ -375,11 +379,14 @@ void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record
                     if (learnt.hasTextDate)
                         learnt.newestTextDate = (*newest->row(0))["date"];
                 }
-                entry = _EodStoreCache.emplace(cacheKey, std::move(learnt)).first;
+                entry = _EodStoreCache.emplace(std::move(cacheKey), std::move(learnt)).first;
             }
-            _EodStoreLast = &*entry;
+            last.entry = &entry->second;
+            last.kind = kind;
+            for (std::size_t i = 0; i < k.keys.size(); ++i)
+                last.keys[i].assign(keyValues[i].data(), keyValues[i].size());
         }
-        EodStoreEntry& known = _EodStoreLast->second;
+        EodStoreEntry& known = *last.entry;
         if (known.id.empty())
             return;
         // A date text that the column keeps as text (one that reads as a number is stored as a
@@ -439,7 +446,7 @@ void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record
     }
     // The bar of that date is overwritten as numbers: an empty value has no number to write.
     for (std::size_t i = 0; i < fieldCount; ++i) {
-        if (!record.numberOrRefuse(k.operation, barFields[i], bar[i], false))
+        if (!record.numberOrRefuse(k.operation, barFields[i].data(), bar[i], false))
             return;
         values.emplace_back(std::string(bar[i]));
     }
