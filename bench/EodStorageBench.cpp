@@ -156,13 +156,16 @@ std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir, int
     return server;
 }
 
-void BM_BarePreparedInsert(benchmark::State& state)
+// The bare prepared insert of the bars that forEachBar hands to the function it is given
+// (instrument, session, price of the pools), into a database of the first `instruments` shares.
+template <typename ForEachBar>
+void timeBareInsert(benchmark::State& state, int instruments, ForEachBar forEachBar)
 {
     const Pools& p = pools();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        freshDatabase(dir).reset();
+        freshDatabase(dir, instruments).reset();
         auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
         DzBench::setEodPragmas(*db);
         state.ResumeTiming();
@@ -170,17 +173,17 @@ void BM_BarePreparedInsert(benchmark::State& state)
         db->exec("BEGIN TRANSACTION;");
         {
             DzBench::BareStatement insert(*db, DzBench::shareEodInsert());
-            for (const Bar& b : bars()) {
-                insert.bind(1, b.instrument + 1)
-                    .bind(2, p.dates[b.session])
-                    .bind(3, p.prices[b.price])
-                    .bind(4, p.prices[(b.price + 3) % 997])
-                    .bind(5, p.prices[(b.price + 994) % 997])
-                    .bind(6, p.prices[(b.price + 1) % 997])
-                    .bind(7, p.volumes[b.price]);
+            forEachBar([&](int instrument, int session, int price) {
+                insert.bind(1, instrument + 1)
+                    .bind(2, p.dates[session])
+                    .bind(3, p.prices[price])
+                    .bind(4, p.prices[(price + 3) % 997])
+                    .bind(5, p.prices[(price + 994) % 997])
+                    .bind(6, p.prices[(price + 1) % 997])
+                    .bind(7, p.volumes[price]);
                 if (!insert.step())
                     state.SkipWithError(db->error());
-            }
+            });
         }
         db->exec("END TRANSACTION;");
 
@@ -188,6 +191,14 @@ void BM_BarePreparedInsert(benchmark::State& state)
         db.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_BarePreparedInsert(benchmark::State& state)
+{
+    timeBareInsert(state, kInstruments, [](auto&& insert) {
+        for (const Bar& b : bars())
+            insert(b.instrument, b.session, b.price);
+    });
 }
 
 void BM_StoreShareEodQuotation(benchmark::State& state)
@@ -224,39 +235,11 @@ int marketPrice(int instrument, int session)
 
 void BM_MarketBareInsert(benchmark::State& state)
 {
-    const Pools& p = pools();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        freshDatabase(dir, kMarketInstruments).reset();
-        auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
-        DzBench::setEodPragmas(*db);
-        state.ResumeTiming();
-
-        db->exec("BEGIN TRANSACTION;");
-        {
-            DzBench::BareStatement insert(*db, DzBench::shareEodInsert());
-            for (int i = 0; i < kMarketInstruments; ++i) {
-                for (int d = 0; d < kSessions; ++d) {
-                    const int price = marketPrice(i, d);
-                    insert.bind(1, i + 1)
-                        .bind(2, p.dates[d])
-                        .bind(3, p.prices[price])
-                        .bind(4, p.prices[(price + 3) % 997])
-                        .bind(5, p.prices[(price + 994) % 997])
-                        .bind(6, p.prices[(price + 1) % 997])
-                        .bind(7, p.volumes[price]);
-                    if (!insert.step())
-                        state.SkipWithError(db->error());
-                }
-            }
-        }
-        db->exec("END TRANSACTION;");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    timeBareInsert(state, kMarketInstruments, [](auto&& insert) {
+        for (int i = 0; i < kMarketInstruments; ++i)
+            for (int d = 0; d < kSessions; ++d)
+                insert(i, d, marketPrice(i, d));
+    });
 }
 
 void BM_MarketStore(benchmark::State& state)
