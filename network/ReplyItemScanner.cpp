@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Dazorez {
@@ -246,6 +247,7 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
     if (!isBlank(text[i]) && text[i] != '/' && text[i] != '>')
         return ScanResult::Other; // another element whose name begins the same way
     attributes.clear();
+    std::uint64_t seenNames = 0;
     while (true) {
         const std::size_t blanksFrom = i;
         while (i < size && isBlank(text[i]))
@@ -295,10 +297,16 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
             return ScanResult::Other;
         const bool plain = (classes & Decoded) == 0;
         const std::string_view name(text + nameFrom, nameEnd - nameFrom);
-        for (const auto& attribute : attributes) {
-            if (ReplyAttributeList::sameName(attribute.name, name))
-                return ScanResult::Other;
+        // A name seen before in the row: only the names of the same length and first letter are
+        // compared, found through a mask of those seen.
+        const std::uint64_t nameBit = std::uint64_t{1} << ((name.size() * 7 + static_cast<unsigned char>(name[0])) & 63);
+        if (seenNames & nameBit) {
+            for (const auto& attribute : attributes) {
+                if (ReplyAttributeList::sameName(attribute.name, name))
+                    return ScanResult::Other;
+            }
         }
+        seenNames |= nameBit;
         if (plain) {
             attributes.add(name, std::string_view(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom)));
         } else {
