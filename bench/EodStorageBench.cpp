@@ -3,8 +3,15 @@
 // sqlite3 insert of the same rows into the same schema. The store does what a reply needs: reads
 // the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
 // Prints both times and the ratio; exits with 1 when the store is more than 3x the bare insert.
+//
+// Then a whole market's history: 2,500,000 records of 10,000 shares (250 sessions each) stored in
+// one transaction as the reply reader hands them over (the attributes of a row read from the
+// reply's bytes, QuotationRecord over a ReplyAttributeList), beside the bare prepared insert of the
+// same rows. Both in processor time, in five rounds that take the two in turn; the verdict is on
+// the ratio of the medians, limit 1.5.
 
 #include "bench/support/BenchSupport.h"
+#include "controller/QuotationRecord.h"
 #include "controller/dataserver/QuotationDataServer.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +77,29 @@ const Pools& pools()
     return p;
 }
 
+// The whole market: 10,000 shares of 250 sessions, the prices and dates of the pools above.
+constexpr int kMarketInstruments = 10000;
+constexpr int kMarketRecords = kMarketInstruments * kSessions;
+constexpr int kMarketRounds = 5;
+constexpr double kMarketLimit = 1.5;
+
+struct MarketPools {
+    std::vector<std::string> names, tickers;
+};
+
+const MarketPools& marketPools()
+{
+    static const MarketPools p = [] {
+        MarketPools p;
+        for (int i = 0; i < kMarketInstruments; ++i) {
+            p.names.push_back("SHARE" + std::to_string(i));
+            p.tickers.push_back("S" + std::to_string(i));
+        }
+        return p;
+    }();
+    return p;
+}
+
 const std::vector<Bar>& bars()
 {
     static const std::vector<Bar> all = [] {
@@ -111,28 +141,31 @@ const std::vector<QXmlAttributes>& records()
     return all;
 }
 
-// A new database of the program's schema and pragmas, with the 1,000 shares.
-std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
+// A new database of the program's schema and pragmas, with the first `instruments` shares.
+std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir, int instruments = kInstruments)
 {
     auto server = std::make_unique<QuotationDataServer>(dir.filePath("database.dat").toStdString(),
                                                         QuotationDataServer::Lifetime::Scoped);
     server->setPragmas();
     server->createSchema();
     server->beginTransaction();
-    for (int i = 0; i < kInstruments; ++i)
-        server->query(__LINE__, "INSERT INTO shares(name, ticker) VALUES('" + pools().names[i] + "', '" +
-                                    pools().tickers[i] + "');");
+    for (int i = 0; i < instruments; ++i)
+        server->query(__LINE__, "INSERT INTO shares(name, ticker) VALUES(?, ?);",
+                      {marketPools().names[i], marketPools().tickers[i]});
     server->endTransaction();
     return server;
 }
 
-void BM_BarePreparedInsert(benchmark::State& state)
+// The bare prepared insert of the bars that forEachBar hands to the function it is given
+// (instrument, session, price of the pools), into a database of the first `instruments` shares.
+template <typename ForEachBar>
+void timeBareInsert(benchmark::State& state, int instruments, ForEachBar forEachBar)
 {
     const Pools& p = pools();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        freshDatabase(dir).reset();
+        freshDatabase(dir, instruments).reset();
         auto db = std::make_unique<DzBench::BareDatabase>(dir.filePath("database.dat").toStdString());
         DzBench::setEodPragmas(*db);
         state.ResumeTiming();
@@ -140,17 +173,17 @@ void BM_BarePreparedInsert(benchmark::State& state)
         db->exec("BEGIN TRANSACTION;");
         {
             DzBench::BareStatement insert(*db, DzBench::shareEodInsert());
-            for (const Bar& b : bars()) {
-                insert.bind(1, b.instrument + 1)
-                    .bind(2, p.dates[b.session])
-                    .bind(3, p.prices[b.price])
-                    .bind(4, p.prices[(b.price + 3) % 997])
-                    .bind(5, p.prices[(b.price + 994) % 997])
-                    .bind(6, p.prices[(b.price + 1) % 997])
-                    .bind(7, p.volumes[b.price]);
+            forEachBar([&](int instrument, int session, int price) {
+                insert.bind(1, instrument + 1)
+                    .bind(2, p.dates[session])
+                    .bind(3, p.prices[price])
+                    .bind(4, p.prices[(price + 3) % 997])
+                    .bind(5, p.prices[(price + 994) % 997])
+                    .bind(6, p.prices[(price + 1) % 997])
+                    .bind(7, p.volumes[price]);
                 if (!insert.step())
                     state.SkipWithError(db->error());
-            }
+            });
         }
         db->exec("END TRANSACTION;");
 
@@ -158,6 +191,14 @@ void BM_BarePreparedInsert(benchmark::State& state)
         db.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_BarePreparedInsert(benchmark::State& state)
+{
+    timeBareInsert(state, kInstruments, [](auto&& insert) {
+        for (const Bar& b : bars())
+            insert(b.instrument, b.session, b.price);
+    });
 }
 
 void BM_StoreShareEodQuotation(benchmark::State& state)
@@ -186,23 +227,97 @@ void BM_StoreShareEodQuotation(benchmark::State& state)
 BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreShareEodQuotation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The price of a market record, from the pools' 997 prices.
+int marketPrice(int instrument, int session)
+{
+    return (instrument * 31 + session * 7) % 997;
+}
+
+void BM_MarketBareInsert(benchmark::State& state)
+{
+    timeBareInsert(state, kMarketInstruments, [](auto&& insert) {
+        for (int i = 0; i < kMarketInstruments; ++i)
+            for (int d = 0; d < kSessions; ++d)
+                insert(i, d, marketPrice(i, d));
+    });
+}
+
+void BM_MarketStore(benchmark::State& state)
+{
+    const Pools& p = pools();
+    const MarketPools& m = marketPools();
+    ReplyAttributeList item;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        std::unique_ptr<QuotationDataServer> server = freshDatabase(dir, kMarketInstruments);
+        state.ResumeTiming();
+
+        server->beginTransaction();
+        for (int i = 0; i < kMarketInstruments; ++i) {
+            for (int d = 0; d < kSessions; ++d) {
+                const int price = marketPrice(i, d);
+                item.clear();
+                item.add("name", m.names[i]);
+                item.add("ticker", m.tickers[i]);
+                item.add("date", p.dates[d]);
+                item.add("open", p.prices[price]);
+                item.add("high", p.prices[(price + 3) % 997]);
+                item.add("low", p.prices[(price + 994) % 997]);
+                item.add("close", p.prices[(price + 1) % 997]);
+                item.add("volume", p.volumes[price]);
+                server->storeShareEodQuotation(QuotationRecord(item));
+            }
+        }
+        server->endTransaction();
+
+        state.PauseTiming();
+        if (server->query(__LINE__, "SELECT COUNT(*) AS n FROM shares_eod_quotations;")->row(0)->get("n") !=
+            std::to_string(kMarketRecords))
+            state.SkipWithError("rows lost");
+        server.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Each round registers both; the reporter gathers the runs of a name into one median.
+void registerMarketRounds()
+{
+    for (int round = 0; round < kMarketRounds; ++round) {
+        benchmark::RegisterBenchmark("BM_MarketBareInsert", BM_MarketBareInsert)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_MarketStore", BM_MarketStore)->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     records(); // built before timing
-    DzBench::RatioReporter reporter;
+    marketPools();
+    registerMarketRounds();
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
+    bool within = true;
     const double bare = reporter.time("BM_BarePreparedInsert");
     const double store = reporter.time("BM_StoreShareEodQuotation");
-    if (bare <= 0 || store <= 0)
-        return 0;
-    const double ratio = store / bare;
-    std::printf("\n%d end-of-day records of %d shares in one transaction\n", kRecords, kInstruments);
-    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
-    std::printf("  %-28s %10.1f ms\n", "storeShareEodQuotation", store);
-    std::printf("  ratio %.2fx (limit 3x)\n", ratio);
-    return ratio <= 3.0 ? 0 : 1;
+    if (bare > 0 && store > 0) {
+        const double ratio = store / bare;
+        std::printf("\n%d end-of-day records of %d shares in one transaction\n", kRecords, kInstruments);
+        std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
+        std::printf("  %-28s %10.1f ms\n", "storeShareEodQuotation", store);
+        std::printf("  ratio %.2fx (limit 3x)\n", ratio);
+        within = ratio <= 3.0;
+    }
+    const std::string heading = "processor time, " + std::to_string(kMarketRecords) + " end-of-day records of " +
+                                std::to_string(kMarketInstruments) + " shares in one transaction";
+    within = DzBench::ratioSummary(reporter, heading,
+                                   {{"storeShareEodQuotation", "BM_MarketStore"},
+                                    {"bare prepared insert", "BM_MarketBareInsert"}},
+                                   "market store / bare prepared insert", kMarketLimit) && within;
+    return within ? 0 : 1;
 }

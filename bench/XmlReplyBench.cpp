@@ -2,7 +2,9 @@
 // 1989-01-01) taken from our test service, read by XmlContentHandler into the database, beside a
 // bare prepared sqlite3 insert of the same rows into the same schema. The reply is fetched once,
 // before timing: what is measured is the XML reading and the stores, not the network.
-// Prints both times and the ratio; exits with 1 when reading the reply is more than 3x the insert.
+// Both are timed in processor time, in five rounds that take the two in turn, so that both medians
+// see the same minutes of a shared machine. Prints both medians and their ratio; exits with 1 when
+// reading the reply takes more than 1.3x the insert.
 //
 // Times on a shared machine wander; instructions do not. "--once=<shares>x<days>" fetches a reply
 // of that size, runs the bare insert and the reading once each into fresh databases and exits, for
@@ -164,8 +166,21 @@ void BM_ReadReplyIntoDatabase(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadReplyIntoDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+constexpr int kRounds = 5;
+constexpr double kReadLimit = 1.3;
+
+// Each round registers both; the reporter gathers the runs of a name into one median.
+void registerRounds()
+{
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("BM_BarePreparedInsert", BM_BarePreparedInsert)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("BM_ReadReplyIntoDatabase", BM_ReadReplyIntoDatabase)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+}
 
 // "--once=<shares>x<days>": each counted call once, then exit.
 // "<shares>x<days>" of the command line; false (with the usage printed) when it is not that.
@@ -323,19 +338,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no reply from the test service: %s\n", reply().error.c_str());
         return 1;
     }
-    DzBench::RatioReporter reporter;
+    registerRounds();
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
-    const double bare = reporter.time("BM_BarePreparedInsert");
-    const double read = reporter.time("BM_ReadReplyIntoDatabase");
-    if (bare <= 0 || read <= 0)
-        return 0;
-    const double ratio = read / bare;
-    std::printf("\nreply of %zu end-of-day rows (%d bytes) read into the database\n", reply().rows.size(),
-                reply().eod.size());
-    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
-    std::printf("  %-28s %10.1f ms\n", "XmlContentHandler", read);
-    std::printf("  ratio %.2fx (limit 3x)\n", ratio);
-    return ratio <= 3.0 ? 0 : 1;
+    const std::string heading = "processor time, reply of " + std::to_string(reply().rows.size()) +
+                                " end-of-day rows (" + std::to_string(reply().eod.size()) +
+                                " bytes) read into the database";
+    const bool within = DzBench::ratioSummary(reporter, heading,
+                                              {{"XmlContentHandler", "BM_ReadReplyIntoDatabase"},
+                                               {"bare prepared insert", "BM_BarePreparedInsert"}},
+                                              "reply read and stored / bare prepared insert", kReadLimit);
+    return within ? 0 : 1;
 }

@@ -47,33 +47,43 @@ bool sameName(const QStringRef& name, const char* ascii, int asciiSize)
 
 std::string QuotationRecord::text(const char* name) const
 {
-    if (_List) {
-        const std::size_t nameSize = std::strlen(name);
-        for (const auto& attribute : *_List) {
-            if (attribute.first.size() == nameSize && std::memcmp(attribute.first.data(), name, nameSize) == 0)
-                return attribute.second;
-        }
-        return std::string();
-    }
-    if (_StreamAttributes) {
-        const int nameSize = static_cast<int>(std::strlen(name));
-        for (const QXmlStreamAttribute& attribute : *_StreamAttributes) {
-            if (sameName(attribute.qualifiedName(), name, nameSize)) {
-                const QStringRef value = attribute.value();
-                return utf8(value.unicode(), value.size());
-            }
-        }
-        return std::string();
-    }
-    const QString value = _Attributes->value(QLatin1String(name));
-    return utf8(value.unicode(), value.size());
+    if (_List)
+        return std::string(_List->value(name));
+    std::string storage;
+    view(name, storage);
+    return storage;
 }
 
-bool isNumberText(const std::string& text)
+std::string_view QuotationRecord::view(std::string_view name, std::string& storage) const
+{
+    if (_List)
+        return _List->value(name, _Next);
+    if (_StreamAttributes) {
+        const int nameSize = static_cast<int>(name.size());
+        storage.clear();
+        for (const QXmlStreamAttribute& attribute : *_StreamAttributes) {
+            if (sameName(attribute.qualifiedName(), name.data(), nameSize)) {
+                const QStringRef value = attribute.value();
+                storage = utf8(value.unicode(), value.size());
+                break;
+            }
+        }
+        return storage;
+    }
+    const QString value = _Attributes->value(QLatin1String(name.data(), static_cast<int>(name.size())));
+    storage = utf8(value.unicode(), value.size());
+    return storage;
+}
+
+bool isNumberText(std::string_view text)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    auto blank = [&text](std::size_t at) { return std::isspace(static_cast<unsigned char>(text[at])) != 0; };
+    // The blanks of the "C" locale, whatever the program's locale is.
+    auto blank = [&text](std::size_t at) {
+        const char c = text[at];
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
     while (i < n && blank(i))
         ++i;
     if (i < n && (text[i] == '+' || text[i] == '-'))
@@ -120,7 +130,7 @@ SqlValue idParameter(const std::string& id)
     return SqlValue(std::stoll(id));
 }
 
-bool QuotationRecord::numberOrRefuse(const char* operation, const char* field, const std::string& value,
+bool QuotationRecord::numberOrRefuse(const char* operation, const char* field, std::string_view value,
                                      bool allowEmpty) const
 {
     if (allowEmpty && value.empty())

@@ -4,8 +4,11 @@
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
+#include <cstddef>
+#include <deque>
+#include <initializer_list>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 class QXmlAttributes;
@@ -14,8 +17,74 @@ class QXmlStreamAttributes;
 namespace Dazorez {
 
 // The attributes of a reply's row as read straight from its bytes: name and UTF-8 value, in the
-// order of the document.
-using ReplyAttributeList = std::vector<std::pair<std::string, std::string>>;
+// order of the document. Names and plain values are views into the bytes they were read from (which
+// must outlive the row); a value that had to be decoded (a reference, a letter beyond ASCII) is held
+// by the list itself. Refilled row after row, the list keeps its storage and allocates nothing.
+class ReplyAttributeList
+{
+public:
+    struct Attribute {
+        std::string_view name;
+        std::string_view value;
+    };
+
+    ReplyAttributeList() = default;
+    ReplyAttributeList(std::initializer_list<Attribute> attributes) : _Attributes(attributes) {}
+    // Views into decoded values would follow a copy's storage, not the copy.
+    ReplyAttributeList(const ReplyAttributeList&) = delete;
+    ReplyAttributeList& operator=(const ReplyAttributeList&) = delete;
+
+    void clear()
+    {
+        _Attributes.clear();
+        _DecodedUsed = 0;
+    }
+    void add(std::string_view name, std::string_view value) { _Attributes.push_back({name, value}); }
+    // An empty text to decode a value into; it keeps its place and content until clear().
+    std::string& decodedValue()
+    {
+        if (_DecodedUsed == _Decoded.size())
+            _Decoded.emplace_back();
+        std::string& text = _Decoded[_DecodedUsed++];
+        text.clear();
+        return text;
+    }
+
+    std::size_t size() const { return _Attributes.size(); }
+    bool empty() const { return _Attributes.empty(); }
+    std::vector<Attribute>::const_iterator begin() const { return _Attributes.begin(); }
+    std::vector<Attribute>::const_iterator end() const { return _Attributes.end(); }
+    // The value of that name; the empty view when the row has none.
+    std::string_view value(std::string_view name) const
+    {
+        std::size_t from = 0;
+        return value(name, from);
+    }
+    // The same, searching from the attribute at `from` on and round to it; `from` moves past the
+    // attribute found, so names asked for in the document's order are found at the first look.
+    std::string_view value(std::string_view name, std::size_t& from) const
+    {
+        const std::size_t n = _Attributes.size();
+        for (std::size_t looked = 0, i = from < n ? from : 0; looked < n; ++looked, i = i + 1 < n ? i + 1 : 0) {
+            if (sameName(_Attributes[i].name, name)) {
+                from = i + 1;
+                return _Attributes[i].value;
+            }
+        }
+        return {};
+    }
+
+    // Names of a row are short and mostly differ in length or first letter.
+    static bool sameName(std::string_view a, std::string_view b)
+    {
+        return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+    }
+
+private:
+    std::vector<Attribute> _Attributes;
+    std::deque<std::string> _Decoded; // a deque keeps its texts in place as it grows
+    std::size_t _DecodedUsed = 0;
+};
 
 // One item of a service reply as the quotation stores read it: values by attribute name as
 // UTF-8 text, an absent attribute as the empty text. It reads the attribute set of a SAX element,
@@ -30,20 +99,26 @@ public:
 
     // The name is plain ASCII.
     std::string text(const char* name) const;
+    // The same without a copy where the record holds UTF-8 already (a row read from the bytes):
+    // a view into it. Otherwise the text is made in storage and the view shows it. The view is
+    // valid while the record's attributes and the storage are.
+    // Names asked for in the order the reply writes them are found soonest.
+    std::string_view view(std::string_view name, std::string& storage) const;
 
     // A numeric field of a record must be a plain decimal number (sign, digits, point, exponent;
     // blanks around it as SQLite itself accepts). Anything else is refused with a log line naming
     // the operation and the field, so that it never lands in a numeric column as text.
     // With allowEmpty the empty text passes (stored as the empty text).
-    bool numberOrRefuse(const char* operation, const char* field, const std::string& value, bool allowEmpty) const;
+    bool numberOrRefuse(const char* operation, const char* field, std::string_view value, bool allowEmpty) const;
 
 private:
     const QXmlAttributes* _Attributes = nullptr;
     const QXmlStreamAttributes* _StreamAttributes = nullptr;
     const ReplyAttributeList* _List = nullptr;
+    mutable std::size_t _Next = 0; // where the list's next look-up starts
 };
 
-bool isNumberText(const std::string& text);
+bool isNumberText(std::string_view text);
 
 // An instrument or row id read from the database, bound as the integer it is.
 SqlValue idParameter(const std::string& id);

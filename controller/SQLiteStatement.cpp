@@ -69,6 +69,14 @@ SQLiteStatement& SQLiteStatement::bind(int position, const char* text, int lengt
     return *this;
 }
 
+SQLiteStatement& SQLiteStatement::bindView(int position, std::string_view text)
+{
+    // An empty view may point nowhere; SQLite would bind that as NULL, not as the empty text.
+    const char* data = text.data() ? text.data() : "";
+    checkBind(sqlite3_bind_text64(_Statement, position, data, text.size(), SQLITE_STATIC, SQLITE_UTF8), position);
+    return *this;
+}
+
 SQLiteStatement& SQLiteStatement::bindNull(int position)
 {
     checkBind(sqlite3_bind_null(_Statement, position), position);

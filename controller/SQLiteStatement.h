@@ -4,6 +4,7 @@
 #include "model/DataTable.h"
 
 #include <string>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -30,6 +31,8 @@ public:
     SQLiteStatement& bind(int position, double value);
     SQLiteStatement& bind(int position, const std::string& value);
     SQLiteStatement& bind(int position, const char* text, int length);
+    // The text is not copied: it must stay as it is until run() or query() has returned.
+    SQLiteStatement& bindView(int position, std::string_view text);
     SQLiteStatement& bindNull(int position);
     SQLiteStatement& bind(int position, const SqlValue& value);
     SQLiteStatement& bindAll(const SqlParams& values);

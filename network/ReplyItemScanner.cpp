@@ -6,25 +6,63 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Dazorez {
 
 namespace {
 
+// What each byte is to the scanner, looked up once per byte.
+enum ByteClass : unsigned char {
+    Blank = 1,
+    NameStart = 2,
+    NameChar = 4,
+    Refused = 8,  // in a value: refused by the reader, or a tab or line break it turns into a blank
+    Decoded = 16, // in a value: a reference or a byte beyond ASCII, which must be decoded
+};
+
+struct ByteClasses {
+    unsigned char of[256];
+    constexpr ByteClasses() : of{}
+    {
+        for (int c = 0; c < 256; ++c) {
+            unsigned char k = 0;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                k |= Blank;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':')
+                k |= NameStart | NameChar;
+            if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+                k |= NameChar;
+            if (c < 0x20 || c == '<')
+                k |= Refused;
+            if (c == '&' || c >= 0x80)
+                k |= Decoded;
+            of[c] = k;
+        }
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
+unsigned char classOf(char c)
+{
+    return byteClasses.of[static_cast<unsigned char>(c)];
+}
+
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return (classOf(c) & Blank) != 0;
 }
 
 bool isNameStart(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    return (byteClasses.of[c] & NameStart) != 0;
 }
 
 bool isNameChar(unsigned char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return (byteClasses.of[c] & NameChar) != 0;
 }
 
 // A character the document may hold (XML 1.0 "Char").
@@ -165,23 +203,10 @@ bool appendReference(std::string& out, const char* text, const char* end, const 
     return true;
 }
 
-// The value between text and end (its quotes excluded) decoded into out; false when the scanner
-// leaves it to the reader.
+// The value between text and end (its quotes excluded), which is not plain, decoded into out;
+// false when the scanner leaves it to the reader.
 bool decodeValue(const char* text, const char* end, ReplyEncoding encoding, std::string& out)
 {
-    bool plain = true;
-    for (const char* p = text; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c < 0x20)
-            return false; // refused, or a tab or line break that the reader turns into a blank
-        if (c == '&' || c >= 0x80)
-            plain = false;
-    }
-    out.clear();
-    if (plain) {
-        out.assign(text, end);
-        return true;
-    }
     const char* run = text;
     bool runIsAscii = true;
     auto flushRun = [&](const char* upTo) {
@@ -222,6 +247,7 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
     if (!isBlank(text[i]) && text[i] != '/' && text[i] != '>')
         return ScanResult::Other; // another element whose name begins the same way
     attributes.clear();
+    std::uint64_t seenNames = 0;
     while (true) {
         const std::size_t blanksFrom = i;
         while (i < size && isBlank(text[i]))
@@ -258,17 +284,37 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         if (quote != '"' && quote != '\'')
             return ScanResult::Other;
         ++i;
-        const char* valueEnd = static_cast<const char*>(std::memchr(text + i, quote, size - i));
+        // The value up to its closing quote: whether it reads as it stands (no reference, no byte
+        // beyond ASCII) or must be decoded.
+        const char* const valueFrom = text + i;
+        const auto* valueEnd = static_cast<const char*>(std::memchr(valueFrom, quote, size - i));
         if (!valueEnd)
             return ScanResult::NeedMore;
-        std::string name(text + nameFrom, text + nameEnd);
-        for (const auto& attribute : attributes) {
-            if (attribute.first == name)
-                return ScanResult::Other;
-        }
-        attributes.emplace_back(std::move(name), std::string());
-        if (!decodeValue(text + i, valueEnd, encoding, attributes.back().second))
+        unsigned char classes = 0;
+        for (const char* p = valueFrom; p < valueEnd; ++p)
+            classes |= classOf(*p);
+        if (classes & Refused)
             return ScanResult::Other;
+        const bool plain = (classes & Decoded) == 0;
+        const std::string_view name(text + nameFrom, nameEnd - nameFrom);
+        // A name seen before in the row: only the names of the same length and first letter are
+        // compared, found through a mask of those seen.
+        const std::uint64_t nameBit = std::uint64_t{1} << ((name.size() * 7 + static_cast<unsigned char>(name[0])) & 63);
+        if (seenNames & nameBit) {
+            for (const auto& attribute : attributes) {
+                if (ReplyAttributeList::sameName(attribute.name, name))
+                    return ScanResult::Other;
+            }
+        }
+        seenNames |= nameBit;
+        if (plain) {
+            attributes.add(name, std::string_view(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom)));
+        } else {
+            std::string& decoded = attributes.decodedValue();
+            if (!decodeValue(valueFrom, valueEnd, encoding, decoded))
+                return ScanResult::Other;
+            attributes.add(name, decoded);
+        }
         i = static_cast<std::size_t>(valueEnd - text) + 1;
     }
 }

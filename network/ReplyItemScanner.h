@@ -22,7 +22,8 @@ enum class ScanResult {
 };
 
 // One "<DzItem .../>" at the start of text: its attributes by name, values decoded to UTF-8
-// (the predefined and character references resolved). A value holding a raw tab or line break
+// (the predefined and character references resolved). Names, and values that need no decoding,
+// are views into text, which must outlive the attributes. A value holding a raw tab or line break
 // (the reader normalises those), a reference the reader would refuse or resolve otherwise, a
 // repeated name, an element with content, or bytes that the codec cannot decode, are Other.
 ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encoding, ReplyAttributeList& attributes,

@@ -55,13 +55,15 @@ public:
     {
         _Attributes.clear();
         for (const auto& attribute : read) {
-            const QString name = QString::fromStdString(attribute.first);
-            _Attributes.append(name, _NoNamespace, name, QString::fromStdString(attribute.second));
+            const QString name = utf16(attribute.name);
+            _Attributes.append(name, _NoNamespace, name, utf16(attribute.value));
         }
         return _Attributes;
     }
 
 private:
+    static QString utf16(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
     const QString _NoNamespace;
     QXmlAttributes _Attributes;
     QVector<QString> _Names;
@@ -103,7 +105,7 @@ public:
         DataRow row;
         if (_List) {
             for (const auto& attribute : *_List)
-                row[attribute.first] = attribute.second;
+                row[std::string(attribute.name)] = std::string(attribute.value);
         } else if (_Stream) {
             for (const QXmlStreamAttribute& attribute : *_Stream)
                 row[utf8(attribute.qualifiedName())] = utf8(attribute.value());

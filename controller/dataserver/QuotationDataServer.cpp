@@ -2,6 +2,7 @@
 
 #include "controller/dataserver/QuotationDataServerPortfolios_p.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/SQLiteStatement.h"
 #include "utilities/Singleton.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ServiceEvents.h"
@@ -65,6 +66,7 @@ QuotationDataServer::~QuotationDataServer()
         }
     }
     _RunningHoldings.reset();
+    _EodInserts.clear();
     _Connection.reset();
     // The program's object outlives the engine at exit and must not touch it; a scoped one gives
     // its name back so that another data server can register later.
@@ -97,7 +99,7 @@ void QuotationDataServer::beginTransaction()
     std::unique_lock<std::mutex> lock(_TransactionMutex);
     const std::thread::id self = std::this_thread::get_id();
     _TransactionEnded.wait(lock, [this, self] { return !_TransactionOpen || _TransactionOwner == self; });
-    _EodStoreCache.clear();
+    forgetEodStores();
     if (_TransactionOpen) {
         _Connection->query(__LINE__, "END TRANSACTION;");
         _TransactionOpen = false;
@@ -118,7 +120,7 @@ void QuotationDataServer::endTransaction()
     std::lock_guard<std::mutex> lock(_TransactionMutex);
     if (!_TransactionOpen || _TransactionOwner != std::this_thread::get_id())
         return;
-    _EodStoreCache.clear();
+    forgetEodStores();
     _Connection->query(__LINE__, "END TRANSACTION;");
     _TransactionOpen = false;
     _TransactionEnded.notify_all();
@@ -129,7 +131,7 @@ void QuotationDataServer::rollbackTransaction()
     std::lock_guard<std::mutex> lock(_TransactionMutex);
     if (!_TransactionOpen || _TransactionOwner != std::this_thread::get_id())
         return;
-    _EodStoreCache.clear();
+    forgetEodStores();
     // SQLite may have rolled back on its own after some failures; the transaction is over
     // either way, and threads waiting for their turn must not wait for ever.
     struct Ended {
@@ -150,6 +152,12 @@ void QuotationDataServer::trimCache(std::int64_t budgetBytes)
     if (sqlite3_db_status(_Connection->handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) == SQLITE_OK
         && used > budgetBytes)
         sqlite3_db_release_memory(_Connection->handle());
+}
+
+void QuotationDataServer::forgetEodStores()
+{
+    _EodStoreCache.clear();
+    _EodStoreLast.entry = nullptr;
 }
 
 bool QuotationDataServer::isTransactionOpen() const

@@ -1071,11 +1071,25 @@ private:
     // _TransactionMutex held), so lists and rows changed elsewhere are never missed.
     struct EodStoreEntry {
         std::string id;
+        SqlValue idValue; // the id as it is bound
         bool newestKnown = false; // false: the rows' dates cannot be compared as texts here
         bool hasTextDate = false;
         std::string newestTextDate;
     };
     std::map<std::string, EodStoreEntry> _EodStoreCache;
+    // The entry of the previous item with its kind and key values: a reply's items come
+    // instrument by instrument, and the next item of the same one needs no look-up.
+    struct EodStoreLast {
+        EodStoreEntry* entry = nullptr;
+        int kind = -1;
+        std::string keys[2];
+    };
+    EodStoreLast _EodStoreLast;
+    // The end-of-day inserts of the stores inside a transaction, prepared once per kind and
+    // used only by the thread that owns the transaction.
+    std::vector<std::unique_ptr<SQLiteStatement>> _EodInserts;
+    // Forgets what the stores learnt; with _TransactionMutex held.
+    void forgetEodStores();
     DataTablePtr eodDateRow(int line, const InstrumentKind& kind, const std::string& id, bool newest);
 
     // Database fixes and the schema upgrade.

@@ -10,6 +10,7 @@
 #include "controller/InstrumentKind.h"
 #include "controller/QuotationRecord.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/SQLiteStatement.h"
 
 #include <QXmlAttributes>
 
@@ -330,48 +331,64 @@ void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record
 {
     const EodKind& k = eodKinds()[static_cast<std::size_t>(kind)];
 
-    static const char* const barFields[] = {"open", "high", "low", "close", "volume", "openint"};
+    // The values are read where the record holds them as UTF-8 (a row read from the reply's
+    // bytes); only the other forms of a record are copied into storage. They are asked for in the
+    // order the replies write them: the instrument, the date, then the bar.
+    static constexpr std::string_view barFields[] = {"open", "high", "low", "close", "volume", "openint"};
     const std::size_t fieldCount = k.openint ? 6 : 5;
-    std::string bar[6];
+    std::string storage[9];
+    std::string_view keyValues[2]; // an instrument is found by one or two columns
+    for (std::size_t i = 0; i < k.keys.size(); ++i)
+        keyValues[i] = record.view(k.keys[i].second, storage[7 + i]);
+    const std::string_view date = record.view(std::string_view("date", 4), storage[6]);
+    std::string_view bar[6];
     for (std::size_t i = 0; i < fieldCount; ++i) {
-        bar[i] = record.text(barFields[i]);
-        if (!record.numberOrRefuse(k.operation, barFields[i], bar[i], true))
+        bar[i] = record.view(barFields[i], storage[i]);
+        if (!record.numberOrRefuse(k.operation, barFields[i].data(), bar[i], true))
             return;
     }
-    std::string date = record.text("date");
 
     SqlValue id;
     bool dateHasRow = false;
-    EodStoreEntry* newer = nullptr; // the entry whose newest date this item's insert moves on
     if (transactionOwnedByThisThread()) {
-        std::string cacheKey(1, static_cast<char>('0' + kind));
-        std::string keyValues[2]; // an instrument is found by one or two columns
-        for (std::size_t i = 0; i < k.keys.size(); ++i) {
-            keyValues[i] = record.text(k.keys[i].second.c_str());
-            cacheKey += std::to_string(keyValues[i].size());
-            cacheKey += ':';
-            cacheKey += keyValues[i];
-        }
-        auto entry = _EodStoreCache.find(cacheKey);
-        if (entry == _EodStoreCache.end()) {
-            const SqlParams keys(keyValues, keyValues + k.keys.size());
-            const DataTablePtr instrument = _Connection->query(__LINE__, k.instrumentLookup, keys);
-            EodStoreEntry learnt;
-            if (instrument->size() > 0) {
-                learnt.id = (*instrument->row(0))["id"];
-                const DataTablePtr newest = _Connection->query(__LINE__, k.newestDate, {idParameter(learnt.id)});
-                const std::string type = (*newest->row(0))["type"];
-                learnt.newestKnown = type != "blob";
-                learnt.hasTextDate = type == "text";
-                if (learnt.hasTextDate)
-                    learnt.newestTextDate = (*newest->row(0))["date"];
+        EodStoreLast& last = _EodStoreLast;
+        bool sameInstrument = last.entry && last.kind == kind;
+        for (std::size_t i = 0; sameInstrument && i < k.keys.size(); ++i)
+            sameInstrument = last.keys[i] == keyValues[i];
+        if (!sameInstrument) {
+            std::string cacheKey(1, static_cast<char>('0' + kind));
+            for (std::size_t i = 0; i < k.keys.size(); ++i) {
+                cacheKey += std::to_string(keyValues[i].size());
+                cacheKey += ':';
+                cacheKey += keyValues[i];
             }
-            entry = _EodStoreCache.emplace(std::move(cacheKey), std::move(learnt)).first;
+            auto entry = _EodStoreCache.find(cacheKey);
+            if (entry == _EodStoreCache.end()) {
+                SqlParams keys;
+                for (std::size_t i = 0; i < k.keys.size(); ++i)
+                    keys.emplace_back(std::string(keyValues[i]));
+                const DataTablePtr instrument = _Connection->query(__LINE__, k.instrumentLookup, keys);
+                EodStoreEntry learnt;
+                if (instrument->size() > 0) {
+                    learnt.id = (*instrument->row(0))["id"];
+                    learnt.idValue = idParameter(learnt.id);
+                    const DataTablePtr newest = _Connection->query(__LINE__, k.newestDate, {learnt.idValue});
+                    const std::string type = (*newest->row(0))["type"];
+                    learnt.newestKnown = type != "blob";
+                    learnt.hasTextDate = type == "text";
+                    if (learnt.hasTextDate)
+                        learnt.newestTextDate = (*newest->row(0))["date"];
+                }
+                entry = _EodStoreCache.emplace(std::move(cacheKey), std::move(learnt)).first;
+            }
+            last.entry = &entry->second;
+            last.kind = kind;
+            for (std::size_t i = 0; i < k.keys.size(); ++i)
+                last.keys[i].assign(keyValues[i].data(), keyValues[i].size());
         }
-        EodStoreEntry& known = entry->second;
+        EodStoreEntry& known = *last.entry;
         if (known.id.empty())
             return;
-        id = idParameter(known.id);
         // A date text that the column keeps as text (one that reads as a number is stored as a
         // number) equals only a stored text, so a date after the newest stored text has no row.
         const bool textDate = !isNumberText(date);
@@ -379,16 +396,34 @@ void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record
         if (known.newestKnown && afterNewest) {
             dateHasRow = false;
         } else {
-            dateHasRow = _Connection->query(__LINE__, k.rowLookup, {id, date})->size() > 0;
+            dateHasRow = _Connection->query(__LINE__, k.rowLookup, {known.idValue, std::string(date)})->size() > 0;
         }
-        if (afterNewest)
-            newer = &known;
+        if (!dateHasRow) {
+            if (correction)
+                return;
+            // The new bar goes in through the kind's own insert, its values bound where they lie.
+            if (_EodInserts.size() <= static_cast<std::size_t>(kind))
+                _EodInserts.resize(static_cast<std::size_t>(kind) + 1);
+            std::unique_ptr<SQLiteStatement>& insert = _EodInserts[static_cast<std::size_t>(kind)];
+            if (!insert)
+                insert = std::make_unique<SQLiteStatement>(*_Connection, __LINE__, k.insert);
+            insert->bind(1, known.idValue).bindView(2, date);
+            for (std::size_t i = 0; i < fieldCount; ++i)
+                insert->bindView(static_cast<int>(i) + 3, bar[i]);
+            insert->run();
+            if (afterNewest) {
+                known.hasTextDate = true;
+                known.newestTextDate = date;
+            }
+            return;
+        }
+        id = known.idValue;
     } else {
         SqlParams lookup;
         lookup.reserve(k.keys.size() + 1);
-        lookup.emplace_back(date);
-        for (const auto& key : k.keys)
-            lookup.emplace_back(record.text(key.second.c_str()));
+        lookup.emplace_back(std::string(date));
+        for (std::size_t i = 0; i < k.keys.size(); ++i)
+            lookup.emplace_back(std::string(keyValues[i]));
         const DataTablePtr found = _Connection->query(__LINE__, k.lookup, lookup);
         if (found->size() == 0)
             return;
@@ -403,24 +438,20 @@ void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record
         if (correction)
             return;
         values.push_back(std::move(id));
-        values.emplace_back(std::move(date));
+        values.emplace_back(std::string(date));
         for (std::size_t i = 0; i < fieldCount; ++i)
-            values.emplace_back(std::move(bar[i]));
+            values.emplace_back(std::string(bar[i]));
         _Connection->executeNoResult(__LINE__, k.insert, values);
-        if (newer) {
-            newer->hasTextDate = true;
-            newer->newestTextDate = values[1].text();
-        }
         return;
     }
     // The bar of that date is overwritten as numbers: an empty value has no number to write.
     for (std::size_t i = 0; i < fieldCount; ++i) {
-        if (!record.numberOrRefuse(k.operation, barFields[i], bar[i], false))
+        if (!record.numberOrRefuse(k.operation, barFields[i].data(), bar[i], false))
             return;
-        values.emplace_back(std::move(bar[i]));
+        values.emplace_back(std::string(bar[i]));
     }
     values.push_back(std::move(id));
-    values.emplace_back(std::move(date));
+    values.emplace_back(std::string(date));
     _Connection->executeNoResult(__LINE__, k.update, values);
 }
 

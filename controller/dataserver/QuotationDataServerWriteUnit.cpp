@@ -12,7 +12,7 @@ void QuotationDataServer::runAsOneWrite(const std::function<void()>& work)
     auto forget = [this] {
         std::lock_guard<std::mutex> lock(_TransactionMutex);
         if (_TransactionOpen && _TransactionOwner == std::this_thread::get_id())
-            _EodStoreCache.clear();
+            forgetEodStores();
     };
     struct ForgetOnExit {
         decltype(forget)& f;

@@ -288,6 +288,59 @@ TEST_F(XmlContentHandlerTest, RowsAreStoredAsWrittenWhateverTheirXmlForm)
     }
 }
 
+// The stored rows of a fixed reply, compared column by column with their type and exact value as
+// the column's affinity makes them of the texts written: the same whether the rows are read straight
+// from the bytes (a UTF-8 document), by the XML reader (an encoding the scanner leaves to it), or
+// stored outside a transaction (a block that announces no items).
+TEST_F(XmlContentHandlerTest, StoredRowsHoldTheTypesAndValuesTheReplyWrites)
+{
+    const std::string rows =
+        "<DzItem name=\"A&quot;B\" ticker=\"AB\" date=\"2013-06-03\" open=\"10.25\" high=\" 11 \" low=\"9.5e0\" "
+        "close=\"-0.125\" volume=\"12345678901234\"/>\n"
+        "<DzItem name=\"&#379;&#211;&#321;W &amp; S-KA\" ticker=\"ZLW\" date=\"2013-06-04\" open=\"1\" high=\"2\" "
+        "low=\"\" close=\"1.5\"/>\n"
+        "<DzItem name='A&quot;B' ticker='AB' date='20130605' open='3' high='4' low='2' close='3.5' volume='100.0'/>\n";
+    // Worked out by hand: FLOAT columns take reals (blanks around a number allowed), INTEGER takes
+    // an integer, also of "100.0"; a date that reads as a number is one; the empty text and a
+    // missing field stay the empty text.
+    const std::vector<std::string> expected = {
+        "integer:2|text:'2013-06-03'|real:10.25|real:11.0|real:9.5|real:-0.125|integer:12345678901234",
+        "integer:1|text:'2013-06-04'|real:1.0|real:2.0|text:''|real:1.5|text:''",
+        "integer:2|integer:20130605|real:3.0|real:4.0|real:2.0|real:3.5|integer:100",
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"read from the bytes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + eodBlock(3, rows)},
+        {"read by the XML reader", "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n" + eodBlock(3, rows)},
+        {"stored outside a transaction", eodBlock(0, rows)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        // A database of its own for each case.
+        QTemporaryDir dir;
+        _Handler.reset();
+        _Database.reset();
+        _Database = std::make_unique<QuotationDataServer>(dir.filePath("database.dat").toStdString(),
+                                                          QuotationDataServer::Lifetime::Scoped);
+        _Database->setPragmas();
+        _Database->createSchema();
+        ASSERT_TRUE(read("<DzData function_name=\"get_shares_list\" item_number=\"2\">"
+                         "<DzItem name=\"&#379;&#211;&#321;W &amp; S-KA\" ticker=\"ZLW\"/>"
+                         "<DzItem name=\"A&quot;B\" ticker=\"AB\"/></DzData>"));
+        ASSERT_TRUE(read(c.second)) << _Handler->errorString().toStdString();
+        const DataTablePtr stored = _Database->query(
+            __LINE__, "SELECT typeof(idShare) || ':' || quote(idShare) || '|' || typeof(date) || ':' || quote(date) "
+                      "|| '|' || typeof(open) || ':' || quote(open) || '|' || typeof(high) || ':' || quote(high) "
+                      "|| '|' || typeof(low) || ':' || quote(low) || '|' || typeof(close) || ':' || quote(close) "
+                      "|| '|' || typeof(volume) || ':' || quote(volume) AS bar FROM shares_eod_quotations ORDER BY id;");
+        std::vector<std::string> bars;
+        for (int i = 0; i < stored->size(); ++i)
+            bars.push_back((*stored->row(i))["bar"]);
+        EXPECT_EQ(expected, bars);
+        _Handler.reset();
+        _Database.reset();
+    }
+}
+
 // A broken row is refused by the reader, which names its line, counting the rows before it.
 TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
 {
