@@ -763,6 +763,61 @@ TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesK
             EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
 }
 
+// A retracement from 50 at bar 95 to 70 at bar 105 has levels 70 - 20 r: 70, 65.28, 62.36, 60,
+// 57.64, 54.28, 52.28, 50 … some closer than a label's height on a 560 pixel chart. A horizontal
+// line lies on the 50 % level, 60. Every level's label stands beside its own level (its
+// rectangle reaches within 3 pixels of the level's row), or, where nothing beside it is free,
+// wholly beyond an end of the level, joined by a leader; none over another.
+TEST(StockChartDrawingsPicture, CloseLevelsKeepTheirLabelsByTheirOwnLevels)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.resize(1000, 560);
+    chart.show();
+    chart.showNewShare("CLOSE LEVELS", 120);
+    chart.setTool(5);
+    chart.drag(chart.at(95, 50), chart.at(105, 70));
+    chart.setTool(3);
+    chart.drag(chart.at(50, 60), chart.at(50, 60));
+    ASSERT_EQ(chart.getUserMarkerCount(), 2);
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    chart.replot();
+    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-close-levels.png");
+
+    const UserMarker* retracement = chart.userMarkers()[0];
+    ASSERT_EQ(retracement->getType(), 4);
+    const double price0 = retracement->getCtrlPoint(0).y();
+    const double price2 = retracement->getCtrlPoint(2).y();
+    ASSERT_EQ(50, price0);
+    ASSERT_EQ(70, price2);
+    const int lineStart = chart.at(95, 50).x();
+    const int lineEnd = chart.canvas()->width() - 1;
+    // The levels drawn in their order, then the line's label.
+    const std::vector<QRect>& labels = chart.labelLayout().taken();
+    ASSERT_EQ(static_cast<std::size_t>(FibonacciRetracement::LevelCount) + 1, labels.size());
+    int beside = 0;
+    for (int level = 0; level < FibonacciRetracement::LevelCount; ++level) {
+        const QRect& label = labels[level];
+        const int y = chart.at(95, FibonacciRetracement::levelPrice(level, price0, price2)).y();
+        if (label.top() - 3 <= y && y <= label.bottom() + 3) {
+            ++beside;
+            EXPECT_GE(label.left(), lineStart) << level;
+        } else {
+            EXPECT_TRUE(label.right() < lineStart || label.left() > lineEnd) << level;
+        }
+    }
+    // Most levels have room beside them.
+    EXPECT_GE(beside, 10);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
+    // The horizontal line's label stands by its own line too.
+    const int lineY = chart.at(50, 60).y();
+    EXPECT_TRUE(labels.back().top() - 3 <= lineY && lineY <= labels.back().bottom() + 3);
+}
+
 } // namespace
 
 namespace {
