@@ -49,8 +49,9 @@ public:
     {
         return label.left() > line.x2() || label.right() < line.x1();
     }
-    // The gap between a line's end and a label beyond it.
-    static const int LeaderLength = 6;
+    // The gap between a line's end and a label beyond it: wide enough for the leaders of labels
+    // stacked there to part visibly.
+    static const int LeaderLength = 16;
 
     // The layout of the chart's picture, or null for a chart that keeps none.
     static LabelLayout* of(const QwtPlot* plot);

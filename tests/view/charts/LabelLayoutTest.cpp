@@ -25,15 +25,15 @@ TEST(LabelLayout, ALabelTriesTheOtherSideOfItsLineThenStepsLeftAlongIt)
 
 TEST(LabelLayout, BeyondALinesEndCentredOnItThenAboveAndBelowInTurn)
 {
-    // A 60 x 13 label beyond the end x 139 of the line at y 50: 6 pixels on, at x 145, its top at
-    // 50 - 6; then 15 pixels up and down. Leftwards from the start x 100: x 100 - 6 - 60 = 34.
+    // A 60 x 13 label beyond the end x 139 of the line at y 50: 16 pixels on, at x 155, its top at
+    // 50 - 6; then 15 pixels up and down. Leftwards from the start x 100: x 100 - 16 - 60 = 24.
     const std::vector<QRect> right = LabelLayout::beyondEnd(QSize(60, 13), 50, 139, true);
     ASSERT_EQ(1u + 2 * LabelLayout::StackedPlaces, right.size());
-    EXPECT_EQ(QRect(145, 44, 60, 13), right[0]);
-    EXPECT_EQ(QRect(145, 29, 60, 13), right[1]);
-    EXPECT_EQ(QRect(145, 59, 60, 13), right[2]);
-    EXPECT_EQ(QRect(145, -16, 60, 13), right[7]);
-    EXPECT_EQ(QRect(34, 44, 60, 13), LabelLayout::beyondEnd(QSize(60, 13), 50, 100, false)[0]);
+    EXPECT_EQ(QRect(155, 44, 60, 13), right[0]);
+    EXPECT_EQ(QRect(155, 29, 60, 13), right[1]);
+    EXPECT_EQ(QRect(155, 59, 60, 13), right[2]);
+    EXPECT_EQ(QRect(155, -16, 60, 13), right[7]);
+    EXPECT_EQ(QRect(24, 44, 60, 13), LabelLayout::beyondEnd(QSize(60, 13), 50, 100, false)[0]);
 }
 
 // The labels of a level line (60 x 13 above its right end, 14 pixels to below it) on the line
@@ -96,9 +96,9 @@ TEST(LabelLayout, ALevelWithoutRoomAlongItsLineGetsAPlaceBeyondItsEnd)
         // the third level 4 pixels on stands beyond the right end, centred on its level.
         LabelLayout layout;
         placeLevels(layout,
-                    {{100, QRect(341, 87, 60, 13)}, {104, QRect(341, 105, 60, 13)}, {108, QRect(406, 102, 60, 13)}},
+                    {{100, QRect(341, 87, 60, 13)}, {104, QRect(341, 105, 60, 13)}, {108, QRect(416, 102, 60, 13)}},
                     300, 400, QRect(0, 0, 600, 300));
-        EXPECT_TRUE(LabelLayout::needsLeader(QRect(406, 102, 60, 13), QLine(300, 108, 400, 108)));
+        EXPECT_TRUE(LabelLayout::needsLeader(QRect(416, 102, 60, 13), QLine(300, 108, 400, 108)));
         EXPECT_FALSE(LabelLayout::needsLeader(QRect(341, 105, 60, 13), QLine(300, 104, 400, 104)));
     }
     {
@@ -106,13 +106,13 @@ TEST(LabelLayout, ALevelWithoutRoomAlongItsLineGetsAPlaceBeyondItsEnd)
         // 4 pixels lower: centred (top 48) and one place up (top 33) still meet the first label,
         // one place down (top 63) is free.
         LabelLayout layout;
-        placeLevels(layout, {{50, QRect(145, 44, 60, 13)}, {54, QRect(145, 63, 60, 13)}}, 100, 139,
+        placeLevels(layout, {{50, QRect(155, 44, 60, 13)}, {54, QRect(155, 63, 60, 13)}}, 100, 139,
                     QRect(0, 0, 600, 300));
     }
     {
-        // Beyond the right end is off the chart: beyond the left end (x 100 - 6 - 60).
+        // Beyond the right end is off the chart: beyond the left end (x 100 - 16 - 60).
         LabelLayout layout;
-        placeLevels(layout, {{50, QRect(34, 44, 60, 13)}}, 100, 139, QRect(0, 0, 180, 300));
+        placeLevels(layout, {{50, QRect(24, 44, 60, 13)}}, 100, 139, QRect(0, 0, 180, 300));
     }
     {
         // No room anywhere: the label is left out and takes nothing.

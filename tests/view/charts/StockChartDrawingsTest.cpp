@@ -763,7 +763,7 @@ TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesK
             EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
 }
 
-// A retracement from 50 at bar 95 to 70 at bar 105 has levels 70 - 20 r: 70, 65.28, 62.36, 60,
+// A retracement from about 50 at bar 95 to 70 at bar 105 has levels 70 - 20 r: 70, 65.28, 62.36, 60,
 // 57.64, 54.28, 52.28, 50 … some closer than a label's height on a 560 pixel chart. A horizontal
 // line lies on the 50 % level, 60. Every level's label stands beside its own level (its
 // rectangle reaches within 3 pixels of the level's row), or, where nothing beside it is free,
@@ -790,26 +790,34 @@ TEST(StockChartDrawingsPicture, CloseLevelsKeepTheirLabelsByTheirOwnLevels)
     ASSERT_EQ(retracement->getType(), 4);
     const double price0 = retracement->getCtrlPoint(0).y();
     const double price2 = retracement->getCtrlPoint(2).y();
-    ASSERT_EQ(50, price0);
-    ASSERT_EQ(70, price2);
+    // The drag's ends, to the price a pixel stands for.
+    ASSERT_NEAR(50, price0, 0.5);
+    ASSERT_NEAR(70, price2, 0.5);
     const int lineStart = chart.at(95, 50).x();
     const int lineEnd = chart.canvas()->width() - 1;
-    // The levels drawn in their order, then the line's label.
+    // The levels drawn in their order, then the line's label; a level below zero has no place on
+    // a logarithmic axis.
     const std::vector<QRect>& labels = chart.labelLayout().taken();
-    ASSERT_EQ(static_cast<std::size_t>(FibonacciRetracement::LevelCount) + 1, labels.size());
+    const QwtScaleMap prices = chart.canvasMap(chart.userMarkers()[0]->plotItem()->yAxis());
+    int drawn = 0;
+    while (drawn < FibonacciRetracement::LevelCount
+           && std::isfinite(prices.transform(FibonacciRetracement::levelPrice(drawn, price0, price2))))
+        ++drawn;
+    ASSERT_EQ(static_cast<std::size_t>(drawn) + 1, labels.size());
     int beside = 0;
-    for (int level = 0; level < FibonacciRetracement::LevelCount; ++level) {
+    for (int level = 0; level < drawn; ++level) {
         const QRect& label = labels[level];
         const int y = chart.at(95, FibonacciRetracement::levelPrice(level, price0, price2)).y();
-        if (label.top() - 3 <= y && y <= label.bottom() + 3) {
-            ++beside;
-            EXPECT_GE(label.left(), lineStart) << level;
-        } else {
-            EXPECT_TRUE(label.right() < lineStart || label.left() > lineEnd) << level;
+        if (label.right() < lineStart || label.left() > lineEnd) {
+            // Beyond an end, joined by a leader, at most StackedPlaces labels up or down.
+            EXPECT_LE(std::abs(label.center().y() - y), LabelLayout::StackedPlaces * (label.height() + 2) + 1) << level;
+            continue;
         }
+        ++beside;
+        EXPECT_TRUE(label.top() - 3 <= y && y <= label.bottom() + 3) << level;
     }
     // Most levels have room beside them.
-    EXPECT_GE(beside, 10);
+    EXPECT_GE(beside, drawn / 2);
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j)
             EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
