@@ -734,26 +734,33 @@ TEST(StockChartDrawingsPicture, EveryKindDrawnWithOneSelectedAndItsWindow)
         chart.openSettingsDialog()->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-note-settings.png");
 }
 
+// On a new 1000 x 560 chart of 120 bars: a retracement from the price `from` at bar 95 to `to` at
+// bar 105 and a horizontal line at 60, none selected; the chart saved as `picture` for a look.
+void drawLevelsAndLine(DrawingChart& chart, const std::string& share, double from, double to, const char* picture)
+{
+    chart.resize(1000, 560);
+    chart.show();
+    chart.showNewShare(share, 120);
+    chart.setTool(5);
+    chart.drag(chart.at(95, from), chart.at(105, to));
+    chart.setTool(3);
+    chart.drag(chart.at(50, 60), chart.at(50, 60));
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    chart.replot();
+    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/" + picture);
+}
+
 TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesKeepApart)
 {
     const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
-    chart.resize(1000, 560);
-    chart.show();
-    chart.showNewShare("LABELS APART", 120);
     // A retracement from 40 at bar 95 to 80 at bar 105: its levels reach past the canvas, so their
     // labels end at its right edge, where the horizontal line's label stands; the line lies on the
     // 50 % level, 60.
-    chart.setTool(5);
-    chart.drag(chart.at(95, 40), chart.at(105, 80));
-    chart.setTool(3);
-    chart.drag(chart.at(50, 60), chart.at(50, 60));
+    drawLevelsAndLine(chart, "LABELS APART", 40, 80, "chart-labels-apart.png");
     ASSERT_EQ(chart.getUserMarkerCount(), 2);
-    chart.closeUserMarkerSettings();
-    chart.deselectAllUserMarkers();
-    chart.replot();
-    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-labels-apart.png");
 
     // The eight levels from 0 % to 100 % and the line's label at least, none over another.
     const std::vector<QRect>& labels = chart.labelLayout().taken();
@@ -773,18 +780,8 @@ TEST(StockChartDrawingsPicture, CloseLevelsKeepTheirLabelsByTheirOwnLevels)
     const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
-    chart.resize(1000, 560);
-    chart.show();
-    chart.showNewShare("CLOSE LEVELS", 120);
-    chart.setTool(5);
-    chart.drag(chart.at(95, 50), chart.at(105, 70));
-    chart.setTool(3);
-    chart.drag(chart.at(50, 60), chart.at(50, 60));
+    drawLevelsAndLine(chart, "CLOSE LEVELS", 50, 70, "chart-close-levels.png");
     ASSERT_EQ(chart.getUserMarkerCount(), 2);
-    chart.closeUserMarkerSettings();
-    chart.deselectAllUserMarkers();
-    chart.replot();
-    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-close-levels.png");
 
     const UserMarker* retracement = chart.userMarkers()[0];
     ASSERT_EQ(retracement->getType(), 4);
