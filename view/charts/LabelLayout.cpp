@@ -28,6 +28,15 @@ QRect LabelLayout::place(const std::vector<QRect>& candidates)
     return chosen;
 }
 
+QRect LabelLayout::placeFree(const std::vector<QRect>& candidates)
+{
+    const auto free = std::find_if(candidates.begin(), candidates.end(), [this](const QRect& r) { return isFree(r); });
+    if (free == candidates.end())
+        return QRect();
+    take(*free);
+    return *free;
+}
+
 std::vector<QRect> LabelLayout::alongLine(const QRect& preferred, int across, int leftmost)
 {
     std::vector<QRect> candidates;
@@ -36,13 +45,35 @@ std::vector<QRect> LabelLayout::alongLine(const QRect& preferred, int across, in
         candidates.push_back(preferred.translated(-shift, 0));
         candidates.push_back(preferred.translated(-shift, across));
     }
-    // Levels closer than a label's height: the labels stack away from the line, in their order.
-    const int rise = preferred.height() + 2;
+    return candidates;
+}
+
+std::vector<QRect> LabelLayout::beyondEnd(const QSize& size, int lineY, int lineEnd, bool rightward)
+{
+    const int left = rightward ? lineEnd + LeaderLength : lineEnd - LeaderLength - size.width();
+    const QRect centred(QPoint(left, lineY - size.height() / 2), size);
+    std::vector<QRect> candidates{centred};
+    const int rise = size.height() + 2;
     for (int k = 1; k <= StackedPlaces; ++k) {
-        candidates.push_back(preferred.translated(0, -k * rise));
-        candidates.push_back(preferred.translated(0, across + k * rise));
+        candidates.push_back(centred.translated(0, -k * rise));
+        candidates.push_back(centred.translated(0, k * rise));
     }
     return candidates;
+}
+
+QRect LabelLayout::placeAtLevel(const QRect& preferred, int across, const QLine& line, const QRect& area)
+{
+    if (preferred.left() >= line.x1()) {
+        const QRect along = placeFree(alongLine(preferred, across, line.x1()));
+        if (!along.isNull())
+            return along;
+    }
+    std::vector<QRect> beyond;
+    for (const bool rightward : {true, false})
+        for (const QRect& r : beyondEnd(preferred.size(), line.y1(), rightward ? line.x2() : line.x1(), rightward))
+            if (area.contains(r))
+                beyond.push_back(r);
+    return placeFree(beyond);
 }
 
 LabelLayout* LabelLayout::of(const QwtPlot* plot)

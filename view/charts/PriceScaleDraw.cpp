@@ -5,7 +5,9 @@
 #include <qwt_plot_marker.h>
 #include <qwt_text.h>
 
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,22 @@ namespace {
 
 // Where the cursor rests while it is away from the chart.
 const double ParkedCursor = 2147483647.0;
+
+// The buttons of the chart that stand over the axis widget painted on, in the axis' coordinates;
+// none in a picture drawn elsewhere, such as an exported image.
+std::vector<QRect> buttonsOver(const QPainter* painter)
+{
+    std::vector<QRect> buttons;
+    const auto* axis = dynamic_cast<const QWidget*>(painter->device());
+    if (!axis || !axis->parentWidget())
+        return buttons;
+    const QList<QAbstractButton*> children =
+        axis->parentWidget()->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QAbstractButton* button : children)
+        if (button->isVisible() && button->geometry().intersects(axis->geometry()))
+            buttons.push_back(button->geometry().translated(-axis->pos()));
+    return buttons;
+}
 
 } // namespace
 
@@ -54,6 +72,7 @@ QwtText PriceScaleDraw::label(double value) const
 void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
 {
     _DrawnLabels.clear();
+    _KeptClear = buttonsOver(painter);
     QwtScaleDraw::draw(painter, palette);
     if (!_Marker)
         return;
@@ -85,6 +104,10 @@ void PriceScaleDraw::drawLabel(QPainter* painter, double value) const
     const QRect rect = boundingLabelRect(painter->font(), value);
     for (const QRect& drawn : _DrawnLabels)
         if (drawn.intersects(rect))
+            return;
+    // A label under a button such as an indicator chart's close button is left out too.
+    for (const QRect& button : _KeptClear)
+        if (button.intersects(rect))
             return;
     _DrawnLabels.push_back(rect);
     QwtScaleDraw::drawLabel(painter, value);

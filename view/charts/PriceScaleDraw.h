@@ -33,6 +33,8 @@ public:
     bool percentageMode() const { return _PercentageMode; }
     // The chart's cursor marker; its y value is a value of this axis.
     void setMarker(QwtPlotMarker* marker) { _Marker = marker; }
+    // The rectangles of the labels drawn in the last picture of the axis, in its coordinates.
+    const std::vector<QRect>& drawnLabels() const { return _DrawnLabels; }
 
 private:
     int _Precision;
@@ -41,6 +43,8 @@ private:
     QwtPlotMarker* _Marker = nullptr;
     // The labels of the axis drawn so far in this picture.
     mutable std::vector<QRect> _DrawnLabels;
+    // What no label may cover in this picture: the buttons that the chart carries over the axis.
+    mutable std::vector<QRect> _KeptClear;
 };
 
 } // namespace Charts

@@ -12,6 +12,7 @@
 #include "view/charts/IndicatorPlot.h"
 #include "view/charts/LineItem.h"
 #include "view/charts/PlotPicker.h"
+#include "view/charts/PriceScaleDraw.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/VolumeChart.h"
 
@@ -25,6 +26,8 @@
 #include <QLocale>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -583,6 +586,48 @@ TEST_F(IndicatorChartTest, ACursorMoveFromAnyChartReachesEachOtherChartOnce)
 namespace {
 
 // The technical-analysis charts in one window: candles on the logarithmic axis, the volumes,
+// RSI's axis runs 0 … 100 with its "100" at the top; the page's close button stands at
+// (width - 24, 5), 19 x 19, over the axis. No label is drawn under the button, the others are.
+TEST_F(IndicatorChartTest, NoValueLabelUnderTheCloseButton)
+{
+    const std::string ticker = shareWithVolumes("CLOSE BUTTON", 120);
+    IndicatorChart chart;
+    chart.setIndicator("RSI");
+    chart.resize(700, 120);
+    auto* close = new QPushButton(&chart);
+    close->setFlat(true);
+    close->setGeometry(700 - 24, 5, 19, 19);
+    chart.setShareData("CLOSE BUTTON", ticker);
+    chart.setXAxisRange(65, 40, 119);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.replot();
+    QwtScaleWidget* axis = chart.axisWidget(QwtPlot::yRight);
+    ASSERT_EQ(chart.axisScaleDiv(QwtPlot::yRight).upperBound(), 100);
+    const auto* values = static_cast<const PriceScaleDraw*>(axis->scaleDraw());
+    const QRect button = close->geometry().translated(-axis->pos());
+    // The button stands over the axis, where the "100" would be.
+    ASSERT_TRUE(button.intersects(values->boundingLabelRect(axis->font(), 100)));
+
+    axis->repaint();
+    const std::vector<QRect>& drawn = values->drawnLabels();
+    for (const QRect& label : drawn)
+        EXPECT_FALSE(label.intersects(button)) << label.x() << "," << label.y();
+    // Every other major tick's label is still there: 0 … 80 by 20 below the button.
+    const QList<double> ticks = chart.axisScaleDiv(QwtPlot::yRight).ticks(QwtScaleDiv::MajorTick);
+    int clear = 0;
+    for (double tick : ticks)
+        if (!values->boundingLabelRect(axis->font(), tick).intersects(button))
+            ++clear;
+    EXPECT_GE(clear, 3);
+    EXPECT_EQ(static_cast<std::size_t>(clear), drawn.size());
+
+    // Hidden, the button keeps no label away.
+    close->hide();
+    axis->repaint();
+    EXPECT_EQ(static_cast<std::size_t>(ticks.size()), values->drawnLabels().size());
+}
+
 // MACD and RSI, the cursor on a bar. Saves the window for a look and checks that the cursor's
 // read-out and the axis boxes were drawn.
 TEST_F(IndicatorChartTest, WindowWithCursorOnABar)

@@ -734,26 +734,33 @@ TEST(StockChartDrawingsPicture, EveryKindDrawnWithOneSelectedAndItsWindow)
         chart.openSettingsDialog()->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-note-settings.png");
 }
 
+// On a new 1000 x 560 chart of 120 bars: a retracement from the price `from` at bar 95 to `to` at
+// bar 105 and a horizontal line at 60, none selected; the chart saved as `picture` for a look.
+void drawLevelsAndLine(DrawingChart& chart, const std::string& share, double from, double to, const char* picture)
+{
+    chart.resize(1000, 560);
+    chart.show();
+    chart.showNewShare(share, 120);
+    chart.setTool(5);
+    chart.drag(chart.at(95, from), chart.at(105, to));
+    chart.setTool(3);
+    chart.drag(chart.at(50, 60), chart.at(50, 60));
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    chart.replot();
+    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/" + picture);
+}
+
 TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesKeepApart)
 {
     const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
-    chart.resize(1000, 560);
-    chart.show();
-    chart.showNewShare("LABELS APART", 120);
     // A retracement from 40 at bar 95 to 80 at bar 105: its levels reach past the canvas, so their
     // labels end at its right edge, where the horizontal line's label stands; the line lies on the
     // 50 % level, 60.
-    chart.setTool(5);
-    chart.drag(chart.at(95, 40), chart.at(105, 80));
-    chart.setTool(3);
-    chart.drag(chart.at(50, 60), chart.at(50, 60));
+    drawLevelsAndLine(chart, "LABELS APART", 40, 80, "chart-labels-apart.png");
     ASSERT_EQ(chart.getUserMarkerCount(), 2);
-    chart.closeUserMarkerSettings();
-    chart.deselectAllUserMarkers();
-    chart.replot();
-    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-labels-apart.png");
 
     // The eight levels from 0 % to 100 % and the line's label at least, none over another.
     const std::vector<QRect>& labels = chart.labelLayout().taken();
@@ -761,6 +768,59 @@ TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesK
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j)
             EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
+}
+
+// A retracement from about 50 at bar 95 to 70 at bar 105 has levels 70 - 20 r: 70, 65.28, 62.36, 60,
+// 57.64, 54.28, 52.28, 50 … some closer than a label's height on a 560 pixel chart. A horizontal
+// line lies on the 50 % level, 60. Every level's label stands beside its own level (its
+// rectangle reaches within 3 pixels of the level's row), or, where nothing beside it is free,
+// wholly beyond an end of the level, joined by a leader; none over another.
+TEST(StockChartDrawingsPicture, CloseLevelsKeepTheirLabelsByTheirOwnLevels)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    drawLevelsAndLine(chart, "CLOSE LEVELS", 50, 70, "chart-close-levels.png");
+    ASSERT_EQ(chart.getUserMarkerCount(), 2);
+
+    const UserMarker* retracement = chart.userMarkers()[0];
+    ASSERT_EQ(retracement->getType(), 4);
+    const double price0 = retracement->getCtrlPoint(0).y();
+    const double price2 = retracement->getCtrlPoint(2).y();
+    // The drag's ends, to the price a pixel stands for.
+    ASSERT_NEAR(50, price0, 0.5);
+    ASSERT_NEAR(70, price2, 0.5);
+    const int lineStart = chart.at(95, 50).x();
+    const int lineEnd = chart.canvas()->width() - 1;
+    // The levels drawn in their order, then the line's label; a level below zero has no place on
+    // a logarithmic axis.
+    const std::vector<QRect>& labels = chart.labelLayout().taken();
+    const QwtScaleMap prices = chart.canvasMap(chart.userMarkers()[0]->plotItem()->yAxis());
+    int drawn = 0;
+    while (drawn < FibonacciRetracement::LevelCount
+           && std::isfinite(prices.transform(FibonacciRetracement::levelPrice(drawn, price0, price2))))
+        ++drawn;
+    ASSERT_EQ(static_cast<std::size_t>(drawn) + 1, labels.size());
+    int beside = 0;
+    for (int level = 0; level < drawn; ++level) {
+        const QRect& label = labels[level];
+        const int y = chart.at(95, FibonacciRetracement::levelPrice(level, price0, price2)).y();
+        if (label.right() < lineStart || label.left() > lineEnd) {
+            // Beyond an end, joined by a leader, at most StackedPlaces labels up or down.
+            EXPECT_LE(std::abs(label.center().y() - y), LabelLayout::StackedPlaces * (label.height() + 2) + 1) << level;
+            continue;
+        }
+        ++beside;
+        EXPECT_TRUE(label.top() - 3 <= y && y <= label.bottom() + 3) << level;
+    }
+    // Most levels have room beside them.
+    EXPECT_GE(beside, drawn / 2);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
+    // The horizontal line's label stands by its own line too.
+    const int lineY = chart.at(50, 60).y();
+    EXPECT_TRUE(labels.back().top() - 3 <= lineY && lineY <= labels.back().bottom() + 3);
 }
 
 } // namespace

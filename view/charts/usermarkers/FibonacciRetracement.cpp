@@ -77,20 +77,26 @@ void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, cons
         const QFont font = plot() ? plot()->font() : painter->font();
         painter->setFont(font);
         const int width = textSizeIn(font, text).width();
-        int right = left + length - 1;
-        if (right > edge)
-            right = edge - 1;
-        if (right - width < left)
-            continue;
+        const int right = std::min(left + length - 1, edge - 1);
         QPoint baseline(right - width, y - 1 - halfPen(painter));
         if (layout) {
             // Above the level's right end, or where no label or icon drawn before it stands: below
-            // the level or farther left along it.
+            // the level or farther left along it; last beyond an end of the level with a leader.
             const QFontMetrics metrics(font, painter->device());
             const QRect wanted(baseline.x(), baseline.y() - metrics.ascent(), width, metrics.height());
-            const QRect chosen = layout->place(
-                LabelLayout::alongLine(wanted, metrics.ascent() + 2 + 2 * halfPen(painter), left));
+            const QLine line(left, y, right, y);
+            const QRect chosen = layout->placeAtLevel(wanted, metrics.ascent() + 2 + 2 * halfPen(painter), line,
+                                                      canvasRect.toRect());
+            if (chosen.isNull())
+                continue;
+            if (LabelLayout::needsLeader(chosen, line)) {
+                const bool rightward = chosen.left() > right;
+                QwtPainter::drawLine(painter, rightward ? right : left, y, rightward ? chosen.left() - 1 : chosen.right() + 1,
+                                     chosen.center().y());
+            }
             baseline += chosen.topLeft() - wanted.topLeft();
+        } else if (right - width < left) {
+            continue;
         }
         QwtPainter::drawText(painter, baseline, text);
     }
