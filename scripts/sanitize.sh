@@ -8,7 +8,8 @@
 # Extra gtest arguments can be passed in DZ_GTEST_ARGS (for example --gtest_filter=Engine*), the number
 # of build jobs in DZ_JOBS, the build folder in DZ_SANITIZE_BUILD_DIR and the build type in
 # DZ_BUILD_TYPE (RelWithDebInfo; Check builds in a third of the time, reports then lack line numbers).
-# The output of each run is kept in <build folder>/sanitize-logs/.
+# The output of each run is kept in <build folder>/sanitize-logs/. DZ_SANITIZE_NO_BUILD=1 runs what is
+# built (while another target still builds in the folder).
 # Findings inside the system's libraries (Qt, QtWebKit, GLib) are silenced by the suppression files
 # next to this script; they name only those libraries, so a finding in our own code still fails.
 set -euo pipefail
@@ -24,13 +25,17 @@ BUILD_DIR=${DZ_SANITIZE_BUILD_DIR:-build-${SANITIZER//,/-}}
 JOBS=${DZ_JOBS:-$(nproc)}
 SHARDS=${DZ_SANITIZE_SHARDS:-3}
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${DZ_BUILD_TYPE:-RelWithDebInfo}" -DDZ_SANITIZE="$SANITIZER" \
-  -DDZ_BUILD_BENCHMARKS=OFF >/dev/null
+if [ -z "${DZ_SANITIZE_NO_BUILD:-}" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${DZ_BUILD_TYPE:-RelWithDebInfo}" -DDZ_SANITIZE="$SANITIZER" \
+    -DDZ_BUILD_BENCHMARKS=OFF >/dev/null
+fi
 if [ $# -eq 0 ]; then
   mapfile -t targets < <(ninja -C "$BUILD_DIR" -t targets all | sed -n 's/^\(test_[a-z]*\): phony$/\1/p' | sort -u)
   set -- "${targets[@]}"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" --target "$@"
+if [ -z "${DZ_SANITIZE_NO_BUILD:-}" ]; then
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target "$@"
+fi
 
 SUPPRESSIONS=$PWD/scripts
 export QT_QPA_PLATFORM=offscreen
