@@ -9,12 +9,18 @@
 // a thread is told to ThreadSanitizer instead: the thread publishes its state when its own
 // signals (started, finished) have been delivered, and a wait that saw the end takes it over.
 // The same holds for a QtConcurrent task, from its start to the pooled thread that runs it and
-// from its end to the future that reports it finished, and for an event (a queued call, a queued
-// signal, deleteLater) posted to another thread: everything done before the post happens before
-// the event is handled. A post ends by waking the receiving thread's GLib
+// from its end to the future that reports it finished; for a result a task stores in its future,
+// from the store to every later look into the future's results; and for an event (a queued call, a
+// queued signal, deleteLater) posted to another thread: everything done before the post happens
+// before the event is handled. A post ends by waking the receiving thread's GLib
 // loop, and each event a thread handles takes over what was published to its loop.
+// That wake-up comes after the event is queued, so a thread that is handling events anyway can
+// take the event first; what a hand-over of Qt's own (a future's result, a function called in
+// another thread through QMetaObject::invokeMethod) needs is told at the hand-over itself, not left
+// to the event that carries it.
 
 #include <QFutureInterface>
+#include <QMetaObject>
 #include <QThread>
 
 #include <dlfcn.h>
@@ -89,7 +95,55 @@ bool eventAboutToBeHandled(void**)
     return true;
 }();
 
+// A function handed to QMetaObject::invokeMethod is called in the receiver's thread and deleted by
+// whichever thread lets go of it last; a blocking call lets go of it once the receiver has released
+// Qt's semaphore, which ThreadSanitizer cannot see. The function is called through this relay:
+// what the caller did before the call happens before the function runs, and what the function did
+// (its result included) happens before it is deleted, so before a blocking call returns.
+class RelayedCall : public QtPrivate::QSlotObjectBase
+{
+public:
+    explicit RelayedCall(QtPrivate::QSlotObjectBase* function)
+        : QSlotObjectBase(&relay)
+        , _Function(function)
+    {
+        __tsan_release(this);
+    }
+
+private:
+    static void relay(int which, QSlotObjectBase* self, QObject* receiver, void** arguments, bool* result)
+    {
+        auto* call = static_cast<RelayedCall*>(self);
+        switch (which) {
+        case Call:
+            __tsan_acquire(call);
+            call->_Function->call(receiver, arguments);
+            __tsan_release(call);
+            break;
+        case Destroy:
+            __tsan_acquire(call);
+            call->_Function->destroyIfLastRef();
+            delete call;
+            break;
+        case Compare:
+            *result = call->_Function->compare(arguments);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase* const _Function;
+};
+
 } // namespace
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type, void* ret)
+{
+    static const auto real = libraryFunction<bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*)>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    return real(object, new RelayedCall(slot), type, ret);
+}
 
 // Qt Core wakes a thread's loop after it has put an event in the thread's queue.
 extern "C" void g_main_context_wakeup(GMainContext* context)
@@ -174,4 +228,36 @@ void QFutureInterfaceBase::waitForFinished()
     static const auto real = libraryFunction<void (*)(QFutureInterfaceBase*)>("_ZN20QFutureInterfaceBase15waitForFinishedEv");
     real(this);
     __tsan_acquire(mutex());
+}
+
+// A result is stored under the future's lock by the template code compiled into the caller, which
+// then reports it ready; every read of the results, and their deletion by the future's last owner,
+// reaches the store through resultStoreBase() under the same lock. Dropping a copy of the future
+// publishes what its owner read, for the last owner that deletes the results.
+void QFutureInterfaceBase::reportResultsReady(int beginIndex, int endIndex)
+{
+    static const auto real = libraryFunction<void (*)(QFutureInterfaceBase*, int, int)>("_ZN20QFutureInterfaceBase18reportResultsReadyEii");
+    __tsan_release(mutex());
+    real(this, beginIndex, endIndex);
+}
+
+QtPrivate::ResultStoreBase& QFutureInterfaceBase::resultStoreBase()
+{
+    static const auto real = libraryFunction<QtPrivate::ResultStoreBase& (*)(QFutureInterfaceBase*)>("_ZN20QFutureInterfaceBase15resultStoreBaseEv");
+    __tsan_acquire(mutex());
+    return real(this);
+}
+
+const QtPrivate::ResultStoreBase& QFutureInterfaceBase::resultStoreBase() const
+{
+    static const auto real = libraryFunction<const QtPrivate::ResultStoreBase& (*)(const QFutureInterfaceBase*)>("_ZNK20QFutureInterfaceBase15resultStoreBaseEv");
+    __tsan_acquire(mutex());
+    return real(this);
+}
+
+bool QFutureInterfaceBase::derefT() const
+{
+    static const auto real = libraryFunction<bool (*)(const QFutureInterfaceBase*)>("_ZNK20QFutureInterfaceBase6derefTEv");
+    __tsan_release(mutex());
+    return real(this);
 }
