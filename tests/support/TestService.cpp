@@ -32,6 +32,16 @@ QByteArray encoded(const QString& value)
     return QUrl::toPercentEncoding(value);
 }
 
+// The folder of the CA and server certificate the services of this test process share when no
+// folder is given: making a CA costs the better part of a CPU-second of openssl runs, and a test
+// process starts many services. The CA script makes the set on the first start and keeps it after.
+// The folder goes when the process ends; empty if it cannot be made.
+QString sharedCaFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/dz-test-service-XXXXXX"));
+    return folder.isValid() ? folder.path() : QString();
+}
+
 } // namespace
 
 TestService::TestService()
@@ -81,12 +91,11 @@ bool TestService::start()
 
     m_caFolder = m_options.caFolder;
     if (m_caFolder.isEmpty()) {
-        m_tempDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dz-test-service-XXXXXX"));
-        if (!m_tempDir->isValid()) {
+        m_caFolder = sharedCaFolder();
+        if (m_caFolder.isEmpty()) {
             m_error = QStringLiteral("cannot make a temporary folder for the test CA");
             return false;
         }
-        m_caFolder = m_tempDir->path();
     }
 
     QProcess ca;

@@ -9,7 +9,6 @@
 
 class QProcess;
 class QSslCertificate;
-class QTemporaryDir;
 
 namespace Dazorez::Testing {
 
@@ -37,6 +36,7 @@ public:
         int eodDays = 0;        // trading days of history per instrument; 0 keeps the service's default
         int shares = 0;         // active shares listed; 0 keeps the service's default
         QString caFolder;       // where the CA and server certificate go; empty: a temporary folder
+                                // that the services of this test process share
         QStringList extraArguments;
     };
 
@@ -98,7 +98,6 @@ private:
     QByteArray control(const QByteArray& target) const;
 
     Options m_options;
-    std::unique_ptr<QTemporaryDir> m_tempDir;
     std::unique_ptr<QProcess> m_process;
     QString m_caFolder;
     quint16 m_port = 0;
