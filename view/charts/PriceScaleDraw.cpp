@@ -84,9 +84,12 @@ void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
     if (y < 0 || y > viewport.height())
         return;
 
-    const QFontMetrics metrics{QFont()};
+    // Measured in the axis's own font, which the box's text is drawn in; a font taller than the
+    // default one moves the base line down by the difference.
+    const QFontMetrics metrics(painter->font());
     const int h = metrics.height();
     const int boxHeight = h + 3;
+    const int drop = std::max(0, metrics.ascent() - QFontMetrics(QFont()).ascent());
     int b = y - h / 2 - 2;
     const int overBottom = viewport.top() + boxHeight + b - viewport.bottom();
     if (overBottom > 0)
@@ -94,7 +97,7 @@ void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
     b = std::max(b, 0);
 
     const int right = viewport.right() - viewport.left() - 1;
-    drawCursorBox(painter, _Marker->linePen(), QPoint(6, b), QPoint(right, b + boxHeight - 1), QPoint(8, b + 13), text);
+    drawCursorBox(painter, _Marker->linePen(), QPoint(6, b), QPoint(right, b + boxHeight - 1), QPoint(8, b + 13 + drop), text);
 }
 
 // On a pane too short for its end labels (RSI's "0" and "100") a label that would cover one

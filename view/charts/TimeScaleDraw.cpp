@@ -49,10 +49,13 @@ void TimeScaleDraw::draw(QPainter* painter, const QPalette& palette) const
         return;
 
     const int x = pixel(scaleMap(), _Marker->xValue());
-    const QFontMetrics metrics{QFont()};
+    // Measured in the axis's own font, which the box's text is drawn in (made bold: the box leaves
+    // room for that). A font taller than the default one moves the base line down by the difference.
+    const QFontMetrics metrics(painter->font());
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
     const int boxWidth = w + 25;
+    const int drop = std::max(0, metrics.ascent() - QFontMetrics(QFont()).ascent());
     const QRect viewport = painter->viewport();
     int b = x - w / 2 - 5;
     const int overRight = viewport.left() + boxWidth + b - viewport.right() - 2;
@@ -60,7 +63,7 @@ void TimeScaleDraw::draw(QPainter* painter, const QPalette& palette) const
         b -= overRight;
     b = std::max(b, 9);
 
-    drawCursorBox(painter, _Marker->linePen(), QPoint(b - 8, 10), QPoint(b + boxWidth - 9, h + 14), QPoint(b - 5, 25),
+    drawCursorBox(painter, _Marker->linePen(), QPoint(b - 8, 10), QPoint(b + boxWidth - 9, h + 14), QPoint(b - 5, 25 + drop),
                   text);
 }
 

@@ -333,6 +333,67 @@ TEST(PriceScaleDrawTest, CursorBoxFollowsTheValueAndStaysOnTheAxis)
     }
 }
 
+// Whether everything red in the image lies on or inside one rectangle outline: its four sides
+// are whole lines of red, so no text stands out of the box.
+bool redStaysInItsOutline(const QImage& image)
+{
+    const QRect area = redArea(image);
+    if (area.width() < 3 || area.height() < 3)
+        return false;
+    auto red = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 180 && c.green() < 60 && c.blue() < 60;
+    };
+    for (int x = area.left(); x <= area.right(); ++x) {
+        if (!red(x, area.top()) || !red(x, area.bottom()))
+            return false;
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (!red(area.left(), y) || !red(area.right(), y))
+            return false;
+    }
+    return true;
+}
+
+// An axis whose font is larger than the default one (as the charts' axes are) keeps the cursor's
+// date and value inside their boxes.
+TEST(ScaleDrawCursorBox, TheTextStaysInsideTheBoxInALargerAxisFont)
+{
+    QFont large;
+    large.setPixelSize(QFontMetrics(QFont()).height() + 8);
+    QwtPlotMarker marker;
+    marker.setLinePen(QPen(Qt::red, 1));
+    {
+        TimeScaleDraw draw;
+        draw.setQuotationData(weekOfBars());
+        draw.setMarker(&marker);
+        draw.setAlignment(QwtScaleDraw::BottomScale);
+        draw.move(0, 0);
+        draw.setLength(399);
+        draw.setScaleDiv(QwtScaleDiv(0, 6));
+        draw.enableComponent(QwtAbstractScaleDraw::Ticks, false);
+        draw.enableComponent(QwtAbstractScaleDraw::Backbone, false);
+        marker.setValue(3, 0);
+        Canvas canvas(400, 80);
+        canvas.painter->setFont(large);
+        draw.draw(canvas.painter.get(), QPalette());
+        EXPECT_TRUE(redStaysInItsOutline(canvas.finished())) << "time axis";
+    }
+    {
+        PriceScaleDraw draw(2);
+        draw.setMarker(&marker);
+        draw.setAlignment(QwtScaleDraw::RightScale);
+        draw.move(0, 0);
+        draw.setLength(200);
+        draw.setScaleDiv(QwtScaleDiv(0, 100));
+        marker.setValue(0, 50);
+        Canvas canvas(160, 201);
+        canvas.painter->setFont(large);
+        draw.draw(canvas.painter.get(), QPalette());
+        EXPECT_TRUE(redStaysInItsOutline(canvas.finished())) << "value axis";
+    }
+}
+
 TEST(PlotPickerTest, TrackerShowsNoTextAndAClickPicksAPoint)
 {
     QwtPlot plot;
