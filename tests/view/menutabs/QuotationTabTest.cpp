@@ -603,8 +603,11 @@ TEST_F(QuotationTabContentTest, RefillsBeforeThePageIsFirstShownWaitForItsShowin
 {
     // The program starts on another page: the quotation events of its start-up leave the tables
     // empty until the page is first shown, which fills each from the database as it then stands.
+    test::PolishLocale polish;
     QuotationTabTest::open();
     deliverToTab(std::make_shared<EvtPortfoliosListChanged>());
+    deliverToTab(std::make_shared<EvtSetsListChanged>());
+    deliverToTab(std::make_shared<EvtSubfiltersListChanged>());
     for (const Vuz::MessagePtr& event : std::vector<Vuz::MessagePtr>{
              std::make_shared<EvtShareQuotationsChanged>(), std::make_shared<EvtShareQuotationsChanged>(),
              std::make_shared<EvtNcShareQuotationsChanged>(), std::make_shared<EvtEtfQuotationsChanged>(),
