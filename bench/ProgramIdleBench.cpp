@@ -211,6 +211,12 @@ public:
     explicit IdleProgram(const Testing::TestService& service, const std::string& database = std::string())
     {
         const QString program = _Dir.path() + "/program";
+        // For a profiler: the program's folder (its copy of the binary, database and log) stays
+        // after the run, so that its samples can be read against the binary afterwards.
+        if (qEnvironmentVariableIsSet("DZ_BENCH_KEEP_PROGRAM")) {
+            _Dir.setAutoRemove(false);
+            std::fprintf(stderr, "program folder kept: %s\n", program.toLocal8Bit().constData());
+        }
         _Ready = QDir().mkpath(program + "/data") && QDir().mkpath(_Dir.path() + "/workspaces")
                  && QFile::copy(DZ_PROGRAM_DIR "/dazorez", program + "/dazorez")
                  && Testing::copyTree(DZ_PROGRAM_DIR "/data/images", (program + "/data/images").toStdString());

@@ -21,6 +21,8 @@
 #include <QLayout>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace Dazorez {
 
 const char* const QuotationTab::ReceiverName = "QuotationTab";
@@ -294,6 +296,28 @@ void QuotationTab::refillSetTabs()
         fillQuotationTable(tableOfPage(tab.second), _Database->getSetContent(tab.first), std::string());
 }
 
+bool QuotationTab::putOffUntilShown(Handler handler)
+{
+    if (_ShownOnce)
+        return false;
+    if (std::find(_PutOff.begin(), _PutOff.end(), handler) == _PutOff.end())
+        _PutOff.push_back(handler);
+    return true;
+}
+
+void QuotationTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_ShownOnce)
+        return;
+    // Each refill reads the database as it is now, so one run stands for all its events.
+    _ShownOnce = true;
+    std::vector<Handler> putOff;
+    putOff.swap(_PutOff);
+    for (const Handler handler : putOff)
+        (this->*handler)(nullptr);
+}
+
 void QuotationTab::onSingleShareQuotationChanged(Vuz::MessagePtr message)
 {
     const std::string& source = sourceOf(InstrumentKind::Shares);
@@ -310,6 +334,8 @@ void QuotationTab::onSingleShareQuotationChanged(Vuz::MessagePtr message)
 
 void QuotationTab::onShareQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onShareQuotationsChanged))
+        return;
     const std::string& source = sourceOf(InstrumentKind::Shares);
     fillQuotationTable(_MainWindow->allIntQuotesTableWidget, _Database->getShareQuotations(false), source);
     refillSubfilterTabs();
@@ -331,6 +357,8 @@ void QuotationTab::onSingleNcShareQuotationChanged(Vuz::MessagePtr message)
 
 void QuotationTab::onNcShareQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onNcShareQuotationsChanged))
+        return;
     const std::string& source = sourceOf(InstrumentKind::NcShares);
     fillQuotationTable(_MainWindow->newConnectIntQuotesTableWidget, _Database->getNcShareQuotations(false), source);
     refillPortfolioTabs();
@@ -340,6 +368,8 @@ void QuotationTab::onNcShareQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onIndicesQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onIndicesQuotationsChanged))
+        return;
     fillIndicesTable(_MainWindow->indicesIntQuotesTableWidget, _Database->getIndicesQuotations(false), true);
     refillSetTabs();
     setRefreshTimeIfCurrent({IndicesTab}, [this] { return _Database->getLastIndexIntradayTime(); });
@@ -347,6 +377,8 @@ void QuotationTab::onIndicesQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onFuturesQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onFuturesQuotationsChanged))
+        return;
     MainWindow& w = *_MainWindow;
     const std::pair<const char*, FuturesQuotationTableWidget*> tables[] = {
         {"indx", w.futuresIndicesQuotationTableWidget}, {"optn", w.futuresOptionsQuotationTableWidget},
@@ -359,6 +391,8 @@ void QuotationTab::onFuturesQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onWorldIndicesQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onWorldIndicesQuotationsChanged))
+        return;
     MainWindow& w = *_MainWindow;
     const std::pair<const char*, IndicesQuotationTableView*> tables[] = {
         {"indx", w.worldIndicesQuotesTableWidget}, {"futu", w.worldFuturesQuotesTableWidget},
@@ -369,6 +403,8 @@ void QuotationTab::onWorldIndicesQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onInvestmentFundsQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onInvestmentFundsQuotationsChanged))
+        return;
     MainWindow& w = *_MainWindow;
     const std::pair<const char*, FundsQuotationTableWidget*> tables[] = {
         {"shares", w.investmentSharesFundsTableWidget},     {"stable_growth", w.investmentStableGrowthFundsTableWidget},
@@ -381,11 +417,15 @@ void QuotationTab::onInvestmentFundsQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onPensionFundsQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onPensionFundsQuotationsChanged))
+        return;
     fillFundsTable(_MainWindow->pensionFundsQuotesTableWidget, _Database->getPensionFundsQuotations());
 }
 
 void QuotationTab::onEtfQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onEtfQuotationsChanged))
+        return;
     const std::string& source = sourceOf(InstrumentKind::Etfs);
     fillQuotationTable(_MainWindow->etfIntQuotesTableWidget, _Database->getEtfQuotations(false), source);
     refillPortfolioTabs();
@@ -395,12 +435,16 @@ void QuotationTab::onEtfQuotationsChanged(Vuz::MessagePtr)
 
 void QuotationTab::onCurrencyQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onCurrencyQuotationsChanged))
+        return;
     fillQuotationTable(_MainWindow->currencyQuotationTableWidget, _Database->getCurrencyQuotations(),
                        sourceOf(InstrumentKind::Currencies));
 }
 
 void QuotationTab::onAvgNbpQuotationsChanged(Vuz::MessagePtr)
 {
+    if (putOffUntilShown(&QuotationTab::onAvgNbpQuotationsChanged))
+        return;
     fillQuotationTable(_MainWindow->avgNbpQuotationTableWidget, _Database->getAvgNbpQuotations(),
                        sourceOf(InstrumentKind::AvgNbp));
 }

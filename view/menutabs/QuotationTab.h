@@ -80,6 +80,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setupRefreshControls();
@@ -103,6 +104,12 @@ private:
     void refillSubfilterTabs();
     void refillPortfolioTabs();
     void refillSetTabs();
+
+    using Handler = void (QuotationTab::*)(Vuz::MessagePtr);
+    // Until the page is first shown a whole-table refill waits for that showing (the program
+    // starts on another page, with every quotation event of the start-up queued): true when the
+    // handler was put off, to run once when the page comes up.
+    bool putOffUntilShown(Handler handler);
 
     void onSingleShareQuotationChanged(Vuz::MessagePtr message);
     void onShareQuotationsChanged(Vuz::MessagePtr message);
@@ -136,6 +143,9 @@ private:
     // Counts the manual refreshes: the end of a refresh that was stopped or replaced must not
     // hide the dialog of a later one.
     int _RefreshNumber = 0;
+    bool _ShownOnce = false;
+    // The refills put off until the first showing, in the order their events came.
+    std::vector<Handler> _PutOff;
 };
 
 // Which of a list's groups get a sub-tab: the first builtInLimit groups whose internal name

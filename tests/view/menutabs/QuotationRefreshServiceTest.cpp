@@ -85,6 +85,10 @@ protected:
 
         _Window = initializedWindow();
         _Tab = _Window->optionsQuotationsTab;
+        // The refresh is asked for on the page, which is shown: a page not yet shown puts its
+        // refills off.
+        _Window->optionsTabWidget->setCurrentWidget(_Tab);
+        _Window->show();
         Vuz::Engine::instance()->postEvent(std::make_shared<EvtPortfoliosListChanged>());
         Vuz::Engine::instance()->postEvent(std::make_shared<EvtSetsListChanged>());
         Vuz::Engine::instance()->processMessages();

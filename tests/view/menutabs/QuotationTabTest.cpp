@@ -530,6 +530,15 @@ protected:
         db.deleteSubfilter("QTT filtr", "ncon");
     }
 
+    // The window with the quotations page shown: a page not yet shown puts its refills off.
+    void open()
+    {
+        QuotationTabTest::open();
+        _Window->optionsTabWidget->setCurrentWidget(_Tab);
+        _Window->show();
+        ASSERT_TRUE(_Tab->isVisible());
+    }
+
     void openWithSubTabs()
     {
         open();
@@ -588,6 +597,61 @@ TEST_F(QuotationTabContentTest, EachEventRefillsItsOwnTables)
     // A set lists all its kinds.
     deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
     EXPECT_EQ(5, observed()["set"]->rowCount());
+}
+
+TEST_F(QuotationTabContentTest, RefillsBeforeThePageIsFirstShownWaitForItsShowing)
+{
+    // The program starts on another page: the quotation events of its start-up leave the tables
+    // empty until the page is first shown, which fills each from the database as it then stands.
+    test::PolishLocale polish;
+    QuotationTabTest::open();
+    deliverToTab(std::make_shared<EvtPortfoliosListChanged>());
+    deliverToTab(std::make_shared<EvtSetsListChanged>());
+    deliverToTab(std::make_shared<EvtSubfiltersListChanged>());
+    for (const Vuz::MessagePtr& event : std::vector<Vuz::MessagePtr>{
+             std::make_shared<EvtShareQuotationsChanged>(), std::make_shared<EvtShareQuotationsChanged>(),
+             std::make_shared<EvtNcShareQuotationsChanged>(), std::make_shared<EvtEtfQuotationsChanged>(),
+             std::make_shared<EvtPensionFundsQuotationsChanged>()})
+        deliverToTab(event);
+    for (const char* table : {"shares", "newconnect", "etf", "portfolio", "pension funds"})
+        EXPECT_EQ(0, observed()[table]->rowCount()) << table << " filled before the page was shown";
+    test::chartDatabase().query(__LINE__, "UPDATE shares_intraday_quotations SET current_price = 12.75 WHERE idShare = "
+                                          "(SELECT id FROM shares WHERE name = 'QTT Alfa');");
+
+    _Window->optionsTabWidget->setCurrentWidget(_Tab);
+    _Window->show();
+    const auto names = [](const QTableWidget& table) {
+        std::set<std::string> shown;
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < table.columnCount(); ++c)
+                if (table.item(r, c) && table.item(r, c)->text().startsWith("QTT "))
+                    shown.insert(table.item(r, c)->text().toStdString());
+        return shown;
+    };
+    EXPECT_EQ((std::set<std::string>{"QTT Alfa", "QTT Gamma"}), names(*observed()["shares"]));
+    EXPECT_EQ(std::set<std::string>{"QTT Beta"}, names(*observed()["newconnect"]));
+    EXPECT_EQ(std::set<std::string>{"QTT Fundusz"}, names(*observed()["etf"]));
+    EXPECT_EQ((std::set<std::string>{"QTT Alfa", "QTT Beta", "QTT Fundusz"}), names(*observed()["portfolio"]));
+    EXPECT_EQ(std::set<std::string>{"QTT OFE"}, names(*observed()["pension funds"]));
+    // The price stored after the events is the one shown.
+    bool alfaAtNewPrice = false;
+    const QTableWidget& shares = *observed()["shares"];
+    for (int r = 0; r < shares.rowCount(); ++r)
+        for (int c = 0; c < shares.columnCount(); ++c)
+            if (shares.item(r, c) && shares.item(r, c)->text() == "12,75")
+                alfaAtNewPrice = true;
+    EXPECT_TRUE(alfaAtNewPrice);
+    // Nothing put off is refilled again, and once shown the page follows its events at once,
+    // also while another page is in front of it.
+    for (const auto& table : observed())
+        table.second->setRowCount(0);
+    _Window->optionsTabWidget->setCurrentWidget(_Window->optionsWelcomeTab);
+    _Window->optionsTabWidget->setCurrentWidget(_Tab);
+    EXPECT_EQ(0, observed()["shares"]->rowCount()) << "a second showing refills nothing";
+    _Window->optionsTabWidget->setCurrentWidget(_Window->optionsWelcomeTab);
+    ASSERT_FALSE(_Tab->isVisible());
+    deliverToTab(std::make_shared<EvtIndicesQuotationsChanged>());
+    EXPECT_EQ(std::set<std::string>{"QTT Indeks"}, names(*observed()["indices"]));
 }
 
 // Two portfolios of the test's own, bought into through the portfolio's operations, with their
