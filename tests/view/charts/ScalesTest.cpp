@@ -242,6 +242,41 @@ TEST(TimeScaleDrawTest, LabelIsTheDateOfTheBar)
     EXPECT_TRUE(draw.label(0).text().isEmpty());
 }
 
+namespace {
+
+// A bottom axis 400 columns wide over the week of bars (every date has the same text width: ten
+// digits and hyphens), boxing the marker's bar.
+void placeTimeAxis(TimeScaleDraw& draw, QwtPlotMarker* marker)
+{
+    draw.setQuotationData(weekOfBars());
+    draw.setMarker(marker);
+    draw.setAlignment(QwtScaleDraw::BottomScale);
+    draw.move(0, 0);
+    draw.setLength(399);
+    draw.setScaleDiv(QwtScaleDiv(0, 6));
+}
+
+// A right axis 201 rows high over the values 0 … 100, boxing the marker's value.
+void placeValueAxis(PriceScaleDraw& draw, QwtPlotMarker* marker)
+{
+    draw.setMarker(marker);
+    draw.setAlignment(QwtScaleDraw::RightScale);
+    draw.move(0, 0);
+    draw.setLength(200);
+    draw.setScaleDiv(QwtScaleDiv(0, 100));
+}
+
+// The axis drawn on white in the given font.
+QImage drawnAxis(const QwtScaleDraw& draw, int width, int height, const QFont& font = QFont())
+{
+    Canvas canvas(width, height);
+    canvas.painter->setFont(font);
+    draw.draw(canvas.painter.get(), QPalette());
+    return canvas.finished();
+}
+
+} // namespace
+
 TEST(TimeScaleDrawTest, CursorBoxStaysInsideTheAxis)
 {
     const int textWidth = QFontMetrics(QFont()).horizontalAdvance("2011-01-01");
@@ -265,18 +300,10 @@ TEST(TimeScaleDrawTest, CursorBoxStaysInsideTheAxis)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bar);
         TimeScaleDraw draw;
-        // Every bar has the same text width: all dates are ten digits and hyphens.
-        draw.setQuotationData(weekOfBars());
-        draw.setMarker(&marker);
-        draw.setAlignment(QwtScaleDraw::BottomScale);
-        draw.move(0, 0);
-        draw.setLength(399);
-        draw.setScaleDiv(QwtScaleDiv(0, 6));
+        placeTimeAxis(draw, &marker);
         draw.enableComponent(QwtAbstractScaleDraw::Labels, c.labels);
         marker.setValue(c.bar, 0);
-        Canvas canvas(400, 60);
-        draw.draw(canvas.painter.get(), QPalette());
-        EXPECT_EQ(redArea(canvas.finished()), c.box);
+        EXPECT_EQ(redArea(drawnAxis(draw, 400, 60)), c.box);
     }
 }
 
@@ -321,15 +348,9 @@ TEST(PriceScaleDrawTest, CursorBoxFollowsTheValueAndStaysOnTheAxis)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         PriceScaleDraw draw(2);
-        draw.setMarker(&marker);
-        draw.setAlignment(QwtScaleDraw::RightScale);
-        draw.move(0, 0);
-        draw.setLength(200);
-        draw.setScaleDiv(QwtScaleDiv(0, 100));
+        placeValueAxis(draw, &marker);
         marker.setValue(0, c.value);
-        Canvas canvas(80, 201);
-        draw.draw(canvas.painter.get(), QPalette());
-        EXPECT_EQ(redArea(canvas.finished()), c.box);
+        EXPECT_EQ(redArea(drawnAxis(draw, 80, 201)), c.box);
     }
 }
 
@@ -363,35 +384,15 @@ TEST(ScaleDrawCursorBox, TheTextStaysInsideTheBoxInALargerAxisFont)
     large.setPixelSize(QFontMetrics(QFont()).height() + 8);
     QwtPlotMarker marker;
     marker.setLinePen(QPen(Qt::red, 1));
-    {
-        TimeScaleDraw draw;
-        draw.setQuotationData(weekOfBars());
-        draw.setMarker(&marker);
-        draw.setAlignment(QwtScaleDraw::BottomScale);
-        draw.move(0, 0);
-        draw.setLength(399);
-        draw.setScaleDiv(QwtScaleDiv(0, 6));
-        draw.enableComponent(QwtAbstractScaleDraw::Ticks, false);
-        draw.enableComponent(QwtAbstractScaleDraw::Backbone, false);
-        marker.setValue(3, 0);
-        Canvas canvas(400, 80);
-        canvas.painter->setFont(large);
-        draw.draw(canvas.painter.get(), QPalette());
-        EXPECT_TRUE(redStaysInItsOutline(canvas.finished())) << "time axis";
-    }
-    {
-        PriceScaleDraw draw(2);
-        draw.setMarker(&marker);
-        draw.setAlignment(QwtScaleDraw::RightScale);
-        draw.move(0, 0);
-        draw.setLength(200);
-        draw.setScaleDiv(QwtScaleDiv(0, 100));
-        marker.setValue(0, 50);
-        Canvas canvas(160, 201);
-        canvas.painter->setFont(large);
-        draw.draw(canvas.painter.get(), QPalette());
-        EXPECT_TRUE(redStaysInItsOutline(canvas.finished())) << "value axis";
-    }
+    TimeScaleDraw time;
+    placeTimeAxis(time, &marker);
+    marker.setValue(3, 0);
+    EXPECT_TRUE(redStaysInItsOutline(drawnAxis(time, 400, 80, large))) << "time axis";
+
+    PriceScaleDraw value(2);
+    placeValueAxis(value, &marker);
+    marker.setValue(0, 50);
+    EXPECT_TRUE(redStaysInItsOutline(drawnAxis(value, 160, 201, large))) << "value axis";
 }
 
 TEST(PlotPickerTest, TrackerShowsNoTextAndAClickPicksAPoint)
