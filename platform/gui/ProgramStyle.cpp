@@ -119,8 +119,8 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
-    static const int SizeColumn = 1;
-    static const int DateColumn = 3;
+    static constexpr int SizeColumn = 1;
+    static constexpr int DateColumn = 3;
 };
 
 // The widths of Polish sizes and dates in the file dialog's details ("29.10.1981 14:02" is wider
