@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "model/Workspace.h"
+#include "vuz/Engine.h"
 
 #include "charts/ChartDatabase.h"
 
@@ -41,6 +42,16 @@ std::unique_ptr<RecordingWindow> MainWindowFixture::initializedWindow()
     auto window = std::make_unique<RecordingWindow>();
     window->initialize(_Database, _Options);
     return window;
+}
+
+void deliverQueuedInWhole()
+{
+    Vuz::Engine& engine = *Vuz::Engine::instance();
+    const int budget = engine.timeBudget();
+    engine.setTimeBudget(-1);
+    for (int pass = 0; pass < 3; ++pass)
+        engine.processMessages();
+    engine.setTimeBudget(budget);
 }
 
 } // namespace Dazorez::Testing

@@ -133,4 +133,9 @@ protected:
     std::shared_ptr<ApplicationOptions> _Options;
 };
 
+// Delivers what is queued for the receivers now, and what they post while they handle it, in
+// passes without the time budget a main window sets: with it a pass that runs long (a busy
+// machine, a sanitizer build) leaves the rest of an event for a later pass, after the test looked.
+void deliverQueuedInWhole();
+
 } // namespace Dazorez::Testing

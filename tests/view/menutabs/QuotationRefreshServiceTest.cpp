@@ -108,17 +108,8 @@ protected:
         if (!processUntil([this] { return _Tab->refreshThread() && _Tab->refreshThread()->isFinished(); },
                           timeoutMs))
             return false;
-        // All the thread told the pages is queued by now, but the main window's time budget may cut
-        // a pass short on a slow machine: the rest is delivered here, and what the pages post
-        // while they fill their tables after it.
-        Vuz::Engine& engine = *Vuz::Engine::instance();
-        const int budget = engine.timeBudget();
-        engine.setTimeBudget(-1);
-        for (int pass = 0; pass < 3; ++pass) {
-            QCoreApplication::processEvents();
-            engine.processMessages();
-        }
-        engine.setTimeBudget(budget);
+        // All the thread told the pages is queued by now.
+        deliverQueuedInWhole();
         return true;
     }
 

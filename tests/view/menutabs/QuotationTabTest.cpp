@@ -80,7 +80,7 @@ std::vector<QString> marketTabTexts(const QTabWidget& tabs)
 void deliverToTab(Vuz::MessagePtr event)
 {
     Vuz::Engine::instance()->postEvent(std::move(event));
-    Vuz::Engine::instance()->processMessages();
+    deliverQueuedInWhole();
 }
 
 } // namespace
