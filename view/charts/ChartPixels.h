@@ -3,10 +3,14 @@
 #include <qwt_scale_map.h>
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace Dazorez {
 namespace Charts {
@@ -41,6 +45,13 @@ inline QColor withAlpha(QColor colour, double alpha)
 {
     colour.setAlphaF(qBound(0.0, alpha, 1.0));
     return colour;
+}
+
+// How far the cursor read-out's base line moves down in an axis font (metrics) taller than the
+// default font, which the read-outs' fixed base lines are set for.
+inline int cursorTextDrop(const QFontMetrics& metrics)
+{
+    return std::max(0, metrics.ascent() - QFontMetrics(QFont()).ascent());
 }
 
 // The boxed read-out of the cursor on an axis: its outline from the outer pixels topLeft to

@@ -89,7 +89,7 @@ void PriceScaleDraw::draw(QPainter* painter, const QPalette& palette) const
     const QFontMetrics metrics(painter->font());
     const int h = metrics.height();
     const int boxHeight = h + 3;
-    const int drop = std::max(0, metrics.ascent() - QFontMetrics(QFont()).ascent());
+    const int drop = cursorTextDrop(metrics);
     int b = y - h / 2 - 2;
     const int overBottom = viewport.top() + boxHeight + b - viewport.bottom();
     if (overBottom > 0)

@@ -55,7 +55,7 @@ void TimeScaleDraw::draw(QPainter* painter, const QPalette& palette) const
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
     const int boxWidth = w + 25;
-    const int drop = std::max(0, metrics.ascent() - QFontMetrics(QFont()).ascent());
+    const int drop = cursorTextDrop(metrics);
     const QRect viewport = painter->viewport();
     int b = x - w / 2 - 5;
     const int overRight = viewport.left() + boxWidth + b - viewport.right() - 2;
