@@ -376,16 +376,20 @@ int main(int argc, char** argv)
 
     // The reported time of both is processor time, in seconds spent over the idle span.
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
-    benchmark::RegisterBenchmark("BM_ProgramIdleOnWelcomePage", BM_ProgramIdleOnWelcomePage)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_BareTimerLoop", BM_BareTimerLoop)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    // The program and the bare loop take turns, so that both medians see the same minutes of a
+    // shared machine; the reporter gathers the runs of a name into one median.
+    for (int round = 0; round < repetitions; ++round) {
+        benchmark::RegisterBenchmark("BM_ProgramIdleOnWelcomePage", BM_ProgramIdleOnWelcomePage)
+            ->Iterations(1)
+            ->Repetitions(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_BareTimerLoop", BM_BareTimerLoop)
+            ->Iterations(1)
+            ->Repetitions(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("BM_ProgramStartUp", BM_ProgramStartUp)
         ->Iterations(1)
         ->Repetitions(repetitions)

@@ -244,6 +244,10 @@ private:
     void logMasked(const std::string& text, bool alsoGeneralList);
     void logDownloadError(const std::string& tag, const std::string& text);
     void runDownload(const ListDownload& download);
+    // Tells the pages that a refresh of quotations runs while `work` runs, and that it ended
+    // however it ends (stored, found nothing, failed or threw).
+    void runQuotationsUpdate(const std::function<void()>& work);
+    void applyDatabaseFixes();
     void runDownload(const std::function<std::string()>& makePath, const std::string& caption,
                      const std::string& tag, std::atomic<bool>* doneOnce, const std::function<void()>& publish);
     void cancelAndJoinTasks();

@@ -14,8 +14,11 @@ namespace Dazorez {
 
 void DataDownloader::downloadDatabaseFixes()
 {
-    postEvent(Vuz::MessagePtr(new EvtStartQuotationsUpdate()));
+    runQuotationsUpdate([this] { applyDatabaseFixes(); });
+}
 
+void DataDownloader::applyDatabaseFixes()
+{
     ApplicationOptions& options = *_Services.options;
     QuotationDataServer& database = *_Services.database;
     const bool hasFixNumber = options.contains(Option::DbFixNumber);

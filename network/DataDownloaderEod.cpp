@@ -353,12 +353,27 @@ void DataDownloader::downloadIntradayQuotations()
 {
     if (!isLoggedIn())
         return;
+    runQuotationsUpdate([this] {
+        downloadIndicesQuotationsSince();
+        downloadSharesQuotationsSince();
+        downloadNewconnectSharesQuotationsSince();
+        downloadFuturesQuotationsSince();
+        downloadEtfQuotationsSince();
+    });
+}
+
+void DataDownloader::runQuotationsUpdate(const std::function<void()>& work)
+{
+    // A download that fails or finds nothing new publishes no change, so the end is told apart:
+    // else the pages would show an update running until the next one stored something.
+    struct Finish
+    {
+        const DataDownloader& sender;
+        ~Finish() { sender.postEvent(Vuz::MessagePtr(new EvtFinishQuotationsUpdate())); }
+    };
     postEvent(Vuz::MessagePtr(new EvtStartQuotationsUpdate()));
-    downloadIndicesQuotationsSince();
-    downloadSharesQuotationsSince();
-    downloadNewconnectSharesQuotationsSince();
-    downloadFuturesQuotationsSince();
-    downloadEtfQuotationsSince();
+    const Finish finish{*this};
+    work();
 }
 
 void DataDownloader::downloadWorldIndicesAndCurrencyQuotations()

@@ -39,6 +39,22 @@ boost::posix_time::ptime Clock::universalTime()
     return boost::posix_time::microsec_clock::universal_time();
 }
 
+std::int64_t Clock::universalSeconds()
+{
+    {
+        std::lock_guard<std::mutex> lock(clockMutex);
+        if (fixed) {
+            static const boost::posix_time::ptime epoch(boost::gregorian::date(1970, 1, 1));
+            const std::int64_t ticks = (fixedTime - epoch).ticks();
+            const std::int64_t perSecond = boost::posix_time::time_duration::ticks_per_second();
+            // Floored, so that an instant before 1970 falls into the second that holds it.
+            return ticks / perSecond - (ticks % perSecond < 0 ? 1 : 0);
+        }
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 boost::posix_time::ptime Clock::localTime()
 {
     using Adjustor = boost::date_time::c_local_adjustor<boost::posix_time::ptime>;

@@ -13,6 +13,9 @@ class Clock
 public:
     // Current UTC time, to the microsecond where the system gives it.
     static boost::posix_time::ptime universalTime();
+    // Whole seconds of universalTime() since 1970-01-01: cheap enough to ask every millisecond
+    // whether the second has turned (no calendar conversion).
+    static std::int64_t universalSeconds();
     // Current local wall-clock time (the system's time zone), derived from universalTime().
     static boost::posix_time::ptime localTime();
 

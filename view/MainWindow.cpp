@@ -196,13 +196,6 @@ void MainWindow::restoreCurrentTab()
         optionsTabWidget->setCurrentWidget(page);
 }
 
-void MainWindow::onShareListChanged(Vuz::MessagePtr)
-{
-    std::lock_guard<std::mutex> lock(_QueuesMutex);
-    // The list is read again by its filler; the entry only asks for it.
-    shareListQueue.push_back(nullptr);
-}
-
 void MainWindow::onEnableOfflineMode(Vuz::MessagePtr)
 {
     _Options->set(Option::OfflineMode, true);

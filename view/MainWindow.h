@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -397,6 +398,8 @@ private:
     // Takes the first entry of a queue under the queues' lock; false when it is empty.
     template <class T>
     bool takeFirst(std::deque<T>& queue, T& entry);
+    template <class T>
+    void append(std::deque<T>& queue, T entry);
 
     struct Instrument {
         std::string name;
@@ -413,6 +416,8 @@ private:
     std::deque<DataTablePtr> futuresListQueue;
     std::deque<int> statusQueue;
     std::deque<std::string> eodQueue;
+    // Entries in all the queues above: an idle pass with nothing queued takes no lock.
+    std::atomic<int> _QueuedEntries{0};
 
     std::vector<QPushButton*> toolsButtons;
     std::vector<QPushButton*> minToolsButtons;

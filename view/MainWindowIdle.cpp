@@ -25,28 +25,39 @@ bool MainWindow::takeFirst(std::deque<T>& queue, T& entry)
         return false;
     entry = std::move(queue.front());
     queue.pop_front();
+    _QueuedEntries.fetch_sub(1, std::memory_order_relaxed);
     return true;
+}
+
+template <class T>
+void MainWindow::append(std::deque<T>& queue, T entry)
+{
+    std::lock_guard<std::mutex> lock(_QueuesMutex);
+    queue.push_back(std::move(entry));
+    _QueuedEntries.fetch_add(1, std::memory_order_release);
+}
+
+void MainWindow::onShareListChanged(Vuz::MessagePtr)
+{
+    // The list is read again by its filler; the entry only asks for it.
+    append(shareListQueue, DataTablePtr());
 }
 
 void MainWindow::indicesListUpdated(DataTablePtr list)
 {
-    std::lock_guard<std::mutex> lock(_QueuesMutex);
-    indicesListQueue.push_back(std::move(list));
+    append(indicesListQueue, std::move(list));
 }
 
 void MainWindow::onApplicationStatus(int event)
 {
     if (event != 0)
         return;
-    const int status = ApplicationStatus::instance()->status();
-    std::lock_guard<std::mutex> lock(_QueuesMutex);
-    statusQueue.push_back(status);
+    append(statusQueue, ApplicationStatus::instance()->status());
 }
 
 void MainWindow::eodQuotationUpdated(const std::string& shareName)
 {
-    std::lock_guard<std::mutex> lock(_QueuesMutex);
-    eodQueue.push_back(shareName);
+    append(eodQueue, shareName);
 }
 
 void MainWindow::eodIndexQuotationUpdated(const std::string& indexName)
@@ -97,16 +108,20 @@ void MainWindow::idleFunction()
 void MainWindow::idleFunction(bool startTimer)
 {
     Vuz::Engine::instance()->processMessages();
-    idleUpdateShareList();
-    idleUpdateIndicesList();
-    idleUpdateNewConnectList();
-    idleUpdateEtfList();
-    idleUpdateFuturesList();
-    idleUpdateEod();
+    // What the threads queued since the last pass; most passes find nothing.
+    const bool queued = _QueuedEntries.load(std::memory_order_acquire) > 0;
+    if (queued) {
+        idleUpdateShareList();
+        idleUpdateIndicesList();
+        idleUpdateNewConnectList();
+        idleUpdateEtfList();
+        idleUpdateFuturesList();
+        idleUpdateEod();
+    }
     optionsWelcomeTab->updateSessionCountdownOnIdle();
     optionsBossaTab->clearExpiredHighlights();
     int status = 0;
-    if (takeFirst(statusQueue, status))
+    if (queued && takeFirst(statusQueue, status))
         setConnectionStatus(status);
     // The first pass of the run releases the network and update threads, which wait for the
     // option; a selection asked for before it waits for the next pass.

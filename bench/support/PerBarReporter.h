@@ -26,7 +26,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            // With --benchmark_report_aggregates_only only the aggregates come: their median
+            // stands for the repetitions (and for the fastest of them, which is not reported).
+            const bool repetition = run.run_type == Run::RT_Iteration;
+            if (run.error_occurred || (repetition && run.iterations == 0)
+                || (!repetition && run.aggregate_name != "median"))
                 continue;
             const std::string name = run.benchmark_name();
             // "Name/bars" followed by options such as "/min_time:0.200".
@@ -35,6 +39,13 @@ public:
             const double time = _Measure == ProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             std::vector<double>& samples = _Samples[name.substr(0, slash)][bars];
+            if (!repetition) {
+                if (samples.empty()) {
+                    perBar[name.substr(0, slash)][bars] = seconds * 1e9 / bars;
+                    fastestPerBar[name.substr(0, slash)][bars] = seconds * 1e9 / bars;
+                }
+                continue;
+            }
             samples.push_back(seconds * 1e9 / bars);
             perBar[name.substr(0, slash)][bars] = median(samples);
             fastestPerBar[name.substr(0, slash)][bars] = *std::min_element(samples.begin(), samples.end());

@@ -47,6 +47,7 @@ std::vector<Case> everyClass()
         {makeMessage<EvtFastOrdersSetChanged>(), "EvtFastOrdersSetChanged"},
         {makeMessage<EvtBossaUpdateStocksListChanged>(), "EvtBossaUpdateStocksListChanged"},
         {makeMessage<EvtStartQuotationsUpdate>(), "EvtStartQuotationsUpdate"},
+        {makeMessage<EvtFinishQuotationsUpdate>(), "EvtFinishQuotationsUpdate"},
         {makeMessage<EvtEnableOfflineMode>(), "EvtEnableOfflineMode"},
         {makeMessage<EvtPortfolioContentChanged>("#default"), "EvtPortfolioContentChanged"},
         {makeMessage<EvtSetContentChanged>("#watch"), "EvtSetContentChanged"},

@@ -250,6 +250,7 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
     setName(ReceiverName);
     Vuz::Engine::instance()->registerReceiver(this);
     subscribe<EvtStartQuotationsUpdate>(&WelcomeTab::onStartQuotationsUpdate);
+    subscribe<EvtFinishQuotationsUpdate>(&WelcomeTab::onFinishQuotationsUpdate);
     subscribe<EvtShareQuotationsChanged>(&WelcomeTab::fillSessionStatistics);
     subscribe<EvtIndicesQuotationsChanged>(&WelcomeTab::fillPolishIndices);
     subscribe<EvtFuturesQuotationsChanged>(&WelcomeTab::fillFuturesRow);
@@ -287,9 +288,7 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
         _Page->refreshStatsPushButton->hide();
     connect(_Page->refreshStatsPushButton, &QPushButton::clicked, this, &WelcomeTab::refreshStats);
 
-    for (ThrobberGroupBox* box : {_Page->turnoverGroupBox, _Page->topBestShareGroupBox, _Page->topWorstShareGroupBox,
-                                  _Page->topBestTurnoverGroupBox, _Page->indicesGroupBox,
-                                  _Page->foreignIndicesGroupBox, _Page->exchangeGroupBox})
+    for (ThrobberGroupBox* box : quotationBoxes())
         box->hideThrobber();
 
     // Before the first statistics the form's 80-pixel columns would ask for more than the page has
@@ -368,8 +367,7 @@ void WelcomeTab::updateSessionCountdownOnIdle()
 {
     if (!_Page || !isVisible())
         return;
-    const boost::posix_time::ptime now = Clock::universalTime();
-    const long long second = static_cast<long long>(now.date().day_number()) * kDay + now.time_of_day().total_seconds();
+    const long long second = Clock::universalSeconds();
     if (second == _IdleSecond)
         return;
     _IdleSecond = second;
@@ -482,10 +480,23 @@ bool WelcomeTab::isStale(const InstrumentKind& kind)
 
 void WelcomeTab::onStartQuotationsUpdate(Vuz::MessagePtr)
 {
-    for (ThrobberGroupBox* box : {_Page->turnoverGroupBox, _Page->topBestShareGroupBox, _Page->topWorstShareGroupBox,
-                                  _Page->topBestTurnoverGroupBox, _Page->indicesGroupBox,
-                                  _Page->foreignIndicesGroupBox, _Page->exchangeGroupBox})
+    for (ThrobberGroupBox* box : quotationBoxes())
         box->showThrobber();
+}
+
+// The boxes whose quotations the update brought were filled and stopped as their change came; the
+// others keep their figures and stop now.
+void WelcomeTab::onFinishQuotationsUpdate(Vuz::MessagePtr)
+{
+    for (ThrobberGroupBox* box : quotationBoxes())
+        box->hideThrobber();
+}
+
+std::array<ThrobberGroupBox*, 7> WelcomeTab::quotationBoxes() const
+{
+    return {_Page->turnoverGroupBox,        _Page->topBestShareGroupBox, _Page->topWorstShareGroupBox,
+            _Page->topBestTurnoverGroupBox, _Page->indicesGroupBox,      _Page->foreignIndicesGroupBox,
+            _Page->exchangeGroupBox};
 }
 
 void WelcomeTab::blankTopTable(QTableWidget* table)

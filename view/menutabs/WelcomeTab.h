@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@ class InstrumentKind;
 class MainWindow;
 class QuotationDataServer;
 class RefreshQuotationThread;
+class ThrobberGroupBox;
 
 // Where the clock stands against the Warsaw session (weekdays 09:00:00 to 17:05:00, holidays not
 // known): the date line and the time left to the session's start or end.
@@ -74,6 +76,7 @@ public:
 
     // Handlers of the quotation events; each fills its part of the page from the database.
     void onStartQuotationsUpdate(Vuz::MessagePtr event);
+    void onFinishQuotationsUpdate(Vuz::MessagePtr event);
     void fillSessionStatistics(Vuz::MessagePtr event);
     void fillPolishIndices(Vuz::MessagePtr event);
     void fillFuturesRow(Vuz::MessagePtr event);
@@ -104,6 +107,8 @@ private:
     void stopRefreshThread();
     void connectNewsViews();
     void placeBestShares(bool below);
+    // The seven boxes of quotations that show a refresh running.
+    std::array<ThrobberGroupBox*, 7> quotationBoxes() const;
 
     MainWindow* mainWindow = nullptr;
     Ui::WelcomePage* _Page = nullptr;

@@ -38,6 +38,9 @@ class EvtBossaUpdateStocksListChanged final : public ChangeEvent<EvtBossaUpdateS
 
 // A refresh of all quotations begins (after the database fixes were applied).
 class EvtStartQuotationsUpdate final : public ChangeEvent<EvtStartQuotationsUpdate> {};
+// That refresh (or the fixes) ended, whether or not it stored anything: what it did not change keeps
+// what it showed, and nothing stays marked as being updated.
+class EvtFinishQuotationsUpdate final : public ChangeEvent<EvtFinishQuotationsUpdate> {};
 // The download threads switched the program to offline mode.
 class EvtEnableOfflineMode final : public ChangeEvent<EvtEnableOfflineMode> {};
 

@@ -8,6 +8,8 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/Clock.h"
 #include "view/widgets/ThrobberGroupBox.h"
+#include "vuz/Engine.h"
+#include "vuz/events/ChangeEvents.h"
 
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
@@ -448,6 +450,34 @@ TEST_F(WelcomeTabInWindow, RefreshButtonOnlyForAManualRefresh)
             << (value ? value : "absent");
         EXPECT_TRUE(window->exchangeGroupBox->throbberLabel()->isHidden());
     }
+}
+
+// A refresh shows every quotation box as busy; each box stops when its own quotations come, and
+// the rest when the refresh ends, also when it brought them nothing.
+TEST_F(WelcomeTabInWindow, BoxesStopShowingARefreshWhenItsQuotationsComeOrItEnds)
+{
+    auto window = initializedWindow();
+    const std::vector<ThrobberGroupBox*> boxes{window->turnoverGroupBox,        window->topBestShareGroupBox,
+                                               window->topWorstShareGroupBox,   window->topBestTurnoverGroupBox,
+                                               window->indicesGroupBox,         window->foreignIndicesGroupBox,
+                                               window->exchangeGroupBox};
+    auto busy = [&boxes] {
+        std::vector<bool> shown;
+        for (ThrobberGroupBox* box : boxes)
+            shown.push_back(!box->throbberLabel()->isHidden());
+        return shown;
+    };
+    Vuz::Engine::instance()->postEvent(std::make_shared<EvtStartQuotationsUpdate>());
+    deliverQueuedInWhole();
+    EXPECT_EQ(busy(), std::vector<bool>(7, true));
+
+    Vuz::Engine::instance()->postEvent(std::make_shared<EvtWorldIndicesQuotationsChanged>());
+    deliverQueuedInWhole();
+    EXPECT_EQ(busy(), (std::vector<bool>{true, true, true, true, true, false, true}));
+
+    Vuz::Engine::instance()->postEvent(std::make_shared<EvtFinishQuotationsUpdate>());
+    deliverQueuedInWhole();
+    EXPECT_EQ(busy(), std::vector<bool>(7, false));
 }
 
 // The page's form gives its containers a light grey selection, on which the white selected text
