@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -186,6 +187,27 @@ void setMinimumWidthToColumns(QTableWidget* table, int columns)
     fitBoxToTable(table);
 }
 
+
+// The clock and the countdown change every second. A label sized by its text asks its layouts for
+// room at each new text, and the page's splitter and the tab widgets around it would lay out and
+// repaint whole every second; at the size of its widest text ("HH:MM:SS" of the font's widest
+// digit) a new text repaints the label alone.
+void fixClockSize(QLabel& label)
+{
+    const QFontMetrics metrics(label.font());
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    const QString pair(2, widest);
+    const QString shown = label.text();
+    label.setMinimumSize(0, 0);
+    label.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    label.setText(pair + QLatin1Char(':') + pair + QLatin1Char(':') + pair);
+    const QSize size = label.sizeHint();
+    label.setText(shown);
+    label.setFixedSize(size);
+}
 } // namespace
 
 SessionClock sessionClockAt(const boost::posix_time::ptime& warsawTime)
@@ -235,6 +257,20 @@ void WelcomeTab::setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataSer
 {
     _Page = page;
     _Database = std::move(database);
+    fixClockSizes();
+}
+
+void WelcomeTab::fixClockSizes()
+{
+    fixClockSize(*_Page->currentTimeLabel);
+    fixClockSize(*_Page->timeToSessionLabel);
+}
+
+void WelcomeTab::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (_Page && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        fixClockSizes();
 }
 
 void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataServer> database,

@@ -95,6 +95,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Before the session opens, a kind with nothing of today yet would show yesterday as today.
@@ -107,6 +108,7 @@ private:
     void stopRefreshThread();
     void connectNewsViews();
     void placeBestShares(bool below);
+    void fixClockSizes();
     // The seven boxes of quotations that show a refresh running.
     std::array<ThrobberGroupBox*, 7> quotationBoxes() const;
 

@@ -480,6 +480,61 @@ TEST_F(WelcomeTabInWindow, BoxesStopShowingARefreshWhenItsQuotationsComeOrItEnds
     EXPECT_EQ(busy(), std::vector<bool>(7, false));
 }
 
+// The clock changes every second. Each new time repaints its two labels and asks no layout around
+// them for room: such a request climbs to the page's splitter and the tab widgets, which lay out
+// and repaint whole. Every time of the day, and a countdown of up to 99 hours, fits the labels.
+TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
+{
+    class LayoutRequests : public QObject
+    {
+    public:
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    };
+    ProgramFont font;
+    auto window = initializedWindow();
+    window->resize(1280, 800);
+    window->show();
+    WelcomeTab* welcome = window->optionsWelcomeTab;
+    window->optionsTabWidget->setCurrentWidget(welcome);
+    // 10:00:00 in Warsaw, in the session: the status line keeps its text for the seconds below.
+    const FixedClockScope clock(warsawMay("2014-05-07 10:00:00"));
+    welcome->updateSessionCountdown();
+    // Showing the window lays it out over several passes.
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+
+    LayoutRequests requests;
+    for (QWidget* widget : {window->currentTimeLabel->parentWidget(), static_cast<QWidget*>(window->welcomeTabSplitter),
+                            static_cast<QWidget*>(welcome), static_cast<QWidget*>(window->optionsTabWidget)})
+        widget->installEventFilter(&requests);
+    for (int second = 1; second <= 3; ++second) {
+        Clock::advance(boost::posix_time::seconds(1));
+        welcome->updateSessionCountdownOnIdle();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(window->currentTimeLabel->text().toStdString(), "10:00:03");
+    EXPECT_EQ(window->timeToSessionLabel->text().toStdString(), "07:04:57");
+    EXPECT_EQ(requests.count, 0);
+
+    for (QLabel* label : {window->currentTimeLabel, window->timeToSessionLabel}) {
+        const QFontMetrics metrics(label->font());
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const QString pair(2, QLatin1Char(digit));
+            const QString text = pair + ':' + pair + ':' + pair;
+            EXPECT_LE(metrics.horizontalAdvance(text), label->contentsRect().width())
+                << label->objectName().toStdString() << " " << text.toStdString();
+        }
+    }
+    for (QWidget* widget : {window->currentTimeLabel->parentWidget(), static_cast<QWidget*>(window->welcomeTabSplitter),
+                            static_cast<QWidget*>(welcome), static_cast<QWidget*>(window->optionsTabWidget)})
+        widget->removeEventFilter(&requests);
+}
+
 // The page's form gives its containers a light grey selection, on which the white selected text
 // (of the news panes' pages among others) could not be read: every widget of the page selects in
 // the program's colours, active or not, while the form's greys stay.
