@@ -179,9 +179,9 @@ void BossaQuotationsTab::reloadStocksList()
         const DataRow& row = *list->row(i);
         initRow(i, QString::fromStdString(row["name"]), QString::fromStdString(row["ticker"]));
     }
+    resizeColumns();
     _RowsChanged = true;
     fitRowHeights();
-    resizeColumns();
     stocksListTableWidget->setSortingEnabled(true);
     stocksListTableWidget->setUpdatesEnabled(true);
 }

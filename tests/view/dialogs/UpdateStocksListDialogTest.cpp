@@ -177,6 +177,8 @@ protected:
         _Dialog = std::make_unique<UpdateStocksListDialog>();
         _Server->publishBossaUpdateStocksListChanged();
         deliver();
+        // As the broker page's button opens it: the stored list is read when it is shown.
+        _Dialog->show();
         return *_Dialog;
     }
 
@@ -749,6 +751,41 @@ TEST_F(UpdateStocksListDialogTest, MovesOneSecurityEachWayAndRefusesDuplicates)
 
     // Nothing is stored until "Zapisz".
     EXPECT_EQ((std::vector<std::string>{"UPDM TWO|shrs"}), stored());
+}
+
+// The dialog is made with the broker page at start-up and stays hidden until its button is
+// clicked: the stored list is read when it is shown, not at each announcement before.
+TEST_F(UpdateStocksListDialogTest, StoredListIsReadWhenTheDialogIsShownNotWhileHidden)
+{
+    share("UPDS ONE", "UPDS1");
+    share("UPDS TWO", "UPDS2");
+    _Dialog = std::make_unique<UpdateStocksListDialog>();
+    UpdateStocksListDialog& dialog = *_Dialog;
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDS ONE", "UPDS1", "shrs")});
+    deliver();
+    EXPECT_EQ(0, dialog.updateStocksListWidget->count());
+    EXPECT_TRUE(dialog.workingList().empty());
+
+    dialog.show();
+    EXPECT_EQ((std::vector<std::string>{"UPDS ONE|UPDS1|shrs"}), entries(*dialog.updateStocksListWidget));
+    EXPECT_EQ("1/100", dialog.nol3LimitLabel->text().toStdString());
+
+    // Shown, it follows each change at once.
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDS ONE", "UPDS1", "shrs"),
+                                       std::make_shared<Stock>("", "UPDS TWO", "UPDS2", "shrs")});
+    deliver();
+    EXPECT_EQ((std::vector<std::string>{"UPDS ONE|UPDS1|shrs", "UPDS TWO|UPDS2|shrs"}),
+              entries(*dialog.updateStocksListWidget));
+
+    // Closed again, it keeps what it showed until it is shown next.
+    dialog.hide();
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDS TWO", "UPDS2", "shrs")});
+    deliver();
+    EXPECT_EQ(2, dialog.updateStocksListWidget->count());
+    dialog.show();
+    EXPECT_EQ((std::vector<std::string>{"UPDS TWO|UPDS2|shrs"}), entries(*dialog.updateStocksListWidget));
+    EXPECT_EQ("1/100", dialog.nol3LimitLabel->text().toStdString());
+    EXPECT_EQ(1u, dialog.workingList().size());
 }
 
 TEST_F(UpdateStocksListDialogTest, MovesWithNothingChosenTellTheUser)
