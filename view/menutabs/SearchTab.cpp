@@ -191,7 +191,6 @@ void SearchTab::initialize(MainWindow* window)
          {w.simpleSearchHelpPushButton, w.searchByIndicatorHelpPushButton, w.searchCandlesticksPatternsHelpPushButton})
         button->setIcon(help);
 
-    setDefaultDates(newestShareSession());
     for (QDateEdit* edit : {w.searchDateValueFromDateEdit, w.searchDateValueToDateEdit,
                             w.patternSearchDateValueFromDateEdit, w.patternSearchDateValueToDateEdit,
                             w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit}) {
@@ -419,6 +418,13 @@ void SearchTab::searchTabChange(int)
 
 void SearchTab::onShareQuotationsChanged(Vuz::MessagePtr)
 {
+    if (!_DatesSet && isVisible())
+        setDefaultDates(newestShareSession());
+}
+
+void SearchTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     if (!_DatesSet)
         setDefaultDates(newestShareSession());
 }

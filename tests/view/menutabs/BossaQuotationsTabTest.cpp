@@ -177,9 +177,14 @@ TEST_F(BossaQuotationsTabTest, RowsOfAHiddenTableTakeTheirHeightWhenItIsShown)
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(unmeasured, table()->rowHeight(row)) << row;
 
+    // Qt's own measure of a row to its contents: its cells' or its header's, the taller.
+    const auto measured = [this](int row) {
+        return std::max(static_cast<const QAbstractItemView*>(table())->sizeHintForRow(row),
+                        table()->verticalHeader()->sectionSizeHint(row));
+    };
     _Quotations->show();
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(table()->sizeHintForRow(row), table()->rowHeight(row)) << row;
+        EXPECT_EQ(measured(row), table()->rowHeight(row)) << row;
         EXPECT_NE(unmeasured, table()->rowHeight(row)) << row;
     }
 
@@ -187,7 +192,7 @@ TEST_F(BossaQuotationsTabTest, RowsOfAHiddenTableTakeTheirHeightWhenItIsShown)
     list({{"MAKLER DELTA", "MKD"}, {"MAKLER ALFA", "MKA"}, {"MAKLER BETA", "MKB"}, {"MAKLER GAMMA", "MKG"}});
     ASSERT_EQ(4, table()->rowCount());
     for (int row = 0; row < 4; ++row)
-        EXPECT_EQ(table()->sizeHintForRow(row), table()->rowHeight(row)) << row;
+        EXPECT_EQ(measured(row), table()->rowHeight(row)) << row;
 }
 
 TEST_F(BossaQuotationsTabTest, SnapshotValuesAreShownInTheirFormats)
