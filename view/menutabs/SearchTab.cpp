@@ -425,7 +425,8 @@ void SearchTab::onShareQuotationsChanged(Vuz::MessagePtr)
 void SearchTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!_DatesSet)
+    // A page shown before initialize() (its form alone) has no database to ask.
+    if (!_DatesSet && _Database)
         setDefaultDates(newestShareSession());
 }
 
