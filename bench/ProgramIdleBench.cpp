@@ -6,7 +6,8 @@
 // processor time of the same program's start-up, from launch to its main loop, which should stay
 // within a second, on an empty database and on one of the whole market (1,000 shares with ten
 // years of sessions stored day by day, their intraday quotations and a portfolio), built once per
-// run (--benchmark_filter=StartUp runs only those).
+// run, and on the same whole market started again after a first run (--benchmark_filter=StartUp
+// runs only those).
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
@@ -279,6 +280,17 @@ public:
         }
         return false;
     }
+    // Ended and started again on what its first run left (the settings and lists a first run
+    // stores), as every start after a user's first one finds them.
+    bool restart()
+    {
+        _Process.kill();
+        _Process.waitForFinished(10000);
+        _StartUpSeconds = -1;
+        // The new run's log must not be taken for the last one's.
+        QFile::remove(_Dir.path() + "/program/log.txt");
+        return start();
+    }
     // The program's processor time from its launch to the start of its main loop.
     double startUpSeconds() const { return _StartUpSeconds; }
     qint64 pid() const { return _Process.processId(); }
@@ -326,12 +338,21 @@ void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
     }
 }
 
-// The processor time of a start-up: from launch to "Start main loop", logged in.
-void measureStartUp(benchmark::State& state, const std::string& database)
+enum class Run { First, Later };
+
+// The processor time of a start-up: from launch to "Start main loop", logged in. A later start
+// runs on what a first run of a few seconds left behind.
+void measureStartUp(benchmark::State& state, const std::string& database, Run run = Run::First)
 {
     for (auto _ : state) {
         IdleProgram program(*service, database);
-        if (!program.start() || program.startUpSeconds() < 0) {
+        bool started = program.start();
+        if (started && run == Run::Later) {
+            // The first passes store what a first run stores.
+            wait(3000);
+            started = program.restart();
+        }
+        if (!started || program.startUpSeconds() < 0) {
             state.SkipWithError("the program did not reach its event loop");
             return;
         }
@@ -347,6 +368,11 @@ void BM_ProgramStartUp(benchmark::State& state)
 void BM_ProgramStartUpMarket(benchmark::State& state)
 {
     measureStartUp(state, MarketScaleDatabase::get().path());
+}
+
+void BM_ProgramStartUpMarketLater(benchmark::State& state)
+{
+    measureStartUp(state, MarketScaleDatabase::get().path(), Run::Later);
 }
 
 void BM_BareTimerLoop(benchmark::State& state)
@@ -401,6 +427,12 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
+    benchmark::RegisterBenchmark("BM_ProgramStartUpMarketLater", BM_ProgramStartUpMarketLater)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+
     DzBench::RatioReporter reporter(DzBench::RatioReporter::WallTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     service = nullptr;
@@ -411,9 +443,11 @@ int main(int argc, char** argv)
     const char* const bareRun = "BM_BareTimerLoop/manual_time";
     const char* const startUpRun = "BM_ProgramStartUp/manual_time";
     const char* const marketStartUpRun = "BM_ProgramStartUpMarket/manual_time";
+    const char* const laterStartUpRun = "BM_ProgramStartUpMarketLater/manual_time";
     const double startUp = reporter.time(startUpRun);
     const double marketStartUp = reporter.time(marketStartUpRun);
-    if (startUp > 0 || marketStartUp > 0)
+    const double laterStartUp = reporter.time(laterStartUpRun);
+    if (startUp > 0 || marketStartUp > 0 || laterStartUp > 0)
         std::printf("\nprocessor time from launch to the main loop, logged in:\n");
     if (startUp > 0) {
         std::printf("  empty database: %s\n", reporter.describe(startUpRun).c_str());
@@ -422,6 +456,10 @@ int main(int argc, char** argv)
     if (marketStartUp > 0) {
         std::printf("  whole market: %s\n", reporter.describe(marketStartUpRun).c_str());
         DzBench::verdictLine("start-up, whole market", marketStartUp / 1000.0, 1.0, " s");
+    }
+    if (laterStartUp > 0) {
+        std::printf("  whole market, a later start: %s\n", reporter.describe(laterStartUpRun).c_str());
+        DzBench::verdictLine("later start-up, whole market", laterStartUp / 1000.0, 1.0, " s");
     }
     const double program = reporter.time(programRun);
     const double bare = reporter.time(bareRun);

@@ -106,6 +106,8 @@ UpdateStocksListDialog::~UpdateStocksListDialog() = default;
 
 void UpdateStocksListDialog::showEvent(QShowEvent* event)
 {
+    if (_StoredListChanged)
+        loadStoredList();
     if (sharesListWidget->count() == 0)
         updateShareList();
     QDialog::showEvent(event);
@@ -367,6 +369,16 @@ void UpdateStocksListDialog::saveClicked()
 
 void UpdateStocksListDialog::onBossaUpdateStocksListChanged(Vuz::MessagePtr)
 {
+    if (!isVisible()) {
+        _StoredListChanged = true;
+        return;
+    }
+    loadStoredList();
+}
+
+void UpdateStocksListDialog::loadStoredList()
+{
+    _StoredListChanged = false;
     const DataTablePtr stored = QuotationDataServer::instance()->getBossaUpdateStocksList();
     updateStocksListWidget->setUpdatesEnabled(false);
     updateStocksListWidget->clear();

@@ -53,6 +53,7 @@ protected:
 
 private:
     void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);
+    void loadStoredList();
     void rebuildSubfilter(const QString& group);
     void fillShareList(const QString& group);
     void highlightShareList();
@@ -63,6 +64,9 @@ private:
     std::set<Stock> _WorkingList;
     // The group the subfilter was last built for; a change of the subfilter alone keeps it.
     QString _LastGroup;
+    // The stored list changed while the dialog was hidden: it is read when the dialog is shown
+    // (the dialog lives for the whole run, and the start-up publishes the list).
+    bool _StoredListChanged = false;
 };
 
 } // namespace Dazorez

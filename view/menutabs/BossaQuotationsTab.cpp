@@ -179,8 +179,9 @@ void BossaQuotationsTab::reloadStocksList()
         const DataRow& row = *list->row(i);
         initRow(i, QString::fromStdString(row["name"]), QString::fromStdString(row["ticker"]));
     }
-    stocksListTableWidget->resizeRowsToContents();
     resizeColumns();
+    _RowsChanged = true;
+    fitRowHeights();
     stocksListTableWidget->setSortingEnabled(true);
     stocksListTableWidget->setUpdatesEnabled(true);
 }
@@ -287,9 +288,7 @@ void BossaQuotationsTab::displayNolSecurityInfo()
     resizeColumns();
     // Every cell holds one line in a font of the same height: rows change height only with
     // new cells.
-    if (_RowsChanged)
-        table->resizeRowsToContents();
-    _RowsChanged = false;
+    fitRowHeights();
     if (suspendSorting)
         table->setSortingEnabled(true);
     table->setUpdatesEnabled(true);
@@ -378,6 +377,20 @@ void BossaQuotationsTab::idleFunction()
     clearExpiredHighlights();
     if (_Highlights.empty())
         _IdleTimer.stop();
+}
+
+void BossaQuotationsTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitRowHeights();
+}
+
+void BossaQuotationsTab::fitRowHeights()
+{
+    if (!_RowsChanged || !isVisible())
+        return;
+    stocksListTableWidget->resizeRowsToContents();
+    _RowsChanged = false;
 }
 
 void BossaQuotationsTab::resizeColumns()

@@ -53,6 +53,9 @@ public slots:
     void idleFunction();
     void displayNolSecurityInfo();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Highlight
     {
@@ -69,6 +72,9 @@ private:
     LiveTableCell* cellAt(int row, int column) const;
     LiveTableCell* newValueCell(int row, int column);
     void resizeColumns();
+    // Rows take the height of their cells while the table is shown; a hidden table's rows are
+    // measured when it is shown next (a thousand rows cost a noticeable part of a start-up).
+    void fitRowHeights();
     std::shared_ptr<QuotationDataServer> database() const;
 
     std::vector<std::shared_ptr<NolSecurityInfo>> _Pending;

@@ -191,7 +191,6 @@ void SearchTab::initialize(MainWindow* window)
          {w.simpleSearchHelpPushButton, w.searchByIndicatorHelpPushButton, w.searchCandlesticksPatternsHelpPushButton})
         button->setIcon(help);
 
-    setDefaultDates(newestShareSession());
     for (QDateEdit* edit : {w.searchDateValueFromDateEdit, w.searchDateValueToDateEdit,
                             w.patternSearchDateValueFromDateEdit, w.patternSearchDateValueToDateEdit,
                             w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit}) {
@@ -419,7 +418,15 @@ void SearchTab::searchTabChange(int)
 
 void SearchTab::onShareQuotationsChanged(Vuz::MessagePtr)
 {
-    if (!_DatesSet)
+    if (!_DatesSet && isVisible())
+        setDefaultDates(newestShareSession());
+}
+
+void SearchTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A page shown before initialize() (its form alone) has no database to ask.
+    if (!_DatesSet && _Database)
         setDefaultDates(newestShareSession());
 }
 

@@ -102,6 +102,11 @@ public slots:
     void showThrobberDialog();
     void hideThrobberDialog();
 
+protected:
+    // The default dates are read when the page is first shown: the newest share session is a
+    // look-up over every stored bar, which the start-up would pay for a page it does not show.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void onSetsListChanged(Vuz::MessagePtr message);
     // A page made before the first download stored a share quotation takes its dates from the

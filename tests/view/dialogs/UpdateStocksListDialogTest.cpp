@@ -179,6 +179,13 @@ protected:
         deliver();
         return *_Dialog;
     }
+    // Opened as the broker page's button opens it: the stored list is read when it is shown.
+    UpdateStocksListDialog& openShown()
+    {
+        UpdateStocksListDialog& dialog = open();
+        dialog.show();
+        return dialog;
+    }
 
     void instrument(const std::string& table, const std::string& name, const std::string& ticker, bool archived)
     {
@@ -725,7 +732,7 @@ TEST_F(UpdateStocksListDialogTest, MovesOneSecurityEachWayAndRefusesDuplicates)
     share("UPDM TWO", "UPDM2");
     set("upd_set_m", "Koszyk M", {{"UPDM ONE", "shrs"}, {"UPDM TWO", "shrs"}});
     _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDM TWO", "UPDM2", "shrs")});
-    UpdateStocksListDialog& dialog = open();
+    UpdateStocksListDialog& dialog = openShown();
     // The stored entry comes with the ticker of its share.
     EXPECT_EQ((std::vector<std::string>{"UPDM TWO|UPDM2|shrs"}), entries(*dialog.updateStocksListWidget));
     EXPECT_EQ("1/100", dialog.nol3LimitLabel->text().toStdString());
@@ -749,6 +756,41 @@ TEST_F(UpdateStocksListDialogTest, MovesOneSecurityEachWayAndRefusesDuplicates)
 
     // Nothing is stored until "Zapisz".
     EXPECT_EQ((std::vector<std::string>{"UPDM TWO|shrs"}), stored());
+}
+
+// The dialog is made with the broker page at start-up and stays hidden until its button is
+// clicked: the stored list is read when it is shown, not at each announcement before.
+TEST_F(UpdateStocksListDialogTest, StoredListIsReadWhenTheDialogIsShownNotWhileHidden)
+{
+    share("UPDS ONE", "UPDS1");
+    share("UPDS TWO", "UPDS2");
+    _Dialog = std::make_unique<UpdateStocksListDialog>();
+    UpdateStocksListDialog& dialog = *_Dialog;
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDS ONE", "UPDS1", "shrs")});
+    deliver();
+    EXPECT_EQ(0, dialog.updateStocksListWidget->count());
+    EXPECT_TRUE(dialog.workingList().empty());
+
+    dialog.show();
+    EXPECT_EQ((std::vector<std::string>{"UPDS ONE|UPDS1|shrs"}), entries(*dialog.updateStocksListWidget));
+    EXPECT_EQ("1/100", dialog.nol3LimitLabel->text().toStdString());
+
+    // Shown, it follows each change at once.
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDS ONE", "UPDS1", "shrs"),
+                                       std::make_shared<Stock>("", "UPDS TWO", "UPDS2", "shrs")});
+    deliver();
+    EXPECT_EQ((std::vector<std::string>{"UPDS ONE|UPDS1|shrs", "UPDS TWO|UPDS2|shrs"}),
+              entries(*dialog.updateStocksListWidget));
+
+    // Closed again, it keeps what it showed until it is shown next.
+    dialog.hide();
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDS TWO", "UPDS2", "shrs")});
+    deliver();
+    EXPECT_EQ(2, dialog.updateStocksListWidget->count());
+    dialog.show();
+    EXPECT_EQ((std::vector<std::string>{"UPDS TWO|UPDS2|shrs"}), entries(*dialog.updateStocksListWidget));
+    EXPECT_EQ("1/100", dialog.nol3LimitLabel->text().toStdString());
+    EXPECT_EQ(1u, dialog.workingList().size());
 }
 
 TEST_F(UpdateStocksListDialogTest, MovesWithNothingChosenTellTheUser)
@@ -827,7 +869,7 @@ TEST_F(UpdateStocksListDialogTest, LimitOfOneHundredRefusesSingleAndWholeMoves)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.storedCount) + (c.single ? " single" : " all"));
         storeList("UPDL STORED ", c.storedCount);
-        UpdateStocksListDialog& dialog = open();
+        UpdateStocksListDialog& dialog = openShown();
         choose("Koszyki", "Koszyk limitu");
         _Boxes->clear();
         (c.single ? dialog.moveRightSelectedPushButton : dialog.moveRightAllPushButton)->click();
@@ -848,7 +890,7 @@ TEST_F(UpdateStocksListDialogTest, FullListRefusesAllEvenWhenEveryItemIsOnIt)
     }
     set("upd_set_f", "Koszyk pełny", members);
     _Server->setBossaUpdateStocksList(full);
-    UpdateStocksListDialog& dialog = open();
+    UpdateStocksListDialog& dialog = openShown();
     choose("Koszyki", "Koszyk pełny");
     dialog.moveRightAllPushButton->click();
     EXPECT_EQ((std::vector<std::string>{OverLimit}), boxTexts());
@@ -860,7 +902,7 @@ TEST_F(UpdateStocksListDialogTest, StoredListOverTheLimitIsLoadedWholeAndTakesNo
     storeList("UPDO STORED ", 120);
     share("UPDO NEW", "UPDON");
     set("upd_set_o", "Koszyk O", {{"UPDO NEW", "shrs"}});
-    UpdateStocksListDialog& dialog = open();
+    UpdateStocksListDialog& dialog = openShown();
     ASSERT_EQ(120, dialog.updateStocksListWidget->count());
     EXPECT_EQ("UPDO STORED 001||etf", entryOf(dialog.updateStocksListWidget->item(0)));
     EXPECT_EQ("UPDO STORED 120||etf", entryOf(dialog.updateStocksListWidget->item(119)));

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -163,6 +164,35 @@ TEST_F(BossaQuotationsTabTest, RowsFollowTheListAndAnEmptyListEmptiesTheTable)
     list({{"MAKLER GAMMA", "MKG"}});
     EXPECT_EQ(1, table()->rowCount());
     EXPECT_EQ("MKG", text("MAKLER GAMMA", Ticker).toStdString());
+}
+
+// A thousand rows take a while to measure: a hidden table's rows are measured when it is shown.
+TEST_F(BossaQuotationsTabTest, RowsOfAHiddenTableTakeTheirHeightWhenItIsShown)
+{
+    // A default no row of this font measures, so that a measured row tells itself apart.
+    const int unmeasured = 57;
+    table()->verticalHeader()->setDefaultSectionSize(unmeasured);
+    list({{"MAKLER BETA", "MKB"}, {"MAKLER ALFA", "MKA"}, {"MAKLER GAMMA", "MKG"}});
+    ASSERT_EQ(3, table()->rowCount());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(unmeasured, table()->rowHeight(row)) << row;
+
+    // Qt's own measure of a row to its contents: its cells' or its header's, the taller.
+    const auto measured = [this](int row) {
+        return std::max(static_cast<const QAbstractItemView*>(table())->sizeHintForRow(row),
+                        table()->verticalHeader()->sectionSizeHint(row));
+    };
+    _Quotations->show();
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(measured(row), table()->rowHeight(row)) << row;
+        EXPECT_NE(unmeasured, table()->rowHeight(row)) << row;
+    }
+
+    // Shown, a new list is measured at once.
+    list({{"MAKLER DELTA", "MKD"}, {"MAKLER ALFA", "MKA"}, {"MAKLER BETA", "MKB"}, {"MAKLER GAMMA", "MKG"}});
+    ASSERT_EQ(4, table()->rowCount());
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(measured(row), table()->rowHeight(row)) << row;
 }
 
 TEST_F(BossaQuotationsTabTest, SnapshotValuesAreShownInTheirFormats)

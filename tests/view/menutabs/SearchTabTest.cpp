@@ -278,6 +278,41 @@ TEST_F(SearchPage, DefaultDatesComeFromTheNewestShareDate)
     }
 }
 
+// The newest session is looked up over every stored bar: the page does it when it is first
+// shown, not while the window is built; until then the fields show what the form shows.
+TEST_F(SearchPage, DefaultDatesAreReadWhenThePageIsFirstShown)
+{
+    // The form alone first (one page listens at a time), then the page built anew.
+    _Window.reset();
+    QDate formFrom;
+    {
+        const PageWindow formOnly;
+        formFrom = formOnly.searchDateValueFromDateEdit->date();
+    }
+    _Window = std::make_unique<PageWindow>();
+    _Window->initialize(_Database, _Options);
+    _Window->resize(1280, 800);
+    // The newest share bar as the database itself tells it.
+    const std::string newest =
+        (*_Database->query(__LINE__, "SELECT MAX(date) AS newest FROM shares_eod_quotations;")->row(0))["newest"];
+    const QDate latest = QDate::fromString(QString::fromStdString(newest), Qt::ISODate);
+    ASSERT_TRUE(latest.isValid()) << newest;
+    ASSERT_NE(formFrom, latest);
+
+    // Built, with the share quotations announced, but the page not yet shown.
+    _Database->publishShareQuotationsChanged();
+    deliverMessages();
+    EXPECT_EQ(formFrom, _Window->searchDateValueFromDateEdit->date());
+
+    _Window->show();
+    _Window->optionsTabWidget->setCurrentWidget(_Window->optionsSearchTab);
+    EXPECT_EQ(latest, _Window->searchDateValueFromDateEdit->date());
+    EXPECT_EQ(latest, _Window->searchDateValueToDateEdit->date());
+    EXPECT_EQ(latest.addDays(-2), _Window->patternSearchDateValueFromDateEdit->date());
+    EXPECT_EQ(latest.addDays(-5), _Window->indicatorSearchDateValueFromDateEdit->date());
+    EXPECT_EQ(latest, _Window->indicatorSearchDateValueToDateEdit->date());
+}
+
 // A click into a date field leaves the cursor in a section without selecting it; digits typed
 // there are taken all the same, day, month and year in turn.
 TEST_F(SearchPage, DatesTypedAfterAClickAreTaken)
