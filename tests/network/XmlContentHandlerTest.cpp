@@ -372,29 +372,35 @@ TEST_F(XmlContentHandlerTest, StoredRowsHoldTheTypesAndValuesTheReplyWrites)
     }
 }
 
-// A broken row is refused by the reader, which names its line, counting the rows before it.
+// A broken row is refused by the reader, which names its line, counting the rows before it: the
+// line breaks between rows and those between the attributes of a row read straight from the bytes.
 TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
 {
-    EXPECT_FALSE(read("<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\" ticker=\"P\"/>\n"
-                      "<DzItem name=\"Q\" ticker=\"Q\"/>\n<DzItem name=\"broken\" <<< />\n</DzData>"));
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* line;
+    };
     // The declaration that the reader is given in front of an undeclared document is line 1.
-    EXPECT_NE(std::string::npos, _Handler->errorString().toStdString().find("(line 5, column"))
-        << _Handler->errorString().toStdString();
-    // A block of three rows commits after each row: the two before the broken one stay.
-    EXPECT_EQ(2, count("shares"));
-}
-
-// Line breaks between the attributes of rows read straight from the bytes count for the line
-// named too, as do the blanks and line breaks between rows.
-TEST_F(XmlContentHandlerTest, LineBreaksInsideRowsCountForTheLineOfABrokenRow)
-{
-    EXPECT_FALSE(read("<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\"\n ticker=\"P\"/>"
-                      "\n\n <DzItem\r\n name =\n\"Q\" ticker\n= 'Q'\n/>\n<DzItem name=\"broken\" <<< />\n</DzData>"));
-    // Lines of the document: the block 1, P 2-3, an empty line 4, Q 5-9, the broken row 10; the
-    // declaration given to the reader in front of it makes that line 11.
-    EXPECT_NE(std::string::npos, _Handler->errorString().toStdString().find("(line 11, column"))
-        << _Handler->errorString().toStdString();
-    EXPECT_EQ(2, count("shares"));
+    const std::vector<Case> cases = {
+        {"a row to a line: the broken row on line 4 of the document",
+         "<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\" ticker=\"P\"/>\n"
+         "<DzItem name=\"Q\" ticker=\"Q\"/>\n<DzItem name=\"broken\" <<< />\n</DzData>",
+         "(line 5, column"},
+        {"the block 1, P 2-3, an empty line 4, Q 5-9, the broken row 10",
+         "<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\"\n ticker=\"P\"/>"
+         "\n\n <DzItem\r\n name =\n\"Q\" ticker\n= 'Q'\n/>\n<DzItem name=\"broken\" <<< />\n</DzData>",
+         "(line 11, column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _Database->query(__LINE__, "DELETE FROM shares;");
+        EXPECT_FALSE(read(c.document));
+        EXPECT_NE(std::string::npos, _Handler->errorString().toStdString().find(c.line))
+            << _Handler->errorString().toStdString();
+        // A block of three rows commits after each row: the two before the broken one stay.
+        EXPECT_EQ(2, count("shares"));
+    }
 }
 
 // A row that is not well-formed XML is refused as the whole reply is, whatever the form of the fault.
