@@ -313,19 +313,17 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
             }
         }
         seenNames |= nameBit;
+        const std::string_view raw(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom));
         if (plain) {
-            attributes.add(name, std::string_view(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom)));
+            attributes.add(name, raw);
+        } else if (const std::string* reused = attributes.reusedDecoding(raw)) {
+            attributes.add(name, *reused);
         } else {
-            const std::string_view raw(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom));
-            if (const std::string* reused = attributes.reusedDecoding(raw)) {
-                attributes.add(name, *reused);
-            } else {
-                std::string& decoded = attributes.decodedValue();
-                if (!decodeValue(valueFrom, valueEnd, encoding, decoded))
-                    return ScanResult::Other;
-                attributes.keepDecoding(raw);
-                attributes.add(name, decoded);
-            }
+            std::string& decoded = attributes.decodedValue();
+            if (!decodeValue(valueFrom, valueEnd, encoding, decoded))
+                return ScanResult::Other;
+            attributes.keepDecoding(raw);
+            attributes.add(name, decoded);
         }
         i = static_cast<std::size_t>(valueEnd - text) + 1;
     }
