@@ -77,6 +77,9 @@ std::string_view QuotationRecord::view(std::string_view name, std::string& stora
 
 bool isNumberText(std::string_view text)
 {
+    // Every field of every reply row passes here: the digits are told by their codes rather than
+    // through the locale's character table.
+    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
     std::size_t i = 0;
     const std::size_t n = text.size();
     // The blanks of the "C" locale, whatever the program's locale is.
@@ -89,13 +92,13 @@ bool isNumberText(std::string_view text)
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
     std::size_t digits = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    while (i < n && digit(static_cast<unsigned char>(text[i]))) {
         ++i;
         ++digits;
     }
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        while (i < n && digit(static_cast<unsigned char>(text[i]))) {
             ++i;
             ++digits;
         }
@@ -107,7 +110,7 @@ bool isNumberText(std::string_view text)
         if (i < n && (text[i] == '+' || text[i] == '-'))
             ++i;
         std::size_t exponentDigits = 0;
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        while (i < n && digit(static_cast<unsigned char>(text[i]))) {
             ++i;
             ++exponentDigits;
         }

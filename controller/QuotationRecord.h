@@ -45,9 +45,34 @@ public:
     {
         if (_DecodedUsed == _Decoded.size())
             _Decoded.emplace_back();
-        std::string& text = _Decoded[_DecodedUsed++];
-        text.clear();
-        return text;
+        Decoded& decoded = _Decoded[_DecodedUsed++];
+        decoded.from.clear();
+        decoded.known = false;
+        decoded.text.clear();
+        return decoded.text;
+    }
+    // The rows of a reply repeat values that must be decoded (an instrument's name on every one of
+    // its rows). After decodedValue() has been filled with the decoding of `raw` (the bytes as
+    // written), remembers that; the next row's value in the same place, when it is written the
+    // same way, is then taken by reusedDecoding() without decoding it again. The list must be
+    // refilled from documents of one encoding.
+    void keepDecoding(std::string_view raw)
+    {
+        Decoded& decoded = _Decoded[_DecodedUsed - 1];
+        decoded.from.assign(raw.data(), raw.size());
+        decoded.known = true;
+    }
+    // The text decoded before from the same bytes in this place, now taken as decodedValue()
+    // would be; nullptr when they differ.
+    const std::string* reusedDecoding(std::string_view raw)
+    {
+        if (_DecodedUsed == _Decoded.size())
+            return nullptr;
+        Decoded& decoded = _Decoded[_DecodedUsed];
+        if (!decoded.known || std::string_view(decoded.from) != raw)
+            return nullptr;
+        ++_DecodedUsed;
+        return &decoded.text;
     }
 
     std::size_t size() const { return _Attributes.size(); }
@@ -74,15 +99,27 @@ public:
         return {};
     }
 
-    // Names of a row are short and mostly differ in length or first letter.
+    // Names of a row are short and mostly differ in length or first letter: compared in place,
+    // where a call to compare them would cost more than the comparison.
     static bool sameName(std::string_view a, std::string_view b)
     {
-        return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
     }
 
 private:
+    struct Decoded {
+        std::string text;
+        std::string from; // the bytes it was decoded from, when known is set
+        bool known = false;
+    };
     std::vector<Attribute> _Attributes;
-    std::deque<std::string> _Decoded; // a deque keeps its texts in place as it grows
+    std::deque<Decoded> _Decoded; // a deque keeps its texts in place as it grows
     std::size_t _DecodedUsed = 0;
 };
 

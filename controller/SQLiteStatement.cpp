@@ -127,6 +127,21 @@ long long SQLiteStatement::run()
     return id;
 }
 
+void SQLiteStatement::runToRebind()
+{
+    sqlite3* db = _Connection.handle();
+    ConnectionLock lock(db);
+    const int rc = stepAll(_Statement, nullptr, nullptr);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(_Statement);
+        return;
+    }
+    const std::string message = sqlite3_errmsg(db);
+    sqlite3_reset(_Statement);
+    sqlite3_clear_bindings(_Statement);
+    _Connection.fail(_Line, _Sql, message);
+}
+
 DataTablePtr SQLiteStatement::query()
 {
     auto table = std::make_shared<DataTable>();

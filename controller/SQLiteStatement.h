@@ -40,6 +40,11 @@ public:
     // Runs to the end, ignoring rows; returns the connection's last inserted row id.
     // The bound values are cleared afterwards, ready for the next run.
     long long run();
+    // The same for a statement run row after row that binds every one of its values anew before
+    // each run: the values are left bound (clearing them would be work thrown away), and a text
+    // bound as a view may be gone by then, so the statement must not run again before they are
+    // all bound anew.
+    void runToRebind();
     // Runs and returns the rows as the connection's query does.
     DataTablePtr query();
 

@@ -235,7 +235,7 @@ bool decodeValue(const char* text, const char* end, ReplyEncoding encoding, std:
 } // namespace
 
 ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encoding, ReplyAttributeList& attributes,
-                         std::size_t& length)
+                         std::size_t& length, int& lineBreaks)
 {
     static const char opening[] = "<DzItem";
     constexpr std::size_t openingSize = sizeof opening - 1;
@@ -248,10 +248,15 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         return ScanResult::Other; // another element whose name begins the same way
     attributes.clear();
     std::uint64_t seenNames = 0;
+    // A value may hold no line break (it is refused), so a row's line breaks lie among its blanks.
+    int breaks = 0;
+    auto skipBlanks = [&] {
+        for (; i < size && isBlank(text[i]); ++i)
+            breaks += text[i] == '\n';
+    };
     while (true) {
         const std::size_t blanksFrom = i;
-        while (i < size && isBlank(text[i]))
-            ++i;
+        skipBlanks();
         if (i >= size)
             return ScanResult::NeedMore;
         if (text[i] == '/') {
@@ -260,6 +265,7 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
             if (text[i + 1] != '>')
                 return ScanResult::Other;
             length = i + 2;
+            lineBreaks = breaks;
             return ScanResult::Complete;
         }
         // An element with content, or attributes not parted by blanks.
@@ -269,30 +275,30 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         while (i < size && isNameChar(static_cast<unsigned char>(text[i])))
             ++i;
         const std::size_t nameEnd = i;
-        while (i < size && isBlank(text[i]))
-            ++i;
+        skipBlanks();
         if (i >= size)
             return ScanResult::NeedMore;
         if (text[i] != '=')
             return ScanResult::Other;
         ++i;
-        while (i < size && isBlank(text[i]))
-            ++i;
+        skipBlanks();
         if (i >= size)
             return ScanResult::NeedMore;
         const char quote = text[i];
         if (quote != '"' && quote != '\'')
             return ScanResult::Other;
         ++i;
-        // The value up to its closing quote: whether it reads as it stands (no reference, no byte
-        // beyond ASCII) or must be decoded.
+        // The value up to its closing quote, in one pass that also tells whether it reads as it
+        // stands (no reference, no byte beyond ASCII) or must be decoded. Values are a few bytes
+        // long: a search for the quote first and a second pass would cost more.
         const char* const valueFrom = text + i;
-        const auto* valueEnd = static_cast<const char*>(std::memchr(valueFrom, quote, size - i));
-        if (!valueEnd)
-            return ScanResult::NeedMore;
+        const char* const textEnd = text + size;
+        const char* valueEnd = valueFrom;
         unsigned char classes = 0;
-        for (const char* p = valueFrom; p < valueEnd; ++p)
-            classes |= classOf(*p);
+        for (; valueEnd < textEnd && *valueEnd != quote; ++valueEnd)
+            classes |= classOf(*valueEnd);
+        if (valueEnd == textEnd)
+            return ScanResult::NeedMore;
         if (classes & Refused)
             return ScanResult::Other;
         const bool plain = (classes & Decoded) == 0;
@@ -307,12 +313,16 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
             }
         }
         seenNames |= nameBit;
+        const std::string_view raw(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom));
         if (plain) {
-            attributes.add(name, std::string_view(valueFrom, static_cast<std::size_t>(valueEnd - valueFrom)));
+            attributes.add(name, raw);
+        } else if (const std::string* reused = attributes.reusedDecoding(raw)) {
+            attributes.add(name, *reused);
         } else {
             std::string& decoded = attributes.decodedValue();
             if (!decodeValue(valueFrom, valueEnd, encoding, decoded))
                 return ScanResult::Other;
+            attributes.keepDecoding(raw);
             attributes.add(name, decoded);
         }
         i = static_cast<std::size_t>(valueEnd - text) + 1;

@@ -26,8 +26,9 @@ enum class ScanResult {
 // are views into text, which must outlive the attributes. A value holding a raw tab or line break
 // (the reader normalises those), a reference the reader would refuse or resolve otherwise, a
 // repeated name, an element with content, or bytes that the codec cannot decode, are Other.
+// A complete row also sets the number of line breaks it holds (between its attributes).
 ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encoding, ReplyAttributeList& attributes,
-                         std::size_t& length);
+                         std::size_t& length, int& lineBreaks);
 
 // The length of the markup at the start of text ("<" first): a tag up to its closing ">" outside
 // quotes, a comment, a processing instruction or a CDATA section up to its end. A document type

@@ -536,30 +536,40 @@ void XmlContentHandler::readScanned()
         }
         from = upTo;
     };
-    auto countLines = [&](std::size_t begin, std::size_t end) {
-        stream.linesScanned += static_cast<int>(std::count(data + begin, data + end, '\n'));
+    // Inside the document, the blanks between rows mean nothing to the reader either: the markup
+    // that follows `from` after nothing but blanks, which are passed over (their line breaks
+    // counted); nullptr when something else comes first.
+    auto markupAfterBlanks = [&]() -> const char* {
+        const char* p = data + from;
+        int breaks = 0;
+        for (; p < data + size && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'); ++p)
+            breaks += *p == '\n';
+        if (p == data + size || *p != '<')
+            return nullptr;
+        stream.linesScanned += breaks;
+        from = static_cast<std::size_t>(p - data);
+        return p;
     };
     bool waiting = false;
     while (!_Stopped && !stream.documentEnded && stream.scanning) {
-        const auto* open = static_cast<const char*>(std::memchr(data + from, '<', size - from));
-        if (!open)
-            break;
-        const auto at = static_cast<std::size_t>(open - data);
-        // Inside the document, the blanks between rows mean nothing to the reader either.
-        if (stream.depth > 0 && std::all_of(data + from, open, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; })) {
-            countLines(from, at);
-            from = at;
-        } else {
-            handOn(at);
+        const char* open = stream.depth > 0 ? markupAfterBlanks() : nullptr;
+        if (!open) {
+            // What comes before the next markup goes to the reader.
+            open = static_cast<const char*>(std::memchr(data + from, '<', size - from));
+            if (!open)
+                break;
+            handOn(static_cast<std::size_t>(open - data));
             if (_Stopped || stream.documentEnded)
                 break;
         }
+        const auto at = static_cast<std::size_t>(open - data);
         std::size_t length = 0;
         ScanResult scanned = ScanResult::Other;
         if (stream.depth > 0) {
-            scanned = scanReplyItem(open, size - at, stream.encoding, stream.item, length);
+            int lineBreaks = 0;
+            scanned = scanReplyItem(open, size - at, stream.encoding, stream.item, length, lineBreaks);
             if (scanned == ScanResult::Complete) {
-                countLines(at, at + length);
+                stream.linesScanned += lineBreaks;
                 from = at + length;
                 _Stopped = !itemElement(ReplyItem(stream.item, stream.copy));
                 continue;

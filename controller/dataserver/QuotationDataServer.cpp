@@ -63,6 +63,7 @@ QuotationDataServer::~QuotationDataServer()
                 // what could not be committed.
             }
             _TransactionOpen = false;
+            _TransactionThread = std::thread::id();
         }
     }
     _RunningHoldings.reset();
@@ -103,6 +104,7 @@ void QuotationDataServer::beginTransaction()
     if (_TransactionOpen) {
         _Connection->query(__LINE__, "END TRANSACTION;");
         _TransactionOpen = false;
+        _TransactionThread = std::thread::id();
     }
     try {
         _Connection->query(__LINE__, "BEGIN TRANSACTION;");
@@ -113,6 +115,7 @@ void QuotationDataServer::beginTransaction()
     }
     _TransactionOpen = true;
     _TransactionOwner = self;
+    _TransactionThread = self;
 }
 
 void QuotationDataServer::endTransaction()
@@ -123,6 +126,7 @@ void QuotationDataServer::endTransaction()
     forgetEodStores();
     _Connection->query(__LINE__, "END TRANSACTION;");
     _TransactionOpen = false;
+    _TransactionThread = std::thread::id();
     _TransactionEnded.notify_all();
 }
 
@@ -139,6 +143,7 @@ void QuotationDataServer::rollbackTransaction()
         ~Ended()
         {
             server._TransactionOpen = false;
+            server._TransactionThread = std::thread::id();
             server._TransactionEnded.notify_all();
         }
     } ended{*this};

@@ -6,6 +6,7 @@
 #include "vuz/Sender.h"
 #include "vuz/StaticReceiver.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -1120,6 +1121,10 @@ private:
 
     bool _TransactionOpen = false;
     std::thread::id _TransactionOwner;
+    // The owner while a transaction is open, else no thread: written with _TransactionMutex held,
+    // read without it by transactionOwnedByThisThread(), which the stores ask for every row (only
+    // the owner itself can end its transaction, so the owner's answer cannot change under it).
+    std::atomic<std::thread::id> _TransactionThread{};
     std::mutex _ListenerMutex;
     mutable std::mutex _TransactionMutex;
     std::condition_variable _TransactionEnded;

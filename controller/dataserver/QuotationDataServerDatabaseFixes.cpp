@@ -72,8 +72,7 @@ bool dateRange(QuotationDataServer& server, const QXmlAttributes& item, const In
 
 bool QuotationDataServer::transactionOwnedByThisThread() const
 {
-    std::lock_guard<std::mutex> lock(_TransactionMutex);
-    return _TransactionOpen && _TransactionOwner == std::this_thread::get_id();
+    return _TransactionThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 void QuotationDataServer::setDatabaseFixOptions(std::shared_ptr<ApplicationOptions> options)

@@ -410,7 +410,7 @@ void QuotationDataServer::storeEodRecord(int kind, const QuotationRecord& record
             insert->bind(1, known.idValue).bindView(2, date);
             for (std::size_t i = 0; i < fieldCount; ++i)
                 insert->bindView(static_cast<int>(i) + 3, bar[i]);
-            insert->run();
+            insert->runToRebind();
             if (afterNewest) {
                 known.hasTextDate = true;
                 known.newestTextDate = date;

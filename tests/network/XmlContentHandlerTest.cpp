@@ -224,6 +224,37 @@ TEST_F(XmlContentHandlerTest, EodRowsAreStoredStraightFromTheReply)
     EXPECT_NE(std::string::npos, refused[0].find("(storeShareEodQuotation): field 'close' is not a number: '1,5'"));
 }
 
+// Rows of instruments in turn, their names written with references or raw letters, sometimes in
+// another form of the same text: each row goes to the instrument its own name and ticker name,
+// and a name that differs from the previous row's only in its last letter finds no instrument.
+TEST_F(XmlContentHandlerTest, EachRowIsStoredUnderTheNameItWrites)
+{
+    ASSERT_TRUE(read("<DzData function_name=\"get_shares_list\" item_number=\"2\">"
+                     "<DzItem name=\"&#379;&#211;&#321;W &amp; S-KA\" ticker=\"ZLW\"/>"
+                     "<DzItem name=\"A&quot;B\" ticker=\"AB\"/></DzData>"));
+    auto row = [](const std::string& name, const std::string& ticker, const std::string& date) {
+        return "<DzItem name=\"" + name + "\" ticker=\"" + ticker + "\" date=\"" + date
+               + "\" open=\"1\" high=\"2\" low=\"0.5\" close=\"1.5\" volume=\"100\"/>\n";
+    };
+    const std::string zlw = "&#379;&#211;&#321;W &amp; S-KA";
+    const std::string rows = row(zlw, "ZLW", "2013-05-16") + row(zlw, "ZLW", "2013-05-17")
+                             + row("A&quot;B", "AB", "2013-05-16")
+                             + row("&#x17B;&#xd3;&#x141;W &#38; S-KA", "ZLW", "2013-05-20")
+                             + row("A&quot;B", "AB", "2013-05-17") + row("ŻÓŁW &amp; S-KA", "ZLW", "2013-05-21")
+                             + row("A&quot;C", "AB", "2013-05-22") + row("A&quot;B", "AB", "2013-05-23");
+    ASSERT_TRUE(read("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + eodBlock(8, rows)))
+        << _Handler->errorString().toStdString();
+    const DataTablePtr stored = _Database->query(
+        __LINE__, "SELECT s.ticker || '|' || q.date AS bar FROM shares_eod_quotations AS q JOIN shares AS s "
+                  "ON s.id = q.idShare ORDER BY s.ticker, q.date;");
+    std::vector<std::string> bars;
+    for (int i = 0; i < stored->size(); ++i)
+        bars.push_back((*stored->row(i))["bar"]);
+    const std::vector<std::string> expected = {"AB|2013-05-16",  "AB|2013-05-17",  "AB|2013-05-23", "ZLW|2013-05-16",
+                                               "ZLW|2013-05-17", "ZLW|2013-05-20", "ZLW|2013-05-21"};
+    EXPECT_EQ(expected, bars);
+}
+
 struct WrittenRowCase {
     const char* name;
     const char* codec; // the document's bytes; null: UTF-8 as written
@@ -341,16 +372,35 @@ TEST_F(XmlContentHandlerTest, StoredRowsHoldTheTypesAndValuesTheReplyWrites)
     }
 }
 
-// A broken row is refused by the reader, which names its line, counting the rows before it.
+// A broken row is refused by the reader, which names its line, counting the rows before it: the
+// line breaks between rows and those between the attributes of a row read straight from the bytes.
 TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
 {
-    EXPECT_FALSE(read("<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\" ticker=\"P\"/>\n"
-                      "<DzItem name=\"Q\" ticker=\"Q\"/>\n<DzItem name=\"broken\" <<< />\n</DzData>"));
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* line;
+    };
     // The declaration that the reader is given in front of an undeclared document is line 1.
-    EXPECT_NE(std::string::npos, _Handler->errorString().toStdString().find("(line 5, column"))
-        << _Handler->errorString().toStdString();
-    // A block of three rows commits after each row: the two before the broken one stay.
-    EXPECT_EQ(2, count("shares"));
+    const std::vector<Case> cases = {
+        {"a row to a line: the broken row on line 4 of the document",
+         "<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\" ticker=\"P\"/>\n"
+         "<DzItem name=\"Q\" ticker=\"Q\"/>\n<DzItem name=\"broken\" <<< />\n</DzData>",
+         "(line 5, column"},
+        {"the block 1, P 2-3, an empty line 4, Q 5-9, the broken row 10",
+         "<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\"\n ticker=\"P\"/>"
+         "\n\n <DzItem\r\n name =\n\"Q\" ticker\n= 'Q'\n/>\n<DzItem name=\"broken\" <<< />\n</DzData>",
+         "(line 11, column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _Database->query(__LINE__, "DELETE FROM shares;");
+        EXPECT_FALSE(read(c.document));
+        EXPECT_NE(std::string::npos, _Handler->errorString().toStdString().find(c.line))
+            << _Handler->errorString().toStdString();
+        // A block of three rows commits after each row: the two before the broken one stay.
+        EXPECT_EQ(2, count("shares"));
+    }
 }
 
 // A row that is not well-formed XML is refused as the whole reply is, whatever the form of the fault.
