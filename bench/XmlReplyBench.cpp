@@ -2,9 +2,10 @@
 // 1989-01-01) taken from our test service, read by XmlContentHandler into the database, beside a
 // bare prepared sqlite3 insert of the same rows into the same schema. The reply is fetched once,
 // before timing: what is measured is the XML reading and the stores, not the network.
-// Both are timed in processor time, in five rounds that take the two in turn, so that both medians
-// see the same minutes of a shared machine. Prints both medians and their ratio; exits with 1 when
-// reading the reply takes more than 1.3x the insert.
+// Both are timed in processor time, in rounds that take the two in turn (five, or as many as
+// --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
+// Prints both medians and their ratio; exits with 1 when reading the reply takes more than 1.3x
+// the insert.
 //
 // Times on a shared machine wander; instructions do not. "--once=<shares>x<days>" fetches a reply
 // of that size, runs the bare insert and the reading once each into fresh databases and exits, for
@@ -21,6 +22,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"
+#include "bench/support/PerBarReporter.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"
@@ -166,19 +168,22 @@ void BM_ReadReplyIntoDatabase(benchmark::State& state)
     });
 }
 
-constexpr int kRounds = 5;
 constexpr double kReadLimit = 1.3;
 
-// Each round registers both; the reporter gathers the runs of a name into one median.
-void registerRounds()
+// Each round registers both, once each: a --benchmark_repetitions given on the command line sets
+// the number of rounds and would otherwise repeat each side within its round, out of turn. The
+// reporter gathers the runs of a name into one median.
+void registerRounds(int rounds)
 {
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         benchmark::RegisterBenchmark("BM_BarePreparedInsert", BM_BarePreparedInsert)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(3)
+            ->Repetitions(1);
         benchmark::RegisterBenchmark("BM_ReadReplyIntoDatabase", BM_ReadReplyIntoDatabase)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(3)
+            ->Repetitions(1);
     }
 }
 
@@ -338,7 +343,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no reply from the test service: %s\n", reply().error.c_str());
         return 1;
     }
-    registerRounds();
+    registerRounds(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
