@@ -313,8 +313,9 @@ void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
             state.SkipWithError("the program did not reach its event loop");
             return;
         }
-        // The first passes deliver what the start-up queued; idle means after them.
-        wait(3000);
+        // The first passes deliver what the start-up queued and the first network cycle brings;
+        // idle means after them, which on a busy machine takes several seconds.
+        wait(10000);
         const double before = processorSecondsOf(program.pid());
         const auto threadsBefore = threadSecondsOf(program.pid());
         wait(kIdleMs);
