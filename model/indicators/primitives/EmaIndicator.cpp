@@ -134,23 +134,29 @@ void EmaIndicator::computeValues(DataSource& out, int count, float value)
     const float w = value + 1.0f;
     const float alpha = 2.0f / w;
     const float beta = 1.0f - alpha;
-    // Over finite values, finite weights and a carried weight other than 0, no blend can come out
-    // as not-a-number (an overflow gives an infinity, which such weights carry on as one): the
-    // check can then stay out of the chain of blends, where it would cost a third of each step.
+    // Where no blend comes out as not-a-number, the check that turns one into 0 changes nothing,
+    // and it stays out of the chain of blends, where it would cost a third of each step.
     const SeriesValues values(_SourceData);
-    if (std::isfinite(alpha) && std::isfinite(beta) && beta != 0.0f
-        && allFinite(values.window(0, values.size()), values.size())) {
+    if (std::isfinite(alpha) && std::isfinite(beta) && beta != 0.0f) {
         if (hasFusedMultiplyAdd()) {
             const int n = values.size() - count + 1;
             float* result = outputValues(out, n);
             windowMeans(values.window(0, values.size()), count, 1, result);
             blendFused(values.window(0, values.size()), count, n, alpha, beta, result);
+            // Each blend carries the one before it, so a not-a-number anywhere in the chain (the
+            // seed included) is carried to its end: a last value that is a number shows there was
+            // none, and no pass over the source is needed to know it beforehand. Otherwise the
+            // checked blends below compute the series again.
+            if (n < 1 || !std::isnan(result[n - 1]))
+                return;
+        } else if (allFinite(values.window(0, values.size()), values.size())) {
+            // Over finite values such weights give no not-a-number (an overflow gives an
+            // infinity, which they carry on as one).
+            computeSeeded(out, count, [alpha, beta](float fresh, float previous) {
+                return weightedSum(fresh, previous, alpha, beta);
+            });
             return;
         }
-        computeSeeded(out, count, [alpha, beta](float fresh, float previous) {
-            return weightedSum(fresh, previous, alpha, beta);
-        });
-        return;
     }
     computeSeeded(out, count, [alpha, beta](float fresh, float previous) {
         const float blended = weightedSum(fresh, previous, alpha, beta);

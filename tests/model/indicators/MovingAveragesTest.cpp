@@ -140,6 +140,16 @@ void expectBits(const DataSource& source, const std::vector<float>& expected)
         EXPECT_EQ(source.at(i), expected[i]) << "at index " << i;
 }
 
+// An infinity is carried on as one; a not-a-number arises only where two of opposite signs meet,
+// and from there the average starts again from 0.
+TEST(MovingAverageTest, InfinitiesAreCarriedUntilTwoOfOppositeSignsMeet)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float alpha = 2.0f / 3.0f;
+    expectBits(*makeEmaIndicator(series({1, 1, inf, 4}), 2), {1, inf, inf});
+    expectBits(*makeEmaIndicator(series({1, 1, inf, -inf, 5}), 2), {1, inf, 0, static_cast<float>(5.0 * alpha)});
+}
+
 TEST(MovingAverageTest, TwoAveragesComputedTogetherEachHaveTheirOwnValues)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
