@@ -187,7 +187,6 @@ void setMinimumWidthToColumns(QTableWidget* table, int columns)
     fitBoxToTable(table);
 }
 
-
 // The clock and the countdown change every second. A label sized by its text asks its layouts for
 // room at each new text, and the page's splitter and the tab widgets around it would lay out and
 // repaint whole every second; at the size of its widest text ("HH:MM:SS" of the font's widest
@@ -208,6 +207,7 @@ void fixClockSize(QLabel& label)
     label.setText(shown);
     label.setFixedSize(size);
 }
+
 } // namespace
 
 SessionClock sessionClockAt(const boost::posix_time::ptime& warsawTime)

@@ -2,6 +2,8 @@
 
 #include "view/charts/LabelLayout.h"
 
+#include "LabelOverlaps.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -56,9 +58,7 @@ void placeLevels(LabelLayout& layout, const std::vector<Level>& levels, int from
             EXPECT_TRUE(placed.bottom() == level.y - 1 || placed.top() == level.y + 1) << "level at y " << level.y;
     }
     const std::vector<QRect>& taken = layout.taken();
-    for (std::size_t i = 0; i < taken.size(); ++i)
-        for (std::size_t j = i + 1; j < taken.size(); ++j)
-            EXPECT_FALSE(taken[i].intersects(taken[j])) << i << " and " << j;
+    Dazorez::test::expectNoneOverlap(taken);
 }
 
 TEST(LabelLayout, CloseLevelsKeepTheirLabelsBesideTheirOwnLines)

@@ -2,6 +2,7 @@
 // canvas, the stored drawings and their bars in daily, weekly and monthly series.
 
 #include "ChartDatabase.h"
+#include "LabelOverlaps.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/OptionsFolder.h"
 #include "support/TempDir.h"
@@ -765,9 +766,7 @@ TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesK
     // The eight levels from 0 % to 100 % and the line's label at least, none over another.
     const std::vector<QRect>& labels = chart.labelLayout().taken();
     ASSERT_GE(labels.size(), 9u);
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        for (std::size_t j = i + 1; j < labels.size(); ++j)
-            EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
+    test::expectNoneOverlap(labels);
 }
 
 // A retracement from about 50 at bar 95 to 70 at bar 105 has levels 70 - 20 r: 70, 65.28, 62.36, 60,
@@ -815,9 +814,7 @@ TEST(StockChartDrawingsPicture, CloseLevelsKeepTheirLabelsByTheirOwnLevels)
     }
     // Most levels have room beside them.
     EXPECT_GE(beside, drawn / 2);
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        for (std::size_t j = i + 1; j < labels.size(); ++j)
-            EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
+    test::expectNoneOverlap(labels);
     // The horizontal line's label stands by its own line too.
     const int lineY = chart.at(50, 60).y();
     EXPECT_TRUE(labels.back().top() - 3 <= lineY && lineY <= labels.back().bottom() + 3);
