@@ -26,6 +26,9 @@ struct DatabaseFirst
 // its data folder.
 struct InImagesFolder
 {
+    // The options and the database are opened before the folder changes: opened from the images'
+    // folder, the options would be read from a file there for the rest of the test program.
+    DatabaseFirst opened;
     Testing::ScopedCurrentDir folder{std::string(DZ_TEST_SOURCE_DIR) + "/../resources"};
 };
 
