@@ -64,19 +64,32 @@ int Pattern::firstStart(const PatternScan& scan, int begin, int last) const
                         [this](const std::shared_ptr<QuotationData>& series, int i) { return matchesAt(series, i); });
 }
 
+namespace {
+
+// The non-overlapping occurrences of one pattern, added to the result in bar order.
+void addOccurrences(MatchResult& result, const PatternScan& scan, const Pattern& pattern)
+{
+    addMatchesInTurn(result, scan.size, [&](int begin) { return pattern.findNext(scan, begin); });
+}
+
+} // namespace
+
 MatchResultPtr runPattern(const std::shared_ptr<QuotationData>& series, const PatternPtr& pattern)
 {
     auto result = std::make_shared<MatchResult>();
-    const PatternScan scan(series);
-    addMatchesInTurn(*result, scan.size, [&](int begin) { return pattern->findNext(scan, begin); });
+    addOccurrences(*result, PatternScan(series), *pattern);
     return result;
 }
 
 MatchResultPtr findCandlestickPatterns(const std::shared_ptr<QuotationData>& series, std::vector<PatternPtr> patterns)
 {
+    // Each pattern's occurrences go straight into the one result, pattern after pattern: the same
+    // matches in the same order as results of their own joined in list order, without building
+    // and copying a result, and its index of bars, per pattern.
     auto result = std::make_shared<MatchResult>();
+    const PatternScan scan(series);
     for (const PatternPtr& pattern : patterns)
-        result->add(*runPattern(series, pattern));
+        addOccurrences(*result, scan, *pattern);
     return result;
 }
 

@@ -206,6 +206,31 @@ TEST(CandlestickPatternsTest, ScanFindsNonOverlappingOccurrencesOnly)
     EXPECT_EQ(hammers->at(1).end, 12);
 }
 
+TEST(CandlestickPatternsTest, SeveralPatternsAreListedPatternByPatternAndMayOverlap)
+{
+    // The first pattern's occurrences come first, then the second's, each in bar order; the
+    // second walks all bars, also those the first one covers.
+    const auto first = std::make_shared<StartsPattern>(2, std::set<int>{6, 2});
+    const auto second = std::make_shared<StartsPattern>(3, std::set<int>{1, 3, 7});
+    const auto result = findCandlestickPatterns(quotations(std::vector<Bar>(12, Plain)), {first, second});
+    const struct
+    {
+        int first, end;
+        const Pattern* pattern;
+    } expected[] = {{2, 4, first.get()}, {6, 8, first.get()}, {1, 4, second.get()}, {7, 10, second.get()}};
+    ASSERT_EQ(result->size(), 4u);
+    for (unsigned m = 0; m < 4; ++m) {
+        EXPECT_EQ(result->at(m).first, expected[m].first) << m;
+        EXPECT_EQ(result->at(m).end, expected[m].end) << m;
+        EXPECT_EQ(result->at(m).matcher.get(), expected[m].pattern) << m;
+    }
+    // A bar both cover shows the first pattern's match; a bar only the second covers shows its.
+    EXPECT_EQ(result->matchAt(3).matcher.get(), first.get());
+    EXPECT_EQ(result->matchAt(1).first, 1);
+    EXPECT_EQ(result->matchAt(9).first, 7);
+    EXPECT_EQ(result->matchAt(5).first, -1);
+}
+
 TEST(CandlestickPatternsTest, ShortAndEmptySeriesGiveNoMatch)
 {
     const auto morning = std::make_shared<MorningStarPattern>();
