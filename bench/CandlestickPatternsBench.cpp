@@ -1,6 +1,6 @@
 // The eight candlestick detectors over a million bars, as the chart runs them, beside a bare loop
 // that makes the same comparisons on the raw price arrays. Prints the ratio; exits with 1 when the
-// detectors take more than twice the bare loop.
+// detectors take more than twice the bare loop, or when the two find a different number of matches.
 
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"
@@ -23,6 +23,10 @@ namespace {
 
 const int kBars = 1000000;
 
+// The number of matches each side found in its last round; -1 before it ran.
+long detectorMatches = -1;
+long bareMatches = -1;
+
 std::shared_ptr<DzBench::SeriesQuotations> quotations()
 {
     static const auto series = std::make_shared<DzBench::SeriesQuotations>(kBars);
@@ -44,6 +48,7 @@ void BM_Patterns(benchmark::State& state)
     for (auto _ : state) {
         const auto result = findCandlestickPatterns(series, patterns);
         benchmark::DoNotOptimize(result->size());
+        detectorMatches = result->size();
     }
 }
 BENCHMARK(BM_Patterns)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -117,6 +122,7 @@ void BM_BareComparisons(benchmark::State& state)
                 && r.body(i) > 0.05 * r.range(i);
         });
         benchmark::DoNotOptimize(found);
+        bareMatches = found;
     }
 }
 BENCHMARK(BM_BareComparisons)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -133,8 +139,9 @@ int main(int argc, char** argv)
     if (bare <= 0 || patterns <= 0)
         return 0; // a filtered run: nothing to compare
     const double ratio = patterns / bare;
-    std::printf("\n%d bars, eight patterns\n", kBars);
+    std::printf("\n%d bars, eight patterns: %ld matches by the detectors, %ld by the bare comparisons\n", kBars,
+                detectorMatches, bareMatches);
     std::printf("  bare comparisons                           %8.3f ms\n", bare);
     std::printf("  detectors / bare comparisons               %8.3f x (limit 2x) %s\n", ratio, ratio < 2.0 ? "ok" : "OVER");
-    return ratio < 2.0 ? 0 : 1;
+    return ratio < 2.0 && detectorMatches == bareMatches ? 0 : 1;
 }

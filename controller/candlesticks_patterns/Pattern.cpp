@@ -1,7 +1,7 @@
 #include "controller/candlesticks_patterns/Pattern.h"
 
 #include "model/QuotationData.h"
-#include "model/indicators/BarPrices.h"
+#include "model/indicators/WindowKernels.h"
 #include "utilities/Assertion.h"
 
 namespace Dazorez {
@@ -14,11 +14,26 @@ const char* const Source = "controller/candlesticks_patterns/Pattern";
 PatternScan::PatternScan(const std::shared_ptr<QuotationData>& series)
     : series(series)
     , size(series->size())
-    , prices(new BarPrices(*series, size))
+    , _Prices{nullptr, nullptr, nullptr, nullptr}
 {
+    const DataSourcePtr sources[4] = {series->getOpenSeries(), series->getHighSeries(), series->getLowSeries(),
+                                      series->getCloseSeries()};
+    const float** arrays[4] = {&_Prices.o, &_Prices.h, &_Prices.l, &_Prices.c};
+    for (int k = 0; k < 4; ++k) {
+        if (!sources[k] || sources[k]->size() < size)
+            continue;
+        _Values[k].reset(new SeriesValues(*sources[k]));
+        *arrays[k] = _Values[k]->window(0, size);
+    }
 }
 
 PatternScan::~PatternScan() = default;
+
+const PriceArrays& PatternScan::prices() const
+{
+    DZ_ASSERT(_Prices.o && _Prices.h && _Prices.l && _Prices.c, "\"QuotationData is not prepared\"", Source);
+    return _Prices;
+}
 
 void Pattern::checkIndex(const QuotationData& series, int index) const
 {
@@ -49,19 +64,32 @@ int Pattern::firstStart(const PatternScan& scan, int begin, int last) const
                         [this](const std::shared_ptr<QuotationData>& series, int i) { return matchesAt(series, i); });
 }
 
+namespace {
+
+// The non-overlapping occurrences of one pattern, added to the result in bar order.
+void addOccurrences(MatchResult& result, const PatternScan& scan, const Pattern& pattern)
+{
+    addMatchesInTurn(result, scan.size, [&](int begin) { return pattern.findNext(scan, begin); });
+}
+
+} // namespace
+
 MatchResultPtr runPattern(const std::shared_ptr<QuotationData>& series, const PatternPtr& pattern)
 {
     auto result = std::make_shared<MatchResult>();
-    const PatternScan scan(series);
-    addMatchesInTurn(*result, scan.size, [&](int begin) { return pattern->findNext(scan, begin); });
+    addOccurrences(*result, PatternScan(series), *pattern);
     return result;
 }
 
 MatchResultPtr findCandlestickPatterns(const std::shared_ptr<QuotationData>& series, std::vector<PatternPtr> patterns)
 {
+    // Each pattern's occurrences go straight into the one result, pattern after pattern: the same
+    // matches in the same order as results of their own joined in list order, without building
+    // and copying a result, and its index of bars, per pattern.
     auto result = std::make_shared<MatchResult>();
+    const PatternScan scan(series);
     for (const PatternPtr& pattern : patterns)
-        result->add(*runPattern(series, pattern));
+        addOccurrences(*result, scan, *pattern);
     return result;
 }
 

@@ -8,12 +8,28 @@
 
 namespace Dazorez {
 
-class BarPrices;
 class QuotationData;
+class SeriesValues;
 
 namespace CandlesticksPatterns {
 
 using IndicatorSearch::QueryMatch;
+
+// The four price arrays of a series, read by bar with neither a call nor a check per price: the
+// walks run through every bar of a series, and each read is then a plain load the compiler keeps
+// inside the walk's loop.
+struct PriceArrays
+{
+    float open(int bar) const { return o[bar]; }
+    float high(int bar) const { return h[bar]; }
+    float low(int bar) const { return l[bar]; }
+    float close(int bar) const { return c[bar]; }
+
+    const float* o;
+    const float* h;
+    const float* l;
+    const float* c;
+};
 
 // One series as the scans read it: its price arrays are taken once for the whole walk, not
 // through a checked call per price.
@@ -24,9 +40,16 @@ struct PatternScan
     PatternScan(const PatternScan&) = delete;
     PatternScan& operator=(const PatternScan&) = delete;
 
+    // The arrays of bars 0 … size − 1; a series whose prices are missing or shorter breaks the
+    // precondition here, once, before a walk reads any bar.
+    const PriceArrays& prices() const;
+
     const std::shared_ptr<QuotationData>& series;
     const int size;
-    const std::unique_ptr<BarPrices> prices;
+
+private:
+    std::unique_ptr<SeriesValues> _Values[4];
+    PriceArrays _Prices;
 };
 
 // A candlestick pattern: how many bars an occurrence spans, whether it is bullish or bearish,
@@ -71,7 +94,8 @@ typedef std::shared_ptr<Pattern> PatternPtr;
 // A detector whose rule reads only prices: Detector::holdsAt(prices, index), a template over
 // anything with open(), high(), low() and close() by bar. The members are defined in
 // PricePatternWalk.h, which the detector's own file includes and instantiates with its rule, so
-// that the walk over the arrays has the rule inlined.
+// that the walk over the arrays has the rule inlined. The rules are declared always_inline: the
+// three-bar rules are otherwise left as a call per bar, which costs as much as the rule itself.
 template <class Detector>
 class PricePattern : public Pattern
 {

@@ -14,7 +14,7 @@ public:
     int kind() const override { return Bullish; }
     // The rule at bars index … index + barCount() − 1, read from the series or its arrays.
     template <class Prices>
-    static bool holdsAt(const Prices& prices, int index);
+    __attribute__((always_inline)) static bool holdsAt(const Prices& prices, int index);
 };
 
 // Instantiated in the detector's own file, where its rule is defined.

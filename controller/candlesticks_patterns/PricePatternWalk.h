@@ -4,7 +4,6 @@
 
 #include "controller/candlesticks_patterns/Pattern.h"
 #include "model/QuotationData.h"
-#include "model/indicators/BarPrices.h"
 
 namespace Dazorez {
 namespace CandlesticksPatterns {
@@ -19,8 +18,8 @@ bool PricePattern<Detector>::matchesAt(const std::shared_ptr<QuotationData>& ser
 template <class Detector>
 int PricePattern<Detector>::firstStart(const PatternScan& scan, int begin, int last) const
 {
-    return firstStartOf(*scan.prices, begin, last,
-                        [](const BarPrices& prices, int i) { return Detector::holdsAt(prices, i); });
+    return firstStartOf(scan.prices(), begin, last,
+                        [](const PriceArrays& prices, int i) { return Detector::holdsAt(prices, i); });
 }
 
 } // namespace CandlesticksPatterns

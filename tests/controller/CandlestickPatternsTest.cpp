@@ -10,6 +10,7 @@
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "model/QuotationData.h"
+#include "model/indicators/DataSourceBasic.h"
 #include "tests/support/ContractViolation.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,31 @@ TEST(CandlestickPatternsTest, ScanFindsNonOverlappingOccurrencesOnly)
     EXPECT_EQ(hammers->at(1).end, 12);
 }
 
+TEST(CandlestickPatternsTest, SeveralPatternsAreListedPatternByPatternAndMayOverlap)
+{
+    // The first pattern's occurrences come first, then the second's, each in bar order; the
+    // second walks all bars, also those the first one covers.
+    const auto first = std::make_shared<StartsPattern>(2, std::set<int>{6, 2});
+    const auto second = std::make_shared<StartsPattern>(3, std::set<int>{1, 3, 7});
+    const auto result = findCandlestickPatterns(quotations(std::vector<Bar>(12, Plain)), {first, second});
+    const struct
+    {
+        int first, end;
+        const Pattern* pattern;
+    } expected[] = {{2, 4, first.get()}, {6, 8, first.get()}, {1, 4, second.get()}, {7, 10, second.get()}};
+    ASSERT_EQ(result->size(), 4u);
+    for (unsigned m = 0; m < 4; ++m) {
+        EXPECT_EQ(result->at(m).first, expected[m].first) << m;
+        EXPECT_EQ(result->at(m).end, expected[m].end) << m;
+        EXPECT_EQ(result->at(m).matcher.get(), expected[m].pattern) << m;
+    }
+    // A bar both cover shows the first pattern's match; a bar only the second covers shows its.
+    EXPECT_EQ(result->matchAt(3).matcher.get(), first.get());
+    EXPECT_EQ(result->matchAt(1).first, 1);
+    EXPECT_EQ(result->matchAt(9).first, 7);
+    EXPECT_EQ(result->matchAt(5).first, -1);
+}
+
 TEST(CandlestickPatternsTest, ShortAndEmptySeriesGiveNoMatch)
 {
     const auto morning = std::make_shared<MorningStarPattern>();
@@ -228,6 +254,68 @@ TEST(CandlestickPatternsTest, ReadingPastTheSeriesBreaksThePrecondition)
     expectContractViolation([&] { morning->matchesAt(series, -1); }, "Parameter out off range", source);
     expectContractViolation([&] { morning->findNext(series, 3); }, "Parameter out off range", source);
     EXPECT_FALSE(morning->matchesAt(series, 0));
+}
+
+namespace {
+
+// The bars of another series with one of its price series replaced (by a shorter one, or none).
+class AlteredSeries : public QuotationData
+{
+public:
+    enum Price { Open, High, Low, Close, Volume };
+
+    AlteredSeries(QuotationDataPtr base, Price price, DataSourcePtr replacement)
+        : QuotationData(DataTablePtr(), "TEST", "TST", "shrs")
+        , _Base(std::move(base))
+        , _Price(price)
+        , _Replacement(std::move(replacement))
+    {
+    }
+    int size() const override { return _Base->size(); }
+    DataSourcePtr getOpenSeries() const override { return pick(Open, _Base->getOpenSeries()); }
+    DataSourcePtr getHighSeries() const override { return pick(High, _Base->getHighSeries()); }
+    DataSourcePtr getLowSeries() const override { return pick(Low, _Base->getLowSeries()); }
+    DataSourcePtr getCloseSeries() const override { return pick(Close, _Base->getCloseSeries()); }
+    DataSourcePtr getVolumeSeries() const override { return pick(Volume, _Base->getVolumeSeries()); }
+
+private:
+    DataSourcePtr pick(Price price, DataSourcePtr own) const { return price == _Price ? _Replacement : own; }
+
+    QuotationDataPtr _Base;
+    Price _Price;
+    DataSourcePtr _Replacement;
+};
+
+} // namespace
+
+TEST(CandlestickPatternsTest, AScanNeedsTheFourPricesOfEveryBar)
+{
+    // A hammer on bar 1: found when the four prices are whole, whatever the volume.
+    const auto series = quotations({Plain, {9, 10, 6, 10}, Plain});
+    const auto hammer = std::make_shared<HammerPattern>();
+    const auto noVolume = std::make_shared<AlteredSeries>(series, AlteredSeries::Volume, nullptr);
+    const auto found = runPattern(noVolume, hammer);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->at(0).first, 1);
+
+    // A missing or shorter price series is never read past its end: the scan stops on the broken
+    // precondition before the walk reads a bar.
+    const auto shortHigh = std::make_shared<DataSource>(2);
+    const char* const source = "controller/candlesticks_patterns/Pattern";
+    const QuotationDataPtr broken[] = {
+        std::make_shared<AlteredSeries>(series, AlteredSeries::Close, nullptr),
+        std::make_shared<AlteredSeries>(series, AlteredSeries::High, shortHigh),
+    };
+    for (const QuotationDataPtr& data : broken) {
+        expectContractViolation([&] { runPattern(data, hammer); }, "QuotationData is not prepared", source);
+        expectContractViolation([&] { hammer->findNext(data, 0); }, "QuotationData is not prepared", source);
+    }
+
+    // Quotations read from a table but not prepared have no price series yet.
+    auto table = std::make_shared<DataTable>();
+    (*table->addRow())["close"] = "10";
+    const auto unprepared = std::make_shared<QuotationData>(table, "TEST", "TST", "shrs");
+    expectContractViolation([&] { runPattern(unprepared, hammer); }, "QuotationData is not prepared", source);
 }
 
 TEST(CandlestickPatternsTest, ChartListShowsTheLongestPatternOnASharedBar)
