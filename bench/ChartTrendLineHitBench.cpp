@@ -6,6 +6,7 @@
 // times that. The lines asked one by one, each working out the maps itself, are shown beside.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "view/charts/usermarkers/TrendLine.h"
 
 #include <qwt_plot.h>
@@ -133,9 +134,25 @@ void BM_BareSegmentDistances(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_TrendLinesHitTest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TrendLinesHitTestOneByOne)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareSegmentDistances)->Unit(benchmark::kMicrosecond);
+// Each round runs the lines' test and the bare distances one after the other, then the lines
+// asked one by one: a --benchmark_repetitions given on the command line sets the number of rounds
+// and would otherwise repeat each side within its round, out of turn, so that the two sides of the
+// verdict were measured seconds apart on a shared machine. The reporter gathers the runs of a name
+// into one median.
+void registerRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        benchmark::RegisterBenchmark("BM_TrendLinesHitTest", BM_TrendLinesHitTest)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_BareSegmentDistances", BM_BareSegmentDistances)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(1);
+    }
+}
 
 } // namespace
 
@@ -145,6 +162,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Lines built;
     lines = &built;
+    registerRounds(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace Dazorez {
 namespace Charts {
@@ -25,23 +27,31 @@ using namespace UserMarkers;
 // maps gets a new number, so a number names one set only. Drawings live on the GUI thread.
 struct SeenMaps
 {
-    double x[4] = {};
-    double y[4] = {};
+    std::uint64_t bits[8] = {};
     std::uint64_t number = 0;
 };
 
-// Intervals compared as values, so that a map equal to the one seen keeps its number; all eight
-// are compared without stopping early, which costs less than the branches would.
+std::uint64_t bitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The intervals compared by their bits, which fix a plain map's every transform: maps of the same
+// bits keep their number, while a zero of the other sign merely counts as new maps (the ends are
+// worked out again, to the same pixels). All eight are folded into one test without branches.
 std::uint64_t mapsNumber(const QwtScaleMap& xMap, const QwtScaleMap& yMap)
 {
     static SeenMaps seen;
-    const bool same = (seen.number != 0) & (xMap.s1() == seen.x[0]) & (xMap.s2() == seen.x[1])
-                      & (xMap.p1() == seen.x[2]) & (xMap.p2() == seen.x[3]) & (yMap.s1() == seen.y[0])
-                      & (yMap.s2() == seen.y[1]) & (yMap.p1() == seen.y[2]) & (yMap.p2() == seen.y[3]);
-    if (!same) {
-        seen = {{xMap.s1(), xMap.s2(), xMap.p1(), xMap.p2()},
-                {yMap.s1(), yMap.s2(), yMap.p1(), yMap.p2()},
-                seen.number + 1};
+    const std::uint64_t bits[8] = {bitsOf(xMap.s1()), bitsOf(xMap.s2()), bitsOf(xMap.p1()), bitsOf(xMap.p2()),
+                                   bitsOf(yMap.s1()), bitsOf(yMap.s2()), bitsOf(yMap.p1()), bitsOf(yMap.p2())};
+    std::uint64_t differ = 0;
+    for (int i = 0; i < 8; ++i)
+        differ |= bits[i] ^ seen.bits[i];
+    if (differ != 0 || seen.number == 0) {
+        std::copy(bits, bits + 8, seen.bits);
+        ++seen.number;
     }
     return seen.number;
 }
@@ -50,15 +60,20 @@ std::uint64_t mapsNumber(const QwtScaleMap& xMap, const QwtScaleMap& yMap)
 struct alignas(64) TrendLine::Flags
 {
     // The ends in whole canvas pixels, prolonged as drawn, with what they were worked out from:
-    // the number of the maps (0: none) and the prolongations. The ends only change when the view
-    // or the line does; a move of a point clears them.
+    // the number of the maps (0: none), the prolongations and the tolerance. The ends only change
+    // when the view or the line does; a move of a point clears them.
     struct PixelEnds
     {
         std::uint64_t maps = 0;
-        QPointF a, b;
+        QPointF a;  // the first end
+        QPointF ab; // from the first end to the second, exact in whole pixels
+        // The squared reach of the tolerance times the squared length, with the margin that leaves
+        // every point near the tolerance's edge to segmentDistance; infinite unless both ends lie
+        // within ExactPixelRange, so that no point is then ruled out by it.
+        double reach = 0;
+        int tolerance = 0;
         bool left = false;
         bool right = false;
-        bool exact = false; // both ends within ExactPixelRange
     };
     PixelEnds pixels;
 
@@ -71,6 +86,7 @@ TrendLine::TrendLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr pa
     : UserMarker(std::move(data), std::move(parameters))
     , _Flags(new Flags)
 {
+    static_assert(sizeof(Flags) == 64, "a press reads one cache line of each trend line's flags");
     QPen pen = builtInLinePen();
     _Flags->antialiasing = antialiasingOption();
     if (readParameter("pen", pen) && readParameter("antialiasing", _Flags->antialiasing)
@@ -148,29 +164,37 @@ void TrendLine::updatePixelEnds(const QwtScaleMap& xMap, const QwtScaleMap& yMap
         p2 = prolonged(p0, p2);
     if (_Flags->infinityLeft)
         p0 = prolonged(p2, p0);
+    const int tolerance = getTolerance();
     ends.a = p0;
-    ends.b = p2;
-    ends.exact = inExactRange(ends.a) && inExactRange(ends.b);
+    ends.ab = QPointF(p2) - QPointF(p0);
+    ends.reach = inExactRange(p0) && inExactRange(p2) ? lineReach(ends.ab, tolerance)
+                                                      : std::numeric_limits<double>::infinity();
+    ends.tolerance = tolerance;
     ends.left = _Flags->infinityLeft;
     ends.right = _Flags->infinityRight;
     ends.maps = maps;
 }
 
+// Everything a press on a chart with many lines runs for each of them is here, inline and without
+// calls but the two Qwt accessors: the ends kept for the maps and the test that rules out a
+// point clearly off the whole line; only the few lines near the point go on to segmentDistance.
 bool TrendLine::hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
 {
-    if (!plot())
-        return false;
     const Flags::PixelEnds& ends = _Flags->pixels;
+    const int tolerance = getTolerance();
     // A scale with a transformation (the logarithmic price axis) is not known by its intervals
     // alone: its ends are worked out every time.
     const bool plain = !xMap.transformation() && !yMap.transformation();
     const std::uint64_t maps = plain ? mapsNumber(xMap, yMap) : 0;
-    if (maps == 0 || ends.maps != maps || ends.left != _Flags->infinityLeft || ends.right != _Flags->infinityRight)
+    if (maps == 0 || ends.maps != maps || ends.tolerance != tolerance || ends.left != _Flags->infinityLeft
+        || ends.right != _Flags->infinityRight)
         updatePixelEnds(xMap, yMap, maps);
-    const int tolerance = getTolerance();
-    if (ends.exact && inExactRange(canvas) && clearlyOffTheLine(canvas, ends.a, ends.b, tolerance))
+    const QPointF c(canvas);
+    if (inExactRange(c) && offTheLine(c, ends.a, ends.ab, ends.reach))
         return false;
-    return tolerance >= segmentDistance(canvas, ends.a, ends.b);
+    // A line off every plot is hit nowhere; asked only here, since a point ruled out above is a
+    // miss either way.
+    return plot() && tolerance >= segmentDistance(c, ends.a, ends.a + ends.ab);
 }
 
 void TrendLine::pickCtrlPoint(const QPoint& canvas)

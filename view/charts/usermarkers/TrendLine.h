@@ -28,6 +28,8 @@ public:
     void moveActiveCtrlPoint(const QPointF& point) override;
     bool hitTest(const QPoint& canvas) const override;
     bool hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const override;
+    // Final, so that the hit test reads it without a virtual call.
+    int getTolerance() const final { return UserMarker::getTolerance(); }
     bool isCtrlPointStored(int index) const override { return index != 1; }
     void setCtrlPoint(int index, const QPointF& point) override;
     int getCtrlPointNumber() const override { return 3; }

@@ -69,11 +69,6 @@ double distance(const QPointF& a, const QPointF& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double dot(const QPointF& a, const QPointF& b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
 // The distance to the segment, not to its line: beyond an end it is the distance to that end.
 double segmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
 {
@@ -83,24 +78,6 @@ double segmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
         return distance(c, b);
     const QPointF ab = b - a;
     return std::fabs(ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x())) / std::sqrt(dot(ab, ab));
-}
-
-bool inExactRange(const QPointF& p)
-{
-    return std::fabs(p.x()) <= ExactPixelRange && std::fabs(p.y()) <= ExactPixelRange;
-}
-
-// True when the point lies clearly farther than the tolerance from the whole line through a and b,
-// and so from their segment too. Squared, the test needs neither a root nor a division, and most
-// lines of a chart are ruled out by it alone. Only for whole pixels within ExactPixelRange, where
-// the cross product and the squared length are exact: the margin then leaves every point near
-// the tolerance's edge to segmentDistance, so that no answer differs from it.
-bool clearlyOffTheLine(const QPointF& c, const QPointF& a, const QPointF& b, int tolerance)
-{
-    const QPointF ab = b - a;
-    const double cross = ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x());
-    const double reach = static_cast<double>(tolerance) * tolerance * dot(ab, ab);
-    return cross * cross > reach * (1.0 + 1e-9);
 }
 
 // The point 4000 pixels beyond `to` on the line from `from`, in whole pixels.
