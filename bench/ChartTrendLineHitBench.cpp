@@ -2,8 +2,10 @@
 // them, as the price chart does on a press: the canvas maps once, then each line's own test on
 // them. The baseline is the bare distance from the point to each line's segment over pixels worked
 // out beforehand (the prolonged ends included), so it pays for the arithmetic alone; the lines'
-// test also maps their points to pixels and prolongs them every time and should cost at most three
-// times that. The lines asked one by one, each working out the maps itself, are shown beside.
+// test also goes through each line's own virtual call and makes sure that the pixels the line
+// keeps were worked out on these maps, with these prolongations and this tolerance, and should cost
+// at most three times that. The lines asked one by one, each working out the maps itself, are
+// shown beside. The two sides take turns, so that both medians see the same minutes.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -107,8 +109,9 @@ void BM_TrendLinesHitTest(benchmark::State& state)
     for (auto _ : state) {
         const QwtScaleMap xMap = lines->plot.canvasMap(QwtPlot::xBottom);
         const QwtScaleMap yMap = lines->plot.canvasMap(QwtPlot::yRight);
+        const CanvasMaps maps(xMap, yMap);
         for (const auto& line : lines->lines)
-            hits += line->hitTestInMaps(Mouse, xMap, yMap) ? 1 : 0;
+            hits += line->hitTestInMaps(Mouse, maps) ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
 }

@@ -13,48 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace Dazorez {
 namespace Charts {
 
 using namespace UserMarkers;
-
-// The maps of the latest trend-line hit test, and their number: a line keeps its pixel ends under
-// the number of the maps it worked them out on, so that a press asking every line on the chart
-// compares the maps once against this copy instead of against each line's own. Every new set of
-// maps gets a new number, so a number names one set only. Drawings live on the GUI thread.
-struct SeenMaps
-{
-    std::uint64_t bits[8] = {};
-    std::uint64_t number = 0;
-};
-
-std::uint64_t bitsOf(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The intervals compared by their bits, which fix a plain map's every transform: maps of the same
-// bits keep their number, while a zero of the other sign merely counts as new maps (the ends are
-// worked out again, to the same pixels). All eight are folded into one test without branches.
-std::uint64_t mapsNumber(const QwtScaleMap& xMap, const QwtScaleMap& yMap)
-{
-    static SeenMaps seen;
-    const std::uint64_t bits[8] = {bitsOf(xMap.s1()), bitsOf(xMap.s2()), bitsOf(xMap.p1()), bitsOf(xMap.p2()),
-                                   bitsOf(yMap.s1()), bitsOf(yMap.s2()), bitsOf(yMap.p1()), bitsOf(yMap.p2())};
-    std::uint64_t differ = 0;
-    for (int i = 0; i < 8; ++i)
-        differ |= bits[i] ^ seen.bits[i];
-    if (differ != 0 || seen.number == 0) {
-        std::copy(bits, bits + 8, seen.bits);
-        ++seen.number;
-    }
-    return seen.number;
-}
 
 // Kept in one cache line: a press reads it for every trend line on the chart.
 struct alignas(64) TrendLine::Flags
@@ -154,12 +118,12 @@ bool TrendLine::hitTest(const QPoint& canvas) const
     return hitTestInMaps(canvas, px.x, px.y);
 }
 
-void TrendLine::updatePixelEnds(const QwtScaleMap& xMap, const QwtScaleMap& yMap, std::uint64_t maps) const
+void TrendLine::updatePixelEnds(const CanvasMaps& maps) const
 {
     Flags::PixelEnds& ends = _Flags->pixels;
     const Ends points = curvePoints(*this);
-    QPoint p0(pixel(xMap, points.p[0].x()), pixel(yMap, points.p[0].y()));
-    QPoint p2(pixel(xMap, points.p[2].x()), pixel(yMap, points.p[2].y()));
+    QPoint p0(pixel(maps.x, points.p[0].x()), pixel(maps.y, points.p[0].y()));
+    QPoint p2(pixel(maps.x, points.p[2].x()), pixel(maps.y, points.p[2].y()));
     if (_Flags->infinityRight)
         p2 = prolonged(p0, p2);
     if (_Flags->infinityLeft)
@@ -172,23 +136,19 @@ void TrendLine::updatePixelEnds(const QwtScaleMap& xMap, const QwtScaleMap& yMap
     ends.tolerance = tolerance;
     ends.left = _Flags->infinityLeft;
     ends.right = _Flags->infinityRight;
-    ends.maps = maps;
+    ends.maps = maps.number;
 }
 
-// Everything a press on a chart with many lines runs for each of them is here, inline and without
-// calls but the two Qwt accessors: the ends kept for the maps and the test that rules out a
-// point clearly off the whole line; only the few lines near the point go on to segmentDistance.
-bool TrendLine::hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+// What a press on a chart with many lines runs for each of them is all here, without a call: the
+// ends kept for the maps and the test that rules out a point clearly off the whole line; only the
+// few lines near the point go on to segmentDistance.
+bool TrendLine::hitTestInMaps(const QPoint& canvas, const CanvasMaps& maps) const
 {
     const Flags::PixelEnds& ends = _Flags->pixels;
     const int tolerance = getTolerance();
-    // A scale with a transformation (the logarithmic price axis) is not known by its intervals
-    // alone: its ends are worked out every time.
-    const bool plain = !xMap.transformation() && !yMap.transformation();
-    const std::uint64_t maps = plain ? mapsNumber(xMap, yMap) : 0;
-    if (maps == 0 || ends.maps != maps || ends.tolerance != tolerance || ends.left != _Flags->infinityLeft
-        || ends.right != _Flags->infinityRight)
-        updatePixelEnds(xMap, yMap, maps);
+    if (maps.number == 0 || ends.maps != maps.number || ends.tolerance != tolerance
+        || ends.left != _Flags->infinityLeft || ends.right != _Flags->infinityRight)
+        updatePixelEnds(maps);
     const QPointF c(canvas);
     if (inExactRange(c) && offTheLine(c, ends.a, ends.ab, ends.reach))
         return false;

@@ -17,9 +17,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Dazorez {
 namespace Charts {
+
+namespace {
+
+// The maps of the latest press and their number: every new set of maps gets a new number, so a
+// number names one set only. Drawings live on the GUI thread.
+struct SeenMaps
+{
+    std::uint64_t bits[8] = {};
+    std::uint64_t number = 0;
+};
+
+std::uint64_t bitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The intervals compared by their bits, which fix a plain map's every transform: maps of the same
+// bits keep their number, while a zero of the other sign merely counts as new maps (the drawings
+// work their pixels out again, to the same ones).
+std::uint64_t plainMapsNumber(const QwtScaleMap& x, const QwtScaleMap& y)
+{
+    static SeenMaps seen;
+    const std::uint64_t bits[8] = {bitsOf(x.s1()), bitsOf(x.s2()), bitsOf(x.p1()), bitsOf(x.p2()),
+                                   bitsOf(y.s1()), bitsOf(y.s2()), bitsOf(y.p1()), bitsOf(y.p2())};
+    if (seen.number == 0 || !std::equal(bits, bits + 8, seen.bits)) {
+        std::copy(bits, bits + 8, seen.bits);
+        ++seen.number;
+    }
+    return seen.number;
+}
+
+} // namespace
+
+CanvasMaps::CanvasMaps(const QwtScaleMap& xMap, const QwtScaleMap& yMap)
+    : x(xMap)
+    , y(yMap)
+    , number(xMap.transformation() || yMap.transformation() ? 0 : plainMapsNumber(xMap, yMap))
+{
+}
 
 namespace UserMarkers {
 
