@@ -516,32 +516,32 @@ TEST(UserMarkerGeometry, TrendLinesOnAPressesMapsAlongAndPastTheirEnds)
     };
     const QPointF west(10, 50), east(30, 50), low(20, 20), high(20, 80);
     const Case cases[] = {
-        {west, east, false, false, {80, 150}, true},    // on the line
-        {west, east, false, false, {80, 158}, true},    // 8 below
-        {west, east, false, false, {80, 141}, false},   // 9 above
-        {west, east, false, false, {128, 150}, true},   // 8 past the end
-        {west, east, false, false, {129, 150}, false},  // 9 past the end
-        {west, east, false, false, {125, 156}, true},   // 7.8 from the end
-        {west, east, false, false, {126, 156}, false},  // 8.5 from the end
-        {west, east, false, false, {31, 150}, false},   // 9 before the start
-        {west, east, false, true, {129, 150}, true},    // on the prolongation
-        {west, east, false, true, {3000, 157}, true},   // far on, 7 below
-        {west, east, false, true, {3000, 159}, false},  // far on, 9 below
-        {west, east, false, true, {31, 150}, false},    // the start is not prolonged
-        {west, east, true, false, {-2000, 150}, true},  // but is here
-        {west, east, true, false, {129, 150}, false},   // and the end not
-        {low, high, false, false, {80, 150}, true},     // on the vertical line
-        {low, high, false, false, {88, 150}, true},     // 8 right of it
-        {low, high, false, false, {71, 150}, false},    // 9 left of it
-        {low, high, false, false, {80, 52}, true},      // 8 above its top
-        {low, high, false, false, {80, 51}, false},     // 9 above its top
-        {low, high, false, false, {86, 46}, false},     // 15.2 from the top
-        {low, high, false, true, {80, 51}, true},       // prolonged upwards
-        {low, high, false, true, {87, -900}, true},     // 7 right, far up
-        {low, high, false, true, {89, -900}, false},    // 9 right, far up
-        {low, high, false, true, {80, 249}, false},     // 9 below the bottom, not prolonged
-        {low, high, true, false, {80, 249}, true},      // prolonged downwards
-        {low, high, true, true, {75, 2000}, true},      // both ways, 5 left, far down
+        {west, east, false, false, {80, 150}, true}, // on the line
+        {west, east, false, false, {80, 158}, true}, // 8 below
+        {west, east, false, false, {80, 141}, false}, // 9 above
+        {west, east, false, false, {128, 150}, true}, // 8 past the end
+        {west, east, false, false, {129, 150}, false}, // 9 past the end
+        {west, east, false, false, {125, 156}, true}, // 7.8 from the end
+        {west, east, false, false, {126, 156}, false}, // 8.5 from the end
+        {west, east, false, false, {31, 150}, false}, // 9 before the start
+        {west, east, false, true, {129, 150}, true}, // on the prolongation
+        {west, east, false, true, {3000, 157}, true}, // far on, 7 below
+        {west, east, false, true, {3000, 159}, false}, // far on, 9 below
+        {west, east, false, true, {31, 150}, false}, // the start is not prolonged
+        {west, east, true, false, {-2000, 150}, true}, // but is here
+        {west, east, true, false, {129, 150}, false}, // and the end not
+        {low, high, false, false, {80, 150}, true}, // on the vertical line
+        {low, high, false, false, {88, 150}, true}, // 8 right of it
+        {low, high, false, false, {71, 150}, false}, // 9 left of it
+        {low, high, false, false, {80, 52}, true}, // 8 above its top
+        {low, high, false, false, {80, 51}, false}, // 9 above its top
+        {low, high, false, false, {86, 46}, false}, // 15.2 from the top
+        {low, high, false, true, {80, 51}, true}, // prolonged upwards
+        {low, high, false, true, {87, -900}, true}, // 7 right, far up
+        {low, high, false, true, {89, -900}, false}, // 9 right, far up
+        {low, high, false, true, {80, 249}, false}, // 9 below the bottom, not prolonged
+        {low, high, true, false, {80, 249}, true}, // prolonged downwards
+        {low, high, true, true, {75, 2000}, true}, // both ways, 5 left, far down
     };
     FixedPlot plot;
     const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);

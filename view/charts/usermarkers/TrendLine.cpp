@@ -29,7 +29,7 @@ struct alignas(64) TrendLine::Flags
     struct PixelEnds
     {
         std::uint64_t maps = 0;
-        QPointF a;  // the first end
+        QPointF a; // the first end
         QPointF ab; // from the first end to the second, exact in whole pixels
         // The squared reach of the tolerance times the squared length, with the margin that leaves
         // every point near the tolerance's edge to segmentDistance; infinite unless both ends lie
@@ -131,8 +131,8 @@ void TrendLine::updatePixelEnds(const CanvasMaps& maps) const
     const int tolerance = getTolerance();
     ends.a = p0;
     ends.ab = QPointF(p2) - QPointF(p0);
-    ends.reach = inExactRange(p0) && inExactRange(p2) ? lineReach(ends.ab, tolerance)
-                                                      : std::numeric_limits<double>::infinity();
+    ends.reach =
+        inExactRange(p0) && inExactRange(p2) ? lineReach(ends.ab, tolerance) : std::numeric_limits<double>::infinity();
     ends.tolerance = tolerance;
     ends.left = _Flags->infinityLeft;
     ends.right = _Flags->infinityRight;
@@ -146,8 +146,8 @@ bool TrendLine::hitTestInMaps(const QPoint& canvas, const CanvasMaps& maps) cons
 {
     const Flags::PixelEnds& ends = _Flags->pixels;
     const int tolerance = getTolerance();
-    if (maps.number == 0 || ends.maps != maps.number || ends.tolerance != tolerance
-        || ends.left != _Flags->infinityLeft || ends.right != _Flags->infinityRight)
+    if (maps.number == 0 || ends.maps != maps.number || ends.tolerance != tolerance || ends.left != _Flags->infinityLeft
+        || ends.right != _Flags->infinityRight)
         updatePixelEnds(maps);
     const QPointF c(canvas);
     if (inExactRange(c) && offTheLine(c, ends.a, ends.ab, ends.reach))
