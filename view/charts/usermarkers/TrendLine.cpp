@@ -139,9 +139,9 @@ void TrendLine::updatePixelEnds(const CanvasMaps& maps) const
     ends.maps = maps.number;
 }
 
-// What a press on a chart with many lines runs for each of them is all here, without a call: the
-// ends kept for the maps and the test that rules out a point clearly off the whole line; only the
-// few lines near the point go on to segmentDistance.
+// A press on a chart with many lines runs this for each of them, and for a line it misses by far
+// it makes no call: the ends kept for the maps are checked and the point is ruled out as clearly off
+// the whole line. Only the few lines near the point go on to the plot and to segmentDistance.
 bool TrendLine::hitTestInMaps(const QPoint& canvas, const CanvasMaps& maps) const
 {
     const Flags::PixelEnds& ends = _Flags->pixels;
