@@ -2,10 +2,13 @@
 // them, as the price chart does on a press: the canvas maps once, then each line's own test on
 // them. The baseline is the bare distance from the point to each line's segment over pixels worked
 // out beforehand (the prolonged ends included), so it pays for the arithmetic alone; the lines'
-// test also maps their points to pixels and prolongs them every time and should cost at most three
-// times that. The lines asked one by one, each working out the maps itself, are shown beside.
+// test also goes through each line's own virtual call and makes sure that the pixels the line
+// keeps were worked out on these maps, with these prolongations and this tolerance, and should cost
+// at most three times that. The lines asked one by one, each working out the maps itself, are
+// shown beside. The two sides take turns, so that both medians see the same minutes.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "view/charts/usermarkers/TrendLine.h"
 
 #include <qwt_plot.h>
@@ -106,8 +109,9 @@ void BM_TrendLinesHitTest(benchmark::State& state)
     for (auto _ : state) {
         const QwtScaleMap xMap = lines->plot.canvasMap(QwtPlot::xBottom);
         const QwtScaleMap yMap = lines->plot.canvasMap(QwtPlot::yRight);
+        const CanvasMaps maps(xMap, yMap);
         for (const auto& line : lines->lines)
-            hits += line->hitTestInMaps(Mouse, xMap, yMap) ? 1 : 0;
+            hits += line->hitTestInMaps(Mouse, maps) ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
 }
@@ -133,9 +137,25 @@ void BM_BareSegmentDistances(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_TrendLinesHitTest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TrendLinesHitTestOneByOne)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareSegmentDistances)->Unit(benchmark::kMicrosecond);
+// Each round runs the lines' test and the bare distances one after the other, then the lines
+// asked one by one: a --benchmark_repetitions given on the command line sets the number of rounds
+// and would otherwise repeat each side within its round, out of turn, so that the two sides of the
+// verdict were measured seconds apart on a shared machine. The reporter gathers the runs of a name
+// into one median.
+void registerRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        benchmark::RegisterBenchmark("BM_TrendLinesHitTest", BM_TrendLinesHitTest)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_BareSegmentDistances", BM_BareSegmentDistances)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(1);
+    }
+}
 
 } // namespace
 
@@ -145,6 +165,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Lines built;
     lines = &built;
+    registerRounds(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;

@@ -479,13 +479,14 @@ void StockChart::selectMarkerAt(const QPoint& canvasPoint, bool openSettings)
     // Every drawing lies on the chart's bar and price axes: their maps are worked out once.
     const QwtScaleMap xMap = canvasMap(QwtPlot::xBottom);
     const QwtScaleMap yMap = canvasMap(QwtPlot::yRight);
+    const CanvasMaps maps(xMap, yMap);
     for (size_t i = 0; i < _UserMarkers.size(); ++i) {
         UserMarker* marker = _UserMarkers[i];
         const QwtPlotItem* item = marker->plotItem();
         const bool onChartAxes =
             item->plot() == this && item->xAxis() == QwtPlot::xBottom && item->yAxis() == QwtPlot::yRight;
         if (!marker->isSelected()
-            && (onChartAxes ? marker->hitTestInMaps(canvasPoint, xMap, yMap) : marker->hitTest(canvasPoint))) {
+            && (onChartAxes ? marker->hitTestInMaps(canvasPoint, maps) : marker->hitTest(canvasPoint))) {
             marker->select();
             _SelectedMarkers.push_back(marker);
             if (openSettings)

@@ -12,6 +12,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_layout.h>
+#include <qwt_scale_engine.h>
 #include <qwt_scale_map.h>
 #include <qwt_symbol.h>
 
@@ -499,6 +500,122 @@ TEST(UserMarkerGeometry, LinesOfTwoChartsAskedInTurnAnswerOnTheirOwnMaps)
         EXPECT_TRUE(ask(*onWide, narrow, QPoint(150, 150)));
         EXPECT_FALSE(ask(*onWide, wide, QPoint(150, 150)));
     }
+}
+
+// A horizontal line from pixel (40, 150) to (120, 150) and a vertical one from (80, 240) up to
+// (80, 60), asked on the chart's maps of one press, unprolonged and prolonged: on, near and off
+// the line, and past its ends, where a press is measured to the nearer end unless the line goes on.
+TEST(UserMarkerGeometry, TrendLinesOnAPressesMapsAlongAndPastTheirEnds)
+{
+    struct Case
+    {
+        QPointF from, to;
+        bool left, right;
+        QPoint press;
+        bool hit;
+    };
+    const QPointF west(10, 50), east(30, 50), low(20, 20), high(20, 80);
+    const Case cases[] = {
+        {west, east, false, false, {80, 150}, true}, // on the line
+        {west, east, false, false, {80, 158}, true}, // 8 below
+        {west, east, false, false, {80, 141}, false}, // 9 above
+        {west, east, false, false, {128, 150}, true}, // 8 past the end
+        {west, east, false, false, {129, 150}, false}, // 9 past the end
+        {west, east, false, false, {125, 156}, true}, // 7.8 from the end
+        {west, east, false, false, {126, 156}, false}, // 8.5 from the end
+        {west, east, false, false, {31, 150}, false}, // 9 before the start
+        {west, east, false, true, {129, 150}, true}, // on the prolongation
+        {west, east, false, true, {3000, 157}, true}, // far on, 7 below
+        {west, east, false, true, {3000, 159}, false}, // far on, 9 below
+        {west, east, false, true, {31, 150}, false}, // the start is not prolonged
+        {west, east, true, false, {-2000, 150}, true}, // but is here
+        {west, east, true, false, {129, 150}, false}, // and the end not
+        {low, high, false, false, {80, 150}, true}, // on the vertical line
+        {low, high, false, false, {88, 150}, true}, // 8 right of it
+        {low, high, false, false, {71, 150}, false}, // 9 left of it
+        {low, high, false, false, {80, 52}, true}, // 8 above its top
+        {low, high, false, false, {80, 51}, false}, // 9 above its top
+        {low, high, false, false, {86, 46}, false}, // 15.2 from the top
+        {low, high, false, true, {80, 51}, true}, // prolonged upwards
+        {low, high, false, true, {87, -900}, true}, // 7 right, far up
+        {low, high, false, true, {89, -900}, false}, // 9 right, far up
+        {low, high, false, true, {80, 249}, false}, // 9 below the bottom, not prolonged
+        {low, high, true, false, {80, 249}, true}, // prolonged downwards
+        {low, high, true, true, {75, 2000}, true}, // both ways, 5 left, far down
+    };
+    FixedPlot plot;
+    const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to.x()) + "," + std::to_string(c.to.y()) + (c.left ? " left" : "")
+                     + (c.right ? " right" : "") + " pressed at " + std::to_string(c.press.x()) + ","
+                     + std::to_string(c.press.y()));
+        auto marker = drawn(Kinds[2], plot, c.from, c.to);
+        auto* line = static_cast<TrendLine*>(marker.get());
+        line->setInfinityLeft(c.left);
+        line->setInfinityRight(c.right);
+        const CanvasMaps maps(xMap, yMap);
+        EXPECT_EQ(line->hitTestInMaps(c.press, maps), c.hit);
+        // Asked again on the same maps, from the pixels the line kept.
+        EXPECT_EQ(line->hitTestInMaps(c.press, CanvasMaps(xMap, yMap)), c.hit);
+        EXPECT_EQ(line->hitTest(c.press), c.hit);
+    }
+}
+
+// A line asked on the maps of one press keeps its pixels for the next; a new tolerance, another
+// interval of the same axis with a transformation, or ends far beyond the exactly computed
+// pixels each take the line's own answer, not the kept one.
+TEST(UserMarkerGeometry, AKeptHitTestFollowsTheToleranceATransformationAndFarPixels)
+{
+    FixedPlot plot;
+    auto ask = [&plot](const UserMarker& line, const QPoint& at) {
+        const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
+        const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
+        return line.hitTestInMaps(at, CanvasMaps(xMap, yMap));
+    };
+    // Bars 10 … 30 at price 50: pixels (40, 150) to (120, 150).
+    auto line = drawn(Kinds[2], plot, QPointF(10, 50), QPointF(30, 50));
+    line->setTolerance(4);
+    EXPECT_FALSE(ask(*line, QPoint(80, 158)));
+    EXPECT_TRUE(ask(*line, QPoint(80, 154)));
+    EXPECT_FALSE(ask(*line, QPoint(80, 155)));
+    line->setTolerance(8);
+    EXPECT_TRUE(ask(*line, QPoint(80, 158)));
+    EXPECT_FALSE(ask(*line, QPoint(80, 159)));
+    line->setTolerance(4);
+    EXPECT_FALSE(ask(*line, QPoint(80, 158)));
+
+    // Prices 1 … 1000, linear: 100 at pixel 300 - 99 x 300 / 999 = 270.3. Then the same interval
+    // on a logarithmic axis: 100 at pixel 300 - 100 log10 100 = 100.
+    auto high = drawn(Kinds[2], plot, QPointF(10, 100), QPointF(30, 100));
+    ASSERT_DOUBLE_EQ(high->getCtrlPoint(0).y(), 100.0);
+    plot.setAxisScale(QwtPlot::yRight, 1, 1000);
+    plot.replot();
+    const QwtScaleMap linear = plot.canvasMap(QwtPlot::yRight);
+    EXPECT_TRUE(ask(*high, QPoint(80, 270)));
+    EXPECT_FALSE(ask(*high, QPoint(80, 100)));
+    plot.setAxisScaleEngine(QwtPlot::yRight, new LogScale);
+    plot.setAxisScale(QwtPlot::yRight, 1, 1000);
+    plot.replot();
+    const QwtScaleMap logarithmic = plot.canvasMap(QwtPlot::yRight);
+    ASSERT_EQ(std::vector<double>({linear.s1(), linear.s2(), linear.p1(), linear.p2()}),
+              std::vector<double>({logarithmic.s1(), logarithmic.s2(), logarithmic.p1(), logarithmic.p2()}));
+    EXPECT_TRUE(ask(*high, QPoint(80, 100)));
+    EXPECT_FALSE(ask(*high, QPoint(80, 270)));
+    EXPECT_TRUE(ask(*high, QPoint(80, 100)));
+    plot.setAxisScaleEngine(QwtPlot::yRight, new QwtLinearScaleEngine);
+    plot.setAxisScale(QwtPlot::yRight, 0, 100);
+    plot.replot();
+
+    // Bars 0 … 0.001 over 400 pixels: bar 10 at pixel 4,000,000, bar 30 at 12,000,000 and bar 50
+    // at 20,000,000, beyond 2^24.
+    auto far = drawn(Kinds[2], plot, QPointF(10, 50), QPointF(50, 50));
+    plot.setAxisScale(QwtPlot::xBottom, 0, 0.001);
+    plot.replot();
+    EXPECT_TRUE(ask(*far, QPoint(12000000, 158)));
+    EXPECT_FALSE(ask(*far, QPoint(12000000, 159)));
+    EXPECT_TRUE(ask(*far, QPoint(3999992, 150)));
+    EXPECT_FALSE(ask(*far, QPoint(3999991, 150)));
 }
 
 // A slanted line from pixel (40, 150) to (160, 240): 150 pixels long, so a press (dx, dy) from its

@@ -13,52 +13,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Dazorez {
 namespace Charts {
 
 using namespace UserMarkers;
 
-// The maps of the latest trend-line hit test, and their number: a line keeps its pixel ends under
-// the number of the maps it worked them out on, so that a press asking every line on the chart
-// compares the maps once against this copy instead of against each line's own. Every new set of
-// maps gets a new number, so a number names one set only. Drawings live on the GUI thread.
-struct SeenMaps
-{
-    double x[4] = {};
-    double y[4] = {};
-    std::uint64_t number = 0;
-};
-
-// Intervals compared as values, so that a map equal to the one seen keeps its number; all eight
-// are compared without stopping early, which costs less than the branches would.
-std::uint64_t mapsNumber(const QwtScaleMap& xMap, const QwtScaleMap& yMap)
-{
-    static SeenMaps seen;
-    const bool same = (seen.number != 0) & (xMap.s1() == seen.x[0]) & (xMap.s2() == seen.x[1])
-                      & (xMap.p1() == seen.x[2]) & (xMap.p2() == seen.x[3]) & (yMap.s1() == seen.y[0])
-                      & (yMap.s2() == seen.y[1]) & (yMap.p1() == seen.y[2]) & (yMap.p2() == seen.y[3]);
-    if (!same) {
-        seen = {{xMap.s1(), xMap.s2(), xMap.p1(), xMap.p2()},
-                {yMap.s1(), yMap.s2(), yMap.p1(), yMap.p2()},
-                seen.number + 1};
-    }
-    return seen.number;
-}
-
 // Kept in one cache line: a press reads it for every trend line on the chart.
 struct alignas(64) TrendLine::Flags
 {
     // The ends in whole canvas pixels, prolonged as drawn, with what they were worked out from:
-    // the number of the maps (0: none) and the prolongations. The ends only change when the view
-    // or the line does; a move of a point clears them.
+    // the number of the maps (0: none), the prolongations and the tolerance. The ends only change
+    // when the view or the line does; a move of a point clears them.
     struct PixelEnds
     {
         std::uint64_t maps = 0;
-        QPointF a, b;
+        QPointF a; // the first end
+        QPointF ab; // from the first end to the second, exact in whole pixels
+        // The squared reach of the tolerance times the squared length, with the margin that leaves
+        // every point near the tolerance's edge to segmentDistance; infinite unless both ends lie
+        // within ExactPixelRange, so that no point is then ruled out by it.
+        double reach = 0;
+        int tolerance = 0;
         bool left = false;
         bool right = false;
-        bool exact = false; // both ends within ExactPixelRange
     };
     PixelEnds pixels;
 
@@ -71,6 +50,7 @@ TrendLine::TrendLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr pa
     : UserMarker(std::move(data), std::move(parameters))
     , _Flags(new Flags)
 {
+    static_assert(sizeof(Flags) == 64, "a press reads one cache line of each trend line's flags");
     QPen pen = builtInLinePen();
     _Flags->antialiasing = antialiasingOption();
     if (readParameter("pen", pen) && readParameter("antialiasing", _Flags->antialiasing)
@@ -138,39 +118,43 @@ bool TrendLine::hitTest(const QPoint& canvas) const
     return hitTestInMaps(canvas, px.x, px.y);
 }
 
-void TrendLine::updatePixelEnds(const QwtScaleMap& xMap, const QwtScaleMap& yMap, std::uint64_t maps) const
+void TrendLine::updatePixelEnds(const CanvasMaps& maps) const
 {
     Flags::PixelEnds& ends = _Flags->pixels;
     const Ends points = curvePoints(*this);
-    QPoint p0(pixel(xMap, points.p[0].x()), pixel(yMap, points.p[0].y()));
-    QPoint p2(pixel(xMap, points.p[2].x()), pixel(yMap, points.p[2].y()));
+    QPoint p0(pixel(maps.x, points.p[0].x()), pixel(maps.y, points.p[0].y()));
+    QPoint p2(pixel(maps.x, points.p[2].x()), pixel(maps.y, points.p[2].y()));
     if (_Flags->infinityRight)
         p2 = prolonged(p0, p2);
     if (_Flags->infinityLeft)
         p0 = prolonged(p2, p0);
+    const int tolerance = getTolerance();
     ends.a = p0;
-    ends.b = p2;
-    ends.exact = inExactRange(ends.a) && inExactRange(ends.b);
+    ends.ab = QPointF(p2) - QPointF(p0);
+    ends.reach =
+        inExactRange(p0) && inExactRange(p2) ? lineReach(ends.ab, tolerance) : std::numeric_limits<double>::infinity();
+    ends.tolerance = tolerance;
     ends.left = _Flags->infinityLeft;
     ends.right = _Flags->infinityRight;
-    ends.maps = maps;
+    ends.maps = maps.number;
 }
 
-bool TrendLine::hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+// A press on a chart with many lines runs this for each of them, and for a line it misses by far
+// it makes no call: the ends kept for the maps are checked and the point is ruled out as clearly off
+// the whole line. Only the few lines near the point go on to the plot and to segmentDistance.
+bool TrendLine::hitTestInMaps(const QPoint& canvas, const CanvasMaps& maps) const
 {
-    if (!plot())
-        return false;
     const Flags::PixelEnds& ends = _Flags->pixels;
-    // A scale with a transformation (the logarithmic price axis) is not known by its intervals
-    // alone: its ends are worked out every time.
-    const bool plain = !xMap.transformation() && !yMap.transformation();
-    const std::uint64_t maps = plain ? mapsNumber(xMap, yMap) : 0;
-    if (maps == 0 || ends.maps != maps || ends.left != _Flags->infinityLeft || ends.right != _Flags->infinityRight)
-        updatePixelEnds(xMap, yMap, maps);
     const int tolerance = getTolerance();
-    if (ends.exact && inExactRange(canvas) && clearlyOffTheLine(canvas, ends.a, ends.b, tolerance))
+    if (maps.number == 0 || ends.maps != maps.number || ends.tolerance != tolerance || ends.left != _Flags->infinityLeft
+        || ends.right != _Flags->infinityRight)
+        updatePixelEnds(maps);
+    const QPointF c(canvas);
+    if (inExactRange(c) && offTheLine(c, ends.a, ends.ab, ends.reach))
         return false;
-    return tolerance >= segmentDistance(canvas, ends.a, ends.b);
+    // A line off every plot is hit nowhere; asked only here, since a point ruled out above is a
+    // miss either way.
+    return plot() && tolerance >= segmentDistance(c, ends.a, ends.a + ends.ab);
 }
 
 void TrendLine::pickCtrlPoint(const QPoint& canvas)

@@ -27,7 +27,10 @@ public:
     bool isValid() const override;
     void moveActiveCtrlPoint(const QPointF& point) override;
     bool hitTest(const QPoint& canvas) const override;
-    bool hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const override;
+    using UserMarker::hitTestInMaps;
+    bool hitTestInMaps(const QPoint& canvas, const CanvasMaps& maps) const override;
+    // Final, so that the hit test reads it without a virtual call.
+    int getTolerance() const final { return UserMarker::getTolerance(); }
     bool isCtrlPointStored(int index) const override { return index != 1; }
     void setCtrlPoint(int index, const QPointF& point) override;
     int getCtrlPointNumber() const override { return 3; }
@@ -62,8 +65,8 @@ protected:
     void copyLineTo(TrendLine& copy) const;
     void drawLine(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                   const QRectF& canvasRect) const;
-    // Works out the pixel ends the hit test keeps, on maps of the given number (0: not kept).
-    void updatePixelEnds(const QwtScaleMap& xMap, const QwtScaleMap& yMap, std::uint64_t maps) const;
+    // Works out the pixel ends the hit test keeps, on the given maps.
+    void updatePixelEnds(const CanvasMaps& maps) const;
 
     struct Flags;
     std::unique_ptr<Flags> _Flags;

@@ -17,9 +17,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Dazorez {
 namespace Charts {
+
+namespace {
+
+// The maps of the latest press and their number: every new set of maps gets a new number, so a
+// number names one set only. Drawings live on the GUI thread.
+struct SeenMaps
+{
+    std::uint64_t bits[8] = {};
+    std::uint64_t number = 0;
+};
+
+std::uint64_t bitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The intervals compared by their bits, which fix a plain map's every transform: maps of the same
+// bits keep their number, while a zero of the other sign merely counts as new maps (the drawings
+// work their pixels out again, to the same ones).
+std::uint64_t plainMapsNumber(const QwtScaleMap& x, const QwtScaleMap& y)
+{
+    static SeenMaps seen;
+    const std::uint64_t bits[8] = {bitsOf(x.s1()), bitsOf(x.s2()), bitsOf(x.p1()), bitsOf(x.p2()),
+                                   bitsOf(y.s1()), bitsOf(y.s2()), bitsOf(y.p1()), bitsOf(y.p2())};
+    if (seen.number == 0 || !std::equal(bits, bits + 8, seen.bits)) {
+        std::copy(bits, bits + 8, seen.bits);
+        ++seen.number;
+    }
+    return seen.number;
+}
+
+} // namespace
+
+CanvasMaps::CanvasMaps(const QwtScaleMap& xMap, const QwtScaleMap& yMap)
+    : x(xMap)
+    , y(yMap)
+    , number(xMap.transformation() || yMap.transformation() ? 0 : plainMapsNumber(xMap, yMap))
+{
+}
 
 namespace UserMarkers {
 
@@ -69,11 +112,6 @@ double distance(const QPointF& a, const QPointF& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double dot(const QPointF& a, const QPointF& b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
 // The distance to the segment, not to its line: beyond an end it is the distance to that end.
 double segmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
 {
@@ -83,24 +121,6 @@ double segmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
         return distance(c, b);
     const QPointF ab = b - a;
     return std::fabs(ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x())) / std::sqrt(dot(ab, ab));
-}
-
-bool inExactRange(const QPointF& p)
-{
-    return std::fabs(p.x()) <= ExactPixelRange && std::fabs(p.y()) <= ExactPixelRange;
-}
-
-// True when the point lies clearly farther than the tolerance from the whole line through a and b,
-// and so from their segment too. Squared, the test needs neither a root nor a division, and most
-// lines of a chart are ruled out by it alone. Only for whole pixels within ExactPixelRange, where
-// the cross product and the squared length are exact: the margin then leaves every point near
-// the tolerance's edge to segmentDistance, so that no answer differs from it.
-bool clearlyOffTheLine(const QPointF& c, const QPointF& a, const QPointF& b, int tolerance)
-{
-    const QPointF ab = b - a;
-    const double cross = ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x());
-    const double reach = static_cast<double>(tolerance) * tolerance * dot(ab, ab);
-    return cross * cross > reach * (1.0 + 1e-9);
 }
 
 // The point 4000 pixels beyond `to` on the line from `from`, in whole pixels.

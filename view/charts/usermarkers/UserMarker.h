@@ -7,6 +7,7 @@
 
 #include <boost/any.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,23 @@ class UserMarkerRecord;
 
 namespace Dazorez {
 namespace Charts {
+
+// The canvas maps of one press, worked out once by the chart and asked of every drawing, with the
+// number that names them: plain maps of the same intervals keep their number from press to press,
+// so that a drawing may keep pixels it worked out on them; 0 for maps with a transformation (the
+// logarithmic price axis), which their intervals do not fix. Holds the maps by reference: it lives
+// no longer than the press.
+struct CanvasMaps
+{
+    CanvasMaps(const QwtScaleMap& xMap, const QwtScaleMap& yMap);
+    CanvasMaps(QwtScaleMap&&, const QwtScaleMap&) = delete;
+    CanvasMaps(const QwtScaleMap&, QwtScaleMap&&) = delete;
+    CanvasMaps(QwtScaleMap&&, QwtScaleMap&&) = delete;
+
+    const QwtScaleMap& x;
+    const QwtScaleMap& y;
+    const std::uint64_t number;
+};
 
 // The look last chosen for one kind of drawing, shared by every drawing of the kind for the whole
 // run: a new drawing starts with it.
@@ -59,11 +77,14 @@ public:
     virtual bool hitTest(const QPoint& canvas) const = 0;
     // hitTest() on the canvas maps the caller already holds: a chart asking every drawing about one
     // mouse position works the maps out once instead of once per drawing.
-    virtual bool hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+    virtual bool hitTestInMaps(const QPoint& canvas, const CanvasMaps& maps) const
     {
-        (void)xMap;
-        (void)yMap;
+        (void)maps;
         return hitTest(canvas);
+    }
+    bool hitTestInMaps(const QPoint& canvas, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+    {
+        return hitTestInMaps(canvas, CanvasMaps(xMap, yMap));
     }
     virtual bool isCtrlPointStored(int index) const { return index >= 0; }
     virtual void setCtrlPoint(int index, const QPointF& point) = 0;

@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cmath>
+
 #include <string>
 
 class QFont;
@@ -48,17 +50,38 @@ struct Pixels
 Pixels pixelsOf(const QwtPlotItem& item);
 QPointF pixelMidpoint(const Pixels& px, const QPointF& a, const QPointF& b);
 double distance(const QPointF& a, const QPointF& b);
-double dot(const QPointF& a, const QPointF& b);
+inline double dot(const QPointF& a, const QPointF& b)
+{
+    return a.x() * b.x() + a.y() * b.y();
+}
+
 // The distance to the segment, not to its line: beyond an end it is the distance to that end.
 double segmentDistance(const QPointF& c, const QPointF& a, const QPointF& b);
 
 // Whole pixels this far from the origin keep every product of the line test exact in a double:
 // differences stay under 2^25, their products under 2^50.
 constexpr int ExactPixelRange = 1 << 24;
-bool inExactRange(const QPointF& p);
-// True when the point lies clearly farther than the tolerance from the whole line through a and b
-// (whole pixels within ExactPixelRange only).
-bool clearlyOffTheLine(const QPointF& c, const QPointF& a, const QPointF& b, int tolerance);
+inline bool inExactRange(const QPointF& p)
+{
+    return std::fabs(p.x()) <= ExactPixelRange && std::fabs(p.y()) <= ExactPixelRange;
+}
+
+// Whether a point lies clearly farther than the tolerance from the whole line through a and
+// a + ab, and so from their segment too, in two steps: lineReach() once per line and tolerance,
+// offTheLine() for each point. Squared, the test needs neither a root nor a division, and most
+// lines of a chart are ruled out by it alone. Only for whole pixels within ExactPixelRange, where
+// the cross product and the squared length are exact: the margin then leaves every point near
+// the tolerance's edge to segmentDistance, so that no answer differs from it.
+inline double lineReach(const QPointF& ab, int tolerance)
+{
+    return static_cast<double>(tolerance) * tolerance * dot(ab, ab) * (1.0 + 1e-9);
+}
+
+inline bool offTheLine(const QPointF& c, const QPointF& a, const QPointF& ab, double reach)
+{
+    const double cross = ab.x() * (c.y() - a.y()) - ab.y() * (c.x() - a.x());
+    return cross * cross > reach;
+}
 // The point 4000 pixels beyond `to` on the line from `from`, in whole pixels.
 QPoint prolonged(const QPoint& from, const QPoint& to);
 
