@@ -3,6 +3,13 @@
 // series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay
 // within 1.3. The process keeps the memory it frees, as the program does, so a created
 // indicator's arrays are not fresh pages from the system each time.
+// Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
+// 10,000 bars, 10 of 100,000), each with the indicator last created over it still held, as the
+// indicator search leaves them: a series of 10,000 bars created over again and again would stay
+// in the processor's caches, outputs included, and its moves would be learnt by the branch
+// predictor, which no series of a million bars can be. A bare loop that takes the magnitude of
+// each value of one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 that way,
+// whatever it was written with: the memory, not the code.
 // A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
 // indicator does per bar) is the baseline for the cost of the indicator layer itself.
 //
@@ -45,14 +52,24 @@ float lastValue(const IndicatorPtr& indicator)
     return histogram && histogram->size() > 0 ? histogram->at(histogram->size() - 1) : 0.0f;
 }
 
+const std::vector<QuotationDataPtr>& quotationsInTurn(int bars)
+{
+    return DzBench::quotationsInTurn(bars, kLarge);
+}
+
 void runKey(benchmark::State& state, const std::string& key)
 {
     const int bars = static_cast<int>(state.range(0));
-    const QuotationDataPtr data = quotations(bars);
+    const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const auto factory = IndicatorFactory::instance();
+    // The indicator over each series, released just before it is created again.
+    std::vector<IndicatorPtr> held(series.size());
+    std::size_t next = 0;
     for (auto _ : state) {
-        const IndicatorPtr indicator = factory->createIndicator(key, data);
-        benchmark::DoNotOptimize(lastValue(indicator));
+        held[next].reset();
+        held[next] = factory->createIndicator(key, series[next]);
+        benchmark::DoNotOptimize(lastValue(held[next]));
+        next = next + 1 < series.size() ? next + 1 : 0;
     }
     state.SetItemsProcessed(state.iterations() * bars);
 }
@@ -61,12 +78,14 @@ void runKey(benchmark::State& state, const std::string& key)
 void runAllKeys(benchmark::State& state)
 {
     const int bars = static_cast<int>(state.range(0));
-    const QuotationDataPtr data = quotations(bars);
+    const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const auto factory = IndicatorFactory::instance();
     const std::vector<std::string> keys = factory->getIndicatorList();
+    std::size_t next = 0;
     for (auto _ : state) {
         for (const std::string& key : keys)
-            benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, data)));
+            benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, series[next])));
+        next = next + 1 < series.size() ? next + 1 : 0;
     }
     state.SetItemsProcessed(state.iterations() * bars);
 }
@@ -74,12 +93,18 @@ void runAllKeys(benchmark::State& state)
 void runBare(benchmark::State& state)
 {
     const int bars = static_cast<int>(state.range(0));
-    const DataSourcePtr close = quotations(bars)->getCloseSeries();
-    const float* values = &close->at(0);
+    const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const int period = 14;
     const float alpha = 2.0f / (period + 1);
-    std::vector<float> sma(bars), ema(bars);
+    // The two outputs over each series.
+    std::vector<std::vector<float>> smas(series.size(), std::vector<float>(bars));
+    std::vector<std::vector<float>> emas(series.size(), std::vector<float>(bars));
+    std::size_t next = 0;
     for (auto _ : state) {
+        const float* values = &series[next]->getCloseSeries()->at(0);
+        std::vector<float>& sma = smas[next];
+        std::vector<float>& ema = emas[next];
+        next = next + 1 < series.size() ? next + 1 : 0;
         for (int i = 0; i + period <= bars; ++i) {
             float sum = 0;
             for (int k = 0; k < period; ++k)
