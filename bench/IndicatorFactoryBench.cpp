@@ -9,7 +9,9 @@
 // in the processor's caches, outputs included, and its moves would be learnt by the branch
 // predictor, which no series of a million bars can be. A bare loop that takes the magnitude of
 // each value of one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 that way,
-// whatever it was written with: the memory, not the code.
+// whatever it was written with: the memory, not the code. The repetitions of all lengths and
+// keys run in a shuffled order, so that the lengths meet the same moments of a shared machine
+// (see lengthsInTurn).
 // A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
 // indicator does per bar) is the baseline for the cost of the indicator layer itself.
 //
@@ -156,7 +158,9 @@ int main(int argc, char** argv)
             ->Arg(kLarge)
             ->MinTime(0.05)
             ->Repetitions(repetitions);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = DzBench::lengthsInTurn(argc, argv);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&argumentCount, arguments.data());
     // Processor time: on a shared machine the wall clock measures the other jobs too.
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,7 +9,9 @@
 // a series of a million bars never can (see quotationsInTurn). An operator that reads and writes
 // each value once is bound by the memory the values come from: a bare loop taking the magnitude
 // of each value of one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 when
-// the short array stayed in the cache.
+// the short array stayed in the cache. The repetitions of all cases run in a shuffled order, so
+// that both lengths (and each key and its loop) meet the same moments of a shared machine (see
+// lengthsInTurn).
 // A bare float-array moving average is the baseline for the cost of the indicator layer itself.
 //
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
@@ -537,7 +539,9 @@ int main(int argc, char** argv)
             ->Arg(kLarge)
             ->MinTime(0.05)
             ->Repetitions(operatorRepetitions);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = DzBench::lengthsInTurn(argc, argv);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&argumentCount, arguments.data());
     // Processor time: on a shared machine the wall time counts the other programs too.
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
