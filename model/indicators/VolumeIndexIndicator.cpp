@@ -33,9 +33,9 @@ void markMoves(const float* close, const float* volume, int count, float* change
 } // namespace
 
 VolumeIndexIndicator::VolumeIndexIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
-                                           const IndicatorParam& signal2Period, Volume moves, Step step,
+                                           const IndicatorParam& signal2Period, Volume moves, Steps steps,
                                            const char* sourceFile)
-    : CumulativeIndicator(std::move(data), Seed, step, sourceFile)
+    : CumulativeIndicator(std::move(data), Seed, steps, sourceFile)
     , _Moves(moves)
 {
     addParam(signalPeriod);

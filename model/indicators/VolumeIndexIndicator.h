@@ -14,11 +14,11 @@ public:
 
 protected:
     // The bars on which the index moves: those whose volume fell below (Falling) or rose above
-    // (Rising) the volume of the bar before. step is the same rule bar by bar.
+    // (Rising) the volume of the bar before. steps is the same rule bar by bar.
     enum class Volume { Falling, Rising };
 
     VolumeIndexIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod, const IndicatorParam& signal2Period,
-                         Volume moves, Step step, const char* sourceFile);
+                         Volume moves, Steps steps, const char* sourceFile);
 
 private:
     void buildSignals();

@@ -18,7 +18,7 @@ float volumeBoxRatioAt(const BarPrices& data, int bar)
 }
 
 VolumeBoxRatioIndicator::VolumeBoxRatioIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &volumeBoxRatioAt, 0, "model/indicators/primitives/VolumeBoxRatioIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &overBars<&volumeBoxRatioAt>, 0, "model/indicators/primitives/VolumeBoxRatioIndicator")
 {
 }
 
