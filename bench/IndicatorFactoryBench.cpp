@@ -64,8 +64,13 @@ void runKey(benchmark::State& state, const std::string& key)
     const int bars = static_cast<int>(state.range(0));
     const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const auto factory = IndicatorFactory::instance();
-    // The indicator over each series, released just before it is created again.
+    // The indicator over each series, released just before it is created again. Each is created
+    // once before the timed loop: the process's heap then holds what a creation needs, and the
+    // first timed one of a million bars does not pay the one-off faults of fresh pages (ten times
+    // the creation itself), which over 10,000 bars are shared by hundreds of creations.
     std::vector<IndicatorPtr> held(series.size());
+    for (std::size_t k = 0; k < series.size(); ++k)
+        held[k] = factory->createIndicator(key, series[k]);
     std::size_t next = 0;
     for (auto _ : state) {
         held[next].reset();
@@ -83,6 +88,9 @@ void runAllKeys(benchmark::State& state)
     const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const auto factory = IndicatorFactory::instance();
     const std::vector<std::string> keys = factory->getIndicatorList();
+    // One untimed round first, for the same reason as in runKey.
+    for (const std::string& key : keys)
+        benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, series[0])));
     std::size_t next = 0;
     for (auto _ : state) {
         for (const std::string& key : keys)
