@@ -22,7 +22,7 @@ protected:
 
 private:
     void buildSignals();
-    // The values of step over the whole series, without a call or a branch per bar.
+    // The values of steps over the whole series, without a call or a branch per bar.
     void computeIndex();
 
     Volume _Moves;
