@@ -3,6 +3,15 @@
 // series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay
 // within 1.3. The process keeps the memory it frees, as the program does, so a created
 // indicator's arrays are not fresh pages from the system each time.
+// Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
+// 10,000 bars, 10 of 100,000), each with the indicator last created over it still held, as the
+// indicator search leaves them: a series of 10,000 bars created over again and again would stay
+// in the processor's caches, outputs included, and its moves would be learnt by the branch
+// predictor, which no series of a million bars can be. A bare loop that takes the magnitude of
+// each value of one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 that way,
+// whatever it was written with: the memory, not the code. The repetitions of all lengths and
+// keys run in a shuffled order, so that the lengths meet the same moments of a shared machine
+// (see lengthsInTurn).
 // A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
 // indicator does per bar) is the baseline for the cost of the indicator layer itself.
 //
@@ -45,14 +54,29 @@ float lastValue(const IndicatorPtr& indicator)
     return histogram && histogram->size() > 0 ? histogram->at(histogram->size() - 1) : 0.0f;
 }
 
+const std::vector<QuotationDataPtr>& quotationsInTurn(int bars)
+{
+    return DzBench::quotationsInTurn(bars, kLarge);
+}
+
 void runKey(benchmark::State& state, const std::string& key)
 {
     const int bars = static_cast<int>(state.range(0));
-    const QuotationDataPtr data = quotations(bars);
+    const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const auto factory = IndicatorFactory::instance();
+    // The indicator over each series, released just before it is created again. Each is created
+    // once before the timed loop: the process's heap then holds what a creation needs, and the
+    // first timed one of a million bars does not pay the one-off faults of fresh pages (ten times
+    // the creation itself), which over 10,000 bars are shared by hundreds of creations.
+    std::vector<IndicatorPtr> held(series.size());
+    for (std::size_t k = 0; k < series.size(); ++k)
+        held[k] = factory->createIndicator(key, series[k]);
+    std::size_t next = 0;
     for (auto _ : state) {
-        const IndicatorPtr indicator = factory->createIndicator(key, data);
-        benchmark::DoNotOptimize(lastValue(indicator));
+        held[next].reset();
+        held[next] = factory->createIndicator(key, series[next]);
+        benchmark::DoNotOptimize(lastValue(held[next]));
+        next = next + 1 < series.size() ? next + 1 : 0;
     }
     state.SetItemsProcessed(state.iterations() * bars);
 }
@@ -61,12 +85,17 @@ void runKey(benchmark::State& state, const std::string& key)
 void runAllKeys(benchmark::State& state)
 {
     const int bars = static_cast<int>(state.range(0));
-    const QuotationDataPtr data = quotations(bars);
+    const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const auto factory = IndicatorFactory::instance();
     const std::vector<std::string> keys = factory->getIndicatorList();
+    // One untimed round first, for the same reason as in runKey.
+    for (const std::string& key : keys)
+        benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, series[0])));
+    std::size_t next = 0;
     for (auto _ : state) {
         for (const std::string& key : keys)
-            benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, data)));
+            benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, series[next])));
+        next = next + 1 < series.size() ? next + 1 : 0;
     }
     state.SetItemsProcessed(state.iterations() * bars);
 }
@@ -74,12 +103,18 @@ void runAllKeys(benchmark::State& state)
 void runBare(benchmark::State& state)
 {
     const int bars = static_cast<int>(state.range(0));
-    const DataSourcePtr close = quotations(bars)->getCloseSeries();
-    const float* values = &close->at(0);
+    const std::vector<QuotationDataPtr>& series = quotationsInTurn(bars);
     const int period = 14;
     const float alpha = 2.0f / (period + 1);
-    std::vector<float> sma(bars), ema(bars);
+    // The two outputs over each series.
+    std::vector<std::vector<float>> smas(series.size(), std::vector<float>(bars));
+    std::vector<std::vector<float>> emas(series.size(), std::vector<float>(bars));
+    std::size_t next = 0;
     for (auto _ : state) {
+        const float* values = &series[next]->getCloseSeries()->at(0);
+        std::vector<float>& sma = smas[next];
+        std::vector<float>& ema = emas[next];
+        next = next + 1 < series.size() ? next + 1 : 0;
         for (int i = 0; i + period <= bars; ++i) {
             float sum = 0;
             for (int k = 0; k < period; ++k)
@@ -131,7 +166,9 @@ int main(int argc, char** argv)
             ->Arg(kLarge)
             ->MinTime(0.05)
             ->Repetitions(repetitions);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = DzBench::lengthsInTurn(argc, argv);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&argumentCount, arguments.data());
     // Processor time: on a shared machine the wall clock measures the other jobs too.
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);

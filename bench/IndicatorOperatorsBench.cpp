@@ -3,6 +3,15 @@
 // bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay within 1.3, judged on
 // the fastest of 15 runs of each length (more with --benchmark_repetitions): a median let the
 // memory-bound operators swing between 0.9 and 1.8 from one run to the next on a busy machine.
+// Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
+// 10,000 bars), each with its own operator: one series of 10,000 bars computed over and over
+// would stay in the processor's caches and have its moves learnt by the branch predictor, which
+// a series of a million bars never can (see quotationsInTurn). An operator that reads and writes
+// each value once is bound by the memory the values come from: a bare loop taking the magnitude
+// of each value of one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 when
+// the short array stayed in the cache. The repetitions of all cases run in a shuffled order, so
+// that both lengths (and each key and its loop) meet the same moments of a shared machine (see
+// lengthsInTurn).
 // A bare float-array moving average is the baseline for the cost of the indicator layer itself.
 //
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
@@ -158,10 +167,19 @@ std::vector<Operator> operators()
 void runOperator(benchmark::State& state, const Operator& op)
 {
     const int bars = static_cast<int>(state.range(0));
-    const QuotationDataPtr data = quotations(bars);
-    IndicatorPtr indicator = op.make(data);
-    const std::vector<IndicatorPtr> parts = op.parts ? op.parts(data) : std::vector<IndicatorPtr>();
+    const std::vector<QuotationDataPtr>& series = DzBench::quotationsInTurn(bars, kLarge);
+    // The operator (or its parts) over each series, taken in turn.
+    std::vector<IndicatorPtr> indicators;
+    std::vector<std::vector<IndicatorPtr>> partsOfEach;
+    for (const QuotationDataPtr& data : series) {
+        indicators.push_back(op.make(data));
+        partsOfEach.push_back(op.parts ? op.parts(data) : std::vector<IndicatorPtr>());
+    }
+    std::size_t next = 0;
     for (auto _ : state) {
+        const IndicatorPtr& indicator = indicators[next];
+        const std::vector<IndicatorPtr>& parts = partsOfEach[next];
+        next = next + 1 < series.size() ? next + 1 : 0;
         if (op.mode == Operator::Parts) {
             for (const IndicatorPtr& part : parts)
                 part->calculate(true);
@@ -183,11 +201,15 @@ void runOperator(benchmark::State& state, const Operator& op)
 void runBareSma(benchmark::State& state)
 {
     const int bars = static_cast<int>(state.range(0));
-    const DataSourcePtr close = quotations(bars)->getCloseSeries();
-    const float* values = &close->at(0);
+    const std::vector<QuotationDataPtr>& series = DzBench::quotationsInTurn(bars, kLarge);
     const int period = static_cast<int>(kPeriod);
-    std::vector<float> out(bars);
+    // Its output over each series, as each operator has its own.
+    std::vector<std::vector<float>> outs(series.size(), std::vector<float>(bars));
+    std::size_t next = 0;
     for (auto _ : state) {
+        const float* values = &series[next]->getCloseSeries()->at(0);
+        std::vector<float>& out = outs[next];
+        next = next + 1 < series.size() ? next + 1 : 0;
         for (int i = 0; i + period <= bars; ++i) {
             float sum = 0;
             for (int k = 0; k < period; ++k)
@@ -517,7 +539,9 @@ int main(int argc, char** argv)
             ->Arg(kLarge)
             ->MinTime(0.05)
             ->Repetitions(operatorRepetitions);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = DzBench::lengthsInTurn(argc, argv);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&argumentCount, arguments.data());
     // Processor time: on a shared machine the wall time counts the other programs too.
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);

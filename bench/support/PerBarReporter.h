@@ -90,4 +90,24 @@ inline int repetitionsOr(int argc, char** argv, int fallback)
     return fallback;
 }
 
+// The command line, to hand to benchmark::Initialize, with the repetitions of all the cases run in
+// a shuffled order (Google Benchmark's random interleaving) unless it chooses the order itself.
+// Run one case after another, all repetitions of the short series came in other seconds than
+// those of the long one: a processor that a shared machine slows down for a while (the same
+// short run took 19 us on one and 26 us on another of this machine's processors, the same
+// minute) then made the ratio of two lengths, not the code. In turns, each length meets the same
+// mix of fast and slow moments. argv[argc] stays a null pointer, as in main.
+inline std::vector<char*> lengthsInTurn(int argc, char** argv)
+{
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    const std::string flag = "--benchmark_enable_random_interleaving";
+    std::vector<char*> arguments(argv, argv + argc);
+    const bool chosen = std::any_of(arguments.begin(), arguments.end(),
+                                    [&flag](const char* argument) { return std::string(argument).rfind(flag, 0) == 0; });
+    if (!chosen)
+        arguments.push_back(interleaved);
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 } // namespace DzBench

@@ -10,13 +10,15 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace DzBench {
 
 class SeriesQuotations : public Dazorez::QuotationData
 {
 public:
-    explicit SeriesQuotations(int bars)
+    // seed: another seed gives another walk of the same kind.
+    explicit SeriesQuotations(int bars, unsigned seed = 42)
         : QuotationData(DataTablePtr(), "BENCH", "BNC", "shrs")
         , _Open(std::make_shared<Dazorez::DataSource>(bars))
         , _High(std::make_shared<Dazorez::DataSource>(bars))
@@ -24,7 +26,7 @@ public:
         , _Close(std::make_shared<Dazorez::DataSource>(bars))
         , _Volume(std::make_shared<Dazorez::DataSource>(bars))
     {
-        std::mt19937 random(42);
+        std::mt19937 random(seed);
         std::uniform_real_distribution<float> step(-1.0f, 1.0f);
         float price = 100.0f;
         for (int i = 0; i < bars; ++i) {
@@ -61,6 +63,24 @@ inline Dazorez::QuotationDataPtr quotations(int bars)
     if (!data)
         data = std::make_shared<SeriesQuotations>(bars);
     return data;
+}
+
+// Quotations of that many bars in as many different walks as hold `total` bars together (one
+// at least), made once per run. A benchmark that compares lengths takes them in turn: a short
+// series used over and over stays in the processor's caches, and its ups and downs are learnt by
+// the branch predictor, which a long one never is. In turn, each length reads the same bytes per
+// bar from the same distance, and only what the code does per bar can differ.
+inline const std::vector<Dazorez::QuotationDataPtr>& quotationsInTurn(int bars, int total)
+{
+    static std::map<int, std::vector<Dazorez::QuotationDataPtr>> cache;
+    std::vector<Dazorez::QuotationDataPtr>& series = cache[bars];
+    if (series.empty()) {
+        const int count = bars > 0 ? std::max(1, total / bars) : 1;
+        series.push_back(quotations(bars));
+        for (int k = 1; k < count; ++k)
+            series.push_back(std::make_shared<SeriesQuotations>(bars, 42u + static_cast<unsigned>(k)));
+    }
+    return series;
 }
 
 } // namespace DzBench

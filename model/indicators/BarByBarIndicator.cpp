@@ -6,7 +6,7 @@
 
 namespace Dazorez {
 
-BarByBarIndicator::BarByBarIndicator(QuotationDataPtr data, SeriesGetter series, BarFunction function, int firstBar,
+BarByBarIndicator::BarByBarIndicator(QuotationDataPtr data, SeriesGetter series, BarsFunction function, int firstBar,
                                      const char* sourceFile)
     : _Function(function)
     , _FirstBar(firstBar)
@@ -41,9 +41,7 @@ void BarByBarIndicator::compute()
     if (n < 1)
         return;
     const BarPrices prices(*_QuotationData, n + _FirstBar);
-    float* result = outputValues(out, n);
-    for (int i = 0; i < n; ++i)
-        result[i] = _Function(prices, i + _FirstBar);
+    _Function(prices, _FirstBar, n, outputValues(out, n));
 }
 
 } // namespace Dazorez

@@ -16,10 +16,11 @@ public:
     void calculate(bool recalculate) override;
 
 protected:
-    typedef float (*BarFunction)(const BarPrices& data, int bar);
+    // The values of bars first to first + count - 1, into out (see overBars).
+    typedef void (*BarsFunction)(const BarPrices& data, int first, int count, float* out);
     typedef DataSourcePtr (QuotationData::*SeriesGetter)() const;
 
-    BarByBarIndicator(QuotationDataPtr data, SeriesGetter series, BarFunction function, int firstBar,
+    BarByBarIndicator(QuotationDataPtr data, SeriesGetter series, BarsFunction function, int firstBar,
                       const char* sourceFile);
 
     QuotationDataPtr _QuotationData;
@@ -27,8 +28,17 @@ protected:
 private:
     void compute();
 
-    BarFunction _Function;
+    BarsFunction _Function;
     int _FirstBar;
 };
+
+// The function of one bar over a run of bars, in one loop into which it is inlined: a call per
+// bar through a pointer cost more than most of these functions themselves.
+template <float (*Function)(const BarPrices& data, int bar)>
+void overBars(const BarPrices& data, int first, int count, float* out)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = Function(data, first + i);
+}
 
 } // namespace Dazorez

@@ -6,9 +6,9 @@
 
 namespace Dazorez {
 
-CumulativeIndicator::CumulativeIndicator(QuotationDataPtr data, float seed, Step step, const char* sourceFile)
+CumulativeIndicator::CumulativeIndicator(QuotationDataPtr data, float seed, Steps steps, const char* sourceFile)
     : _Seed(seed)
-    , _Step(step)
+    , _Steps(steps)
 {
     DZ_INDICATOR_ASSERT(data && "DataSource cannot be empty", sourceFile);
     _QuotationData = std::move(data);
@@ -42,8 +42,7 @@ void CumulativeIndicator::compute()
     const BarPrices prices(*_QuotationData, n);
     float* result = outputValues(out, n);
     result[0] = _Seed;
-    for (int i = 1; i < n; ++i)
-        result[i] = _Step(prices, i, result[i - 1]);
+    _Steps(prices, n, result);
 }
 
 } // namespace Dazorez

@@ -16,10 +16,12 @@ public:
     void compute();
 
 protected:
-    typedef float (*Step)(const BarPrices& data, int bar, float previous);
+    // Values 1 to n - 1 into out, each from the one before it, out[0] holding the seed (see
+    // overSteps).
+    typedef void (*Steps)(const BarPrices& data, int n, float* out);
 
     // Computes nothing yet: a class with parameters adds them first, then calls calculate.
-    CumulativeIndicator(QuotationDataPtr data, float seed, Step step, const char* sourceFile);
+    CumulativeIndicator(QuotationDataPtr data, float seed, Steps steps, const char* sourceFile);
 
     // The storage step: true when the values must be computed whatever was asked.
     bool ensureStorage();
@@ -28,7 +30,20 @@ protected:
 
 private:
     float _Seed;
-    Step _Step;
+    Steps _Steps;
 };
+
+// The step of one bar over the whole series, in one loop into which it is inlined: no call per
+// bar through a pointer, and the value carried to the next step stays in a register instead of
+// being read back from the output.
+template <float (*Step)(const BarPrices& data, int bar, float previous)>
+void overSteps(const BarPrices& data, int n, float* out)
+{
+    float previous = out[0];
+    for (int i = 1; i < n; ++i) {
+        previous = Step(data, i, previous);
+        out[i] = previous;
+    }
+}
 
 } // namespace Dazorez

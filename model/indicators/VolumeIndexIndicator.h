@@ -13,11 +13,19 @@ public:
     void calculate(bool recalculate) override;
 
 protected:
+    // The bars on which the index moves: those whose volume fell below (Falling) or rose above
+    // (Rising) the volume of the bar before. steps is the same rule bar by bar.
+    enum class Volume { Falling, Rising };
+
     VolumeIndexIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod, const IndicatorParam& signal2Period,
-                         Step step, const char* sourceFile);
+                         Volume moves, Steps steps, const char* sourceFile);
 
 private:
     void buildSignals();
+    // The values of steps over the whole series, without a call or a branch per bar.
+    void computeIndex();
+
+    Volume _Moves;
 };
 
 // The index moved by the relative change of the close times one hundredth of its last value.

@@ -21,7 +21,7 @@ float adStep(const BarPrices& data, int i, float previous)
 }
 
 AccumulationDistributionIndicator::AccumulationDistributionIndicator(QuotationDataPtr data)
-    : CumulativeIndicator(std::move(data), 0.0f, &adStep, "model/indicators/complex/AccumulationDistributionIndicator")
+    : CumulativeIndicator(std::move(data), 0.0f, &overSteps<&adStep>, "model/indicators/complex/AccumulationDistributionIndicator")
 {
     calculate(false);
 }

@@ -13,7 +13,7 @@ float nviStep(const BarPrices& data, int i, float previous)
 
 NVIIndicator::NVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
                            const IndicatorParam& signal2Period)
-    : VolumeIndexIndicator(std::move(data), signalPeriod, signal2Period, &nviStep, "model/indicators/complex/NVIIndicator")
+    : VolumeIndexIndicator(std::move(data), signalPeriod, signal2Period, Volume::Falling, &overSteps<&nviStep>, "model/indicators/complex/NVIIndicator")
 {
 }
 

@@ -17,7 +17,7 @@ float obvStep(const BarPrices& data, int i, float previous)
 }
 
 OBVIndicator::OBVIndicator(QuotationDataPtr data)
-    : CumulativeIndicator(std::move(data), 0.0f, &obvStep, "model/indicators/complex/OBVIndicator")
+    : CumulativeIndicator(std::move(data), 0.0f, &overSteps<&obvStep>, "model/indicators/complex/OBVIndicator")
 {
     calculate(false);
 }

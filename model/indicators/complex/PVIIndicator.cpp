@@ -13,7 +13,7 @@ float pviStep(const BarPrices& data, int i, float previous)
 
 PVIIndicator::PVIIndicator(QuotationDataPtr data, const IndicatorParam& signalPeriod,
                            const IndicatorParam& signal2Period)
-    : VolumeIndexIndicator(std::move(data), signalPeriod, signal2Period, &pviStep, "model/indicators/complex/PVIIndicator")
+    : VolumeIndexIndicator(std::move(data), signalPeriod, signal2Period, Volume::Rising, &overSteps<&pviStep>, "model/indicators/complex/PVIIndicator")
 {
 }
 

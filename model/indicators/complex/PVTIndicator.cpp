@@ -14,7 +14,7 @@ float pvtStep(const BarPrices& data, int i, float previous)
 }
 
 PVTIndicator::PVTIndicator(QuotationDataPtr data)
-    : CumulativeIndicator(std::move(data), 0.0f, &pvtStep, "model/indicators/complex/PVTIndicator")
+    : CumulativeIndicator(std::move(data), 0.0f, &overSteps<&pvtStep>, "model/indicators/complex/PVTIndicator")
 {
     calculate(false);
 }

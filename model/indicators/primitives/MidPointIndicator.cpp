@@ -12,7 +12,7 @@ float midPointAt(const BarPrices& data, int bar)
 }
 
 MidPointIndicator::MidPointIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &midPointAt, 0, "model/indicators/primitives/MidPointIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &overBars<&midPointAt>, 0, "model/indicators/primitives/MidPointIndicator")
 {
 }
 

@@ -15,7 +15,7 @@ float negDMAt(const BarPrices& data, int bar)
 }
 
 NegDMIndicator::NegDMIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getLowSeries, &negDMAt, 1, "model/indicators/primitives/NegDMIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getLowSeries, &overBars<&negDMAt>, 1, "model/indicators/primitives/NegDMIndicator")
 {
 }
 

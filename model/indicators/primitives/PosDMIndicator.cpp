@@ -15,7 +15,7 @@ float posDMAt(const BarPrices& data, int bar)
 }
 
 PosDMIndicator::PosDMIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getHighSeries, &posDMAt, 1, "model/indicators/primitives/PosDMIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getHighSeries, &overBars<&posDMAt>, 1, "model/indicators/primitives/PosDMIndicator")
 {
 }
 

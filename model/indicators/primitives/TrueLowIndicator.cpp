@@ -15,7 +15,7 @@ float trueLowAt(const BarPrices& data, int bar)
 }
 
 TrueLowIndicator::TrueLowIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &trueLowAt, 1, "model/indicators/primitives/TrueLowIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &overBars<&trueLowAt>, 1, "model/indicators/primitives/TrueLowIndicator")
 {
 }
 

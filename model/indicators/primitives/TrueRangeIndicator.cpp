@@ -17,7 +17,7 @@ float trueRangeAt(const BarPrices& data, int bar)
 }
 
 TrueRangeIndicator::TrueRangeIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &trueRangeAt, 1, "model/indicators/primitives/TrueRangeIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &overBars<&trueRangeAt>, 1, "model/indicators/primitives/TrueRangeIndicator")
 {
 }
 

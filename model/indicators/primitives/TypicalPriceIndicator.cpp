@@ -13,7 +13,7 @@ float typicalPriceAt(const BarPrices& data, int bar)
 }
 
 TypicalPriceIndicator::TypicalPriceIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &typicalPriceAt, 0, "model/indicators/primitives/TypicalPriceIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &overBars<&typicalPriceAt>, 0, "model/indicators/primitives/TypicalPriceIndicator")
 {
 }
 

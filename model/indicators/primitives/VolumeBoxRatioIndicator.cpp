@@ -1,6 +1,7 @@
 #include "model/indicators/primitives/VolumeBoxRatioIndicator.h"
 
 #include "model/QuotationData.h"
+#include "model/indicators/WindowKernels.h"
 
 #include <cmath>
 
@@ -12,13 +13,13 @@ float volumeBoxRatioAt(const BarPrices& data, int bar)
     const float range = data.high(bar) - data.low(bar);
     // A bar without range gives 0, not infinity or not-a-number: the ease of movement divides
     // by this value, and its division gives 0 for a zero divisor, as it would for infinity.
-    if (range == 0.0f)
-        return 0.0f;
-    return static_cast<float>(volume / range);
+    // Chosen after dividing rather than by a branch, so that a loop over the bars runs in vectors.
+    const float ratio = static_cast<float>(volume / range);
+    return chosenIf(range == 0.0f, 0.0f, ratio);
 }
 
 VolumeBoxRatioIndicator::VolumeBoxRatioIndicator(QuotationDataPtr data)
-    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &volumeBoxRatioAt, 0, "model/indicators/primitives/VolumeBoxRatioIndicator")
+    : BarByBarIndicator(std::move(data), &QuotationData::getCloseSeries, &overBars<&volumeBoxRatioAt>, 0, "model/indicators/primitives/VolumeBoxRatioIndicator")
 {
 }
 

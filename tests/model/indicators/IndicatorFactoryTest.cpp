@@ -12,9 +12,11 @@
 #include "model/indicators/complex/OBVIndicator.h"
 #include "model/indicators/complex/PVIIndicator.h"
 #include "model/indicators/complex/RSIIndicator.h"
+#include "model/indicators/primitives/EmaIndicator.h"
 
 #include <boost/lexical_cast.hpp>
 
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <typeinfo>
@@ -240,6 +242,71 @@ TEST(KeyedIndicatorsTest, VolumeIndicesAndOnBalanceVolumeByHand)
     expectValues(*makePVIIndicator(bars({100, 110}, {10, 20}), 10, 255), {100, 100.1f}, 1e-4);
     expectValues(*makeNVIIndicator(bars({}, {}), 10, 255), {});
     expectValues(*makeOBVIndicator(bars({7}, {3})), {0});
+}
+
+// Over a long series the indices move bar by bar as on two bars: only where the volume moved their
+// way and the close before is not 0 (a volume that is not a number moves neither), each move the
+// relative change of the close times a hundredth of the index, rounded to float as written. The
+// series crosses the stretches the index is computed in, with runs of moves and of rests at
+// their ends; the averages are those of the index on its own.
+TEST(KeyedIndicatorsTest, VolumeIndicesFollowTheirRuleOverALongSeries)
+{
+    const int count = 3000;
+    std::vector<Bar> bars;
+    for (int i = 0; i < count; ++i) {
+        float close = 50.0f + static_cast<float>((i * 37) % 23) * 0.75f - static_cast<float>(i % 5);
+        if (i % 97 == 13)
+            close = 0.0f;
+        float volume = 1000.0f + static_cast<float>((i * 14) % 31) * 10.0f;
+        if (i >= 1020 && i < 1030)
+            volume = 1000.0f - static_cast<float>(i);  // falling across the first stretch's end
+        if (i >= 2040 && i < 2060)
+            volume = static_cast<float>(i);  // rising across the second's
+        if (i % 211 == 7)
+            volume = std::numeric_limits<float>::quiet_NaN();
+        if (i % 101 == 50)
+            volume = bars.back().volume;  // unchanged
+        bars.push_back({close, close, close, close, volume});
+    }
+    const QuotationDataPtr data = quotations(bars);
+    for (const bool falling : {true, false}) {
+        SCOPED_TRACE(falling ? "negative" : "positive");
+        std::vector<float> expected(count);
+        expected[0] = 100.0f;
+        int moves = 0;
+        for (int i = 1; i < count; ++i) {
+            const float previous = expected[i - 1];
+            const float before = bars[i - 1].close;
+            const bool volumeMoved =
+                falling ? bars[i].volume < bars[i - 1].volume : bars[i].volume > bars[i - 1].volume;
+            expected[i] = previous;
+            if (volumeMoved && before != 0.0f) {
+                const float change = (bars[i].close - before) / before;
+                const float hundredth = previous / 100.0f;
+                expected[i] = previous + change * hundredth;
+                ++moves;
+            }
+        }
+        ASSERT_GT(moves, count / 4);
+        ASSERT_LT(moves, count * 3 / 4);
+        const IndicatorPtr index = falling ? IndicatorPtr(makeNVIIndicator(data, 10, 255))
+                                           : IndicatorPtr(makePVIIndicator(data, 10, 255));
+        ASSERT_EQ(index->size(), count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(index->at(i), expected[i]) << "bar " << i;
+
+        const DataSourcePtr copy = std::make_shared<DataSource>(count);
+        for (int i = 0; i < count; ++i)
+            copy->at(i) = expected[i];
+        const DataSourcePtr averages[2] = {index->getSignalData(), index->getSignal2Data()};
+        const IndicatorPtr alone[2] = {makeEmaIndicator(copy, 10), makeEmaIndicator(copy, 255)};
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(averages[k]);
+            ASSERT_EQ(averages[k]->size(), alone[k]->size());
+            for (int i = 0; i < alone[k]->size(); ++i)
+                ASSERT_EQ(averages[k]->at(i), alone[k]->at(i)) << "signal " << k << ", value " << i;
+        }
+    }
 }
 
 // The two bands of a chart share the deviations of their windows: the band built second takes
