@@ -15,7 +15,7 @@ long long PortfolioUnitsByDate::at(const std::string& name, const std::string& s
 {
     auto known = _Units.find({name, source});
     if (known == _Units.end()) {
-        std::map<std::string, long long>& units = _Units[{name, source}];
+        Units& units = _Units[{name, source}];
         const std::string iid = PortfolioDetail::instrumentId(_Server, name, std::string(), source);
         const std::string pid = _Server.getPortfolioId(_Portfolio);
         if (!iid.empty() && !pid.empty()) {
@@ -31,15 +31,19 @@ long long PortfolioUnitsByDate::at(const std::string& name, const std::string& s
             const DataTable& table = *rows;
             for (int r = 0; r < table.size(); ++r) {
                 const DataRow& row = *table.row(r);
-                units[row["date"]] += boost::lexical_cast<long long>(row["units"]);
+                const long long amount = boost::lexical_cast<long long>(row["units"]);
+                units.byDate[row["date"]] += amount;
+                units.total += amount;
             }
         }
         known = _Units.find({name, source});
     }
-    long long held = 0;
-    const std::map<std::string, long long>& units = known->second;
-    for (auto date = units.begin(); date != units.end() && date->first <= day; ++date)
-        held += date->second;
+    // All of them less the days after this one: an import in date order asks about its latest day,
+    // after which nothing is stored yet.
+    const Units& units = known->second;
+    long long held = units.total;
+    for (auto date = units.byDate.rbegin(); date != units.byDate.rend() && date->first > day; ++date)
+        held -= date->second;
     return held;
 }
 
@@ -48,8 +52,10 @@ void PortfolioUnitsByDate::stored(const std::string& name, const std::string& so
 {
     // An instrument not asked about yet is summed, this operation with it, when it is.
     const auto known = _Units.find({name, source});
-    if (known != _Units.end())
-        known->second[day] += units;
+    if (known != _Units.end()) {
+        known->second.byDate[day] += units;
+        known->second.total += units;
+    }
 }
 
 } // namespace Dazorez

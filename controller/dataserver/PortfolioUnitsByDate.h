@@ -27,8 +27,13 @@ public:
 private:
     QuotationDataServer& _Server;
     const std::string _Portfolio;
-    // (name, source) -> date -> the units of that date's operations.
-    std::map<std::pair<std::string, std::string>, std::map<std::string, long long>> _Units;
+    struct Units
+    {
+        std::map<std::string, long long> byDate; // the units of each date's operations
+        long long total = 0;                     // of all dates
+    };
+    // By (name, source).
+    std::map<std::pair<std::string, std::string>, Units> _Units;
 };
 
 } // namespace Dazorez
