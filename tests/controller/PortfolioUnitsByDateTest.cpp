@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -22,6 +24,15 @@ protected:
                           const std::string& source = "shrs")
     {
         return std::stoll(_Server->getAmountAtDate(name, ticker, "#default", source, day));
+    }
+
+    // KGHM's units on each day (worked by hand), both as the units by date and as the server sums them.
+    void expectKghmUnits(PortfolioUnitsByDate& units, const std::vector<std::pair<std::string, long long>>& days)
+    {
+        for (const auto& [day, expected] : days) {
+            EXPECT_EQ(units.at("KGHM", "shrs", day), expected) << day;
+            EXPECT_EQ(serverUnits(day), expected) << day;
+        }
     }
 
     void raw(const std::string& values)
@@ -47,16 +58,8 @@ TEST_F(PortfolioUnitsByDateTest, UnitsOnADateCountThatDaysOperationsAndOnlyTheIn
     raw("1, 1, 70, 0, '2024-01-03', 'ncon'");
 
     PortfolioUnitsByDate units(*_Server, "#default");
-    struct Case
-    {
-        const char* day;
-        long long units;
-    };
-    for (const Case& c : {Case{"2023-12-31", 0}, Case{"2024-01-02", 10}, Case{"2024-01-04", 10},
-                          Case{"2024-01-05", 9}, Case{"2030-01-01", 9}, Case{"2024-01-03", 10}}) {
-        EXPECT_EQ(units.at("KGHM", "shrs", c.day), c.units) << c.day;
-        EXPECT_EQ(serverUnits(c.day), c.units) << c.day;
-    }
+    expectKghmUnits(units, {{"2023-12-31", 0}, {"2024-01-02", 10}, {"2024-01-04", 10}, {"2024-01-05", 9},
+                            {"2030-01-01", 9}, {"2024-01-03", 10}});
     EXPECT_EQ(units.at("PKNORLEN", "shrs", "2024-01-03"), 20);
     EXPECT_EQ(units.at("BRAK", "shrs", "2024-01-05"), 0);
     EXPECT_EQ(units.at("KGHM", "ncon", "2024-01-05"), 0);
@@ -80,16 +83,8 @@ TEST_F(PortfolioUnitsByDateTest, StoresToldAfterTheFirstQuestionCountOnTheirDays
     ASSERT_FALSE(buy(7, 5.0f, 0.0f, "2024-01-04", "#default", "PKNORLEN", "PKN").empty());
     units.stored("PKNORLEN", "shrs", "2024-01-04", 7);
 
-    struct Case
-    {
-        const char* day;
-        long long units;
-    };
-    for (const Case& c : {Case{"2024-01-01", 0}, Case{"2024-01-02", 11}, Case{"2024-01-03", 9},
-                          Case{"2024-01-31", 9}, Case{"2024-02-01", 14}, Case{"2024-12-31", 14}}) {
-        EXPECT_EQ(units.at("KGHM", "shrs", c.day), c.units) << c.day;
-        EXPECT_EQ(serverUnits(c.day), c.units) << c.day;
-    }
+    expectKghmUnits(units, {{"2024-01-01", 0}, {"2024-01-02", 11}, {"2024-01-03", 9}, {"2024-01-31", 9},
+                            {"2024-02-01", 14}, {"2024-12-31", 14}});
     EXPECT_EQ(units.at("PKNORLEN", "shrs", "2024-01-04"), 7);
     EXPECT_EQ(serverUnits("2024-01-04", "PKNORLEN", "PKN"), 7);
 }
