@@ -1,9 +1,11 @@
 // An mBank transaction history of 20,000 lines over 50 shares, newest first, read and stored into
 // a portfolio, beside storing the same operations straight through the data server in one
 // transaction. Prints the ratio; exits with 1 when reading the file costs 2 times the direct
-// stores or more.
+// stores or more. The two are timed in rounds that take them in turn (five, or as many as
+// --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/PortfolioHistory.h"
 #include "controller/BrokerHistoryReader.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -144,14 +146,29 @@ void BM_ReadMBankHistory(benchmark::State& state)
         state.SkipWithError("operations lost or reported");
 }
 
-BENCHMARK(BM_StoreDirectlyInOneTransaction)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadMBankHistory)->Iterations(2)->Unit(benchmark::kMillisecond);
+// Each round registers both, once each: a --benchmark_repetitions given on the command line sets
+// the number of rounds and would otherwise repeat each side within its round, out of turn. The
+// reporter gathers the runs of a name into one median.
+void registerRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        benchmark::RegisterBenchmark("BM_StoreDirectlyInOneTransaction", BM_StoreDirectlyInOneTransaction)
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_ReadMBankHistory", BM_ReadMBankHistory)
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(1);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Processor time: one thread, on a machine that other jobs share.
+    registerRounds(DzBench::repetitionsOr(argc, argv, 1));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 2;

@@ -3,8 +3,11 @@
 // their texts into the plain items of a plain QTableWidget, resized the same way; the table
 // should stay within twice the baseline. A live quotation of one share rewrites only its row and
 // should cost under 1% of a refill.
+// The three are timed in rounds that take them in turn (five, or as many as --benchmark_repetitions
+// says), so that all medians see the same minutes of a shared machine.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
@@ -86,9 +89,23 @@ void BM_SingleShareUpdate(benchmark::State& state)
         table.updateSingleQuotation("SHARE500", "T500", "shrs");
 }
 
-BENCHMARK(BM_QuotationTableRefill)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BareTableRefill)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_SingleShareUpdate)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each round registers all three, once each: a --benchmark_repetitions given on the command line
+// sets the number of rounds and would otherwise repeat each within its round, out of turn. The
+// reporter gathers the runs of a name into one median.
+void registerRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        benchmark::RegisterBenchmark("BM_QuotationTableRefill", BM_QuotationTableRefill)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_BareTableRefill", BM_BareTableRefill)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_SingleShareUpdate", BM_SingleShareUpdate)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(1);
+    }
+}
 
 } // namespace
 
@@ -102,6 +119,7 @@ int main(int argc, char** argv)
     database->createSchema();
     fillDatabase();
 
+    registerRounds(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     shares.reset();

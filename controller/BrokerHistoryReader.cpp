@@ -1,6 +1,7 @@
 #include "controller/BrokerHistoryReader.h"
 
 #include "controller/InstrumentKind.h"
+#include "controller/dataserver/PortfolioUnitsByDate.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -435,6 +437,30 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
     };
     Transaction transaction(_Server, portfolio);
 
+    // Whether a list holds a name, asked of the database once per name and list: a history names
+    // its few instruments over and over. The lists do not change during the import, unless the
+    // user's answer to a rename question changed them.
+    using Known = std::map<std::string, bool>;
+    Known shareNames;
+    Known ncShareNames;
+    const auto listed = [this](Known& known, bool (QuotationDataServer::*exists)(const std::string&),
+                               const std::string& name) {
+        const auto found = known.find(name);
+        if (found != known.end())
+            return found->second;
+        const bool there = (_Server.*exists)(name);
+        known.emplace(name, there);
+        return there;
+    };
+    const auto isShare = [&](const std::string& name) {
+        return listed(shareNames, &QuotationDataServer::shareNameExists, name);
+    };
+    const auto isNcShare = [&](const std::string& name) {
+        return listed(ncShareNames, &QuotationDataServer::ncShareNameExists, name);
+    };
+    // The holdings the sales are checked against, as this import's own stores change them.
+    PortfolioUnitsByDate held(_Server, portfolio);
+
     const int highestColumn = layout.highestColumn();
     for (const QString& raw : lines) {
         QString cleaned = raw;
@@ -500,11 +526,11 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             }
 
             line.name = utf8(name);
-            if (_Server.shareNameExists(line.name)) {
+            if (isShare(line.name)) {
                 line.source = InstrumentKind::of(InstrumentKind::Shares).source();
-            } else if (_Server.ncShareNameExists(line.name)) {
+            } else if (isNcShare(line.name)) {
                 line.source = InstrumentKind::of(InstrumentKind::NcShares).source();
-            } else if (name.endsWith(QLatin1String("-NC")) && _Server.ncShareNameExists(utf8(name.left(name.size() - 3)))) {
+            } else if (name.endsWith(QLatin1String("-NC")) && isNcShare(utf8(name.left(name.size() - 3)))) {
                 line.name = utf8(name.left(name.size() - 3));
                 line.source = InstrumentKind::of(InstrumentKind::NcShares).source();
             } else if (const auto* remembered = _Host.rememberedRename(line.name)) {
@@ -513,6 +539,8 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
                 line.source = remembered->second;
             } else {
                 const BrokerHistoryHost::RenameChoice choice = _Host.askRename(line.name);
+                shareNames.clear();
+                ncShareNames.clear();
                 if (choice.accepted) {
                     if (choice.applyToRest)
                         _Host.rememberRename(line.name, choice.newName, choice.source);
@@ -539,21 +567,24 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             const std::string day = boost::gregorian::to_iso_extended_string(line.date);
             if (line.kind == PortfolioOperation::Sell) {
                 // A sale written with a negative amount sells as many shares as a positive one.
-                const int held = boost::lexical_cast<int>(_Server.getAmountAtDate(line.name, "", portfolio, line.source, day));
-                if (held < amount) {
+                const int units = boost::lexical_cast<int>(held.at(line.name, line.source, day));
+                if (units < amount) {
                     _Host.addReportEntry({NotEnoughSharesEntry, sourceLine});
                     advance();
                     continue;
                 }
-                if (held - amount <= 0) {
+                if (units - amount <= 0) {
                     _Server.removeStopLoss(line.name, "", portfolio, line.source, false, true);
                     transaction.stopLossRemoved = true;
                 }
             }
-            _Server.addPortfolioOperation(std::make_shared<PortfolioOperation>(line.kind, portfolio, line.name, "",
-                                                                               line.price, amount, line.commission, "",
-                                                                               line.date, line.source),
-                                          false);
+            const std::string id = _Server.addPortfolioOperation(
+                std::make_shared<PortfolioOperation>(line.kind, portfolio, line.name, "", line.price, amount,
+                                                     line.commission, "", line.date, line.source),
+                false);
+            // A refused operation stores nothing and gives no id.
+            if (!id.empty())
+                held.stored(line.name, line.source, day, line.kind == PortfolioOperation::Sell ? -amount : amount);
         } catch (const std::exception& error) {
             const std::string text = error.what();
             LogManager::instance()->log("!!!ERROR: " + text);

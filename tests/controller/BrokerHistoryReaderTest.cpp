@@ -780,6 +780,29 @@ TEST_F(BrokerHistoryTest, SaleBeforeTheBuyOfTheSameDayFailsInFileOrder)
     EXPECT_EQ(1u, _Host->report.size());
 }
 
+// Each sale is checked against the holding on its own date as the lines before it in the file
+// left it: the portfolio's earlier operations (also one dated after the file's lines), the
+// file's stored buys and sales of any date, and not its skipped lines.
+TEST_F(BrokerHistoryTest, EachSaleIsCheckedAgainstTheHoldingThatTheLinesBeforeItLeftOnItsDate)
+{
+    ASSERT_TRUE(readLines(Broker::Bossa, {{"2024-01-20", "", "KGHM", "K", "5", "10", "1"}}));
+    EXPECT_TRUE(readLines(Broker::Bossa, {{"2024-01-10", "", "KGHM", "K", "10", "10", "1"},
+                                          {"2024-01-11", "", "KGHM", "S", "4", "10", "1"},   // 10 held
+                                          {"2024-01-12", "", "KGHM", "S", "7", "10", "1"},   // 6 held: skipped
+                                          {"2024-01-09", "", "KGHM", "K", "2", "10", "1"},
+                                          {"2024-01-12", "", "KGHM", "S", "8", "10", "1"},   // 8 held
+                                          {"2024-01-21", "", "KGHM", "S", "6", "10", "1"},   // 5 held: skipped
+                                          {"2024-01-21", "", "KGHM", "S", "5", "10", "1"}})); // 5 held
+    EXPECT_EQ(std::vector<std::string>({"KGHM|shrs|5|10.00|1.00|2024-01-20", "KGHM|shrs|10|10.00|1.00|2024-01-10",
+                                        "KGHM|shrs|-4|10.00|1.00|2024-01-11", "KGHM|shrs|2|10.00|1.00|2024-01-09",
+                                        "KGHM|shrs|-8|10.00|1.00|2024-01-12", "KGHM|shrs|-5|10.00|1.00|2024-01-21"}),
+              operations());
+    const std::vector<std::string> reports = _Host->reportTexts();
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ(0u, reports[0].find("BŁĄD!!!: Brak odpowiedniej ilości akcji @ 2024-01-12;KGHM;7;")) << reports[0];
+    EXPECT_EQ(0u, reports[1].find("BŁĄD!!!: Brak odpowiedniej ilości akcji @ 2024-01-21;KGHM;6;")) << reports[1];
+}
+
 TEST_F(BrokerHistoryTest, FailedStatementRollsBackTheWholeFile)
 {
     _Server->query(__LINE__, "CREATE TRIGGER refuse_dear BEFORE INSERT ON portfolios_operations WHEN NEW.price > 999 "

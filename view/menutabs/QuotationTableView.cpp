@@ -7,6 +7,7 @@
 #include "view/menutabs/QuotationTableFill.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
 #include "view/widgets/LazyFileIcon.h"
+#include "view/widgets/SizingItemDelegate.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -114,6 +115,7 @@ void logRowFailure(const std::string& text)
 
 QuotationTableView::QuotationTableView(QWidget* parent) : QTableWidget(parent), _PlotIcon(lazyFileIcon(kPlotIcon))
 {
+    setItemDelegate(new SizingItemDelegate(this));
     setMouseTracking(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &QuotationTableView::quotationTableContextMenu);

@@ -14,6 +14,8 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QImage>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
 
@@ -527,6 +529,48 @@ TEST_F(QuotationTableViewTest, RowsOfLongAndShortNamesAreEquallyHigh)
     ASSERT_GE(name, 0);
     EXPECT_GE(shares.columnWidth(1), shares.fontMetrics().horizontalAdvance(shares.item(name, 1)->text()));
     EXPECT_EQ(shares.rowHeight(0), shares.rowHeight(1));
+}
+
+// The table measures its cells its own way, and looks as the plain item delegate would show it:
+// the same widths and heights, texts and colours, pixel for pixel.
+TEST_F(QuotationTableViewTest, ShownAsThePlainItemDelegateShowsIt)
+{
+    Quote falling;
+    falling.change = "-1.2";
+    falling.turnover = "3000000000";
+    share("QTV_DOWN", "QDN", falling);
+    Quote rising;
+    rising.change = "0.75";
+    share("QTV BARDZO DŁUGA NAZWA", "QUP", rising);
+    Quote stale;
+    stale.day = "2026-12-04";
+    share("QTV_OLD", "QOL", stale);
+    const DataTablePtr shares =
+        list({{"QTV_DOWN", "QDN", ""}, {"QTV BARDZO DŁUGA NAZWA", "QUP", ""}, {"QTV_OLD", "QOL", ""}});
+
+    auto shot = [](QTableWidget& table, std::vector<int>& widths, std::vector<int>& heights) {
+        table.resize(1000, 200);
+        table.show();
+        for (int c = 0; c < table.columnCount(); ++c)
+            widths.push_back(table.columnWidth(c));
+        for (int r = 0; r < table.rowCount(); ++r)
+            heights.push_back(table.rowHeight(r));
+        return table.grab().toImage();
+    };
+    ShownTable own;
+    own.updateRow(shares, "shrs");
+    std::vector<int> ownWidths, ownHeights;
+    const QImage ownShot = shot(own, ownWidths, ownHeights);
+
+    ShownTable plain;
+    plain.setItemDelegate(new QStyledItemDelegate(&plain));
+    plain.updateRow(shares, "shrs");
+    std::vector<int> plainWidths, plainHeights;
+    const QImage plainShot = shot(plain, plainWidths, plainHeights);
+
+    EXPECT_EQ(ownWidths, plainWidths);
+    EXPECT_EQ(ownHeights, plainHeights);
+    EXPECT_TRUE(ownShot == plainShot);
 }
 
 // A table on a page that its window does not show is measured when the page is shown: its sizes
