@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -107,9 +108,44 @@ private:
     int _RowNumber;
 };
 
-// SQLite's own text of a real, as sqlite3_column_text gives it.
+// The text SQLite gives a real of at most two decimal places below a billion: the decimal
+// itself, its trailing zeros dropped, and ".0" for a whole number. Such a real is the double
+// nearest to that decimal, and its 15 significant digits are the decimal's own with room to
+// spare. Returns the length, or 0 for any other value (none is made then).
+int shortDecimalText(double value, char* buffer, int size)
+{
+    if (size < 16 || !(std::fabs(value) < 1e9) || value == 0.0)
+        return 0;
+    const double hundredths = std::round(value * 100.0);
+    if (hundredths / 100.0 != value)
+        return 0;
+    long long n = static_cast<long long>(hundredths);
+    char* p = buffer;
+    if (n < 0) {
+        *p++ = '-';
+        n = -n;
+    }
+    char digits[16];
+    int count = 0;
+    for (long long whole = n / 100; whole > 0 || count == 0; whole /= 10)
+        digits[count++] = static_cast<char>('0' + whole % 10);
+    while (count > 0)
+        *p++ = digits[--count];
+    *p++ = '.';
+    const int cents = static_cast<int>(n % 100);
+    *p++ = static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0)
+        *p++ = static_cast<char>('0' + cents % 10);
+    *p = '\0';
+    return static_cast<int>(p - buffer);
+}
+
+// SQLite's own text of a real, as sqlite3_column_text gives it. Prices and commissions, the
+// reals read in bulk, are mostly short decimals, made here without SQLite's general formatting.
 int sqliteRealText(double value, char* buffer, int size)
 {
+    if (const int length = shortDecimalText(value, buffer, size))
+        return length;
     sqlite3_snprintf(size, buffer, "%!.15g", value);
     return static_cast<int>(std::strlen(buffer));
 }

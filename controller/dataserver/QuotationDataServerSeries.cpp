@@ -204,17 +204,15 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
 
     const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker() || ticker == cache.ticker);
-    // The table kept for this instrument stands while it holds as many bars as the database. A
-    // series read for the first time is not counted first: counting walks the same index as the
-    // read, which costs more than letting the table grow as the rows come.
-    int bars = 0;
-    if (cached) {
-        bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
-        if (barDue)
-            ++bars;
-        if (cache.table->size() == bars)
-            return cache.table;
-    }
+    // The table kept for this instrument stands while it holds as many bars as the database.
+    // A series read for the first time is counted too: the count walks the index alone, whose
+    // pages the read needs next anyway, and the table is then sized once and filled where it
+    // stays, instead of being read into room of a guessed size and copied out at its size.
+    int bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
+    if (barDue)
+        ++bars;
+    if (cached && cache.table->size() == bars)
+        return cache.table;
 
     // Compact: a cached series holds thousands of bars, and its prices are taken as the numbers
     // the database holds instead of being read back from their texts.
