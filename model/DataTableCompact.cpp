@@ -10,6 +10,13 @@
 #include <new>
 #include <stdexcept>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older systems refuse it, and the pages fault in as before
+#endif
+
 namespace {
 const char* const kSource = "model/DataTableCompact";
 } // namespace
@@ -170,11 +177,31 @@ void DataTableCompact::Cells<T>::resizeRoom(std::size_t capacity)
     _Capacity = capacity;
 }
 
+namespace {
+
+// The whole pages of [data, data + bytes) made present and writable in one call, from 64 KiB on
+// (below that a few faults cost less than the call). A system without the call leaves the pages
+// to fault in as they are written, as they would anyway.
+void populatePages(void* data, std::size_t bytes)
+{
+    if (bytes < 65536)
+        return;
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+} // namespace
+
 template <typename T>
 void DataTableCompact::Cells<T>::reserve(std::size_t count)
 {
-    if (count > _Capacity)
-        resizeRoom(count);
+    if (count <= _Capacity)
+        return;
+    resizeRoom(count);
+    populatePages(_Data + _Size, (_Capacity - _Size) * sizeof(T));
 }
 
 template <typename T>
@@ -200,13 +227,6 @@ void DataTableCompact::Cells<T>::copyFrom(const Cells& other)
     _Size = other._Size;
     if (_Size > 0)
         std::memcpy(_Data, other._Data, _Size * sizeof(T));
-}
-
-void DataTableCompact::extendRow()
-{
-    _Cells.extend(_Names.size());
-    _Values.extend(_Names.size());
-    ++_Rows;
 }
 
 DataRow* DataTableCompact::addRow()
@@ -359,13 +379,6 @@ int DataTableCompact::numbers(int column, float* values, int count) const
     return count;
 }
 
-void DataTableCompact::beginCell()
-{
-    // The row's cells are each written by the append that comes to them.
-    if (_Filled == 0)
-        extendRow();
-}
-
 void DataTableCompact::appendText(const char* text, std::size_t length)
 {
     beginCell();
@@ -390,25 +403,7 @@ void DataTableCompact::appendText(const char* text, std::size_t length)
     const std::size_t index = cellIndex(_Rows - 1, _Filled);
     _Cells[index] = Text | offset;
     _Values[index] = 0;
-    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
-}
-
-void DataTableCompact::appendReal(double value)
-{
-    beginCell();
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Real;
-    std::memcpy(&_Values[index], &value, sizeof value);
-    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
-}
-
-void DataTableCompact::appendInteger(long long value)
-{
-    beginCell();
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Integer;
-    _Values[index] = static_cast<std::uint64_t>(value);
-    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
+    nextCell();
 }
 
 void DataTableCompact::setText(int row, int column, const char* text, std::size_t length)
@@ -464,6 +459,12 @@ std::shared_ptr<DataTableCompact> DataTableCompact::exactCopy() const
     copy->_Filled = _Filled;
     return copy;
 }
+
+// The room of the three kinds of values, made here once for the appends that the header keeps in
+// line wherever rows are read.
+template class DataTableCompact::Cells<std::uint32_t>;
+template class DataTableCompact::Cells<std::uint64_t>;
+template class DataTableCompact::Cells<char>;
 
 std::size_t DataTableCompact::memoryBytes() const
 {

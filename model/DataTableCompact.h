@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -141,7 +142,9 @@ private:
         const T* data() const { return _Data; }
         std::size_t size() const { return _Size; }
         std::size_t capacity() const { return _Capacity; }
-        // Room for count values in all; exactly that much when it has to grow.
+        // Room for count values in all; exactly that much when it has to grow, and then the
+        // pages of a large new room are taken from the system at once, as they are about to be
+        // written: one call instead of a fault on each page as the values come.
         void reserve(std::size_t count);
         // count more values (left as they are), growing geometrically when the room is short.
         void extend(std::size_t count)
@@ -172,6 +175,12 @@ private:
     // A number cell's value as a float; false for a text, or a real the float cannot hold.
     static bool cellNumber(std::uint32_t cell, std::uint64_t bits, float& value);
     void beginCell();
+    // On to the next cell of the row being built, or to a new row after its last.
+    void nextCell()
+    {
+        if (++_Filled == static_cast<int>(_Names.size()))
+            _Filled = 0;
+    }
     // Appends a row, its cells not yet written.
     void extendRow();
     // Keeps a text where it never moves, for texts made or written after the table was built.
@@ -194,3 +203,36 @@ private:
     int _Filled = 0; // cells of the row being built
     mutable DataRowCompact _View;
 };
+
+// The appends of every cell of a long read, kept where the reader can take them in line.
+inline void DataTableCompact::extendRow()
+{
+    _Cells.extend(_Names.size());
+    _Values.extend(_Names.size());
+    ++_Rows;
+}
+
+inline void DataTableCompact::beginCell()
+{
+    // The row's cells are each written by the append that comes to them.
+    if (_Filled == 0)
+        extendRow();
+}
+
+inline void DataTableCompact::appendReal(double value)
+{
+    beginCell();
+    const std::size_t index = cellIndex(_Rows - 1, _Filled);
+    _Cells[index] = Real;
+    std::memcpy(&_Values[index], &value, sizeof value);
+    nextCell();
+}
+
+inline void DataTableCompact::appendInteger(long long value)
+{
+    beginCell();
+    const std::size_t index = cellIndex(_Rows - 1, _Filled);
+    _Cells[index] = Integer;
+    _Values[index] = static_cast<std::uint64_t>(value);
+    nextCell();
+}
