@@ -225,8 +225,10 @@ void DataTableCompact::Cells<T>::copyFrom(const Cells& other)
 {
     resizeRoom(other._Size);
     _Size = other._Size;
-    if (_Size > 0)
+    if (_Size > 0) {
+        populatePages(_Data, _Size * sizeof(T));
         std::memcpy(_Data, other._Data, _Size * sizeof(T));
+    }
 }
 
 DataRow* DataTableCompact::addRow()

@@ -197,28 +197,28 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     const InstrumentKind k = kindOf(kind);
     EodSeriesCache& cache = _EodSeriesCaches[kind];
 
+    const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker() || ticker == cache.ticker);
     // Shares and NewConnect shares are told apart by name and ticker, on a repeated request as
-    // on the first: two shares may bear one name.
-    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker(), true);
+    // on the first: two shares may bear one name. The table kept for this instrument stands while
+    // it holds as many bars as the database, counted with the look-up. A series read for the first
+    // time is not counted: counting walks the same index as the read, which costs more than
+    // reading into the connection's scratch table and copying the rows out at their size.
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker(), cached);
     const DataRow& found = firstRow(instrument);
     const std::string id = cell(found, "id");
     const bool archived = cell(found, "is_archived") == "TRUE";
-    const int stored = boost::lexical_cast<int>(cell(found, "bars"));
 
     DataTablePtr intraday;
     const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
 
-    const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker() || ticker == cache.ticker);
-    // The table kept for this instrument stands while it holds as many bars as the database.
-    // A series read for the first time is counted too, with the instrument's look-up: the count
-    // walks the index alone, whose pages the read needs next anyway, and the table is then sized
-    // once and filled where it stays, instead of being read into room of a guessed size and
-    // copied out at its size.
-    int bars = stored;
-    if (barDue)
-        ++bars;
-    if (cached && cache.table->size() == bars)
-        return cache.table;
+    int bars = 0;
+    if (cached) {
+        bars = boost::lexical_cast<int>(cell(found, "bars"));
+        if (barDue)
+            ++bars;
+        if (cache.table->size() == bars)
+            return cache.table;
+    }
 
     // Compact: a cached series holds thousands of bars, and its prices are taken as the numbers
     // the database holds instead of being read back from their texts.
