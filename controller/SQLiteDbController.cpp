@@ -184,24 +184,27 @@ public:
         if (_ColumnsDiffer)
             return "statements of one compact read differ in their columns";
         const int count = static_cast<int>(_Names.size());
+        // The whole row's room at once, each cell then written where it lies.
+        const std::size_t first = table->beginRow();
         for (int i = 0; i < count; ++i) {
             // One call into the statement per cell: the connection's lock is held for the whole
             // read, so the value it hands out is read here without taking the lock again for its
             // type and then for its content, which a long series would pay on every cell.
             sqlite3_value* value = sqlite3_column_value(statement, i);
+            const std::size_t cell = first + static_cast<std::size_t>(i);
             switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
-                table->appendText("NULL", 4);
+                table->putText(cell, i, "NULL", 4);
                 break;
             case SQLITE_INTEGER:
-                table->appendInteger(sqlite3_value_int64(value));
+                table->putInteger(cell, sqlite3_value_int64(value));
                 break;
             case SQLITE_FLOAT:
-                table->appendReal(sqlite3_value_double(value));
+                table->putReal(cell, sqlite3_value_double(value));
                 break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                table->appendText(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+                table->putText(cell, i, text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             }
             }

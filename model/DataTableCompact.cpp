@@ -384,8 +384,13 @@ int DataTableCompact::numbers(int column, float* values, int count) const
 void DataTableCompact::appendText(const char* text, std::size_t length)
 {
     beginCell();
-    const std::size_t column = static_cast<std::size_t>(_Filled);
-    std::uint32_t& last = _LastText[column];
+    putText(cellIndex(_Rows - 1, _Filled), _Filled, text, length);
+    nextCell();
+}
+
+void DataTableCompact::putText(std::size_t cell, int column, const char* text, std::size_t length)
+{
+    std::uint32_t& last = _LastText[static_cast<std::size_t>(column)];
     std::uint32_t offset = 0;
     const char* previous = _Pool.data() + last;
     if (length == 0) {
@@ -402,10 +407,8 @@ void DataTableCompact::appendText(const char* text, std::size_t length)
         place[length] = '\0';
         last = offset;
     }
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Text | offset;
-    _Values[index] = 0;
-    nextCell();
+    _Cells[cell] = Text | offset;
+    _Values[cell] = 0;
 }
 
 void DataTableCompact::setText(int row, int column, const char* text, std::size_t length)

@@ -100,6 +100,21 @@ public:
     void appendText(const char* text, std::size_t length);
     void appendReal(double value);
     void appendInteger(long long value);
+    // Building a row at once, for a reader that has all its cells in hand: beginRow() adds the
+    // row and gives the position of its first cell; the cell of column c is at that position + c,
+    // and each is written once through the put forms before the next row begins.
+    std::size_t beginRow();
+    void putText(std::size_t cell, int column, const char* text, std::size_t length);
+    void putReal(std::size_t cell, double value)
+    {
+        _Cells[cell] = Real;
+        std::memcpy(&_Values[cell], &value, sizeof value);
+    }
+    void putInteger(std::size_t cell, long long value)
+    {
+        _Cells[cell] = Integer;
+        _Values[cell] = static_cast<std::uint64_t>(value);
+    }
     // Writes a cell's text; a number it held is gone.
     void setText(int row, int column, const char* text, std::size_t length);
     // Gives back the room reserved for rows that never came, when that is a good part of it: a
@@ -222,17 +237,19 @@ inline void DataTableCompact::beginCell()
 inline void DataTableCompact::appendReal(double value)
 {
     beginCell();
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Real;
-    std::memcpy(&_Values[index], &value, sizeof value);
+    putReal(cellIndex(_Rows - 1, _Filled), value);
     nextCell();
 }
 
 inline void DataTableCompact::appendInteger(long long value)
 {
     beginCell();
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Integer;
-    _Values[index] = static_cast<std::uint64_t>(value);
+    putInteger(cellIndex(_Rows - 1, _Filled), value);
     nextCell();
+}
+
+inline std::size_t DataTableCompact::beginRow()
+{
+    extendRow();
+    return cellIndex(_Rows - 1, 0);
 }

@@ -284,6 +284,29 @@ TEST_F(SQLiteDbControllerTest, CompactReadsInARowEachKeepTheirOwnRows)
     EXPECT_EQ((*second->row(4))["id"], "30");
 }
 
+TEST_F(SQLiteDbControllerTest, CompactReadsKeepEveryKindOfCellInItsOwnColumn)
+{
+    // Rows mixing an SQL NULL, integers, reals, texts, an empty text and a text repeated from the
+    // row above, in every column position: each cell comes back as its own text.
+    _Db->query(__LINE__, "CREATE TABLE m (id INTEGER PRIMARY KEY, a, b, c, d);");
+    _Db->query(__LINE__, "INSERT INTO m (a, b, c, d) VALUES (NULL, 7, 2.5, 'x');"
+                         "INSERT INTO m (a, b, c, d) VALUES ('x', NULL, -3, '');"
+                         "INSERT INTO m (a, b, c, d) VALUES ('x', 'NULL', 1e300, 'x');"
+                         "INSERT INTO m (a, b, c, d) VALUES (4.0, '', 'y', NULL);");
+    const DataTablePtr table = _Db->queryCompact(__LINE__, "SELECT a, b, c, d, id FROM m WHERE id > ? ORDER BY id;", {0});
+    const std::vector<std::vector<std::string>> expected = {{"NULL", "7", "2.5", "x", "1"},
+                                                            {"x", "NULL", "-3", "", "2"},
+                                                            {"x", "NULL", "1.0e+300", "x", "3"},
+                                                            {"4.0", "", "y", "NULL", "4"}};
+    ASSERT_EQ(table->size(), 4);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            const std::string column = table->getColumnName(c);
+            EXPECT_EQ(std::string(table->row(r)->get(column)), expected[r][c]) << "row " << r << ", " << column;
+        }
+    }
+}
+
 TEST_F(SQLiteDbControllerTest, CompactReadsGiveRealsTheTextsSQLiteGivesThem)
 {
     // A compact read makes a real's text itself; the plain read takes SQLite's own. Worked by hand
