@@ -155,7 +155,7 @@ DataTableCompact::DataTableCompact(std::vector<std::string> columns, RealText re
     _Pool.reserve(1);
     _Pool.extend(1);
     _Pool[0] = '\0';
-    _LastText.assign(_Names.size(), 0);
+    _LastText.assign(_Names.size(), LastText());
 }
 
 DataTableCompact::~DataTableCompact() = default;
@@ -390,13 +390,12 @@ void DataTableCompact::appendText(const char* text, std::size_t length)
 
 void DataTableCompact::putText(std::size_t cell, int column, const char* text, std::size_t length)
 {
-    std::uint32_t& last = _LastText[static_cast<std::size_t>(column)];
+    LastText& last = _LastText[static_cast<std::size_t>(column)];
     std::uint32_t offset = 0;
-    const char* previous = _Pool.data() + last;
     if (length == 0) {
         offset = 0;
-    } else if (std::strlen(previous) == length && std::memcmp(previous, text, length) == 0) {
-        offset = last;
+    } else if (last.length == length && std::memcmp(_Pool.data() + last.offset, text, length) == 0) {
+        offset = last.offset;
     } else {
         offset = static_cast<std::uint32_t>(_Pool.size());
         if (_Pool.size() + length + 1 > kOffsetMask)
@@ -405,7 +404,7 @@ void DataTableCompact::putText(std::size_t cell, int column, const char* text, s
         char* place = _Pool.data() + offset;
         std::memcpy(place, text, length);
         place[length] = '\0';
-        last = offset;
+        last = LastText{offset, length};
     }
     _Cells[cell] = Text | offset;
     _Values[cell] = 0;
@@ -440,7 +439,7 @@ void DataTableCompact::restart(std::vector<std::string> columns)
     _Pool.clear();
     _Pool.extend(1);
     _Pool[0] = '\0';
-    _LastText.assign(_Names.size(), 0);
+    _LastText.assign(_Names.size(), LastText());
     _Made.clear();
     _Blocks.clear();
     _BlockUsed = 0;
@@ -478,6 +477,6 @@ std::size_t DataTableCompact::memoryBytes() const
         names += sizeof(std::string) + name.capacity();
     return sizeof(*this) + names + _Cells.capacity() * sizeof(std::uint32_t)
            + _Values.capacity() * sizeof(std::uint64_t) + _Pool.capacity()
-           + _LastText.capacity() * sizeof(std::uint32_t) + _Made.capacity() * sizeof(const char*)
+           + _LastText.capacity() * sizeof(LastText) + _Made.capacity() * sizeof(const char*)
            + _Blocks.size() * kBlockSize;
 }

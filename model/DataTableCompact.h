@@ -207,9 +207,13 @@ private:
     mutable Cells<std::uint32_t> _Cells;
     Cells<std::uint64_t> _Values; // a real's bits or an integer, per cell
     Cells<char> _Pool; // texts stored while the table is built
-    // Per column, the pool offset of the text last stored there: a text that repeats the row
-    // above it is stored once.
-    std::vector<std::uint32_t> _LastText;
+    // Per column, the pool offset and length of the text last stored there: a text that repeats
+    // the row above it is stored once.
+    struct LastText {
+        std::uint32_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::vector<LastText> _LastText;
     mutable std::vector<const char*> _Made;
     mutable std::vector<std::unique_ptr<char[]>> _Blocks;
     mutable std::size_t _BlockUsed = 0;
