@@ -4,10 +4,9 @@
 // beside a bare prepared sqlite3 SELECT of the same rows into an array of structs. The first load
 // and the bare select are taken in turns, one repetition of each per round (as many rounds as
 // --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
-// Prints the ratios
-// from the medians of the repetitions; exits with 1 when the first load is over 2x the bare
-// select, a cached load is 1% of a first load or more, or the compression time per bar grows by
-// more than half from 1,250 to 5,000 bars.
+// Prints the ratios from the medians of the repetitions; exits with 1 when the first load is over
+// 2x the bare select, a cached load is 1% of a first load or more, or the compression time per bar
+// grows by more than half from 1,250 to 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
