@@ -15,6 +15,7 @@
 // when any limit is exceeded. DZ_MARKET_DATABASE names a file to keep the database in between runs.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/ShareEodDatabase.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
@@ -568,8 +569,6 @@ void BM_PortfolioSummary(benchmark::State& state)
 BENCHMARK(BM_PlainSelectLongSeries)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_SeriesFirstLoad)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_SeriesCachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_BareFirstLoad)->ArgsProduct({{0, 1}, {kOrderedBars, kHugeBars}})->Unit(benchmark::kMillisecond)->MinTime(0.3);
-BENCHMARK(BM_FirstLoadFresh)->ArgsProduct({{0, 1}, {kOrderedBars, kHugeBars}})->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_BarePassOrdered)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MarketPassOrdered)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainSelectMarket)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -582,11 +581,37 @@ BENCHMARK(BM_LastShareEodSession)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_ShareLastEodDateOfOne)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_PortfolioSummary)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
+// The first loads from a fresh connection and their bare selects, taken in turns: each round runs
+// one repetition of every case on both sides, one side right after the other, so that the two
+// medians see the same minutes of a shared machine. A --benchmark_repetitions given on the command
+// line sets the number of rounds instead of repeating each side within its round, out of turn;
+// the reporter gathers the runs of a name into one median.
+void registerFirstLoadRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (const int layout : {0, 1}) {
+            for (const int bars : {kOrderedBars, kHugeBars}) {
+                benchmark::RegisterBenchmark("BM_BareFirstLoad", BM_BareFirstLoad)
+                    ->Args({layout, bars})
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.3)
+                    ->Repetitions(1);
+                benchmark::RegisterBenchmark("BM_FirstLoadFresh", BM_FirstLoadFresh)
+                    ->Args({layout, bars})
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.3)
+                    ->Repetitions(1);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    registerFirstLoadRounds(DzBench::repetitionsOr(argc, argv, 1));
     DzBench::setUpSummaryOptions();
     MarketDatabase::get(); // built before any timing
     orderedMarket();

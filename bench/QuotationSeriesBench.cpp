@@ -1,12 +1,15 @@
 // Quotation series on a database of 1,000 shares x 5,000 daily bars (generated once per run into a
 // temporary file): a first load of one share's daily series through the loader including
 // prepare(), a cached load of the same series, and weekly compression of 1,250 to 5,000 bars,
-// beside a bare prepared sqlite3 SELECT of the same rows into an array of structs. Prints the ratios
-// from the medians of the repetitions; exits with 1 when the first load is over 2x the bare
-// select, a cached load is 1% of a first load or more, or the compression time per bar grows by
-// more than half from 1,250 to 5,000 bars.
+// beside a bare prepared sqlite3 SELECT of the same rows into an array of structs. The first load
+// and the bare select are taken in turns, one repetition of each per round (as many rounds as
+// --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
+// Prints the ratios from the medians of the repetitions; exits with 1 when the first load is over
+// 2x the bare select, a cached load is 1% of a first load or more, or the compression time per bar
+// grows by more than half from 1,250 to 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/ShareEodDatabase.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
@@ -121,8 +124,20 @@ void BM_WeeklyCompression(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_BarePreparedSelect)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Each round registers the bare select and the first load once each: a --benchmark_repetitions
+// given on the command line sets the number of rounds instead of repeating each side within its
+// round, out of turn. The reporter gathers the runs of a name into one median.
+void registerRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        benchmark::RegisterBenchmark("BM_BarePreparedSelect", BM_BarePreparedSelect)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_FirstLoad", BM_FirstLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(1);
+    }
+}
+
 BENCHMARK(BM_CachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
@@ -131,6 +146,7 @@ BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    registerRounds(DzBench::repetitionsOr(argc, argv, 1));
     // Processor time: on a shared machine the wall clock counts the other jobs and the waits for
     // the disk, which would hide what either side costs.
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);

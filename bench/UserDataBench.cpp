@@ -11,6 +11,7 @@
 // committed on its own as well (limit 5x).
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/PortfolioHistory.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
@@ -269,19 +270,34 @@ void BM_ExportPortfolio(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_StoreOperationsDirectly)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareInsertOneByOne)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTransactionsSelect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPortfolio)->Unit(benchmark::kMillisecond);
-// Last: it leaves the portfolio empty, where the two before it read the file's operations.
-BENCHMARK(BM_ReimportPortfolioFile)->Iterations(2)->Unit(benchmark::kMillisecond);
+// Every case once per round, the rounds as many as --benchmark_repetitions says (one without it):
+// each ratio's two sides then run a few seconds apart in every round, so that both medians see the
+// same minutes of a shared machine, instead of all repetitions of one side before the other's.
+// The reporter gathers the runs of a name into one median.
+void registerRounds(int rounds)
+{
+    using Case = void (*)(benchmark::State&);
+    auto add = [](const char* name, Case function) {
+        return benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Repetitions(1);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        add("BM_StoreOperationsDirectly", BM_StoreOperationsDirectly)->Iterations(2);
+        add("BM_BareInsertOneByOne", BM_BareInsertOneByOne)->Iterations(2);
+        add("BM_AddOperation", BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2);
+        add("BM_ImportPortfolioFile", BM_ImportPortfolioFile)->Iterations(2);
+        add("BM_BareTransactionsSelect", BM_BareTransactionsSelect);
+        add("BM_ExportPortfolio", BM_ExportPortfolio);
+        // Last of the round: it leaves the portfolio empty, where the two before it read the
+        // file's operations (the next round's first cases store them again).
+        add("BM_ReimportPortfolioFile", BM_ReimportPortfolioFile)->Iterations(2);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    registerRounds(DzBench::repetitionsOr(argc, argv, 1));
     // Processor time: one thread, on a machine that other jobs share.
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
@@ -305,16 +321,15 @@ int main(int argc, char** argv)
                     reporter.describe("BM_BareInsertOneByOne").c_str());
         ok &= DzBench::verdictLine("stored one by one / bare prepared inserts", direct / bareInserts, 5.0, "x");
     }
-    if (direct > 0 && imported > 0) {
-        std::printf("import of the portfolio file / direct stores: %.2f (limit 1.5)\n", imported / direct);
-        ok = ok && imported / direct <= 1.5;
-    }
+    if (direct > 0 && imported > 0)
+        ok &= DzBench::verdictLine("import of the portfolio file / direct stores", imported / direct, 1.5, "x");
     if (imported > 0 && reimported > 0)
         ok &= DzBench::verdictLine("import into a portfolio holding the file / into an empty one", reimported / imported,
                                    2.0, "x");
     if (bare > 0 && exported > 0) {
-        std::printf("export of the portfolio / bare SELECT: %.2f (limit 3)\n", exported / bare);
-        ok = ok && exported / bare <= 3.0;
+        std::printf("export of the portfolio: %s; bare SELECT %s\n", reporter.describe("BM_ExportPortfolio").c_str(),
+                    reporter.describe("BM_BareTransactionsSelect").c_str());
+        ok &= DzBench::verdictLine("export of the portfolio / bare SELECT", exported / bare, 3.0, "x");
     }
     return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -107,9 +108,44 @@ private:
     int _RowNumber;
 };
 
-// SQLite's own text of a real, as sqlite3_column_text gives it.
+// The text SQLite gives a real of at most two decimal places below a billion: the decimal
+// itself, its trailing zeros dropped, and ".0" for a whole number. Such a real is the double
+// nearest to that decimal, and its 15 significant digits are the decimal's own with room to
+// spare. Returns the length, or 0 for any other value (none is made then).
+int shortDecimalText(double value, char* buffer, int size)
+{
+    if (size < 16 || !(std::fabs(value) < 1e9) || value == 0.0)
+        return 0;
+    const double hundredths = std::round(value * 100.0);
+    if (hundredths / 100.0 != value)
+        return 0;
+    long long n = static_cast<long long>(hundredths);
+    char* p = buffer;
+    if (n < 0) {
+        *p++ = '-';
+        n = -n;
+    }
+    char digits[16];
+    int count = 0;
+    for (long long whole = n / 100; whole > 0 || count == 0; whole /= 10)
+        digits[count++] = static_cast<char>('0' + whole % 10);
+    while (count > 0)
+        *p++ = digits[--count];
+    *p++ = '.';
+    const int cents = static_cast<int>(n % 100);
+    *p++ = static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0)
+        *p++ = static_cast<char>('0' + cents % 10);
+    *p = '\0';
+    return static_cast<int>(p - buffer);
+}
+
+// SQLite's own text of a real, as sqlite3_column_text gives it. Prices and commissions, the
+// reals read in bulk, are mostly short decimals, made here without SQLite's general formatting.
 int sqliteRealText(double value, char* buffer, int size)
 {
+    if (const int length = shortDecimalText(value, buffer, size))
+        return length;
     sqlite3_snprintf(size, buffer, "%!.15g", value);
     return static_cast<int>(std::strlen(buffer));
 }
@@ -148,24 +184,27 @@ public:
         if (_ColumnsDiffer)
             return "statements of one compact read differ in their columns";
         const int count = static_cast<int>(_Names.size());
+        // The whole row's room at once, each cell then written where it lies.
+        const std::size_t first = table->beginRow();
         for (int i = 0; i < count; ++i) {
             // One call into the statement per cell: the connection's lock is held for the whole
             // read, so the value it hands out is read here without taking the lock again for its
             // type and then for its content, which a long series would pay on every cell.
             sqlite3_value* value = sqlite3_column_value(statement, i);
+            const std::size_t cell = first + static_cast<std::size_t>(i);
             switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
-                table->appendText("NULL", 4);
+                table->putText(cell, i, "NULL", 4);
                 break;
             case SQLITE_INTEGER:
-                table->appendInteger(sqlite3_value_int64(value));
+                table->putInteger(cell, sqlite3_value_int64(value));
                 break;
             case SQLITE_FLOAT:
-                table->appendReal(sqlite3_value_double(value));
+                table->putReal(cell, sqlite3_value_double(value));
                 break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                table->appendText(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+                table->putText(cell, i, text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             }
             }

@@ -10,6 +10,13 @@
 #include <new>
 #include <stdexcept>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older systems refuse it, and the pages fault in as before
+#endif
+
 namespace {
 const char* const kSource = "model/DataTableCompact";
 } // namespace
@@ -148,7 +155,7 @@ DataTableCompact::DataTableCompact(std::vector<std::string> columns, RealText re
     _Pool.reserve(1);
     _Pool.extend(1);
     _Pool[0] = '\0';
-    _LastText.assign(_Names.size(), 0);
+    _LastText.assign(_Names.size(), LastText());
 }
 
 DataTableCompact::~DataTableCompact() = default;
@@ -170,11 +177,31 @@ void DataTableCompact::Cells<T>::resizeRoom(std::size_t capacity)
     _Capacity = capacity;
 }
 
+namespace {
+
+// The whole pages of [data, data + bytes) made present and writable in one call, from 64 KiB on
+// (below that a few faults cost less than the call). A system without the call leaves the pages
+// to fault in as they are written, as they would anyway.
+void populatePages(void* data, std::size_t bytes)
+{
+    if (bytes < 65536)
+        return;
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+} // namespace
+
 template <typename T>
 void DataTableCompact::Cells<T>::reserve(std::size_t count)
 {
-    if (count > _Capacity)
-        resizeRoom(count);
+    if (count <= _Capacity)
+        return;
+    resizeRoom(count);
+    populatePages(_Data + _Size, (_Capacity - _Size) * sizeof(T));
 }
 
 template <typename T>
@@ -198,15 +225,10 @@ void DataTableCompact::Cells<T>::copyFrom(const Cells& other)
 {
     resizeRoom(other._Size);
     _Size = other._Size;
-    if (_Size > 0)
+    if (_Size > 0) {
+        populatePages(_Data, _Size * sizeof(T));
         std::memcpy(_Data, other._Data, _Size * sizeof(T));
-}
-
-void DataTableCompact::extendRow()
-{
-    _Cells.extend(_Names.size());
-    _Values.extend(_Names.size());
-    ++_Rows;
+    }
 }
 
 DataRow* DataTableCompact::addRow()
@@ -359,24 +381,21 @@ int DataTableCompact::numbers(int column, float* values, int count) const
     return count;
 }
 
-void DataTableCompact::beginCell()
-{
-    // The row's cells are each written by the append that comes to them.
-    if (_Filled == 0)
-        extendRow();
-}
-
 void DataTableCompact::appendText(const char* text, std::size_t length)
 {
     beginCell();
-    const std::size_t column = static_cast<std::size_t>(_Filled);
-    std::uint32_t& last = _LastText[column];
+    putText(cellIndex(_Rows - 1, _Filled), _Filled, text, length);
+    nextCell();
+}
+
+void DataTableCompact::putText(std::size_t cell, int column, const char* text, std::size_t length)
+{
+    LastText& last = _LastText[static_cast<std::size_t>(column)];
     std::uint32_t offset = 0;
-    const char* previous = _Pool.data() + last;
     if (length == 0) {
         offset = 0;
-    } else if (std::strlen(previous) == length && std::memcmp(previous, text, length) == 0) {
-        offset = last;
+    } else if (last.length == length && std::memcmp(_Pool.data() + last.offset, text, length) == 0) {
+        offset = last.offset;
     } else {
         offset = static_cast<std::uint32_t>(_Pool.size());
         if (_Pool.size() + length + 1 > kOffsetMask)
@@ -385,30 +404,10 @@ void DataTableCompact::appendText(const char* text, std::size_t length)
         char* place = _Pool.data() + offset;
         std::memcpy(place, text, length);
         place[length] = '\0';
-        last = offset;
+        last = LastText{offset, length};
     }
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Text | offset;
-    _Values[index] = 0;
-    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
-}
-
-void DataTableCompact::appendReal(double value)
-{
-    beginCell();
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Real;
-    std::memcpy(&_Values[index], &value, sizeof value);
-    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
-}
-
-void DataTableCompact::appendInteger(long long value)
-{
-    beginCell();
-    const std::size_t index = cellIndex(_Rows - 1, _Filled);
-    _Cells[index] = Integer;
-    _Values[index] = static_cast<std::uint64_t>(value);
-    _Filled = (_Filled + 1) % static_cast<int>(_Names.size());
+    _Cells[cell] = Text | offset;
+    _Values[cell] = 0;
 }
 
 void DataTableCompact::setText(int row, int column, const char* text, std::size_t length)
@@ -440,7 +439,7 @@ void DataTableCompact::restart(std::vector<std::string> columns)
     _Pool.clear();
     _Pool.extend(1);
     _Pool[0] = '\0';
-    _LastText.assign(_Names.size(), 0);
+    _LastText.assign(_Names.size(), LastText());
     _Made.clear();
     _Blocks.clear();
     _BlockUsed = 0;
@@ -465,6 +464,12 @@ std::shared_ptr<DataTableCompact> DataTableCompact::exactCopy() const
     return copy;
 }
 
+// The room of the three kinds of values, made here once for the appends that the header keeps in
+// line wherever rows are read.
+template class DataTableCompact::Cells<std::uint32_t>;
+template class DataTableCompact::Cells<std::uint64_t>;
+template class DataTableCompact::Cells<char>;
+
 std::size_t DataTableCompact::memoryBytes() const
 {
     std::size_t names = 0;
@@ -472,6 +477,6 @@ std::size_t DataTableCompact::memoryBytes() const
         names += sizeof(std::string) + name.capacity();
     return sizeof(*this) + names + _Cells.capacity() * sizeof(std::uint32_t)
            + _Values.capacity() * sizeof(std::uint64_t) + _Pool.capacity()
-           + _LastText.capacity() * sizeof(std::uint32_t) + _Made.capacity() * sizeof(const char*)
+           + _LastText.capacity() * sizeof(LastText) + _Made.capacity() * sizeof(const char*)
            + _Blocks.size() * kBlockSize;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,21 @@ public:
     void appendText(const char* text, std::size_t length);
     void appendReal(double value);
     void appendInteger(long long value);
+    // Building a row at once, for a reader that has all its cells in hand: beginRow() adds the
+    // row and gives the position of its first cell; the cell of column c is at that position + c,
+    // and each is written once through the put forms before the next row begins.
+    std::size_t beginRow();
+    void putText(std::size_t cell, int column, const char* text, std::size_t length);
+    void putReal(std::size_t cell, double value)
+    {
+        _Cells[cell] = Real;
+        std::memcpy(&_Values[cell], &value, sizeof value);
+    }
+    void putInteger(std::size_t cell, long long value)
+    {
+        _Cells[cell] = Integer;
+        _Values[cell] = static_cast<std::uint64_t>(value);
+    }
     // Writes a cell's text; a number it held is gone.
     void setText(int row, int column, const char* text, std::size_t length);
     // Gives back the room reserved for rows that never came, when that is a good part of it: a
@@ -141,7 +157,9 @@ private:
         const T* data() const { return _Data; }
         std::size_t size() const { return _Size; }
         std::size_t capacity() const { return _Capacity; }
-        // Room for count values in all; exactly that much when it has to grow.
+        // Room for count values in all; exactly that much when it has to grow, and then the
+        // pages of a large new room are taken from the system at once, as they are about to be
+        // written: one call instead of a fault on each page as the values come.
         void reserve(std::size_t count);
         // count more values (left as they are), growing geometrically when the room is short.
         void extend(std::size_t count)
@@ -172,6 +190,12 @@ private:
     // A number cell's value as a float; false for a text, or a real the float cannot hold.
     static bool cellNumber(std::uint32_t cell, std::uint64_t bits, float& value);
     void beginCell();
+    // On to the next cell of the row being built, or to a new row after its last.
+    void nextCell()
+    {
+        if (++_Filled == static_cast<int>(_Names.size()))
+            _Filled = 0;
+    }
     // Appends a row, its cells not yet written.
     void extendRow();
     // Keeps a text where it never moves, for texts made or written after the table was built.
@@ -183,9 +207,13 @@ private:
     mutable Cells<std::uint32_t> _Cells;
     Cells<std::uint64_t> _Values; // a real's bits or an integer, per cell
     Cells<char> _Pool; // texts stored while the table is built
-    // Per column, the pool offset of the text last stored there: a text that repeats the row
-    // above it is stored once.
-    std::vector<std::uint32_t> _LastText;
+    // Per column, the pool offset and length of the text last stored there: a text that repeats
+    // the row above it is stored once.
+    struct LastText {
+        std::uint32_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::vector<LastText> _LastText;
     mutable std::vector<const char*> _Made;
     mutable std::vector<std::unique_ptr<char[]>> _Blocks;
     mutable std::size_t _BlockUsed = 0;
@@ -194,3 +222,38 @@ private:
     int _Filled = 0; // cells of the row being built
     mutable DataRowCompact _View;
 };
+
+// The appends of every cell of a long read, kept where the reader can take them in line.
+inline void DataTableCompact::extendRow()
+{
+    _Cells.extend(_Names.size());
+    _Values.extend(_Names.size());
+    ++_Rows;
+}
+
+inline void DataTableCompact::beginCell()
+{
+    // The row's cells are each written by the append that comes to them.
+    if (_Filled == 0)
+        extendRow();
+}
+
+inline void DataTableCompact::appendReal(double value)
+{
+    beginCell();
+    putReal(cellIndex(_Rows - 1, _Filled), value);
+    nextCell();
+}
+
+inline void DataTableCompact::appendInteger(long long value)
+{
+    beginCell();
+    putInteger(cellIndex(_Rows - 1, _Filled), value);
+    nextCell();
+}
+
+inline std::size_t DataTableCompact::beginRow()
+{
+    extendRow();
+    return cellIndex(_Rows - 1, 0);
+}

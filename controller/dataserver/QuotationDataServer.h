@@ -1168,8 +1168,10 @@ private:
                                                        bool withIntraday, int interval);
     std::shared_ptr<QuotationData> quotationDataWhere(int kind, const std::string& name, const std::string& ticker,
                                                       bool withIntraday, int interval, const std::string& condition);
+    // The instrument's id and is_archived; with countBars also "bars", the end-of-day bars stored
+    // for it, read in the same statement.
     DataTablePtr seriesInstrumentRow(int line, int kind, const std::string& name, const std::string& ticker,
-                                     bool byTicker);
+                                     bool byTicker, bool countBars = false);
     bool todayBarDue(int kind, const std::string& id, DataTablePtr* intradayRow);
     void installQuotationsChangesReader();
     void uninstallQuotationsChangesReader();

@@ -151,11 +151,15 @@ std::unique_lock<std::recursive_mutex> QuotationDataServer::lockQuotationSeries(
 // ----- instrument look-up and today's bar -----
 
 DataTablePtr QuotationDataServer::seriesInstrumentRow(int line, int kind, const std::string& name,
-                                                      const std::string& ticker, bool byTicker)
+                                                      const std::string& ticker, bool byTicker, bool countBars)
 {
     const InstrumentKind k = kindOf(kind);
-    const std::string head = std::string("SELECT id, is_archived FROM ") + k.table() + " WHERE name = ?";
-    DataTablePtr row = byTicker ? _Connection->query(line, head + " AND ticker = ?;", {name, ticker})
+    const std::string bars = countBars ? std::string(", (SELECT COUNT(*) FROM ") + k.eodTable() + " AS e WHERE e."
+                                             + k.idColumn() + " = i.id) AS bars"
+                                       : std::string();
+    const std::string head = std::string("SELECT i.id AS id, i.is_archived AS is_archived") + bars + " FROM " + k.table()
+                             + " AS i WHERE i.name = ?";
+    DataTablePtr row = byTicker ? _Connection->query(line, head + " AND i.ticker = ?;", {name, ticker})
                                 : _Connection->query(line, head + ";", {name});
     if (row->size() == 0)
         throw std::runtime_error(kUnknownInstrument);
@@ -193,9 +197,13 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     const InstrumentKind k = kindOf(kind);
     EodSeriesCache& cache = _EodSeriesCaches[kind];
 
+    const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker() || ticker == cache.ticker);
     // Shares and NewConnect shares are told apart by name and ticker, on a repeated request as
-    // on the first: two shares may bear one name.
-    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker());
+    // on the first: two shares may bear one name. The table kept for this instrument stands while
+    // it holds as many bars as the database, counted with the look-up. A series read for the first
+    // time is not counted: counting walks the same index as the read, which costs more than
+    // reading into the connection's scratch table and copying the rows out at their size.
+    const DataTablePtr instrument = seriesInstrumentRow(__LINE__, kind, name, ticker, k.hasTicker(), cached);
     const DataRow& found = firstRow(instrument);
     const std::string id = cell(found, "id");
     const bool archived = cell(found, "is_archived") == "TRUE";
@@ -203,13 +211,9 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     DataTablePtr intraday;
     const bool barDue = withIntraday && !archived && todayBarDue(kind, id, &intraday);
 
-    const bool cached = cache.table && !name.empty() && name == cache.name && (!k.hasTicker() || ticker == cache.ticker);
-    // The table kept for this instrument stands while it holds as many bars as the database. A
-    // series read for the first time is not counted first: counting walks the same index as the
-    // read, which costs more than letting the table grow as the rows come.
     int bars = 0;
     if (cached) {
-        bars = storedBarCount(*_Connection, __LINE__, k, readId(id));
+        bars = boost::lexical_cast<int>(cell(found, "bars"));
         if (barDue)
             ++bars;
         if (cache.table->size() == bars)

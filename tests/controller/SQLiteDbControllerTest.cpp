@@ -284,6 +284,82 @@ TEST_F(SQLiteDbControllerTest, CompactReadsInARowEachKeepTheirOwnRows)
     EXPECT_EQ((*second->row(4))["id"], "30");
 }
 
+TEST_F(SQLiteDbControllerTest, CompactReadsKeepEveryKindOfCellInItsOwnColumn)
+{
+    // Rows mixing an SQL NULL, integers, reals, texts, an empty text and a text repeated from the
+    // row above, in every column position: each cell comes back as its own text.
+    _Db->query(__LINE__, "CREATE TABLE m (id INTEGER PRIMARY KEY, a, b, c, d);");
+    _Db->query(__LINE__, "INSERT INTO m (a, b, c, d) VALUES (NULL, 7, 2.5, 'x');"
+                         "INSERT INTO m (a, b, c, d) VALUES ('x', NULL, -3, '');"
+                         "INSERT INTO m (a, b, c, d) VALUES ('x', 'NULL', 1e300, 'x');"
+                         "INSERT INTO m (a, b, c, d) VALUES (4.0, '', 'y', NULL);");
+    const DataTablePtr table = _Db->queryCompact(__LINE__, "SELECT a, b, c, d, id FROM m WHERE id > ? ORDER BY id;", {0});
+    const std::vector<std::vector<std::string>> expected = {{"NULL", "7", "2.5", "x", "1"},
+                                                            {"x", "NULL", "-3", "", "2"},
+                                                            {"x", "NULL", "1.0e+300", "x", "3"},
+                                                            {"4.0", "", "y", "NULL", "4"}};
+    ASSERT_EQ(table->size(), 4);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            const std::string column = table->getColumnName(c);
+            EXPECT_EQ(std::string(table->row(r)->get(column)), expected[r][c]) << "row " << r << ", " << column;
+        }
+    }
+}
+
+TEST_F(SQLiteDbControllerTest, CompactReadsGiveRealsTheTextsSQLiteGivesThem)
+{
+    // A compact read makes a real's text itself; the plain read takes SQLite's own. Worked by hand
+    // first, then every value of a sweep checked against SQLite's text of the same stored real.
+    _Db->query(__LINE__, "CREATE TABLE r (id INTEGER PRIMARY KEY, v REAL);");
+    const std::vector<std::pair<double, const char*>> known = {
+        {10.5, "10.5"},       {5.0, "5.0"},           {-3.25, "-3.25"},   {0.07, "0.07"},
+        {0.1, "0.1"},         {-0.01, "-0.01"},       {100.0, "100.0"},   {123456789.99, "123456789.99"},
+        {1.005, "1.005"},     {1.0 / 3.0, "0.333333333333333"}, {0.0, "0.0"}, {2.5e-5, "2.5e-05"},
+        {1e9, "1000000000.0"}, {1e15, "1.0e+15"},    {-1234.5, "-1234.5"}, {12.3456, "12.3456"}};
+    std::vector<double> values;
+    for (const auto& item : known)
+        values.push_back(item.first);
+    // Every price of two places up to 1,000 either side of zero, then scattered decimals of one to
+    // four places up to a billion and beyond, and some reals of no short decimal at all.
+    for (int cents = -100000; cents <= 100000; ++cents)
+        values.push_back(cents / 100.0);
+    unsigned long long seed = 88172645463325252ULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        const double scale[] = {10.0, 100.0, 1000.0, 10000.0};
+        const long long whole = static_cast<long long>(next() % 200000000000ULL) - 100000000000LL;
+        values.push_back(static_cast<double>(whole) / scale[next() % 4]);
+        values.push_back(static_cast<double>(next() % 1000000) / 7.0);
+    }
+    _Db->query(__LINE__, "BEGIN;");
+    SQLiteStatement insert(*_Db, __LINE__, "INSERT INTO r (id, v) VALUES (?, ?);");
+    for (std::size_t i = 0; i < values.size(); ++i)
+        insert.bind(1, static_cast<long long>(i)).bind(2, values[i]).run();
+    _Db->query(__LINE__, "COMMIT;");
+
+    const DataTablePtr compact = _Db->queryCompact(__LINE__, "SELECT v FROM r WHERE id >= ? ORDER BY id;", {0});
+    const DataTablePtr plain = _Db->query(__LINE__, "SELECT v FROM r ORDER BY id;");
+    ASSERT_EQ(compact->size(), static_cast<int>(values.size()));
+    ASSERT_EQ(plain->size(), static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < known.size(); ++i)
+        EXPECT_STREQ(compact->row(static_cast<int>(i))->get(std::string("v")), known[i].second) << known[i].first;
+    int differing = 0;
+    for (int i = 0; i < compact->size() && differing < 10; ++i) {
+        const std::string own = compact->row(i)->get(std::string("v"));
+        const std::string sqlite = (*plain->row(i))["v"];
+        if (own != sqlite) {
+            ADD_FAILURE() << "value " << values[static_cast<std::size_t>(i)] << ": " << own << " against " << sqlite;
+            ++differing;
+        }
+    }
+}
+
 TEST_F(SQLiteDbControllerTest, ThreadsSharingTheConnectionEachGetTheIdOfTheirOwnInsert)
 {
     const int threads = 4;
