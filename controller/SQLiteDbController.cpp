@@ -278,9 +278,16 @@ public:
     // read starts a new scratch: a very long series is rare and its room not worth keeping.
     static constexpr int kMostRowsKept = 65536;
 
+    // The scratch table, or nullptr for the connection's first read: that read would write into
+    // fresh memory either way, so it fills a table of its own, given back at its size, and saves
+    // the copy; the reads after it take the scratch.
     std::shared_ptr<DataTableCompact> take()
     {
         std::lock_guard<std::mutex> lock(_Mutex);
+        if (!_Started) {
+            _Started = true;
+            return nullptr;
+        }
         if (!_Table)
             _Table = std::make_shared<DataTableCompact>(std::vector<std::string>{"-"}, &sqliteRealText);
         return std::move(_Table);
@@ -294,6 +301,7 @@ public:
 private:
     std::mutex _Mutex;
     std::shared_ptr<DataTableCompact> _Table;
+    bool _Started = false;
 };
 
 // Prepared statements of the parameter forms, kept by text. Used only under the connection lock.

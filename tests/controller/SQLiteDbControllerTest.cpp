@@ -1,5 +1,6 @@
 #include "controller/SQLiteDbController.h"
 #include "controller/SQLiteStatement.h"
+#include "model/DataTableCompact.h"
 #include "model/DataTableMemPool.h"
 #include "utilities/DzException.h"
 #include "utilities/LogManager.h"
@@ -282,6 +283,38 @@ TEST_F(SQLiteDbControllerTest, CompactReadsInARowEachKeepTheirOwnRows)
     EXPECT_EQ(second->getColumnName(1), "id");
     EXPECT_EQ((*second->row(0))["close"], "26.25");
     EXPECT_EQ((*second->row(4))["id"], "30");
+}
+
+TEST_F(SQLiteDbControllerTest, CompactReadsOfAFreshConnectionKeepTheirRowsAndNoSpareRoom)
+{
+    // Texts that end alike but differ before, and one repeated from the row above.
+    _Db->query(__LINE__, "CREATE TABLE d (id INTEGER PRIMARY KEY, day TEXT, v REAL);");
+    _Db->query(__LINE__, "INSERT INTO d (day, v) VALUES ('2012-05-31', 1.5), ('2012-06-01', 2.5), "
+                         "('2012-06-01', 3.5), ('2013-06-01', 4.5), ('2013-06-11', 5.5);");
+    const std::vector<std::string> days = {"2012-05-31", "2012-06-01", "2012-06-01", "2013-06-01", "2013-06-11"};
+    const std::string sql = "SELECT day, v FROM d WHERE id >= ? ORDER BY id;";
+    // The connection's first read, then two more through the same statement: none of the tables
+    // handed out is written by a later read.
+    const DataTablePtr first = _Db->queryCompact(__LINE__, sql, {1});
+    const DataTablePtr second = _Db->queryCompact(__LINE__, sql, {2});
+    const DataTablePtr third = _Db->queryCompact(__LINE__, sql, {4});
+    // Before any text is made from its numbers: a read without a count reserves room for
+    // thousands of rows at first; what it hands out holds its five rows' room, well under the
+    // 8 KiB that the cells of a few hundred rows would take.
+    auto* compact = dynamic_cast<DataTableCompact*>(first.get());
+    ASSERT_NE(compact, nullptr);
+    EXPECT_LT(compact->memoryBytes(), 8192u);
+    const std::vector<std::pair<DataTablePtr, int>> reads = {{first, 1}, {second, 2}, {third, 4}};
+    for (const auto& read : reads) {
+        const DataTable& table = *read.first;
+        ASSERT_EQ(table.size(), 6 - read.second);
+        for (int r = 0; r < table.size(); ++r) {
+            const int id = read.second + r;
+            EXPECT_STREQ(table.row(r)->get(std::string("day")), days[static_cast<std::size_t>(id - 1)].c_str())
+                << "from " << read.second << ", row " << r;
+            EXPECT_STREQ(table.row(r)->get(std::string("v")), (std::to_string(id) + ".5").c_str());
+        }
+    }
 }
 
 TEST_F(SQLiteDbControllerTest, CompactReadsKeepEveryKindOfCellInItsOwnColumn)
