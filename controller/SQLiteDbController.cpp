@@ -184,8 +184,11 @@ public:
         if (_ColumnsDiffer)
             return "statements of one compact read differ in their columns";
         const int count = static_cast<int>(_Names.size());
-        // The whole row's room at once, each cell then written where it lies.
-        const std::size_t first = table->beginRow();
+        // The whole row's room at once, each cell then written where it lies, through pointers
+        // held here rather than read again from the table after every call into the statement.
+        DataTableCompact& target = *table;
+        const std::size_t first = target.beginRow();
+        DataTableCompact::RowCells cells = target.rowCells(first);
         for (int i = 0; i < count; ++i) {
             // One call into the statement per cell: the connection's lock is held for the whole
             // read, so the value it hands out is read here without taking the lock again for its
@@ -194,17 +197,17 @@ public:
             const std::size_t cell = first + static_cast<std::size_t>(i);
             switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
-                table->putText(cell, i, "NULL", 4);
+                target.putText(cell, i, "NULL", 4);
                 break;
             case SQLITE_INTEGER:
-                table->putInteger(cell, sqlite3_value_int64(value));
+                cells.putInteger(i, sqlite3_value_int64(value));
                 break;
             case SQLITE_FLOAT:
-                table->putReal(cell, sqlite3_value_double(value));
+                cells.putReal(i, sqlite3_value_double(value));
                 break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                table->putText(cell, i, text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+                target.putText(cell, i, text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             }
             }
