@@ -158,13 +158,20 @@ public:
     static constexpr int kRowsWithoutCount = 8192;
 
     // Without a count the rows go into the scratch table when there is one, emptied first.
-    CompactSink(int expectedRows, std::shared_ptr<DataTableCompact> scratch)
-        : _ExpectedRows(expectedRows), _Scratch(std::move(scratch))
+    CompactSink(int expectedRows, std::shared_ptr<DataTableCompact> scratch,
+                const SQLiteDbController::FixedColumn* fixed)
+        : _ExpectedRows(expectedRows), _Scratch(std::move(scratch)), _Fixed(fixed)
     {
     }
     void beginStatement(sqlite3_stmt* statement) override
     {
         RowSink::beginStatement(statement);
+        // The table's columns: the statement's, with the fixed one among them.
+        if (_Fixed) {
+            const std::size_t at = std::min(_Names.size(), static_cast<std::size_t>(std::max(0, _Fixed->position)));
+            _Names.insert(_Names.begin() + static_cast<std::ptrdiff_t>(at), _Fixed->name);
+            _FixedAt = static_cast<int>(at);
+        }
         if (!table) {
             if (_Scratch && _ExpectedRows <= 0) {
                 table = _Scratch;
@@ -189,11 +196,15 @@ public:
         DataTableCompact& target = *table;
         const std::size_t first = target.beginRow();
         DataTableCompact::RowCells cells = target.rowCells(first);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0, column = 0; i < count; ++i) {
+            if (i == _FixedAt) {
+                cells.putInteger(i, _Fixed->value);
+                continue;
+            }
             // One call into the statement per cell: the connection's lock is held for the whole
             // read, so the value it hands out is read here without taking the lock again for its
             // type and then for its content, which a long series would pay on every cell.
-            sqlite3_value* value = sqlite3_column_value(statement, i);
+            sqlite3_value* value = sqlite3_column_value(statement, column++);
             const std::size_t cell = first + static_cast<std::size_t>(i);
             switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
@@ -220,6 +231,8 @@ public:
 private:
     int _ExpectedRows;
     std::shared_ptr<DataTableCompact> _Scratch;
+    const SQLiteDbController::FixedColumn* _Fixed;
+    int _FixedAt = -1; // the fixed column's position in the table, -1 for none
     bool _ColumnsDiffer = false;
 };
 
@@ -468,8 +481,20 @@ DataTablePtr SQLiteDbController::queryPooled(int line, const std::string& sql, i
 DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
                                               int expectedRows)
 {
+    return readCompact(line, sql, params, expectedRows, nullptr);
+}
+
+DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
+                                              int expectedRows, const FixedColumn& fixed)
+{
+    return readCompact(line, sql, params, expectedRows, &fixed);
+}
+
+DataTablePtr SQLiteDbController::readCompact(int line, const std::string& sql, const SqlParams& params,
+                                             int expectedRows, const FixedColumn* fixed)
+{
     std::shared_ptr<DataTableCompact> scratch = expectedRows > 0 ? nullptr : _Scratch->take();
-    CompactSink sink(expectedRows, scratch);
+    CompactSink sink(expectedRows, scratch, fixed);
     try {
         run(line, sql, params, &sink, nullptr);
     } catch (...) {

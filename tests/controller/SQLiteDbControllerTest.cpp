@@ -317,6 +317,45 @@ TEST_F(SQLiteDbControllerTest, CompactReadsOfAFreshConnectionKeepTheirRowsAndNoS
     }
 }
 
+TEST_F(SQLiteDbControllerTest, CompactReadsPutAFixedColumnInAtItsPosition)
+{
+    // The statement leaves the fixed column out; the table holds it at its position with the
+    // value in every row, first, between, last and past the end, and with texts beside it.
+    _Db->query(__LINE__, "CREATE TABLE f (id INTEGER PRIMARY KEY, day TEXT, v REAL);");
+    _Db->query(__LINE__, "INSERT INTO f (day, v) VALUES ('2012-05-02', 1.5), ('2012-05-03', NULL);");
+    struct Case {
+        int position;
+        const char* columns;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {0, "owner,id,day,v", {"77|1|2012-05-02|1.5", "77|2|2012-05-03|NULL"}},
+        {1, "id,owner,day,v", {"1|77|2012-05-02|1.5", "2|77|2012-05-03|NULL"}},
+        {3, "id,day,v,owner", {"1|2012-05-02|1.5|77", "2|2012-05-03|NULL|77"}},
+        {9, "id,day,v,owner", {"1|2012-05-02|1.5|77", "2|2012-05-03|NULL|77"}},
+    };
+    for (const Case& c : cases) {
+        // With and without a count beforehand: a sized table and the connection's scratch.
+        for (const int expected : {0, 2}) {
+            const DataTablePtr table =
+                _Db->queryCompact(__LINE__, "SELECT id, day, v FROM f WHERE id > ? ORDER BY id;", {0}, expected,
+                                  SQLiteDbController::FixedColumn{c.position, "owner", 77});
+            SCOPED_TRACE(std::to_string(c.position) + " / " + std::to_string(expected));
+            ASSERT_EQ(table->size(), 2);
+            std::string columns;
+            for (int i = 0; i < table->columnCount(); ++i)
+                columns += (i ? "," : "") + table->getColumnName(i);
+            EXPECT_EQ(columns, c.columns);
+            for (int r = 0; r < 2; ++r) {
+                std::string row;
+                for (int i = 0; i < table->columnCount(); ++i)
+                    row += (i ? "|" : "") + std::string(table->row(r)->get(table->getColumnName(i)));
+                EXPECT_EQ(row, c.rows[static_cast<std::size_t>(r)]);
+            }
+        }
+    }
+}
+
 TEST_F(SQLiteDbControllerTest, CompactReadsKeepEveryKindOfCellInItsOwnColumn)
 {
     // Rows mixing an SQL NULL, integers, reals, texts, an empty text and a text repeated from the
