@@ -158,13 +158,20 @@ public:
     static constexpr int kRowsWithoutCount = 8192;
 
     // Without a count the rows go into the scratch table when there is one, emptied first.
-    CompactSink(int expectedRows, std::shared_ptr<DataTableCompact> scratch)
-        : _ExpectedRows(expectedRows), _Scratch(std::move(scratch))
+    CompactSink(int expectedRows, std::shared_ptr<DataTableCompact> scratch,
+                const SQLiteDbController::FixedColumn* fixed)
+        : _ExpectedRows(expectedRows), _Scratch(std::move(scratch)), _Fixed(fixed)
     {
     }
     void beginStatement(sqlite3_stmt* statement) override
     {
         RowSink::beginStatement(statement);
+        // The table's columns: the statement's, with the fixed one among them.
+        if (_Fixed) {
+            const std::size_t at = std::min(_Names.size(), static_cast<std::size_t>(std::max(0, _Fixed->position)));
+            _Names.insert(_Names.begin() + static_cast<std::ptrdiff_t>(at), _Fixed->name);
+            _FixedAt = static_cast<int>(at);
+        }
         if (!table) {
             if (_Scratch && _ExpectedRows <= 0) {
                 table = _Scratch;
@@ -184,27 +191,34 @@ public:
         if (_ColumnsDiffer)
             return "statements of one compact read differ in their columns";
         const int count = static_cast<int>(_Names.size());
-        // The whole row's room at once, each cell then written where it lies.
-        const std::size_t first = table->beginRow();
-        for (int i = 0; i < count; ++i) {
+        // The whole row's room at once, each cell then written where it lies, through pointers
+        // held here rather than read again from the table after every call into the statement.
+        DataTableCompact& target = *table;
+        const std::size_t first = target.beginRow();
+        DataTableCompact::RowCells cells = target.rowCells(first);
+        for (int i = 0, column = 0; i < count; ++i) {
+            if (i == _FixedAt) {
+                cells.putInteger(i, _Fixed->value);
+                continue;
+            }
             // One call into the statement per cell: the connection's lock is held for the whole
             // read, so the value it hands out is read here without taking the lock again for its
             // type and then for its content, which a long series would pay on every cell.
-            sqlite3_value* value = sqlite3_column_value(statement, i);
+            sqlite3_value* value = sqlite3_column_value(statement, column++);
             const std::size_t cell = first + static_cast<std::size_t>(i);
             switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
-                table->putText(cell, i, "NULL", 4);
+                target.putText(cell, i, "NULL", 4);
                 break;
             case SQLITE_INTEGER:
-                table->putInteger(cell, sqlite3_value_int64(value));
+                cells.putInteger(i, sqlite3_value_int64(value));
                 break;
             case SQLITE_FLOAT:
-                table->putReal(cell, sqlite3_value_double(value));
+                cells.putReal(i, sqlite3_value_double(value));
                 break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                table->putText(cell, i, text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+                target.putText(cell, i, text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
                 break;
             }
             }
@@ -217,6 +231,8 @@ public:
 private:
     int _ExpectedRows;
     std::shared_ptr<DataTableCompact> _Scratch;
+    const SQLiteDbController::FixedColumn* _Fixed;
+    int _FixedAt = -1; // the fixed column's position in the table, -1 for none
     bool _ColumnsDiffer = false;
 };
 
@@ -278,9 +294,16 @@ public:
     // read starts a new scratch: a very long series is rare and its room not worth keeping.
     static constexpr int kMostRowsKept = 65536;
 
+    // The scratch table, or nullptr for the connection's first read: that read would write into
+    // fresh memory either way, so it fills a table of its own, given back at its size, and saves
+    // the copy; the reads after it take the scratch.
     std::shared_ptr<DataTableCompact> take()
     {
         std::lock_guard<std::mutex> lock(_Mutex);
+        if (!_Started) {
+            _Started = true;
+            return nullptr;
+        }
         if (!_Table)
             _Table = std::make_shared<DataTableCompact>(std::vector<std::string>{"-"}, &sqliteRealText);
         return std::move(_Table);
@@ -294,6 +317,7 @@ public:
 private:
     std::mutex _Mutex;
     std::shared_ptr<DataTableCompact> _Table;
+    bool _Started = false;
 };
 
 // Prepared statements of the parameter forms, kept by text. Used only under the connection lock.
@@ -457,8 +481,20 @@ DataTablePtr SQLiteDbController::queryPooled(int line, const std::string& sql, i
 DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
                                               int expectedRows)
 {
+    return readCompact(line, sql, params, expectedRows, nullptr);
+}
+
+DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
+                                              int expectedRows, const FixedColumn& fixed)
+{
+    return readCompact(line, sql, params, expectedRows, &fixed);
+}
+
+DataTablePtr SQLiteDbController::readCompact(int line, const std::string& sql, const SqlParams& params,
+                                             int expectedRows, const FixedColumn* fixed)
+{
     std::shared_ptr<DataTableCompact> scratch = expectedRows > 0 ? nullptr : _Scratch->take();
-    CompactSink sink(expectedRows, scratch);
+    CompactSink sink(expectedRows, scratch, fixed);
     try {
         run(line, sql, params, &sink, nullptr);
     } catch (...) {

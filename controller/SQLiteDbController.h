@@ -66,6 +66,16 @@ public:
     // that knows how many rows come (a count taken just before) passes it, and the table is sized
     // once for them.
     DataTablePtr queryCompact(int line, const std::string& sql, const SqlParams& params, int expectedRows = 0);
+    // A column that the statement's own condition fixes to one integer for every row (the
+    // instrument's id of its bars): the statement leaves it out, and the read puts it in at its
+    // position in the table, under its name, with that value in every row.
+    struct FixedColumn {
+        int position;
+        std::string name;
+        long long value;
+    };
+    DataTablePtr queryCompact(int line, const std::string& sql, const SqlParams& params, int expectedRows,
+                              const FixedColumn& fixed);
 
     // The text as an SQL string literal: quotes doubled; a NUL becomes char(0) so that the
     // stored text still equals the value. For the few places that cannot bind.
@@ -102,6 +112,8 @@ private:
     void close();
     void run(int line, const std::string& sql, const SqlParams& params, SqliteDetail::RowSink* sink,
              long long* lastInsertId);
+    DataTablePtr readCompact(int line, const std::string& sql, const SqlParams& params, int expectedRows,
+                             const FixedColumn* fixed);
 
     sqlite3* _Db = nullptr;
     std::string _FilePath;

@@ -392,9 +392,12 @@ void DataTableCompact::putText(std::size_t cell, int column, const char* text, s
 {
     LastText& last = _LastText[static_cast<std::size_t>(column)];
     std::uint32_t offset = 0;
+    // The last characters compared first: the dates of a series mostly differ from the row
+    // above in their last digit, and are told apart there without a call.
     if (length == 0) {
         offset = 0;
-    } else if (last.length == length && std::memcmp(_Pool.data() + last.offset, text, length) == 0) {
+    } else if (last.length == length && _Pool[last.offset + length - 1] == text[length - 1]
+               && std::memcmp(_Pool.data() + last.offset, text, length) == 0) {
         offset = last.offset;
     } else {
         offset = static_cast<std::uint32_t>(_Pool.size());

@@ -115,6 +115,30 @@ public:
         _Cells[cell] = Integer;
         _Values[cell] = static_cast<std::uint64_t>(value);
     }
+    // The number cells of a row being built, written through pointers a reader keeps in hand
+    // across its calls into the database: what rowCells() gives for the row's first cell.
+    class RowCells
+    {
+    public:
+        void putReal(int column, double value)
+        {
+            _Kinds[column] = Real;
+            std::memcpy(&_Values[column], &value, sizeof value);
+        }
+        void putInteger(int column, long long value)
+        {
+            _Kinds[column] = Integer;
+            _Values[column] = static_cast<std::uint64_t>(value);
+        }
+
+    private:
+        friend class DataTableCompact;
+        RowCells(std::uint32_t* kinds, std::uint64_t* values) : _Kinds(kinds), _Values(values) {}
+        std::uint32_t* _Kinds;
+        std::uint64_t* _Values;
+    };
+    // Valid until the next row is added.
+    RowCells rowCells(std::size_t first) { return RowCells(&_Cells[first], &_Values[first]); }
     // Writes a cell's text; a number it held is gone.
     void setText(int row, int column, const char* text, std::size_t length);
     // Gives back the room reserved for rows that never came, when that is a good part of it: a

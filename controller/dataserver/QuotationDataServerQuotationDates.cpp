@@ -450,6 +450,16 @@ DataTablePtr QuotationDataServer::getEodQuotation(const std::string& name, const
 DataTablePtr QuotationDataServer::getQuotationsChanges(const std::string& name, const std::string& ticker,
                                                        const std::string& source)
 {
+    // An instrument of a known kind is found by the statement itself, as getKindInstrumentId finds
+    // it (archived ones included): one statement per series prepared instead of two.
+    if (const InstrumentKind* kind = InstrumentKind::fromSource(source)) {
+        const std::string changes = "SELECT * FROM quotations_changes WHERE idShare = (SELECT id FROM " + kind->table()
+                                    + " WHERE name = ?";
+        const std::string order = ") AND source = ? ORDER BY date DESC";
+        if (kind->hasTicker() && !ticker.empty())
+            return _Connection->query(__LINE__, changes + " AND ticker = ?" + order, {name, ticker, source});
+        return _Connection->query(__LINE__, changes + order, {name, source});
+    }
     const std::string id = quotationInstrumentId(source, name, ticker, true);
     if (id.empty())
         return std::make_shared<DataTable>();

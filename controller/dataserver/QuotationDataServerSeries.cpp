@@ -110,6 +110,47 @@ bool isCompressed(int interval)
 
 const char* const kSource = "controller/QuotationDataServerSeries.cpp";
 
+// A series' columns to select, without the instrument's id column when the kind's list holds it
+// (as "idColumn" or "idColumn AS name"): its position in the list and its name in the table then,
+// else idPosition -1 and every column selected.
+struct SeriesSelect {
+    std::string columns;
+    int idPosition = -1;
+    std::string idName;
+};
+
+SeriesSelect seriesSelect(const InstrumentKind& k)
+{
+    const std::string& all = k.seriesColumns();
+    const std::string& idColumn = k.idColumn();
+    SeriesSelect select;
+    select.columns = all;
+    std::size_t begin = 0;
+    for (int position = 0; begin <= all.size(); ++position) {
+        const std::size_t comma = all.find(", ", begin);
+        const std::size_t end = comma == std::string::npos ? all.size() : comma;
+        const std::string item = all.substr(begin, end - begin);
+        std::string name;
+        if (item == idColumn)
+            name = item;
+        else if (item.compare(0, idColumn.size() + 4, idColumn + " AS ") == 0)
+            name = item.substr(idColumn.size() + 4);
+        if (!name.empty()) {
+            // The separator after the column goes with it, or the one before it for the last.
+            const std::size_t from = comma != std::string::npos ? begin : (begin >= 2 ? begin - 2 : 0);
+            const std::size_t to = comma != std::string::npos ? comma + 2 : all.size();
+            select.columns = all.substr(0, from) + all.substr(to);
+            select.idPosition = position;
+            select.idName = name;
+            return select;
+        }
+        if (comma == std::string::npos)
+            break;
+        begin = comma + 2;
+    }
+    return select;
+}
+
 } // namespace
 
 // ----- split adjustment of the series -----
@@ -221,11 +262,17 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     }
 
     // Compact: a cached series holds thousands of bars, and its prices are taken as the numbers
-    // the database holds instead of being read back from their texts.
-    DataTablePtr table = _Connection->queryCompact(
-        __LINE__,
-        std::string("SELECT ") + k.seriesColumns() + " FROM " + k.eodTable() + " WHERE " + k.idColumn() + " = ? ORDER BY date ASC;",
-        {readId(id)}, bars);
+    // the database holds instead of being read back from their texts. The instrument's id column
+    // holds the id looked up above in every row: the read puts it in rather than reading it.
+    const long long instrumentId = readId(id);
+    const SeriesSelect select = seriesSelect(k);
+    const std::string statement = std::string("SELECT ") + select.columns + " FROM " + k.eodTable() + " WHERE "
+                                  + k.idColumn() + " = ? ORDER BY date ASC;";
+    DataTablePtr table =
+        select.idPosition >= 0
+            ? _Connection->queryCompact(__LINE__, statement, {instrumentId}, bars,
+                                        SQLiteDbController::FixedColumn{select.idPosition, select.idName, instrumentId})
+            : _Connection->queryCompact(__LINE__, statement, {instrumentId}, bars);
     if (barDue) {
         appendTodayBar(*table, firstRow(intraday), k.hasOpenInterest());
         // The read left the table at its size, and one more bar doubled its room.

@@ -148,6 +148,18 @@ TEST_F(QuotationDatesTest, HasEodQuotationsSearchAndQuotationChanges)
               (std::vector<std::string>{"5.0|2011-01-01", "2.0|2010-01-01"}));
     EXPECT_EQ(_Server->getQuotationsChanges("PKO", "PKO", "shrs")->size(), 0);
     EXPECT_EQ(_Server->getQuotationsChanges("KGHM", "KGH", "curr")->size(), 0);
+    // By name alone, an archived share, a kind without tickers (a ticker given is not asked for),
+    // a ticker that is not the share's and a name nobody bears.
+    _Db->exec("INSERT INTO quotations_changes(idShare, source, type, value, date) VALUES(3, 'shrs', 'split', 4, "
+              "'2009-01-01'), (1, 'inds', 'split', 6, '2008-01-01');");
+    EXPECT_EQ(flatten(_Server->getQuotationsChanges("KGHM", "", "shrs"), {"value"}),
+              (std::vector<std::string>{"5.0", "2.0"}));
+    EXPECT_EQ(flatten(_Server->getQuotationsChanges("OLD", "OLD", "shrs"), {"idShare", "value"}),
+              std::vector<std::string>{"3|4.0"});
+    EXPECT_EQ(flatten(_Server->getQuotationsChanges("WIG20", "W20", "inds"), {"idShare", "value", "date"}),
+              std::vector<std::string>{"1|6.0|2008-01-01"});
+    EXPECT_EQ(_Server->getQuotationsChanges("KGHM", "PKO", "shrs")->size(), 0);
+    EXPECT_EQ(_Server->getQuotationsChanges("NOBODY", "", "shrs")->size(), 0);
     // Another kind's identity reaches the share only through the rename list.
     _Db->exec("INSERT INTO rename_list(name, ticker, source, dest_name, dest_ticker, dest_source) "
               "VALUES('KGHM OLD', '', 'curr', 'KGHM', 'KGH', 'shrs');");

@@ -259,6 +259,63 @@ TEST_F(QuotationSeriesTest, FilteredSeries)
     EXPECT_EQ(_Server->getEodNcShareQuotationCount("NCSHARE", "", true), 6);
 }
 
+TEST_F(QuotationSeriesTest, WholeSeriesHoldTheirInstrumentsIdInEveryRow)
+{
+    // A second instrument of each kind, so that its id is not 1; the whole series reads as the
+    // filtered one over every date, column by column.
+    struct Case {
+        const char* source;
+        const char* ticker;
+        const char* columns;
+        const char* idColumn;
+    };
+    const std::vector<Case> cases = {
+        {"shrs", "B", "id,idShare,date,open,high,low,close,volume", "idShare"},
+        {"ncon", "B", "id,idNcShare,date,open,high,low,close,volume", "idNcShare"},
+        {"inds", "", "id,idIndex,date,open,high,low,close,volume", "idIndex"},
+        {"etf", "", "id,idEtf,date,open,high,low,close,volume", "idEtf"},
+        {"futr", "", "id,idFuture,date,open,high,low,close,volume,openint", "idFuture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        _Data->addBars(c.source, _Data->addInstrument(c.source, "FIRST", c.ticker), "2012-05-01", 2);
+        const std::string id = _Data->addInstrument(c.source, "SECOND", c.ticker);
+        ASSERT_EQ(id, "2");
+        _Data->addBars(c.source, id, "2012-05-01", 3);
+        DataTablePtr whole;
+        DataTablePtr filtered;
+        const std::string source = c.source;
+        if (source == "shrs") {
+            whole = _Server->getEodShareQuotations("SECOND", c.ticker, false);
+            filtered = _Server->getEodShareQuotationsWhere("SECOND", c.ticker, false, "1");
+        } else if (source == "ncon") {
+            whole = _Server->getEodNcShareQuotations("SECOND", c.ticker, false);
+            filtered = _Server->getEodNcShareQuotationsWhere("SECOND", c.ticker, false, "1");
+        } else if (source == "inds") {
+            whole = _Server->getEodIndexQuotations("SECOND", false);
+        } else if (source == "etf") {
+            whole = _Server->getEodEtfQuotations("SECOND", false);
+        } else {
+            whole = _Server->getEodFutureQuotations("SECOND", false);
+            filtered = _Server->getEodFutureQuotationsWhere("SECOND", false, "1");
+        }
+        ASSERT_EQ(whole->size(), 3);
+        EXPECT_EQ(columnsOf(*whole, 0), c.columns);
+        EXPECT_EQ(columnValues(*whole, c.idColumn), (Strings{"2", "2", "2"}));
+        if (!filtered)
+            continue;
+        ASSERT_EQ(filtered->size(), 3);
+        const DataTable& a = *whole;
+        const DataTable& b = *filtered;
+        for (int r = 0; r < 3; ++r) {
+            for (int i = 0; i < b.columnCount(); ++i) {
+                const std::string column = b.getColumnName(i);
+                EXPECT_EQ(std::string(a.row(r)->get(column)), (*b.row(r))[column]) << "row " << r << ", " << column;
+            }
+        }
+    }
+}
+
 // ----- today's bar refresh -----
 
 TEST_F(QuotationSeriesTest, DailyRefreshCopiesTheIntradayTexts)

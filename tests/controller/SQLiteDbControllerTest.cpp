@@ -1,5 +1,6 @@
 #include "controller/SQLiteDbController.h"
 #include "controller/SQLiteStatement.h"
+#include "model/DataTableCompact.h"
 #include "model/DataTableMemPool.h"
 #include "utilities/DzException.h"
 #include "utilities/LogManager.h"
@@ -282,6 +283,77 @@ TEST_F(SQLiteDbControllerTest, CompactReadsInARowEachKeepTheirOwnRows)
     EXPECT_EQ(second->getColumnName(1), "id");
     EXPECT_EQ((*second->row(0))["close"], "26.25");
     EXPECT_EQ((*second->row(4))["id"], "30");
+}
+
+TEST_F(SQLiteDbControllerTest, CompactReadsOfAFreshConnectionKeepTheirRowsAndNoSpareRoom)
+{
+    // Texts that end alike but differ before, and one repeated from the row above.
+    _Db->query(__LINE__, "CREATE TABLE d (id INTEGER PRIMARY KEY, day TEXT, v REAL);");
+    _Db->query(__LINE__, "INSERT INTO d (day, v) VALUES ('2012-05-31', 1.5), ('2012-06-01', 2.5), "
+                         "('2012-06-01', 3.5), ('2013-06-01', 4.5), ('2013-06-11', 5.5);");
+    const std::vector<std::string> days = {"2012-05-31", "2012-06-01", "2012-06-01", "2013-06-01", "2013-06-11"};
+    const std::string sql = "SELECT day, v FROM d WHERE id >= ? ORDER BY id;";
+    // The connection's first read, then two more through the same statement: none of the tables
+    // handed out is written by a later read.
+    const DataTablePtr first = _Db->queryCompact(__LINE__, sql, {1});
+    const DataTablePtr second = _Db->queryCompact(__LINE__, sql, {2});
+    const DataTablePtr third = _Db->queryCompact(__LINE__, sql, {4});
+    // Before any text is made from its numbers: a read without a count reserves room for
+    // thousands of rows at first; what it hands out holds its five rows' room, well under the
+    // 8 KiB that the cells of a few hundred rows would take.
+    auto* compact = dynamic_cast<DataTableCompact*>(first.get());
+    ASSERT_NE(compact, nullptr);
+    EXPECT_LT(compact->memoryBytes(), 8192u);
+    const std::vector<std::pair<DataTablePtr, int>> reads = {{first, 1}, {second, 2}, {third, 4}};
+    for (const auto& read : reads) {
+        const DataTable& table = *read.first;
+        ASSERT_EQ(table.size(), 6 - read.second);
+        for (int r = 0; r < table.size(); ++r) {
+            const int id = read.second + r;
+            EXPECT_STREQ(table.row(r)->get(std::string("day")), days[static_cast<std::size_t>(id - 1)].c_str())
+                << "from " << read.second << ", row " << r;
+            EXPECT_STREQ(table.row(r)->get(std::string("v")), (std::to_string(id) + ".5").c_str());
+        }
+    }
+}
+
+TEST_F(SQLiteDbControllerTest, CompactReadsPutAFixedColumnInAtItsPosition)
+{
+    // The statement leaves the fixed column out; the table holds it at its position with the
+    // value in every row, first, between, last and past the end, and with texts beside it.
+    _Db->query(__LINE__, "CREATE TABLE f (id INTEGER PRIMARY KEY, day TEXT, v REAL);");
+    _Db->query(__LINE__, "INSERT INTO f (day, v) VALUES ('2012-05-02', 1.5), ('2012-05-03', NULL);");
+    struct Case {
+        int position;
+        const char* columns;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {0, "owner,id,day,v", {"77|1|2012-05-02|1.5", "77|2|2012-05-03|NULL"}},
+        {1, "id,owner,day,v", {"1|77|2012-05-02|1.5", "2|77|2012-05-03|NULL"}},
+        {3, "id,day,v,owner", {"1|2012-05-02|1.5|77", "2|2012-05-03|NULL|77"}},
+        {9, "id,day,v,owner", {"1|2012-05-02|1.5|77", "2|2012-05-03|NULL|77"}},
+    };
+    for (const Case& c : cases) {
+        // With and without a count beforehand: a sized table and the connection's scratch.
+        for (const int expected : {0, 2}) {
+            const DataTablePtr table =
+                _Db->queryCompact(__LINE__, "SELECT id, day, v FROM f WHERE id > ? ORDER BY id;", {0}, expected,
+                                  SQLiteDbController::FixedColumn{c.position, "owner", 77});
+            SCOPED_TRACE(std::to_string(c.position) + " / " + std::to_string(expected));
+            ASSERT_EQ(table->size(), 2);
+            std::string columns;
+            for (int i = 0; i < table->columnCount(); ++i)
+                columns += (i ? "," : "") + table->getColumnName(i);
+            EXPECT_EQ(columns, c.columns);
+            for (int r = 0; r < 2; ++r) {
+                std::string row;
+                for (int i = 0; i < table->columnCount(); ++i)
+                    row += (i ? "|" : "") + std::string(table->row(r)->get(table->getColumnName(i)));
+                EXPECT_EQ(row, c.rows[static_cast<std::size_t>(r)]);
+            }
+        }
+    }
 }
 
 TEST_F(SQLiteDbControllerTest, CompactReadsKeepEveryKindOfCellInItsOwnColumn)
