@@ -2,10 +2,11 @@
 // 1989-01-01) taken from our test service, read by XmlContentHandler into the database, beside a
 // bare prepared sqlite3 insert of the same rows into the same schema. The reply is fetched once,
 // before timing: what is measured is the XML reading and the stores, not the network.
-// Both are timed in processor time, in rounds that take the two in turn (five, or as many as
-// --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
-// Prints both medians and their ratio; exits with 1 when reading the reply takes more than 1.3x
-// the insert.
+// Both are timed in processor time, in rounds (five, or as many as --benchmark_repetitions says)
+// of three turns, each turn one run of each side. Prints both medians and their ratio, and judges
+// the median of the rounds' own ratios: each round's fastest reading over its fastest insert, the
+// two measured in the same seconds. Exits with 1 when reading the reply takes more than 1.3x the
+// insert by that measure.
 //
 // Times on a shared machine wander; instructions do not. "--once=<shares>x<days>" fetches a reply
 // of that size, runs the bare insert and the reading once each into fresh databases and exits, for
@@ -169,20 +170,22 @@ void BM_ReadReplyIntoDatabase(benchmark::State& state)
 }
 
 constexpr double kReadLimit = 1.3;
+constexpr int kTurnsPerRound = 3;
 
-// Each round registers both, once each: a --benchmark_repetitions given on the command line sets
-// the number of rounds and would otherwise repeat each side within its round, out of turn. The
-// reporter gathers the runs of a name into one median.
+// Each round takes the two in turns, one run of each at a time, kTurnsPerRound times: a
+// --benchmark_repetitions given on the command line sets the number of rounds and would otherwise
+// repeat each side within its round, out of turn. The reporter gathers the runs of a name into
+// one median, and the verdict takes each round's fastest run of each side.
 void registerRounds(int rounds)
 {
-    for (int round = 0; round < rounds; ++round) {
+    for (int turn = 0; turn < rounds * kTurnsPerRound; ++turn) {
         benchmark::RegisterBenchmark("BM_BarePreparedInsert", BM_BarePreparedInsert)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
+            ->Iterations(1)
             ->Repetitions(1);
         benchmark::RegisterBenchmark("BM_ReadReplyIntoDatabase", BM_ReadReplyIntoDatabase)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
+            ->Iterations(1)
             ->Repetitions(1);
     }
 }
@@ -351,9 +354,9 @@ int main(int argc, char** argv)
     const std::string heading = "processor time, reply of " + std::to_string(reply().rows.size()) +
                                 " end-of-day rows (" + std::to_string(reply().eod.size()) +
                                 " bytes) read into the database";
-    const bool within = DzBench::ratioSummary(reporter, heading,
-                                              {{"XmlContentHandler", "BM_ReadReplyIntoDatabase"},
-                                               {"bare prepared insert", "BM_BarePreparedInsert"}},
-                                              "reply read and stored / bare prepared insert", kReadLimit);
+    const bool within = DzBench::pairedRatioSummary(reporter, heading,
+                                                    {"XmlContentHandler", "BM_ReadReplyIntoDatabase"},
+                                                    {"bare prepared insert", "BM_BarePreparedInsert"}, kTurnsPerRound,
+                                                    "reply read and stored / bare, median of rounds", kReadLimit);
     return within ? 0 : 1;
 }

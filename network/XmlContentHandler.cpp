@@ -308,7 +308,12 @@ struct XmlContentHandler::Stream
     bool scanning = false;
     ReplyEncoding encoding = ReplyEncoding::Utf8;
     QByteArray pending;
-    ReplyAttributeList item;
+    // Rows read from the bytes wait here, in order, until they are stored a run at a time: the
+    // scanning of a run and the storing of a run each keep their own code and data warm, where
+    // taking turns row by row would make each evict the other's. Only the first `waiting` are
+    // filled; the lists keep their storage from one run to the next.
+    std::vector<std::unique_ptr<ReplyAttributeList>> rows;
+    std::size_t waiting = 0;
     // Line breaks the reader did not see, for the line its error names.
     int linesScanned = 0;
 
@@ -529,7 +534,16 @@ void XmlContentHandler::readScanned()
     const char* const data = pending.constData();
     const auto size = static_cast<std::size_t>(pending.size());
     std::size_t from = 0; // the first byte neither read nor handed on
+    // The rows of a run are views into these bytes: all are stored before the bytes go, and
+    // before the reader sees anything that follows them.
+    constexpr std::size_t RowsPerRun = 64;
+    auto storeWaiting = [&] {
+        for (std::size_t i = 0; i < stream.waiting && !_Stopped; ++i)
+            _Stopped = !itemElement(ReplyItem(*stream.rows[i], stream.copy));
+        stream.waiting = 0;
+    };
     auto handOn = [&](std::size_t upTo) {
+        storeWaiting();
         if (upTo > from && !_Stopped && !stream.documentEnded) {
             stream.reader.addData(QByteArray(data + from, static_cast<int>(upTo - from)));
             readAvailable();
@@ -566,12 +580,15 @@ void XmlContentHandler::readScanned()
         std::size_t length = 0;
         ScanResult scanned = ScanResult::Other;
         if (stream.depth > 0) {
+            if (stream.waiting == stream.rows.size())
+                stream.rows.push_back(std::make_unique<ReplyAttributeList>());
             int lineBreaks = 0;
-            scanned = scanReplyItem(open, size - at, stream.encoding, stream.item, length, lineBreaks);
+            scanned = scanReplyItem(open, size - at, stream.encoding, *stream.rows[stream.waiting], length, lineBreaks);
             if (scanned == ScanResult::Complete) {
                 stream.linesScanned += lineBreaks;
                 from = at + length;
-                _Stopped = !itemElement(ReplyItem(stream.item, stream.copy));
+                if (++stream.waiting == RowsPerRun)
+                    storeWaiting();
                 continue;
             }
         }
@@ -589,6 +606,7 @@ void XmlContentHandler::readScanned()
         }
         handOn(at + length);
     }
+    storeWaiting();
     if (_Stopped || stream.documentEnded)
         return;
     if (waiting)

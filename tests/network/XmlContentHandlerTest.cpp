@@ -403,6 +403,58 @@ TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
     }
 }
 
+// A long run of rows followed by a fault or ended by a cancel: every row before it was stored when
+// the reader met the fault or the cancel came, so what stays is what the commits and the cancel
+// say, wherever in the run it happens. A block of 100 rows commits after rows 9, 19, ... 99; a
+// broken reply rolls back the rows after the last commit, a cancel commits them.
+TEST_F(XmlContentHandlerTest, RowsBeforeAFaultOrACancelAreStoredWhereverTheyStand)
+{
+    struct Case {
+        const char* name;
+        int rowsBeforeFault; // 0: no fault
+        int cancelAtProgress; // 0: no cancel
+        int stored;
+    };
+    const std::vector<Case> cases = {
+        {"a broken row after 70 rows", 70, 0, 69},
+        {"a broken row after 64 rows", 64, 0, 59},
+        {"a broken row after 99 rows", 99, 0, 99},
+        {"text that is not XML after 85 rows", -85, 0, 79},
+        {"a cancel at row 69", 0, 69, 69},
+        {"a cancel at row 89", 0, 89, 89},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _Database->query(__LINE__, "DELETE FROM shares;");
+        const int before = c.rowsBeforeFault < 0 ? -c.rowsBeforeFault : c.rowsBeforeFault;
+        std::string document = "<DzData function_name=\"get_shares_list\" item_number=\"100\">\n";
+        for (int i = 1; i <= 100; ++i) {
+            if (i == before + 1 && c.rowsBeforeFault > 0)
+                document += "<DzItem name=\"broken\" <<< />\n";
+            if (i == before + 1 && c.rowsBeforeFault < 0)
+                document += "Q&A\n";
+            document += "<DzItem name=\"SPOLKA" + std::to_string(i) + "\" ticker=\"S" + std::to_string(i) + "\"/>\n";
+        }
+        document += "</DzData>";
+
+        bool cancelled = false;
+        _Handler = std::make_unique<XmlContentHandler>("7", *_Database, [&cancelled] { return cancelled; });
+        _Handler->setProgressObserver([&](const EvtProgressChanged& event) {
+            if (c.cancelAtProgress != 0 && event.getCurrent() == c.cancelAtProgress)
+                cancelled = true;
+        });
+        EXPECT_FALSE(_Handler->parse(QByteArray::fromStdString(document)));
+        std::vector<std::string> expected, stored;
+        for (int i = 1; i <= c.stored; ++i)
+            expected.push_back("SPOLKA" + std::to_string(i));
+        const DataTablePtr names = _Database->query(__LINE__, "SELECT name FROM shares ORDER BY id;");
+        for (int i = 0; i < names->size(); ++i)
+            stored.push_back((*names->row(i))["name"]);
+        EXPECT_EQ(expected, stored);
+        EXPECT_FALSE(_Database->isTransactionOpen());
+    }
+}
+
 // A row that is not well-formed XML is refused as the whole reply is, whatever the form of the fault.
 TEST_F(XmlContentHandlerTest, RowsThatAreNotXmlAreRefused)
 {
