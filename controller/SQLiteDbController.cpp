@@ -477,9 +477,11 @@ void SQLiteDbController::open(const std::string& filePath)
         throw DzException(__FILE__, __LINE__, DzException::CannotOpenDatabase, message);
     }
     _Db = db;
-    // Only statements of the program's own text call it (not a view's or a trigger's).
-    sqlite3_create_function_v2(db, kRowFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, &compactRowFunction,
-                               nullptr, nullptr, nullptr);
+    // Only statements of the program's own text call it (not a view's or a trigger's). Without
+    // it (an SQLite too old for the flag) the reads that would use it read plainly.
+    _CellsFunction = sqlite3_create_function_v2(db, kRowFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                                &compactRowFunction, nullptr, nullptr, nullptr)
+                     == SQLITE_OK;
 }
 
 void SQLiteDbController::fail(int line, const std::string& sql, const std::string& message) const
@@ -566,12 +568,15 @@ DataTablePtr SQLiteDbController::queryCompactCells(int line, const std::vector<s
         cells += separator + (as == std::string::npos ? column : column.substr(0, as));
         plain += separator + column;
     }
-    bool outOfStep = false;
-    DataTablePtr table = readCompact(line, std::string("SELECT ") + kRowFunction + "(" + cells + ")" + rest, params,
-                                     expectedRows, fixed, &names, &outOfStep);
-    if (!outOfStep)
-        return table;
-    // The plan sorted the rows after making them: read them as they come out.
+    if (_CellsFunction) {
+        bool outOfStep = false;
+        DataTablePtr table = readCompact(line, std::string("SELECT ") + kRowFunction + "(" + cells + ")" + rest,
+                                         params, expectedRows, fixed, &names, &outOfStep);
+        if (!outOfStep)
+            return table;
+    }
+    // The plan sorted the rows after making them (or the connection has no function to take
+    // them): read them as they come out.
     return readCompact(line, "SELECT " + plain + rest, params, expectedRows, fixed, nullptr, nullptr);
 }
 

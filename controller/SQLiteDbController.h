@@ -128,6 +128,7 @@ private:
     Access _Access = Access::ReadWrite;
     std::unique_ptr<StatementCache> _Cache;
     std::unique_ptr<CompactScratch> _Scratch;
+    bool _CellsFunction = false; // the connection has the function queryCompactCells() reads through
 };
 
 } // namespace Dazorez
