@@ -150,8 +150,18 @@ int sqliteRealText(double value, char* buffer, int size)
     return static_cast<int>(std::strlen(buffer));
 }
 
+// The function a statement calls with a row's cells to have them written into the compact table
+// being filled on this thread (see CompactSink::cells()).
+const char* const kRowFunction = "dz_compact_row";
+
 // Fills a compact table, made with the columns of the (first) statement. Numbers stay numbers:
 // their texts are made only when asked for.
+//
+// Or, given the columns' names, fills it from the calls of the statement's one result column,
+// kRowFunction(the cells...): the cells are then read as the arguments SQLite passes, without a
+// call back into the statement (and its lock) for each of them. Each row must then come out of a
+// step right after its call; when the statement's plan made its rows first and sorted them after,
+// the table is out of step with the result, which outOfStep() tells, and its rows are worthless.
 class CompactSink : public RowSink
 {
 public:
@@ -159,13 +169,15 @@ public:
 
     // Without a count the rows go into the scratch table when there is one, emptied first.
     CompactSink(int expectedRows, std::shared_ptr<DataTableCompact> scratch,
-                const SQLiteDbController::FixedColumn* fixed)
-        : _ExpectedRows(expectedRows), _Scratch(std::move(scratch)), _Fixed(fixed)
+                const SQLiteDbController::FixedColumn* fixed, const std::vector<std::string>* names = nullptr)
+        : _ExpectedRows(expectedRows), _Scratch(std::move(scratch)), _Fixed(fixed), _Given(names)
     {
     }
     void beginStatement(sqlite3_stmt* statement) override
     {
         RowSink::beginStatement(statement);
+        if (_Given)
+            _Names = *_Given;
         // The table's columns: the statement's, with the fixed one among them.
         if (_Fixed) {
             const std::size_t at = std::min(_Names.size(), static_cast<std::size_t>(std::max(0, _Fixed->position)));
@@ -190,6 +202,31 @@ public:
     {
         if (_ColumnsDiffer)
             return "statements of one compact read differ in their columns";
+        if (_Given) {
+            if (table->size() != ++_Steps)
+                _OutOfStep = true;
+            return nullptr;
+        }
+        return write([statement](int column) { return sqlite3_column_value(statement, column); });
+    }
+    // A row's cells, as the statement passed them to kRowFunction.
+    const char* cells(int count, sqlite3_value** values)
+    {
+        if (!table || !_Given)
+            return "no compact read takes the cells";
+        if (count != static_cast<int>(_Given->size()) || _ColumnsDiffer)
+            return "the cells do not match the columns of the compact read";
+        return write([values](int column) { return values[column]; });
+    }
+    bool outOfStep() const { return _OutOfStep; }
+
+    std::shared_ptr<DataTableCompact> table;
+
+private:
+    // Writes a row whose cell of each (read) column valueAt gives.
+    template <typename ValueAt>
+    const char* write(const ValueAt& valueAt)
+    {
         const int count = static_cast<int>(_Names.size());
         // The whole row's room at once, each cell then written where it lies, through pointers
         // held here rather than read again from the table after every call into the statement.
@@ -204,7 +241,7 @@ public:
             // One call into the statement per cell: the connection's lock is held for the whole
             // read, so the value it hands out is read here without taking the lock again for its
             // type and then for its content, which a long series would pay on every cell.
-            sqlite3_value* value = sqlite3_column_value(statement, column++);
+            sqlite3_value* value = valueAt(column++);
             const std::size_t cell = first + static_cast<std::size_t>(i);
             switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
@@ -226,15 +263,37 @@ public:
         return nullptr;
     }
 
-    std::shared_ptr<DataTableCompact> table;
-
-private:
     int _ExpectedRows;
     std::shared_ptr<DataTableCompact> _Scratch;
     const SQLiteDbController::FixedColumn* _Fixed;
+    const std::vector<std::string>* _Given; // the names of the cells kRowFunction takes, or nullptr
     int _FixedAt = -1; // the fixed column's position in the table, -1 for none
     bool _ColumnsDiffer = false;
+    int _Steps = 0;
+    bool _OutOfStep = false;
 };
+
+// The sink a compact read on this thread fills through kRowFunction, while the read runs.
+thread_local CompactSink* tCellsTarget = nullptr;
+
+class CellsTarget
+{
+public:
+    explicit CellsTarget(CompactSink* sink) : _Before(tCellsTarget) { tCellsTarget = sink; }
+    ~CellsTarget() { tCellsTarget = _Before; }
+    CellsTarget(const CellsTarget&) = delete;
+    CellsTarget& operator=(const CellsTarget&) = delete;
+
+private:
+    CompactSink* _Before;
+};
+
+void compactRowFunction(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    const char* error = tCellsTarget ? tCellsTarget->cells(count, values) : "no compact read is running";
+    if (error)
+        sqlite3_result_error(context, error, -1);
+}
 
 int bindValue(sqlite3_stmt* statement, int position, const SqlValue& value)
 {
@@ -418,6 +477,11 @@ void SQLiteDbController::open(const std::string& filePath)
         throw DzException(__FILE__, __LINE__, DzException::CannotOpenDatabase, message);
     }
     _Db = db;
+    // Only statements of the program's own text call it (not a view's or a trigger's). Without
+    // it (an SQLite too old for the flag) the reads that would use it read plainly.
+    _CellsFunction = sqlite3_create_function_v2(db, kRowFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                                &compactRowFunction, nullptr, nullptr, nullptr)
+                     == SQLITE_OK;
 }
 
 void SQLiteDbController::fail(int line, const std::string& sql, const std::string& message) const
@@ -481,26 +545,60 @@ DataTablePtr SQLiteDbController::queryPooled(int line, const std::string& sql, i
 DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
                                               int expectedRows)
 {
-    return readCompact(line, sql, params, expectedRows, nullptr);
+    return readCompact(line, sql, params, expectedRows, nullptr, nullptr, nullptr);
 }
 
 DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
                                               int expectedRows, const FixedColumn& fixed)
 {
-    return readCompact(line, sql, params, expectedRows, &fixed);
+    return readCompact(line, sql, params, expectedRows, &fixed, nullptr, nullptr);
+}
+
+DataTablePtr SQLiteDbController::queryCompactCells(int line, const std::vector<std::string>& columns,
+                                                   const std::string& rest, const SqlParams& params, int expectedRows,
+                                                   const FixedColumn* fixed)
+{
+    std::vector<std::string> names;
+    std::string cells;
+    std::string plain;
+    for (const std::string& column : columns) {
+        const std::size_t as = column.find(" AS ");
+        names.push_back(as == std::string::npos ? column : column.substr(as + 4));
+        const char* separator = plain.empty() ? "" : ", ";
+        cells += separator + (as == std::string::npos ? column : column.substr(0, as));
+        plain += separator + column;
+    }
+    if (_CellsFunction) {
+        bool outOfStep = false;
+        DataTablePtr table = readCompact(line, std::string("SELECT ") + kRowFunction + "(" + cells + ")" + rest,
+                                         params, expectedRows, fixed, &names, &outOfStep);
+        if (!outOfStep)
+            return table;
+    }
+    // The plan sorted the rows after making them (or the connection has no function to take
+    // them): read them as they come out.
+    return readCompact(line, "SELECT " + plain + rest, params, expectedRows, fixed, nullptr, nullptr);
 }
 
 DataTablePtr SQLiteDbController::readCompact(int line, const std::string& sql, const SqlParams& params,
-                                             int expectedRows, const FixedColumn* fixed)
+                                             int expectedRows, const FixedColumn* fixed,
+                                             const std::vector<std::string>* names, bool* outOfStep)
 {
     std::shared_ptr<DataTableCompact> scratch = expectedRows > 0 ? nullptr : _Scratch->take();
-    CompactSink sink(expectedRows, scratch, fixed);
+    CompactSink sink(expectedRows, scratch, fixed, names);
     try {
+        const CellsTarget target(names ? &sink : tCellsTarget);
         run(line, sql, params, &sink, nullptr);
     } catch (...) {
         if (scratch)
             _Scratch->giveBack(std::move(scratch));
         throw;
+    }
+    if (sink.outOfStep()) {
+        if (scratch)
+            _Scratch->giveBack(std::move(scratch));
+        *outOfStep = true;
+        return nullptr;
     }
     if (!sink.table) {
         if (scratch)

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -76,6 +77,11 @@ public:
     };
     DataTablePtr queryCompact(int line, const std::string& sql, const SqlParams& params, int expectedRows,
                               const FixedColumn& fixed);
+    // The same for "SELECT <columns><rest>", each column "expression" or "expression AS name":
+    // the statement hands each row's cells over itself, which saves a call into it per cell.
+    // The table is the one queryCompact gives for that statement.
+    DataTablePtr queryCompactCells(int line, const std::vector<std::string>& columns, const std::string& rest,
+                                   const SqlParams& params, int expectedRows, const FixedColumn* fixed);
 
     // The text as an SQL string literal: quotes doubled; a NUL becomes char(0) so that the
     // stored text still equals the value. For the few places that cannot bind.
@@ -112,14 +118,17 @@ private:
     void close();
     void run(int line, const std::string& sql, const SqlParams& params, SqliteDetail::RowSink* sink,
              long long* lastInsertId);
+    // names: the columns of the cells the statement passes to the row function, or nullptr for
+    // a plain statement; outOfStep is set (and nullptr returned) when its rows came out of step.
     DataTablePtr readCompact(int line, const std::string& sql, const SqlParams& params, int expectedRows,
-                             const FixedColumn* fixed);
+                             const FixedColumn* fixed, const std::vector<std::string>* names, bool* outOfStep);
 
     sqlite3* _Db = nullptr;
     std::string _FilePath;
     Access _Access = Access::ReadWrite;
     std::unique_ptr<StatementCache> _Cache;
     std::unique_ptr<CompactScratch> _Scratch;
+    bool _CellsFunction = false; // the connection has the function queryCompactCells() reads through
 };
 
 } // namespace Dazorez

@@ -110,11 +110,11 @@ bool isCompressed(int interval)
 
 const char* const kSource = "controller/QuotationDataServerSeries.cpp";
 
-// A series' columns to select, without the instrument's id column when the kind's list holds it
-// (as "idColumn" or "idColumn AS name"): its position in the list and its name in the table then,
-// else idPosition -1 and every column selected.
+// A series' columns to select (each "column" or "column AS name"), without the instrument's id
+// column when the kind's list holds it (as "idColumn" or "idColumn AS name"): its position in the
+// list and its name in the table then, else idPosition -1 and every column selected.
 struct SeriesSelect {
-    std::string columns;
+    std::vector<std::string> columns;
     int idPosition = -1;
     std::string idName;
 };
@@ -124,25 +124,23 @@ SeriesSelect seriesSelect(const InstrumentKind& k)
     const std::string& all = k.seriesColumns();
     const std::string& idColumn = k.idColumn();
     SeriesSelect select;
-    select.columns = all;
     std::size_t begin = 0;
     for (int position = 0; begin <= all.size(); ++position) {
         const std::size_t comma = all.find(", ", begin);
         const std::size_t end = comma == std::string::npos ? all.size() : comma;
-        const std::string item = all.substr(begin, end - begin);
+        std::string item = all.substr(begin, end - begin);
         std::string name;
-        if (item == idColumn)
-            name = item;
-        else if (item.compare(0, idColumn.size() + 4, idColumn + " AS ") == 0)
-            name = item.substr(idColumn.size() + 4);
+        if (select.idPosition < 0) {
+            if (item == idColumn)
+                name = item;
+            else if (item.compare(0, idColumn.size() + 4, idColumn + " AS ") == 0)
+                name = item.substr(idColumn.size() + 4);
+        }
         if (!name.empty()) {
-            // The separator after the column goes with it, or the one before it for the last.
-            const std::size_t from = comma != std::string::npos ? begin : (begin >= 2 ? begin - 2 : 0);
-            const std::size_t to = comma != std::string::npos ? comma + 2 : all.size();
-            select.columns = all.substr(0, from) + all.substr(to);
             select.idPosition = position;
             select.idName = name;
-            return select;
+        } else {
+            select.columns.push_back(std::move(item));
         }
         if (comma == std::string::npos)
             break;
@@ -266,13 +264,10 @@ DataTablePtr QuotationDataServer::eodSeries(int kind, const std::string& name, c
     // holds the id looked up above in every row: the read puts it in rather than reading it.
     const long long instrumentId = readId(id);
     const SeriesSelect select = seriesSelect(k);
-    const std::string statement = std::string("SELECT ") + select.columns + " FROM " + k.eodTable() + " WHERE "
-                                  + k.idColumn() + " = ? ORDER BY date ASC;";
-    DataTablePtr table =
-        select.idPosition >= 0
-            ? _Connection->queryCompact(__LINE__, statement, {instrumentId}, bars,
-                                        SQLiteDbController::FixedColumn{select.idPosition, select.idName, instrumentId})
-            : _Connection->queryCompact(__LINE__, statement, {instrumentId}, bars);
+    const SQLiteDbController::FixedColumn fixed{select.idPosition, select.idName, instrumentId};
+    DataTablePtr table = _Connection->queryCompactCells(
+        __LINE__, select.columns, std::string(" FROM ") + k.eodTable() + " WHERE " + k.idColumn() + " = ? ORDER BY date ASC;",
+        {instrumentId}, bars, select.idPosition >= 0 ? &fixed : nullptr);
     if (barDue) {
         appendTodayBar(*table, firstRow(intraday), k.hasOpenInterest());
         // The read left the table at its size, and one more bar doubled its room.

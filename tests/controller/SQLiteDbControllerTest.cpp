@@ -379,6 +379,62 @@ TEST_F(SQLiteDbControllerTest, CompactReadsKeepEveryKindOfCellInItsOwnColumn)
     }
 }
 
+// Every cell of a table as "column=text" in column order, rows joined by " / ".
+std::string tableText(const DataTable& table)
+{
+    std::string text;
+    for (int r = 0; r < table.size(); ++r) {
+        text += r ? " / " : "";
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const std::string column = table.getColumnName(c);
+            text += (c ? "," : "") + column + "=" + table.row(r)->get(column);
+        }
+    }
+    return text;
+}
+
+TEST_F(SQLiteDbControllerTest, CompactReadsOfCellsHandedOverByTheStatementKeepEveryCellAndTheOrder)
+{
+    // Cells of every kind, a column under another name, a fixed column at several positions, with
+    // and without a count; the rows stored out of date order, read in date order by way of the
+    // index and by a plan that sorts (no index on the column): the rows come in date order.
+    _Db->query(__LINE__, "CREATE TABLE q (id INTEGER PRIMARY KEY, owner INTEGER, day TEXT, v, w);");
+    _Db->query(__LINE__, "CREATE INDEX q_owner_day ON q (owner, day);");
+    _Db->query(__LINE__, "INSERT INTO q (owner, day, v, w) VALUES (5, '2012-05-03', 2.5, NULL), "
+                         "(5, '2012-05-01', 7, 'x'), (6, '2012-05-02', 1.0, 'y'), (5, '2012-05-02', '', -1.25);");
+    const std::string rows = "day=2012-05-01,v=7,w=x / day=2012-05-02,v=,w=-1.25 / day=2012-05-03,v=2.5,w=NULL";
+    struct Case {
+        std::vector<std::string> columns;
+        const char* rest;
+        int fixedAt; // -1: none
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"day", "v", "w"}, " FROM q WHERE owner = ? ORDER BY day ASC;", -1, rows},
+        {{"day", "v", "w"}, " FROM q WHERE owner + 0 = ? ORDER BY day ASC;", -1, rows},
+        {{"day", "v AS price", "w"}, " FROM q WHERE owner = ? ORDER BY day ASC;", -1,
+         "day=2012-05-01,price=7,w=x / day=2012-05-02,price=,w=-1.25 / day=2012-05-03,price=2.5,w=NULL"},
+        {{"day", "v", "w"}, " FROM q WHERE owner = ? ORDER BY day ASC;", 0,
+         "owner=5,day=2012-05-01,v=7,w=x / owner=5,day=2012-05-02,v=,w=-1.25 / owner=5,day=2012-05-03,v=2.5,w=NULL"},
+        {{"day", "v", "w"}, " FROM q WHERE owner + 0 = ? ORDER BY day ASC;", 3,
+         "day=2012-05-01,v=7,w=x,owner=5 / day=2012-05-02,v=,w=-1.25,owner=5 / day=2012-05-03,v=2.5,w=NULL,owner=5"},
+        {{"day"}, " FROM q WHERE owner = ? AND day > '2013' ORDER BY day ASC;", -1, ""},
+    };
+    for (const Case& c : cases) {
+        const SQLiteDbController::FixedColumn fixed{c.fixedAt, "owner", 5};
+        for (const int expectedRows : {0, 3}) {
+            SCOPED_TRACE(std::string(c.rest) + " / fixed at " + std::to_string(c.fixedAt) + " / count "
+                         + std::to_string(expectedRows));
+            const DataTablePtr table = _Db->queryCompactCells(__LINE__, c.columns, c.rest, {5},
+                                                              c.expected.empty() ? 0 : expectedRows,
+                                                              c.fixedAt >= 0 ? &fixed : nullptr);
+            EXPECT_EQ(tableText(*table), c.expected);
+        }
+    }
+    // The function that takes the cells serves only such a read.
+    EXPECT_THROW(_Db->query(__LINE__, "SELECT dz_compact_row(day) FROM q;"), DzException);
+}
+
 TEST_F(SQLiteDbControllerTest, CompactReadsGiveRealsTheTextsSQLiteGivesThem)
 {
     // A compact read makes a real's text itself; the plain read takes SQLite's own. Worked by hand
