@@ -583,9 +583,9 @@ BENCHMARK(BM_PortfolioSummary)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->
 
 // The first loads from a fresh connection and their bare selects, taken in turns: each round runs
 // one repetition of every case on both sides, one side right after the other, so that the two
-// medians see the same minutes of a shared machine. A --benchmark_repetitions given on the command
-// line sets the number of rounds instead of repeating each side within its round, out of turn;
-// the reporter gathers the runs of a name into one median.
+// see the same minutes of a shared machine; the verdict is the median of the rounds' own ratios. A
+// --benchmark_repetitions given on the command line sets the number of rounds instead of repeating
+// each side within its round, out of turn; the reporter gathers the runs of a name into one median.
 void registerFirstLoadRounds(int rounds)
 {
     for (int round = 0; round < rounds; ++round) {
@@ -649,8 +649,12 @@ int main(int argc, char** argv)
                         reporter.describe("BM_BareFirstLoad" + args).c_str());
             std::printf("  %d bars %-13s, fresh connection: first load + prepare()   %s\n", bars, layoutName(layout),
                         reporter.describe("BM_FirstLoadFresh" + args).c_str());
+            std::printf("  %d bars %-13s, ratio of the medians %.3fx\n", bars, layoutName(layout), load / bare);
+            // Judged round by round: each round's two sides ran one right after the other.
             const std::string what = "first load, " + std::to_string(bars) + " bars " + layoutName(layout) + " / bare";
-            ok &= DzBench::verdictLine(what.c_str(), load / bare, 1.5, "x");
+            ok &= DzBench::verdictLine(what.c_str(),
+                                       reporter.pairedRatio("BM_FirstLoadFresh" + args, "BM_BareFirstLoad" + args), 1.5,
+                                       "x");
         }
     }
 
