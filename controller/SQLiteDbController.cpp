@@ -548,12 +548,6 @@ DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, 
     return readCompact(line, sql, params, expectedRows, nullptr, nullptr, nullptr);
 }
 
-DataTablePtr SQLiteDbController::queryCompact(int line, const std::string& sql, const SqlParams& params,
-                                              int expectedRows, const FixedColumn& fixed)
-{
-    return readCompact(line, sql, params, expectedRows, &fixed, nullptr, nullptr);
-}
-
 DataTablePtr SQLiteDbController::queryCompactCells(int line, const std::vector<std::string>& columns,
                                                    const std::string& rest, const SqlParams& params, int expectedRows,
                                                    const FixedColumn* fixed)

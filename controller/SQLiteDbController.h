@@ -75,11 +75,10 @@ public:
         std::string name;
         long long value;
     };
-    DataTablePtr queryCompact(int line, const std::string& sql, const SqlParams& params, int expectedRows,
-                              const FixedColumn& fixed);
-    // The same for "SELECT <columns><rest>", each column "expression" or "expression AS name":
-    // the statement hands each row's cells over itself, which saves a call into it per cell.
-    // The table is the one queryCompact gives for that statement.
+    // The same for "SELECT <columns><rest>", each column "expression" or "expression AS name",
+    // with the fixed column put in when one is given: the statement hands each row's cells over
+    // itself, which saves a call into it per cell. The table is the one queryCompact gives for
+    // that statement.
     DataTablePtr queryCompactCells(int line, const std::vector<std::string>& columns, const std::string& rest,
                                    const SqlParams& params, int expectedRows, const FixedColumn* fixed);
 

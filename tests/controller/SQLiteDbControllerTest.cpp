@@ -337,9 +337,9 @@ TEST_F(SQLiteDbControllerTest, CompactReadsPutAFixedColumnInAtItsPosition)
     for (const Case& c : cases) {
         // With and without a count beforehand: a sized table and the connection's scratch.
         for (const int expected : {0, 2}) {
-            const DataTablePtr table =
-                _Db->queryCompact(__LINE__, "SELECT id, day, v FROM f WHERE id > ? ORDER BY id;", {0}, expected,
-                                  SQLiteDbController::FixedColumn{c.position, "owner", 77});
+            const SQLiteDbController::FixedColumn fixed{c.position, "owner", 77};
+            const DataTablePtr table = _Db->queryCompactCells(__LINE__, {"id", "day", "v"},
+                                                              " FROM f WHERE id > ? ORDER BY id;", {0}, expected, &fixed);
             SCOPED_TRACE(std::to_string(c.position) + " / " + std::to_string(expected));
             ASSERT_EQ(table->size(), 2);
             std::string columns;
