@@ -310,10 +310,9 @@ struct XmlContentHandler::Stream
     QByteArray pending;
     // Rows read from the bytes wait here, in order, until they are stored a run at a time: the
     // scanning of a run and the storing of a run each keep their own code and data warm, where
-    // taking turns row by row would make each evict the other's. Only the first `waiting` are
-    // filled; the lists keep their storage from one run to the next.
+    // taking turns row by row would make each evict the other's. The lists keep their storage
+    // from one run to the next.
     std::vector<std::unique_ptr<ReplyAttributeList>> rows;
-    std::size_t waiting = 0;
     // Line breaks the reader did not see, for the line its error names.
     int linesScanned = 0;
 
@@ -537,10 +536,11 @@ void XmlContentHandler::readScanned()
     // The rows of a run are views into these bytes: all are stored before the bytes go, and
     // before the reader sees anything that follows them.
     constexpr std::size_t RowsPerRun = 64;
+    std::size_t scannedRows = 0; // the rows of stream.rows waiting to be stored
     auto storeWaiting = [&] {
-        for (std::size_t i = 0; i < stream.waiting && !_Stopped; ++i)
+        for (std::size_t i = 0; i < scannedRows && !_Stopped; ++i)
             _Stopped = !itemElement(ReplyItem(*stream.rows[i], stream.copy));
-        stream.waiting = 0;
+        scannedRows = 0;
     };
     auto handOn = [&](std::size_t upTo) {
         storeWaiting();
@@ -580,14 +580,14 @@ void XmlContentHandler::readScanned()
         std::size_t length = 0;
         ScanResult scanned = ScanResult::Other;
         if (stream.depth > 0) {
-            if (stream.waiting == stream.rows.size())
+            if (scannedRows == stream.rows.size())
                 stream.rows.push_back(std::make_unique<ReplyAttributeList>());
             int lineBreaks = 0;
-            scanned = scanReplyItem(open, size - at, stream.encoding, *stream.rows[stream.waiting], length, lineBreaks);
+            scanned = scanReplyItem(open, size - at, stream.encoding, *stream.rows[scannedRows], length, lineBreaks);
             if (scanned == ScanResult::Complete) {
                 stream.linesScanned += lineBreaks;
                 from = at + length;
-                if (++stream.waiting == RowsPerRun)
+                if (++scannedRows == RowsPerRun)
                     storeWaiting();
                 continue;
             }
