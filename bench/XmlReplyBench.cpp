@@ -3,7 +3,7 @@
 // bare prepared sqlite3 insert of the same rows into the same schema. The reply is fetched once,
 // before timing: what is measured is the XML reading and the stores, not the network.
 // Both are timed in processor time, in rounds (five, or as many as --benchmark_repetitions says)
-// of three turns, each turn one run of each side. Prints both medians and their ratio, and judges
+// of five turns, each turn one run of each side. Prints both medians and their ratio, and judges
 // the median of the rounds' own ratios: each round's fastest reading over its fastest insert, the
 // two measured in the same seconds. Exits with 1 when reading the reply takes more than 1.3x the
 // insert by that measure.
@@ -170,7 +170,10 @@ void BM_ReadReplyIntoDatabase(benchmark::State& state)
 }
 
 constexpr double kReadLimit = 1.3;
-constexpr int kTurnsPerRound = 3;
+// On a loaded machine a run's processor time swings by up to twice within seconds as other work
+// comes and goes: the more turns a round has, the likelier each side meets a quiet moment at
+// least once in it, so that a round's two fastest runs are alike.
+constexpr int kTurnsPerRound = 5;
 
 // Each round takes the two in turns, one run of each at a time, kTurnsPerRound times: a
 // --benchmark_repetitions given on the command line sets the number of rounds and would otherwise

@@ -54,10 +54,8 @@ std::string QuotationRecord::text(const char* name) const
     return storage;
 }
 
-std::string_view QuotationRecord::view(std::string_view name, std::string& storage) const
+std::string_view QuotationRecord::copiedView(std::string_view name, std::string& storage) const
 {
-    if (_List)
-        return _List->value(name, _Next);
     if (_StreamAttributes) {
         const int nameSize = static_cast<int>(name.size());
         storage.clear();

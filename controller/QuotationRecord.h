@@ -5,6 +5,8 @@
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <string>
@@ -103,9 +105,19 @@ public:
     // where a call to compare them would cost more than the comparison.
     static bool sameName(std::string_view a, std::string_view b)
     {
-        if (a.size() != b.size())
+        const std::size_t n = a.size();
+        if (n != b.size())
             return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
+        if (n >= 4 && n <= 8) {
+            // Two words of four bytes, overlapping where the name is shorter than eight, cover it.
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 4);
+            std::memcpy(&a1, a.data() + n - 4, 4);
+            std::memcpy(&b0, b.data(), 4);
+            std::memcpy(&b1, b.data() + n - 4, 4);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
             if (a[i] != b[i])
                 return false;
         }
@@ -140,7 +152,11 @@ public:
     // a view into it. Otherwise the text is made in storage and the view shows it. The view is
     // valid while the record's attributes and the storage are.
     // Names asked for in the order the reply writes them are found soonest.
-    std::string_view view(std::string_view name, std::string& storage) const;
+    std::string_view view(std::string_view name, std::string& storage) const
+    {
+        // A row read from the bytes is asked for every field of every row: its look-up stays inline.
+        return _List ? _List->value(name, _Next) : copiedView(name, storage);
+    }
 
     // A numeric field of a record must be a plain decimal number (sign, digits, point, exponent;
     // blanks around it as SQLite itself accepts). Anything else is refused with a log line naming
@@ -149,6 +165,8 @@ public:
     bool numberOrRefuse(const char* operation, const char* field, std::string_view value, bool allowEmpty) const;
 
 private:
+    std::string_view copiedView(std::string_view name, std::string& storage) const;
+
     const QXmlAttributes* _Attributes = nullptr;
     const QXmlStreamAttributes* _StreamAttributes = nullptr;
     const ReplyAttributeList* _List = nullptr;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Dazorez {
 
 namespace {
@@ -63,6 +67,42 @@ bool isNameStart(unsigned char c)
 bool isNameChar(unsigned char c)
 {
     return (byteClasses.of[c] & NameChar) != 0;
+}
+
+// Moves `at` to the closing quote of the value it starts, gathering the classes of the bytes
+// before it; false when the text ends first. Sixteen bytes are looked at together while that
+// many are left: a value is rarely longer, so most take one step.
+bool scanValue(const char*& at, const char* end, char quote, unsigned char& classes)
+{
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8(quote);
+    const __m128i controls = _mm_set1_epi8(0x1F);
+    const __m128i lessThan = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto quoteMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quotes)));
+        // Below 0x20 where the unsigned minimum with 0x1F leaves the byte as it is.
+        const __m128i refused =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, controls), bytes), _mm_cmpeq_epi8(bytes, lessThan));
+        const auto refusedMask = static_cast<unsigned>(_mm_movemask_epi8(refused));
+        const auto decodedMask = static_cast<unsigned>(_mm_movemask_epi8(bytes)) | // beyond ASCII
+                                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ampersand)));
+        const unsigned before = quoteMask ? (quoteMask & (0u - quoteMask)) - 1 : 0xFFFFu;
+        if (refusedMask & before)
+            classes |= Refused;
+        if (decodedMask & before)
+            classes |= Decoded;
+        if (quoteMask) {
+            at += __builtin_ctz(quoteMask);
+            return true;
+        }
+        at += 16;
+    }
+#endif
+    for (; at < end && *at != quote; ++at)
+        classes |= classOf(*at);
+    return at < end;
 }
 
 // A character the document may hold (XML 1.0 "Char").
@@ -256,7 +296,11 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
     };
     while (true) {
         const std::size_t blanksFrom = i;
-        skipBlanks();
+        // Attributes are parted by a single blank as a rule; anything else takes the loop.
+        if (i + 1 < size && text[i] == ' ' && !isBlank(text[i + 1]))
+            ++i;
+        else
+            skipBlanks();
         if (i >= size)
             return ScanResult::NeedMore;
         if (text[i] == '/') {
@@ -275,15 +319,20 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         while (i < size && isNameChar(static_cast<unsigned char>(text[i])))
             ++i;
         const std::size_t nameEnd = i;
-        skipBlanks();
-        if (i >= size)
-            return ScanResult::NeedMore;
-        if (text[i] != '=')
-            return ScanResult::Other;
-        ++i;
-        skipBlanks();
-        if (i >= size)
-            return ScanResult::NeedMore;
+        // As a rule "=" and the quote follow the name at once.
+        if (i + 1 < size && text[i] == '=' && !isBlank(text[i + 1])) {
+            ++i;
+        } else {
+            skipBlanks();
+            if (i >= size)
+                return ScanResult::NeedMore;
+            if (text[i] != '=')
+                return ScanResult::Other;
+            ++i;
+            skipBlanks();
+            if (i >= size)
+                return ScanResult::NeedMore;
+        }
         const char quote = text[i];
         if (quote != '"' && quote != '\'')
             return ScanResult::Other;
@@ -295,9 +344,7 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         const char* const textEnd = text + size;
         const char* valueEnd = valueFrom;
         unsigned char classes = 0;
-        for (; valueEnd < textEnd && *valueEnd != quote; ++valueEnd)
-            classes |= classOf(*valueEnd);
-        if (valueEnd == textEnd)
+        if (!scanValue(valueEnd, textEnd, quote, classes))
             return ScanResult::NeedMore;
         if (classes & Refused)
             return ScanResult::Other;

@@ -65,10 +65,35 @@ TEST(IntradayDateComparison, ReadsTimesAsDurationsAndUnreadableAsTrue)
 
 TEST(QuotationRecordNumbers, AcceptsPlainDecimalsOnly)
 {
-    for (const char* number : {"10", "-0.5", "+3.", ".25", "1e3", " 12.5 ", "2.5E-2"})
+    for (const char* number : {"10", "7", "5.", "007.50", "-0.5", "+3.", ".25", "1e3", " 12.5 ", "2.5E-2"})
         EXPECT_TRUE(isNumberText(number)) << number;
-    for (const char* other : {"", "abc", "1,5", "0x10", "nan", "inf", "1e", "10 20", "1.2.3", "\"1\""})
+    for (const char* other : {"", ".", "..", "1..", ".5.", "abc", "1,5", "0x10", "nan", "inf", "1e", "10 20", "1.2.3",
+                              "12a", "\"1\""})
         EXPECT_FALSE(isNumberText(other)) << other;
+}
+
+// A row's names are compared in words where they are four to eight bytes long: every byte counts,
+// the first and last of each length included, and a name is never taken for a longer or shorter one.
+TEST(ReplyAttributeListNames, EveryByteOfANameCounts)
+{
+    const std::string letters = "abcdefghijk";
+    for (std::size_t n = 1; n <= 10; ++n) {
+        const std::string name = letters.substr(0, n);
+        const std::string copy = name; // another place in memory
+        EXPECT_TRUE(ReplyAttributeList::sameName(name, copy)) << name;
+        EXPECT_FALSE(ReplyAttributeList::sameName(name, letters.substr(0, n + 1))) << name;
+        EXPECT_FALSE(ReplyAttributeList::sameName(letters.substr(0, n + 1), name)) << name;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string other = name;
+            other[at] = 'Z';
+            EXPECT_FALSE(ReplyAttributeList::sameName(name, other)) << name << " / " << other;
+        }
+    }
+    ReplyAttributeList row{{"date", "2013-05-13"}, {"open", "10.85"}, {"volume", "360"}, {"openint", "7"}};
+    EXPECT_EQ("360", row.value("volume"));
+    EXPECT_EQ("7", row.value("openint"));
+    EXPECT_EQ("", row.value("volumes"));
+    EXPECT_EQ("", row.value("Open"));
 }
 
 // ----- Share and NewConnect intraday rows -----

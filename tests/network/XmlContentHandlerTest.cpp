@@ -405,30 +405,40 @@ TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
 
 // A long run of rows followed by a fault or ended by a cancel: every row before it was stored when
 // the reader met the fault or the cancel came, so what stays is what the commits and the cancel
-// say, wherever in the run it happens. A block of 100 rows commits after rows 9, 19, ... 99; a
-// broken reply rolls back the rows after the last commit, a cancel commits them.
+// say, wherever in the run it happens. A block of 100 rows commits after rows 9, 19, ... 99; one of
+// 600 after rows 60, 117, 170, 269, 311, 356, 399, 431, 469, 505, 539 and 571 (worked out from the
+// progress rule by hand). A broken reply rolls back the rows after the last commit, a cancel
+// commits them.
 TEST_F(XmlContentHandlerTest, RowsBeforeAFaultOrACancelAreStoredWhereverTheyStand)
 {
     struct Case {
         const char* name;
+        int rows;
         int rowsBeforeFault; // 0: no fault
         int cancelAtProgress; // 0: no cancel
         int stored;
     };
     const std::vector<Case> cases = {
-        {"a broken row after 70 rows", 70, 0, 69},
-        {"a broken row after 64 rows", 64, 0, 59},
-        {"a broken row after 99 rows", 99, 0, 99},
-        {"text that is not XML after 85 rows", -85, 0, 79},
-        {"a cancel at row 69", 0, 69, 69},
-        {"a cancel at row 89", 0, 89, 89},
+        {"a broken row after 70 rows", 100, 70, 0, 69},
+        {"a broken row after 64 rows", 100, 64, 0, 59},
+        {"a broken row after 99 rows", 100, 99, 0, 99},
+        {"text that is not XML after 85 rows", 100, -85, 0, 79},
+        {"a cancel at row 69", 100, 0, 69, 69},
+        {"a cancel at row 89", 100, 0, 89, 89},
+        {"a broken row after 256 rows", 600, 256, 0, 170},
+        {"a broken row after 300 rows", 600, 300, 0, 269},
+        {"a broken row after 512 rows", 600, 512, 0, 505},
+        {"text that is not XML after 520 rows", 600, -520, 0, 505},
+        {"a cancel at row 311", 600, 0, 311, 311},
+        {"a cancel at row 539", 600, 0, 539, 539},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _Database->query(__LINE__, "DELETE FROM shares;");
         const int before = c.rowsBeforeFault < 0 ? -c.rowsBeforeFault : c.rowsBeforeFault;
-        std::string document = "<DzData function_name=\"get_shares_list\" item_number=\"100\">\n";
-        for (int i = 1; i <= 100; ++i) {
+        std::string document =
+            "<DzData function_name=\"get_shares_list\" item_number=\"" + std::to_string(c.rows) + "\">\n";
+        for (int i = 1; i <= c.rows; ++i) {
             if (i == before + 1 && c.rowsBeforeFault > 0)
                 document += "<DzItem name=\"broken\" <<< />\n";
             if (i == before + 1 && c.rowsBeforeFault < 0)
@@ -622,6 +632,59 @@ TEST_F(XmlContentHandlerTest, ReplyFedInPiecesStoresWhatTheWholeReplyStores)
             ASSERT_TRUE(pieces.readInPieces(c.document, pieceSize, -1));
             EXPECT_EQ(wholeContents, pieces.contents());
             EXPECT_FALSE(pieces.server().isTransactionOpen());
+        }
+    }
+}
+
+// Names of every length around sixteen bytes, with a byte that matters just before, at or after a
+// sixteenth byte: read whole and in pieces, each is stored as the XML reader reads it (a reference
+// resolved, a tab made a blank, the other quote kept), and a byte the reader refuses refuses the
+// reply wherever it stands.
+TEST_F(XmlContentHandlerTest, ValuesOfAnyLengthAreReadWhateverBytesTheyHoldWhereverThoseStand)
+{
+    struct Inside {
+        const char* name;
+        std::string written;
+        std::string read;
+        bool refused;
+    };
+    const std::vector<Inside> insides = {
+        {"plain letters", "", "", false},
+        {"a reference", "&amp;", "&", false},
+        {"a letter beyond ASCII", "\xC5\xBB", "\xC5\xBB", false},
+        {"a tab", "\t", " ", false},
+        {"the other quote", "'", "'", false},
+        {"a less-than sign", "<", "", true},
+        {"a control byte", "\x01", "", true},
+    };
+    _Database.reset(); // one data server at a time
+    for (int pieceSize : {0, 1, 7}) {
+        SCOPED_TRACE(pieceSize);
+        ReplyDatabase database(_Dir, "values" + std::to_string(pieceSize) + ".dat");
+        int row = 0;
+        for (const Inside& inside : insides) {
+            for (int before : {0, 14, 15, 16, 17, 31, 32}) {
+                for (int after : {0, 1, 16}) {
+                    SCOPED_TRACE(std::string(inside.name) + " after " + std::to_string(before) + " bytes, "
+                                 + std::to_string(after) + " after it");
+                    const std::string ticker = "T" + std::to_string(++row);
+                    const std::string document =
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DzData function_name=\"get_shares_list\" "
+                        "item_number=\"1\"><DzItem name=\"" + std::string(before, 'A') + inside.written
+                        + std::string(after, 'B') + "\" ticker=\"" + ticker + "\"/></DzData>";
+                    EXPECT_EQ(!inside.refused,
+                              database.readInPieces(QByteArray::fromStdString(document), pieceSize, -1));
+                    const DataTablePtr stored =
+                        database.server().query(__LINE__, "SELECT name FROM shares WHERE ticker = ?;", {ticker});
+                    if (inside.refused) {
+                        EXPECT_EQ(0, stored->size());
+                        continue;
+                    }
+                    ASSERT_EQ(1, stored->size());
+                    EXPECT_EQ(std::string(before, 'A') + inside.read + std::string(after, 'B'),
+                              (*stored->row(0))["name"]);
+                }
+            }
         }
     }
 }
