@@ -2,11 +2,12 @@
 // 1989-01-01) taken from our test service, read by XmlContentHandler into the database, beside a
 // bare prepared sqlite3 insert of the same rows into the same schema. The reply is fetched once,
 // before timing: what is measured is the XML reading and the stores, not the network.
-// Both are timed in processor time, in rounds (five, or as many as --benchmark_repetitions says)
-// of five turns, each turn one run of each side. Prints both medians and their ratio, and judges
-// the median of the rounds' own ratios: each round's fastest reading over its fastest insert, the
-// two measured in the same seconds. Exits with 1 when reading the reply takes more than 1.3x the
-// insert by that measure.
+// Each round (five, or as many as --benchmark_repetitions says) reads the whole reply into a new
+// database, fed in 50 pieces as the network hands it over, and inserts its rows bare into another
+// in 50 parts, the two taking turns piece by piece; each side's processor time is the sum of its
+// own pieces. Prints both sides' medians and judges the median of the rounds' own ratios; exits
+// with 1 when reading the reply takes more than 1.3x the insert by that measure. A round before
+// the five, not counted, pays for what the process sets up once.
 //
 // Times on a shared machine wander; instructions do not. "--once=<shares>x<days>" fetches a reply
 // of that size, runs the bare insert and the reading once each into fresh databases and exits, for
@@ -122,23 +123,32 @@ std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
 }
 
 // Both counted calls report a failure as text; nullptr when all went well.
+// The reply's rows from first up to end through the bare insert; false when one is refused.
+bool insertBare(DzBench::BareStatement& insert, std::size_t first, std::size_t end)
+{
+    bool inserted = true;
+    for (std::size_t i = first; i < end; ++i) {
+        const Row& row = reply().rows[i];
+        insert.bind(1, row.shareId)
+            .bind(2, row.date)
+            .bind(3, row.open)
+            .bind(4, row.high)
+            .bind(5, row.low)
+            .bind(6, row.close)
+            .bind(7, row.volume);
+        inserted = insert.step() && inserted;
+    }
+    return inserted;
+}
+
 __attribute__((noinline)) const char* bareInsertOnce(DzBench::BareDatabase& db)
 {
     const char* failure = nullptr;
     db.exec("BEGIN TRANSACTION;");
     {
         DzBench::BareStatement insert(db, DzBench::shareEodInsert());
-        for (const Row& row : reply().rows) {
-            insert.bind(1, row.shareId)
-                .bind(2, row.date)
-                .bind(3, row.open)
-                .bind(4, row.high)
-                .bind(5, row.low)
-                .bind(6, row.close)
-                .bind(7, row.volume);
-            if (!insert.step())
-                failure = db.error();
-        }
+        if (!insertBare(insert, 0, reply().rows.size()))
+            failure = db.error();
     }
     db.exec("END TRANSACTION;");
     return failure;
@@ -156,40 +166,90 @@ bool allRowsStored(QuotationDataServer& server)
            std::to_string(reply().rows.size());
 }
 
-void BM_BarePreparedInsert(benchmark::State& state)
+double processCpuSeconds()
 {
-    DzBench::timeOnFreshDatabase(
-        state, [](const QTemporaryDir& dir) { return DzBench::freshBareDatabase(dir, freshDatabase); }, bareInsertOnce);
-}
-
-void BM_ReadReplyIntoDatabase(benchmark::State& state)
-{
-    DzBench::timeOnFreshDatabase(state, freshDatabase, readReplyOnce, [](QuotationDataServer& server) -> const char* {
-        return allRowsStored(server) ? nullptr : "rows lost";
-    });
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 constexpr double kReadLimit = 1.3;
 // On a loaded machine a run's processor time swings by up to twice within seconds as other work
-// comes and goes: the more turns a round has, the likelier each side meets a quiet moment at
-// least once in it, so that a round's two fastest runs are alike.
-constexpr int kTurnsPerRound = 5;
+// comes and goes, so two runs of a second each, one after the other, may meet different
+// machines. Pieces of ten to twenty milliseconds, taken in turns, meet the same one.
+constexpr int kPiecesPerSide = 50;
 
-// Each round takes the two in turns, one run of each at a time, kTurnsPerRound times: a
-// --benchmark_repetitions given on the command line sets the number of rounds and would otherwise
-// repeat each side within its round, out of turn. The reporter gathers the runs of a name into
-// one median, and the verdict takes each round's fastest run of each side.
-void registerRounds(int rounds)
+struct RoundTimes {
+    double reply = 0; // processor seconds
+    double bare = 0;
+};
+
+std::vector<RoundTimes>& roundTimes()
 {
-    for (int turn = 0; turn < rounds * kTurnsPerRound; ++turn) {
-        benchmark::RegisterBenchmark("BM_BarePreparedInsert", BM_BarePreparedInsert)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_ReadReplyIntoDatabase", BM_ReadReplyIntoDatabase)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(1);
+    static std::vector<RoundTimes> times;
+    return times;
+}
+
+// One round: the reply fed to the handler in pieces, as it comes from the network, and the bare
+// insert of its rows in as many parts, taken in turns, each on a new database. Each side's time is
+// the processor time of its own pieces. Nullptr when all went well, else what went wrong.
+const char* interleavedRound(benchmark::State* state, RoundTimes& times)
+{
+    QTemporaryDir bareDir;
+    QTemporaryDir readDir;
+    std::unique_ptr<DzBench::BareDatabase> bare = DzBench::freshBareDatabase(bareDir, freshDatabase);
+    std::unique_ptr<QuotationDataServer> server = freshDatabase(readDir);
+    const std::vector<Row>& rows = reply().rows;
+    const QByteArray& eod = reply().eod;
+    bool read = false;
+    {
+        XmlContentHandler handler("bench", *server, {});
+        DzBench::BareStatement insert(*bare, DzBench::shareEodInsert());
+        if (state)
+            state->ResumeTiming();
+        double from = processCpuSeconds();
+        bare->exec("BEGIN TRANSACTION;");
+        for (int piece = 0; piece < kPiecesPerSide; ++piece) {
+            if (!insertBare(insert, rows.size() * piece / kPiecesPerSide, rows.size() * (piece + 1) / kPiecesPerSide))
+                return bare->error();
+            if (piece == kPiecesPerSide - 1)
+                bare->exec("END TRANSACTION;");
+            double to = processCpuSeconds();
+            times.bare += to - from;
+            from = to;
+
+            const auto firstByte = static_cast<int>(static_cast<long long>(eod.size()) * piece / kPiecesPerSide);
+            const auto endByte = static_cast<int>(static_cast<long long>(eod.size()) * (piece + 1) / kPiecesPerSide);
+            handler.feed(eod.mid(firstByte, endByte - firstByte));
+            if (piece == kPiecesPerSide - 1)
+                read = handler.end();
+            to = processCpuSeconds();
+            times.reply += to - from;
+            from = to;
+        }
+        if (state)
+            state->PauseTiming();
+    }
+    if (!read)
+        return "reply not read";
+    if (!allRowsStored(*server))
+        return "rows lost";
+    return nullptr;
+}
+
+void BM_ReplyBesideBareInsert(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        RoundTimes times;
+        if (const char* failure = interleavedRound(&state, times)) {
+            state.SkipWithError(failure);
+        } else {
+            roundTimes().push_back(times);
+            state.counters["reply_ms"] = times.reply * 1e3;
+            state.counters["bare_ms"] = times.bare * 1e3;
+        }
+        state.ResumeTiming();
     }
 }
 
@@ -228,13 +288,6 @@ int runOnce(const std::string& size)
     std::printf("%zu end-of-day rows: bare insert %s, reply %s\n", reply().rows.size(), bareFailure ? bareFailure : "ok",
                 readFailure ? readFailure : (stored ? "ok" : "rows lost"));
     return bareFailure || readFailure || !stored ? 1 : 0;
-}
-
-double processCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // The process's peak resident memory (VmHWM) in MiB; resetPeakMemory() starts a new peak.
@@ -349,17 +402,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no reply from the test service: %s\n", reply().error.c_str());
         return 1;
     }
-    registerRounds(DzBench::repetitionsOr(argc, argv, 5));
+    RoundTimes warmUp; // the first round pays for what the process sets up once
+    if (const char* failure = interleavedRound(nullptr, warmUp)) {
+        std::fprintf(stderr, "reply not stored: %s\n", failure);
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_ReplyBesideBareInsert", BM_ReplyBesideBareInsert)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
+    if (roundTimes().empty())
+        return 0; // filtered out
 
-    const std::string heading = "processor time, reply of " + std::to_string(reply().rows.size()) +
-                                " end-of-day rows (" + std::to_string(reply().eod.size()) +
-                                " bytes) read into the database";
-    const bool within = DzBench::pairedRatioSummary(reporter, heading,
-                                                    {"XmlContentHandler", "BM_ReadReplyIntoDatabase"},
-                                                    {"bare prepared insert", "BM_BarePreparedInsert"}, kTurnsPerRound,
-                                                    "reply read and stored / bare, median of rounds", kReadLimit);
-    return within ? 0 : 1;
+    std::vector<double> replyMs, bareMs, ratios;
+    for (const RoundTimes& round : roundTimes()) {
+        replyMs.push_back(round.reply * 1e3);
+        bareMs.push_back(round.bare * 1e3);
+        ratios.push_back(round.reply / round.bare);
+    }
+    std::printf("\nprocessor time, reply of %zu end-of-day rows (%d bytes) read into the database in %d pieces, "
+                "in turns with a bare prepared insert of its rows: XmlContentHandler %.3f ms, bare prepared insert "
+                "%.3f ms (medians of %zu rounds)\n",
+                reply().rows.size(), reply().eod.size(), kPiecesPerSide, DzBench::RatioReporter::median(replyMs),
+                DzBench::RatioReporter::median(bareMs), ratios.size());
+    return DzBench::verdictLine("reply read and stored / bare, median of rounds", DzBench::RatioReporter::median(ratios),
+                                kReadLimit, "x")
+               ? 0
+               : 1;
 }
