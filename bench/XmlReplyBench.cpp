@@ -122,7 +122,6 @@ std::unique_ptr<QuotationDataServer> freshDatabase(const QTemporaryDir& dir)
     return server;
 }
 
-// Both counted calls report a failure as text; nullptr when all went well.
 // The reply's rows from first up to end through the bare insert; false when one is refused.
 bool insertBare(DzBench::BareStatement& insert, std::size_t first, std::size_t end)
 {
@@ -141,6 +140,7 @@ bool insertBare(DzBench::BareStatement& insert, std::size_t first, std::size_t e
     return inserted;
 }
 
+// Both counted calls report a failure as text; nullptr when all went well.
 __attribute__((noinline)) const char* bareInsertOnce(DzBench::BareDatabase& db)
 {
     const char* failure = nullptr;
@@ -192,7 +192,8 @@ std::vector<RoundTimes>& roundTimes()
 
 // One round: the reply fed to the handler in pieces, as it comes from the network, and the bare
 // insert of its rows in as many parts, taken in turns, each on a new database. Each side's time is
-// the processor time of its own pieces. Nullptr when all went well, else what went wrong.
+// the processor time of its own pieces. Nullptr when all went well, else what went wrong; the
+// benchmark's timer (when one is given) runs only while the pieces do.
 const char* interleavedRound(benchmark::State* state, RoundTimes& times)
 {
     QTemporaryDir bareDir;
@@ -210,8 +211,11 @@ const char* interleavedRound(benchmark::State* state, RoundTimes& times)
         double from = processCpuSeconds();
         bare->exec("BEGIN TRANSACTION;");
         for (int piece = 0; piece < kPiecesPerSide; ++piece) {
-            if (!insertBare(insert, rows.size() * piece / kPiecesPerSide, rows.size() * (piece + 1) / kPiecesPerSide))
+            if (!insertBare(insert, rows.size() * piece / kPiecesPerSide, rows.size() * (piece + 1) / kPiecesPerSide)) {
+                if (state)
+                    state->PauseTiming();
                 return bare->error();
+            }
             if (piece == kPiecesPerSide - 1)
                 bare->exec("END TRANSACTION;");
             double to = processCpuSeconds();
@@ -243,12 +247,13 @@ void BM_ReplyBesideBareInsert(benchmark::State& state)
         state.PauseTiming();
         RoundTimes times;
         if (const char* failure = interleavedRound(&state, times)) {
+            // A skipped run may not touch its timer again.
             state.SkipWithError(failure);
-        } else {
-            roundTimes().push_back(times);
-            state.counters["reply_ms"] = times.reply * 1e3;
-            state.counters["bare_ms"] = times.bare * 1e3;
+            break;
         }
+        roundTimes().push_back(times);
+        state.counters["reply_ms"] = times.reply * 1e3;
+        state.counters["bare_ms"] = times.bare * 1e3;
         state.ResumeTiming();
     }
 }

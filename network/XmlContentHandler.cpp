@@ -533,9 +533,8 @@ void XmlContentHandler::readScanned()
     const char* const data = pending.constData();
     const auto size = static_cast<std::size_t>(pending.size());
     std::size_t from = 0; // the first byte neither read nor handed on
-    // Rows are scanned a run at a time and then stored, so that the scanning and the database's
-    // work do not take turns row by row in the caches; on a busy machine runs of 256 kept the
-    // stores nearer a bare insert than runs of 64 did. The rows of a run are views into these
+    // Rows wait in stream.rows and are stored a run at a time; on a busy machine runs of 256 kept
+    // the stores nearer a bare insert than runs of 64 did. The rows of a run are views into these
     // bytes: all are stored before the bytes go, and before the reader sees anything that follows
     // them.
     constexpr std::size_t RowsPerRun = 256;

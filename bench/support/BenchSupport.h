@@ -109,27 +109,22 @@ public:
         return baseTime > 0 ? time(item) / baseTime : 0.0;
     }
 
-    // The median of the rounds' own ratios, item over base, for two benchmarks that ran in turns
-    // within each round, runsPerRound runs each (their repetitions kept in the order they ran). A
-    // round's ratio is the item's fastest run over the base's fastest: on a shared machine the other
-    // jobs only ever slow a run down, and the two sides of a round ran in the same seconds. 0 when
-    // the base did not run or the two did not run whole rounds alike.
-    double pairedRatio(const std::string& item, const std::string& base, std::size_t runsPerRound = 1) const
+    // The median of the rounds' own ratios, item over base, for two benchmarks that ran one right
+    // after the other in each round (their repetitions kept in the order they ran): on a shared
+    // machine the two runs of a round met the same seconds. 0 when the base did not run or the two
+    // did not run the same rounds.
+    double pairedRatio(const std::string& item, const std::string& base) const
     {
         const auto items = _Samples.find(item);
         const auto bases = _Samples.find(base);
-        if (items == _Samples.end() || bases == _Samples.end() || runsPerRound == 0 || items->second.empty() ||
-            items->second.size() != bases->second.size() || items->second.size() % runsPerRound != 0)
+        if (items == _Samples.end() || bases == _Samples.end() || items->second.empty() ||
+            items->second.size() != bases->second.size())
             return 0.0;
         std::vector<double> ratios;
-        for (std::size_t first = 0; first < items->second.size(); first += runsPerRound) {
-            const auto end = static_cast<std::ptrdiff_t>(first + runsPerRound);
-            const auto begin = static_cast<std::ptrdiff_t>(first);
-            const double itemTime = *std::min_element(items->second.begin() + begin, items->second.begin() + end);
-            const double baseTime = *std::min_element(bases->second.begin() + begin, bases->second.begin() + end);
-            if (baseTime <= 0)
+        for (std::size_t round = 0; round < items->second.size(); ++round) {
+            if (bases->second[round] <= 0)
                 return 0.0;
-            ratios.push_back(itemTime / baseTime);
+            ratios.push_back(items->second[round] / bases->second[round]);
         }
         return median(ratios);
     }
@@ -209,20 +204,6 @@ inline bool ratioSummary(const RatioReporter& reporter, const std::string& headi
     if (bare <= 0)
         return true;
     return verdictLine(what, own / bare, limit, "x");
-}
-
-// The same for two sides that ran in turns within each round: the verdict is the median of the
-// rounds' own ratios (RatioReporter::pairedRatio), not the ratio of the two medians, which may come
-// from runs far apart.
-inline bool pairedRatioSummary(const RatioReporter& reporter, const std::string& heading, SummarySide item,
-                               SummarySide base, std::size_t runsPerRound, const char* what, double limit)
-{
-    std::printf("\n%s: %s %s, %s %s\n", heading.c_str(), item.label, reporter.describe(item.benchmark).c_str(),
-                base.label, reporter.describe(base.benchmark).c_str());
-    if (reporter.time(base.benchmark) <= 0)
-        return true;
-    std::printf("  ratio of the medians %.3fx\n", reporter.ratio(item.benchmark, base.benchmark));
-    return verdictLine(what, reporter.pairedRatio(item.benchmark, base.benchmark, runsPerRound), limit, "x");
 }
 
 // Runs the registered benchmarks through the reporter; false when the command line had an

@@ -46,12 +46,18 @@ void timeOnFreshDatabase(benchmark::State& state, Make make, Pass pass, Check ch
         QTemporaryDir dir;
         auto database = make(dir);
         state.ResumeTiming();
-        if (const char* failure = pass(*database))
+        // A skipped run may not touch its timer again.
+        if (const char* failure = pass(*database)) {
             state.SkipWithError(failure);
+            break;
+        }
         state.PauseTiming();
-        if (const char* failure = check(*database))
-            state.SkipWithError(failure);
+        const char* failure = check(*database);
         database.reset();
+        if (failure) {
+            state.SkipWithError(failure);
+            break;
+        }
         state.ResumeTiming();
     }
 }
