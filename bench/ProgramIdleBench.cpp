@@ -1,13 +1,14 @@
 // The processor time of the whole running program left idle on its welcome page for 30 s, logged
-// in to our test service (its network and update threads running), against the same span of a
-// bare event loop with a single-shot timer restarted 1 ms after each pass, the timer the program's
-// own processing pass runs on. The program should cost at most 1.2 times the bare loop, judged by
-// the medians of the repetitions (5 unless --benchmark_repetitions says otherwise). Beside it, the
-// processor time of the same program's start-up, from launch to its main loop, which should stay
-// within a second, on an empty database and on one of the whole market (1,000 shares with ten
-// years of sessions stored day by day, their intraday quotations and a portfolio), built once per
-// run, and on the same whole market started again after a first run (--benchmark_filter=StartUp
-// runs only those).
+// in to our test service (its network and update threads running), against 30 s of a bare event
+// loop with a single-shot timer restarted 1 ms after each pass, the timer the program's own
+// processing pass runs on, side by side on one processor. The program should cost at most 1.2
+// times the bare loop, judged by the median of the rounds' own ratios (5 rounds unless
+// --benchmark_repetitions says otherwise). Beside it, the processor time of the same program's
+// start-up, from launch to its main loop, which should stay within a second, on an empty database
+// and on one of the whole market (1,000 shares with ten years of sessions stored day by day, their
+// intraday quotations and a portfolio), built once per run, and on the same whole market started
+// again after a first run (--benchmark_filter=StartUp runs only those). Exits with 1 when a
+// verdict is over its limit.
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
@@ -31,14 +32,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,59 +54,15 @@ constexpr int kMarketSessions = 2500;
 constexpr int kPortfolioPositions = 100;
 constexpr int kOperationsPerPosition = 10;
 
-double seconds(const timeval& t)
+// The processor time of a whole process so far, to the nanosecond (that of its ended threads too);
+// -1 when it cannot be read.
+double exactProcessorSecondsOf(qint64 pid)
 {
-    return t.tv_sec + t.tv_usec / 1e6;
-}
-
-// User and system time of this process so far.
-double ownProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// User and system seconds from the text of a /proc stat file; -1 when it cannot be read. The
-// fields after the command name (which may hold spaces) follow its closing ')'.
-double processorSecondsIn(const std::string& statPath, std::string* name = nullptr)
-{
-    std::ifstream stat(statPath);
-    std::string text;
-    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos)
+    clockid_t clock;
+    timespec time{};
+    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) != 0 || clock_gettime(clock, &time) != 0)
         return -1;
-    if (name)
-        *name = text.substr(text.find('(') + 1, text.rfind(')') - text.find('(') - 1);
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            user = std::stoull(field);
-        if (i == 15)
-            system = std::stoull(field);
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double processorSecondsOf(qint64 pid)
-{
-    return processorSecondsIn("/proc/" + std::to_string(pid) + "/stat");
-}
-
-// Processor seconds of each thread of a process so far, by thread id, with the thread's name.
-std::map<std::string, std::pair<std::string, double>> threadSecondsOf(qint64 pid)
-{
-    std::map<std::string, std::pair<std::string, double>> threads;
-    const QString folder = QString("/proc/%1/task").arg(pid);
-    for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        std::string name;
-        const double seconds = processorSecondsIn((folder + "/" + tid + "/stat").toStdString(), &name);
-        if (seconds >= 0)
-            threads[tid.toStdString()] = {name, seconds};
-    }
-    return threads;
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
 // Where the program's processor time of the span went, by thread, largest first.
@@ -270,7 +227,7 @@ public:
         while (clock.elapsed() < 60000 && _Process.state() == QProcess::Running) {
             // The processor time is taken before the log is read, so that it holds no more than
             // the short poll after the line was written.
-            const double spent = processorSecondsOf(_Process.processId());
+            const double spent = exactProcessorSecondsOf(_Process.processId());
             QFile log(_Dir.path() + "/program/log.txt");
             if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Start main loop")) {
                 _StartUpSeconds = spent;
@@ -305,23 +262,99 @@ private:
 
 Testing::TestService* service = nullptr;
 
-void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
+// Seconds each thread of a process has run so far, by thread id, with the thread's name; read from
+// the scheduler's own count in nanoseconds, where the stat file counts 10 ms ticks.
+std::map<std::string, std::pair<std::string, double>> threadRunningSecondsOf(qint64 pid)
+{
+    std::map<std::string, std::pair<std::string, double>> threads;
+    const QString folder = QString("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream schedstat((folder + "/" + tid + "/schedstat").toStdString());
+        std::ifstream comm((folder + "/" + tid + "/comm").toStdString());
+        unsigned long long ns = 0;
+        std::string name;
+        if (schedstat >> ns && std::getline(comm, name))
+            threads[tid.toStdString()] = {name, static_cast<double>(ns) / 1e9};
+    }
+    return threads;
+}
+
+struct IdleRound {
+    double program = 0; // processor seconds over the span
+    double bare = 0;
+};
+
+std::vector<IdleRound>& idleRounds()
+{
+    static std::vector<IdleRound> rounds;
+    return rounds;
+}
+
+// Keeps every thread of a process (and those it starts later) and the calling thread on one
+// processor; the calling thread's own set is given back when this ends.
+class SharedProcessor
+{
+public:
+    explicit SharedProcessor(qint64 pid)
+    {
+        sched_getaffinity(0, sizeof(_Own), &_Own);
+        const int processor = sched_getcpu();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        _Held = processor >= 0 && sched_setaffinity(0, sizeof(one), &one) == 0;
+        const QString folder = QString("/proc/%1/task").arg(pid);
+        for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            _Held = _Held && sched_setaffinity(static_cast<pid_t>(tid.toInt()), sizeof(one), &one) == 0;
+    }
+    ~SharedProcessor() { sched_setaffinity(0, sizeof(_Own), &_Own); }
+    bool held() const { return _Held; }
+
+private:
+    cpu_set_t _Own;
+    bool _Held = false;
+};
+
+// One round: the program, settled on its welcome page, and the bare loop run side by side for the
+// same 30 s, on one processor. Two idle loops on different processors of a virtual machine each pay
+// what their own processor's wake-ups cost at the moment, which differs by half from one to the
+// other and from one minute to the next; on one processor both meet the same (two bare loops there
+// cost the same to 3 %), and each costs what it costs alone.
+void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
 {
     for (auto _ : state) {
         IdleProgram program(*service);
         if (!program.start()) {
             state.SkipWithError("the program did not reach its event loop");
-            return;
+            break;
         }
         // The first passes deliver what the start-up queued and the first network cycle brings;
         // idle means after them, which on a busy machine takes several seconds.
         wait(10000);
-        const double before = processorSecondsOf(program.pid());
-        const auto threadsBefore = threadSecondsOf(program.pid());
-        wait(kIdleMs);
-        const double after = processorSecondsOf(program.pid());
+        IdleRound round;
+        std::map<std::string, std::pair<std::string, double>> threadsBefore;
+        std::map<std::string, std::pair<std::string, double>> threadsAfter;
+        bool whole = false;
+        {
+            SharedProcessor processor(program.pid());
+            if (!processor.held()) {
+                state.SkipWithError("the program and the bare loop could not be kept on one processor");
+                break;
+            }
+            threadsBefore = threadRunningSecondsOf(program.pid());
+            const double programFrom = exactProcessorSecondsOf(program.pid());
+            const double bareFrom = exactProcessorSecondsOf(getpid());
+            DzBench::BareTimerLoop bare;
+            bare.start();
+            wait(kIdleMs);
+            bare.stop();
+            round.bare = exactProcessorSecondsOf(getpid()) - bareFrom;
+            round.program = exactProcessorSecondsOf(program.pid()) - programFrom;
+            threadsAfter = threadRunningSecondsOf(program.pid());
+            whole = program.running() && programFrom >= 0 && round.program >= 0;
+        }
         std::vector<std::pair<double, std::string>> spent;
-        for (const auto& thread : threadSecondsOf(program.pid())) {
+        for (const auto& thread : threadsAfter) {
             const auto earlier = threadsBefore.find(thread.first);
             const double start = earlier == threadsBefore.end() ? 0.0 : earlier->second.second;
             spent.emplace_back(thread.second.second - start, thread.second.first + " " + thread.first);
@@ -331,11 +364,14 @@ void BM_ProgramIdleOnWelcomePage(benchmark::State& state)
         for (const auto& thread : spent)
             if (thread.first > 0)
                 threadBreakdown += "    " + thread.second + ": " + std::to_string(thread.first) + " s\n";
-        if (before < 0 || after < 0 || !program.running()) {
+        if (!whole) {
             state.SkipWithError("the program ended while idle");
-            return;
+            break;
         }
-        state.SetIterationTime(after - before);
+        idleRounds().push_back(round);
+        state.counters["program_ms"] = round.program * 1e3;
+        state.counters["bare_ms"] = round.bare * 1e3;
+        state.SetIterationTime(round.program);
     }
 }
 
@@ -376,19 +412,6 @@ void BM_ProgramStartUpMarketLater(benchmark::State& state)
     measureStartUp(state, MarketScaleDatabase::get().path(), Run::Later);
 }
 
-void BM_BareTimerLoop(benchmark::State& state)
-{
-    for (auto _ : state) {
-        DzBench::BareTimerLoop idle;
-        const double before = ownProcessorSeconds();
-        idle.start();
-        wait(kIdleMs);
-        idle.stop();
-        state.SetIterationTime(ownProcessorSeconds() - before);
-    }
-}
-
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -401,22 +424,13 @@ int main(int argc, char** argv)
     }
     service = &testService;
 
-    // The reported time of both is processor time, in seconds spent over the idle span.
+    // The reported times are processor times.
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
-    // The program and the bare loop take turns, so that both medians see the same minutes of a
-    // shared machine; the reporter gathers the runs of a name into one median.
-    for (int round = 0; round < repetitions; ++round) {
-        benchmark::RegisterBenchmark("BM_ProgramIdleOnWelcomePage", BM_ProgramIdleOnWelcomePage)
-            ->Iterations(1)
-            ->Repetitions(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_BareTimerLoop", BM_BareTimerLoop)
-            ->Iterations(1)
-            ->Repetitions(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark("BM_ProgramIdleBesideBareLoop", BM_ProgramIdleBesideBareLoop)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ProgramStartUp", BM_ProgramStartUp)
         ->Iterations(1)
         ->Repetitions(repetitions)
@@ -440,39 +454,45 @@ int main(int argc, char** argv)
     if (!ran)
         return 1;
     // The reporter keys a run by its name with the manual-time mark.
-    const char* const programRun = "BM_ProgramIdleOnWelcomePage/manual_time";
-    const char* const bareRun = "BM_BareTimerLoop/manual_time";
     const char* const startUpRun = "BM_ProgramStartUp/manual_time";
     const char* const marketStartUpRun = "BM_ProgramStartUpMarket/manual_time";
     const char* const laterStartUpRun = "BM_ProgramStartUpMarketLater/manual_time";
     const double startUp = reporter.time(startUpRun);
     const double marketStartUp = reporter.time(marketStartUpRun);
     const double laterStartUp = reporter.time(laterStartUpRun);
+    bool within = true;
     if (startUp > 0 || marketStartUp > 0 || laterStartUp > 0)
         std::printf("\nprocessor time from launch to the main loop, logged in:\n");
     if (startUp > 0) {
         std::printf("  empty database: %s\n", reporter.describe(startUpRun).c_str());
-        DzBench::verdictLine("start-up, empty database", startUp / 1000.0, 1.0, " s");
+        within &= DzBench::verdictLine("start-up, empty database", startUp / 1000.0, 1.0, " s");
     }
     if (marketStartUp > 0) {
         std::printf("  whole market: %s\n", reporter.describe(marketStartUpRun).c_str());
-        DzBench::verdictLine("start-up, whole market", marketStartUp / 1000.0, 1.0, " s");
+        within &= DzBench::verdictLine("start-up, whole market", marketStartUp / 1000.0, 1.0, " s");
     }
     if (laterStartUp > 0) {
         std::printf("  whole market, a later start: %s\n", reporter.describe(laterStartUpRun).c_str());
-        DzBench::verdictLine("later start-up, whole market", laterStartUp / 1000.0, 1.0, " s");
+        within &= DzBench::verdictLine("later start-up, whole market", laterStartUp / 1000.0, 1.0, " s");
     }
-    const double program = reporter.time(programRun);
-    const double bare = reporter.time(bareRun);
-    if (program <= 0 && bare <= 0)
-        return 0;
-    std::printf("\nprocessor time over %d s idle: program %s, bare 1 ms timer loop %s\n", kIdleMs / 1000,
-                reporter.describe(programRun).c_str(), reporter.describe(bareRun).c_str());
-    std::printf("  the program's threads:\n%s", threadBreakdown.c_str());
-    if (bare > 0)
-        DzBench::verdictLine("program / bare timer loop", program / bare, 1.2, "");
+    if (idleRounds().empty())
+        return within ? 0 : 1;
+    std::vector<double> programMs, bareMs, ratios;
+    for (const IdleRound& round : idleRounds()) {
+        programMs.push_back(round.program * 1e3);
+        bareMs.push_back(round.bare * 1e3);
+        ratios.push_back(round.program / round.bare);
+    }
+    const double program = DzBench::RatioReporter::median(programMs);
+    const double bare = DzBench::RatioReporter::median(bareMs);
+    std::printf("\nprocessor time over %d s idle, beside a bare 1 ms timer loop on the same processor: program %.3f ms, "
+                "bare timer loop %.3f ms (medians of %zu rounds)\n",
+                kIdleMs / 1000, program, bare, ratios.size());
+    std::printf("  the program's threads in the last round:\n%s", threadBreakdown.c_str());
+    within &= DzBench::verdictLine("program / bare timer loop, median of rounds", DzBench::RatioReporter::median(ratios),
+                                   1.2, "x");
     // Milliseconds of processor time over the span's milliseconds: the share of one core.
     std::printf("  %-52s %10.3f%%\n", "program's share of one core", 100.0 * program / kIdleMs);
     std::printf("  %-52s %10.3f%%\n", "bare timer loop's share of one core", 100.0 * bare / kIdleMs);
-    return 0;
+    return within ? 0 : 1;
 }
