@@ -34,7 +34,6 @@
 
 #include <sched.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -59,10 +58,9 @@ constexpr int kOperationsPerPosition = 10;
 double exactProcessorSecondsOf(qint64 pid)
 {
     clockid_t clock;
-    timespec time{};
-    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) != 0 || clock_gettime(clock, &time) != 0)
+    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) != 0)
         return -1;
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    return DzBench::processorSeconds(clock);
 }
 
 // Where the program's processor time of the span went, by thread, largest first.
@@ -279,14 +277,10 @@ std::map<std::string, std::pair<std::string, double>> threadRunningSecondsOf(qin
     return threads;
 }
 
-struct IdleRound {
-    double program = 0; // processor seconds over the span
-    double bare = 0;
-};
-
-std::vector<IdleRound>& idleRounds()
+// The program (item) beside the bare loop (base), in processor seconds over the span, round by round.
+DzBench::PairedRounds& idleRounds()
 {
-    static std::vector<IdleRound> rounds;
+    static DzBench::PairedRounds rounds;
     return rounds;
 }
 
@@ -331,7 +325,8 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
         // The first passes deliver what the start-up queued and the first network cycle brings;
         // idle means after them, which on a busy machine takes several seconds.
         wait(10000);
-        IdleRound round;
+        double programSeconds = 0;
+        double bareSeconds = 0;
         std::map<std::string, std::pair<std::string, double>> threadsBefore;
         std::map<std::string, std::pair<std::string, double>> threadsAfter;
         bool whole = false;
@@ -343,15 +338,15 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
             }
             threadsBefore = threadRunningSecondsOf(program.pid());
             const double programFrom = exactProcessorSecondsOf(program.pid());
-            const double bareFrom = exactProcessorSecondsOf(getpid());
+            const double bareFrom = DzBench::processorSeconds();
             DzBench::BareTimerLoop bare;
             bare.start();
             wait(kIdleMs);
             bare.stop();
-            round.bare = exactProcessorSecondsOf(getpid()) - bareFrom;
-            round.program = exactProcessorSecondsOf(program.pid()) - programFrom;
+            bareSeconds = DzBench::processorSeconds() - bareFrom;
+            programSeconds = exactProcessorSecondsOf(program.pid()) - programFrom;
             threadsAfter = threadRunningSecondsOf(program.pid());
-            whole = program.running() && programFrom >= 0 && round.program >= 0;
+            whole = program.running() && programFrom >= 0 && programSeconds >= 0;
         }
         std::vector<std::pair<double, std::string>> spent;
         for (const auto& thread : threadsAfter) {
@@ -368,10 +363,10 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
             state.SkipWithError("the program ended while idle");
             break;
         }
-        idleRounds().push_back(round);
-        state.counters["program_ms"] = round.program * 1e3;
-        state.counters["bare_ms"] = round.bare * 1e3;
-        state.SetIterationTime(round.program);
+        idleRounds().add(programSeconds, bareSeconds);
+        state.counters["program_ms"] = programSeconds * 1e3;
+        state.counters["bare_ms"] = bareSeconds * 1e3;
+        state.SetIterationTime(programSeconds);
     }
 }
 
@@ -477,20 +472,14 @@ int main(int argc, char** argv)
     }
     if (idleRounds().empty())
         return within ? 0 : 1;
-    std::vector<double> programMs, bareMs, ratios;
-    for (const IdleRound& round : idleRounds()) {
-        programMs.push_back(round.program * 1e3);
-        bareMs.push_back(round.bare * 1e3);
-        ratios.push_back(round.program / round.bare);
-    }
-    const double program = DzBench::RatioReporter::median(programMs);
-    const double bare = DzBench::RatioReporter::median(bareMs);
+    const double program = idleRounds().itemMedianMs();
+    const double bare = idleRounds().baseMedianMs();
     std::printf("\nprocessor time over %d s idle, beside a bare 1 ms timer loop on the same processor: program %.3f ms, "
                 "bare timer loop %.3f ms (medians of %zu rounds)\n",
-                kIdleMs / 1000, program, bare, ratios.size());
+                kIdleMs / 1000, program, bare, idleRounds().size());
     std::printf("  the program's threads in the last round:\n%s", threadBreakdown.c_str());
-    within &= DzBench::verdictLine("program / bare timer loop, median of rounds", DzBench::RatioReporter::median(ratios),
-                                   1.2, "x");
+    within &= DzBench::verdictLine("program / bare timer loop, median of rounds", idleRounds().ratioMedian(), 1.2,
+                                   "x");
     // Milliseconds of processor time over the span's milliseconds: the share of one core.
     std::printf("  %-52s %10.3f%%\n", "program's share of one core", 100.0 * program / kIdleMs);
     std::printf("  %-52s %10.3f%%\n", "bare timer loop's share of one core", 100.0 * bare / kIdleMs);

@@ -42,7 +42,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -166,13 +165,6 @@ bool allRowsStored(QuotationDataServer& server)
            std::to_string(reply().rows.size());
 }
 
-double processCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 constexpr double kReadLimit = 1.3;
 // On a loaded machine a run's processor time swings by up to twice within seconds as other work
 // comes and goes, so two runs of a second each, one after the other, may meet different
@@ -184,10 +176,11 @@ struct RoundTimes {
     double bare = 0;
 };
 
-std::vector<RoundTimes>& roundTimes()
+// The reply (item) beside the bare insert (base), round by round.
+DzBench::PairedRounds& roundTimes()
 {
-    static std::vector<RoundTimes> times;
-    return times;
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
 // One round: the reply fed to the handler in pieces, as it comes from the network, and the bare
@@ -208,17 +201,20 @@ const char* interleavedRound(benchmark::State* state, RoundTimes& times)
         DzBench::BareStatement insert(*bare, DzBench::shareEodInsert());
         if (state)
             state->ResumeTiming();
-        double from = processCpuSeconds();
+        double from = DzBench::processorSeconds();
         bare->exec("BEGIN TRANSACTION;");
         for (int piece = 0; piece < kPiecesPerSide; ++piece) {
             if (!insertBare(insert, rows.size() * piece / kPiecesPerSide, rows.size() * (piece + 1) / kPiecesPerSide)) {
                 if (state)
                     state->PauseTiming();
-                return bare->error();
+                // The bare database is closed on the way out, and its message with it.
+                static std::string refused;
+                refused = bare->error();
+                return refused.c_str();
             }
             if (piece == kPiecesPerSide - 1)
                 bare->exec("END TRANSACTION;");
-            double to = processCpuSeconds();
+            double to = DzBench::processorSeconds();
             times.bare += to - from;
             from = to;
 
@@ -227,7 +223,7 @@ const char* interleavedRound(benchmark::State* state, RoundTimes& times)
             handler.feed(eod.mid(firstByte, endByte - firstByte));
             if (piece == kPiecesPerSide - 1)
                 read = handler.end();
-            to = processCpuSeconds();
+            to = DzBench::processorSeconds();
             times.reply += to - from;
             from = to;
         }
@@ -251,7 +247,7 @@ void BM_ReplyBesideBareInsert(benchmark::State& state)
             state.SkipWithError(failure);
             break;
         }
-        roundTimes().push_back(times);
+        roundTimes().add(times.reply, times.bare);
         state.counters["reply_ms"] = times.reply * 1e3;
         state.counters["bare_ms"] = times.bare * 1e3;
         state.ResumeTiming();
@@ -353,10 +349,10 @@ int runDownload(const std::string& size)
 
         resetPeakMemory();
         memoryBefore = peakMemoryMiB();
-        const double cpuBefore = processCpuSeconds();
+        const double cpuBefore = DzBench::processorSeconds();
         stored = downloader.httpsGet(
             "/dazorez/service/api/get_grouped_share_eod_since.php?date=1989-01-01&shares_list=" + encodeQueryValue(list), "");
-        downloadCpu = processCpuSeconds() - cpuBefore;
+        downloadCpu = DzBench::processorSeconds() - cpuBefore;
         peak = peakMemoryMiB();
         const struct mallinfo2 heap = mallinfo2();
         std::printf("  after the download: heap in use %.0f MiB of %.0f MiB taken, SQLite %.0f MiB (its peak %.0f MiB)\n",
@@ -380,9 +376,9 @@ int runDownload(const std::string& size)
     }
     QTemporaryDir bareDir;
     std::unique_ptr<DzBench::BareDatabase> bare = DzBench::freshBareDatabase(bareDir, freshDatabase);
-    const double bareBefore = processCpuSeconds();
+    const double bareBefore = DzBench::processorSeconds();
     const char* bareFailure = bareInsertOnce(*bare);
-    const double bareCpu = processCpuSeconds() - bareBefore;
+    const double bareCpu = DzBench::processorSeconds() - bareBefore;
 
     const double ratio = bareCpu > 0 ? downloadCpu / bareCpu : 0;
     std::printf("first download of %d shares x %d days: %s, %d rows stored\n", shares, days,
@@ -422,18 +418,12 @@ int main(int argc, char** argv)
     if (roundTimes().empty())
         return 0; // filtered out
 
-    std::vector<double> replyMs, bareMs, ratios;
-    for (const RoundTimes& round : roundTimes()) {
-        replyMs.push_back(round.reply * 1e3);
-        bareMs.push_back(round.bare * 1e3);
-        ratios.push_back(round.reply / round.bare);
-    }
     std::printf("\nprocessor time, reply of %zu end-of-day rows (%d bytes) read into the database in %d pieces, "
                 "in turns with a bare prepared insert of its rows: XmlContentHandler %.3f ms, bare prepared insert "
                 "%.3f ms (medians of %zu rounds)\n",
-                reply().rows.size(), reply().eod.size(), kPiecesPerSide, DzBench::RatioReporter::median(replyMs),
-                DzBench::RatioReporter::median(bareMs), ratios.size());
-    return DzBench::verdictLine("reply read and stored / bare, median of rounds", DzBench::RatioReporter::median(ratios),
+                reply().rows.size(), reply().eod.size(), kPiecesPerSide, roundTimes().itemMedianMs(),
+                roundTimes().baseMedianMs(), roundTimes().size());
+    return DzBench::verdictLine("reply read and stored / bare, median of rounds", roundTimes().ratioMedian(),
                                 kReadLimit, "x")
                ? 0
                : 1;

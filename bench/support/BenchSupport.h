@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -177,6 +179,45 @@ inline bool verdictLine(const char* what, double value, double limit, const char
     std::printf("  %-52s %10.3f%s (limit %.3g%s) %s\n", what, value, unit, limit, unit, ok ? "ok" : "OVER");
     return ok;
 }
+
+// The processor seconds a clock has counted so far, to the nanosecond: by default this whole
+// process's, its ended threads included; -1 when the clock cannot be read.
+inline double processorSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    timespec time{};
+    if (clock_gettime(clock, &time) != 0)
+        return -1;
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// The processor seconds of two sides timed in the same rounds, judged by the median of the rounds'
+// own ratios: the two sides of a round met the same moments of a shared machine, which the
+// medians of each side taken apart need not have.
+class PairedRounds
+{
+public:
+    void add(double item, double base)
+    {
+        _Items.push_back(item);
+        _Bases.push_back(base);
+    }
+    bool empty() const { return _Items.empty(); }
+    std::size_t size() const { return _Items.size(); }
+    double itemMedianMs() const { return RatioReporter::median(_Items) * 1e3; }
+    double baseMedianMs() const { return RatioReporter::median(_Bases) * 1e3; }
+    // The median of the rounds' item / base.
+    double ratioMedian() const
+    {
+        std::vector<double> ratios;
+        for (std::size_t round = 0; round < _Items.size(); ++round)
+            ratios.push_back(_Items[round] / _Bases[round]);
+        return RatioReporter::median(ratios);
+    }
+
+private:
+    std::vector<double> _Items;
+    std::vector<double> _Bases;
+};
 
 // One side of a summary: the words that name it and the benchmark that measured it.
 struct SummarySide {
