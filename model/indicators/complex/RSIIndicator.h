@@ -34,9 +34,20 @@ public:
     // Index 0 takes the period n and stores 2n - 1.
     void setParam(int paramIdx, const IndicatorParam& param) override;
     void calculate(bool recalculate) override;
+    // The values from the two averages, once they are up to date.
     void compute();
 
 private:
+    // Gains, losses, their averages and the values in one pass over the closes, where the
+    // processor and the weights allow the averages' fused blends; false, with nothing written,
+    // otherwise.
+    bool computeFromCloses();
+    // The averages as series of their own (built on first use), then the values from them.
+    void computeFromAverages();
+
+    QuotationDataPtr _Quotations;
+    // The gains and losses run from bar 1 to the last bar loaded at construction.
+    int _StepCount = 0;
     std::shared_ptr<EmaIndicator> _UpAverage;
     std::shared_ptr<EmaIndicator> _DownAverage;
 };
