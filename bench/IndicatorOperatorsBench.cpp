@@ -29,6 +29,9 @@
 // each value to float before the next blend, which the library does not: its chain of blends is
 // its floor, so it is judged against a bare loop of that same chain instead ("EMA(20) chain",
 // within 1.05).
+// RSI(14) and Bollinger(20, 2) are measured at 10,000 and 1,000,000 bars too, each length against
+// its own loop and within the same limit, and their time per bar at 1,000,000 should stay within
+// 1.3 of that at 10,000.
 // The memory the program frees stays in the process, as in the program itself (see main).
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
@@ -36,6 +39,7 @@
 #include "bench/support/PerBarReporter.h"
 #include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
+#include "model/indicators/BollingerBandIndicator.h"
 #include "model/indicators/DataSourceBasic.h"
 #include "model/indicators/IndicatorFactory.h"
 #include "model/indicators/complex/ATRIndicator.h"
@@ -233,6 +237,9 @@ struct Key
     std::function<void(const QuotationDataPtr&, std::vector<float>& out)> bare;
     // The highest ratio to the loop that the key should show; 0: shown, judged elsewhere.
     double limit;
+    // The lengths it is measured at. With more than one, its time per bar at the longest should
+    // also stay within 1.3 of that at the shortest.
+    std::vector<int> lengths = {kKeyBars};
 };
 
 const float* arrayOf(const DataSourcePtr& series)
@@ -385,7 +392,7 @@ std::vector<Key> keys()
              const int bars = q->size();
              bareRsi(arrayOf(q->getCloseSeries()), bars, 14, out.data() + bars, out.data());
          },
-         0.63},
+         0.63, {kSmall, kKeyBars, kLarge}},
         {"MACD(12,26,9)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
@@ -393,13 +400,14 @@ std::vector<Key> keys()
          },
          0.73},
         {"Bollinger(20,2)", [=](const QuotationDataPtr& q) {
-             return std::vector<IndicatorPtr>{makeBollingerUpperBandIndicator(close(q), 20), makeBollingerLowerBandIndicator(close(q), 20)};
+             const BollingerBands bands = makeBollingerBands(close(q), 20);
+             return std::vector<IndicatorPtr>{bands.upper, bands.lower};
          },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareBollinger(arrayOf(q->getCloseSeries()), bars, 20, out.data(), out.data() + bars);
          },
-         0.22},
+         0.22, {kSmall, kKeyBars, kLarge}},
         {"ATR(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeATRIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
@@ -514,15 +522,18 @@ int main(int argc, char** argv)
     std::vector<Key> keyList = keys();
     keyList.push_back(emaChainKey());
     for (const Key& key : keyList) {
-        benchmark::RegisterBenchmark(("Key " + key.name).c_str(), [&key](benchmark::State& state) { runKey(state, key); })
-            ->Arg(kKeyBars)
-            ->MinTime(0.1)
-            ->Repetitions(repetitions);
-        if (key.bare)
-            benchmark::RegisterBenchmark(("Bare " + key.name).c_str(), [&key](benchmark::State& state) { runBareKey(state, key); })
-                ->Arg(kKeyBars)
-                ->MinTime(0.1)
-                ->Repetitions(repetitions);
+        auto* kernel = benchmark::RegisterBenchmark(("Key " + key.name).c_str(),
+                                                    [&key](benchmark::State& state) { runKey(state, key); });
+        auto* bare = key.bare ? benchmark::RegisterBenchmark(("Bare " + key.name).c_str(),
+                                                             [&key](benchmark::State& state) { runBareKey(state, key); })
+                              : nullptr;
+        for (auto* run : {kernel, bare}) {
+            if (!run)
+                continue;
+            for (int bars : key.lengths)
+                run->Arg(bars);
+            run->MinTime(0.1)->Repetitions(repetitions);
+        }
     }
     // The operators are judged on their fastest runs, which needs enough of them to meet a quiet
     // moment of the machine at both lengths.
@@ -562,27 +573,42 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", withinLimit ? "every ratio within 1.3" : "some ratio over 1.3");
 
-    std::printf("\n%-20s %14s %14s %10s %8s\n", "key, 100,000 bars", "ns/bar", "bare ns/bar", "ratio", "limit");
+    std::printf("\n%-28s %14s %14s %10s %8s\n", "key, 100,000 bars unless said", "ns/bar", "bare ns/bar", "ratio",
+                "limit");
     bool keysWithin = true;
     for (const Key& key : keyList) {
         const auto kernel = reporter.perBar.find("Key " + key.name);
-        if (kernel == reporter.perBar.end() || !kernel->second.count(kKeyBars))
+        if (kernel == reporter.perBar.end())
             continue;
-        const double time = kernel->second.at(kKeyBars);
-        const auto bareRun = reporter.perBar.find("Bare " + key.name);
-        if (bareRun == reporter.perBar.end() || !bareRun->second.count(kKeyBars)) {
-            std::printf("%-20s %14.3f %14s %10s %8.2f\n", key.name.c_str(), time, "-", "-", key.limit);
-            continue;
+        for (int bars : key.lengths) {
+            if (!kernel->second.count(bars))
+                continue;
+            const std::string name =
+                key.lengths.size() > 1 ? key.name + ", " + std::to_string(bars / 1000) + "k bars" : key.name;
+            const double time = kernel->second.at(bars);
+            const auto bareRun = reporter.perBar.find("Bare " + key.name);
+            if (bareRun == reporter.perBar.end() || !bareRun->second.count(bars)) {
+                std::printf("%-28s %14.3f %14s %10s %8.2f\n", name.c_str(), time, "-", "-", key.limit);
+                continue;
+            }
+            const double ratio = time / bareRun->second.at(bars);
+            if (key.limit <= 0) {
+                std::printf("%-28s %14.3f %14.3f %10.2f %8s\n", name.c_str(), time, bareRun->second.at(bars), ratio, "-");
+                continue;
+            }
+            keysWithin = keysWithin && ratio <= key.limit;
+            std::printf("%-28s %14.3f %14.3f %10.2f %8.2f%s\n", name.c_str(), time, bareRun->second.at(bars), ratio,
+                        key.limit, ratio <= key.limit ? "" : "  OVER");
         }
-        const double ratio = time / bareRun->second.at(kKeyBars);
-        if (key.limit <= 0) {
-            std::printf("%-20s %14.3f %14.3f %10.2f %8s\n", key.name.c_str(), time, bareRun->second.at(kKeyBars), ratio,
-                        "-");
-            continue;
+        // The time per bar must not grow with the series: the longest against the shortest.
+        const int shortest = key.lengths.front();
+        const int longest = key.lengths.back();
+        if (longest > shortest && kernel->second.count(shortest) && kernel->second.count(longest)) {
+            const double growth = kernel->second.at(longest) / kernel->second.at(shortest);
+            keysWithin = keysWithin && growth <= 1.3;
+            std::printf("%-28s %14s %14s %10.2f %8.2f%s\n", (key.name + ", per bar 1M / 10k").c_str(), "", "", growth,
+                        1.3, growth <= 1.3 ? "" : "  OVER");
         }
-        keysWithin = keysWithin && ratio <= key.limit;
-        std::printf("%-20s %14.3f %14.3f %10.2f %8.2f%s\n", key.name.c_str(), time, bareRun->second.at(kKeyBars), ratio,
-                    key.limit, ratio <= key.limit ? "" : "  OVER");
     }
     std::printf("%s\n", keysWithin ? "every key within its limit" : "some key over its limit");
     return 0;

@@ -5,6 +5,8 @@
 namespace Dazorez {
 
 class SmaIndicator;
+class BollingerUpperBandIndicator;
+class BollingerLowerBandIndicator;
 
 // Base of the two Bollinger bands: the simple average of the source plus or minus two
 // population standard deviations of the same window. The bands differ only in that sign.
@@ -15,17 +17,35 @@ public:
     void calculate(bool recalculate) override;
     void compute();
 
+    // The average and the deviation of each window: a band made alone has its own, the two
+    // bands of a pair (makeBollingerBands) share one.
+    class Spread;
+
 protected:
-    // The band's values from the windows' averages and deviations: values[i] holds the deviation
-    // of window i and receives the band's value. A whole series per call, so that the loop runs
-    // without a call per value.
-    typedef void (*Band)(const float* averages, float* values, int n);
+    // The band's values from the windows' averages and deviations, a whole series per call, so
+    // that the loop runs without a call per value.
+    typedef void (*Band)(const float* averages, const float* deviations, float* values, int n);
 
     BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Band band, const char* sourceFile);
+    BollingerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period, Band band);
 
 private:
     std::shared_ptr<SmaIndicator> _Average;
+    std::shared_ptr<Spread> _Spread;
+    // The spread's computation this band's values were taken from.
+    int _SpreadRead = 0;
     Band _Band;
 };
+
+// Both bands over one series and period, as the price chart shows them: they read one average
+// and one deviation of each window, computed once for the two. Each band still follows its own
+// period; while the two periods are equal, a change made to both is computed once.
+struct BollingerBands
+{
+    std::shared_ptr<BollingerUpperBandIndicator> upper;
+    std::shared_ptr<BollingerLowerBandIndicator> lower;
+};
+
+BollingerBands makeBollingerBands(DataSourcePtr source, const IndicatorParam& period);
 
 } // namespace Dazorez

@@ -84,8 +84,9 @@ void StockChart::rebuildOverlays(const std::shared_ptr<QuotationData>& data, con
     }
 
     if (_BollingerPeriod > 0) {
-        setLine(_BollingerUpper, makeBollingerUpperBandIndicator(close, static_cast<float>(_BollingerPeriod)));
-        setLine(_BollingerLower, makeBollingerLowerBandIndicator(close, static_cast<float>(_BollingerPeriod)));
+        const BollingerBands bands = makeBollingerBands(close, static_cast<float>(_BollingerPeriod));
+        setLine(_BollingerUpper, bands.upper);
+        setLine(_BollingerLower, bands.lower);
     } else {
         _BollingerUpper->clearData();
         _BollingerLower->clearData();

@@ -9,20 +9,20 @@ namespace {
 typedef float Quad __attribute__((vector_size(16)));
 
 // Four values a time: the compiler leaves a loop of unknown length unvectorised at -O2.
-void lowerBand(const float* averages, float* values, int n)
+void lowerBand(const float* averages, const float* deviations, float* values, int n)
 {
     const Quad floor = Quad{} + 0.005f;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         Quad average, deviation;
         std::memcpy(&average, averages + i, sizeof average);
-        std::memcpy(&deviation, values + i, sizeof deviation);
+        std::memcpy(&deviation, deviations + i, sizeof deviation);
         const Quad twoDeviations = deviation + deviation;
         const Quad band = average > twoDeviations ? average - twoDeviations : floor;
         std::memcpy(values + i, &band, sizeof band);
     }
     for (; i < n; ++i) {
-        const float twoDeviations = values[i] + values[i];
+        const float twoDeviations = deviations[i] + deviations[i];
         values[i] = averages[i] > twoDeviations ? averages[i] - twoDeviations : 0.005f;
     }
 }
@@ -31,6 +31,11 @@ void lowerBand(const float* averages, float* values, int n)
 
 BollingerLowerBandIndicator::BollingerLowerBandIndicator(DataSourcePtr source, const IndicatorParam& period)
     : BollingerBandIndicator(std::move(source), period, &lowerBand, "model/indicators/complex/BollingerLowerBandIndicator")
+{
+}
+
+BollingerLowerBandIndicator::BollingerLowerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period)
+    : BollingerBandIndicator(std::move(spread), period, &lowerBand)
 {
 }
 

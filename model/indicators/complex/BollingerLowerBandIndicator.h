@@ -10,6 +10,8 @@ class BollingerLowerBandIndicator : public BollingerBandIndicator
 {
 public:
     BollingerLowerBandIndicator(DataSourcePtr source, const IndicatorParam& period);
+    // The band of a pair, over the spread its partner reads too (see makeBollingerBands).
+    BollingerLowerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period);
 };
 
 std::shared_ptr<BollingerLowerBandIndicator> makeBollingerLowerBandIndicator(DataSourcePtr source,

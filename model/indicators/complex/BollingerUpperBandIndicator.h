@@ -9,6 +9,8 @@ class BollingerUpperBandIndicator : public BollingerBandIndicator
 {
 public:
     BollingerUpperBandIndicator(DataSourcePtr source, const IndicatorParam& period);
+    // The band of a pair, over the spread its partner reads too (see makeBollingerBands).
+    BollingerUpperBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period);
 };
 
 std::shared_ptr<BollingerUpperBandIndicator> makeBollingerUpperBandIndicator(DataSourcePtr source,

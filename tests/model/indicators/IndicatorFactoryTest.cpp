@@ -1,5 +1,6 @@
 #include "IndicatorTestSupport.h"
 
+#include "model/indicators/BollingerBandIndicator.h"
 #include "model/indicators/Indicator.h"
 #include "model/indicators/IndicatorFactory.h"
 #include "model/indicators/complex/BOSIndicator.h"
@@ -228,6 +229,26 @@ TEST(KeyedIndicatorsTest, RsiOfOneWaySeriesStaysAtOneHundred)
     }
 }
 
+// Period 2: averages of three gains (losses) to start with, then each blended half and half with
+// the next one. Gains 1, 0, 1, 0, 1, 0 and losses 0, 0.5, 0, 0.5, 0, 1 give the averages 2/3 and
+// 1/6, then 1/3 and 1/3, 2/3 and 1/6, 1/3 and 7/12, so the ratios 4, 1, 4 and 4/7.
+TEST(KeyedIndicatorsTest, RsiByHand)
+{
+    const QuotationDataPtr data = closes({10, 11, 10.5f, 11.5f, 11, 12, 11});
+    const std::vector<float> expected{80, 50, 80, 100 - 100 / (4.0f / 7 + 1)};
+    expectValues(*makeRSIIndicator(data, 2), expected, 1e-4);
+    EXPECT_EQ(makeRSIIndicator(data, 2)->offset(), 3);
+
+    // The same values after a change of the period from another one.
+    const IndicatorPtr changed = makeRSIIndicator(data, 14);
+    EXPECT_EQ(changed->size(), 0);
+    changed->setParam(0, IndicatorParam(2));
+    expectValues(*changed, expected, 1e-4);
+
+    // Period 1 follows each bar alone, and a bar never both gains and loses: 100 stands.
+    expectValues(*makeRSIIndicator(data, 1), {100, 100, 100, 100, 100, 100});
+}
+
 TEST(KeyedIndicatorsTest, VolumeIndicesAndOnBalanceVolumeByHand)
 {
     auto bars = [](std::vector<float> closes, std::vector<float> volumes) {
@@ -309,41 +330,55 @@ TEST(KeyedIndicatorsTest, VolumeIndicesFollowTheirRuleOverALongSeries)
     }
 }
 
-// The two bands of a chart share the deviations of their windows: the band built second takes
-// those of the first when it reads the same values, and only then.
-TEST(PriceBandsTest, SecondBandSharesDeviationsOnlyOverTheSameValues)
+// The two bands of a chart read one average and one deviation of each window, yet each follows
+// its own period, and a band asked to compute again reads the series afresh.
+TEST(PriceBandsTest, BandsOfAPairShareTheirWindowsYetFollowTheirOwnPeriods)
 {
     const DataSourcePtr close = series({1, 1, 1, 1, 11});
-    expectValues(*makeBollingerUpperBandIndicator(close, 5), {11});
-    // The same average 3, but no spread any more: the lower band must not use the deviation 4.
-    for (int i = 0; i < 5; ++i)
-        close->at(i) = 3;
-    expectValues(*makeBollingerLowerBandIndicator(close, 5), {3});
+    const BollingerBands bands = makeBollingerBands(close, 5);
+    expectValues(*bands.upper, {11});
+    expectValues(*bands.lower, {0.005f});
 
-    // Over a long series the shared deviations are those the band computes on its own.
+    // Windows of two: averages 1, 1, 1, 6 and deviations 0, 0, 0, 5.
+    bands.upper->setParam(0, IndicatorParam(2));
+    bands.lower->setParam(0, IndicatorParam(2));
+    expectValues(*bands.upper, {1, 1, 1, 16});
+    expectValues(*bands.lower, {1, 1, 1, 0.005f});
+    EXPECT_EQ(bands.lower->offset(), 1);
+
+    // Apart again: the lower band back over five values, the upper one still over two.
+    bands.lower->setParam(0, IndicatorParam(5));
+    expectValues(*bands.lower, {0.005f});
+    bands.upper->calculate(true);
+    expectValues(*bands.upper, {1, 1, 1, 16});
+
+    // The last value moves to 1: the band asked again finds no spread in its window.
+    close->at(4) = 1;
+    bands.lower->calculate(true);
+    bands.upper->calculate(true);
+    expectValues(*bands.lower, {1});
+    expectValues(*bands.upper, {1, 1, 1, 1});
+
+    // Over a long series the pair's values are those of bands made alone.
     std::vector<float> prices(300);
     for (int i = 0; i < 300; ++i)
         prices[i] = 50.0f + static_cast<float>((i * 37) % 23) * 0.37f - static_cast<float>(i % 7);
     const DataSourcePtr longClose = series(prices);
-    auto pairedUpper = makeBollingerUpperBandIndicator(longClose, 20);
-    auto pairedLower = makeBollingerLowerBandIndicator(longClose, 20);
-    // A band over other values in between: the next band over the long series computes alone.
-    makeBollingerUpperBandIndicator(series({1, 2, 3, 4, 5, 6}), 3);
-    auto aloneLower = makeBollingerLowerBandIndicator(longClose, 20);
-    makeBollingerUpperBandIndicator(series({1, 2, 3, 4, 5, 6}), 3);
+    const BollingerBands paired = makeBollingerBands(longClose, 20);
     auto aloneUpper = makeBollingerUpperBandIndicator(longClose, 20);
-    ASSERT_EQ(pairedLower->size(), 281);
-    ASSERT_EQ(aloneLower->size(), 281);
+    auto aloneLower = makeBollingerLowerBandIndicator(longClose, 20);
+    ASSERT_EQ(paired.lower->size(), 281);
+    ASSERT_EQ(paired.upper->size(), 281);
     for (int i = 0; i < 281; ++i) {
-        EXPECT_EQ(pairedLower->at(i), aloneLower->at(i)) << i;
-        EXPECT_EQ(pairedUpper->at(i), aloneUpper->at(i)) << i;
+        EXPECT_EQ(paired.lower->at(i), aloneLower->at(i)) << i;
+        EXPECT_EQ(paired.upper->at(i), aloneUpper->at(i)) << i;
         // Both bands lie the same two deviations from the average of the window.
         const float* window = &prices[i];
         float sum = 0.0f;
         for (int k = 0; k < 20; ++k)
             sum += window[k];
         const float mean = sum / 20;
-        EXPECT_NEAR(pairedUpper->at(i) - mean, mean - pairedLower->at(i), 1e-4f) << i;
+        EXPECT_NEAR(paired.upper->at(i) - mean, mean - paired.lower->at(i), 1e-4f) << i;
     }
 }
 
