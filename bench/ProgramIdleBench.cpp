@@ -1,14 +1,19 @@
 // The processor time of the whole running program left idle on its welcome page for 30 s, logged
 // in to our test service (its network and update threads running), against 30 s of a bare event
 // loop with a single-shot timer restarted 1 ms after each pass, the timer the program's own
-// processing pass runs on, side by side on one processor. The program should cost at most 1.2
-// times the bare loop, judged by the median of the rounds' own ratios (5 rounds unless
-// --benchmark_repetitions says otherwise). Beside it, the processor time of the same program's
-// start-up, from launch to its main loop, which should stay within a second, on an empty database
-// and on one of the whole market (1,000 shares with ten years of sessions stored day by day, their
-// intraday quotations and a portfolio), built once per run, and on the same whole market started
-// again after a first run (--benchmark_filter=StartUp runs only those). Exits with 1 when a
-// verdict is over its limit.
+// processing pass runs on. Two kinds of rounds, each judged by the median of its rounds' own
+// ratios (5 rounds unless --benchmark_repetitions says otherwise), each within 1.2:
+// - on an empty database, the program and the bare loop side by side on one processor, the bare
+//   loop's time read from the clock of the thread that runs it (this process's other threads, the
+//   test service's, are not the loop's);
+// - on the database of the whole market, neither pinned, as a user runs the program, beside a bare
+//   loop in a process of its own (this program started again with --bare-timer-loop=MS), which
+//   reports the processor time of its own loop.
+// Beside them, the processor time of the same program's start-up, from launch to its main loop,
+// which should stay within a second, on an empty database and on one of the whole market (1,000
+// shares with ten years of sessions stored day by day, their intraday quotations and a portfolio),
+// built once per run, and on the same whole market started again after a first run
+// (--benchmark_filter=StartUp runs only those). Exits with 1 when a verdict is over its limit.
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
@@ -36,6 +41,8 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -284,6 +291,31 @@ DzBench::PairedRounds& idleRounds()
     return rounds;
 }
 
+// The same on the whole market, unpinned, beside a bare loop in a process of its own.
+DzBench::PairedRounds& marketIdleRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+const char* const kBareLoopFlag = "--bare-timer-loop=";
+
+// The bare loop alone, as a process of its own: says "loop" when it starts, runs for the span, then
+// prints the processor seconds of its process over the span.
+int runBareLoopProcess(int argc, char** argv, int ms)
+{
+    QCoreApplication app(argc, argv);
+    DzBench::BareTimerLoop bare;
+    std::printf("loop\n");
+    std::fflush(stdout);
+    const double from = DzBench::processorSeconds();
+    bare.start();
+    wait(ms);
+    bare.stop();
+    std::printf("%.9f\n", DzBench::processorSeconds() - from);
+    return 0;
+}
+
 // Keeps every thread of a process (and those it starts later) and the calling thread on one
 // processor; the calling thread's own set is given back when this ends.
 class SharedProcessor
@@ -338,12 +370,12 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
             }
             threadsBefore = threadRunningSecondsOf(program.pid());
             const double programFrom = exactProcessorSecondsOf(program.pid());
-            const double bareFrom = DzBench::processorSeconds();
+            const double bareFrom = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
             DzBench::BareTimerLoop bare;
             bare.start();
             wait(kIdleMs);
             bare.stop();
-            bareSeconds = DzBench::processorSeconds() - bareFrom;
+            bareSeconds = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - bareFrom;
             programSeconds = exactProcessorSecondsOf(program.pid()) - programFrom;
             threadsAfter = threadRunningSecondsOf(program.pid());
             whole = program.running() && programFrom >= 0 && programSeconds >= 0;
@@ -364,6 +396,45 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
             break;
         }
         idleRounds().add(programSeconds, bareSeconds);
+        state.counters["program_ms"] = programSeconds * 1e3;
+        state.counters["bare_ms"] = bareSeconds * 1e3;
+        state.SetIterationTime(programSeconds);
+    }
+}
+
+// One round on the whole market: the program, settled on its welcome page, and a bare loop
+// started as a process of its own for the same 30 s, neither kept on a processor.
+void BM_ProgramIdleMarketBesideBareProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        IdleProgram program(*service, MarketScaleDatabase::get().path());
+        if (!program.start()) {
+            state.SkipWithError("the program did not reach its event loop");
+            break;
+        }
+        wait(10000);
+        QProcess bare;
+        bare.start(QCoreApplication::applicationFilePath(),
+                   {QString(kBareLoopFlag) + QString::number(kIdleMs)});
+        if (!bare.waitForStarted(10000) || !bare.waitForReadyRead(10000)
+            || bare.readLine().trimmed() != "loop") {
+            state.SkipWithError("the bare loop's process did not start its loop");
+            break;
+        }
+        const double programFrom = exactProcessorSecondsOf(program.pid());
+        const bool ended = bare.waitForFinished(kIdleMs + 30000);
+        const double programSeconds = exactProcessorSecondsOf(program.pid()) - programFrom;
+        bool read = false;
+        const double bareSeconds = bare.readAll().trimmed().toDouble(&read);
+        if (!ended || bare.exitCode() != 0 || !read || bareSeconds <= 0) {
+            state.SkipWithError("the bare loop's process did not report its time");
+            break;
+        }
+        if (!program.running() || programFrom < 0 || programSeconds < 0) {
+            state.SkipWithError("the program ended while idle");
+            break;
+        }
+        marketIdleRounds().add(programSeconds, bareSeconds);
         state.counters["program_ms"] = programSeconds * 1e3;
         state.counters["bare_ms"] = bareSeconds * 1e3;
         state.SetIterationTime(programSeconds);
@@ -411,6 +482,9 @@ void BM_ProgramStartUpMarketLater(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kBareLoopFlag, std::strlen(kBareLoopFlag)) == 0)
+            return runBareLoopProcess(argc, argv, std::atoi(argv[i] + std::strlen(kBareLoopFlag)));
     QCoreApplication app(argc, argv);
     Testing::TestService testService;
     if (!testService.start()) {
@@ -422,6 +496,11 @@ int main(int argc, char** argv)
     // The reported times are processor times.
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
     benchmark::RegisterBenchmark("BM_ProgramIdleBesideBareLoop", BM_ProgramIdleBesideBareLoop)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ProgramIdleMarketBesideBareProcess", BM_ProgramIdleMarketBesideBareProcess)
         ->Iterations(1)
         ->Repetitions(repetitions)
         ->UseManualTime()
@@ -469,6 +548,14 @@ int main(int argc, char** argv)
     if (laterStartUp > 0) {
         std::printf("  whole market, a later start: %s\n", reporter.describe(laterStartUpRun).c_str());
         within &= DzBench::verdictLine("later start-up, whole market", laterStartUp / 1000.0, 1.0, " s");
+    }
+    if (!marketIdleRounds().empty()) {
+        std::printf("\nprocessor time over %d s idle on the whole market, unpinned, beside a bare 1 ms timer loop in "
+                    "a process of its own: program %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
+                    kIdleMs / 1000, marketIdleRounds().itemMedianMs(), marketIdleRounds().baseMedianMs(),
+                    marketIdleRounds().size());
+        within &= DzBench::verdictLine("whole market, program / bare process, median of rounds",
+                                       marketIdleRounds().ratioMedian(), 1.2, "x");
     }
     if (idleRounds().empty())
         return within ? 0 : 1;
