@@ -51,9 +51,14 @@ void LogManager::createLogDialog(QWidget* parent)
 
 void LogManager::updateLogDialog()
 {
+    if (!_EntriesWaiting.load(std::memory_order_acquire))
+        return;
     LogEntriesView* dialog = logDialog();
     if (!dialog)
         return;
+    // Cleared before the lists are taken: an entry added meanwhile is either taken now or sets
+    // the flag for the next call.
+    _EntriesWaiting.exchange(false, std::memory_order_acq_rel);
     // The lists are taken under their locks; the widgets are filled outside them.
     for (const std::string& entry : takeGeneralEntries())
         dialog->addGeneralEntry(entry);
@@ -123,7 +128,10 @@ void LogManager::addEntry(const std::string& text, int kind)
     } else if (kind == UpdateEntry) {
         std::lock_guard<std::mutex> lock(_UpdateMutex);
         _UpdateEntries.push_back(stamp + text);
+    } else {
+        return;
     }
+    _EntriesWaiting.store(true, std::memory_order_release);
 }
 
 std::vector<std::string> LogManager::takeGeneralEntries()

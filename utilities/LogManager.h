@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -63,6 +64,8 @@ public:
 
     // GUI thread only. Without a maker there is no dialog, and the entries wait in the lists.
     void createLogDialog(QWidget* parent);
+    // Hands the dialog the entries that came since the last call; without any it touches neither
+    // the dialog nor the lists' locks, so that the idle pass may call it every time.
     void updateLogDialog();
     void showLogDialog();
     LogEntriesView* logDialog() const { return _LogDialogObject ? _LogDialog : nullptr; }
@@ -77,6 +80,8 @@ private:
     std::mutex _UpdateMutex;
     std::vector<std::string> _GeneralEntries;
     std::vector<std::string> _UpdateEntries;
+    // Set by each entry, cleared when the dialog takes them.
+    std::atomic<bool> _EntriesWaiting{false};
 };
 
 } // namespace Dazorez
