@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebSettings>
@@ -242,8 +243,18 @@ SessionClock sessionClockAt(const boost::posix_time::ptime& warsawTime)
 
 WelcomeTab::WelcomeTab(QWidget* parent)
     : QWidget(parent)
+    , _CountdownTimer(new QTimer(this))
 {
     setMouseTracking(true);
+    _CountdownTimer->setObjectName("sessionCountdownTimer");
+    _CountdownTimer->setSingleShot(true);
+    // A coarse timer may come a little early, which would only cost a second wake-up; a precise
+    // one comes at the turn once a second.
+    _CountdownTimer->setTimerType(Qt::PreciseTimer);
+    connect(_CountdownTimer, &QTimer::timeout, this, [this] {
+        updateSessionCountdownOnTick();
+        aimCountdownTimer();
+    });
 }
 
 WelcomeTab::~WelcomeTab()
@@ -258,6 +269,12 @@ void WelcomeTab::setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataSer
     _Page = page;
     _Database = std::move(database);
     fixClockSizes();
+    // A page given its widgets while already shown starts its clock now.
+    if (isVisible()) {
+        _ShownSecond = -1;
+        updateSessionCountdownOnTick();
+        aimCountdownTimer();
+    }
 }
 
 void WelcomeTab::fixClockSizes()
@@ -399,26 +416,41 @@ void WelcomeTab::updateSessionCountdown()
     sessionInProgress = clock.inSession;
 }
 
-void WelcomeTab::updateSessionCountdownOnIdle()
+void WelcomeTab::updateSessionCountdownOnTick()
 {
     if (!_Page || !isVisible())
         return;
     const long long second = Clock::universalSeconds();
-    if (second == _IdleSecond)
+    if (second == _ShownSecond)
         return;
-    _IdleSecond = second;
+    _ShownSecond = second;
     updateSessionCountdown();
+}
+
+void WelcomeTab::aimCountdownTimer()
+{
+    if (!_Page || !isVisible())
+        return;
+    const long long microseconds = Clock::universalTime().time_of_day().total_microseconds() % 1000000;
+    _CountdownTimer->start(static_cast<int>(1000 - microseconds / 1000));
 }
 
 void WelcomeTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The idle pass skipped the page while it was hidden: it shows now, and the pass goes on from
-    // this second.
+    // Nothing was shown while the page was hidden: it shows now, and the timer goes on from this
+    // second.
     if (_Page) {
-        _IdleSecond = -1;
-        updateSessionCountdownOnIdle();
+        _ShownSecond = -1;
+        updateSessionCountdownOnTick();
+        aimCountdownTimer();
     }
+}
+
+void WelcomeTab::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    _CountdownTimer->stop();
 }
 
 void WelcomeTab::resizeEvent(QResizeEvent* event)

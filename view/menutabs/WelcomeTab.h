@@ -16,6 +16,7 @@ class DataTable;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
+class QTimer;
 
 namespace Ui {
 class WelcomePage;
@@ -61,10 +62,10 @@ public:
 
     // Shows the clock and the session countdown of now, and fits the dashboard to the room.
     void updateSessionCountdown();
-    // The idle pass's share, every millisecond: the clock lines change once a second, and a hidden
-    // page shows nothing, so this does the work of updateSessionCountdown() only while the page is
-    // shown and the second has turned; showing the page brings it up to date at once.
-    void updateSessionCountdownOnIdle();
+    // The page's own timer, aimed at each turn of the second while the page is shown (none runs
+    // while it is hidden): the work of updateSessionCountdown() once the second has turned;
+    // showing the page brings it up to date at once.
+    void updateSessionCountdownOnTick();
     // Lays the dashboard out in three columns where they fit beside the news, otherwise with the
     // best and worst shares under the most traded ones; cheap when nothing changed.
     void fitDashboard();
@@ -95,6 +96,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -109,6 +111,8 @@ private:
     void connectNewsViews();
     void placeBestShares(bool below);
     void fixClockSizes();
+    // Starts the countdown's timer for the next turn of the second, while the page is shown.
+    void aimCountdownTimer();
     // The seven boxes of quotations that show a refresh running.
     std::array<ThrobberGroupBox*, 7> quotationBoxes() const;
 
@@ -119,11 +123,12 @@ private:
     RefreshQuotationThread* refreshThread = nullptr;
     DataDownloader* refreshDownloader = nullptr;
     bool sessionInProgress = false;
-    // The Warsaw second the clock lines show: the idle pass asks every millisecond, the lines
-    // change once a second.
+    // The Warsaw second the clock lines show.
     boost::posix_time::ptime _ShownClockTime;
-    // The universal second of the last idle update, from the seconds count of the one clock.
-    long long _IdleSecond = -1;
+    // The universal second of the last update, from the seconds count of the one clock.
+    long long _ShownSecond = -1;
+    // Single shot, started again at each turn ("sessionCountdownTimer").
+    QTimer* _CountdownTimer = nullptr;
     bool _BestSharesBelow = false;
     // What the last fit was decided on: the room and the boxes' minimum widths.
     std::vector<int> _FittedFor;

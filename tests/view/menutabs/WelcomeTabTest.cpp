@@ -39,6 +39,8 @@
 #include <QStyleFactory>
 #include <QWebView>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -191,35 +193,61 @@ TEST_F(WelcomeTabStatistics, ClockLabelsFollowTheWarsawClock)
     EXPECT_TRUE(_Tab.isSessionInProgress());
 }
 
-// The idle pass asks every millisecond: a hidden page shows nothing, and a shown one is brought up
-// to date once a second (its clock lines and the width of the indices' column).
-TEST_F(WelcomeTabStatistics, IdlePassesUpdateThePageOnlyWhileItIsShownAndOnceASecond)
+// A hidden page shows nothing, and a shown one is brought up to date once a second (its clock
+// lines and the width of the indices' column), however often it is asked.
+TEST_F(WelcomeTabStatistics, TicksUpdateThePageOnlyWhileItIsShownAndOnceASecond)
 {
     const ptime start = warsawMay("2014-05-05 07:30:00");
     Clock::setUniversalTime(start);
-    _Tab.updateSessionCountdownOnIdle();
+    _Tab.updateSessionCountdownOnTick();
     EXPECT_NE(textOf(_Page.currentTimeLabel), "07:30:00");
 
     _Tab.show();
     EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:00");
     _Page.indicesGroupBox->setMinimumWidth(1);
     Clock::setUniversalTime(start + boost::posix_time::milliseconds(600));
-    _Tab.updateSessionCountdownOnIdle();
+    _Tab.updateSessionCountdownOnTick();
     EXPECT_EQ(_Page.indicesGroupBox->minimumWidth(), 1);
 
     Clock::setUniversalTime(start + boost::posix_time::seconds(1));
-    _Tab.updateSessionCountdownOnIdle();
+    _Tab.updateSessionCountdownOnTick();
     EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:01");
     EXPECT_EQ(textOf(_Page.timeToSessionLabel), "01:29:59");
     EXPECT_EQ(_Page.indicesGroupBox->minimumWidth(), _Page.sessionSummaryScrollArea->width() / 3);
 
     _Tab.hide();
     Clock::setUniversalTime(start + boost::posix_time::seconds(5));
-    _Tab.updateSessionCountdownOnIdle();
+    _Tab.updateSessionCountdownOnTick();
     EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:01");
     // Shown again, it shows now at once.
     _Tab.show();
     EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:05");
+}
+
+// The page's own timer runs only while the page is shown, aimed at the next turn of the second,
+// and its tick shows the new second.
+TEST_F(WelcomeTabStatistics, CountdownTimerAimsAtTheTurnOfTheSecondWhileShown)
+{
+    const ptime start = warsawMay("2014-05-05 07:30:00") + boost::posix_time::milliseconds(900);
+    Clock::setUniversalTime(start);
+    auto* timer = _Tab.findChild<QTimer*>("sessionCountdownTimer");
+    ASSERT_TRUE(timer);
+    EXPECT_FALSE(timer->isActive());
+
+    _Tab.show();
+    EXPECT_EQ(textOf(_Page.currentTimeLabel), "07:30:00");
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+
+    Clock::setUniversalTime(start + boost::posix_time::milliseconds(100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(_Page.currentTimeLabel) == "07:30:01"; }, 5000));
+    EXPECT_EQ(textOf(_Page.timeToSessionLabel), "01:29:59");
+    // The clock stands at the turn: the next one is a whole second away.
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+
+    _Tab.hide();
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(WelcomeTabStatistics, FridaysFiguresAreBlankInTheLastTwoHoursBeforeMondaysSession)
@@ -514,7 +542,7 @@ TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
         widget->installEventFilter(&requests);
     for (int second = 1; second <= 3; ++second) {
         Clock::advance(boost::posix_time::seconds(1));
-        welcome->updateSessionCountdownOnIdle();
+        welcome->updateSessionCountdownOnTick();
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(window->currentTimeLabel->text().toStdString(), "10:00:03");
