@@ -70,7 +70,6 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setupUi(this);
     idleTimer.setSingleShot(true);
-    qApp->installEventFilter(this);
     Vuz::Engine::instance()->setTimeBudget(100);
 }
 
@@ -103,7 +102,8 @@ void MainWindow::initialize(std::shared_ptr<QuotationDataServer> database, std::
     Vuz::Engine* engine = Vuz::Engine::instance();
 
     LogDialog::installInLog();
-    LogManager::instance()->createLogDialog(this);
+    _Log = LogManager::instance();
+    _Log->createLogDialog(this);
     setName(ReceiverName);
     engine->registerReceiver(this);
     setHandler(Vuz::messageTypeId<MsgShowErrorDialog>(), this, &MainWindow::onShowErrorDialog);

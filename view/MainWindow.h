@@ -45,6 +45,7 @@ class QuotationDataServer;
 class DazorezBar;
 class HelpDialog;
 class InstrumentKind;
+class LogManager;
 class MessageDialog;
 
 // The status bar's download read-out: what came in during the last second and for what; empty
@@ -284,6 +285,9 @@ protected:
     // class would see.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Watches the program's mouse moves (as an application-wide event filter) until the next one
+    // off the chart area.
+    void watchMovesOffCharts();
 
     // The chart page's range, interval and drawing-tool buttons and the range field; part of the
     // page wiring.
@@ -451,6 +455,9 @@ private:
 
     std::shared_ptr<QuotationDataServer> _Database;
     std::shared_ptr<ApplicationOptions> _Options;
+    // The program's log, held so that the idle pass does not look it up every time.
+    std::shared_ptr<LogManager> _Log;
+    bool _WatchingMovesOffCharts = false;
     bool _PortfolioHooksInstalled = false;
 
     // Web pages and the dialogs of the menus: kept for the run once opened, children of the

@@ -33,14 +33,27 @@ bool onlyShiftHeld(const QKeyEvent* e)
 
 } // namespace
 
+void MainWindow::watchMovesOffCharts()
+{
+    if (_WatchingMovesOffCharts)
+        return;
+    qApp->installEventFilter(this);
+    _WatchingMovesOffCharts = true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    // Every event of the program passes here: anything but a mouse move leaves at once.
+    // Installed application-wide from a move over the charts to the first move off them, so that
+    // an idle program's timer events do not pass here; while it is, every event of the program
+    // does, and anything but a mouse move leaves at once.
     if (e->type() == QEvent::MouseMove) {
         const QPoint global = static_cast<QMouseEvent*>(e)->globalPos();
         // Off the chart area the price chart's read-out would keep showing the last bar touched.
-        if (!tab->rect().contains(tab->mapFromGlobal(global)))
+        if (!tab->rect().contains(tab->mapFromGlobal(global))) {
             shareTaChart->refreshCursorInfo();
+            qApp->removeEventFilter(this);
+            _WatchingMovesOffCharts = false;
+        }
     }
     return QMainWindow::eventFilter(watched, e);
 }

@@ -118,8 +118,8 @@ void MainWindow::idleFunction(bool startTimer)
         idleUpdateFuturesList();
         idleUpdateEod();
     }
-    optionsWelcomeTab->updateSessionCountdownOnIdle();
-    optionsBossaTab->clearExpiredHighlights();
+    if (optionsBossaTab->hasHighlights())
+        optionsBossaTab->clearExpiredHighlights();
     int status = 0;
     if (queued && takeFirst(statusQueue, status))
         setConnectionStatus(status);
@@ -139,7 +139,7 @@ void MainWindow::idleFunction(bool startTimer)
         selectOnIdleName.clear();
         selectOnIdle(name);
     }
-    LogManager::instance()->updateLogDialog();
+    _Log->updateLogDialog();
     if (startTimer)
         idleTimer.start(1);
 }

@@ -199,6 +199,8 @@ void MainWindow::toolReset(int tool)
 
 void MainWindow::mouseMoved(double, double)
 {
+    // The read-out shows the bar under the cursor now: the first move off the charts puts it back.
+    watchMovesOffCharts();
     // Runs on every move over a chart: only measure, and re-apply the range only when an axis
     // needs more room than the narrowest allows.
     double smallest = 10000;

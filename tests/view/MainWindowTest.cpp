@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,52 @@ protected:
             window.idleFunction(false);
     }
 };
+
+// The window watches the program's events only from a move over the charts to the first move off
+// them, which puts the read-out back: an idle program's timer events do not pass its filter.
+TEST_F(MainWindowTest, WatchesEventsOnlyFromAMoveOverTheChartsToOneOffThem)
+{
+    class CountingWindow : public RecordingWindow
+    {
+    public:
+        int seen = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            ++seen;
+            return RecordingWindow::eventFilter(watched, event);
+        }
+    };
+    CountingWindow window;
+    window.initialize(_Database, _Options);
+    QObject target;
+    QTimerEvent timer(1);
+    QCoreApplication::sendEvent(&target, &timer);
+    EXPECT_EQ(window.seen, 0);
+
+    window.mouseMoved(1, 1);
+    QCoreApplication::sendEvent(&target, &timer);
+    EXPECT_EQ(window.seen, 1);
+    // Still over the chart area (the move goes up to the window through the filter): the watch
+    // goes on.
+    const QPoint inside(2, 2);
+    QMouseEvent over(QEvent::MouseMove, inside, window.tab->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(window.tab, &over);
+    int seen = window.seen;
+    QCoreApplication::sendEvent(&target, &timer);
+    EXPECT_EQ(window.seen, seen + 1);
+
+    const QPoint outside(-5, -5);
+    QMouseEvent off(QEvent::MouseMove, outside, window.tab->mapToGlobal(outside), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &off);
+    seen = window.seen;
+    QCoreApplication::sendEvent(&target, &timer);
+    QCoreApplication::sendEvent(&window, &off);
+    EXPECT_EQ(window.seen, seen);
+}
 
 TEST_F(MainWindowTest, InstanceIsOneWindowBuiltOnce)
 {

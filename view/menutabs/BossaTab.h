@@ -71,7 +71,10 @@ public:
     void updateAccountSummary();
     void updatePositions();
 
-    // Restores the fast-order cells whose change highlight is at least a second old; every idle pass.
+    // Whether a fast-order cell is highlighted: only then has the idle pass anything to clear.
+    bool hasHighlights() const { return !_Highlights.empty(); }
+    // Restores the fast-order cells whose change highlight is at least a second old; the idle pass
+    // calls it while a highlight exists.
     void clearExpiredHighlights();
     void setCellHighlight(int column, QTableWidgetItem* cell, bool on);
     void resizeFastOrdersColumns();
