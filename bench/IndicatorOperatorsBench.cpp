@@ -524,8 +524,8 @@ int main(int argc, char** argv)
     for (const Key& key : keyList) {
         auto* kernel = benchmark::RegisterBenchmark(("Key " + key.name).c_str(),
                                                     [&key](benchmark::State& state) { runKey(state, key); });
-        auto* bare = key.bare ? benchmark::RegisterBenchmark(("Bare " + key.name).c_str(),
-                                                             [&key](benchmark::State& state) { runBareKey(state, key); })
+        auto* bare = key.bare ? benchmark::RegisterBenchmark(
+                         ("Bare " + key.name).c_str(), [&key](benchmark::State& state) { runBareKey(state, key); })
                               : nullptr;
         for (auto* run : {kernel, bare}) {
             if (!run)
@@ -593,7 +593,8 @@ int main(int argc, char** argv)
             }
             const double ratio = time / bareRun->second.at(bars);
             if (key.limit <= 0) {
-                std::printf("%-28s %14.3f %14.3f %10.2f %8s\n", name.c_str(), time, bareRun->second.at(bars), ratio, "-");
+                std::printf("%-28s %14.3f %14.3f %10.2f %8s\n", name.c_str(), time, bareRun->second.at(bars), ratio,
+                            "-");
                 continue;
             }
             keysWithin = keysWithin && ratio <= key.limit;

@@ -414,10 +414,8 @@ void BM_ProgramIdleMarketBesideBareProcess(benchmark::State& state)
         }
         wait(10000);
         QProcess bare;
-        bare.start(QCoreApplication::applicationFilePath(),
-                   {QString(kBareLoopFlag) + QString::number(kIdleMs)});
-        if (!bare.waitForStarted(10000) || !bare.waitForReadyRead(10000)
-            || bare.readLine().trimmed() != "loop") {
+        bare.start(QCoreApplication::applicationFilePath(), {QString(kBareLoopFlag) + QString::number(kIdleMs)});
+        if (!bare.waitForStarted(10000) || !bare.waitForReadyRead(10000) || bare.readLine().trimmed() != "loop") {
             state.SkipWithError("the bare loop's process did not start its loop");
             break;
         }
