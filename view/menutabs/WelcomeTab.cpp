@@ -246,7 +246,6 @@ WelcomeTab::WelcomeTab(QWidget* parent)
     , _CountdownTimer(new QTimer(this))
 {
     setMouseTracking(true);
-    _CountdownTimer->setObjectName("sessionCountdownTimer");
     _CountdownTimer->setSingleShot(true);
     // A coarse timer may come a little early, which would only cost a second wake-up; a precise
     // one comes at the turn once a second.

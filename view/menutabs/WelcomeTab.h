@@ -127,7 +127,7 @@ private:
     boost::posix_time::ptime _ShownClockTime;
     // The universal second of the last update, from the seconds count of the one clock.
     long long _ShownSecond = -1;
-    // Single shot, started again at each turn ("sessionCountdownTimer").
+    // Single shot, started again at each turn; the page's one timer of its own.
     QTimer* _CountdownTimer = nullptr;
     bool _BestSharesBelow = false;
     // What the last fit was decided on: the room and the boxes' minimum widths.

@@ -230,8 +230,9 @@ TEST_F(WelcomeTabStatistics, CountdownTimerAimsAtTheTurnOfTheSecondWhileShown)
 {
     const ptime start = warsawMay("2014-05-05 07:30:00") + boost::posix_time::milliseconds(900);
     Clock::setUniversalTime(start);
-    auto* timer = _Tab.findChild<QTimer*>("sessionCountdownTimer");
-    ASSERT_TRUE(timer);
+    const QList<QTimer*> timers = _Tab.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(timers.size(), 1);
+    QTimer* timer = timers.front();
     EXPECT_FALSE(timer->isActive());
 
     _Tab.show();
