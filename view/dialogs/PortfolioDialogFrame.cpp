@@ -50,6 +50,21 @@ QDate PortfolioDialogFrame::today()
     return QDate(day.year(), day.month(), day.day());
 }
 
+bool PortfolioDialogFrame::checkNotInFuture(const QDate& day)
+{
+    if (day <= today())
+        return true;
+    showDialogInformation("Data " + dayText(day)
+                          + " jest późniejsza niż dzisiejsza. Operacji z przyszłą datą nie można zapisać.");
+    return false;
+}
+
+void PortfolioDialogFrame::limitToToday(QDateEdit* field)
+{
+    field->setMaximumDate(today());
+    _OperationDates.emplace_back(field);
+}
+
 bool PortfolioDialogFrame::readFloat(const QString& text, float& value)
 {
     bool ok = false;
@@ -382,6 +397,11 @@ void PortfolioDialogFrame::keyPressEvent(QKeyEvent* event)
 
 void PortfolioDialogFrame::showEvent(QShowEvent* event)
 {
+    // A dialog built on one day and opened on a later one.
+    for (const QPointer<QDateEdit>& field : _OperationDates) {
+        if (field)
+            field->setMaximumDate(today());
+    }
     if (!_ShareListOpened) {
         _ShareListOpened = true;
         updateShareList();
