@@ -14,11 +14,18 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cstdio>
 
 namespace Dazorez {
 
 namespace {
+
+// A wrong old password and a new one that breaks the rules are told apart.
+const char* const OldPasswordRefused = "Niepoprawne stare hasło.";
+const char* const NewPasswordRefused =
+    "Niepoprawne nowe hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może zawierać "
+    "wielkie i małe litery,\ncyfry oraz znaki: !@#$%^&*-+?";
 
 QString text(const std::string& utf8)
 {
@@ -257,7 +264,7 @@ void SettingsDialog::repeatPasswordTextChanged(const QString& password)
 void SettingsDialog::changePasswordClicked()
 {
     if (!CreateAccountDialog::isPasswordValid(newPasswordLineEdit->text())) {
-        AccountBoxes::information("Niepoprawne hasło.");
+        AccountBoxes::information(NewPasswordRefused);
         return;
     }
     if (repeatNewPasswordLineEdit->text() != newPasswordLineEdit->text()) {
@@ -288,7 +295,7 @@ void SettingsDialog::changePassword()
     if (answer == "NO USER") {
         AccountBoxes::information("Nie można zmienić hasła dla wybranego konta.");
     } else if (answer == "AUTHORIZATION FAILED") {
-        AccountBoxes::information("Niepoprawne hasło.");
+        AccountBoxes::information(OldPasswordRefused);
     } else if (answer == "OK") {
         AccountBoxes::information("Hasło zostało zmienione poprawnie.");
         const std::shared_ptr<UserAccountsManager> accounts = UserAccountsManager::instance();

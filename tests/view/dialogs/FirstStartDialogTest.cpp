@@ -441,6 +441,55 @@ TEST_F(FirstStartDialogTest, PagesOpenOneByOneAndTheProxyPageSetsTheProxy)
     EXPECT_TRUE(_Boxes->boxes().empty());
 }
 
+// "Dalej>>" of the portfolio page checks its numbers as the end page will store them, and names
+// the field it refuses after the settings' own refusal.
+TEST_F(FirstStartDialogTest, PortfolioPageChecksItsNumbersOnNext)
+{
+    struct Case
+    {
+        QLineEdit* Ui::FirstStartDialog::*field;
+        const char* typed;
+        const char* message; // null: accepted
+    };
+    const Case cases[] = {
+        {&FirstStartDialog::commissionLineEdit, "abc",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%)."},
+        {&FirstStartDialog::minCommissionLineEdit, "-5",
+         "Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.)."},
+        {&FirstStartDialog::commissionDaytradingLineEdit, "100",
+         "Niepoprawna wartość prowizji (daytrading).\nPole: Prowizje akcje, Kupno/Sprzedaż (daytrading) (%)."},
+        {&FirstStartDialog::futuresCommissionDaytradingLineEdit, "",
+         "Niepoprawna wartość prowizji dla kontraktów (daytrading).\nPole: Prowizje kontrakty, Kupno/Sprzedaż "
+         "(daytrading)."},
+        {&FirstStartDialog::taxLineEdit, "0", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku."},
+        {&FirstStartDialog::taxLineEdit, "100", nullptr},
+        {&FirstStartDialog::commissionLineEdit, "0.5", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        _Boxes->clear();
+        restoreNumbers();
+        FirstStartDialog dialog;
+        dialog.show();
+        dialog.startNextPushButton->click();
+        dialog.step1NextPushButton->click();
+        ASSERT_EQ(2, dialog.tabWidget->currentIndex());
+        (dialog.*c.field)->setText(u(c.typed));
+        dialog.step2NextPushButton->click();
+        if (c.message) {
+            EXPECT_EQ(std::vector<std::string>{c.message}, boxTexts());
+            EXPECT_EQ(2, dialog.tabWidget->currentIndex());
+            EXPECT_FALSE(dialog.tabWidget->tabBar()->isTabEnabled(3));
+        } else {
+            EXPECT_TRUE(boxTexts().empty());
+            EXPECT_EQ(3, dialog.tabWidget->currentIndex());
+        }
+        if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR") && c.field == &FirstStartDialog::commissionLineEdit
+            && c.message)
+            saveScreenshot(dialog, "FirstStartDialog-commission-refused");
+    }
+}
+
 TEST_F(FirstStartDialogTest, ApplySettingsChecksAndStoresInOrder)
 {
     struct Case

@@ -41,6 +41,9 @@ const char* const StareDigest = "41636a478788548d8e6789da6a3f9fef";   // md5("st
 const char* const Saved = "Zmiany zostały zapisane. Niektóre ustawienia zostaną wprowadzone przy następnym "
                           "uruchomieniu programu.";
 const char* const Unset = "<unset>";
+// A new password that breaks the rules, told from a wrong old one.
+const char* const NewPasswordRefused = "Niepoprawne nowe hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może "
+                                       "zawierać wielkie i małe litery,\ncyfry oraz znaki: !@#$%^&*-+?";
 
 QString u(const char* text)
 {
@@ -864,8 +867,8 @@ TEST_F(SettingsDialogTest, PasswordChecksSendNothing)
         const char* repeat;
         const char* message;
     } cases[] = {
-        {"abc", "abc", "Niepoprawne hasło."},
-        {"", "", "Niepoprawne hasło."},
+        {"abc", "abc", NewPasswordRefused},
+        {"", "", NewPasswordRefused},
         {"nowehaslo1", "nowehaslo2", "Hasła są różne."},
         {"nowehaslo1", "", "Hasła są różne."},
     };
@@ -892,9 +895,9 @@ TEST_F(SettingsDialogTest, PasswordChangeRequestAndReplies)
         const char* message;
     };
     const Case cases[] = {
-        {nullptr, "", "Niepoprawne hasło."}, // the service refuses the digest of the empty text
+        {nullptr, "", "Niepoprawne stare hasło."}, // the service refuses the digest of the empty text
         {"NO USER\n", "stare123", "Nie można zmienić hasła dla wybranego konta."},
-        {"AUTHORIZATION FAILED\n", "stare123", "Niepoprawne hasło."},
+        {"AUTHORIZATION FAILED\n", "stare123", "Niepoprawne stare hasło."},
         {"OK\r\n", "stare123", "Nieznany błąd podczas zmiany hasła."},
         {"", "stare123", "Nieznany błąd podczas zmiany hasła."},
         {"ok\n", "stare123", "Nieznany błąd podczas zmiany hasła."},
