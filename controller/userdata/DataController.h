@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,9 @@ class DataTable;
 
 namespace Dazorez {
 
+namespace ImportedEntry {
+class Repeats;
+}
 namespace UserDataXml {
 class Writer;
 }
@@ -126,7 +130,9 @@ public:
     std::pair<QString, int> exportChartObjects(const std::string& name, const std::string& ticker,
                                                const std::string& source, int indent);
     void importUserMarkers(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
-    void importUserMarker(const QDomElement& marker);
+    // A chart object equal to a stored one (instrument, kind, interval, points and parameters) is
+    // not stored again.
+    void importUserMarker(const QDomElement& marker, ImportedEntry::Repeats& repeats);
     void clearUserMarkers();
     void copyUserMarkers(SQLiteDbController& otherDatabase);
 
@@ -186,6 +192,12 @@ private:
     enum class RowInstrument { Found, Missing, UnknownSource };
     RowInstrument instrumentOfRow(const std::string& id, const std::string& source, std::string* name,
                                   std::string* ticker);
+
+    // The stored chart objects of the program (owner -1) equal to the one described.
+    long long countEqualUserMarkers(const std::string& instrumentId, const std::string& source, const std::string& type,
+                                    const std::string& interval,
+                                    const std::vector<std::pair<std::string, std::string>>& points,
+                                    const std::map<std::string, std::string>& params);
 
     // The chart objects section made of these user_markers rows.
     int writeUserMarkerRows(UserDataXml::Writer& out, const std::shared_ptr<::DataTable>& rows);
