@@ -44,6 +44,28 @@ bool QtMessageBoxPresenter::present(const SystemMessageBoxContent& box)
 
 namespace {
 
+// A word longer than this many characters (a name typed without spaces, a path) gets break
+// opportunities: a box wraps its text only between words and would otherwise run past its edge.
+constexpr int LongestUnbrokenRun = 40;
+
+QString boxText(const std::string& text)
+{
+    const QString given = QString::fromStdString(text);
+    QString shown;
+    shown.reserve(given.size());
+    int run = 0;
+    for (const QChar c : given) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > LongestUnbrokenRun) {
+            shown.append(QChar(0x200B)); // zero-width space
+            run = 1;
+        }
+        shown.append(c);
+    }
+    return shown;
+}
+
 QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
 {
     switch (icon) {
@@ -67,7 +89,7 @@ bool showOverProgramWindow(const SystemMessageBoxContent& box)
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
+    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
                         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
     message.setTextFormat(Qt::PlainText);
     if (yesNo)
@@ -95,7 +117,7 @@ SystemMessageBoxPresenter::Answer QtMessageBoxPresenter::answer(const SystemMess
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
+    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
     message.setTextFormat(Qt::PlainText);
     switch (box.defaultButton) {
