@@ -1,11 +1,12 @@
 #include "platform/gui/QtMessageBoxPresenter.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
 #include <QThread>
 
 #include <future>
@@ -149,23 +150,31 @@ bool QtMessageBoxPresenter::showOnGuiThread(const SystemMessageBoxContent& box)
     if (box.ofProgramWindow)
         return showOverProgramWindow(box);
     const bool yesNo = box.buttons == SystemMessageBoxContent::Buttons::YesNo;
-    QMessageBox message(iconOf(box.icon),
-                        QString::fromStdString(box.title), QString::fromStdString(box.text),
-                        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, nullptr,
-                        Qt::Dialog | Qt::WindowStaysOnTopHint);
-    message.setTextFormat(Qt::PlainText);
-    // Like a system box without an owner: it blocks the caller only, never the program's windows,
-    // so it is shown non-modal and waited for in a loop of its own.
-    message.setWindowModality(Qt::NonModal);
+    // While a modal dialog is up, a box beside it would be blocked by it (its buttons and its
+    // close button dead) and the dialog would keep taking the keys meant for the box: the box then
+    // belongs to that dialog and is modal over it. Otherwise, like a system box without an owner,
+    // it blocks the caller only, never the program's windows.
+    QWidget* const blocking = QApplication::activeModalWidget();
+    QPointer<QMessageBox> message = new QMessageBox(
+        iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
+        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, blocking, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    message->setTextFormat(Qt::PlainText);
+    message->setWindowModality(blocking ? Qt::ApplicationModal : Qt::NonModal);
     // Set after the modality, which rebuilds the window flags of a message box.
-    message.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    message->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QEventLoop loop;
-    QObject::connect(&message, &QMessageBox::finished, &loop, &QEventLoop::quit);
-    message.show();
-    message.raise();
-    message.activateWindow();
+    QObject::connect(message, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    // The dialog that owns it may go first, and the box with it.
+    QObject::connect(message, &QObject::destroyed, &loop, &QEventLoop::quit);
+    message->show();
+    message->raise();
+    message->activateWindow();
     loop.exec();
-    return yesNo && message.standardButton(message.clickedButton()) == QMessageBox::Yes;
+    if (!message)
+        return false;
+    const bool yes = yesNo && message->standardButton(message->clickedButton()) == QMessageBox::Yes;
+    delete message;
+    return yes;
 }
 
 } // namespace Dazorez
