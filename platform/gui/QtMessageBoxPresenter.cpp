@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
@@ -59,6 +62,25 @@ QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
     return QMessageBox::Question;
 }
 
+// A box sizes itself by its text and buttons alone: under a short text ("Hasła są różne.") the
+// window manager cut the title bar's "Dazorez" to "D… ez". A row as wide as the title in the bold
+// type of title bars, beside the frame's icon and three buttons (some 28 pixels each, 8 apart),
+// keeps the title whole.
+const int TitleBarFrameRoom = 4 * (28 + 8);
+
+void makeRoomForTitle(QMessageBox& message)
+{
+    auto* grid = qobject_cast<QGridLayout*>(message.layout());
+    if (!grid)
+        return;
+    QFont titleFont = message.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width = metrics.horizontalAdvance(message.windowTitle()) + TitleBarFrameRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // A box of one of the program's dialogs: modal over the dialog that asked, as the dialog's own
 // boxes are, with the default button its caller chose.
 bool showOverProgramWindow(const SystemMessageBoxContent& box)
@@ -70,6 +92,7 @@ bool showOverProgramWindow(const SystemMessageBoxContent& box)
     QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
                         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
     message.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(message);
     if (yesNo)
         message.setDefaultButton(box.defaultButton == SystemMessageBoxContent::DefaultButton::Yes ? QMessageBox::Yes
                                                                                                   : QMessageBox::No);
@@ -98,6 +121,7 @@ SystemMessageBoxPresenter::Answer QtMessageBoxPresenter::answer(const SystemMess
     QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
     message.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(message);
     switch (box.defaultButton) {
     case SystemMessageBoxContent::DefaultButton::Yes:
         message.setDefaultButton(QMessageBox::Yes);
@@ -132,6 +156,7 @@ bool QtMessageBoxPresenter::showOnGuiThread(const SystemMessageBoxContent& box)
                         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, nullptr,
                         Qt::Dialog | Qt::WindowStaysOnTopHint);
     message.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(message);
     // Like a system box without an owner: it blocks the caller only, never the program's windows,
     // so it is shown non-modal and waited for in a loop of its own.
     message.setWindowModality(Qt::NonModal);
