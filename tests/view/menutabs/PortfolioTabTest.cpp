@@ -40,6 +40,8 @@
 
 #include "ui_PortfolioPage.h"
 
+#include <QWindow>
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -853,6 +855,48 @@ TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
     sets.show();
     QApplication::processEvents();
     saveScreenshot(sets, "EditSetsListDialog");
+}
+
+// The window manager keeps a dialog above the window it belongs to: the list of portfolios opened
+// from the import dialog belongs to that dialog while it is shown (else the main window was lifted
+// over the import), and to the main window when opened from it; the import and export dialogs
+// belong to the main window.
+TEST_F(PortfolioTabTest, ADialogOpenedFromAnotherBelongsToItsOpener)
+{
+    _Window->show();
+    EditPortfoliosListDialog& editor = *_Tab->portfoliosListEditor();
+    {
+        QDialog opener(_Window);
+        opener.open();
+        QApplication::processEvents();
+        _Tab->editPortfoliosListDialog();
+        ASSERT_TRUE(editor.windowHandle());
+        EXPECT_EQ(opener.windowHandle(), editor.windowHandle()->transientParent());
+        editor.reject();
+        opener.reject();
+    }
+    _Tab->editPortfoliosListDialog();
+    EXPECT_EQ(_Window->windowHandle(), editor.windowHandle()->transientParent());
+    editor.reject();
+
+    const PortfolioWindowHooks kept = portfolioWindowHooks();
+    PortfolioWindowHooks plain = kept;
+    plain.runImportPortfolioDialog = nullptr;
+    plain.runExportPortfolioDialog = nullptr;
+    setPortfolioWindowHooks(plain);
+    std::vector<QWidget*> parents;
+    whenOpen<ImportPortfolioDialog>([&parents](ImportPortfolioDialog& dialog) {
+        parents.push_back(dialog.parentWidget());
+        dialog.reject();
+    });
+    _Tab->showImportPortfolioDialog();
+    whenOpen<ExportPortfolioDialog>([&parents](ExportPortfolioDialog& dialog) {
+        parents.push_back(dialog.parentWidget());
+        dialog.reject();
+    });
+    _Tab->showExportPortfolioDialog();
+    setPortfolioWindowHooks(kept);
+    EXPECT_EQ(std::vector<QWidget*>({_Window, _Window}), parents);
 }
 
 } // namespace
