@@ -937,7 +937,13 @@ private:
     CancelResult cancelOperation(WriteUnit& write, const std::string& portfolio, const std::string& operationId,
                                  long long* mostHeld = nullptr);
     void removeInstrumentOrders(WriteUnit& write, const PortfolioIds& ids);
-    void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
+    void storeSplit(WriteUnit& write, const PortfolioIds& ids, const PortfolioOperation& op);
+    // The units held of one buy at a split, converted: the whole row, or the held part cut off
+    // into a row of its own; each part keeps its share of the commission.
+    void convertParcel(const PortfolioIds& ids, const DataRow& buy, int held, int type, int ratio,
+                       const std::string& splitDate);
+    // The instrument's operation rows (as operationsOf gives them) in the order of its holding.
+    DataTablePtr holdingRows(const PortfolioIds& ids, const DataTablePtr& rows);
     // Why the split cannot be stored (PortfolioDetail's check plus the units it would give), or empty.
     std::string splitRefusal(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.

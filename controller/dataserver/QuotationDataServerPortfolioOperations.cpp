@@ -94,7 +94,7 @@ bool QuotationDataServer::holdingExists(const PortfolioIds& ids)
 
 int QuotationDataServer::recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals)
 {
-    const DataTablePtr figures = holdingTable(*operationsOf(ids));
+    const DataTablePtr figures = holdingTable(*holdingRows(ids, operationsOf(ids)));
     const int units = figures->size() ? std::stoi((*figures->row(0))["amount"]) : 0;
     if (units == 0) {
         // A holding of nothing is not kept.
@@ -307,7 +307,7 @@ std::string QuotationDataServer::addPortfolioOperation(std::shared_ptr<Portfolio
             refuse(fault);
             return result;
         }
-        storeSplit(ids, *op);
+        storeSplit(write, ids, *op);
         break;
     }
     default:
