@@ -944,6 +944,8 @@ private:
                        const std::string& splitDate);
     // The instrument's operation rows (as operationsOf gives them) in the order of its holding.
     DataTablePtr holdingRows(const PortfolioIds& ids, const DataTablePtr& rows);
+    // Stop losses and take profits of the instrument, with their alerts, in the split's terms.
+    void followSplit(WriteUnit& write, const PortfolioIds& ids, int type, int ratio);
     // Why the split cannot be stored (PortfolioDetail's check plus the units it would give), or empty.
     std::string splitRefusal(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.

@@ -169,13 +169,14 @@ std::string QuotationDataServer::splitRefusal(const PortfolioIds& ids, const Por
     return unitsFault(most);
 }
 
-void QuotationDataServer::storeSplit(WriteUnit&, const PortfolioIds& ids, const PortfolioOperation& op)
+void QuotationDataServer::storeSplit(WriteUnit& write, const PortfolioIds& ids, const PortfolioOperation& op)
 {
     const bool held = holdingExists(ids);
     divideOperationForSplit(std::make_shared<PortfolioOperation>(op));
     // The holding is what the converted parcels give, as every later recomputation finds it.
     if (held)
         recomputeHolding(ids, true, false);
+    followSplit(write, ids, op.type, op.ratio);
 }
 
 std::string QuotationDataServer::divideOperationForSplit(std::shared_ptr<PortfolioOperation> op)
