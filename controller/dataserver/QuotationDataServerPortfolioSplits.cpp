@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace Dazorez {
@@ -39,6 +41,88 @@ long long lastConvertedRow(const std::vector<SplitRecord>& records, const std::s
     return last;
 }
 
+// The type and ratio of the split of that date, as its records show them; false when they do not
+// tell one ratio (a reverse split's rounding can fit several).
+bool splitRatioOf(const std::vector<SplitRecord>& records, const std::string& date, int* type, int* ratio)
+{
+    std::vector<const SplitRecord*> of;
+    bool reverse = false;
+    for (const SplitRecord& record : records) {
+        if (record.date != date)
+            continue;
+        if (record.before <= 0 || record.after < 0)
+            return false;
+        of.push_back(&record);
+        reverse = reverse || record.after < record.before;
+    }
+    if (of.empty())
+        return false;
+    if (!reverse) {
+        int found = 0;
+        for (const SplitRecord* record : of) {
+            if (record->after % record->before != 0)
+                return false;
+            const int r = record->after / record->before;
+            if (found != 0 && r != found)
+                return false;
+            found = r;
+        }
+        *type = PortfolioOperation::Split;
+        *ratio = found;
+        return true;
+    }
+    // The ratios that round the first parcel with units left as recorded, tried on every parcel.
+    const SplitRecord* guide = nullptr;
+    for (const SplitRecord* record : of) {
+        if (record->after >= 1) {
+            guide = record;
+            break;
+        }
+    }
+    if (!guide)
+        return false;
+    const long long low = std::max(2LL, static_cast<long long>(guide->before / (guide->after + 0.5)));
+    const long long high = static_cast<long long>(std::ceil(guide->before / (guide->after - 0.5)));
+    if (high - low > 1000000)
+        return false;
+    int found = 0;
+    for (long long r = low; r <= high; ++r) {
+        bool fits = true;
+        for (const SplitRecord* record : of)
+            fits = fits
+                && PortfolioMatching::unitsAfterSplit(record->before, PortfolioOperation::Resplit, static_cast<int>(r))
+                    == record->after;
+        if (fits) {
+            if (found != 0)
+                return false;
+            found = static_cast<int>(r);
+        }
+    }
+    *type = PortfolioOperation::Resplit;
+    *ratio = found;
+    return found != 0;
+}
+
+// The split of that date in the case a sentence needs: genitive ("podziału"), instrumental
+// ("podziałem") or locative ("podziale"); a split whose type is not known is named as either.
+std::string splitName(const std::vector<SplitRecord>& records, const std::string& date, int grammaticalCase)
+{
+    static const char* const splitWords[] = {"podziału", "podziałem", "podziale"};
+    static const char* const mergeWords[] = {"scalenia", "scaleniem", "scaleniu"};
+    int type = 0;
+    int ratio = 0;
+    std::string words;
+    if (!splitRatioOf(records, date, &type, &ratio))
+        words = std::string(splitWords[grammaticalCase]) + " lub " + mergeWords[grammaticalCase];
+    else
+        words = type == PortfolioOperation::Split ? splitWords[grammaticalCase] : mergeWords[grammaticalCase];
+    return words + " akcji z dnia " + date;
+}
+
+const int Genitive = 0;
+const int Instrumental = 1;
+const int Locative = 2;
+
 } // namespace
 
 std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& connection, const std::string& pid,
@@ -64,6 +148,12 @@ std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& conne
         }
     }
     return records;
+}
+
+bool PortfolioDetail::beforeSplit(const std::string& date, long long id, const std::string& splitDate,
+                                  const std::vector<SplitRecord>& records)
+{
+    return date < splitDate || (date == splitDate && id < lastConvertedRow(records, splitDate));
 }
 
 DataTablePtr PortfolioDetail::inHoldingOrder(const DataTable& rows, const std::vector<SplitRecord>& records)
@@ -213,6 +303,169 @@ std::string QuotationDataServer::divideOperationForSplit(std::shared_ptr<Portfol
         convertParcel(ids, *rows->row(parcel.row), parcel.remaining, op->type, op->ratio, splitDate);
     write.commit();
     return std::string();
+}
+
+QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const PortfolioIds& ids,
+                                                                       const std::string& operationId, bool remove,
+                                                                       const std::string& date, int amount)
+{
+    SplitCarry carry;
+    const std::vector<SplitRecord> records = splitRecords(*_Connection, ids.pid, ids.iid, ids.source);
+    if (records.empty())
+        return carry;
+    const DataTablePtr rows = operationsOf(ids);
+    const long long changedId = boost::lexical_cast<long long>(operationId);
+    std::set<long long> converted;
+    for (const SplitRecord& record : records)
+        converted.insert(record.row);
+    int changed = -1;
+    for (int i = 0; i < rows->size() && changed < 0; ++i) {
+        if (boost::lexical_cast<long long>((*rows->row(i))["id"]) == changedId)
+            changed = i;
+    }
+    // Units a split converted are already in its terms: they come and go like any later ones.
+    if (changed < 0 || converted.count(changedId))
+        return carry;
+
+    // The splits that come after the operation, as it stands and as it would be.
+    std::set<std::string> splitDates;
+    for (const SplitRecord& record : records)
+        splitDates.insert(record.date);
+    const std::string& oldDate = (*rows->row(changed))["date"];
+    std::vector<std::string> after;
+    std::string crossed;
+    for (const std::string& splitDate : splitDates) {
+        const bool wasBefore = beforeSplit(oldDate, changedId, splitDate, records);
+        if (wasBefore)
+            after.push_back(splitDate);
+        if (!remove && crossed.empty() && wasBefore != beforeSplit(date, changedId, splitDate, records))
+            crossed = splitDate;
+    }
+    if (!crossed.empty()) {
+        carry.refusal = "nowa data przenosi ją na drugą stronę " + splitName(records, crossed, Genitive);
+        return carry;
+    }
+    if (after.empty())
+        return carry;
+    if (after.size() > 1) {
+        std::string dates;
+        for (const std::string& splitDate : after)
+            dates += (dates.empty() ? "" : ", ") + splitDate;
+        carry.refusal = "po niej zapisano kilka podziałów lub scaleń akcji, z dni " + dates;
+        return carry;
+    }
+    const std::string& splitDate = after.front();
+    if (!splitRatioOf(records, splitDate, &carry.type, &carry.ratio)) {
+        carry.refusal = "nie da się ustalić, jak przeliczono akcje przy " + splitName(records, splitDate, Locative);
+        return carry;
+    }
+
+    // What the split found, in the terms of before it: every row it converted with the units it
+    // held then, and the rows before it that it did not convert.
+    std::map<long long, int> convertedUnits;
+    for (const SplitRecord& record : records) {
+        if (record.date == splitDate)
+            convertedUnits[record.row] = record.before;
+    }
+    struct Unit
+    {
+        std::string date;
+        long long id;
+        int amount;
+    };
+    std::vector<Unit> found;
+    for (int i = 0; i < rows->size(); ++i) {
+        const DataRow& row = *rows->row(i);
+        const long long id = boost::lexical_cast<long long>(row["id"]);
+        const auto split = convertedUnits.find(id);
+        if (split != convertedUnits.end())
+            found.push_back({row["date"], id, split->second});
+        else if (beforeSplit(row["date"], id, splitDate, records))
+            found.push_back({row["date"], id, PortfolioMatching::amountOf(row)});
+    }
+    std::vector<Unit> changedFound;
+    for (const Unit& unit : found) {
+        if (unit.id != changedId)
+            changedFound.push_back(unit);
+        else if (!remove)
+            changedFound.push_back({date, unit.id, amount});
+    }
+    std::stable_sort(changedFound.begin(), changedFound.end(),
+                     [](const Unit& a, const Unit& b) { return std::tie(a.date, a.id) < std::tie(b.date, b.id); });
+    // Units held at the split by each row, first in, first out; false when a sale is not covered.
+    const auto heldAtSplit = [](const std::vector<Unit>& units, std::map<long long, int>* held) {
+        std::deque<std::pair<long long, int>> queue;
+        for (const Unit& unit : units) {
+            if (unit.amount > 0) {
+                queue.push_back({unit.id, unit.amount});
+                continue;
+            }
+            int sold = -unit.amount;
+            while (sold > 0 && !queue.empty()) {
+                const int taken = std::min(sold, queue.front().second);
+                queue.front().second -= taken;
+                sold -= taken;
+                if (queue.front().second == 0)
+                    queue.pop_front();
+            }
+            if (sold > 0)
+                return false;
+        }
+        for (const auto& [id, units] : queue)
+            (*held)[id] = units;
+        return true;
+    };
+    std::map<long long, int> heldBefore;
+    std::map<long long, int> heldAfter;
+    bool intact = heldAtSplit(found, &heldBefore);
+    for (const auto& [id, units] : heldBefore)
+        intact = intact && convertedUnits.count(id) && convertedUnits[id] == units;
+    for (const auto& [id, units] : convertedUnits)
+        intact = intact && (units == 0 || heldBefore.count(id));
+    if (!intact) {
+        // The history is not what the split left (its record removed, or an operation added before
+        // it later): what the change would do to it cannot be told.
+        carry.refusal = "nie da się ustalić, jak przeliczono akcje przy " + splitName(records, splitDate, Locative);
+        return carry;
+    }
+    bool keeps = heldAtSplit(changedFound, &heldAfter);
+    for (const auto& [id, units] : convertedUnits) {
+        const auto held = heldAfter.find(id);
+        keeps = keeps && (held == heldAfter.end() ? 0 : held->second) == units;
+    }
+    if (!keeps) {
+        carry.refusal = "zmniejszyłaby liczbę akcji objętych " + splitName(records, splitDate, Instrumental);
+        return carry;
+    }
+    carry.splitDate = splitDate;
+    for (const auto& [id, units] : heldAfter) {
+        if (!convertedUnits.count(id))
+            carry.parcels.push_back({id, units});
+    }
+    // The holding the conversion leaves: what is held now, changed, with the freed units converted.
+    long long total = 0;
+    for (int i = 0; i < rows->size(); ++i) {
+        const DataRow& row = *rows->row(i);
+        if (boost::lexical_cast<long long>(row["id"]) == changedId)
+            total += remove ? 0 : amount;
+        else
+            total += PortfolioMatching::amountOf(row);
+    }
+    for (const auto& [id, units] : carry.parcels)
+        total += PortfolioMatching::unitsAfterSplit(units, carry.type, carry.ratio) - units;
+    carry.refusal = unitsFault(total);
+    return carry;
+}
+
+void QuotationDataServer::convertCarried(const PortfolioIds& ids, const SplitCarry& carry)
+{
+    for (const auto& [id, units] : carry.parcels) {
+        const DataTablePtr row =
+            _Connection->query(__LINE__, "SELECT * FROM portfolios_operations WHERE id = ?;", {std::to_string(id)});
+        if (row->size() > 0)
+            convertParcel(ids, *static_cast<const DataTable&>(*row).row(0), units, carry.type, carry.ratio,
+                          carry.splitDate);
+    }
 }
 
 DataTablePtr QuotationDataServer::getSplitOperations(const std::string& portfolio)

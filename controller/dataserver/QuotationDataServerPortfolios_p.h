@@ -146,6 +146,15 @@ private:
     std::map<Key, Entry> _Entries;
 };
 
+struct QuotationDataServer::SplitCarry
+{
+    std::string refusal; // a Polish phrase, or empty when the change can be made
+    std::string splitDate;
+    int type = 2;
+    int ratio = 1;
+    std::vector<std::pair<long long, int>> parcels; // row id, units held at the split
+};
+
 namespace PortfolioDetail {
 
 // The first row's value of the column, or the empty text.
@@ -207,6 +216,10 @@ struct SplitRecord
 };
 std::vector<SplitRecord> splitRecords(SQLiteDbController& connection, const std::string& pid, const std::string& iid,
                                       const std::string& source);
+// Whether a row that no split converted comes before the split of that date: rows stored on the
+// split's own day after it are later than every row it converted.
+bool beforeSplit(const std::string& date, long long id, const std::string& splitDate,
+                 const std::vector<SplitRecord>& records);
 // The operation rows (in the history's order) in the order the average-cost holding takes them.
 // A converted row holds its units in the terms of the last split that converted it, so it comes
 // right after everything that split found: a sale before the split is then never taken out of
