@@ -1011,9 +1011,11 @@ namespace {
 //   2024-01-02 payment 2000 ("Start")
 //   2024-01-10 buy PTSTALFA 100 at 10.00, commission 5
 //   2024-02-05 buy PTSTBETA 50 at 20.00, commission 5
-//   2024-02-20 sell PTSTALFA 40 at 12.00, commission 3 (realises 40 x 12 - 400 - 5 - 3 = 72)
+//   2024-02-20 sell PTSTALFA 40 at 12.00, commission 3 (realises 40 x 12 - 400 - 2 - 3 = 75, the
+//              40 sold carrying 40/100 of the buy's commission)
 //   2024-03-01 split of PTSTALFA 1 : 2: the 60 still held become 120 at 5.00, a row of their own
-//              dated like the buy; the buy keeps the 40 sold
+//              dated like the buy with their 3.00 of the commission; the buy keeps the 40 sold
+//              and 2.00
 //   2024-03-15 dividend 100 with 19% tax
 class PortfolioHistoryTest : public PortfolioTabTest
 {
@@ -1116,12 +1118,12 @@ TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
     EXPECT_EQ((std::vector<std::string>{
                   "PTSTALFA|PTA|Sprzedaż|12.00|40|480.00|3.00|2024-02-20",
                   "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05",
-                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|0.00|2024-01-10",
-                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|5.00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|3.00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|2.00|2024-01-10",
               }),
               rows(*_Page.portfolioTransactionsTableWidget));
-    // The sale's 72 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 0 + 5 paid.
-    EXPECT_EQ("72.00 zł", _Page.transactionProfitLabel->text().toStdString());
+    // The sale's 75 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 3 + 2 paid.
+    EXPECT_EQ("75.00 zł", _Page.transactionProfitLabel->text().toStdString());
     EXPECT_EQ("2480.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
     EXPECT_EQ("13.00 zł", _Page.transactionCommissionLabel->text().toStdString());
 
@@ -1130,8 +1132,8 @@ TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
                   "2024-03-01|Podział|PTSTALFA: 60 szt. → 120 szt.",
                   "2024-02-20|Sprzedaż|PTSTALFA: 40 szt. po 12.00 zł, prowizja 3.00 zł",
                   "2024-02-05|Kupno|PTSTBETA: 50 szt. po 20.00 zł, prowizja 5.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 0.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 5.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 3.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 2.00 zł",
                   "2024-01-02|Wpłata|2000.00 zł – Start",
               }),
               rows(*_Page.portfolioOperationsTableWidget));
@@ -1207,17 +1209,17 @@ TEST_F(PortfolioHistoryTest, TurnoverCommissionsAndTaxOfTheChosenPeriod)
     // January (buy, payment), February (buy, sale), March (dividend).
     EXPECT_EQ(QStringList({"Cały rok", "Styczeń", "Luty", "Marzec"}), entries(*_Page.portfolioTurnoverRangeMonthComboBox));
 
-    // The whole year: bought 400 + 600 + 1000, sold 480; commissions 5 + 0 + 5 and 3. Realised
-    // 72 on the sale and 100 of dividend: 172, of which the commissions are 13 / 172 = 7.56%.
-    // Tax: 19% of the sale's 72 (13.68) and the dividend's 19 taken at source.
+    // The whole year: bought 400 + 600 + 1000, sold 480; commissions 2 + 3 + 5 and 3. Realised
+    // 75 on the sale and 100 of dividend: 175, of which the commissions are 13 / 175 = 7.43%.
+    // Tax: 19% of the sale's 75 (14.25) and the dividend's 19 taken at source.
     EXPECT_EQ((std::vector<std::string>{"2480.00 zł", "2000.00 zł", "480.00 zł", "13.00 zł", "10.00 zł", "3.00 zł",
-                                        "7.56% (172.00 zł)", "32.68 zł"}),
+                                        "7.43% (175.00 zł)", "33.25 zł"}),
               turnoverFigures());
 
-    // February: the buy of PTSTBETA and the sale only; 8 / 72 = 11.11%.
+    // February: the buy of PTSTBETA and the sale only; 8 / 75 = 10.67%.
     _Page.portfolioTurnoverRangeMonthComboBox->setCurrentIndex(2);
     EXPECT_EQ((std::vector<std::string>{"1480.00 zł", "1000.00 zł", "480.00 zł", "8.00 zł", "5.00 zł", "3.00 zł",
-                                        "11.11% (72.00 zł)", "13.68 zł"}),
+                                        "10.67% (75.00 zł)", "14.25 zł"}),
               turnoverFigures());
 
     // January: bought only, nothing realised, so no share of a profit and no tax.
