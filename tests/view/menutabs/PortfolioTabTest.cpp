@@ -951,6 +951,68 @@ TEST_F(PortfolioTabTest, EveryPortfolioDialogOpensFromItsButtonForAPicture)
 
 // The value labels show the chosen portfolio's figures: zeros for an empty one, and after a buy
 // and a sell the worth, the expected and realised profit, the day's change and the returns.
+// 100 bought at 43.34 (commission 16.90), 40 of them sold at 45.00 (7.02), a take profit at 48 and
+// a stop loss at 40 on the 60 left, then a split 1 : 2, worked by hand: the 60 keep 60/100 of the
+// commission (10.14) and become 120 at 21.67, bought for 2,600.40; the sale realised
+// 1800.00 - 1733.60 - 6.76 - 7.02 = 52.62; the instructions cover 120 at 24.00 and 20.00. With the
+// sale cancelled, all 100 become 200 at 21.67 for 4,334.00 with all of the 16.90.
+TEST_F(PortfolioTabTest, SplitAfterAPartialSaleAndThatSaleCancelledShowTheHandWorkedFigures)
+{
+    const auto trade = [this](int type, int amount, float price, float commission, const char* date) {
+        return _Server->addPortfolioOperation(
+            std::make_shared<PortfolioOperation>(type, _First, "PTSTALFA", "PTA", price, amount, commission, "",
+                                                 boost::gregorian::from_simple_string(date), "shrs"),
+            true);
+    };
+    ASSERT_FALSE(trade(PortfolioOperation::Buy, 100, 43.34f, 16.90f, "2024-03-01").empty());
+    const std::string sale = trade(PortfolioOperation::Sell, 40, 45.0f, 7.02f, "2024-03-01");
+    ASSERT_FALSE(sale.empty());
+    addOrder(false, _First, 60, 48.0f);
+    addOrder(true, _First, 60, 40.0f);
+    _Server->addPortfolioOperation(
+        std::make_shared<PortfolioOperation>(PortfolioOperation::Split, _First, "PTSTALFA", "PTA", 2,
+                                             boost::gregorian::from_simple_string("2024-03-04"), "shrs"),
+        true);
+    deliver();
+    _Tab->resize(1280, 760);
+    _Tab->show();
+
+    // Purchase value, units, average price and commission of the one holding.
+    const auto holding = [this] {
+        const QTableWidget& table = *_Page.sharesInPortfolioTableWidget;
+        std::string line;
+        for (int column : {5, 6, 7, 8})
+            line +=
+                (line.empty() ? "" : "|") + (table.item(0, column) ? table.item(0, column)->text().toStdString() : "");
+        return table.rowCount() == 1 ? line : "rows: " + std::to_string(table.rowCount());
+    };
+    // Limit and units of the one instruction of a table.
+    const auto instruction = [](const QTableWidget& table) {
+        if (table.rowCount() != 1)
+            return "rows: " + std::to_string(table.rowCount());
+        return table.item(0, 2)->text().toStdString() + "|" + table.item(0, 3)->text().toStdString();
+    };
+    QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
+    pages.setCurrentIndex(0);
+    EXPECT_EQ("2600.40|120|21.67|10.14", holding());
+    EXPECT_EQ("52.62 zł", _Page.transactionProfitLabel->text().toStdString());
+    screenPicture(*_Tab, "PortfolioPage-afterSplit");
+    for (QWidget* tab : {_Page.takeProfitTab, _Page.stopLossTab}) {
+        pages.setCurrentWidget(tab);
+        screenPicture(*_Tab, "PortfolioPage-afterSplit-" + tab->objectName());
+    }
+    EXPECT_EQ("24.00|120", instruction(*_Page.takeProfitTableWidget));
+    EXPECT_EQ("20.00|120", instruction(*_Page.stopLossTableWidget));
+
+    _Server->cancelPortfolioOperation(_First, sale, true);
+    deliver();
+    pages.setCurrentIndex(0);
+    EXPECT_EQ("4334.00|200|21.67|16.90", holding());
+    EXPECT_TRUE(_Boxes->boxes().empty());
+    screenPicture(*_Tab, "PortfolioPage-afterCancel");
+    _Tab->hide();
+}
+
 TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
 {
     QLabel* const values[] = {_Page.portfolioDayChangeLabel, _Page.portfolioPriceWorthLabel,
