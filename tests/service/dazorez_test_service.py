@@ -1139,6 +1139,11 @@ def site_test_page(path, q):
         if cookie:
             reply.extra_head = "Set-Cookie: sesja=test%s; Path=/\r\n" % len(name)
         return reply
+    if path == "/dazorez/przekierowanie":
+        # A page moved elsewhere: 302 to the address given, whatever its scheme (plain http too).
+        reply = Reply("<html><body>Moved</body></html>", "text/html; charset=UTF-8", "302 Found")
+        reply.extra_head = "Location: %s\r\n" % "".join(c for c in q.get("do", "/") if c >= " " and c != "\x7f")
+        return reply
     if path == "/dazorez/reklama_zepsuta.html":
         return RawReply(b"")  # the connection closes without a reply
     if path.startswith(OUTSIDE):
