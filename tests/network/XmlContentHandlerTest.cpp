@@ -416,11 +416,13 @@ TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
 // after rows 9, 19, ... 99; one of 600 after rows 60, 117, 170, 269, 311, 356, 399, 431, 469, 505,
 // 539 and 571 (worked out from the progress rule by hand). A broken reply rolls back the rows after
 // the last commit, a cancel commits them. Bytes that are no UTF-8 in a document that declares
-// UTF-8 (a row or text written in Windows-1250) break it like any other fault: no row after them
-// is stored.
+// UTF-8 (a row or text written in Windows-1250) break it like any other fault, whether the rows
+// are read straight from the bytes or by the XML reader: no row after them is stored.
 TEST_F(XmlContentHandlerTest, RowsBeforeAFaultOrACancelAreStoredWhereverTheyStand)
 {
-    enum class Fault { None, BrokenRow, NotXmlText, NotUtf8Row, NotUtf8Text };
+    // A document type declaration leaves the whole document to the XML reader: no row is read
+    // straight from the bytes.
+    enum class Fault { None, BrokenRow, NotXmlText, NotUtf8Row, NotUtf8RowForTheReader, NotUtf8Text };
     struct Case {
         const char* name;
         int rows;
@@ -436,6 +438,7 @@ TEST_F(XmlContentHandlerTest, RowsBeforeAFaultOrACancelAreStoredWhereverTheyStan
         {"text that is not XML after 85 rows", 100, Fault::NotXmlText, 85, 0, 79},
         {"a row that is no UTF-8 after 70 rows", 100, Fault::NotUtf8Row, 70, 0, 69},
         {"a row that is no UTF-8 after 99 rows", 100, Fault::NotUtf8Row, 99, 0, 99},
+        {"a row that is no UTF-8 after 70 rows, for the XML reader", 100, Fault::NotUtf8RowForTheReader, 70, 0, 69},
         {"text that is no UTF-8 after 85 rows", 100, Fault::NotUtf8Text, 85, 0, 79},
         {"a cancel at row 69", 100, Fault::None, 0, 69, 69},
         {"a cancel at row 89", 100, Fault::None, 0, 89, 89},
@@ -449,8 +452,11 @@ TEST_F(XmlContentHandlerTest, RowsBeforeAFaultOrACancelAreStoredWhereverTheyStan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool utf8 = c.fault == Fault::NotUtf8Row || c.fault == Fault::NotUtf8Text;
+        const bool forTheReader = c.fault == Fault::NotUtf8RowForTheReader;
+        const bool utf8 = c.fault == Fault::NotUtf8Row || c.fault == Fault::NotUtf8Text || forTheReader;
         std::string document = utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" : "";
+        if (forTheReader)
+            document += "<!DOCTYPE DzData>\n";
         document += "<DzData function_name=\"get_shares_list\" item_number=\"" + std::to_string(c.rows) + "\">\n";
         for (int i = 1; i <= c.rows; ++i) {
             if (i == c.rowsBeforeFault + 1) {
@@ -458,7 +464,7 @@ TEST_F(XmlContentHandlerTest, RowsBeforeAFaultOrACancelAreStoredWhereverTheyStan
                     document += "<DzItem name=\"broken\" <<< />\n";
                 else if (c.fault == Fault::NotXmlText)
                     document += "Q&A\n";
-                else if (c.fault == Fault::NotUtf8Row) // "ZAKŁADY" in Windows-1250
+                else if (c.fault == Fault::NotUtf8Row || forTheReader) // "ZAKŁADY" in Windows-1250
                     document += "<DzItem name=\"ZAK\243ADY\" ticker=\"ZAK\"/>\n";
                 else if (c.fault == Fault::NotUtf8Text)
                     document += "\243\323D\257\n"; // "ŁÓDŻ" in Windows-1250
