@@ -810,7 +810,7 @@ TEST(StockChartDrawingsPicture, LabelsStandReadableOverTheCandlesAndTheCursorOve
     const FreshLooks looks;
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
-    chart.resize(1000, 560);
+    chart.resize(1280, 800);
     chart.show();
     showWavingCandles(chart, "LABELS OVER CANDLES");
     // Levels 55 - 10 r from bar 60 to bar 90, their labels at their right ends among the candles.

@@ -477,6 +477,8 @@ TEST_F(ExportChartToImageTest, TheLiveChartsLookTheSameAfterAPicture)
     layout->addWidget(rsi, 1);
     macd->setIndicator("MACD");
     rsi->setIndicator("RSI");
+    // The page shades the first further indicator pane.
+    rsi->setStyleSheet("background-color:#efefef;");
     Charts::wireChartCursors(*prices, *volumes, {macd, rsi});
     new Charts::TimeAxisAlignment({prices, volumes, macd, rsi});
     page.resize(900, 700);
@@ -518,9 +520,11 @@ TEST_F(ExportChartToImageTest, TheLiveChartsLookTheSameAfterAPicture)
         return ChartPictureCharts{prices, volumes, {macd, rsi}};
     });
     QPixmap picture;
-    for (const QSize size : {QSize(1024, 768), QSize(640, 480)}) {
+    for (const QSize size : {QSize(1280, 800), QSize(640, 480)}) {
         ASSERT_TRUE(ExportChartToImageDialog::composePicture({prices, volumes, {macd, rsi}}, size.width(),
                                                              size.height(), picture));
+        if (size.width() == 1280)
+            picture.save(QString(DZ_TEST_BINARY_DIR) + "/chart-picture-with-shaded-pane.png");
         QApplication::processEvents();
     }
     ExportChartToImageDialog dialog(nullptr);
