@@ -13,6 +13,7 @@
 
 class QDomDocument;
 class QDomElement;
+class DataRow;
 class DataTable;
 
 namespace Dazorez {
@@ -179,6 +180,13 @@ private:
     // The portfolio lists of another database's portfolio 1 into "#default".
     void copyOperations(SQLiteDbController& otherDatabase);
     void copyOrders(SQLiteDbController& otherDatabase, const char* table);
+    // Hands each row of the other database's portfolio 1 that the query selects (its first bound
+    // value is the portfolio's id) to copyRow with the instrument's name and ticker in this
+    // database and the row's source; rows of instruments this database lacks are passed over.
+    using SourceRowCopy = std::function<void(const ::DataRow& row, const std::string& name, const std::string& ticker,
+                                             const std::string& source)>;
+    void forEachSourcePortfolioRow(SQLiteDbController& otherDatabase, const std::string& select,
+                                   const SourceRowCopy& copyRow);
 
     // The progress inside a section's window after done of announced items: never outside the
     // window, and an announced count of 0 or fewer than done reads as the window's end.

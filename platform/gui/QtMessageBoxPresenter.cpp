@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QThread>
 
 #include <future>
@@ -82,6 +85,25 @@ QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
     return QMessageBox::Question;
 }
 
+// A box sizes itself by its text and buttons alone: under a short text ("Hasła są różne.") the
+// window manager cut the title bar's "Dazorez" to "D… ez". A row as wide as the title in the bold
+// type of title bars, beside the frame's icon and three buttons (some 28 pixels each, 8 apart),
+// keeps the title whole.
+const int TitleBarFrameRoom = 4 * (28 + 8);
+
+void makeRoomForTitle(QMessageBox& message)
+{
+    auto* grid = qobject_cast<QGridLayout*>(message.layout());
+    if (!grid)
+        return;
+    QFont titleFont = message.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width = metrics.horizontalAdvance(message.windowTitle()) + TitleBarFrameRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // A box of one of the program's dialogs: modal over the dialog that asked, as the dialog's own
 // boxes are, with the default button its caller chose.
 bool showOverProgramWindow(const SystemMessageBoxContent& box)
@@ -93,6 +115,7 @@ bool showOverProgramWindow(const SystemMessageBoxContent& box)
     QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
                         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
     message.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(message);
     if (yesNo)
         message.setDefaultButton(box.defaultButton == SystemMessageBoxContent::DefaultButton::Yes ? QMessageBox::Yes
                                                                                                   : QMessageBox::No);
@@ -121,6 +144,7 @@ SystemMessageBoxPresenter::Answer QtMessageBoxPresenter::answer(const SystemMess
     QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
     message.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(message);
     switch (box.defaultButton) {
     case SystemMessageBoxContent::DefaultButton::Yes:
         message.setDefaultButton(QMessageBox::Yes);
@@ -159,6 +183,7 @@ bool QtMessageBoxPresenter::showOnGuiThread(const SystemMessageBoxContent& box)
         iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, blocking, Qt::Dialog | Qt::WindowStaysOnTopHint);
     message->setTextFormat(Qt::PlainText);
+    makeRoomForTitle(*message);
     message->setWindowModality(blocking ? Qt::ApplicationModal : Qt::NonModal);
     // Set after the modality, which rebuilds the window flags of a message box.
     message->setWindowFlag(Qt::WindowStaysOnTopHint, true);

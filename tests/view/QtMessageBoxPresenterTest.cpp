@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -241,5 +242,53 @@ TEST(QtMessageBoxPresenter, AnUnbrokenLongWordWrapsWithinTheBox)
         EXPECT_GE(lines, 3000 * QFontMetrics(QApplication::font()).averageCharWidth() / screenWidth);
         // Every character is shown, in order; only invisible break opportunities are added.
         EXPECT_EQ(QString::fromStdString(box.text), QString(shown).remove(QChar(0x200B)));
+    }
+}
+
+// Under a short text a box is as narrow as its text and button, and the window manager cut its
+// title to "D… ez": every kind of box leaves room for its title in bold beside the frame's icon and
+// three buttons of a usual title bar (some 28 pixels each, 8 apart).
+TEST(QtMessageBoxPresenter, EveryBoxIsWideEnoughForItsTitle)
+{
+    QDialog owner;
+    owner.setModal(true);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+
+    SystemMessageBoxContent box;
+    box.title = "Dazorez";
+    box.text = "Hasła są różne.";
+    box.icon = SystemMessageBoxContent::Icon::Information;
+    box.buttons = SystemMessageBoxContent::Buttons::Ok;
+    struct Kind
+    {
+        const char* name;
+        bool ofProgramWindow;
+        SystemMessageBoxContent::Buttons buttons;
+    };
+    for (const Kind& kind : {Kind{"ownerless", false, SystemMessageBoxContent::Buttons::Ok},
+                             Kind{"over a dialog", true, SystemMessageBoxContent::Buttons::Ok},
+                             Kind{"three answers", true, SystemMessageBoxContent::Buttons::YesNoCancel}}) {
+        SCOPED_TRACE(kind.name);
+        SystemMessageBoxContent asked = box;
+        asked.ofProgramWindow = kind.ofProgramWindow;
+        asked.buttons = kind.buttons;
+        int width = 0;
+        int needed = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QMessageBox* shown = visibleBox();
+            if (!shown || width)
+                return;
+            width = shown->width();
+            QFont bold = shown->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(shown->windowTitle()) + 4 * (28 + 8);
+            shown->reject();
+        });
+        timer.start(10);
+        QtMessageBoxPresenter().answer(asked);
+        ASSERT_GT(width, 0);
+        EXPECT_GE(width, needed);
     }
 }

@@ -37,8 +37,10 @@
 #include "ui_PortfolioPage.h"
 
 #include <QDate>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QWindow>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -49,20 +51,34 @@ namespace Dazorez {
 
 namespace {
 
+QWidget* dialogsWindow()
+{
+    const PortfolioWindowHooks& hooks = portfolioWindowHooks();
+    return hooks.window ? hooks.window() : nullptr;
+}
+
 // The dialogs are children of the main window, which may delete them before the tab lets go.
 template <class Dialog>
 std::shared_ptr<Dialog> makeDialog()
 {
-    const PortfolioWindowHooks& hooks = portfolioWindowHooks();
-    Dialog* dialog = new Dialog(hooks.window ? hooks.window() : nullptr);
+    Dialog* dialog = new Dialog(dialogsWindow());
     QPointer<Dialog> guard(dialog);
     return std::shared_ptr<Dialog>(dialog, [guard](Dialog*) { delete guard.data(); });
 }
 
+// The window manager keeps a dialog above the window it belongs to. The page's dialogs belong to
+// the main window; one opened from another dialog (the import's "Utwórz portfel" opens the list
+// of portfolios) would lift the main window over its opener, which then dropped behind it: it
+// belongs to its opener while it is shown.
 void openModeless(QDialog& dialog)
 {
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener || opener == &dialog)
+        opener = dialog.parentWidget();
     dialog.setModal(true);
     dialog.show();
+    if (QWindow* shown = dialog.windowHandle(); shown && opener && opener->window()->windowHandle())
+        shown->setTransientParent(opener->window()->windowHandle());
     dialog.raise();
     dialog.activateWindow();
 }
@@ -649,7 +665,7 @@ void PortfolioTab::showExportPortfolioDialog()
     if (portfolioWindowHooks().runExportPortfolioDialog) {
         portfolioWindowHooks().runExportPortfolioDialog();
     } else {
-        ExportPortfolioDialog dialog;
+        ExportPortfolioDialog dialog(dialogsWindow());
         dialog.exec();
     }
     userActed();
@@ -660,7 +676,7 @@ void PortfolioTab::showImportPortfolioDialog()
     if (portfolioWindowHooks().runImportPortfolioDialog) {
         portfolioWindowHooks().runImportPortfolioDialog();
     } else {
-        ImportPortfolioDialog dialog;
+        ImportPortfolioDialog dialog(dialogsWindow());
         dialog.exec();
     }
     userActed();

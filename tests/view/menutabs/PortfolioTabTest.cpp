@@ -40,6 +40,8 @@
 
 #include "ui_PortfolioPage.h"
 
+#include <QWindow>
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -855,6 +857,48 @@ TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
     saveScreenshot(sets, "EditSetsListDialog");
 }
 
+// The window manager keeps a dialog above the window it belongs to: the list of portfolios opened
+// from the import dialog belongs to that dialog while it is shown (else the main window was lifted
+// over the import), and to the main window when opened from it; the import and export dialogs
+// belong to the main window.
+TEST_F(PortfolioTabTest, ADialogOpenedFromAnotherBelongsToItsOpener)
+{
+    _Window->show();
+    EditPortfoliosListDialog& editor = *_Tab->portfoliosListEditor();
+    {
+        QDialog opener(_Window);
+        opener.open();
+        QApplication::processEvents();
+        _Tab->editPortfoliosListDialog();
+        ASSERT_TRUE(editor.windowHandle());
+        EXPECT_EQ(opener.windowHandle(), editor.windowHandle()->transientParent());
+        editor.reject();
+        opener.reject();
+    }
+    _Tab->editPortfoliosListDialog();
+    EXPECT_EQ(_Window->windowHandle(), editor.windowHandle()->transientParent());
+    editor.reject();
+
+    const PortfolioWindowHooks kept = portfolioWindowHooks();
+    PortfolioWindowHooks plain = kept;
+    plain.runImportPortfolioDialog = nullptr;
+    plain.runExportPortfolioDialog = nullptr;
+    setPortfolioWindowHooks(plain);
+    std::vector<QWidget*> parents;
+    whenOpen<ImportPortfolioDialog>([&parents](ImportPortfolioDialog& dialog) {
+        parents.push_back(dialog.parentWidget());
+        dialog.reject();
+    });
+    _Tab->showImportPortfolioDialog();
+    whenOpen<ExportPortfolioDialog>([&parents](ExportPortfolioDialog& dialog) {
+        parents.push_back(dialog.parentWidget());
+        dialog.reject();
+    });
+    _Tab->showExportPortfolioDialog();
+    setPortfolioWindowHooks(kept);
+    EXPECT_EQ(std::vector<QWidget*>({_Window, _Window}), parents);
+}
+
 } // namespace
 
 namespace {
@@ -951,6 +995,68 @@ TEST_F(PortfolioTabTest, EveryPortfolioDialogOpensFromItsButtonForAPicture)
 
 // The value labels show the chosen portfolio's figures: zeros for an empty one, and after a buy
 // and a sell the worth, the expected and realised profit, the day's change and the returns.
+// 100 bought at 43.34 (commission 16.90), 40 of them sold at 45.00 (7.02), a take profit at 48 and
+// a stop loss at 40 on the 60 left, then a split 1 : 2, worked by hand: the 60 keep 60/100 of the
+// commission (10.14) and become 120 at 21.67, bought for 2,600.40; the sale realised
+// 1800.00 - 1733.60 - 6.76 - 7.02 = 52.62; the instructions cover 120 at 24.00 and 20.00. With the
+// sale cancelled, all 100 become 200 at 21.67 for 4,334.00 with all of the 16.90.
+TEST_F(PortfolioTabTest, SplitAfterAPartialSaleAndThatSaleCancelledShowTheHandWorkedFigures)
+{
+    const auto trade = [this](int type, int amount, float price, float commission, const char* date) {
+        return _Server->addPortfolioOperation(
+            std::make_shared<PortfolioOperation>(type, _First, "PTSTALFA", "PTA", price, amount, commission, "",
+                                                 boost::gregorian::from_simple_string(date), "shrs"),
+            true);
+    };
+    ASSERT_FALSE(trade(PortfolioOperation::Buy, 100, 43.34f, 16.90f, "2024-03-01").empty());
+    const std::string sale = trade(PortfolioOperation::Sell, 40, 45.0f, 7.02f, "2024-03-01");
+    ASSERT_FALSE(sale.empty());
+    addOrder(false, _First, 60, 48.0f);
+    addOrder(true, _First, 60, 40.0f);
+    _Server->addPortfolioOperation(
+        std::make_shared<PortfolioOperation>(PortfolioOperation::Split, _First, "PTSTALFA", "PTA", 2,
+                                             boost::gregorian::from_simple_string("2024-03-04"), "shrs"),
+        true);
+    deliver();
+    _Tab->resize(1280, 760);
+    _Tab->show();
+
+    // Purchase value, units, average price and commission of the one holding.
+    const auto holding = [this] {
+        const QTableWidget& table = *_Page.sharesInPortfolioTableWidget;
+        std::string line;
+        for (int column : {5, 6, 7, 8})
+            line +=
+                (line.empty() ? "" : "|") + (table.item(0, column) ? table.item(0, column)->text().toStdString() : "");
+        return table.rowCount() == 1 ? line : "rows: " + std::to_string(table.rowCount());
+    };
+    // Limit and units of the one instruction of a table.
+    const auto instruction = [](const QTableWidget& table) {
+        if (table.rowCount() != 1)
+            return "rows: " + std::to_string(table.rowCount());
+        return table.item(0, 2)->text().toStdString() + "|" + table.item(0, 3)->text().toStdString();
+    };
+    QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
+    pages.setCurrentIndex(0);
+    EXPECT_EQ("2600.40|120|21.67|10.14", holding());
+    EXPECT_EQ("52.62 zł", _Page.transactionProfitLabel->text().toStdString());
+    screenPicture(*_Tab, "PortfolioPage-afterSplit");
+    for (QWidget* tab : {_Page.takeProfitTab, _Page.stopLossTab}) {
+        pages.setCurrentWidget(tab);
+        screenPicture(*_Tab, "PortfolioPage-afterSplit-" + tab->objectName());
+    }
+    EXPECT_EQ("24.00|120", instruction(*_Page.takeProfitTableWidget));
+    EXPECT_EQ("20.00|120", instruction(*_Page.stopLossTableWidget));
+
+    _Server->cancelPortfolioOperation(_First, sale, true);
+    deliver();
+    pages.setCurrentIndex(0);
+    EXPECT_EQ("4334.00|200|21.67|16.90", holding());
+    EXPECT_TRUE(_Boxes->boxes().empty());
+    screenPicture(*_Tab, "PortfolioPage-afterCancel");
+    _Tab->hide();
+}
+
 TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
 {
     QLabel* const values[] = {_Page.portfolioDayChangeLabel, _Page.portfolioPriceWorthLabel,
@@ -1011,9 +1117,11 @@ namespace {
 //   2024-01-02 payment 2000 ("Start")
 //   2024-01-10 buy PTSTALFA 100 at 10.00, commission 5
 //   2024-02-05 buy PTSTBETA 50 at 20.00, commission 5
-//   2024-02-20 sell PTSTALFA 40 at 12.00, commission 3 (realises 40 x 12 - 400 - 5 - 3 = 72)
+//   2024-02-20 sell PTSTALFA 40 at 12.00, commission 3 (realises 40 x 12 - 400 - 2 - 3 = 75, the
+//              40 sold carrying 40/100 of the buy's commission)
 //   2024-03-01 split of PTSTALFA 1 : 2: the 60 still held become 120 at 5.00, a row of their own
-//              dated like the buy; the buy keeps the 40 sold
+//              dated like the buy with their 3.00 of the commission; the buy keeps the 40 sold
+//              and 2.00
 //   2024-03-15 dividend 100 with 19% tax
 class PortfolioHistoryTest : public PortfolioTabTest
 {
@@ -1116,12 +1224,12 @@ TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
     EXPECT_EQ((std::vector<std::string>{
                   "PTSTALFA|PTA|Sprzedaż|12.00|40|480.00|3.00|2024-02-20",
                   "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05",
-                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|0.00|2024-01-10",
-                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|5.00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|3.00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|2.00|2024-01-10",
               }),
               rows(*_Page.portfolioTransactionsTableWidget));
-    // The sale's 72 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 0 + 5 paid.
-    EXPECT_EQ("72.00 zł", _Page.transactionProfitLabel->text().toStdString());
+    // The sale's 75 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 3 + 2 paid.
+    EXPECT_EQ("75.00 zł", _Page.transactionProfitLabel->text().toStdString());
     EXPECT_EQ("2480.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
     EXPECT_EQ("13.00 zł", _Page.transactionCommissionLabel->text().toStdString());
 
@@ -1130,8 +1238,8 @@ TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
                   "2024-03-01|Podział|PTSTALFA: 60 szt. → 120 szt.",
                   "2024-02-20|Sprzedaż|PTSTALFA: 40 szt. po 12.00 zł, prowizja 3.00 zł",
                   "2024-02-05|Kupno|PTSTBETA: 50 szt. po 20.00 zł, prowizja 5.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 0.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 5.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 3.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 2.00 zł",
                   "2024-01-02|Wpłata|2000.00 zł – Start",
               }),
               rows(*_Page.portfolioOperationsTableWidget));
@@ -1207,17 +1315,17 @@ TEST_F(PortfolioHistoryTest, TurnoverCommissionsAndTaxOfTheChosenPeriod)
     // January (buy, payment), February (buy, sale), March (dividend).
     EXPECT_EQ(QStringList({"Cały rok", "Styczeń", "Luty", "Marzec"}), entries(*_Page.portfolioTurnoverRangeMonthComboBox));
 
-    // The whole year: bought 400 + 600 + 1000, sold 480; commissions 5 + 0 + 5 and 3. Realised
-    // 72 on the sale and 100 of dividend: 172, of which the commissions are 13 / 172 = 7.56%.
-    // Tax: 19% of the sale's 72 (13.68) and the dividend's 19 taken at source.
+    // The whole year: bought 400 + 600 + 1000, sold 480; commissions 2 + 3 + 5 and 3. Realised
+    // 75 on the sale and 100 of dividend: 175, of which the commissions are 13 / 175 = 7.43%.
+    // Tax: 19% of the sale's 75 (14.25) and the dividend's 19 taken at source.
     EXPECT_EQ((std::vector<std::string>{"2480.00 zł", "2000.00 zł", "480.00 zł", "13.00 zł", "10.00 zł", "3.00 zł",
-                                        "7.56% (172.00 zł)", "32.68 zł"}),
+                                        "7.43% (175.00 zł)", "33.25 zł"}),
               turnoverFigures());
 
-    // February: the buy of PTSTBETA and the sale only; 8 / 72 = 11.11%.
+    // February: the buy of PTSTBETA and the sale only; 8 / 75 = 10.67%.
     _Page.portfolioTurnoverRangeMonthComboBox->setCurrentIndex(2);
     EXPECT_EQ((std::vector<std::string>{"1480.00 zł", "1000.00 zł", "480.00 zł", "8.00 zł", "5.00 zł", "3.00 zł",
-                                        "11.11% (72.00 zł)", "13.68 zł"}),
+                                        "10.67% (75.00 zł)", "14.25 zł"}),
               turnoverFigures());
 
     // January: bought only, nothing realised, so no share of a profit and no tax.
