@@ -112,6 +112,8 @@ const RangeButton RangeButtons[] = {
     {&Ui::PortfolioPage::portfolioY5PushButton, 1300}, {&Ui::PortfolioPage::portfolioAPushButton, -1},
 };
 const int DefaultRange = 20;
+// Sessions a worth chart needs to be a line.
+const int MinimumChartSessions = 2;
 
 // A table of the page from stored rows, one column per key.
 void fillTable(QTableWidget& table, const DataTablePtr& rows, std::initializer_list<const char*> keys)
@@ -230,6 +232,9 @@ void PortfolioTab::connectPage()
     connect(page.portfolioTaCandlestickPlotPushButton, &QPushButton::toggled, this,
             &PortfolioTab::candlestickPlotToggled);
     connect(page.portfolioTaOhlcPlotPushButton, &QPushButton::toggled, this, &PortfolioTab::ohlcPlotToggled);
+    connect(page.portfolioLinearScalePushButton, &QPushButton::toggled, this, &PortfolioTab::scaleToggled);
+    connect(page.portfolioLogScalePushButton, &QPushButton::toggled, this, &PortfolioTab::scaleToggled);
+    connect(page.portfolioPercentageScalePushButton, &QPushButton::toggled, this, &PortfolioTab::scaleToggled);
     for (const RangeButton& range : RangeButtons)
         connect(page.*range.button, &QPushButton::toggled, this, &PortfolioTab::setTaXAxisRange);
     connect(page.portfolioUPushButton, &QPushButton::toggled, this, &PortfolioTab::setTaXAxisRange);
@@ -461,11 +466,23 @@ void PortfolioTab::refreshPortfolioChart()
 {
     if (!_Page)
         return;
-    const DataTablePtr bars = PortfolioHistories::worthBars(*QuotationDataServer::instance(), currentPortfolio(),
+    const std::string portfolio = currentPortfolio();
+    const DataTablePtr bars = PortfolioHistories::worthBars(*QuotationDataServer::instance(), portfolio,
                                                             _Page->turnOnCashSupportCheckBox->isChecked());
     Charts::StockChart& chart = *_Page->portfolioChartWidget;
-    chart.setPortfolioValueData(std::make_shared<QuotationData>(bars, "Portfel", "", ""), false);
-    chart.setXAxisRange(checkedRangeInBars(), true);
+    // One session is a point, not a line: the chart waits for the second and says why it is empty.
+    if (bars->size() < MinimumChartSessions) {
+        chart.setPortfolioValueData(QuotationData::createEmpty(), false);
+        const bool anyTransaction = !portfolio.empty()
+            && QuotationDataServer::instance()->getPortfolioTransactions(portfolio, false)->size() > 0;
+        chart.showNotice(QString::fromUtf8(anyTransaction ? "Za krótka historia portfela, by narysować wykres."
+                                                          : "Portfel nie ma jeszcze transakcji."));
+    } else {
+        chart.showNotice(QString());
+        chart.setPortfolioValueData(std::make_shared<QuotationData>(bars, "Portfel", "", ""), false);
+        chart.setXAxisRange(checkedRangeInBars(), true);
+    }
+    chart.replot();
     _ChartDrawn = true;
     _Page->updatePortfolioChartLabel->hide();
 }
@@ -767,7 +784,9 @@ int PortfolioTab::checkedRangeInBars() const
 
 void PortfolioTab::changeRange(int bars)
 {
-    _Page->portfolioChartWidget->setXAxisRange(bars, false);
+    Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    chart.setXAxisRange(bars, false);
+    chart.replot();
 }
 
 void PortfolioTab::setTaXAxisRange(bool checked)
@@ -793,19 +812,42 @@ void PortfolioTab::contractXAxisRange(bool)
 void PortfolioTab::linePlotToggled(bool checked)
 {
     if (checked)
-        _Page->portfolioChartWidget->setPlotType(0);
+        showPlotType(0);
 }
 
 void PortfolioTab::candlestickPlotToggled(bool checked)
 {
     if (checked)
-        _Page->portfolioChartWidget->setPlotType(1);
+        showPlotType(1);
 }
 
 void PortfolioTab::ohlcPlotToggled(bool checked)
 {
     if (checked)
-        _Page->portfolioChartWidget->setPlotType(2);
+        showPlotType(2);
+}
+
+void PortfolioTab::showPlotType(int type)
+{
+    Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    chart.setPlotType(type);
+    chart.replot();
+}
+
+void PortfolioTab::scaleToggled(bool checked)
+{
+    if (!checked)
+        return;
+    Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    if (_Page->portfolioLinearScalePushButton->isChecked())
+        chart.setLinearScale();
+    else if (_Page->portfolioLogScalePushButton->isChecked())
+        chart.setLogScale();
+    else
+        chart.setPercentageScale();
+    // A new scale keeps the bounds of the last one until the range is applied again.
+    chart.setXAxisRange(chart.getXAxisRange(), false);
+    chart.replot();
 }
 
 } // namespace Dazorez

@@ -5,9 +5,12 @@
 #include "model/PortfolioOperation.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
+#include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/Clock.h"
+#include "view/charts/CandlestickItem.h"
+#include "view/charts/LineItem.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
@@ -29,7 +32,6 @@
 #include "view/menutabs/PortfolioHistories.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/menutabs/RememberedPortfolio.h"
-#include "model/Workspace.h"
 #include "vuz/Engine.h"
 
 #include "../charts/ChartDatabase.h"
@@ -47,7 +49,11 @@
 
 #include <gtest/gtest.h>
 
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -1559,4 +1565,165 @@ TEST_F(PortfolioTabTest, ChosenPortfolioOpensTheNextPageAndTheFileDialogs)
     ExportPortfolioDialog fallback;
     EXPECT_EQ(0, fallback.exportedPortfolioComboBox->currentIndex());
     Workspace::instance()->setParam("portfolio_selected_portfolio", before);
+}
+
+// Two years of weekday sessions of PTSTALFA (2023-01-02 to 2024-12-31): close 40 + the session's
+// number modulo 10, open half a point below it, high and low a point above and below it. The second portfolio holds 100 from the first one.
+class PortfolioChartTest : public PortfolioHistoryTest
+{
+protected:
+    void SetUp() override
+    {
+        PortfolioHistoryTest::SetUp();
+        _Server->query(__LINE__,
+                       "WITH RECURSIVE d(day) AS ( SELECT date('2023-01-02') UNION ALL "
+                       "SELECT date(day, '+1 day') FROM d WHERE day < '2024-12-31' ), "
+                       "w(n, day) AS ( SELECT ROW_NUMBER() OVER ( ORDER BY day ) - 1, day FROM d "
+                       "WHERE strftime('%w', day) NOT IN ('0', '6') ) "
+                       "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
+                       "SELECT s.id, w.day, 39.5 + w.n % 10, 41 + w.n % 10, 39 + w.n % 10, 40 + w.n % 10, 100 "
+                       "FROM w, shares s WHERE s.name = 'PTSTALFA';");
+        for (boost::gregorian::day_iterator day(boost::gregorian::date(2023, 1, 2));
+             *day <= boost::gregorian::date(2024, 12, 31); ++day)
+            if (day->day_of_week() != boost::date_time::Saturday && day->day_of_week() != boost::date_time::Sunday)
+                _Sessions.push_back(boost::gregorian::to_iso_extended_string(*day));
+        choose(_Second);
+        _Tab->resize(1280, 800);
+        _Tab->show();
+        _Page.defaultPortfolioSummaryTabWidget->setCurrentWidget(_Page.portfolioChartsTab);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        _Tab->hide();
+        PortfolioHistoryTest::TearDown();
+    }
+
+    Charts::StockChart& chart() { return *_Page.portfolioChartWidget; }
+
+    // The dates at the two ends of the plotted range.
+    std::string plotted() const
+    {
+        const Charts::StockChart& plot = *_Page.portfolioChartWidget;
+        const QwtScaleDiv& div = plot.axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDraw& dates = *plot.axisScaleDraw(QwtPlot::xBottom);
+        return dates.label(div.lowerBound()).text().toStdString() + " - "
+            + dates.label(div.upperBound()).text().toStdString();
+    }
+
+    // What the canvas shows now, as it is on screen.
+    QImage canvasPicture() const
+    {
+        QCoreApplication::processEvents();
+        return _Page.portfolioChartWidget->canvas()->grab().toImage();
+    }
+
+    std::vector<std::string> _Sessions;
+};
+
+TEST_F(PortfolioChartTest, EachRangeKindAndScaleButtonRedrawsThePlot)
+{
+    trade(PortfolioOperation::Buy, "PTSTALFA", 100, 40.0f, 0.0f, "2023-01-02", _Second);
+    deliver();
+    const size_t last = _Sessions.size() - 1;
+    const auto range = [this, last](size_t bars) { return _Sessions[last - bars] + " - " + _Sessions[last]; };
+
+    // Drawn with the range, kind and scale the page shows when built: three months, line, LOG.
+    _Page.refreshPortfolioChartPushButton->click();
+    ASSERT_EQ(static_cast<int>(_Sessions.size()), chart().getQuotationCount());
+    EXPECT_EQ(range(65), plotted());
+    EXPECT_TRUE(chart().noDataLabel()->isHidden());
+    // The worth moves between 100 x 39 and 100 x 50 in every ten sessions: the value axis holds
+    // every bar, so the line stays inside the plot.
+    EXPECT_DOUBLE_EQ(3900.0, chart().axisScaleDiv(QwtPlot::yRight).lowerBound());
+    EXPECT_DOUBLE_EQ(5000.0, chart().axisScaleDiv(QwtPlot::yRight).upperBound());
+
+    struct Step
+    {
+        QPushButton* button;
+        std::string plotted; // empty: the range stays
+        int plotType; // -1: the kind stays
+        int scaleType; // -1: the scale stays
+    };
+    const Step steps[] = {
+        {_Page.portfolioY1PushButton, range(260), -1, -1},
+        {_Page.portfolioW4PushButton, range(20), -1, -1},
+        {_Page.portfolioAPushButton, _Sessions.front() + " - " + _Sessions.back(), -1, -1},
+        {_Page.portfolioM6PushButton, range(130), -1, -1},
+        {_Page.portfolioTaCandlestickPlotPushButton, "", 1, -1},
+        {_Page.portfolioTaOhlcPlotPushButton, "", 2, -1},
+        {_Page.portfolioTaLinePlotPushButton, "", 0, -1},
+        {_Page.portfolioLinearScalePushButton, "", -1, 0},
+        {_Page.portfolioPercentageScalePushButton, "", -1, 2},
+        {_Page.portfolioLogScalePushButton, "", -1, 1},
+    };
+    QImage before = canvasPicture();
+    for (const Step& step : steps) {
+        const std::string name = step.button->objectName().toStdString();
+        const std::string plottedBefore = plotted();
+        step.button->click();
+        EXPECT_EQ(step.plotted.empty() ? plottedBefore : step.plotted, plotted()) << name;
+        if (step.plotType >= 0) {
+            EXPECT_EQ(step.plotType, chart().getPlotType()) << name;
+            EXPECT_EQ(step.plotType == 0, chart().closeLine()->isVisible()) << name;
+            EXPECT_EQ(step.plotType == 1, chart().candlestickItem()->isVisible()) << name;
+        }
+        if (step.scaleType >= 0)
+            EXPECT_EQ(step.scaleType, chart().getScaleType()) << name;
+        const QImage after = canvasPicture();
+        EXPECT_NE(before, after) << name << " left the picture as it was";
+        before = after;
+    }
+    // Every scale keeps every bar of the range inside the plot: M6 with the linear scale.
+    _Page.portfolioLinearScalePushButton->click();
+    EXPECT_DOUBLE_EQ(3900.0, chart().axisScaleDiv(QwtPlot::yRight).lowerBound());
+    EXPECT_DOUBLE_EQ(5000.0, chart().axisScaleDiv(QwtPlot::yRight).upperBound());
+}
+
+TEST_F(PortfolioChartTest, AShortHistoryShowsANoticeInPlaceOfTheChart)
+{
+    struct Case
+    {
+        const char* buyDay; // nullptr: no transaction
+        int sessions; // plotted
+        const char* notice; // nullptr: none
+    };
+    const Case cases[] = {
+        {nullptr, 0, "Portfel nie ma jeszcze transakcji."},
+        // Bought after the last stored session, as on a day whose close is not in yet.
+        {"2025-01-02", 0, "Za krótka historia portfela, by narysować wykres."},
+        {"2024-12-31", 0, "Za krótka historia portfela, by narysować wykres."},
+        {"2024-12-30", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buyDay ? c.buyDay : "none");
+        _Server->removePortfolioOperations(_Second);
+        if (c.buyDay)
+            trade(PortfolioOperation::Buy, "PTSTALFA", 100, 40.0f, 0.0f, c.buyDay, _Second);
+        deliver();
+        _Page.refreshPortfolioChartPushButton->click();
+        EXPECT_EQ(c.sessions, chart().getQuotationCount());
+        const QLabel& label = *chart().noDataLabel();
+        EXPECT_EQ(c.notice == nullptr, label.isHidden());
+        if (c.notice) {
+            EXPECT_EQ(QString::fromUtf8(c.notice), label.text());
+            EXPECT_TRUE(chart().rect().contains(label.geometry())) << "the whole notice inside the pane";
+            screenPicture(*_Tab, QString("PortfolioChart-notice-") + (c.buyDay ? c.buyDay : "none"));
+        }
+    }
+}
+
+// Pictures of the chart page at 1280 x 800: two ranges and the candles.
+TEST_F(PortfolioChartTest, ChartPageForAPicture)
+{
+    trade(PortfolioOperation::Buy, "PTSTALFA", 100, 40.0f, 0.0f, "2023-01-02", _Second);
+    trade(PortfolioOperation::Sell, "PTSTALFA", 40, 45.0f, 0.0f, "2024-06-03", _Second);
+    deliver();
+    _Page.refreshPortfolioChartPushButton->click();
+    screenPicture(*_Tab, "PortfolioChart-M3");
+    _Page.portfolioY2PushButton->click();
+    screenPicture(*_Tab, "PortfolioChart-R2");
+    _Page.portfolioTaCandlestickPlotPushButton->click();
+    _Page.portfolioW4PushButton->click();
+    screenPicture(*_Tab, "PortfolioChart-T4-candles");
 }
