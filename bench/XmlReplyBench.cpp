@@ -415,16 +415,12 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    if (roundTimes().empty())
-        return 0; // filtered out
 
     std::printf("\nprocessor time, reply of %zu end-of-day rows (%d bytes) read into the database in %d pieces, "
                 "in turns with a bare prepared insert of its rows: XmlContentHandler %.3f ms, bare prepared insert "
                 "%.3f ms (medians of %zu rounds)\n",
                 reply().rows.size(), reply().eod.size(), kPiecesPerSide, roundTimes().itemMedianMs(),
                 roundTimes().baseMedianMs(), roundTimes().size());
-    return DzBench::verdictLine("reply read and stored / bare, median of rounds", roundTimes().ratioMedian(),
-                                kReadLimit, "x")
-               ? 0
-               : 1;
+    DzBench::verdictLine("reply read and stored / bare, median of rounds", roundTimes().ratioMedian(), kReadLimit, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }
