@@ -380,13 +380,15 @@ int runDownload(const std::string& size)
     const char* bareFailure = bareInsertOnce(*bare);
     const double bareCpu = DzBench::processorSeconds() - bareBefore;
 
-    const double ratio = bareCpu > 0 ? downloadCpu / bareCpu : 0;
     std::printf("first download of %d shares x %d days: %s, %d rows stored\n", shares, days,
                 stored ? "read" : "NOT read", static_cast<int>(rows.size()));
-    std::printf("  peak memory during the download %.0f MiB (%.0f MiB before it; limit 300)\n", peak, memoryBefore);
-    std::printf("  program CPU %.2f s, bare prepared insert %.2f s, ratio %.2fx (limit 2x)\n", downloadCpu, bareCpu,
-                ratio);
-    return stored && !bareFailure && peak < 300 && ratio <= 2.0 ? 0 : 1;
+    std::printf("  peak memory %.0f MiB before the download; program CPU %.2f s, bare prepared insert %.2f s\n",
+                memoryBefore, downloadCpu, bareCpu);
+    DzBench::verdictLine("peak memory during the download", peak, 300, " MiB");
+    DzBench::verdictLine("download / bare prepared insert", DzBench::measuredRatio(downloadCpu, bareCpu), 2.0, "x");
+    if (!stored || bareFailure)
+        return 1;
+    return DzBench::Verdicts::all().exitStatus();
 }
 
 } // namespace
