@@ -13,6 +13,7 @@
 // judged, or a run failed.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "controller/QuotationRecord.h"
 #include "controller/dataserver/QuotationDataServer.h"
 

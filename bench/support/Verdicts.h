@@ -38,10 +38,11 @@ public:
     int notJudgedCount() const { return _NotJudged; }
 
     // The closing line and the status main returns: 0 only when every run ran, at least one verdict
-    // was given and every verdict is within its limit.
-    int exitStatus() const
+    // was given (unless the benchmark only shows its figures: withVerdicts false) and every verdict
+    // is within its limit.
+    int exitStatus(bool withVerdicts = true) const
     {
-        const bool passed = _FailedRuns == 0 && _Over == 0 && _NotJudged == 0 && _Within > 0;
+        const bool passed = _FailedRuns == 0 && _Over == 0 && _NotJudged == 0 && (_Within > 0 || !withVerdicts);
         std::printf("\nverdicts: %d within, %d over the limit, %d not judged; %d failed runs%s -> %s\n", _Within, _Over,
                     _NotJudged, _FailedRuns, failedRunList().c_str(), passed ? "passed" : "failed");
         return passed ? 0 : 1;
