@@ -114,5 +114,5 @@ int main(int argc, char** argv)
                           {{"alerts table", "BM_AlertsTableRefill"}, {"bare table", "BM_BareTableRefill"}},
                           "alerts table refill / bare table", 1.5);
     alerts.reset();
-    return 0;
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -188,7 +188,6 @@ int main(int argc, char** argv)
     std::printf("\nprocessor time, %d snapshots of %d securities in batches of %d: fast-orders table %s, bare table %s\n",
                 Snapshots, Securities, Securities, reporter.describe("BM_FastOrdersTable").c_str(),
                 reporter.describe("BM_BareTable").c_str());
-    if (bare > 0)
-        DzBench::verdictLine("fast-orders table / bare table", program / bare, 3.0, "x");
-    return 0;
+    DzBench::verdictLine("fast-orders table / bare table", DzBench::measuredRatio(program, bare), 3.0, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

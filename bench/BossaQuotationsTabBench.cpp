@@ -191,12 +191,11 @@ int main(int argc, char** argv)
     const double bare = reporter.time("BM_BareTable");
     std::printf("\nprocessor time, %d snapshots of %d securities in batches of one second: quotations page %s, bare table %s\n",
                 Snapshots, Securities, reporter.describe("BM_QuotationsTab").c_str(), reporter.describe("BM_BareTable").c_str());
-    if (bare > 0)
-        DzBench::verdictLine("quotations page / bare table", tab / bare, 3.0, "x");
+    DzBench::verdictLine("quotations page / bare table", DzBench::measuredRatio(tab, bare), 3.0, "x");
     char heading[96];
     std::snprintf(heading, sizeof heading, "processor time of the GUI thread, %.1f s of idle event loop", IdleMs / 1000.0);
     DzBench::ratioSummary(reporter, heading, {{"idle page", "BM_IdlePage"}, {"bare one-second timer", "BM_IdleBareTimer"}},
                           "idle page / bare timer", 2.0);
     snapshots.clear();
-    return 0;
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -174,10 +174,10 @@ int main(int argc, char** argv)
         return 2;
     const double direct = reporter.time("BM_StoreDirectlyInOneTransaction");
     const double read = reporter.time("BM_ReadMBankHistory");
-    if (direct <= 0 || read <= 0)
-        return 1;
     std::printf("20,000 lines of an mBank history: %s; the same operations stored directly: %s\n",
                 reporter.describe("BM_ReadMBankHistory").c_str(),
                 reporter.describe("BM_StoreDirectlyInOneTransaction").c_str());
-    return DzBench::verdictLine("mBank history read and stored / direct stores", read / direct, 2.0, "x") ? 0 : 1;
+    DzBench::verdictLine("mBank history read and stored / direct stores", DzBench::measuredRatio(read, direct), 2.0,
+                         "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -122,8 +122,8 @@ int main(int argc, char** argv)
         return 1;
     const double program = reporter.time("BM_BrokerQuotations");
     const double bare = reporter.time("BM_BareCopyAndPost");
-    if (program > 0 && bare > 0)
-        std::printf("1,000,000 quotation records: binding %.1f ms, bare copy and post %.1f ms, ratio %.2fx (limit 2x)\n",
-                    program, bare, program / bare);
-    return 0;
+    std::printf("\n1,000,000 quotation records: binding %s, bare copy and post %s\n",
+                reporter.describe("BM_BrokerQuotations").c_str(), reporter.describe("BM_BareCopyAndPost").c_str());
+    DzBench::verdictLine("binding / bare copy and post", DzBench::measuredRatio(program, bare), 2.0, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -136,12 +136,12 @@ int main(int argc, char** argv)
         return 1;
     const double bare = reporter.time("BM_BareComparisons");
     const double patterns = reporter.time("BM_Patterns");
-    if (bare <= 0 || patterns <= 0)
-        return 0; // a filtered run: nothing to compare
-    const double ratio = patterns / bare;
     std::printf("\n%d bars, eight patterns: %ld matches by the detectors, %ld by the bare comparisons\n", kBars,
                 detectorMatches, bareMatches);
     std::printf("  bare comparisons                           %8.3f ms\n", bare);
-    std::printf("  detectors / bare comparisons               %8.3f x (limit 2x) %s\n", ratio, ratio < 2.0 ? "ok" : "OVER");
-    return ratio < 2.0 && detectorMatches == bareMatches ? 0 : 1;
+    DzBench::verdictLine("detectors / bare comparisons", DzBench::measuredRatio(patterns, bare), 2.0, "x");
+    // A detector that finds other bars than the comparisons is wrong, however fast.
+    if (detectorMatches != bareMatches)
+        return 1;
+    return DzBench::Verdicts::all().exitStatus();
 }

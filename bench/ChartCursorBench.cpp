@@ -150,9 +150,10 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter;
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    std::printf("\ncursor move over eight charts / eight bare plots replotted: %6.2f (within 3)\n",
-                reporter.ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"));
-    std::printf("range of 250 bars on 100,000 bars / on 1,000 bars:          %6.2f (about 1)\n",
-                reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"));
-    return 0;
+    std::printf("\n");
+    DzBench::verdictLine("cursor move over eight charts / eight bare plots",
+                         reporter.ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"), 3.0, "x");
+    DzBench::verdictLine("range of 250 bars on 100,000 bars / on 1,000 bars",
+                         reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"), 1.3, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

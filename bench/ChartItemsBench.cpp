@@ -166,15 +166,11 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter;
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const auto ratio = [&](const char* item, const char* bare) {
-        const double base = reporter.time(bare);
-        return base > 0 ? reporter.time(item) / base : 0.0;
-    };
-    const double candles = ratio("BM_CandlesItem", "BM_CandlesBare");
-    const double histogram = ratio("BM_HistogramItem", "BM_HistogramBare");
-    const double window = ratio("BM_CandlesWindow/1000000", "BM_CandlesWindow/1000");
-    std::printf("\ncandles item / bare QPainter:   %6.2f (within 3)\n", candles);
-    std::printf("histogram item / bare QPainter: %6.2f (within 3)\n", histogram);
-    std::printf("1,000-bar window on 1,000,000 bars / on 1,000 bars: %6.2f (about 1)\n", window);
-    return 0;
+    std::printf("\n");
+    DzBench::verdictLine("candles item / bare QPainter", reporter.ratio("BM_CandlesItem", "BM_CandlesBare"), 3.0, "x");
+    DzBench::verdictLine("histogram item / bare QPainter", reporter.ratio("BM_HistogramItem", "BM_HistogramBare"), 3.0,
+                         "x");
+    DzBench::verdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars",
+                         reporter.ratio("BM_CandlesWindow/1000000", "BM_CandlesWindow/1000"), 1.3, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -139,9 +139,9 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter;
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const bool within = DzBench::ratioSummary(reporter, "Opening a share on the chart page",
-                                              {{"with ten indicators", "BM_OpenShareWithTenIndicators"},
-                                               {"bare read and twelve plots", "BM_BareReadAndTwelvePlots"}},
-                                              "open with ten indicators / bare", 3);
-    return within ? 0 : 1;
+    DzBench::ratioSummary(reporter, "Opening a share on the chart page",
+                          {{"with ten indicators", "BM_OpenShareWithTenIndicators"},
+                           {"bare read and twelve plots", "BM_BareReadAndTwelvePlots"}},
+                          "open with ten indicators / bare", 3);
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -257,5 +257,8 @@ int main(int argc, char** argv)
                 fullStatements, loadStatements);
     std::printf("  drawings on the full chart: %d, shown: %s\n", wired.full.getUserMarkerCount(),
                 wired.full.areUserMarkersVisible() ? "yes" : "no");
-    return 0;
+    // The scrolls read what the loads left in memory: a statement run during them is a fault.
+    if (fullStatements != 0)
+        return 1;
+    return DzBench::Verdicts::all().exitStatus();
 }

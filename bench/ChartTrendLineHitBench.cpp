@@ -174,5 +174,5 @@ int main(int argc, char** argv)
                          reporter.ratio("BM_TrendLinesHitTest", "BM_BareSegmentDistances"), 3.0, "x");
     std::printf("  %-52s %10.3fx\n", "the same, each line working out the maps itself",
                 reporter.ratio("BM_TrendLinesHitTestOneByOne", "BM_BareSegmentDistances"));
-    return 0;
+    return DzBench::Verdicts::all().exitStatus();
 }

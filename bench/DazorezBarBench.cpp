@@ -117,5 +117,5 @@ int main(int argc, char** argv)
                               + " pixels a step",
                           {{"ticker step", "BM_TickerBarStep"}, {"bare widgets moved", "BM_BareWidgetsMoved"}},
                           "ticker bar step / bare widgets moved", 1.5);
-    return 0;
+    return DzBench::Verdicts::all().exitStatus();
 }

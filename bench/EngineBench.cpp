@@ -1,11 +1,14 @@
 // Cost per delivered message of the message engine, from 10,000 to 1,000,000 queued messages,
 // beside a bare baseline doing the same work: a deque of (message, receiver name) pairs
 // emptied into a handler table. A flat per-message cost means no step of a pass grows with
-// the length of the queue.
+// the length of the queue. The figures are shown, not judged (the wall clock they are read from
+// counts every other job of a shared machine); a run that failed fails the benchmark.
 
 #include "vuz/Engine.h"
 #include "vuz/Receiver.h"
 #include "vuz/events/MessageFamilies.h"
+
+#include "bench/support/Verdicts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,7 +164,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (DzBench::failedRun(run) || run.run_type != Run::RT_Iteration)
                 continue;
             const auto messages = run.counters.find("messages");
             if (messages == run.counters.end())
@@ -202,5 +205,5 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     benchmark::Shutdown();
-    return 0;
+    return DzBench::Verdicts::all().exitStatus(false);
 }

@@ -2,15 +2,18 @@
 // one transaction through QuotationDataServer::storeShareEodQuotation, beside a bare prepared
 // sqlite3 insert of the same rows into the same schema. The store does what a reply needs: reads
 // the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
-// Prints both times and the ratio; exits with 1 when the store is more than 3x the bare insert.
+// Prints both times and the ratio; the verdict's limit is 3x the bare insert.
 //
 // Then a whole market's history: 2,500,000 records of 10,000 shares (250 sessions each) stored in
 // one transaction as the reply reader hands them over (the attributes of a row read from the
 // reply's bytes, QuotationRecord over a ReplyAttributeList), beside the bare prepared insert of the
-// same rows. Both in processor time, in five rounds that take the two in turn; the verdict is on
-// the ratio of the medians, limit 1.5.
+// same rows. Both in processor time, in rounds that take the two in turn (five, or as many as
+// --benchmark_repetitions gives), each side run once a round; the verdict is on the median of the
+// rounds' own ratios, limit 1.5. The benchmark exits with 1 when a verdict is over its limit or not
+// judged, or a run failed.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "controller/QuotationRecord.h"
 #include "controller/dataserver/QuotationDataServer.h"
 
@@ -80,7 +83,6 @@ const Pools& pools()
 // The whole market: 10,000 shares of 250 sessions, the prices and dates of the pools above.
 constexpr int kMarketInstruments = 10000;
 constexpr int kMarketRecords = kMarketInstruments * kSessions;
-constexpr int kMarketRounds = 5;
 constexpr double kMarketLimit = 1.5;
 
 struct MarketPools {
@@ -280,14 +282,20 @@ void BM_MarketStore(benchmark::State& state)
     }
 }
 
-// Each round registers both; the reporter gathers the runs of a name into one median.
-void registerMarketRounds()
+// Each round registers both, one run each: a count of repetitions on the command line would
+// otherwise run each registration that many times, one side's runs all before the other's. The
+// reporter keeps the runs of a name in the order they ran, round by round.
+void registerMarketRounds(int rounds)
 {
-    for (int round = 0; round < kMarketRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         benchmark::RegisterBenchmark("BM_MarketBareInsert", BM_MarketBareInsert)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark("BM_MarketStore", BM_MarketStore)->Unit(benchmark::kMillisecond)->Iterations(1);
+            ->Iterations(1)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_MarketStore", BM_MarketStore)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(1);
     }
 }
 
@@ -297,27 +305,22 @@ int main(int argc, char** argv)
 {
     records(); // built before timing
     marketPools();
-    registerMarketRounds();
+    registerMarketRounds(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
-    bool within = true;
-    const double bare = reporter.time("BM_BarePreparedInsert");
-    const double store = reporter.time("BM_StoreShareEodQuotation");
-    if (bare > 0 && store > 0) {
-        const double ratio = store / bare;
-        std::printf("\n%d end-of-day records of %d shares in one transaction\n", kRecords, kInstruments);
-        std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
-        std::printf("  %-28s %10.1f ms\n", "storeShareEodQuotation", store);
-        std::printf("  ratio %.2fx (limit 3x)\n", ratio);
-        within = ratio <= 3.0;
-    }
-    const std::string heading = "processor time, " + std::to_string(kMarketRecords) + " end-of-day records of " +
-                                std::to_string(kMarketInstruments) + " shares in one transaction";
-    within = DzBench::ratioSummary(reporter, heading,
-                                   {{"storeShareEodQuotation", "BM_MarketStore"},
-                                    {"bare prepared insert", "BM_MarketBareInsert"}},
-                                   "market store / bare prepared insert", kMarketLimit) && within;
-    return within ? 0 : 1;
+    std::printf("\n%d end-of-day records of %d shares in one transaction: storeShareEodQuotation %s, bare prepared "
+                "insert %s\n",
+                kRecords, kInstruments, reporter.describe("BM_StoreShareEodQuotation").c_str(),
+                reporter.describe("BM_BarePreparedInsert").c_str());
+    DzBench::verdictLine("storeShareEodQuotation / bare prepared insert",
+                         reporter.ratio("BM_StoreShareEodQuotation", "BM_BarePreparedInsert"), 3.0, "x");
+    std::printf("\nprocessor time, %d end-of-day records of %d shares in one transaction: storeShareEodQuotation %s, "
+                "bare prepared insert %s\n",
+                kMarketRecords, kMarketInstruments, reporter.describe("BM_MarketStore").c_str(),
+                reporter.describe("BM_MarketBareInsert").c_str());
+    DzBench::verdictLine("market store / bare prepared insert, median of rounds",
+                         reporter.pairedRatio("BM_MarketStore", "BM_MarketBareInsert"), kMarketLimit, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -1,7 +1,7 @@
 // Cost per bar of every indicator of the factory, created by key with its defaults (creation
 // computes it) over 10,000, 100,000 and 1,000,000 bars. The work per bar must not grow with the
-// series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay
-// within 1.3. The process keeps the memory it frees, as the program does, so a created
+// series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000, and the largest
+// of these ratios is judged, limit 1.3; an indicator without all three lengths leaves it not judged. The process keeps the memory it frees, as the program does, so a created
 // indicator's arrays are not fresh pages from the system each time.
 // Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
 // 10,000 bars, 10 of 100,000), each with the indicator last created over it still held, as the
@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -176,17 +177,30 @@ int main(int argc, char** argv)
     const double bare = reporter.perBar["Bare"][kLarge];
     std::printf("\n%-16s %11s %11s %11s %10s %9s\n", "indicator", "ns/bar 10k", "ns/bar 100k", "ns/bar 1M",
                 "1M / 10k", "vs bare");
-    bool withinLimit = true;
-    for (const auto& entry : reporter.perBar) {
-        const std::map<int, double>& times = entry.second;
-        if (!times.count(kSmall) || !times.count(kMiddle) || !times.count(kLarge))
+    std::vector<std::string> names{"Bare", "AllKeys"};
+    for (const std::string& key : keys)
+        names.push_back("Key:" + key);
+    double largest = 0.0;
+    std::string largestName = "-";
+    std::vector<std::string> unmeasured;
+    for (const std::string& name : names) {
+        const std::map<int, double>& times = reporter.perBar[name];
+        if (!times.count(kSmall) || !times.count(kMiddle) || !times.count(kLarge)) {
+            unmeasured.push_back(name);
             continue;
+        }
         const double large = times.at(kLarge);
         const double ratio = large / times.at(kSmall);
-        withinLimit = withinLimit && ratio <= 1.3;
-        std::printf("%-16s %11.2f %11.2f %11.2f %10.2f %9.1f%s\n", entry.first.c_str(), times.at(kSmall),
-                    times.at(kMiddle), large, ratio, bare > 0 ? large / bare : 0.0, ratio <= 1.3 ? "" : "  OVER 1.3");
+        if (ratio > largest) {
+            largest = ratio;
+            largestName = name;
+        }
+        std::printf("%-16s %11.2f %11.2f %11.2f %10.2f %9.1f\n", name.c_str(), times.at(kSmall), times.at(kMiddle),
+                    large, ratio, DzBench::measuredRatio(large, bare));
     }
-    std::printf("%s\n", withinLimit ? "every ratio 1M / 10k within 1.3" : "some ratio 1M / 10k over 1.3");
-    return 0;
+    for (const std::string& name : unmeasured)
+        std::printf("%-16s not measured at every length\n", name.c_str());
+    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", unmeasured.empty() ? largest : std::nan(""),
+                         1.3, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

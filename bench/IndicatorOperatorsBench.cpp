@@ -1,7 +1,7 @@
 // Cost per bar of every indicator building block over 10,000 and 1,000,000 bars. The work per
 // bar must not grow with the series (no quadratic step, no allocation per bar): the time per
-// bar at 1,000,000 is printed as a ratio to that at 10,000 and should stay within 1.3, judged on
-// the fastest of 15 runs of each length (more with --benchmark_repetitions): a median let the
+// bar at 1,000,000 is printed as a ratio to that at 10,000 and the largest of these ratios is judged,
+// limit 1.3, on the fastest of 15 runs of each length (more with --benchmark_repetitions): a median let the
 // memory-bound operators swing between 0.9 and 1.8 from one run to the next on a busy machine.
 // Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
 // 10,000 bars), each with its own operator: one series of 10,000 bars computed over and over
@@ -23,12 +23,16 @@
 // 0.63, RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key's ratio should
 // stay within that figure, and ATR within 1.5 of its loop in any case. SMA(20) sums every window
 // afresh in index order, which its values depend on: a running total gives other values and, written
-// the library's way, takes 1.3-1.5 times the loop here, while in-order sums without any overhead
-// (20 adds a bar, 16 lanes, two adds a cycle) could not go below about 0.26 of it. SMA is judged
-// against the loop itself: within 1, that is ahead of the running total. EMA rounds
-// each value to float before the next blend, which the library does not: its chain of blends is
-// its floor, so it is judged against a bare loop of that same chain instead ("EMA(20) chain",
-// within 1.05).
+// the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side by side
+// in vector lanes and measured 0.06-0.10 of the loop; it is judged within 0.26, what in-order sums
+// of 16 lanes without any overhead would cost (20 adds a bar, two adds a cycle), so that losing the
+// lanes or adding a pass over the series shows. EMA rounds each value to float before the next
+// blend, which the library does not: its chain of blends is its floor, so it is judged against a
+// bare loop of that same chain instead ("EMA(20) chain"). The two run in turns, one of each a round
+// in alternating order on the thread's processor clock, and the verdict is on the median of the
+// rounds' own ratios: the two medians taken apart met different moments of a shared machine and
+// gave 1.02 and 1.35 on one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy
+// machine and is still below a fifth more than the chain.
 // RSI(14) and Bollinger(20, 2) are measured at 10,000 and 1,000,000 bars too, each length against
 // its own loop and within the same limit, and their time per bar at 1,000,000 should stay within
 // 1.3 of that at 10,000.
@@ -36,12 +40,14 @@
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
 
+#include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
 #include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/BollingerBandIndicator.h"
 #include "model/indicators/DataSourceBasic.h"
 #include "model/indicators/IndicatorFactory.h"
+#include "model/indicators/WindowKernels.h"
 #include "model/indicators/complex/ATRIndicator.h"
 #include "model/indicators/complex/BollingerLowerBandIndicator.h"
 #include "model/indicators/complex/BollingerUpperBandIndicator.h"
@@ -273,7 +279,7 @@ void bareEma(const float* values, int bars, float period, float* out)
 // The chain of blends the program runs where the processor has the fused multiply-add: each
 // blend one fused multiply-add in double precision and a round trip to float. Its latency is the
 // floor of any average that rounds each value as it goes.
-__attribute__((target("fma"))) void bareEmaChain(const float* values, int bars, float period, float* out)
+__attribute__((target("fma"))) void fusedEmaChain(const float* values, int bars, float period, float* out)
 {
     const int p = static_cast<int>(period);
     const float alpha = 2.0f / (period + 1.0f);
@@ -283,6 +289,29 @@ __attribute__((target("fma"))) void bareEmaChain(const float* values, int bars, 
     const double b = beta;
     for (int k = 1; p + k - 1 < bars; ++k)
         out[k] = static_cast<float>(std::fma(static_cast<double>(out[k - 1]), b, static_cast<double>(values[p + k - 1]) * a));
+}
+
+// The same chain where the processor has no fused multiply-add, as the program runs it there: two
+// products and their sum in double precision, then the round trip to float.
+void plainEmaChain(const float* values, int bars, float period, float* out)
+{
+    const int p = static_cast<int>(period);
+    const float alpha = 2.0f / (period + 1.0f);
+    const float beta = 1.0f - alpha;
+    bareSma(values, p, p, out);
+    for (int k = 1; p + k - 1 < bars; ++k)
+        out[k] =
+            static_cast<float>(static_cast<double>(values[p + k - 1]) * alpha + static_cast<double>(out[k - 1]) * beta);
+}
+
+// The program's choice between the two, by its own look at the processor: an instruction the
+// processor lacks would end the benchmark.
+void bareEmaChain(const float* values, int bars, float period, float* out)
+{
+    if (hasFusedMultiplyAdd())
+        fusedEmaChain(values, bars, period, out);
+    else
+        plainEmaChain(values, bars, period, out);
 }
 
 void bareAtr(const float* high, const float* low, const float* close, int bars, float period, float* ranges, float* out)
@@ -381,11 +410,17 @@ std::vector<Key> keys()
 {
     auto close = [](const QuotationDataPtr& q) { return q->getCloseSeries(); };
     return {
-        {"SMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeSmaIndicator(close(q), 20)}; },
-         [](const QuotationDataPtr& q, std::vector<float>& out) { bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); },
-         1.0},
-        {"EMA(20)", [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
-         [](const QuotationDataPtr& q, std::vector<float>& out) { bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data()); },
+        {"SMA(20)",
+         [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeSmaIndicator(close(q), 20)}; },
+         [](const QuotationDataPtr& q, std::vector<float>& out) {
+             bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data());
+         },
+         0.26},
+        {"EMA(20)",
+         [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
+         [](const QuotationDataPtr& q, std::vector<float>& out) {
+             bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data());
+         },
          0.0},
         {"RSI(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
@@ -393,13 +428,15 @@ std::vector<Key> keys()
              bareRsi(arrayOf(q->getCloseSeries()), bars, 14, out.data() + bars, out.data());
          },
          0.63, {kSmall, kKeyBars, kLarge}},
-        {"MACD(12,26,9)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; },
+        {"MACD(12,26,9)",
+         [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareMacd(arrayOf(q->getCloseSeries()), bars, 12, 26, 9, out.data() + bars, out.data());
          },
          0.73},
-        {"Bollinger(20,2)", [=](const QuotationDataPtr& q) {
+        {"Bollinger(20,2)",
+         [=](const QuotationDataPtr& q) {
              const BollingerBands bands = makeBollingerBands(close(q), 20);
              return std::vector<IndicatorPtr>{bands.upper, bands.lower};
          },
@@ -418,15 +455,43 @@ std::vector<Key> keys()
     };
 }
 
-// EMA(20) beside the bare chain of its blends: what the average costs over its own latency bound.
-Key emaChainKey()
+const double kEmaChainLimit = 1.15;
+
+// The rounds of EMA(20) beside the bare chain of its blends, over every run of the case.
+DzBench::PairedRounds& emaChainRounds()
 {
-    return {"EMA(20) chain",
-            [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(q->getCloseSeries(), 20)}; },
-            [](const QuotationDataPtr& q, std::vector<float>& out) {
-                bareEmaChain(arrayOf(q->getCloseSeries()), q->size(), 20, out.data());
-            },
-            1.05};
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// One round an iteration: EMA(20) created as a chart creates it and the bare chain of its blends,
+// first one, then the other, the order changing every round, each timed on the thread's clock.
+void runEmaChainRounds(benchmark::State& state)
+{
+    const int bars = static_cast<int>(state.range(0));
+    const QuotationDataPtr data = quotations(bars);
+    const DataSourcePtr close = data->getCloseSeries();
+    std::vector<float> out(bars);
+    bool averageFirst = true;
+    for (auto _ : state) {
+        double average = 0.0;
+        double chain = 0.0;
+        for (const bool averageNow : {averageFirst, !averageFirst}) {
+            const double start = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
+            if (averageNow) {
+                const IndicatorPtr ema = makeEmaIndicator(close, 20);
+                benchmark::DoNotOptimize(ema->at(ema->size() - 1));
+            } else {
+                bareEmaChain(arrayOf(close), bars, 20, out.data());
+                benchmark::DoNotOptimize(out.data());
+                benchmark::ClobberMemory();
+            }
+            (averageNow ? average : chain) = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+        }
+        emaChainRounds().add(average, chain);
+        averageFirst = !averageFirst;
+    }
+    state.SetItemsProcessed(state.iterations() * bars);
 }
 
 void runKey(benchmark::State& state, const Key& key)
@@ -519,8 +584,7 @@ int main(int argc, char** argv)
             return printDigests();
     }
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
-    std::vector<Key> keyList = keys();
-    keyList.push_back(emaChainKey());
+    const std::vector<Key> keyList = keys();
     for (const Key& key : keyList) {
         auto* kernel = benchmark::RegisterBenchmark(("Key " + key.name).c_str(),
                                                     [&key](benchmark::State& state) { runKey(state, key); });
@@ -535,6 +599,10 @@ int main(int argc, char** argv)
             run->MinTime(0.1)->Repetitions(repetitions);
         }
     }
+    benchmark::RegisterBenchmark("EMA(20) chain in turns", runEmaChainRounds)
+        ->Arg(kKeyBars)
+        ->MinTime(0.5)
+        ->Repetitions(repetitions);
     // The operators are judged on their fastest runs, which needs enough of them to meet a quiet
     // moment of the machine at both lengths.
     const int operatorRepetitions = std::max(repetitions, kOperatorRepetitions);
@@ -560,57 +628,66 @@ int main(int argc, char** argv)
     const double bare = reporter.fastestPerBar["BareSma"][kLarge];
     std::printf("\nfastest of %d runs each\n", operatorRepetitions);
     std::printf("%-20s %14s %14s %12s %10s\n", "operator", "ns/bar 10k", "ns/bar 1M", "1M / 10k", "vs bare");
-    bool withinLimit = true;
-    for (const auto& entry : reporter.fastestPerBar) {
-        const auto small = entry.second.find(kSmall);
-        const auto large = entry.second.find(kLarge);
-        if (small == entry.second.end() || large == entry.second.end())
+    std::vector<std::string> operatorNames{"BareSma"};
+    for (const Operator& op : all)
+        operatorNames.push_back(op.name);
+    double largest = 0.0;
+    std::string largestName = "-";
+    bool everyLength = true;
+    for (const std::string& name : operatorNames) {
+        const std::map<int, double>& times = reporter.fastestPerBar[name];
+        const auto small = times.find(kSmall);
+        const auto large = times.find(kLarge);
+        if (small == times.end() || large == times.end()) {
+            std::printf("%-20s not measured at both lengths\n", name.c_str());
+            everyLength = false;
             continue;
+        }
         const double ratio = large->second / small->second;
-        withinLimit = withinLimit && ratio <= 1.3;
-        std::printf("%-20s %14.3f %14.3f %12.3f %10.2f%s\n", entry.first.c_str(), small->second, large->second, ratio,
-                    bare > 0 ? large->second / bare : 0.0, ratio <= 1.3 ? "" : "  OVER 1.3");
+        if (ratio > largest) {
+            largest = ratio;
+            largestName = name;
+        }
+        std::printf("%-20s %14.3f %14.3f %12.3f %10.2f\n", name.c_str(), small->second, large->second, ratio,
+                    DzBench::measuredRatio(large->second, bare));
     }
-    std::printf("%s\n", withinLimit ? "every ratio within 1.3" : "some ratio over 1.3");
+    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", everyLength ? largest : std::nan(""), 1.3,
+                         "x");
 
-    std::printf("\n%-28s %14s %14s %10s %8s\n", "key, 100,000 bars unless said", "ns/bar", "bare ns/bar", "ratio",
-                "limit");
-    bool keysWithin = true;
+    std::printf("\n%-28s %14s %14s %10s\n", "key, 100,000 bars unless said", "ns/bar", "bare ns/bar", "ratio");
+    // A time that was not measured is not a number, and so is every ratio made with it.
+    const auto perBarOf = [&reporter](const std::string& name, int bars) {
+        const auto run = reporter.perBar.find(name);
+        return run == reporter.perBar.end() || !run->second.count(bars) ? std::nan("") : run->second.at(bars);
+    };
+    const auto nameAt = [](const Key& key, int bars) {
+        return key.lengths.size() > 1 ? key.name + ", " + std::to_string(bars / 1000) + "k bars" : key.name;
+    };
     for (const Key& key : keyList) {
-        const auto kernel = reporter.perBar.find("Key " + key.name);
-        if (kernel == reporter.perBar.end())
-            continue;
         for (int bars : key.lengths) {
-            if (!kernel->second.count(bars))
-                continue;
-            const std::string name =
-                key.lengths.size() > 1 ? key.name + ", " + std::to_string(bars / 1000) + "k bars" : key.name;
-            const double time = kernel->second.at(bars);
-            const auto bareRun = reporter.perBar.find("Bare " + key.name);
-            if (bareRun == reporter.perBar.end() || !bareRun->second.count(bars)) {
-                std::printf("%-28s %14.3f %14s %10s %8.2f\n", name.c_str(), time, "-", "-", key.limit);
-                continue;
-            }
-            const double ratio = time / bareRun->second.at(bars);
-            if (key.limit <= 0) {
-                std::printf("%-28s %14.3f %14.3f %10.2f %8s\n", name.c_str(), time, bareRun->second.at(bars), ratio,
-                            "-");
-                continue;
-            }
-            keysWithin = keysWithin && ratio <= key.limit;
-            std::printf("%-28s %14.3f %14.3f %10.2f %8.2f%s\n", name.c_str(), time, bareRun->second.at(bars), ratio,
-                        key.limit, ratio <= key.limit ? "" : "  OVER");
-        }
-        // The time per bar must not grow with the series: the longest against the shortest.
-        const int shortest = key.lengths.front();
-        const int longest = key.lengths.back();
-        if (longest > shortest && kernel->second.count(shortest) && kernel->second.count(longest)) {
-            const double growth = kernel->second.at(longest) / kernel->second.at(shortest);
-            keysWithin = keysWithin && growth <= 1.3;
-            std::printf("%-28s %14s %14s %10.2f %8.2f%s\n", (key.name + ", per bar 1M / 10k").c_str(), "", "", growth,
-                        1.3, growth <= 1.3 ? "" : "  OVER");
+            const double time = perBarOf("Key " + key.name, bars);
+            const double bareTime = perBarOf("Bare " + key.name, bars);
+            std::printf("%-28s %14.3f %14.3f %10.2f\n", nameAt(key, bars).c_str(), time, bareTime, time / bareTime);
         }
     }
-    std::printf("%s\n", keysWithin ? "every key within its limit" : "some key over its limit");
-    return 0;
+    std::printf("%-20s %14.3f %14.3f %10.2f (medians of %zu rounds)\n", "EMA(20) chain",
+                emaChainRounds().itemMedianMs() * 1e6 / kKeyBars, emaChainRounds().baseMedianMs() * 1e6 / kKeyBars,
+                emaChainRounds().ratioMedian(), emaChainRounds().size());
+    std::printf("\n");
+    for (const Key& key : keyList) {
+        if (key.limit <= 0)
+            continue;
+        for (int bars : key.lengths)
+            DzBench::verdictLine(nameAt(key, bars) + " / its loop",
+                                 perBarOf("Key " + key.name, bars) / perBarOf("Bare " + key.name, bars), key.limit, "x");
+        // The time per bar must not grow with the series: the longest against the shortest.
+        if (key.lengths.size() > 1)
+            DzBench::verdictLine(key.name + ", per bar 1M / 10k",
+                                 perBarOf("Key " + key.name, key.lengths.back())
+                                     / perBarOf("Key " + key.name, key.lengths.front()),
+                                 1.3, "x");
+    }
+    DzBench::verdictLine("EMA(20) / the chain of its blends, median of rounds", emaChainRounds().ratioMedian(),
+                         kEmaChainLimit, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

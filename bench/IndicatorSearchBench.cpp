@@ -150,12 +150,11 @@ int main(int argc, char** argv)
         return 1;
     const double bare = reporter.time("BM_LoadAndCompute");
     const double search = reporter.time("BM_IndicatorSearch");
-    if (bare <= 0 || search <= 0)
-        return 0; // a filtered run: nothing to compare
 
     std::printf("\n%d shares x %d daily bars, %s (%d, %d, %d), two groups\n", kInstruments, kBars, kIndicator,
                 kParams[0], kParams[1], kParams[2]);
     std::printf("  load, prepare and compute                  %s\n", reporter.describe("BM_LoadAndCompute").c_str());
     std::printf("  indicator search                           %s\n", reporter.describe("BM_IndicatorSearch").c_str());
-    return DzBench::verdictLine("indicator search / load and compute", search / bare, 1.5, "x") ? 0 : 1;
+    DzBench::verdictLine("indicator search / load and compute", DzBench::measuredRatio(search, bare), 1.5, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

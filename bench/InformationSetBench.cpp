@@ -149,12 +149,10 @@ int main(int argc, char** argv)
         return 1;
     const double bare = reporter.time("BM_BarePreparedInsert");
     const double read = reporter.time("BM_NewsReplyIntoSetAndDatabase");
-    if (bare <= 0 || read <= 0)
-        return 0;
-    const double ratio = read / bare;
     std::printf("\nnews reply of %d items (%zu bytes) parsed, held and stored in one transaction\n", ItemCount,
                 replyText().size());
     std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
     std::printf("  %-28s %10.1f ms\n", "InformationSet reply", read);
-    return DzBench::verdictLine("InformationSet reply / bare prepared insert", ratio, 3.0, "x") ? 0 : 1;
+    DzBench::verdictLine("InformationSet reply / bare prepared insert", DzBench::measuredRatio(read, bare), 3.0, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

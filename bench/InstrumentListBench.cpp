@@ -1,7 +1,9 @@
 // A downloaded share list of 5,000 instruments stored in one transaction through the data server
 // (a look-up and an insert per item, every value bound), beside a bare prepared sqlite3 insert of
-// the same rows into the same table. Prints both times and the ratio; exits with 1 when the data
-// server needs a second or more.
+// the same rows into the same table, both in processor time (the commit's wait for the disk is the
+// same for both and no part of either's work). Prints both times and the ratio; exits with 1 when
+// the data server takes kLimit times the bare insert or more (it measured 1.45 times on a busy
+// machine: a look-up per item beside the insert).
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -21,6 +23,7 @@ using namespace Dazorez;
 namespace {
 
 constexpr int kInstruments = 5000;
+constexpr double kLimit = 2.0;
 
 const std::vector<DataRow>& items()
 {
@@ -106,16 +109,17 @@ BENCHMARK(BM_DataServerShareList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
     const double bare = reporter.time("BM_BarePreparedInsert");
     const double server = reporter.time("BM_DataServerShareList");
-    if (bare <= 0 || server <= 0)
-        return 0;
-    std::printf("\n%d share-list items stored in one transaction\n", kInstruments);
-    std::printf("  %-38s %8.1f ms\n", "bare prepared sqlite3 insert", bare);
-    std::printf("  %-38s %8.1f ms   ratio %.2fx\n", "QuotationDataServer (look-up+insert)", server, server / bare);
-    return server < 1000.0 ? 0 : 1;
+    std::printf("\n%d share-list items stored in one transaction: QuotationDataServer (look-up and insert) %s, "
+                "bare prepared sqlite3 insert %s\n",
+                kInstruments, reporter.describe("BM_DataServerShareList").c_str(),
+                reporter.describe("BM_BarePreparedInsert").c_str());
+    DzBench::verdictLine("data server share list / bare prepared insert", DzBench::measuredRatio(server, bare), kLimit,
+                         "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -90,5 +90,5 @@ int main(int argc, char** argv)
     DzBench::ratioSummary(reporter, "processor time over " + std::to_string(kRunMs / 1000) + " s",
                           {{"idle passes", "BM_IdlePasses"}, {"bare timer loop", "BM_BareTimerLoop"}},
                           "idle passes / bare timer loop", 2.0);
-    return 0;
+    return DzBench::Verdicts::all().exitStatus();
 }

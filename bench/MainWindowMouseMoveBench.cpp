@@ -83,5 +83,5 @@ int main(int argc, char** argv)
     DzBench::ratioSummary(reporter, "processor time of " + std::to_string(kMoves) + " moves",
                           {{"mouseMoved", "BM_MouseMoved"}, {"bare axis measure", "BM_BareAxisMeasure"}},
                           "mouseMoved / bare axis measure", 1.5);
-    return 0;
+    return DzBench::Verdicts::all().exitStatus();
 }

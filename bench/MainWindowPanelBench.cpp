@@ -188,16 +188,15 @@ int main(int argc, char** argv)
     std::printf("shares list of %d (portfolio %d, set %d marked): rebuild %s, bare QListWidget %s\n", kShares,
                 kPortfolioMembers, kSetMembers, reporter.describe("BM_RebuildShareList").c_str(),
                 reporter.describe("BM_BareListFill").c_str());
-    bool ok = DzBench::verdictLine("list rebuild / bare list fill",
-                                   reporter.time("BM_RebuildShareList") / reporter.time("BM_BareListFill"), 3.0, "x");
+    DzBench::verdictLine("list rebuild / bare list fill", reporter.ratio("BM_RebuildShareList", "BM_BareListFill"), 3.0,
+                         "x");
     std::printf("%d key and timer events: with the filter %s, without %s\n", kEvents,
                 reporter.describe("BM_EventsWithFilter").c_str(), reporter.describe("BM_EventsWithoutFilter").c_str());
-    ok = DzBench::verdictLine("events with filter / without",
-                              reporter.time("BM_EventsWithFilter") / reporter.time("BM_EventsWithoutFilter"), 1.5, "x")
-         && ok;
+    DzBench::verdictLine("events with filter / without",
+                         reporter.ratio("BM_EventsWithFilter", "BM_EventsWithoutFilter"), 1.5, "x");
     const double moveWith = reporter.time("BM_MouseMoveWithFilter");
     const double moveBare = reporter.time("BM_MouseMoveWithoutFilter");
     std::printf("one mouse move off the charts with a share loaded: with the filter %.2f us, bare %.2f us (%.2fx)\n",
-                moveWith * 1000, moveBare * 1000, moveWith / moveBare);
-    return ok ? 0 : 1;
+                moveWith * 1000, moveBare * 1000, DzBench::measuredRatio(moveWith, moveBare));
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -623,18 +623,16 @@ int main(int argc, char** argv)
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
-    bool ok = true;
     std::printf("\n%d shares x %d sessions (+ %d x %d); every figure the median of its repetitions\n", kInstruments,
                 kSessions, kLongInstruments, kLongSessions);
     const double plainLong = reporter.time("BM_PlainSelectLongSeries");
     const double first = reporter.time("BM_SeriesFirstLoad");
     const double cached = reporter.time("BM_SeriesCachedLoad");
-    if (plainLong > 0 && first > 0) {
-        std::printf("  plain SELECT of %d bars into float arrays   %s\n", kLongSessions,
-                    reporter.describe("BM_PlainSelectLongSeries").c_str());
-        std::printf("  first load + prepare()                      %s\n", reporter.describe("BM_SeriesFirstLoad").c_str());
-        ok &= DzBench::verdictLine("first load with prepare() / plain SELECT", first / plainLong, 2.0, "x");
-    }
+    std::printf("  plain SELECT of %d bars into float arrays   %s\n", kLongSessions,
+                reporter.describe("BM_PlainSelectLongSeries").c_str());
+    std::printf("  first load + prepare()                      %s\n", reporter.describe("BM_SeriesFirstLoad").c_str());
+    DzBench::verdictLine("first load with prepare() / plain SELECT", DzBench::measuredRatio(first, plainLong), 2.0,
+                         "x");
     if (cached > 0)
         std::printf("  cached load                                 %s\n", reporter.describe("BM_SeriesCachedLoad").c_str());
 
@@ -643,18 +641,16 @@ int main(int argc, char** argv)
             const std::string args = "/" + std::to_string(layout) + "/" + std::to_string(bars);
             const double bare = reporter.time("BM_BareFirstLoad" + args);
             const double load = reporter.time("BM_FirstLoadFresh" + args);
-            if (bare <= 0 || load <= 0)
-                continue;
             std::printf("  %d bars %-13s, fresh connection: bare SELECT into structs %s\n", bars, layoutName(layout),
                         reporter.describe("BM_BareFirstLoad" + args).c_str());
             std::printf("  %d bars %-13s, fresh connection: first load + prepare()   %s\n", bars, layoutName(layout),
                         reporter.describe("BM_FirstLoadFresh" + args).c_str());
-            std::printf("  %d bars %-13s, ratio of the medians %.3fx\n", bars, layoutName(layout), load / bare);
+            std::printf("  %d bars %-13s, ratio of the medians %.3fx\n", bars, layoutName(layout),
+                        DzBench::measuredRatio(load, bare));
             // Judged round by round: each round's two sides ran one right after the other.
             const std::string what = "first load, " + std::to_string(bars) + " bars " + layoutName(layout) + " / bare";
-            ok &= DzBench::verdictLine(what.c_str(),
-                                       reporter.pairedRatio("BM_FirstLoadFresh" + args, "BM_BareFirstLoad" + args), 1.5,
-                                       "x");
+            DzBench::verdictLine(what, reporter.pairedRatio("BM_FirstLoadFresh" + args, "BM_BareFirstLoad" + args), 1.5,
+                                 "x");
         }
     }
 
@@ -667,37 +663,35 @@ int main(int argc, char** argv)
         std::printf("    pass / bare                              %.3fx\n", orderedPass / barePass);
         std::printf("    memory at the peak: series cache %.1f MB, SQLite %.1f MB, the rest %.1f MB\n",
                     gOrderedPass.seriesMB, gOrderedPass.sqliteMB, gOrderedPass.restMB);
-        ok &= DzBench::verdictLine("process growth over the pass (peak)", gOrderedPass.peakMB, kProcessBudgetMB, " MB");
     }
+    DzBench::verdictLine("process growth over the pass (peak)", orderedPass > 0 ? gOrderedPass.peakMB : std::nan(""),
+                         kProcessBudgetMB, " MB");
 
     const double plainMarket = reporter.time("BM_PlainSelectMarket");
     const double pass = reporter.time("BM_MarketPass");
-    if (plainMarket > 0 && pass > 0) {
-        std::printf("  plain SELECT of every share's rows          %s\n", reporter.describe("BM_PlainSelectMarket").c_str());
-        std::printf("  pass over every share, load + prepare()     %s\n", reporter.describe("BM_MarketPass").c_str());
-        ok &= DzBench::verdictLine("pass over every share / plain SELECT", pass / plainMarket, 3.0, "x");
-    }
-    if (pass > 0)
-        ok &= DzBench::verdictLine("resident memory added by the pass (peak)", gPassPeak / (1024.0 * 1024.0),
-                                   static_cast<double>(kCacheBudget / (1024 * 1024) + 100), " MB");
-    if (gBytesPerBar > 0)
-        ok &= DzBench::verdictLine("heap bytes per cached, prepared bar", gBytesPerBar, 200.0, " B");
+    std::printf("  plain SELECT of every share's rows          %s\n",
+                reporter.describe("BM_PlainSelectMarket").c_str());
+    std::printf("  pass over every share, load + prepare()     %s\n", reporter.describe("BM_MarketPass").c_str());
+    DzBench::verdictLine("pass over every share / plain SELECT", DzBench::measuredRatio(pass, plainMarket), 3.0, "x");
+    DzBench::verdictLine("resident memory added by the pass (peak)",
+                         pass > 0 ? gPassPeak / (1024.0 * 1024.0) : std::nan(""),
+                         static_cast<double>(kCacheBudget / (1024 * 1024) + 100), " MB");
+    DzBench::verdictLine("heap bytes per cached, prepared bar", gBytesPerBar > 0 ? gBytesPerBar : std::nan(""), 200.0,
+                         " B");
 
     for (const char* name : {"BM_ShareLastEodDates", "BM_ShareCountsByLastEodDate", "BM_LatestShareEodDate",
                              "BM_LastShareEodSession", "BM_ShareLastEodDateOfOne"}) {
         const double t = reporter.time(name);
-        if (t > 0)
-            ok &= DzBench::verdictLine(name, t, 50.0, " ms");
+        DzBench::verdictLine(name, t > 0 ? t : std::nan(""), 50.0, " ms");
     }
 
     const double small = reporter.time("BM_PortfolioSummary/5");
     const double large = reporter.time("BM_PortfolioSummary/20");
-    if (small > 0 && large > 0) {
-        std::printf("  summary of %d positions, 2,500 operations   %s\n", kPositions,
-                    reporter.describe("BM_PortfolioSummary/5").c_str());
-        std::printf("  summary of %d positions, 10,000 operations  %s\n", kPositions,
-                    reporter.describe("BM_PortfolioSummary/20").c_str());
-        ok &= DzBench::verdictLine("summary cost per operation, 10,000 vs 2,500", (large / 4) / small, 1.5, "x");
-    }
-    return ok ? 0 : 1;
+    std::printf("  summary of %d positions, 2,500 operations   %s\n", kPositions,
+                reporter.describe("BM_PortfolioSummary/5").c_str());
+    std::printf("  summary of %d positions, 10,000 operations  %s\n", kPositions,
+                reporter.describe("BM_PortfolioSummary/20").c_str());
+    DzBench::verdictLine("summary cost per operation, 10,000 vs 2,500", DzBench::measuredRatio(large / 4, small), 1.5,
+                         "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

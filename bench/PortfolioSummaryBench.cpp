@@ -181,17 +181,13 @@ int main(int argc, char** argv)
     const double bareLarge = reporter.time("BM_BareOperationsSelect/10000");
     const double small = reporter.time("BM_PortfolioSummary/1000");
     const double large = reporter.time("BM_PortfolioSummary/10000");
-    if (bareSmall <= 0 || bareLarge <= 0 || small <= 0 || large <= 0)
-        return 0; // a filtered run: nothing to compare
-
-    const double growth = large / small;
-    const bool linear = growth / 10.0 < 1.5;
     std::printf("\nSummary of %d positions (medians of the repetitions)\n", kInstruments);
     std::printf("  %-40s %10s %10s\n", "", "1,000 ops", "10,000 ops");
     std::printf("  %-40s %8.3fms %8.3fms\n", "bare prepared SELECT of the operations", bareSmall, bareLarge);
     std::printf("  %-40s %8.3fms %8.3fms\n", "getPortfolioSummary", small, large);
-    std::printf("  %-40s %9.2fx %9.2fx\n", "summary / bare select", small / bareSmall, large / bareLarge);
-    std::printf("  %-40s %9.2fx (linear: 10x; limit 15x) %s\n", "cost at 10,000 / cost at 1,000", growth,
-                linear ? "ok" : "OVER");
-    return linear ? 0 : 1;
+    std::printf("  %-40s %9.2fx %9.2fx\n", "summary / bare select", DzBench::measuredRatio(small, bareSmall),
+                DzBench::measuredRatio(large, bareLarge));
+    // Linear growth is 10x.
+    DzBench::verdictLine("cost at 10,000 / cost at 1,000", DzBench::measuredRatio(large, small), 15.0, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -532,41 +532,30 @@ int main(int argc, char** argv)
     const double startUp = reporter.time(startUpRun);
     const double marketStartUp = reporter.time(marketStartUpRun);
     const double laterStartUp = reporter.time(laterStartUpRun);
-    bool within = true;
-    if (startUp > 0 || marketStartUp > 0 || laterStartUp > 0)
-        std::printf("\nprocessor time from launch to the main loop, logged in:\n");
-    if (startUp > 0) {
-        std::printf("  empty database: %s\n", reporter.describe(startUpRun).c_str());
-        within &= DzBench::verdictLine("start-up, empty database", startUp / 1000.0, 1.0, " s");
-    }
-    if (marketStartUp > 0) {
-        std::printf("  whole market: %s\n", reporter.describe(marketStartUpRun).c_str());
-        within &= DzBench::verdictLine("start-up, whole market", marketStartUp / 1000.0, 1.0, " s");
-    }
-    if (laterStartUp > 0) {
-        std::printf("  whole market, a later start: %s\n", reporter.describe(laterStartUpRun).c_str());
-        within &= DzBench::verdictLine("later start-up, whole market", laterStartUp / 1000.0, 1.0, " s");
-    }
-    if (!marketIdleRounds().empty()) {
-        std::printf("\nprocessor time over %d s idle on the whole market, unpinned, beside a bare 1 ms timer loop in "
-                    "a process of its own: program %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
-                    kIdleMs / 1000, marketIdleRounds().itemMedianMs(), marketIdleRounds().baseMedianMs(),
-                    marketIdleRounds().size());
-        within &= DzBench::verdictLine("whole market, program / bare process, median of rounds",
-                                       marketIdleRounds().ratioMedian(), 1.2, "x");
-    }
-    if (idleRounds().empty())
-        return within ? 0 : 1;
+    // A start that did not run leaves no time: not judged.
+    const auto seconds = [](double ms) { return ms > 0 ? ms / 1000.0 : std::nan(""); };
+    std::printf("\nprocessor time from launch to the main loop, logged in:\n");
+    std::printf("  empty database: %s\n", reporter.describe(startUpRun).c_str());
+    DzBench::verdictLine("start-up, empty database", seconds(startUp), 1.0, " s");
+    std::printf("  whole market: %s\n", reporter.describe(marketStartUpRun).c_str());
+    DzBench::verdictLine("start-up, whole market", seconds(marketStartUp), 1.0, " s");
+    std::printf("  whole market, a later start: %s\n", reporter.describe(laterStartUpRun).c_str());
+    DzBench::verdictLine("later start-up, whole market", seconds(laterStartUp), 1.0, " s");
+    std::printf("\nprocessor time over %d s idle on the whole market, unpinned, beside a bare 1 ms timer loop in a "
+                "process of its own: program %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
+                kIdleMs / 1000, marketIdleRounds().itemMedianMs(), marketIdleRounds().baseMedianMs(),
+                marketIdleRounds().size());
+    DzBench::verdictLine("whole market, program / bare process, median of rounds", marketIdleRounds().ratioMedian(),
+                         1.2, "x");
     const double program = idleRounds().itemMedianMs();
     const double bare = idleRounds().baseMedianMs();
     std::printf("\nprocessor time over %d s idle, beside a bare 1 ms timer loop on the same processor: program %.3f ms, "
                 "bare timer loop %.3f ms (medians of %zu rounds)\n",
                 kIdleMs / 1000, program, bare, idleRounds().size());
     std::printf("  the program's threads in the last round:\n%s", threadBreakdown.c_str());
-    within &= DzBench::verdictLine("program / bare timer loop, median of rounds", idleRounds().ratioMedian(), 1.2,
-                                   "x");
+    DzBench::verdictLine("program / bare timer loop, median of rounds", idleRounds().ratioMedian(), 1.2, "x");
     // Milliseconds of processor time over the span's milliseconds: the share of one core.
     std::printf("  %-52s %10.3f%%\n", "program's share of one core", 100.0 * program / kIdleMs);
     std::printf("  %-52s %10.3f%%\n", "bare timer loop's share of one core", 100.0 * bare / kIdleMs);
-    return within ? 0 : 1;
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -158,15 +158,12 @@ int main(int argc, char** argv)
     const double cached = reporter.time("BM_CachedLoad");
     const double small = reporter.time("BM_WeeklyCompression/1250");
     const double large = reporter.time("BM_WeeklyCompression/5000");
-    if (bare <= 0 || first <= 0 || cached <= 0 || small <= 0 || large <= 0)
-        return 0; // a filtered run: nothing to compare
-
-    bool ok = true;
     std::printf("\n%d shares x %d daily bars; one share's %d bars per load\n", kInstruments, kBars, kBars);
     std::printf("  bare prepared SELECT into structs          %s\n", reporter.describe("BM_BarePreparedSelect").c_str());
     std::printf("  first load with prepare()                  %s\n", reporter.describe("BM_FirstLoad").c_str());
-    ok &= DzBench::verdictLine("first load with prepare() / bare select", first / bare, 2.0, "x");
-    ok &= DzBench::verdictLine("cached load / first load", cached / first * 100.0, 1.0, "%");
-    ok &= DzBench::verdictLine("weekly compression per bar, 5000 vs 1250", (large / 5000) / (small / 1250), 1.5, "x");
-    return ok ? 0 : 1;
+    DzBench::verdictLine("first load with prepare() / bare select", DzBench::measuredRatio(first, bare), 2.0, "x");
+    DzBench::verdictLine("cached load / first load", DzBench::measuredRatio(cached, first) * 100.0, 1.0, "%");
+    DzBench::verdictLine("weekly compression per bar, 5000 vs 1250", DzBench::measuredRatio(large / 5000, small / 1250),
+                         1.5, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

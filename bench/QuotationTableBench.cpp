@@ -134,7 +134,6 @@ int main(int argc, char** argv)
                           "shares table refill / bare table", 2.0);
     const double refill = reporter.time("BM_QuotationTableRefill");
     const double single = reporter.time("BM_SingleShareUpdate");
-    if (refill > 0)
-        DzBench::verdictLine("one share's update / refill", 100.0 * single / refill, 1.0, "%");
-    return 0;
+    DzBench::verdictLine("one share's update / refill", 100.0 * DzBench::measuredRatio(single, refill), 1.0, "%");
+    return DzBench::Verdicts::all().exitStatus();
 }

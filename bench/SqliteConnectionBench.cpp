@@ -156,21 +156,12 @@ int main(int argc, char** argv)
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
-    const double bare = reporter.time("BM_BarePreparedStatement");
-    if (bare <= 0)
-        return 0;
-    int result = 0;
     std::printf("\n%d rows stored in one transaction and read back into a DataTable\n", kRows);
-    std::printf("  %-32s %10.1f ms\n", "bare prepared sqlite3", bare);
+    std::printf("  %-32s %s\n", "bare prepared sqlite3", reporter.describe("BM_BarePreparedStatement").c_str());
     for (const char* name : {"BM_ConnectionPreparedStatement", "BM_ConnectionBoundExecute"}) {
-        const double time = reporter.time(name);
-        if (time <= 0)
-            continue;
-        const double ratio = time / bare;
-        std::printf("  %-32s %10.1f ms   ratio %.2fx %s\n", name + 3, time, ratio,
-                    ratio <= 3.0 ? "(within 3x)" : "(OVER 3x)");
-        if (ratio > 3.0)
-            result = 1;
+        std::printf("  %-32s %s\n", name + 3, reporter.describe(name).c_str());
+        DzBench::verdictLine(std::string(name + 3) + " / bare", reporter.ratio(name, "BM_BarePreparedStatement"), 3.0,
+                             "x");
     }
-    return result;
+    return DzBench::Verdicts::all().exitStatus();
 }

@@ -310,26 +310,19 @@ int main(int argc, char** argv)
     const double bareInserts = reporter.time("BM_BareInsertOneByOne");
     const double small = reporter.time("BM_AddOperation/100");
     const double large = reporter.time("BM_AddOperation/20000");
-    bool ok = true;
-    if (small > 0 && large > 0) {
-        std::printf("one operation added, portfolio of 100: %.1f us; of 20,000: %.1f us\n",
-                    small * 1e3 / kAddsPerIteration, large * 1e3 / kAddsPerIteration);
-        ok &= DzBench::verdictLine("adding to 20,000 operations / to 100", large / small, 1.5, "x");
-    }
-    if (direct > 0 && bareInserts > 0) {
-        std::printf("20,000 operations one by one: %s; bare inserts %s\n", reporter.describe("BM_StoreOperationsDirectly").c_str(),
-                    reporter.describe("BM_BareInsertOneByOne").c_str());
-        ok &= DzBench::verdictLine("stored one by one / bare prepared inserts", direct / bareInserts, 5.0, "x");
-    }
-    if (direct > 0 && imported > 0)
-        ok &= DzBench::verdictLine("import of the portfolio file / direct stores", imported / direct, 1.5, "x");
-    if (imported > 0 && reimported > 0)
-        ok &= DzBench::verdictLine("import into a portfolio holding the file / into an empty one", reimported / imported,
-                                   2.0, "x");
-    if (bare > 0 && exported > 0) {
-        std::printf("export of the portfolio: %s; bare SELECT %s\n", reporter.describe("BM_ExportPortfolio").c_str(),
-                    reporter.describe("BM_BareTransactionsSelect").c_str());
-        ok &= DzBench::verdictLine("export of the portfolio / bare SELECT", exported / bare, 3.0, "x");
-    }
-    return ok ? 0 : 1;
+    using DzBench::measuredRatio;
+    std::printf("one operation added, portfolio of 100: %.1f us; of 20,000: %.1f us\n", small * 1e3 / kAddsPerIteration,
+                large * 1e3 / kAddsPerIteration);
+    DzBench::verdictLine("adding to 20,000 operations / to 100", measuredRatio(large, small), 1.5, "x");
+    std::printf("20,000 operations one by one: %s; bare inserts %s\n",
+                reporter.describe("BM_StoreOperationsDirectly").c_str(),
+                reporter.describe("BM_BareInsertOneByOne").c_str());
+    DzBench::verdictLine("stored one by one / bare prepared inserts", measuredRatio(direct, bareInserts), 5.0, "x");
+    DzBench::verdictLine("import of the portfolio file / direct stores", measuredRatio(imported, direct), 1.5, "x");
+    DzBench::verdictLine("import into a portfolio holding the file / into an empty one",
+                         measuredRatio(reimported, imported), 2.0, "x");
+    std::printf("export of the portfolio: %s; bare SELECT %s\n", reporter.describe("BM_ExportPortfolio").c_str(),
+                reporter.describe("BM_BareTransactionsSelect").c_str());
+    DzBench::verdictLine("export of the portfolio / bare SELECT", measuredRatio(exported, bare), 3.0, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

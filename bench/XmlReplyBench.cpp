@@ -380,13 +380,15 @@ int runDownload(const std::string& size)
     const char* bareFailure = bareInsertOnce(*bare);
     const double bareCpu = DzBench::processorSeconds() - bareBefore;
 
-    const double ratio = bareCpu > 0 ? downloadCpu / bareCpu : 0;
     std::printf("first download of %d shares x %d days: %s, %d rows stored\n", shares, days,
                 stored ? "read" : "NOT read", static_cast<int>(rows.size()));
-    std::printf("  peak memory during the download %.0f MiB (%.0f MiB before it; limit 300)\n", peak, memoryBefore);
-    std::printf("  program CPU %.2f s, bare prepared insert %.2f s, ratio %.2fx (limit 2x)\n", downloadCpu, bareCpu,
-                ratio);
-    return stored && !bareFailure && peak < 300 && ratio <= 2.0 ? 0 : 1;
+    std::printf("  peak memory %.0f MiB before the download; program CPU %.2f s, bare prepared insert %.2f s\n",
+                memoryBefore, downloadCpu, bareCpu);
+    DzBench::verdictLine("peak memory during the download", peak, 300, " MiB");
+    DzBench::verdictLine("download / bare prepared insert", DzBench::measuredRatio(downloadCpu, bareCpu), 2.0, "x");
+    if (!stored || bareFailure)
+        return 1;
+    return DzBench::Verdicts::all().exitStatus();
 }
 
 } // namespace
@@ -415,16 +417,12 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    if (roundTimes().empty())
-        return 0; // filtered out
 
     std::printf("\nprocessor time, reply of %zu end-of-day rows (%d bytes) read into the database in %d pieces, "
                 "in turns with a bare prepared insert of its rows: XmlContentHandler %.3f ms, bare prepared insert "
                 "%.3f ms (medians of %zu rounds)\n",
                 reply().rows.size(), reply().eod.size(), kPiecesPerSide, roundTimes().itemMedianMs(),
                 roundTimes().baseMedianMs(), roundTimes().size());
-    return DzBench::verdictLine("reply read and stored / bare, median of rounds", roundTimes().ratioMedian(),
-                                kReadLimit, "x")
-               ? 0
-               : 1;
+    DzBench::verdictLine("reply read and stored / bare, median of rounds", roundTimes().ratioMedian(), kReadLimit, "x");
+    return DzBench::Verdicts::all().exitStatus();
 }

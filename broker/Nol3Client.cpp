@@ -424,13 +424,14 @@ void Nol3Client::disconnect()
         if (_Library->error.empty()) {
             const int r = _Library->Shutdown();
             shutDown = r == Nol::Code::Connected;
-            status = desc(r);
+            // The library's success code reads "connected", which a line about the end of the
+            // connection must not repeat: it says whether there was one to end.
+            status = !shutDown ? desc(r) : _Connected ? "disconnected" : "there was no connection";
         } else {
             status = _Library->error;
         }
         _Connected = false;
         notifyRegistered("Dazorez został odłączony od NOL3.");
-        // The library's success code reads "connected": only another code is an error.
         log(std::string(shutDown ? "" : "ERROR: ") + "Nol3Client finalization status: " + status);
     });
 }

@@ -83,6 +83,8 @@ public:
     // values of the identification query are empty.
     void setIdentityProvider(IdentityProvider provider);
     void setTiming(const Timing& timing);
+    // The database the downloads store into.
+    QuotationDataServer& database() const { return *_Services.database; }
     // Test seam: the server list of the transfers from now on (a test's own service); set while
     // no transfer runs.
     void setServers(std::shared_ptr<ServerManager> servers);
@@ -186,7 +188,8 @@ public:
 
     // The update queues: each fill appends the instruments not yet queued, then drops every
     // entry whose data is current; each queue download works off at most maxCount entries (-1:
-    // all) and returns whether its queue is empty.
+    // all), asking for none that has become current meanwhile, and returns whether its queue is
+    // empty.
     void getSharesToUpdate();
     void getNewConnectSharesToUpdate();
     void getIndicesToUpdate();
@@ -196,6 +199,20 @@ public:
     bool downloadSharesEodRange(int maxCount);
     bool downloadIndicesEodRange(int maxCount);
     bool downloadNcSharesEodRange(int maxCount);
+    // The download of the instrument chosen in the chart goes first: while one runs, the queue
+    // downloads send nothing more and return with their queues as they stand.
+    class ChosenInstrumentDownload
+    {
+    public:
+        explicit ChosenInstrumentDownload(DataDownloader& downloader);
+        ~ChosenInstrumentDownload();
+        ChosenInstrumentDownload(const ChosenInstrumentDownload&) = delete;
+        ChosenInstrumentDownload& operator=(const ChosenInstrumentDownload&) = delete;
+
+    private:
+        DataDownloader& _Downloader;
+    };
+    bool chosenInstrumentDownloadRunning() const { return _ChosenInstrumentDownloads.load() > 0; }
     const InstrumentQueue& sharesToUpdate() const { return _SharesToUpdate; }
     const InstrumentQueue& ncSharesToUpdate() const { return _NcSharesToUpdate; }
     const InstrumentQueue& indicesToUpdate() const { return _IndicesToUpdate; }
@@ -273,6 +290,7 @@ private:
     std::mutex _TaskMapMutex;
     std::mutex _RequestMutex;
 
+    std::atomic<int> _ChosenInstrumentDownloads{0};
     // Used by the network thread only.
     InstrumentQueue _SharesToUpdate;
     InstrumentQueue _NcSharesToUpdate;

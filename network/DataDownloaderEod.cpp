@@ -300,17 +300,35 @@ void DataDownloader::getIndicesToUpdate()
     fillUpdateQueue(_IndicesToUpdate, InstrumentKind::of(InstrumentKind::Indices).source());
 }
 
+DataDownloader::ChosenInstrumentDownload::ChosenInstrumentDownload(DataDownloader& downloader)
+    : _Downloader(downloader)
+{
+    ++_Downloader._ChosenInstrumentDownloads;
+}
+
+DataDownloader::ChosenInstrumentDownload::~ChosenInstrumentDownload()
+{
+    --_Downloader._ChosenInstrumentDownloads;
+}
+
 bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount)
 {
     if (!isLoggedIn())
         return queue.empty();
+    const InstrumentKind& instrumentKind = kindOf(kind);
     int count = 0;
     while (!queue.empty()) {
-        if (shouldStop(std::string()))
+        if (shouldStop(std::string()) || chosenInstrumentDownloadRunning())
             break;
         const Instrument instrument = queue.front();
+        // An entry brought up to date since it was queued (the chart's instrument, say) is not
+        // asked for again.
+        const DataTablePtr newest =
+            instrumentKind.lastEodDateRow(*_Services.database, instrument.first, instrument.second);
+        const bool current = newest->size() > 0 && isEodDataCurrent(parseDate((*newest->row(0))["date"]), warsawNow());
         // A failure leaves the entry in work at the front, to be tried again.
-        downloadSelectedEod(request, instrument.first, instrument.second, kind, request == EodRequest::Since, true);
+        if (!current)
+            downloadSelectedEod(request, instrument.first, instrument.second, kind, request == EodRequest::Since, true);
         queue.pop_front();
         ++count;
         if (maxCount != -1 && count >= maxCount)

@@ -321,6 +321,7 @@ void DownloadSelectedEodThread::run()
         if (downloadEod && hasSession(downloader)) {
             if (stopping())
                 return;
+            const DataDownloader::ChosenInstrumentDownload first(downloader);
             if (_WholeHistory) {
                 // Nothing older than the whole history is left to ask for.
                 downloader.downloadSelectedEodWhole(name, ticker, source, publishChanges);

@@ -1,6 +1,8 @@
 #include "network/NetworkThread.h"
 
 #include "controller/dataserver/QuotationDataServer.h"
+#include "model/DataRow.h"
+#include "model/DataTable.h"
 #include "network/DataDownloader.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
@@ -10,6 +12,7 @@
 #include "utilities/WarsawTime.h"
 #include "vuz/events/ChangeEvents.h"
 
+#include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QThread>
@@ -22,6 +25,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -52,6 +56,21 @@ bool automaticRefreshChosen(const ApplicationOptions& options)
 {
     return options.textOrEmpty(Option::RefreshQuotation) == "automatically";
 }
+
+// "all": the end-of-day data of every instrument comes in the background; "selected" (or nothing
+// stored) leaves them to the chart, which fetches the instrument it shows.
+bool everyInstrumentsEodChosen(const ApplicationOptions& options)
+{
+    return options.textOrEmpty(Option::DownloadEod) == "all";
+}
+
+// Per cycle, so that the intraday quotations keep coming while the queues are worked off.
+const int SinceDownloadsPerCycle = 5;
+const int RangeDownloadsPerCycle = 10;
+// The after-session check: every five minutes in the hour after the session's bars are out.
+const long SessionCheckSeconds = 300;
+// Below this share of the active instruments, the newest session counts as not yet fetched.
+const double SessionCoverage = 0.8;
 
 void lowerThisThreadsPriority()
 {
@@ -105,6 +124,13 @@ private:
     bool sleepFor(std::chrono::milliseconds time);
     void runInitialBatch();
     void runDueSteps();
+    void runEodStep();
+    // Works off the three update queues with at most `budget` downloads between them; true once
+    // all three are empty.
+    bool workOffEodQueues(bool since, int budget);
+    void fillEodQueues();
+    void logEodQueues();
+    void checkLastSessions();
     void countElapsed();
     void outerFailure(const std::exception* error);
 
@@ -118,6 +144,13 @@ private:
     long _IntradayCounter = 0;
     long _EveningCounter = 0;
     long _CorporateActionsCounter = 0;
+    long _EodCounter = 0;
+    // The end-of-day step: the instruments behind since their newest bar, then (the queues filled
+    // anew) those still behind before their oldest; each phase once per entry into the cycle
+    // loop, and the since phase again when the after-session check refills a queue.
+    enum class EodPhase { Since, Range, Done };
+    EodPhase _EodPhase = EodPhase::Since;
+    bool _EodQueuesFilled = false;
     boost::posix_time::ptime _PreviousCycle;
     int _ConsecutiveFailures = 0;
     // The offline question is asked once per program run, whatever the answer.
@@ -181,8 +214,138 @@ void NetworkThread::Loop::beginCycles()
     _IntradayCounter = 0;
     _EveningCounter = 0;
     _CorporateActionsCounter = 0;
+    _EodCounter = 0;
+    _EodPhase = EodPhase::Since;
+    _EodQueuesFilled = false;
     _ConsecutiveFailures = 0;
     _PreviousCycle = warsawNow();
+}
+
+void NetworkThread::Loop::logEodQueues()
+{
+    const DataDownloader& d = downloader();
+    LogManager::instance()->log("Background end-of-day download: " + std::to_string(d.sharesToUpdate().size())
+                                + " shares, " + std::to_string(d.indicesToUpdate().size()) + " indices, "
+                                + std::to_string(d.ncSharesToUpdate().size()) + " NewConnect shares to update");
+}
+
+void NetworkThread::Loop::fillEodQueues()
+{
+    DataDownloader& d = downloader();
+    d.getSharesToUpdate();
+    d.getIndicesToUpdate();
+    d.getNewConnectSharesToUpdate();
+    _EodQueuesFilled = true;
+    logEodQueues();
+}
+
+bool NetworkThread::Loop::workOffEodQueues(bool since, int budget)
+{
+    using Work = bool (DataDownloader::*)(int);
+    using Queue = const DataDownloader::InstrumentQueue& (DataDownloader::*)() const;
+    struct Step
+    {
+        Work work;
+        Queue queue;
+    };
+    const Step sinceSteps[] = {{&DataDownloader::downloadSharesEodSince, &DataDownloader::sharesToUpdate},
+                               {&DataDownloader::downloadIndicesEodSince, &DataDownloader::indicesToUpdate},
+                               {&DataDownloader::downloadNcSharesEodSince, &DataDownloader::ncSharesToUpdate}};
+    const Step rangeSteps[] = {{&DataDownloader::downloadSharesEodRange, &DataDownloader::sharesToUpdate},
+                               {&DataDownloader::downloadIndicesEodRange, &DataDownloader::indicesToUpdate},
+                               {&DataDownloader::downloadNcSharesEodRange, &DataDownloader::ncSharesToUpdate}};
+    DataDownloader& d = downloader();
+    for (const Step& step : since ? sinceSteps : rangeSteps) {
+        if ((d.*step.queue)().empty())
+            continue;
+        // The budget is spent: the queues left wait for the next cycle.
+        if (budget <= 0)
+            return false;
+        const std::size_t before = (d.*step.queue)().size();
+        const bool empty = (d.*step.work)(budget);
+        budget -= static_cast<int>(before - (d.*step.queue)().size());
+        if (!empty || stopping())
+            return false;
+    }
+    return true;
+}
+
+void NetworkThread::Loop::checkLastSessions()
+{
+    QuotationDataServer& db = downloader().database();
+    const std::string today = boost::gregorian::to_iso_extended_string(warsawNow().date());
+    using Session = DataTablePtr (QuotationDataServer::*)();
+    using Fill = void (DataDownloader::*)();
+    struct Kind
+    {
+        Session session;
+        std::function<int()> active;
+        Fill fill;
+    };
+    const Kind kinds[] = {
+        {&QuotationDataServer::getLastShareEodSession, [&db] { return db.getShareCount(false); },
+         &DataDownloader::getSharesToUpdate},
+        {&QuotationDataServer::getLastIndexEodSession, [&db] { return db.getIndexCount(); },
+         &DataDownloader::getIndicesToUpdate},
+        {&QuotationDataServer::getLastNcShareEodSession, [&db] { return db.getNcShareCount(false); },
+         &DataDownloader::getNewConnectSharesToUpdate},
+    };
+    bool refilled = false;
+    for (const Kind& kind : kinds) {
+        const DataTablePtr session = (db.*kind.session)();
+        if (session->size() == 0)
+            continue;
+        const DataRow& row = *session->row(0);
+        const int count = row["count"].empty() ? 0 : std::stoi(row["count"]);
+        if (row["date"] == today && count >= SessionCoverage * kind.active())
+            continue;
+        (downloader().*kind.fill)();
+        refilled = true;
+    }
+    // The refilled queues are worked off at the pace of the since phase, so that the evening's
+    // world quotations do not wait for the whole market.
+    if (refilled) {
+        _EodPhase = EodPhase::Since;
+        _EodQueuesFilled = true;
+        logEodQueues();
+    }
+}
+
+void NetworkThread::Loop::runEodStep()
+{
+    using boost::posix_time::hours;
+    using boost::posix_time::minutes;
+    ApplicationStatus& status = *ApplicationStatus::instance();
+
+    if (_EodPhase == EodPhase::Since) {
+        if (!_EodQueuesFilled)
+            fillEodQueues();
+        const bool done = workOffEodQueues(true, SinceDownloadsPerCycle);
+        if (stopping())
+            return;
+        if (done) {
+            // Queued anew: what the since downloads left behind is asked for before its oldest bar.
+            fillEodQueues();
+            _EodPhase = EodPhase::Range;
+        }
+        status.setStatus(ApplicationStatus::Succeeded);
+    } else if (_EodPhase == EodPhase::Range) {
+        const bool done = workOffEodQueues(false, RangeDownloadsPerCycle);
+        if (stopping())
+            return;
+        if (done) {
+            _EodPhase = EodPhase::Done;
+            LogManager::instance()->log("Background end-of-day download: done");
+        }
+        status.setStatus(ApplicationStatus::Succeeded);
+    }
+
+    if (_EodCounter > SessionCheckSeconds) {
+        const boost::posix_time::time_duration time = warsawNow().time_of_day();
+        if (time > hours(18) + minutes(1) && time < hours(19))
+            checkLastSessions();
+        _EodCounter = 0;
+    }
 }
 
 void NetworkThread::Loop::runDueSteps()
@@ -213,6 +376,20 @@ void NetworkThread::Loop::runDueSteps()
     }
     if (stopping())
         return;
+
+    // A part of the automatic refreshing: without it nothing comes in the background.
+    if (_AutomaticRefresh && everyInstrumentsEodChosen(*ApplicationOptions::instance())) {
+        // A failed download is tried again in the next cycle, from the same place in its queue;
+        // the steps after this one do not wait for it.
+        try {
+            runEodStep();
+        } catch (const std::exception& error) {
+            status.setStatus(ApplicationStatus::Failed);
+            LogManager::instance()->addEntry(error.what(), LogManager::GeneralEntry);
+        }
+        if (stopping())
+            return;
+    }
 
     if (_EveningCounter > 3600) {
         const boost::posix_time::time_duration time = warsawNow().time_of_day();
@@ -245,6 +422,7 @@ void NetworkThread::Loop::countElapsed()
     _IntradayCounter += elapsed;
     _EveningCounter += elapsed;
     _CorporateActionsCounter += elapsed;
+    _EodCounter += elapsed;
     _PreviousCycle = now;
 }
 

@@ -16,7 +16,9 @@ class DataDownloader;
 // and the user is logged in, a one-time batch of everything missing since the last run, then a
 // cycle about every five seconds that fetches what is due by Warsaw time (intraday quotations
 // in trading hours, world indices and currencies all day, funds and NBP rates in the evening,
-// corporate actions twice a day).
+// corporate actions twice a day) and, when every instrument's end-of-day data is chosen
+// (download_eod "all") with automatic refreshing, the daily bars of the instruments that are
+// behind, a few per cycle.
 //
 // The thread is never killed: terminate() sets its stop flag, wakes its sleeps and asks the
 // download in progress to end at its next chunk, then joins. The stop flag belongs to the object

@@ -34,7 +34,8 @@ struct ByteClasses {
             unsigned char k = 0;
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
                 k |= Blank;
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':')
+            // A colon is no name character of its own: it may only part a prefix from a name.
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
                 k |= NameStart | NameChar;
             if ((c >= '0' && c <= '9') || c == '-' || c == '.')
                 k |= NameChar;
@@ -318,6 +319,15 @@ ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encod
         const std::size_t nameFrom = i;
         while (i < size && isNameChar(static_cast<unsigned char>(text[i])))
             ++i;
+        // The reader takes one colon with a name character after it ("a:b"); "a:", "a:b:c" and a
+        // leading colon it refuses, and so they are left to it.
+        if (i < size && text[i] == ':') {
+            const std::size_t local = ++i;
+            while (i < size && isNameChar(static_cast<unsigned char>(text[i])))
+                ++i;
+            if (i == local && i < size)
+                return ScanResult::Other;
+        }
         const std::size_t nameEnd = i;
         // As a rule "=" and the quote follow the name at once.
         if (i + 1 < size && text[i] == '=' && !isBlank(text[i + 1])) {
@@ -452,6 +462,50 @@ bool scannableEncoding(const char* head, std::size_t size, ReplyEncoding& encodi
     else
         return false;
     return true;
+}
+
+std::size_t Utf8Check::wellFormed(const char* bytes, std::size_t size)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t begun = 0; // where the character under way began
+    std::size_t i = 0;
+    while (i < size) {
+        if (_Owed == 0) {
+            // Markup is nearly all ASCII: eight bytes at a time while they are.
+            std::uint64_t word;
+            while (i + 8 <= size && (std::memcpy(&word, b + i, 8), (word & 0x8080808080808080ULL) == 0))
+                i += 8;
+            if (i == size)
+                break;
+            const unsigned char c = b[i];
+            begun = i++;
+            if (c < 0x80)
+                continue;
+            _Low = 0x80;
+            _High = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                _Owed = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                _Owed = 2;
+                _Low = c == 0xE0 ? 0xA0 : 0x80; // no overlong form
+                _High = c == 0xED ? 0x9F : 0xBF; // no surrogate
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                _Owed = 3;
+                _Low = c == 0xF0 ? 0x90 : 0x80;
+                _High = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+            } else {
+                return begun;
+            }
+            continue;
+        }
+        if (b[i] < _Low || b[i] > _High)
+            return begun;
+        _Low = 0x80;
+        _High = 0xBF;
+        --_Owed;
+        ++i;
+    }
+    return size;
 }
 
 } // namespace Dazorez

@@ -25,7 +25,8 @@ enum class ScanResult {
 // (the predefined and character references resolved). Names, and values that need no decoding,
 // are views into text, which must outlive the attributes. A value holding a raw tab or line break
 // (the reader normalises those), a reference the reader would refuse or resolve otherwise, a
-// repeated name, an element with content, or bytes that the codec cannot decode, are Other.
+// repeated name, a name the reader refuses (a colon at its start or end, or two colons), an element
+// with content, or bytes that the codec cannot decode, are Other.
 // A complete row also sets the number of line breaks it holds (between its attributes).
 ScanResult scanReplyItem(const char* text, std::size_t size, ReplyEncoding encoding, ReplyAttributeList& attributes,
                          std::size_t& length, int& lineBreaks);
@@ -38,5 +39,22 @@ ScanResult scanMarkup(const char* text, std::size_t size, std::size_t& length);
 // Whether the scanner reads a document of that head: one that declares UTF-8 or Windows-1250 (and
 // has no byte-order mark). Sets the encoding when it does.
 bool scannableEncoding(const char* head, std::size_t size, ReplyEncoding& encoding);
+
+// The bytes of a UTF-8 document that go to the XML reader, checked as they come: a character may
+// be split between two pieces. The reader takes a byte that is no UTF-8 for the end of what has
+// arrived and waits for more, where the document is broken; checked first, such a byte ends the
+// reply where it stands.
+class Utf8Check
+{
+public:
+    // How many of the bytes come before the first that is no UTF-8: all of them when there is
+    // none. A character that such a byte cuts short is not counted (it may have begun in an
+    // earlier piece: then none is).
+    std::size_t wellFormed(const char* bytes, std::size_t size);
+
+private:
+    int _Owed = 0; // continuation bytes the character under way still needs
+    unsigned char _Low = 0x80, _High = 0xBF; // the range of the next one
+};
 
 } // namespace Dazorez

@@ -1,5 +1,6 @@
 #include "network/UpdateManager.h"
 
+#include "network/ServiceRequest.h"
 #include "network/ServiceSettings.h"
 #include "network/TlsConfiguration.h"
 #include "utilities/ApplicationOptions.h"
@@ -183,6 +184,19 @@ void UpdateManager::checkStopped() const
         fail(QStringLiteral("Update stopped"));
 }
 
+QNetworkRequest updateRequest(const QUrl& url, const std::string& caFile)
+{
+    QNetworkRequest request(url);
+    request.setSslConfiguration(secureTlsConfiguration(caFile));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt names the port whenever the address gives one, 443 included; the services' requests
+    // name it only when it is not 443, and so does this one.
+    request.setRawHeader(
+        "Host",
+        QByteArray::fromStdString(hostHeader(url.host().toStdString(), static_cast<std::uint16_t>(url.port(443)))));
+    return request;
+}
+
 QUrl UpdateManager::addressOf(const QString& path) const
 {
     QUrl url;
@@ -199,9 +213,7 @@ QUrl UpdateManager::addressOf(const QString& path) const
 QByteArray UpdateManager::fetch(const QUrl& url, int timeoutMs, const QString& target)
 {
     checkStopped();
-    QNetworkRequest request(url);
-    request.setSslConfiguration(secureTlsConfiguration(_Settings.caFile));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const QNetworkRequest request = updateRequest(url, _Settings.caFile);
 
     std::unique_ptr<QSaveFile> file;
     if (!target.isEmpty()) {

@@ -12,6 +12,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class QUrl;
 
 namespace Dazorez {
@@ -47,6 +48,9 @@ bool isNewerVersion(const std::string& offered, const std::string& current);
 // Creates the base when missing and the folders of a relative path below it; false when one
 // cannot be made.
 bool createDirectories(const std::string& base, const std::string& relative);
+// The request of an update list or file at the address: TLS with the certificate checked against
+// the system's CAs and the CA file, no redirect followed, and the Host header of every service request.
+QNetworkRequest updateRequest(const QUrl& url, const std::string& caFile);
 // A file name from the update list: one plain name, no folder part, not "." or "..".
 bool isPlainFileName(const std::string& name);
 // A place relative to the program folder: not absolute, no "." or ".." part, "/" or "\" as separators.

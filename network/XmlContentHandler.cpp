@@ -9,6 +9,7 @@
 #include "network/ServiceRequest.h"
 #include "vuz/events/ServiceEvents.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -308,6 +309,9 @@ struct XmlContentHandler::Stream
     bool scanning = false;
     ReplyEncoding encoding = ReplyEncoding::Utf8;
     QByteArray pending;
+    // A document that declares UTF-8 has every byte the reader gets checked first (handToReader).
+    bool checkUtf8 = false;
+    Utf8Check utf8;
     // Rows read from the bytes wait here, in order, until they are stored a run at a time: the
     // scanning of a run and the storing of a run each keep their own code and data warm, where
     // taking turns row by row would make each evict the other's. The lists keep their storage
@@ -505,20 +509,20 @@ bool XmlContentHandler::feed(const QByteArray& piece)
         const QByteArray head = declaringWindows1250IfUndeclared(stream.head);
         stream.head.clear();
         stream.scanning = scannableEncoding(head.constData(), static_cast<std::size_t>(head.size()), stream.encoding);
+        stream.checkUtf8 = stream.scanning && stream.encoding == ReplyEncoding::Utf8;
         if (stream.scanning) {
             stream.pending = head;
             readScanned();
             return !_Stopped;
         }
-        stream.reader.addData(head);
+        handToReader(head.constData(), static_cast<std::size_t>(head.size()));
     } else if (stream.scanning) {
         stream.pending += piece;
         readScanned();
         return !_Stopped;
     } else {
-        stream.reader.addData(piece);
+        handToReader(piece.constData(), static_cast<std::size_t>(piece.size()));
     }
-    readAvailable();
     return !_Stopped;
 }
 
@@ -546,10 +550,8 @@ void XmlContentHandler::readScanned()
     };
     auto handOn = [&](std::size_t upTo) {
         storeWaiting();
-        if (upTo > from && !_Stopped && !stream.documentEnded) {
-            stream.reader.addData(QByteArray(data + from, static_cast<int>(upTo - from)));
-            readAvailable();
-        }
+        if (upTo > from && !_Stopped && !stream.documentEnded)
+            handToReader(data + from, upTo - from);
         from = upTo;
     };
     // Inside the document, the blanks between rows mean nothing to the reader either: the markup
@@ -617,6 +619,26 @@ void XmlContentHandler::readScanned()
         handOn(size);
 }
 
+void XmlContentHandler::handToReader(const char* bytes, std::size_t size)
+{
+    Stream& stream = *_Stream;
+    // Given a byte that is no UTF-8, the reader may take it for the end of what has arrived and
+    // wait for the rest for ever, while the rows after it would still be read from the bytes.
+    // It is given what comes before such a byte, and the reply ends there.
+    const std::size_t wellFormed = stream.checkUtf8 ? stream.utf8.wellFormed(bytes, size) : size;
+    if (wellFormed > 0)
+        stream.reader.addData(QByteArray(bytes, static_cast<int>(wellFormed)));
+    readAvailable();
+    if (wellFormed == size || _Stopped || stream.documentEnded)
+        return;
+    _Stopped = true;
+    // The reader's own words for the fault, at the line it has reached.
+    _ParseError = QStringLiteral("%1 (line %2, column %3)")
+                      .arg(QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."))
+                      .arg(stream.reader.lineNumber() + stream.linesScanned)
+                      .arg(stream.reader.columnNumber());
+}
+
 void XmlContentHandler::readAvailable()
 {
     Stream& stream = *_Stream;
@@ -665,8 +687,9 @@ bool XmlContentHandler::end()
     const QXmlStreamReader& reader = _Stream->reader;
     if (!_Stream->pending.isEmpty()) {
         // A row or markup cut off by the end of the transfer: the reader tells what is wrong.
-        _Stream->reader.addData(_Stream->pending);
-        _Stream->pending.clear();
+        const QByteArray pending = std::move(_Stream->pending);
+        _Stream->pending = QByteArray();
+        handToReader(pending.constData(), static_cast<std::size_t>(pending.size()));
     }
     if (!_Stream->headDone) {
         // A document shorter than its declaration's test: hand over what came.
@@ -682,7 +705,7 @@ bool XmlContentHandler::end()
     if (!_Stopped && !_Stream->documentEnded && checkCancelled())
         _Stopped = true;
     const bool parsed = !_Stopped && _Stream->documentEnded;
-    if (!parsed && !_Cancelled && reader.hasError())
+    if (!parsed && !_Cancelled && _ParseError.isEmpty() && reader.hasError())
         _ParseError = QStringLiteral("%1 (line %2, column %3)")
                           .arg(reader.errorString())
                           .arg(reader.lineNumber() + _Stream->linesScanned)

@@ -4,6 +4,7 @@
 
 #include <QXmlDefaultHandler>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -90,6 +91,8 @@ private:
 
     bool checkCancelled();
     void readAvailable();
+    // Bytes of the document for the reader, which then reads as far as they go.
+    void handToReader(const char* bytes, std::size_t size);
     // The pending bytes: rows read by the scanner, the rest handed to the reader.
     void readScanned();
     // A DzItem, from startElement or straight from the stream reader: stored, counted, checked

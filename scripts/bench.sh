@@ -3,9 +3,10 @@
 # each with the arguments given here (e.g. --benchmark_repetitions=5). Each run's output goes to the
 # terminal and to $DZ_BENCH_LOGS (bench-logs/ in the build folder), one file per benchmark.
 # At the end: every benchmark that did not run to its end (killed by a signal: a crash, an abort),
-# every one that ended with a failure status (most exit with 1 when a verdict is over its limit) and
-# every verdict line over its limit. Exit status 1 when any benchmark did not run to its end, 2 when
-# all ran but one failed or a verdict is over its limit, 0 otherwise. DZ_BENCH_FILTER (a regular expression) runs only
+# every one that ended with a failure status (each exits with 1 when a run failed or a verdict is
+# over its limit or not judged), every run that failed ("ERROR OCCURRED"), every verdict line over
+# its limit and every one not judged. Exit status 1 when any benchmark did not run to its end, 2
+# when all ran but one failed, a run failed or a verdict is over its limit or not judged, 0 otherwise. DZ_BENCH_FILTER (a regular expression) runs only
 # the benchmarks whose names match; DZ_BENCH_NO_BUILD=1 runs what is built.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,8 @@ mkdir -p "$LOGS"
 aborted=()
 failed=()
 over=()
+errors=()
+unjudged=()
 ran=0
 for bench in "$BUILD_DIR"/bench/bin/bench_*; do
     [ -x "$bench" ] || continue
@@ -38,6 +41,12 @@ for bench in "$BUILD_DIR"/bench/bin/bench_*; do
     while IFS= read -r line; do
         over+=("$name:$line")
     done < <(grep -E '\bOVER\b' "$log")
+    while IFS= read -r line; do
+        errors+=("$name:$line")
+    done < <(grep -F 'ERROR OCCURRED' "$log")
+    while IFS= read -r line; do
+        unjudged+=("$name:$line")
+    done < <(grep -E ' not judged$' "$log")
 done
 echo
 echo "=== $ran benchmarks run"
@@ -48,6 +57,12 @@ fi
 for line in "${over[@]+"${over[@]}"}"; do
     echo "over its limit: $line"
 done
+for line in "${unjudged[@]+"${unjudged[@]}"}"; do
+    echo "not judged: $line"
+done
+for line in "${errors[@]+"${errors[@]}"}"; do
+    echo "a run failed: $line"
+done
 for name in "${failed[@]+"${failed[@]}"}"; do
     echo "ended with a failure: $name"
 done
@@ -57,7 +72,7 @@ done
 if [ "${#aborted[@]}" -gt 0 ]; then
     exit 1
 fi
-if [ "${#over[@]}" -gt 0 ] || [ "${#failed[@]}" -gt 0 ]; then
+if [ "${#over[@]}" -gt 0 ] || [ "${#failed[@]}" -gt 0 ] || [ "${#errors[@]}" -gt 0 ] || [ "${#unjudged[@]}" -gt 0 ]; then
     exit 2
 fi
 echo "every benchmark ran to its end within its limits"

@@ -2,16 +2,18 @@
 
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/Workspace.h"
+#include "network/ServiceSettings.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
+#include "view/SecureWebAccess.h"
+#include "view/dialogs/LogDialog.h"
+#include "view/dialogs/SettingsDialog.h"
 #include "view/menutabs/AlertsSignalsTab.h"
 #include "view/menutabs/BooksTab.h"
 #include "view/menutabs/BossaTab.h"
 #include "view/menutabs/BrowserTab.h"
 #include "view/menutabs/CommunityTab.h"
-#include "view/dialogs/LogDialog.h"
-#include "view/dialogs/SettingsDialog.h"
 #include "view/menutabs/InformationTab.h"
 #include "view/menutabs/NoteTab.h"
 #include "view/menutabs/PortfolioTab.h"
@@ -124,6 +126,9 @@ void MainWindow::initialize(std::shared_ptr<QuotationDataServer> database, std::
     subscribe<EvtEnableOfflineMode>(&MainWindow::onEnableOfflineMode);
     subscribe<EvtShowSurvey>(&MainWindow::onShowSurvey);
     subscribe<EvtShowMessage>(&MainWindow::onShowMessage);
+    // Hidden, and nothing loads it: should that change, it goes over the program's TLS settings
+    // like every other view.
+    SecureWebAccess::install(advertisementsWebView, _Options->textOrEmpty(ServiceSettings::CaFileKey));
     advertWidget->hide();
     restoreCurrentTab();
 }

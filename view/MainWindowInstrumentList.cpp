@@ -399,7 +399,9 @@ void MainWindow::refreshPortfolioItems(const std::string& name, const DataTableP
             rebuildGroupView(content, PortfolioMark);
         return;
     }
-    markPortfolioItems(content);
+    // The marks show the portfolio chosen to mark, whichever other portfolio changed.
+    if (dataOf(taMarkPortfolioComboBox) == name)
+        markPortfolioItems(content);
 }
 
 void MainWindow::refreshSetItems(const std::string& name, const DataTablePtr& content)

@@ -5,6 +5,7 @@
 // statement that the baselines are written with. Header only: bench/*.cpp become executables of
 // their own, and this folder is not globbed.
 
+#include "bench/support/Verdicts.h"
 #include "utilities/ApplicationOptions.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +46,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (failedRun(run))
                 continue;
             const std::string name = nameWithoutOptions(run.run_name.str());
             const double time = _Measure == ProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
@@ -104,28 +105,30 @@ public:
         return aggregate == _AggregateRepetitions.end() ? 0 : aggregate->second;
     }
 
-    // time(item) / time(base); 0 when the base did not run.
+    // time(item) / time(base); not a number when either did not run, which a verdict shows as
+    // not judged.
     double ratio(const std::string& item, const std::string& base) const
     {
         const double baseTime = time(base);
-        return baseTime > 0 ? time(item) / baseTime : 0.0;
+        const double itemTime = time(item);
+        return baseTime > 0 && itemTime > 0 ? itemTime / baseTime : std::nan("");
     }
 
     // The median of the rounds' own ratios, item over base, for two benchmarks that ran one right
     // after the other in each round (their repetitions kept in the order they ran): on a shared
-    // machine the two runs of a round met the same seconds. 0 when the base did not run or the two
-    // did not run the same rounds.
+    // machine the two runs of a round met the same seconds. Not a number when either did not run,
+    // a round of either is missing or a round's base took no time.
     double pairedRatio(const std::string& item, const std::string& base) const
     {
         const auto items = _Samples.find(item);
         const auto bases = _Samples.find(base);
         if (items == _Samples.end() || bases == _Samples.end() || items->second.empty() ||
             items->second.size() != bases->second.size())
-            return 0.0;
+            return std::nan("");
         std::vector<double> ratios;
         for (std::size_t round = 0; round < items->second.size(); ++round) {
-            if (bases->second[round] <= 0)
-                return 0.0;
+            if (bases->second[round] <= 0 || items->second[round] <= 0)
+                return std::nan("");
             ratios.push_back(items->second[round] / bases->second[round]);
         }
         return median(ratios);
@@ -171,15 +174,6 @@ private:
     std::map<std::string, int> _AggregateRepetitions;
 };
 
-// One verdict line of a benchmark's summary: the value against its limit, "ok" below it, "OVER"
-// at or above it. Returns whether it was within.
-inline bool verdictLine(const char* what, double value, double limit, const char* unit)
-{
-    const bool ok = value < limit;
-    std::printf("  %-52s %10.3f%s (limit %.3g%s) %s\n", what, value, unit, limit, unit, ok ? "ok" : "OVER");
-    return ok;
-}
-
 // The processor seconds a clock has counted so far, to the nanosecond: by default this whole
 // process's, its ended threads included; -1 when the clock cannot be read.
 inline double processorSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
@@ -203,14 +197,21 @@ public:
     }
     bool empty() const { return _Items.empty(); }
     std::size_t size() const { return _Items.size(); }
-    double itemMedianMs() const { return RatioReporter::median(_Items) * 1e3; }
-    double baseMedianMs() const { return RatioReporter::median(_Bases) * 1e3; }
-    // The median of the rounds' item / base.
+    // Not a number without a round.
+    double itemMedianMs() const { return _Items.empty() ? std::nan("") : RatioReporter::median(_Items) * 1e3; }
+    double baseMedianMs() const { return _Bases.empty() ? std::nan("") : RatioReporter::median(_Bases) * 1e3; }
+    // The median of the rounds' item / base; not a number without a round or with a round whose
+    // base took no time.
     double ratioMedian() const
     {
+        if (_Items.empty())
+            return std::nan("");
         std::vector<double> ratios;
-        for (std::size_t round = 0; round < _Items.size(); ++round)
+        for (std::size_t round = 0; round < _Items.size(); ++round) {
+            if (!(_Bases[round] > 0) || !(_Items[round] > 0))
+                return std::nan("");
             ratios.push_back(_Items[round] / _Bases[round]);
+        }
         return RatioReporter::median(ratios);
     }
 
@@ -226,8 +227,8 @@ struct SummarySide {
 };
 
 // The tail of most benchmarks: a line with every side as measured ("<heading>: <label> <times>,
-// ..."), then the verdict on the first side against the second, the bare baseline. A baseline that
-// did not run (filtered out) leaves no ratio to judge and counts as within.
+// ..."), then the verdict on the first side against the second, the bare baseline. A side that did
+// not run (failed, filtered out) leaves no ratio: not judged.
 inline bool ratioSummary(const RatioReporter& reporter, const std::string& heading,
                          std::initializer_list<SummarySide> sides, const char* what, double limit)
 {
@@ -239,12 +240,8 @@ inline bool ratioSummary(const RatioReporter& reporter, const std::string& headi
     }
     std::printf("%s\n", line.c_str());
     if (sides.size() < 2)
-        return true;
-    const double own = reporter.time(sides.begin()[0].benchmark);
-    const double bare = reporter.time(sides.begin()[1].benchmark);
-    if (bare <= 0)
-        return true;
-    return verdictLine(what, own / bare, limit, "x");
+        return verdictLine(what, std::nan(""), limit, "x");
+    return verdictLine(what, reporter.ratio(sides.begin()[0].benchmark, sides.begin()[1].benchmark), limit, "x");
 }
 
 // Runs the registered benchmarks through the reporter; false when the command line had an

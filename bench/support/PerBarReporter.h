@@ -3,6 +3,8 @@
 // The reporter of the indicator benchmarks, which register each case as "Name/bars" and compare
 // the time per bar across series lengths. Header only (see BenchSupport.h).
 
+#include "bench/support/Verdicts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,8 +31,7 @@ public:
             // With --benchmark_report_aggregates_only only the aggregates come: their median
             // stands for the repetitions (and for the fastest of them, which is not reported).
             const bool repetition = run.run_type == Run::RT_Iteration;
-            if (run.error_occurred || (repetition && run.iterations == 0)
-                || (!repetition && run.aggregate_name != "median"))
+            if (failedRun(run) || (!repetition && run.aggregate_name != "median"))
                 continue;
             const std::string name = run.benchmark_name();
             // "Name/bars" followed by options such as "/min_time:0.200".

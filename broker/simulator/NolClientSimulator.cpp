@@ -3,10 +3,13 @@
 //
 // Connected, it offers the instruments of the program's database (its shares, NewConnect shares
 // and futures, data/database.dat beside the library) as its tickers, and quotes each from its last
-// stored close by a random walk of small steps within the day's limits of 10% either way; the walk
-// of a name follows from the seed and the name alone (NOLSIM_SEED in the environment, 1 when not
-// set), so that the same seed plays the same quotations every time. Without that database it
-// offers the test data's instruments at prices of their own.
+// stored close, else from its stored intraday quotation, by a random walk of small steps within the
+// day's limits of 10% either way; the walk of a name follows from the seed and the name alone
+// (NOLSIM_SEED in the environment, 1 when not set), so that the same seed plays the same
+// quotations every time. A name the database holds no price of is never quoted, and its orders
+// wait unexecuted: the program stores what the broker quotes, so a price made up here would
+// become the instrument's quotation. Without that database it offers a few of the test data's
+// names, none of them quoted.
 
 #include "broker/simulator/NolSimulatorControl.h"
 
@@ -108,12 +111,14 @@ bool toCodePage(const std::string& utf8, std::string& out)
 }
 
 // An instrument of the program's database: its name in the library's code page, its ticker
-// group and its last stored close in grosze (0 when it has none).
+// group, its last stored close and the current price of its stored intraday quotation, in grosze
+// (0: none).
 struct StoredInstrument
 {
     std::string name;
     const char* group;
     std::int64_t close;
+    std::int64_t intraday;
 };
 
 // The active shares, NewConnect shares and futures of the database at path, by name; empty when
@@ -131,17 +136,21 @@ std::vector<StoredInstrument> readInstruments(const std::string& path)
     {
         const char* table;
         const char* quotations;
+        const char* intraday;
         const char* id;
         const char* group;
     } kinds[] = {
-        {"shares", "shares_eod_quotations", "idShare", "01"},
-        {"newconnect_shares", "newconnect_eod_quotations", "idNCShare", "45"},
-        {"futures", "futures_eod_quotations", "idFuture", "85"},
+        {"shares", "shares_eod_quotations", "shares_intraday_quotations", "idShare", "01"},
+        {"newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare", "45"},
+        {"futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture", "85"},
     };
     for (const auto& kind : kinds) {
-        const std::string sql = std::string("SELECT i.name, ( SELECT q.close FROM ") + kind.quotations + " AS q WHERE q." +
-                                kind.id + " = i.id AND q.close > 0 ORDER BY q.date DESC LIMIT 1 ) FROM " + kind.table +
-                                " AS i WHERE upper( CAST( i.is_archived AS TEXT ) ) NOT IN ( 'TRUE', '1' ) ORDER BY i.name;";
+        const std::string sql = std::string("SELECT i.name, ( SELECT q.close FROM ") + kind.quotations
+            + " AS q WHERE q." + kind.id
+            + " = i.id AND q.close > 0 ORDER BY q.date DESC LIMIT 1 ), ( SELECT n.current_price FROM " + kind.intraday
+            + " AS n WHERE n." + kind.id
+            + " = i.id AND n.current_price > 0 ORDER BY n.date DESC, n.time DESC LIMIT 1 ) FROM " + kind.table
+            + " AS i WHERE upper( CAST( i.is_archived AS TEXT ) ) NOT IN ( 'TRUE', '1' ) ORDER BY i.name;";
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
             sqlite3_finalize(statement);
@@ -152,8 +161,13 @@ std::vector<StoredInstrument> readInstruments(const std::string& path)
             std::string name;
             if (!text || !toCodePage(text, name) || name.empty() || name.size() >= sizeof(TickerRecord::name))
                 continue;
-            const double close = sqlite3_column_type(statement, 1) == SQLITE_NULL ? 0.0 : sqlite3_column_double(statement, 1);
-            instruments.push_back({name, kind.group, static_cast<std::int64_t>(std::llround(close * 100))});
+            const auto grosze = [statement](int column) {
+                const double price = sqlite3_column_type(statement, column) == SQLITE_NULL
+                    ? 0.0
+                    : sqlite3_column_double(statement, column);
+                return std::max<std::int64_t>(0, std::llround(price * 100));
+            };
+            instruments.push_back({name, kind.group, grosze(1), grosze(2)});
         }
         sqlite3_finalize(statement);
     }
@@ -262,10 +276,21 @@ public:
             std::lock_guard<std::mutex> lock(_Mutex);
             if (!stored.empty()) {
                 _Tickers.clear();
-                _Closes.clear();
+                _Prices.clear();
                 for (const StoredInstrument& instrument : stored) {
                     _Tickers.push_back(ticker(instrument.name.c_str(), "NM", instrument.group));
-                    _Closes[instrument.name] = instrument.close;
+                    if (instrument.close > 0) {
+                        _Prices[instrument.name] = instrument.close;
+                        continue;
+                    }
+                    // The program stores this library's quotations as the intraday rows: the row
+                    // read at the first connection is the one the data had, and every later
+                    // connection plays the session from it again.
+                    const auto first = _IntradayStarts.find(instrument.name);
+                    if (first != _IntradayStarts.end())
+                        _Prices[instrument.name] = first->second;
+                    else if (instrument.intraday > 0)
+                        _Prices[instrument.name] = _IntradayStarts[instrument.name] = instrument.intraday;
                 }
             }
             // Every connection plays the session from its start.
@@ -551,7 +576,8 @@ private:
             {Code::LinkBroken, "B\xB3\xB9" "d komunikacji z serwerem"},
         };
         _Tickers = defaultTickers();
-        _Closes.clear();
+        _Prices.clear();
+        _IntradayStarts.clear();
         _Walks.clear();
         _Holdings = startingHoldings();
         // Left to itself the library plays the program's database; under control, what the test gives it.
@@ -617,8 +643,8 @@ private:
         return holdings;
     }
 
-    // The name's price now, in grosze: its last quotation, else its stored close, else the
-    // starting price of its walk.
+    // The name's price now, in grosze: its last quotation, else its stored price; 0 when the
+    // database holds no price of it.
     std::int64_t priceLocked(const std::string& name)
     {
         const auto walk = _Walks.find(name);
@@ -629,7 +655,10 @@ private:
 
     float lastPriceLocked(const std::string& name) { return static_cast<float>(priceLocked(name) / 100.0); }
 
-    // The walk of a name, made from the seed and the name when first wanted.
+    bool quotedLocked(const std::string& name) { return walkLocked(name).reference > 0; }
+
+    // The walk of a name, made from the seed and the name when first wanted; its reference is 0
+    // for a name without a stored price.
     Walk& walkLocked(const std::string& name)
     {
         const auto found = _Walks.find(name);
@@ -637,14 +666,14 @@ private:
             return found->second;
         Walk& walk = _Walks[name];
         walk.state = hashName(_Seed, name);
-        const auto close = _Closes.find(name);
-        walk.reference = close != _Closes.end() && close->second > 0 ? close->second : 500 + walk.next() % 20000;
+        const auto price = _Prices.find(name);
+        walk.reference = price != _Prices.end() ? price->second : 0;
         walk.last = walk.reference;
         return walk;
     }
 
-    // The next quotation of a name: a step of at most 0.3% of the reference (one tick at least)
-    // up or down, kept within 10% of the reference either way.
+    // The next quotation of a quoted name: a step of at most 0.3% of the reference (one tick at
+    // least) up or down, kept within 10% of the reference either way.
     RecentInfo quoteLocked(const std::string& name, const char* stamp)
     {
         Walk& walk = walkLocked(name);
@@ -722,11 +751,20 @@ private:
                 statuses.push_back(std::string(stamp) + " Serwer notowa\xF1 pracuje poprawnie.");
             accounts = step % 10 == 0;
             for (const std::string& name : _FilterOrder) {
-                if (_Filtered.count(name))
+                if (_Filtered.count(name) && quotedLocked(name))
                     quotations.push_back(quoteLocked(name, stamp));
             }
+            std::vector<OrderReport> waiting;
             for (const OrderReport& accepted : _Pending) {
+                const std::string name = readText(&accepted, offsetof(OrderReport, name), sizeof accepted.name);
+                // Nothing is traded in a name without quotations.
+                if (!quotedLocked(name)) {
+                    waiting.push_back(accepted);
+                    continue;
+                }
                 OrderReport report = accepted;
+                if (report.price <= 0)
+                    report.price = lastPriceLocked(name);
                 report.kind = 'F';
                 report.status = '2';
                 report.mask |= ReportBit::StartDate | ReportBit::Commission;
@@ -736,7 +774,7 @@ private:
                 bookLocked(report);
                 executions.push_back(report);
             }
-            _Pending.clear();
+            _Pending.swap(waiting);
             // An execution shows in the accounts of the same step.
             accounts = accounts || !executions.empty();
         }
@@ -828,7 +866,10 @@ private:
     std::set<std::string> _Filtered;
     std::vector<std::string> _FilterOrder;
     std::vector<OrderReport> _Pending;
-    std::map<std::string, std::int64_t> _Closes;
+    // The stored prices the walks start from, by name; a name without one is not quoted.
+    std::map<std::string, std::int64_t> _Prices;
+    // The intraday prices read at the first connection of names without a stored close.
+    std::map<std::string, std::int64_t> _IntradayStarts;
     std::map<std::string, Walk> _Walks;
     std::map<std::string, Holdings> _Holdings;
     std::string _DatabasePath;

@@ -926,7 +926,7 @@ private:
     // kept from one operation added after the last to the next (QuotationDataServerPortfolioRunning.cpp).
     class RunningHoldings;
     enum class StoreResult { Stored, UnknownInstrument, UnknownPortfolio, Oversold, TooMany };
-    enum class CancelResult { Cancelled, NotFound, WouldTurnNegative, TooMany };
+    enum class CancelResult { Cancelled, NotFound, WouldTurnNegative, TooMany, SplitRefused };
     PortfolioIds portfolioIds(const std::string& portfolio, const std::string& name, const std::string& ticker,
                               const std::string& source);
     DataTablePtr operationsOf(const PortfolioIds& ids, const std::string& endDate = std::string());
@@ -934,10 +934,28 @@ private:
     int recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals);
     // units: the units held for Oversold, the most units the holding would reach for TooMany.
     StoreResult storeBuyOrSell(const PortfolioOperation& op, std::string* newId, long long* units);
+    // throughSplits: units a cancelled sale frees before a split are converted by it (the user's
+    // cancel); off where every operation of the instrument goes (the move to another portfolio).
+    // refusal: why for SplitRefused.
     CancelResult cancelOperation(WriteUnit& write, const std::string& portfolio, const std::string& operationId,
-                                 long long* mostHeld = nullptr);
+                                 long long* mostHeld = nullptr, bool throughSplits = false,
+                                 std::string* refusal = nullptr);
     void removeInstrumentOrders(WriteUnit& write, const PortfolioIds& ids);
-    void storeSplit(const PortfolioIds& ids, const PortfolioOperation& op);
+    void storeSplit(WriteUnit& write, const PortfolioIds& ids, const PortfolioOperation& op);
+    // The units held of one buy at a split, converted: the whole row, or the held part cut off
+    // into a row of its own; each part keeps its share of the commission.
+    void convertParcel(const PortfolioIds& ids, const DataRow& buy, int held, int type, int ratio,
+                       const std::string& splitDate);
+    // The instrument's operation rows (as operationsOf gives them) in the order of its holding.
+    DataTablePtr holdingRows(const PortfolioIds& ids, const DataTablePtr& rows);
+    // A cancelled (remove) or edited (date, amount) operation before a split: which buys the split
+    // would now find held that it did not convert, or why the change cannot be carried through.
+    struct SplitCarry;
+    SplitCarry carryThroughSplit(const PortfolioIds& ids, const std::string& operationId, bool remove,
+                                 const std::string& date, int amount);
+    void convertCarried(const PortfolioIds& ids, const SplitCarry& carry);
+    // Stop losses and take profits of the instrument, with their alerts, in the split's terms.
+    void followSplit(WriteUnit& write, const PortfolioIds& ids, int type, int ratio);
     // Why the split cannot be stored (PortfolioDetail's check plus the units it would give), or empty.
     std::string splitRefusal(const PortfolioIds& ids, const PortfolioOperation& op);
     // Stop losses and take profits share every statement but their table, alert type and side.

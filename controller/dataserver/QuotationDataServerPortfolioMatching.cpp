@@ -73,7 +73,8 @@ DataTablePtr PortfolioDetail::holdingTable(const DataTable& rows)
 DataTablePtr QuotationDataServer::computeAveragePrice(const std::string& name, const std::string& ticker,
                                                       const std::string& portfolio, const std::string& source)
 {
-    return PortfolioDetail::holdingTable(*getShareOperations(name, ticker, portfolio, source));
+    const PortfolioIds ids = portfolioIds(portfolio, name, ticker, source);
+    return PortfolioDetail::holdingTable(*holdingRows(ids, getShareOperations(name, ticker, portfolio, source)));
 }
 
 std::string QuotationDataServer::getAmountAtDate(const std::string& name, const std::string& ticker,

@@ -94,7 +94,7 @@ bool QuotationDataServer::holdingExists(const PortfolioIds& ids)
 
 int QuotationDataServer::recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals)
 {
-    const DataTablePtr figures = holdingTable(*operationsOf(ids));
+    const DataTablePtr figures = holdingTable(*holdingRows(ids, operationsOf(ids)));
     const int units = figures->size() ? std::stoi((*figures->row(0))["amount"]) : 0;
     if (units == 0) {
         // A holding of nothing is not kept.
@@ -307,7 +307,7 @@ std::string QuotationDataServer::addPortfolioOperation(std::shared_ptr<Portfolio
             refuse(fault);
             return result;
         }
-        storeSplit(ids, *op);
+        storeSplit(write, ids, *op);
         break;
     }
     default:
@@ -391,20 +391,29 @@ void QuotationDataServer::editPortfolioOperation(const std::string& operationId,
         return;
     }
 
+    // A change before a split reaches the units the split converted.
+    const SplitCarry carry = carryThroughSplit(ids, operationId, false, date, amount);
+    if (!carry.refusal.empty()) {
+        write.afterCommit([text = logRefusal(editRefusalText(op->name, carry.refusal))] { showCritical(text); });
+        write.commit();
+        return;
+    }
+
     _Connection->query(__LINE__,
                        "UPDATE portfolios_operations SET price = ?, amount = ?, commission = ?, notes = ?, date = ? "
                        "WHERE id = ?;",
                        {money2(op->price), amount, money2(op->commission), op->notes, date, operationId});
+    convertCarried(ids, carry);
     recomputeHolding(ids, holdingExists(ids), false);
     if (publish)
         write.afterCommit([this, portfolio = op->portfolio] { publishPortfolioContentChanged(portfolio); });
     write.commit();
 }
 
-QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(WriteUnit& write,
-                                                                       const std::string& portfolio,
+QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(WriteUnit& write, const std::string& portfolio,
                                                                        const std::string& operationId,
-                                                                       long long* mostHeld)
+                                                                       long long* mostHeld, bool throughSplits,
+                                                                       std::string* refusal)
 {
     const std::string pid = getPortfolioId(portfolio);
     const DataTablePtr operation = _Connection->query(
@@ -424,8 +433,20 @@ QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(WriteUnit
         return CancelResult::TooMany;
     }
 
+    SplitCarry carry;
+    if (throughSplits) {
+        // Units that a cancelled sale frees before a split are held at the split: it converts them.
+        carry = carryThroughSplit(ids, operationId, true, std::string(), 0);
+        if (!carry.refusal.empty()) {
+            if (refusal)
+                *refusal = carry.refusal;
+            return CancelResult::SplitRefused;
+        }
+    }
+
     _Connection->query(__LINE__, "DELETE FROM portfolios_operations WHERE idPortfolio = ? AND id = ?;",
                        {pid, operationId});
+    convertCarried(ids, carry);
     if (holdingExists(ids)) {
         if (recomputeHolding(ids, true, true) == 0)
             removeInstrumentOrders(write, ids);
@@ -441,7 +462,8 @@ void QuotationDataServer::cancelPortfolioOperation(const std::string& portfolio,
 {
     WriteUnit write(*this);
     long long mostHeld = 0;
-    const CancelResult result = cancelOperation(write, portfolio, operationId, &mostHeld);
+    std::string splitRefusal;
+    const CancelResult result = cancelOperation(write, portfolio, operationId, &mostHeld, true, &splitRefusal);
     if (result == CancelResult::WouldTurnNegative) {
         write.afterCommit([] {
             showCritical("Po anulowaniu tej operacji liczba akcji w portfelu byłaby ujemna. "
@@ -449,6 +471,9 @@ void QuotationDataServer::cancelPortfolioOperation(const std::string& portfolio,
         });
     } else if (result == CancelResult::TooMany) {
         write.afterCommit([text = logRefusal("Nie można anulować tej operacji: " + unitsFault(mostHeld)
+                                             + ". Operacja nie może zostać anulowana.")] { showCritical(text); });
+    } else if (result == CancelResult::SplitRefused) {
+        write.afterCommit([text = logRefusal("Nie można anulować tej operacji: " + splitRefusal
                                              + ". Operacja nie może zostać anulowana.")] { showCritical(text); });
     } else if (result == CancelResult::Cancelled && publish) {
         write.afterCommit([this, portfolio] { publishPortfolioContentChanged(portfolio); });

@@ -1,12 +1,16 @@
 #include "controller/dataserver/QuotationDataServerPortfolios_p.h"
 
 #include "controller/SQLiteDbController.h"
+#include "model/PortfolioOperation.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/LogManager.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/lexical_cast.hpp>
+
+#include <algorithm>
 
 namespace Dazorez {
 
@@ -131,6 +135,38 @@ void QuotationDataServer::removeOrders(WriteUnit& write, const PortfolioOrderKin
     _Connection->query(__LINE__, "DELETE FROM " + table + InstrumentCondition + ";", instrument);
     if (publish)
         write.afterCommit([this, &kind, portfolio = ids.portfolio] { (this->*kind.publish)(portfolio); });
+}
+
+void QuotationDataServer::followSplit(WriteUnit& write, const PortfolioIds& ids, int type, int ratio)
+{
+    // A split leaves the value of an instruction as it was: its units are converted as the
+    // holding's, its limit the other way.
+    bool alertsChanged = false;
+    for (const PortfolioOrderKind* kind : {&stopLossKind(), &takeProfitKind()}) {
+        const std::string table = kind->table;
+        const DataTablePtr rows = _Connection->query(__LINE__,
+                                                     "SELECT id, activation_limit, amount, idAlert FROM " + table
+                                                         + InstrumentCondition + " ORDER BY id ASC;",
+                                                     {ids.pid, ids.iid, ids.source});
+        for (int i = 0; i < rows->size(); ++i) {
+            const DataRow& row = *rows->row(i);
+            const double limit = boost::lexical_cast<double>(row["activation_limit"]);
+            const long long units = std::min(
+                PortfolioMatching::unitsAfterSplit(boost::lexical_cast<int>(row["amount"]), type, ratio), MostUnits);
+            const std::string newLimit = money2(type == PortfolioOperation::Split ? limit / ratio : limit * ratio);
+            _Connection->query(__LINE__, "UPDATE " + table + " SET amount = ?, activation_limit = ? WHERE id = ?;",
+                               {units, newLimit, row["id"]});
+            if (row["idAlert"] != "-1") {
+                _Connection->query(__LINE__, "UPDATE alerts SET expression = ? WHERE id = ?;",
+                                   {std::string("price ") + kind->comparison + " " + newLimit, row["idAlert"]});
+                alertsChanged = true;
+            }
+        }
+        if (rows->size() > 0)
+            write.afterCommit([this, kind, portfolio = ids.portfolio] { (this->*kind->publish)(portfolio); });
+    }
+    if (alertsChanged)
+        write.afterCommit([this, portfolio = ids.portfolio] { publishAlertsListChanged(portfolio); });
 }
 
 void QuotationDataServer::removeInstrumentOrders(WriteUnit& write, const PortfolioIds& ids)

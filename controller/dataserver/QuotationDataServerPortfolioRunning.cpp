@@ -37,6 +37,11 @@ void QuotationDataServer::RunningHoldings::onUpdate(void* self, int operation, c
                                                     sqlite3_int64)
 {
     auto* running = static_cast<RunningHoldings*>(self);
+    // A split record moves its row within the holding's order (PortfolioDetail::inHoldingOrder).
+    if (sqlite3_stricmp(table, "portfolios_split_operations") == 0) {
+        ++running->_Generation;
+        return;
+    }
     if (sqlite3_stricmp(table, "portfolios_operations") != 0)
         return;
     if (operation == SQLITE_INSERT && running->_OwnInsertExpected) {
@@ -128,6 +133,15 @@ QuotationDataServer::RunningHoldings::Entry& QuotationDataServer::RunningHolding
         entry.appendable = untyped->size() > 0 && (*untyped->row(0))["count"] == "0";
     }
 
+    // Rows a split converted take another place in the holding than in the history: its figures
+    // are then recomputed from the whole history each time.
+    if (history.size() > 0 && !PortfolioDetail::splitRecords(connection, ids.pid, ids.iid, ids.source).empty()) {
+        entry.holdingKnown = false;
+        entry.rows = history.size();
+        entry.lastRowDate = (*history.row(history.size() - 1))["date"];
+        entry.lastRowId = std::stoll((*history.row(history.size() - 1))["id"]);
+        return entry;
+    }
     for (int i = 0; i < history.size(); ++i)
         append(entry, *history.row(i));
     return entry;

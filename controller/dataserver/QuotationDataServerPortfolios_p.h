@@ -82,7 +82,8 @@ public:
         bool appendable = true; // false when some stored date is not a text: the orders may differ
         // The holding's side, in the order of the history query.
         bool holdingKnown = true; // false when a row's figures do not convert (the whole
-                                  // recomputation then fails as it always did)
+            // recomputation then fails as it always did), or when a split
+            // converted some row (the holding then takes its own order)
         PortfolioMatching::Holding holding;
         int rows = 0;
         std::string firstDate; // the date of the row holding.firstRow, when that row exists
@@ -145,6 +146,15 @@ private:
     std::map<Key, Entry> _Entries;
 };
 
+struct QuotationDataServer::SplitCarry
+{
+    std::string refusal; // a Polish phrase, or empty when the change can be made
+    std::string splitDate;
+    int type = 2;
+    int ratio = 1;
+    std::vector<std::pair<long long, int>> parcels; // row id, units held at the split
+};
+
 namespace PortfolioDetail {
 
 // The first row's value of the column, or the empty text.
@@ -192,6 +202,29 @@ std::vector<DataTablePtr> perKindLists(SQLiteDbController& connection, int kindC
 // instruments, merged by name. select is "SELECT" or "SELECT DISTINCT".
 DataTablePtr instrumentsOf(SQLiteDbController& connection, const char* select, const char* table,
                            const std::string& pid, int kindCount);
+
+// ---- Splits ----
+
+// A record of one buy that a split or reverse split converted: the row that holds the converted
+// units, the units before and after, the split's date.
+struct SplitRecord
+{
+    long long row;
+    int before;
+    int after;
+    std::string date;
+};
+std::vector<SplitRecord> splitRecords(SQLiteDbController& connection, const std::string& pid, const std::string& iid,
+                                      const std::string& source);
+// Whether a row that no split converted comes before the split of that date: rows stored on the
+// split's own day after it are later than every row it converted.
+bool beforeSplit(const std::string& date, long long id, const std::string& splitDate,
+                 const std::vector<SplitRecord>& records);
+// The operation rows (in the history's order) in the order the average-cost holding takes them.
+// A converted row holds its units in the terms of the last split that converted it, so it comes
+// right after everything that split found: a sale before the split is then never taken out of
+// converted units, nor a converted parcel blended with units of before the split.
+DataTablePtr inHoldingOrder(const DataTable& rows, const std::vector<SplitRecord>& records);
 
 // ---- Checks of what the dialogs, imports and broker bookkeeping hand over ----
 // Each gives the reason for refusing, a Polish phrase that names the field and the value (and

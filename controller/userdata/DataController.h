@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,10 +13,14 @@
 
 class QDomDocument;
 class QDomElement;
+class DataRow;
 class DataTable;
 
 namespace Dazorez {
 
+namespace ImportedEntry {
+class Repeats;
+}
 namespace UserDataXml {
 class Writer;
 }
@@ -126,7 +131,9 @@ public:
     std::pair<QString, int> exportChartObjects(const std::string& name, const std::string& ticker,
                                                const std::string& source, int indent);
     void importUserMarkers(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
-    void importUserMarker(const QDomElement& marker);
+    // A chart object equal to a stored one (instrument, kind, interval, points and parameters) is
+    // not stored again.
+    void importUserMarker(const QDomElement& marker, ImportedEntry::Repeats& repeats);
     void clearUserMarkers();
     void copyUserMarkers(SQLiteDbController& otherDatabase);
 
@@ -173,6 +180,13 @@ private:
     // The portfolio lists of another database's portfolio 1 into "#default".
     void copyOperations(SQLiteDbController& otherDatabase);
     void copyOrders(SQLiteDbController& otherDatabase, const char* table);
+    // Hands each row of the other database's portfolio 1 that the query selects (its first bound
+    // value is the portfolio's id) to copyRow with the instrument's name and ticker in this
+    // database and the row's source; rows of instruments this database lacks are passed over.
+    using SourceRowCopy = std::function<void(const ::DataRow& row, const std::string& name, const std::string& ticker,
+                                             const std::string& source)>;
+    void forEachSourcePortfolioRow(SQLiteDbController& otherDatabase, const std::string& select,
+                                   const SourceRowCopy& copyRow);
 
     // The progress inside a section's window after done of announced items: never outside the
     // window, and an announced count of 0 or fewer than done reads as the window's end.
@@ -186,6 +200,12 @@ private:
     enum class RowInstrument { Found, Missing, UnknownSource };
     RowInstrument instrumentOfRow(const std::string& id, const std::string& source, std::string* name,
                                   std::string* ticker);
+
+    // The stored chart objects of the program (owner -1) equal to the one described.
+    long long countEqualUserMarkers(const std::string& instrumentId, const std::string& source, const std::string& type,
+                                    const std::string& interval,
+                                    const std::vector<std::pair<std::string, std::string>>& points,
+                                    const std::map<std::string, std::string>& params);
 
     // The chart objects section made of these user_markers rows.
     int writeUserMarkerRows(UserDataXml::Writer& out, const std::shared_ptr<::DataTable>& rows);

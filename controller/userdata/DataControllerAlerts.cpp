@@ -1,6 +1,7 @@
 #include "controller/userdata/DataController.h"
 
 #include "controller/dataserver/QuotationDataServer.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"
 
@@ -62,6 +63,7 @@ void DataController::importAlerts(const QDomElement& section, bool userAlerts, b
 {
     const int announced = integerAttribute(section, "number");
     int done = 0;
+    ImportedEntry::Repeats repeats;
     for (QDomElement alert = section.firstChildElement("Alert"); !alert.isNull();
          alert = alert.nextSiblingElement("Alert")) {
         const std::string type = attribute(alert, "type");
@@ -75,14 +77,33 @@ void DataController::importAlerts(const QDomElement& section, bool userAlerts, b
             if (portfolio.empty()) {
                 skipEntry("Skip import alert: portfolio \"" + attribute(alert, "portfolio_name")
                           + "\" does not exist");
-            } else if (_Server.getInstrumentId(name, ticker, source, true).empty()) {
+            } else if (const std::string instrumentId = _Server.getInstrumentId(name, ticker, source, true);
+                       instrumentId.empty()) {
                 skipEntry("Skip import alert: " + name + " not found");
             } else {
+                // Two equal alerts would only fire twice: one equal in all but its date and state
+                // to a stored one is that one.
                 const AlertAction action = AlertAction::parse(attribute(alert, "action"));
-                _Server.addAlert(portfolio, name, ticker, source, type, attribute(alert, "date"),
-                                 attribute(alert, "expression"), action.infoDialog(), action.sound(),
-                                 action.sellDialog(), action.buyDialog(), attribute(alert, "notes"),
-                                 attribute(alert, "is_activated") == "1");
+                const std::vector<std::string> key{_Server.getPortfolioId(portfolio),
+                                                   instrumentId,
+                                                   source,
+                                                   type,
+                                                   attribute(alert, "expression"),
+                                                   action.text(),
+                                                   attribute(alert, "notes")};
+                const DataTablePtr equal = _Server.query(
+                    __LINE__,
+                    "SELECT count(*) AS n FROM alerts WHERE idPortfolio = ? AND idShare = ? AND source = ? "
+                    "AND type = ? AND expression = ? AND action = ? AND notes = ?;",
+                    {key[0], key[1], key[2], key[3], key[4], key[5], key[6]});
+                if (repeats.isNew(key, std::stoll((*equal->row(0))["n"]))
+                    && !_Server
+                            .addAlert(portfolio, name, ticker, source, type, attribute(alert, "date"),
+                                      attribute(alert, "expression"), action.infoDialog(), action.sound(),
+                                      action.sellDialog(), action.buyDialog(), attribute(alert, "notes"),
+                                      attribute(alert, "is_activated") == "1")
+                            .empty())
+                    repeats.stored(key);
             }
         }
         ++done;

@@ -1,6 +1,7 @@
 #include "controller/userdata/DataController.h"
 
 #include "controller/dataserver/QuotationDataServer.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"
 #include "platform/SystemMessageBox.h"
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace Dazorez {
 
@@ -85,17 +87,18 @@ void DataController::importUserMarkers(const QDomElement& section, int progressS
         return;
     const int announced = integerAttribute(markers, "number");
     int done = 0;
+    ImportedEntry::Repeats repeats;
     for (QDomNode node = markers.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QDomElement marker = node.toElement();
         if (!marker.isNull() && marker.tagName() == QLatin1String("UserMarker"))
-            importUserMarker(marker);
+            importUserMarker(marker, repeats);
         ++done;
         postSectionProgress(progressStart, progressEnd, progressTotal,
                             announced > 0 ? static_cast<double>(done) / announced : 1.0);
     }
 }
 
-void DataController::importUserMarker(const QDomElement& marker)
+void DataController::importUserMarker(const QDomElement& marker, ImportedEntry::Repeats& repeats)
 {
     const std::string name = attribute(marker, "stock_name");
     const std::string ticker = attribute(marker, "stock_ticker");
@@ -122,23 +125,78 @@ void DataController::importUserMarker(const QDomElement& marker)
         skipEntry("Skip import user_marker: " + name + ", type: " + type);
         return;
     }
+    // Positions 0 .. n-1 by their decimal text; a position without a point of that exact text
+    // (a gap, "01") is skipped.
+    std::vector<std::pair<std::string, std::string>> stored;
+    const int pointCount = static_cast<int>(points.size());
+    for (int i = 0; i < pointCount; ++i) {
+        const auto point = points.find(std::to_string(i));
+        if (point != points.end())
+            stored.push_back(point->second);
+    }
+
+    std::vector<std::string> key{instrumentId, source, type, interval};
+    for (const auto& point : stored) {
+        key.push_back(point.first);
+        key.push_back(point.second);
+    }
+    key.emplace_back(); // between the points and the parameters
+    for (const auto& param : params) {
+        key.push_back(param.first);
+        key.push_back(param.second);
+    }
+    if (!repeats.isNew(key, countEqualUserMarkers(instrumentId, source, type, interval, stored, params)))
+        return;
+
     const DataTablePtr inserted = _Server.execute(
         __LINE__, "INSERT INTO user_markers( idShare, source, owner, type, interval ) VALUES( ?, ?, -1, ?, ? );",
         {instrumentId, source, type, interval});
     const std::string markerId = (*inserted->row(0))["id"];
-    // Positions 0 .. n-1 by their decimal text; a position without a point of that exact text
-    // (a gap, "01") is skipped.
-    const int pointCount = static_cast<int>(points.size());
-    for (int i = 0; i < pointCount; ++i) {
-        const auto point = points.find(std::to_string(i));
-        if (point == points.end())
-            continue;
+    for (const auto& point : stored)
         _Server.query(__LINE__, "INSERT INTO user_marker_ctrl_points( idUserMarker, x, y ) VALUES( ?, ?, ? )",
-                      {markerId, point->second.first, point->second.second});
-    }
+                      {markerId, point.first, point.second});
     for (const auto& param : params)
         _Server.query(__LINE__, "INSERT INTO user_marker_parameters( idUserMarker, name, value ) VALUES( ?, ?, ? )",
                       {markerId, param.first, param.second});
+    repeats.stored(key);
+}
+
+long long DataController::countEqualUserMarkers(const std::string& instrumentId, const std::string& source,
+                                                const std::string& type, const std::string& interval,
+                                                const std::vector<std::pair<std::string, std::string>>& points,
+                                                const std::map<std::string, std::string>& params)
+{
+    const DataTablePtr candidates =
+        _Server.query(__LINE__,
+                      "SELECT m.id AS id FROM user_markers m WHERE m.idShare = ? AND m.source = ? AND m.owner = -1 "
+                      "AND m.type = ? AND m.interval = ? "
+                      "AND ( SELECT count(*) FROM user_marker_ctrl_points p WHERE p.idUserMarker = m.id ) = ? "
+                      "AND ( SELECT count(*) FROM user_marker_parameters q WHERE q.idUserMarker = m.id ) = ?;",
+                      {instrumentId, source, type, interval, static_cast<long long>(points.size()),
+                       static_cast<long long>(params.size())});
+    long long equal = 0;
+    for (int c = 0; c < candidates->size(); ++c) {
+        const std::string id = (*candidates->row(c))["id"];
+        bool same = true;
+        // The points in the order they were stored, compared as the columns compare.
+        for (std::size_t i = 0; same && i < points.size(); ++i) {
+            const DataTablePtr match = _Server.query(
+                __LINE__,
+                "SELECT count(*) AS n FROM ( SELECT x, y FROM user_marker_ctrl_points WHERE idUserMarker = ? "
+                "ORDER BY id LIMIT 1 OFFSET ? ) WHERE x = ? AND y = ?;",
+                {id, static_cast<long long>(i), points[i].first, points[i].second});
+            same = (*match->row(0))["n"] == "1";
+        }
+        for (auto param = params.begin(); same && param != params.end(); ++param) {
+            const DataTablePtr match = _Server.query(
+                __LINE__,
+                "SELECT count(*) AS n FROM user_marker_parameters WHERE idUserMarker = ? AND name = ? AND value = ?;",
+                {id, param->first, param->second});
+            same = (*match->row(0))["n"] != "0";
+        }
+        equal += same ? 1 : 0;
+    }
+    return equal;
 }
 
 void DataController::clearUserMarkers()

@@ -183,13 +183,10 @@ void DataController::copyUserMarkers(SQLiteDbController& otherDatabase)
     }
 }
 
-void DataController::copyOperations(SQLiteDbController& otherDatabase)
+void DataController::forEachSourcePortfolioRow(SQLiteDbController& otherDatabase, const std::string& select,
+                                               const SourceRowCopy& copyRow)
 {
-    const DataTablePtr rows = otherDatabase.query(
-        __LINE__,
-        "SELECT idShare, source, price, amount, commission, notes, date FROM portfolios_operations "
-        "WHERE idPortfolio = ?;",
-        {SourcePortfolioId});
+    const DataTablePtr rows = otherDatabase.query(__LINE__, select, {SourcePortfolioId});
     for (int i = 0; i < rows->size(); ++i) {
         checkStop();
         const DataRow& row = *rows->row(i);
@@ -201,51 +198,52 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
         std::string ticker;
         if (instrumentOfRow(instrumentId, source, &name, &ticker) != RowInstrument::Found || name.empty())
             continue;
-        // What the portfolio layer refuses (an amount below 1, a price out of range, an
-        // instrument it cannot hold) it tells the user itself; the next row is copied all the same.
-        _Server.addPortfolioOperation(
-            ImportedEntry::operation(XmlText::integerText(row["amount"]), TargetPortfolio, name, ticker,
-                                     XmlText::floatText(row["price"]), XmlText::floatText(row["commission"]),
-                                     checkedText(row["notes"], "portfolios_operations"),
-                                     ImportedEntry::day(row["date"]), source),
-            false);
+        copyRow(row, name, ticker, source);
     }
+}
+
+void DataController::copyOperations(SQLiteDbController& otherDatabase)
+{
+    forEachSourcePortfolioRow(
+        otherDatabase,
+        "SELECT idShare, source, price, amount, commission, notes, date FROM portfolios_operations "
+        "WHERE idPortfolio = ?;",
+        [this](const DataRow& row, const std::string& name, const std::string& ticker, const std::string& source) {
+            // What the portfolio layer refuses (an amount below 1, a price out of range, an
+            // instrument it cannot hold) it tells the user itself; the next row is copied all the same.
+            _Server.addPortfolioOperation(ImportedEntry::operation(XmlText::integerText(row["amount"]), TargetPortfolio,
+                                                                   name, ticker, XmlText::floatText(row["price"]),
+                                                                   XmlText::floatText(row["commission"]),
+                                                                   checkedText(row["notes"], "portfolios_operations"),
+                                                                   ImportedEntry::day(row["date"]), source),
+                                          false);
+        });
 }
 
 void DataController::copyOrders(SQLiteDbController& otherDatabase, const char* table)
 {
     const bool takeProfits = std::string(table) == "take_profit_list";
-    const DataTablePtr rows = otherDatabase.query(
-        __LINE__,
+    forEachSourcePortfolioRow(
+        otherDatabase,
         std::string("SELECT idShare, source, activation_limit, amount, commission, date FROM ") + table
             + " WHERE idPortfolio = ?;",
-        {SourcePortfolioId});
-    for (int i = 0; i < rows->size(); ++i) {
-        checkStop();
-        const DataRow& row = *rows->row(i);
-        const std::string source = row["source"];
-        const std::string instrumentId = mapInstrumentId(otherDatabase, row["idShare"], source);
-        if (instrumentId.empty())
-            continue;
-        std::string name;
-        std::string ticker;
-        if (instrumentOfRow(instrumentId, source, &name, &ticker) != RowInstrument::Found || name.empty())
-            continue;
-        // Stored as the document's entries are: one per instrument (the first), a day the
-        // calendar has, figures the order dialogs would take, no notes and no alert.
-        const float limit = XmlText::floatText(row["activation_limit"]);
-        const int amount = XmlText::integerText(row["amount"]);
-        const float commission = XmlText::floatText(row["commission"]);
-        const boost::gregorian::date day = ImportedEntry::day(row["date"]);
-        if (takeProfits)
-            _Server.addTakeProfit(ImportedEntry::order<TakeProfit>(TargetPortfolio, name, ticker, limit, amount,
+        [this, takeProfits](const DataRow& row, const std::string& name, const std::string& ticker,
+                            const std::string& source) {
+            // Stored as the document's entries are: one per instrument (the first), a day the
+            // calendar has, figures the order dialogs would take, no notes and no alert.
+            const float limit = XmlText::floatText(row["activation_limit"]);
+            const int amount = XmlText::integerText(row["amount"]);
+            const float commission = XmlText::floatText(row["commission"]);
+            const boost::gregorian::date day = ImportedEntry::day(row["date"]);
+            if (takeProfits)
+                _Server.addTakeProfit(ImportedEntry::order<TakeProfit>(TargetPortfolio, name, ticker, limit, amount,
+                                                                       commission, day, source, std::string()),
+                                      false, false);
+            else
+                _Server.addStopLoss(ImportedEntry::order<StopLoss>(TargetPortfolio, name, ticker, limit, amount,
                                                                    commission, day, source, std::string()),
-                                  false, false);
-        else
-            _Server.addStopLoss(ImportedEntry::order<StopLoss>(TargetPortfolio, name, ticker, limit, amount,
-                                                               commission, day, source, std::string()),
-                                false, false);
-    }
+                                    false, false);
+        });
 }
 
 } // namespace Dazorez

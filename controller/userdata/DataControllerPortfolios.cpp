@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -23,6 +24,14 @@ namespace Dazorez {
 using namespace UserDataXml;
 
 namespace {
+
+// A price, commission, value or tax as the data server stores it.
+std::string money(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
 
 // One list of a portfolio: its element names and, in order, the attributes and the columns of
 // the rows they are written from.
@@ -181,6 +190,10 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
     const int span = progressEnd - progressStart;
     const double step = announced > 0 ? std::trunc(span * (1.0 / announced)) : span;
     int index = 0;
+    // An operation or a cash entry equal to a stored one in everything it records is that one,
+    // imported again.
+    ImportedEntry::Repeats operations;
+    ImportedEntry::Repeats cash;
     for (QDomElement element = section.firstChildElement("Portfolio"); !element.isNull();
          element = element.nextSiblingElement("Portfolio"), ++index) {
         const std::string displayName = attribute(element, "name");
@@ -212,9 +225,35 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                         floatAttribute(entry, "commission"), attribute(entry, "notes"), readDate(entry),
                         attribute(entry, "stock_type"));
                     ++done;
+                    const std::string instrumentId =
+                        _Server.getInstrumentId(operation->name, operation->ticker, operation->source, true);
+                    const std::vector<std::string> key{_Server.getPortfolioId(portfolio),
+                                                       instrumentId,
+                                                       operation->source,
+                                                       money(operation->price),
+                                                       std::to_string(operation->type == PortfolioOperation::Sell
+                                                                          ? -operation->amount
+                                                                          : operation->amount),
+                                                       money(operation->commission),
+                                                       operation->notes,
+                                                       boost::gregorian::to_iso_extended_string(operation->date)};
+                    if (!instrumentId.empty()) {
+                        const DataTablePtr equal = _Server.query(
+                            __LINE__,
+                            "SELECT count(*) AS n FROM portfolios_operations WHERE idPortfolio = ? AND idShare = ? "
+                            "AND source = ? AND price = ? AND amount = ? AND commission = ? AND notes = ? AND date = "
+                            "?;",
+                            {key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]});
+                        if (!operations.isNew(key, std::stoll((*equal->row(0))["n"]))) {
+                            postSectionProgress(windowStart, windowEnd, progressTotal,
+                                                listed > 0 ? static_cast<double>(done) / listed : 1.0);
+                            continue;
+                        }
+                    }
                     // The data server tells the user of an instrument it lacks; the import counts it.
-                    if (_Server.addPortfolioOperation(operation, false).empty()
-                        && _Server.getInstrumentId(operation->name, operation->ticker, operation->source, true).empty())
+                    if (!_Server.addPortfolioOperation(operation, false).empty())
+                        operations.stored(key);
+                    else if (instrumentId.empty())
                         skipEntry("Skip import: " + operation->name + " to portfolio: " + displayName);
                     postSectionProgress(windowStart, windowEnd, progressTotal,
                                         listed > 0 ? static_cast<double>(done) / listed : 1.0);
@@ -233,8 +272,18 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                     const std::string type = attribute(entry, "type");
                     const float tax = entry.hasAttribute("tax") ? floatAttribute(entry, "tax")
                                                                 : (type == "dividend" ? 19.0f : 0.0f);
-                    _Server.addCashOperation(portfolio, floatAttribute(entry, "value"), tax, type,
-                                             attribute(entry, "date"), attribute(entry, "description"), false);
+                    const float value = floatAttribute(entry, "value");
+                    const std::vector<std::string> key{
+                        _Server.getPortfolioId(portfolio), attribute(entry, "date"), type, money(value), money(tax),
+                        attribute(entry, "description")};
+                    const DataTablePtr equal = _Server.query(
+                        __LINE__,
+                        "SELECT count(*) AS n FROM cash_operations WHERE idPortfolio = ? AND date = ? AND type = ? "
+                        "AND value = ? AND tax = ? AND description = ?;",
+                        {key[0], key[1], key[2], key[3], key[4], key[5]});
+                    if (cash.isNew(key, std::stoll((*equal->row(0))["n"]))
+                        && _Server.addCashOperation(portfolio, value, tax, type, key[1], key[5], false))
+                        cash.stored(key);
                 }
             }
         }

@@ -9,9 +9,11 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Dazorez {
 namespace ImportedEntry {
@@ -60,6 +62,31 @@ std::shared_ptr<Order> order(const std::string& portfolio, const std::string& na
     return std::make_shared<Order>(portfolio, name, ticker, activationLimit, amount, commission, date, source, false,
                                    false, false, notes, false);
 }
+
+// The entries of one section of an import that the store holds already, so that importing one's
+// own export again adds nothing twice, while equal entries of the one document (two equal buys on
+// one day) all go in: the n-th entry with a key is new only when the store held fewer than n
+// entries equal to it before the import.
+class Repeats
+{
+public:
+    // storedNow counts the equal entries stored now, those this import added among them.
+    bool isNew(const std::vector<std::string>& key, long long storedNow)
+    {
+        Count& count = _Counts[key];
+        ++count.seen;
+        return storedNow - count.added < count.seen;
+    }
+    void stored(const std::vector<std::string>& key) { ++_Counts[key].added; }
+
+private:
+    struct Count
+    {
+        long long seen = 0;
+        long long added = 0;
+    };
+    std::map<std::vector<std::string>, Count> _Counts;
+};
 
 } // namespace ImportedEntry
 } // namespace Dazorez

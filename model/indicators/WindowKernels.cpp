@@ -2,6 +2,7 @@
 
 #include "model/indicators/Indicator.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -107,10 +108,14 @@ __attribute__((target("avx"))) void laneSumsWide(const float* values, int count,
     laneSums<Oct>(values, count, n, out, term, finish);
 }
 
+// The narrowing limitKernelPaths asks for; the program never narrows them.
+std::atomic<int> laneLimit{16};
+std::atomic<bool> fusedMultiplyAddAllowed{true};
+
 bool hasWideVectors()
 {
     static const bool avx = __builtin_cpu_supports("avx");
-    return avx;
+    return avx && laneLimit.load(std::memory_order_relaxed) >= 8;
 }
 
 template <class Term, class Finish>
@@ -187,7 +192,7 @@ __attribute__((target("avx512f"))) void plainSumsWidest(const float* values, int
 bool hasWidestVectors()
 {
     static const bool avx512 = __builtin_cpu_supports("avx512f");
-    return avx512;
+    return avx512 && laneLimit.load(std::memory_order_relaxed) >= 16;
 }
 
 template <class Finish>
@@ -454,7 +459,18 @@ void windowMeanDeviations(const float* values, const float* means, int count, in
 bool hasFusedMultiplyAdd()
 {
     static const bool fma = __builtin_cpu_supports("fma");
-    return fma;
+    return fma && fusedMultiplyAddAllowed.load(std::memory_order_relaxed);
+}
+
+void limitKernelPaths(int lanes, bool fusedMultiplyAdd)
+{
+    laneLimit.store(lanes, std::memory_order_relaxed);
+    fusedMultiplyAddAllowed.store(fusedMultiplyAdd, std::memory_order_relaxed);
+}
+
+int windowSumLanes()
+{
+    return hasWidestVectors() ? 16 : hasWideVectors() ? 8 : 4;
 }
 
 bool allFinite(const float* values, int n)

@@ -65,8 +65,18 @@ inline float weightedSum(float x, float y, float wx, float wy)
 
 // Whether none of the n values is infinite or not-a-number.
 bool allFinite(const float* values, int n);
-// Whether the processor has the fused multiply-add, for the exponential averages' chains.
+// Whether the processor has the fused multiply-add, for the exponential averages' chains (and
+// the kernels may use it: see limitKernelPaths).
 bool hasFusedMultiplyAdd();
+
+// The kernels take the widest path the processor has: sixteen lanes for plain window sums with
+// AVX-512, eight with AVX, four otherwise, and the fused multiply-add where there is one. The
+// results are the same bits on every path, which only shows where each path runs: this narrows
+// the choice (lanes 16, 8 or 4; fusedMultiplyAdd false to leave it out) so that the tests run the
+// other processors' paths too. Never wider than the processor: a path it cannot run stays out.
+void limitKernelPaths(int lanes, bool fusedMultiplyAdd);
+// The lanes the window sums use now (16, 8 or 4).
+int windowSumLanes();
 
 // The values of a series as one array, so that a loop over them makes no call per value: in
 // place when the series keeps them side by side (a price series, an indicator's output),

@@ -1,6 +1,7 @@
 #include "platform/gui/ProgramStyle.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -8,13 +9,17 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLayout>
 #include <QLocale>
 #include <QPalette>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QWidget>
 
@@ -217,6 +222,74 @@ void useProgramSelection(QWidget& root)
     }
 }
 
+namespace {
+
+// The forms were laid out for an 11-pixel font. A larger one, chosen in the settings, widens texts
+// past the largest sizes the forms give some of their boxes (a page at most 850 pixels wide, a
+// dialog of a fixed height), which then cut their labels and buttons. On its first showing, when
+// every widget has its style and font, a window lets each box that is smaller than its contents
+// need grow to that: innermost first, so that the boxes around them see the new need. At the
+// forms' own font, or a smaller one, everything fits already and nothing changes.
+const int FormsFontPixels = 11;
+const char* const GrowsWithText = "dzGrowsWithText";
+
+QSize neededSize(const QWidget& widget)
+{
+    QSize needed = widget.minimumSizeHint();
+    // A tab widget's own measure leaves room for two captions and the scroll arrows: every
+    // caption is to be seen.
+    if (const auto* tabs = qobject_cast<const QTabWidget*>(&widget)) {
+        const int frame = 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        needed.setWidth(std::max(needed.width(), tabs->tabBar()->sizeHint().width() + frame));
+    }
+    return needed;
+}
+
+void growToContents(QWidget& window)
+{
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    std::reverse(widgets.begin(), widgets.end());
+    widgets.push_back(&window);
+    for (QWidget* widget : widgets) {
+        if (widget != &window && widget->isWindow())
+            continue;
+        if (QLayout* layout = widget->layout())
+            layout->activate();
+        const QSize needed = neededSize(*widget);
+        if (widget->maximumWidth() < needed.width())
+            widget->setMaximumWidth(needed.width());
+        if (widget->maximumHeight() < needed.height())
+            widget->setMaximumHeight(needed.height());
+        // The boxes around a tab widget go by its own measure: they are told of the captions too.
+        if (qobject_cast<QTabWidget*>(widget) && widget->minimumWidth() < needed.width())
+            widget->setMinimumWidth(needed.width());
+        // A window of a fixed size takes the new need as its size.
+        if (widget->isWindow() && (widget->minimumWidth() > 0 || widget->minimumHeight() > 0))
+            widget->setMinimumSize(widget->minimumSize().expandedTo(needed));
+    }
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    window.resize(window.size().expandedTo(neededSize(window)));
+}
+
+class GrowWithText : public QObject
+{
+public:
+    explicit GrowWithText(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            growToContents(*static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base)
 {
     // Known by the name of the style it draws with ("plastique").
@@ -253,6 +326,12 @@ void ProgramStyle::polish(QPalette& palette)
 void ProgramStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    // Polished again at a change of style: one watch is enough.
+    if (widget->isWindow() && QFontInfo(QApplication::font()).pixelSize() > FormsFontPixels
+        && !widget->property(GrowsWithText).toBool()) {
+        widget->setProperty(GrowsWithText, true);
+        new GrowWithText(*widget);
+    }
     if (qobject_cast<QCalendarWidget*>(widget) || qobject_cast<QDateTimeEdit*>(widget)) {
         if (widget->locale() != dateLocale())
             widget->setLocale(dateLocale());

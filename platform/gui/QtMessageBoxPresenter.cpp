@@ -1,11 +1,15 @@
 #include "platform/gui/QtMessageBoxPresenter.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QThread>
 
 #include <future>
@@ -44,6 +48,28 @@ bool QtMessageBoxPresenter::present(const SystemMessageBoxContent& box)
 
 namespace {
 
+// A word longer than this many characters (a name typed without spaces, a path) gets break
+// opportunities: a box wraps its text only between words and would otherwise run past its edge.
+constexpr int LongestUnbrokenRun = 40;
+
+QString boxText(const std::string& text)
+{
+    const QString given = QString::fromStdString(text);
+    QString shown;
+    shown.reserve(given.size());
+    int run = 0;
+    for (const QChar c : given) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > LongestUnbrokenRun) {
+            shown.append(QChar(0x200B)); // zero-width space
+            run = 1;
+        }
+        shown.append(c);
+    }
+    return shown;
+}
+
 QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
 {
     switch (icon) {
@@ -59,6 +85,25 @@ QMessageBox::Icon iconOf(SystemMessageBoxContent::Icon icon)
     return QMessageBox::Question;
 }
 
+// A box sizes itself by its text and buttons alone: under a short text ("Hasła są różne.") the
+// window manager cut the title bar's "Dazorez" to "D… ez". A row as wide as the title in the bold
+// type of title bars, beside the frame's icon and three buttons (some 28 pixels each, 8 apart),
+// keeps the title whole.
+const int TitleBarFrameRoom = 4 * (28 + 8);
+
+void makeRoomForTitle(QMessageBox& message)
+{
+    auto* grid = qobject_cast<QGridLayout*>(message.layout());
+    if (!grid)
+        return;
+    QFont titleFont = message.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width = metrics.horizontalAdvance(message.windowTitle()) + TitleBarFrameRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // A box of one of the program's dialogs: modal over the dialog that asked, as the dialog's own
 // boxes are, with the default button its caller chose.
 bool showOverProgramWindow(const SystemMessageBoxContent& box)
@@ -67,9 +112,10 @@ bool showOverProgramWindow(const SystemMessageBoxContent& box)
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
+    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
                         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
     message.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(message);
     if (yesNo)
         message.setDefaultButton(box.defaultButton == SystemMessageBoxContent::DefaultButton::Yes ? QMessageBox::Yes
                                                                                                   : QMessageBox::No);
@@ -95,9 +141,10 @@ SystemMessageBoxPresenter::Answer QtMessageBoxPresenter::answer(const SystemMess
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text),
+    QMessageBox message(iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
     message.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(message);
     switch (box.defaultButton) {
     case SystemMessageBoxContent::DefaultButton::Yes:
         message.setDefaultButton(QMessageBox::Yes);
@@ -127,23 +174,32 @@ bool QtMessageBoxPresenter::showOnGuiThread(const SystemMessageBoxContent& box)
     if (box.ofProgramWindow)
         return showOverProgramWindow(box);
     const bool yesNo = box.buttons == SystemMessageBoxContent::Buttons::YesNo;
-    QMessageBox message(iconOf(box.icon),
-                        QString::fromStdString(box.title), QString::fromStdString(box.text),
-                        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, nullptr,
-                        Qt::Dialog | Qt::WindowStaysOnTopHint);
-    message.setTextFormat(Qt::PlainText);
-    // Like a system box without an owner: it blocks the caller only, never the program's windows,
-    // so it is shown non-modal and waited for in a loop of its own.
-    message.setWindowModality(Qt::NonModal);
+    // While a modal dialog is up, a box beside it would be blocked by it (its buttons and its
+    // close button dead) and the dialog would keep taking the keys meant for the box: the box then
+    // belongs to that dialog and is modal over it. Otherwise, like a system box without an owner,
+    // it blocks the caller only, never the program's windows.
+    QWidget* const blocking = QApplication::activeModalWidget();
+    QPointer<QMessageBox> message = new QMessageBox(
+        iconOf(box.icon), QString::fromStdString(box.title), boxText(box.text),
+        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, blocking, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    message->setTextFormat(Qt::PlainText);
+    makeRoomForTitle(*message);
+    message->setWindowModality(blocking ? Qt::ApplicationModal : Qt::NonModal);
     // Set after the modality, which rebuilds the window flags of a message box.
-    message.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    message->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QEventLoop loop;
-    QObject::connect(&message, &QMessageBox::finished, &loop, &QEventLoop::quit);
-    message.show();
-    message.raise();
-    message.activateWindow();
+    QObject::connect(message, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    // The dialog that owns it may go first, and the box with it.
+    QObject::connect(message, &QObject::destroyed, &loop, &QEventLoop::quit);
+    message->show();
+    message->raise();
+    message->activateWindow();
     loop.exec();
-    return yesNo && message.standardButton(message.clickedButton()) == QMessageBox::Yes;
+    if (!message)
+        return false;
+    const bool yes = yesNo && message->standardButton(message->clickedButton()) == QMessageBox::Yes;
+    delete message;
+    return yes;
 }
 
 } // namespace Dazorez

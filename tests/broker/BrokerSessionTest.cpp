@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace Dazorez {
 namespace {
@@ -46,7 +47,7 @@ protected:
     }
 
     // Connects a new client to the library and asks for the names' quotations.
-    void connect(std::initializer_list<const char*> names)
+    void connect(const std::vector<std::string>& names)
     {
         _Client = std::make_unique<Nol3Client>(Testing::SimulatedBroker::path());
         _Client->setManagers(_Accounts, _Orders);
@@ -55,7 +56,7 @@ protected:
         _Client->connect();
         ASSERT_TRUE(_Client->isConnected());
         auto list = std::make_shared<DataTable>();
-        for (const char* name : names)
+        for (const std::string& name : names)
             (*list->addRow())["name"] = name;
         _Client->addToFilter(list, 1);
     }
@@ -85,8 +86,12 @@ protected:
     {
         ASSERT_TRUE(_Dir.isValid());
         _Server = Testing::makeDataServer(_Dir.path().toStdString(),
-                                          "INSERT INTO shares( name, ticker ) VALUES( 'BUDOMEX', 'BDX' ), "
-                                          "( 'ŻYWIEC ZDRÓJ', 'ZYW' );");
+                                          "INSERT INTO shares( id, name, ticker ) VALUES( 1, 'BUDOMEX', 'BDX' ), "
+                                          "( 2, 'ŻYWIEC ZDRÓJ', 'ZYW' ); "
+                                          "INSERT INTO shares_eod_quotations( idShare, date, close ) VALUES "
+                                          "( 1, '2013-05-17', 10.61 ), ( 2, '2013-05-17', 48.10 );");
+        // The library quotes only what the database holds a price of.
+        _Sim.setDatabase((_Dir.path() + "/database.dat").toUtf8().constData());
         connect({"BUDOMEX", "ŻYWIEC ZDRÓJ"});
     }
 
@@ -185,25 +190,41 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
 }
 
 // The session against the program's database: its active shares, NewConnect shares and futures
-// are the tickers, each quoted from its last stored close.
+// are the tickers, each quoted from its last stored close, else from its stored intraday quotation;
+// a name the database knows no price of is not quoted at all.
 class BrokerStoredSessionTest : public SimulatedSessionFixture
 {
 protected:
-    // name, kind, stored closes oldest first (none: never quoted before)
+    // name, kind, stored closes oldest first (none: never quoted before), and the current price
+    // of its stored intraday row (none: no row; 0: a row without a price yet)
     struct Stored
     {
         const char* name;
         const char* kind;
         std::vector<double> closes;
+        std::optional<double> intraday;
     };
     const std::vector<Stored> _Stored = {
-        {"BUDOMEX", "shares", {10.00, 15.72}},
-        {"ŻYWIEC ZDRÓJ", "shares", {48.10}},
-        {"ŁÓDZKIE ZAKŁADY", "shares", {}},
-        {"DOM & \"OGRÓD\"", "shares", {3.07}},
-        {"NOWA ŁĄKA", "newconnect_shares", {2.05}},
-        {"FW20Z13", "futures", {2450.00}},
+        {"BUDOMEX", "shares", {10.00, 15.72}, 16.40},
+        {"ŻYWIEC ZDRÓJ", "shares", {48.10}, std::nullopt},
+        {"ŁÓDZKIE ZAKŁADY", "shares", {}, 10.61},
+        {"GÓRNIK POLSKA", "shares", {}, std::nullopt},
+        {"WROCŁAW SOFT", "shares", {}, 0.0},
+        {"DOM & \"OGRÓD\"", "shares", {3.07}, std::nullopt},
+        {"NOWA ŁĄKA", "newconnect_shares", {2.05}, std::nullopt},
+        {"DRONY KRAKÓW", "newconnect_shares", {}, 4.20},
+        {"FW20Z13", "futures", {2450.00}, std::nullopt},
     };
+
+    // The price a name's quotations start from, as worked out from the table above.
+    static std::optional<double> startingPrice(const Stored& s)
+    {
+        if (!s.closes.empty())
+            return s.closes.back();
+        if (s.intraday && *s.intraday > 0)
+            return s.intraday;
+        return std::nullopt;
+    }
 
     void SetUp() override
     {
@@ -217,12 +238,15 @@ protected:
                 sql += "INSERT INTO futures( id, name, type ) VALUES( " + id + ", '" + s.name + "', 'indx' ); ";
             else
                 sql += "INSERT INTO " + kind + "( id, name, ticker ) VALUES( " + id + ", '" + s.name + "', 'T" + id + "' ); ";
-            const std::string table = kind == "shares" ? "shares_eod_quotations( idShare"
-                                      : kind == "futures" ? "futures_eod_quotations( idFuture"
-                                                          : "newconnect_eod_quotations( idNCShare";
+            const std::string prefix = kind == "shares" ? "shares" : kind == "futures" ? "futures" : "newconnect";
+            const std::string idColumn = kind == "shares" ? "idShare" : kind == "futures" ? "idFuture" : "idNCShare";
             for (std::size_t day = 0; day < s.closes.size(); ++day)
-                sql += "INSERT INTO " + table + ", date, close ) VALUES( " + id + ", '2013-05-1" + std::to_string(5 + day) +
-                       "', " + std::to_string(s.closes[day]) + " ); ";
+                sql += "INSERT INTO " + prefix + "_eod_quotations( " + idColumn + ", date, close ) VALUES( " + id
+                    + ", '2013-05-1" + std::to_string(5 + day) + "', " + std::to_string(s.closes[day]) + " ); ";
+            if (s.intraday)
+                sql += "INSERT INTO " + prefix + "_intraday_quotations( " + idColumn
+                    + ", current_price, date, time ) VALUES( " + id + ", " + std::to_string(*s.intraday)
+                    + ", '2013-05-17', '16:59:00' ); ";
         }
         _Server = Testing::makeDataServer(_Dir.path().toStdString(), sql);
         _Sim.setDatabase((_Dir.path() + "/database.dat").toUtf8().constData());
@@ -230,8 +254,17 @@ protected:
 
     void connect()
     {
-        SimulatedSessionFixture::connect({"BUDOMEX", "ŻYWIEC ZDRÓJ", "ŁÓDZKIE ZAKŁADY", "DOM & \"OGRÓD\"", "NOWA ŁĄKA",
-                                          "FW20Z13", "WYCOFANA 1"});
+        std::vector<std::string> names;
+        for (const Stored& s : _Stored)
+            names.push_back(s.name);
+        names.push_back("WYCOFANA 1");
+        SimulatedSessionFixture::connect(names);
+    }
+
+    std::size_t quotedCount() const
+    {
+        return std::count_if(_Stored.begin(), _Stored.end(),
+                             [](const Stored& s) { return startingPrice(s).has_value(); });
     }
 
     // The last prices of the next steps, as "name price" lines.
@@ -245,9 +278,30 @@ protected:
             quotes.push_back(info->getName() + " " + twoDecimals(info->getLastPrice()));
         return quotes;
     }
+
+    // The current price of every stored intraday row, by instrument name ("" for a row without one).
+    std::map<std::string, std::string> intradayPrices()
+    {
+        std::map<std::string, std::string> prices;
+        for (const char* prefix : {"shares", "newconnect", "futures"}) {
+            const std::string table = std::string(prefix) == "newconnect" ? "newconnect_shares" : prefix;
+            const std::string id = std::string(prefix) == "shares" ? "idShare"
+                : std::string(prefix) == "futures"                 ? "idFuture"
+                                                                   : "idNCShare";
+            const DataTablePtr rows =
+                _Server->query(__LINE__,
+                               "SELECT i.name AS name, q.current_price AS price FROM " + std::string(prefix)
+                                   + "_intraday_quotations AS q "
+                                     "JOIN "
+                                   + table + " AS i ON i.id = q." + id + ";");
+            for (int r = 0; r < rows->size(); ++r)
+                prices[(*rows->row(r))["name"]] = (*rows->row(r))["price"];
+        }
+        return prices;
+    }
 };
 
-TEST_F(BrokerStoredSessionTest, EveryActiveInstrumentIsQuotedNearItsLastStoredCloseWithinTheDaysLimits)
+TEST_F(BrokerStoredSessionTest, EveryActiveInstrumentWithAStoredPriceIsQuotedNearItWithinTheDaysLimits)
 {
     connect();
     step();
@@ -258,29 +312,78 @@ TEST_F(BrokerStoredSessionTest, EveryActiveInstrumentIsQuotedNearItsLastStoredCl
     EXPECT_EQ(0u, first.count("WYCOFANA 1"));
     for (const Stored& s : _Stored) {
         SCOPED_TRACE(s.name);
+        const std::optional<double> start = startingPrice(s);
+        if (!start) {
+            EXPECT_EQ(0u, first.count(s.name)) << "no price is made up for a name the data holds none of";
+            continue;
+        }
         ASSERT_EQ(1u, first.count(s.name));
         const NolSecurityInfo& info = *first.at(s.name);
-        EXPECT_GT(info.getLastPrice(), 0.0f);
-        if (s.closes.empty())
-            continue;
-        const double close = s.closes.back();
-        EXPECT_EQ(twoDecimals(close), twoDecimals(info.getReferencePrice()));
-        // One step of at most 0.3% of the close (a grosz at least), rounded to the grosz.
-        EXPECT_LE(std::fabs(info.getLastPrice() - close), std::max(0.01, std::round(close * 0.3) / 100.0) + 0.005);
+        EXPECT_EQ(twoDecimals(*start), twoDecimals(info.getReferencePrice()));
+        // One step of at most 0.3% of the starting price (a grosz at least), rounded to the grosz.
+        EXPECT_LE(std::fabs(info.getLastPrice() - *start), std::max(0.01, std::round(*start * 0.3) / 100.0) + 0.005);
     }
 
-    // Two hundred steps on, every price is still within 10% of its close.
+    // Two hundred steps on, every price is still within 10% of where it started, and the names
+    // without a price never got a quotation.
     for (const std::string& quote : play(200)) {
         const std::string::size_type space = quote.rfind(' ');
         const std::string name = quote.substr(0, space);
         const double price = std::stod(quote.substr(space + 1));
-        for (const Stored& s : _Stored) {
-            if (name == s.name && !s.closes.empty()) {
-                EXPECT_GE(price, s.closes.back() * 0.9 - 0.005) << quote;
-                EXPECT_LE(price, s.closes.back() * 1.1 + 0.005) << quote;
-            }
-        }
+        const auto stored =
+            std::find_if(_Stored.begin(), _Stored.end(), [&name](const Stored& s) { return name == s.name; });
+        ASSERT_NE(_Stored.end(), stored) << quote;
+        const std::optional<double> start = startingPrice(*stored);
+        ASSERT_TRUE(start.has_value()) << quote;
+        EXPECT_GE(price, *start * 0.9 - 0.005) << quote;
+        EXPECT_LE(price, *start * 1.1 + 0.005) << quote;
     }
+}
+
+// The program stores every snapshot of a share or NewConnect share as its intraday row: a row
+// changes only to prices within the day's limits around a price the data had.
+TEST_F(BrokerStoredSessionTest, NoStoredIntradayRowTakesAPriceTheDataNeverHad)
+{
+    connect();
+    play(50);
+    const std::map<std::string, std::string> rows = intradayPrices();
+    for (const Stored& s : _Stored) {
+        SCOPED_TRACE(s.name);
+        const std::string kind = s.kind;
+        const std::optional<double> start = startingPrice(s);
+        const auto row = rows.find(s.name);
+        if (!start || kind == "futures") {
+            // Not quoted, or no snapshot the program stores: the row is as the test left it.
+            if (!s.intraday) {
+                EXPECT_EQ(rows.end(), row);
+            } else {
+                ASSERT_NE(rows.end(), row);
+                EXPECT_EQ(twoDecimals(*s.intraday), twoDecimals(std::stod(row->second)));
+            }
+            continue;
+        }
+        ASSERT_NE(rows.end(), row);
+        const double price = std::stod(row->second);
+        EXPECT_GE(price, *start * 0.9 - 0.005);
+        EXPECT_LE(price, *start * 1.1 + 0.005);
+    }
+}
+
+// An order in a name without quotations waits: nothing is traded at a price made up for it.
+TEST_F(BrokerStoredSessionTest, AnOrderInANameWithoutQuotationsIsNotExecuted)
+{
+    connect();
+    step();
+    auto order = Testing::limitBuy();
+    order->securityName = "GÓRNIK POLSKA";
+    _Client->sendOrder(order);
+    play(3);
+    EXPECT_EQ("0",
+              _Server->query(__LINE__, "SELECT COUNT(*) AS n FROM portfolios_operations;")->row(0)->operator[]("n"));
+    const BossaAccountPtr shares = _Accounts->getAccount("00-55-0001234567");
+    ASSERT_NE(nullptr, shares);
+    EXPECT_EQ(25000.0f, shares->getFund("Cash"));
+    EXPECT_TRUE(shares->getPositions().empty());
 }
 
 TEST_F(BrokerStoredSessionTest, TheSameSeedPlaysTheSameQuotationsAndAnotherSeedOthers)
@@ -288,7 +391,7 @@ TEST_F(BrokerStoredSessionTest, TheSameSeedPlaysTheSameQuotationsAndAnotherSeedO
     _Sim.setSeed(7);
     connect();
     const std::vector<std::string> first = play(20);
-    ASSERT_EQ(20u * _Stored.size(), first.size());
+    ASSERT_EQ(20u * quotedCount(), first.size());
     _Client.reset();
     _Sim.waitIdle();
 

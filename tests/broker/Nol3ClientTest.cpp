@@ -177,20 +177,27 @@ TEST_F(Nol3ClientTest, FilterBeforeConnectingOnlyLogs)
     EXPECT_THAT(_Log->lines(), ElementsAre("Bossa Nol3Client not connected"));
 }
 
-// The library answers a clean shut-down with its success code, whose text says "connected": only
-// another code, or a library that failed to load, is an error.
+// The library answers a clean shut-down with its success code, whose text says "connected": the line
+// says instead whether a connection ended; only another code, or a library that failed to load, is an
+// error.
 TEST_F(Nol3ClientTest, FinalizationLogsAtTheLevelOfItsStatus)
 {
     struct Case
     {
+        bool connectFirst;
         int shutdown;
         const char* line;
     };
-    for (const Case& c : {Case{0, "Nol3Client finalization status: D0"},
-                          Case{-1, "ERROR: Nol3Client finalization status: Dminus1"}}) {
+    for (const Case& c : {Case{true, 0, "Nol3Client finalization status: disconnected"},
+                          Case{false, 0, "Nol3Client finalization status: there was no connection"},
+                          Case{true, -1, "ERROR: Nol3Client finalization status: Dminus1"}}) {
         _Sim.setResult("Shutdown", c.shutdown);
+        if (c.connectFirst)
+            client().connect();
+        _Log.reset();
+        _Log = std::make_unique<LogFileCapture>();
         client().disconnect();
-        EXPECT_THAT(_Log->lines(), ::testing::Contains(c.line)) << c.shutdown;
+        EXPECT_THAT(_Log->lines(), ElementsAre(c.line)) << c.connectFirst << " " << c.shutdown;
         _Log.reset();
         _Log = std::make_unique<LogFileCapture>();
     }
@@ -236,7 +243,7 @@ TEST_F(Nol3ClientTest, ConnectionStatusTextsReachTheListener)
     pumpGuiThread();
     EXPECT_THAT(_Listener.statuses,
                 ElementsAre("Dazorez nawiązał poprawnie połączenie z NOL3.", "Dazorez został odłączony od NOL3."));
-    EXPECT_THAT(_Log->lines(), ::testing::Contains("Nol3Client finalization status: D0"));
+    EXPECT_THAT(_Log->lines(), ::testing::Contains("Nol3Client finalization status: disconnected"));
 }
 
 

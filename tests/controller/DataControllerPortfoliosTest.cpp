@@ -153,7 +153,8 @@ TEST_F(PortfolioSectionTest, APortfolioWithoutCashLosesItsCashOperationsWhatever
     }
 }
 
-TEST_F(PortfolioSectionTest, ASecondImportDoublesOperationsAndCashButNotOrders)
+// The same document imported twice: what the first import stored is not stored again.
+TEST_F(PortfolioSectionTest, ASecondImportOfTheSameDocumentAddsNothingTwice)
 {
     const QString text = document(portfolio(
         "Domyślny", "1",
@@ -166,8 +167,8 @@ TEST_F(PortfolioSectionTest, ASecondImportDoublesOperationsAndCashButNotOrders)
               "<CashOperations><CashOperation date=\"2011-01-01\" type=\"payment\" value=\"1000\"/></CashOperations>"));
     ASSERT_TRUE(import(text));
     ASSERT_TRUE(import(text));
-    EXPECT_EQ(count("portfolios_operations"), 2);
-    EXPECT_EQ(count("cash_operations"), 2);
+    EXPECT_EQ(count("portfolios_operations"), 1);
+    EXPECT_EQ(count("cash_operations"), 1);
     EXPECT_EQ(count("stop_loss_list"), 1);
     EXPECT_EQ(count("take_profit_list"), 1);
     EXPECT_EQ(scalar("SELECT idAlert FROM stop_loss_list;"), "-1");

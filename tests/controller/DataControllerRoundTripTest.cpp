@@ -146,6 +146,75 @@ TEST_F(UserDataRoundTripTest, AnExportOfEverythingImportsIntoAnEqualDatabase)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// Importing one's own export again, with nothing cleared first, adds nothing: no operation, cash
+// entry, alert, set member or chart object twice.
+TEST_F(UserDataRoundTripTest, ImportingTheDatabasesOwnExportAgainAddsNothing)
+{
+    fill();
+    const auto before = content();
+    const QString exported = _Controller->exportUserData(UserDataSections::all(), 4).first;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(_Controller->importXmlData(exported, UserDataSections::all()));
+        const auto after = content();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << userContent()[i];
+    }
+    EXPECT_TRUE(boxTexts().empty());
+
+    // An entry that differs in one thing it records is another entry.
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* table;
+    } edits[] = {
+        {"= 120.00", "= 121.00", "alerts"},
+        {"notes=\"alarm\"", "notes=\"alarm 2\"", "alerts"},
+        {"description=\"wpłata\"", "description=\"wpłata 2\"", "cash_operations"},
+        {"value=\"#123456\"", "value=\"#654321\"", "user_markers"},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.from);
+        QString changed = exported;
+        ASSERT_TRUE(changed.contains(QString::fromUtf8(edit.from)));
+        changed.replace(QString::fromUtf8(edit.from), QString::fromUtf8(edit.to));
+        const std::vector<std::string> counted = rows(std::string("SELECT count(*) FROM ") + edit.table + ";");
+        ASSERT_TRUE(_Controller->importXmlData(changed, UserDataSections::all()));
+        EXPECT_NE(rows(std::string("SELECT count(*) FROM ") + edit.table + ";"), counted);
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM alerts;"), std::vector<std::string>{"5"});
+    EXPECT_EQ(rows("SELECT count(*) FROM cash_operations;"), std::vector<std::string>{"3"});
+    EXPECT_EQ(rows("SELECT count(*) FROM user_markers;"), std::vector<std::string>{"3"});
+    EXPECT_EQ(rows("SELECT count(*) FROM portfolios_operations;"), std::vector<std::string>{"4"});
+}
+
+// Equal entries within one document (two equal buys of a day) are each stored once: the import
+// takes the document's count of them, not one.
+TEST_F(UserDataRoundTripTest, EqualEntriesOfOneDocumentAreAllStoredOnce)
+{
+    fill();
+    _Server->addPortfolioOperation(std::make_shared<PortfolioOperation>(0, "#default", "KGHM", "KGH", 100.5f, 30, 2.5f,
+                                                                        "uwagi ł", day("2011-01-03"), "shrs"),
+                                   false);
+    const std::string mine = _Server->getPortfolioName("Mój portfel");
+    _Server->addCashOperation(mine, 5000.0f, 0.0f, "payment", "2011-01-01", "wpłata", false);
+    _Server->addAlert("#default", "KGHM", "KGH", "shrs", "user", "2011-01-05", "price >= 120.00", true, true, false,
+                      false, "alarm", false);
+    const auto before = content();
+    ASSERT_EQ(before[1].size(), 5u);
+    ASSERT_EQ(before[5].size(), 3u);
+    ASSERT_EQ(before[6].size(), 4u);
+    const QString exported = _Controller->exportUserData(UserDataSections::all(), 4).first;
+
+    replaceWithFreshDatabase({"Mój portfel"}, {"Banki"});
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(_Controller->importXmlData(exported, UserDataSections::all()));
+        const auto after = content();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << userContent()[i];
+    }
+}
+
 // Every cut and every altered byte of a full document either imports nothing or a part of it.
 TEST_F(UserDataRoundTripTest, DamagedDocumentsEndAsNothingOrAPartialImport)
 {

@@ -220,9 +220,8 @@ TEST_F(PortfolioTest, RandomHistoriesKeepTheHoldingAndTheRealisedProfitOfFirstIn
 
 TEST_F(PortfolioTest, RandomHistoriesWithSplitsKeepTheUnitsHeld)
 {
-    // Only the units are compared: a split converts the stored holding's average price and leaves
-    // its commission, while the rewritten operations carry the split-off parcels without
-    // commission, so after a split the two ways may give a different average price and commission.
+    // The holding kept step by step, split by split, is the one recomputed from the rewritten
+    // operations.
     for (unsigned seed : {11u, 12u, 13u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         _Server->removePortfolioOperations("#default");
@@ -259,6 +258,10 @@ TEST_F(PortfolioTest, RandomHistoriesWithSplitsKeepTheUnitsHeld)
                       std::to_string(expected));
             const DataTablePtr scratch = _Server->computeAveragePrice("KGHM", "KGH", "#default", "shrs");
             ASSERT_EQ(scratch->size() ? std::stoi((*scratch->row(0))["amount"]) : 0, expected);
+            if (expected != 0) {
+                ASSERT_EQ(holding().averagePrice, std::stod((*scratch->row(0))["average_price"]));
+                ASSERT_EQ(holding().commission, std::stod((*scratch->row(0))["commission"]));
+            }
         }
     }
 }

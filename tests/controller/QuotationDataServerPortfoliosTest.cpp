@@ -483,7 +483,7 @@ TEST_F(PortfolioTest, SplitConvertsHoldingAndTheBuysStillHeld)
          {{100, 10.0f}, {-30, 11.0f}},
          2,
          2,
-         {"30|10.0|5.0|2024-01-01", "140|5.0|0.0|2024-01-01", "-30|11.0|5.0|2024-01-02"},
+         {"30|10.0|1.5|2024-01-01", "140|5.0|3.5|2024-01-01", "-30|11.0|5.0|2024-01-02"},
          {"70|140"},
          140},
         {"reverse of 100 at 9", {{100, 9.0f}}, 3, 3, {"33|27.27|5.0|2024-01-01"}, {"100|33"}, 33},
@@ -705,10 +705,9 @@ TEST_F(PortfolioTest, MovingTakesOperationsSplitRecordsOrdersAndAlertsAlong)
     const std::string to = _Server->addPortfolio("Cel", "");
     buy(100, 10.0f, 5.0f, "2024-01-02");
     _Server->addPortfolioOperation(split(2, 2, "2024-01-03"), false);
-    sell(50, 6.0f, 1.0f, "2024-01-04");
-    // A second split record of the same buy must not be lost on the way.
-    _Server->query(__LINE__, "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date ) "
-                             "SELECT idPortfolioOp, 200, 400, '2024-01-05' FROM portfolios_split_operations;");
+    // A second split of the same buy: its second record must not be lost on the way.
+    _Server->addPortfolioOperation(split(2, 2, "2024-01-04"), false);
+    sell(50, 6.0f, 1.0f, "2024-01-05");
     const std::string from = _Server->getPortfolioId("#default");
     _Server->query(__LINE__,
                    "INSERT INTO alerts( idPortfolio, idShare, source, type, date, expression, action, notes ) VALUES "

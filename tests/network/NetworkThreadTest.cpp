@@ -89,6 +89,8 @@ protected:
         options.set("offline_mode", "0");
         options.set("refresh_quotation", "automatically");
         options.set("data_refresh_time", "60");
+        // The end-of-day data of the instrument shown only: the background's have tests of their own.
+        options.set("download_eod", "selected");
     }
 
     std::set<std::string> requestedFiles() const

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -224,6 +225,29 @@ TEST_F(UpdateTest, FailedListRequestRaises)
     ASSERT_TRUE(service().setFailure("/service/auto-update/standard/update.php", TestService::ErrorPage));
     UpdateManager manager(_Settings, nullptr);
     EXPECT_THROW(manager.requestUpdateList(), std::runtime_error);
+}
+
+// The update's requests name their server as every service request does: the port only when it is
+// not 443. Qt would name any port the address gives, 443 included.
+TEST_F(UpdateTest, TheUpdateRequestNamesItsHostWithThePortOnlyWhenItIsNot443)
+{
+    EXPECT_EQ(QByteArray("update.example"), updateRequest(QUrl("https://update.example:443/a"), "").rawHeader("Host"));
+    EXPECT_EQ(QByteArray("update.example"), updateRequest(QUrl("https://update.example/a"), "").rawHeader("Host"));
+    EXPECT_EQ(QByteArray("update.example:8443"),
+              updateRequest(QUrl("https://update.example:8443/a"), "").rawHeader("Host"));
+    EXPECT_EQ(QByteArray("[::1]:8443"), updateRequest(QUrl("https://[::1]:8443/a"), "").rawHeader("Host"));
+
+    // As sent: that header alone, in place of the one Qt writes.
+    ASSERT_TRUE(service().clearRequests());
+    UpdateManager manager(_Settings, nullptr);
+    EXPECT_TRUE(manager.requestUpdateList());
+    const QList<RecordedRequest> requests = service().requests();
+    ASSERT_EQ(1, requests.size());
+    const QByteArray head = requests[0].raw.left(requests[0].raw.indexOf("\r\n\r\n") + 2);
+    const QByteArray host =
+        "\r\nHost: " + service().host().toUtf8() + ":" + QByteArray::number(service().port()) + "\r\n";
+    EXPECT_TRUE(head.contains(host)) << head.toStdString();
+    EXPECT_EQ(1, head.count("\r\nHost:")) << head.toStdString();
 }
 
 TEST_F(UpdateTest, ThreadWithoutHostDoesNothingAndStopWakesEveryWait)

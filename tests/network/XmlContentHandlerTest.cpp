@@ -374,6 +374,7 @@ TEST_F(XmlContentHandlerTest, StoredRowsHoldTheTypesAndValuesTheReplyWrites)
 
 // A broken row is refused by the reader, which names its line, counting the rows before it: the
 // line breaks between rows and those between the attributes of a row read straight from the bytes.
+// A row that is not in the encoding the document declares is refused for that.
 TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
 {
     struct Case {
@@ -391,6 +392,12 @@ TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
          "<DzData function_name=\"get_shares_list\" item_number=\"3\">\n<DzItem name=\"P\"\n ticker=\"P\"/>"
          "\n\n <DzItem\r\n name =\n\"Q\" ticker\n= 'Q'\n/>\n<DzItem name=\"broken\" <<< />\n</DzData>",
          "(line 11, column"},
+        {"a row in Windows-1250 on line 5 of a document that declares UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DzData function_name=\"get_shares_list\" item_number=\"3\">\n"
+         "<DzItem name=\"P\" ticker=\"P\"/>\n<DzItem name=\"Q\" ticker=\"Q\"/>\n<DzItem name=\"ZAK\243ADY\" "
+         "ticker=\"Z\"/>\n"
+         "</DzData>",
+         "Encountered incorrectly encoded content. (line 5, column"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,87 +412,143 @@ TEST_F(XmlContentHandlerTest, BrokenRowIsRefusedWithItsLine)
 
 // A long run of rows followed by a fault or ended by a cancel: every row before it was stored when
 // the reader met the fault or the cancel came, so what stays is what the commits and the cancel
-// say, wherever in the run it happens. A block of 100 rows commits after rows 9, 19, ... 99; one of
-// 600 after rows 60, 117, 170, 269, 311, 356, 399, 431, 469, 505, 539 and 571 (worked out from the
-// progress rule by hand). A broken reply rolls back the rows after the last commit, a cancel
-// commits them.
+// say, wherever in the run it happens and however the reply arrives. A block of 100 rows commits
+// after rows 9, 19, ... 99; one of 600 after rows 60, 117, 170, 269, 311, 356, 399, 431, 469, 505,
+// 539 and 571 (worked out from the progress rule by hand). A broken reply rolls back the rows after
+// the last commit, a cancel commits them. Bytes that are no UTF-8 in a document that declares
+// UTF-8 (a row or text written in Windows-1250) break it like any other fault, whether the rows
+// are read straight from the bytes or by the XML reader: no row after them is stored.
 TEST_F(XmlContentHandlerTest, RowsBeforeAFaultOrACancelAreStoredWhereverTheyStand)
 {
+    // A document type declaration leaves the whole document to the XML reader: no row is read
+    // straight from the bytes.
+    enum class Fault { None, BrokenRow, NotXmlText, NotUtf8Row, NotUtf8RowForTheReader, NotUtf8Text };
     struct Case {
         const char* name;
         int rows;
-        int rowsBeforeFault; // 0: no fault
+        Fault fault;
+        int rowsBeforeFault;
         int cancelAtProgress; // 0: no cancel
         int stored;
     };
     const std::vector<Case> cases = {
-        {"a broken row after 70 rows", 100, 70, 0, 69},
-        {"a broken row after 64 rows", 100, 64, 0, 59},
-        {"a broken row after 99 rows", 100, 99, 0, 99},
-        {"text that is not XML after 85 rows", 100, -85, 0, 79},
-        {"a cancel at row 69", 100, 0, 69, 69},
-        {"a cancel at row 89", 100, 0, 89, 89},
-        {"a broken row after 256 rows", 600, 256, 0, 170},
-        {"a broken row after 300 rows", 600, 300, 0, 269},
-        {"a broken row after 512 rows", 600, 512, 0, 505},
-        {"text that is not XML after 520 rows", 600, -520, 0, 505},
-        {"a cancel at row 311", 600, 0, 311, 311},
-        {"a cancel at row 539", 600, 0, 539, 539},
+        {"a broken row after 70 rows", 100, Fault::BrokenRow, 70, 0, 69},
+        {"a broken row after 64 rows", 100, Fault::BrokenRow, 64, 0, 59},
+        {"a broken row after 99 rows", 100, Fault::BrokenRow, 99, 0, 99},
+        {"text that is not XML after 85 rows", 100, Fault::NotXmlText, 85, 0, 79},
+        {"a row that is no UTF-8 after 70 rows", 100, Fault::NotUtf8Row, 70, 0, 69},
+        {"a row that is no UTF-8 after 99 rows", 100, Fault::NotUtf8Row, 99, 0, 99},
+        {"a row that is no UTF-8 after 70 rows, for the XML reader", 100, Fault::NotUtf8RowForTheReader, 70, 0, 69},
+        {"text that is no UTF-8 after 85 rows", 100, Fault::NotUtf8Text, 85, 0, 79},
+        {"a cancel at row 69", 100, Fault::None, 0, 69, 69},
+        {"a cancel at row 89", 100, Fault::None, 0, 89, 89},
+        {"a broken row after 256 rows", 600, Fault::BrokenRow, 256, 0, 170},
+        {"a broken row after 300 rows", 600, Fault::BrokenRow, 300, 0, 269},
+        {"a broken row after 512 rows", 600, Fault::BrokenRow, 512, 0, 505},
+        {"text that is not XML after 520 rows", 600, Fault::NotXmlText, 520, 0, 505},
+        {"a row that is no UTF-8 after 300 rows", 600, Fault::NotUtf8Row, 300, 0, 269},
+        {"a cancel at row 311", 600, Fault::None, 0, 311, 311},
+        {"a cancel at row 539", 600, Fault::None, 0, 539, 539},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _Database->query(__LINE__, "DELETE FROM shares;");
-        const int before = c.rowsBeforeFault < 0 ? -c.rowsBeforeFault : c.rowsBeforeFault;
-        std::string document =
-            "<DzData function_name=\"get_shares_list\" item_number=\"" + std::to_string(c.rows) + "\">\n";
+        const bool forTheReader = c.fault == Fault::NotUtf8RowForTheReader;
+        const bool utf8 = c.fault == Fault::NotUtf8Row || c.fault == Fault::NotUtf8Text || forTheReader;
+        std::string document = utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" : "";
+        if (forTheReader)
+            document += "<!DOCTYPE DzData>\n";
+        document += "<DzData function_name=\"get_shares_list\" item_number=\"" + std::to_string(c.rows) + "\">\n";
         for (int i = 1; i <= c.rows; ++i) {
-            if (i == before + 1 && c.rowsBeforeFault > 0)
-                document += "<DzItem name=\"broken\" <<< />\n";
-            if (i == before + 1 && c.rowsBeforeFault < 0)
-                document += "Q&A\n";
+            if (i == c.rowsBeforeFault + 1) {
+                if (c.fault == Fault::BrokenRow)
+                    document += "<DzItem name=\"broken\" <<< />\n";
+                else if (c.fault == Fault::NotXmlText)
+                    document += "Q&A\n";
+                else if (c.fault == Fault::NotUtf8Row || forTheReader) // "ZAKŁADY" in Windows-1250
+                    document += "<DzItem name=\"ZAK\243ADY\" ticker=\"ZAK\"/>\n";
+                else if (c.fault == Fault::NotUtf8Text)
+                    document += "\243\323D\257\n"; // "ŁÓDŻ" in Windows-1250
+            }
             document += "<DzItem name=\"SPOLKA" + std::to_string(i) + "\" ticker=\"S" + std::to_string(i) + "\"/>\n";
         }
         document += "</DzData>";
-
-        bool cancelled = false;
-        _Handler = std::make_unique<XmlContentHandler>("7", *_Database, [&cancelled] { return cancelled; });
-        _Handler->setProgressObserver([&](const EvtProgressChanged& event) {
-            if (c.cancelAtProgress != 0 && event.getCurrent() == c.cancelAtProgress)
-                cancelled = true;
-        });
-        EXPECT_FALSE(_Handler->parse(QByteArray::fromStdString(document)));
-        std::vector<std::string> expected, stored;
+        std::vector<std::string> expected;
         for (int i = 1; i <= c.stored; ++i)
             expected.push_back("SPOLKA" + std::to_string(i));
-        const DataTablePtr names = _Database->query(__LINE__, "SELECT name FROM shares ORDER BY id;");
-        for (int i = 0; i < names->size(); ++i)
-            stored.push_back((*names->row(i))["name"]);
-        EXPECT_EQ(expected, stored);
-        EXPECT_FALSE(_Database->isTransactionOpen());
+
+        // Whole, byte by byte, and in pieces of the size a transfer hands over.
+        for (int pieceSize : {0, 1, 512}) {
+            SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
+            _Database->query(__LINE__, "DELETE FROM shares;");
+            bool cancelled = false;
+            _Handler = std::make_unique<XmlContentHandler>("7", *_Database, [&cancelled] { return cancelled; });
+            _Handler->setProgressObserver([&](const EvtProgressChanged& event) {
+                if (c.cancelAtProgress != 0 && event.getCurrent() == c.cancelAtProgress)
+                    cancelled = true;
+            });
+            const QByteArray bytes = QByteArray::fromStdString(document);
+            const int step = pieceSize > 0 ? pieceSize : bytes.size();
+            for (int at = 0; at < bytes.size(); at += step)
+                _Handler->feed(bytes.mid(at, step));
+            EXPECT_FALSE(_Handler->end());
+            std::vector<std::string> stored;
+            const DataTablePtr names = _Database->query(__LINE__, "SELECT name FROM shares ORDER BY id;");
+            for (int i = 0; i < names->size(); ++i)
+                stored.push_back((*names->row(i))["name"]);
+            EXPECT_EQ(expected, stored);
+            EXPECT_FALSE(_Database->isTransactionOpen());
+            if (utf8)
+                EXPECT_NE(std::string::npos, _Handler->errorString().toStdString().find("incorrectly encoded"))
+                    << _Handler->errorString().toStdString();
+        }
     }
 }
 
-// A row that is not well-formed XML is refused as the whole reply is, whatever the form of the fault.
+// A row that is not well-formed XML is refused as the whole reply is, whatever the form of the fault,
+// the encoding the document declares (UTF-8 and Windows-1250, whose rows are read straight from the
+// bytes, and another) and the pieces it comes in.
 TEST_F(XmlContentHandlerTest, RowsThatAreNotXmlAreRefused)
 {
-    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"a byte that is no UTF-8", utf8 + "<DzData function_name=\"get_shares_list\" item_number=\"1\"><DzItem name=\"A\xFF\" ticker=\"A\"/></DzData>"},
-        {"a surrogate written in UTF-8", utf8 + "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
-                                                 "<DzItem name=\"A\xED\xA0\x80\" ticker=\"A\"/></DzData>"},
-        {"a reference to no character", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
-                                        "<DzItem name=\"A&#0;\" ticker=\"A\"/></DzData>"},
-        {"an undeclared entity", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
-                                 "<DzItem name=\"A&nbsp;\" ticker=\"A\"/></DzData>"},
-        {"a name given twice", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
-                               "<DzItem name=\"A\" ticker=\"A\" name=\"B\"/></DzData>"},
-        {"a < inside a value", "<DzData function_name=\"get_shares_list\" item_number=\"1\">"
-                               "<DzItem name=\"A<B\" ticker=\"A\"/></DzData>"},
+    const char* const utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const char* const windows1250 = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>";
+    const char* const latin2 = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>";
+    struct Case
+    {
+        const char* name;
+        std::string row;
+        std::vector<const char*> declarations; // "": none
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
-        EXPECT_FALSE(read(c.second));
-        EXPECT_EQ(0, count("shares"));
+    const std::vector<const char*> any = {"", utf8, windows1250, latin2};
+    const std::vector<Case> cases = {
+        {"a byte that is no UTF-8", "<DzItem name=\"A\xFF\" ticker=\"A\"/>", {utf8}},
+        {"a surrogate written in UTF-8", "<DzItem name=\"A\xED\xA0\x80\" ticker=\"A\"/>", {utf8}},
+        {"a reference to no character", "<DzItem name=\"A&#0;\" ticker=\"A\"/>", any},
+        {"an undeclared entity", "<DzItem name=\"A&nbsp;\" ticker=\"A\"/>", any},
+        {"a name given twice", "<DzItem name=\"A\" ticker=\"A\" name=\"B\"/>", any},
+        {"a < inside a value", "<DzItem name=\"A<B\" ticker=\"A\"/>", any},
+        {"a name ending in a colon", "<DzItem name=\"A\" ticker=\"A\" x:=\"1\"/>", any},
+        {"a name starting with a colon", "<DzItem name=\"A\" ticker=\"A\" :x=\"1\"/>", any},
+        {"a name with two colons", "<DzItem name=\"A\" ticker=\"A\" a:b:c=\"1\"/>", any},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* declaration : c.declarations) {
+            SCOPED_TRACE(declaration);
+            const QByteArray document = QByteArray(declaration)
+                + "<DzData function_name=\"get_shares_list\" item_number=\"1\">" + QByteArray::fromStdString(c.row)
+                + "</DzData>";
+            for (int pieceSize : {0, 1, 7}) {
+                SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
+                _Database->query(__LINE__, "DELETE FROM shares;");
+                _Handler = std::make_unique<XmlContentHandler>("7", *_Database, XmlContentHandler::StopCheck());
+                const int step = pieceSize > 0 ? pieceSize : document.size();
+                for (int at = 0; at < document.size(); at += step)
+                    _Handler->feed(document.mid(at, step));
+                EXPECT_FALSE(_Handler->end());
+                EXPECT_EQ(0, count("shares"));
+                EXPECT_FALSE(_Database->isTransactionOpen());
+            }
+        }
     }
 }
 

@@ -14,9 +14,12 @@ control paths live under /__test/ and are never recorded:
   /__test/requests/clear              forget the recorded requests
   /__test/fail?path=P&mode=M[&count=N][&delay_ms=D]
                                       make requests of path P (without query; "*" for every path)
-                                      fail in mode M: error_page, bad_xml, truncated, drop, slow,
-                                      stall, empty, script_tail, or none to clear that path;
-                                      count limits it to the next N requests
+                                      fail in mode M: error_page, refuse, bad_xml, truncated, drop,
+                                      slow, stall, empty, script_tail, or none to clear that path;
+                                      count limits it to the next N requests. error_page answers
+                                      with an error page after the request was carried out (a
+                                      chat message sent that way is stored: failed but stored);
+                                      refuse answers with the same page and carries out nothing
   /__test/fail/clear                  clear every failure switch
   /__test/chat/reply?mode=M[&count=N]  make the chat answer in mode M (CHAT_MODES) for the next N chat
                                       requests of the paths that mode concerns; none clears it
@@ -64,7 +67,7 @@ EOD_WORDS = {"shrs": "share", "ncon": "nc_share", "inds": "index", "etf": "etf",
 
 SEND_PIECE = 1 << 20
 
-FAIL_MODES = ("error_page", "bad_xml", "truncated", "drop", "slow", "stall", "empty", "script_tail")
+FAIL_MODES = ("error_page", "refuse", "bad_xml", "truncated", "drop", "slow", "stall", "empty", "script_tail")
 
 
 # --------------------------------------------------------------------------------------------
@@ -1139,6 +1142,11 @@ def site_test_page(path, q):
         if cookie:
             reply.extra_head = "Set-Cookie: sesja=test%s; Path=/\r\n" % len(name)
         return reply
+    if path == "/dazorez/przekierowanie":
+        # A page moved elsewhere: 302 to the address given, whatever its scheme (plain http too).
+        reply = Reply("<html><body>Moved</body></html>", "text/html; charset=UTF-8", "302 Found")
+        reply.extra_head = "Location: %s\r\n" % "".join(c for c in q.get("do", "/") if c >= " " and c != "\x7f")
+        return reply
     if path == "/dazorez/reklama_zepsuta.html":
         return RawReply(b"")  # the connection closes without a reply
     if path.startswith(OUTSIDE):
@@ -1493,6 +1501,10 @@ class Handler(socketserver.BaseRequestHandler):
             with service.lock, open(service.args.record, "a", encoding="utf-8") as out:
                 out.write(json.dumps({"raw_b64": base64.b64encode(raw).decode("ascii"),
                                       "request_line": request_line}) + "\n")
+        if failure and failure[0] == "refuse":
+            # Refused before anything the request asks for is done.
+            send(conn, error_page())
+            return
         if path.startswith(UPDATE_BASE) and path != UPDATE_BASE + "update.php":
             reply = service.update_file(path[len(UPDATE_BASE):]) or Reply(
                 "<html><body>Not Found</body></html>", "text/html", "404 Not Found")
@@ -1551,12 +1563,16 @@ def middle(body):
     return line + 1 if line > 0 else half
 
 
+def error_page():
+    return Reply("<html><head><title>503 Service Unavailable</title></head><body><h1>Service Unavailable"
+                 "</h1><p>The server is temporarily unable to service your request.</p></body></html>\n",
+                 "text/html", "503 Service Unavailable")
+
+
 def fail(conn, reply, mode, delay_ms):
     body = reply.body
     if mode == "error_page":
-        send(conn, Reply("<html><head><title>503 Service Unavailable</title></head><body><h1>Service Unavailable"
-                         "</h1><p>The server is temporarily unable to service your request.</p></body></html>\n",
-                         "text/html", "503 Service Unavailable"))
+        send(conn, error_page())
     elif mode == "bad_xml":
         cut = middle(body)
         send(conn, Reply(body[:cut] + b'<DzItem name="broken" <<< not xml >>>\n' + body[cut:], reply.content_type))

@@ -41,7 +41,8 @@ public:
     };
 
     // Failure modes of setFailure(); see the service's own description for what each sends.
-    static constexpr const char* ErrorPage = "error_page";
+    static constexpr const char* ErrorPage = "error_page"; // after the request was carried out
+    static constexpr const char* Refuse = "refuse"; // the same page, nothing carried out
     static constexpr const char* BadXml = "bad_xml";
     static constexpr const char* Truncated = "truncated";
     static constexpr const char* Drop = "drop";

@@ -491,20 +491,21 @@ protected:
 
     static QString address(const char* path) { return QString("https://127.0.0.1:%1%2").arg(_Service->port()).arg(path); }
 
-    // Loads the address into the view, which shows a page of its own first; waits for the end.
-    static void load(QWebView& view, const QString& address)
+    // Loads the address into the view, which shows a page of its own first; waits for the end of the
+    // load and for what the test expects of it (the error page of an HTTP failure comes with a load
+    // of its own, after the first one ended). The bound only ends a wait for a page that never comes.
+    static void load(QWebView& view, const QString& address, const std::function<bool()>& expected)
     {
         view.setHtml(QStringLiteral("<html><head><title>Poprzednia</title></head><body>Poprzednia strona</body></html>"));
         bool finished = false;
         const QMetaObject::Connection done = QObject::connect(&view, &QWebView::loadFinished, [&finished] { finished = true; });
         view.load(QUrl(address));
-        QElapsedTimer waited;
-        waited.start();
-        while (!finished && waited.elapsed() < 15000)
-            QTest::qWait(20);
+        QTest::qWaitFor([&] { return finished && expected(); }, 20000);
         QObject::disconnect(done);
-        // The error page of an HTTP failure comes with a load of its own.
-        QTest::qWait(300);
+    }
+    static void load(QWebView& view, const QString& address, const QString& title)
+    {
+        load(view, address, [&view, title] { return view.title() == title; });
     }
 
     static std::unique_ptr<TestService> _Service;
@@ -538,7 +539,7 @@ TEST_F(WebErrorPageTest, AFailedLoadShowsThePolishPageWithTheAddressAndARetryLin
         view.resize(800, 400);
         view.show();
         const QString wanted = address(c.path);
-        load(view, wanted);
+        load(view, wanted, QString::fromUtf8(c.fails ? "Nie można wyświetlić strony" : "Wiadomość"));
         const QString html = view.page()->mainFrame()->toHtml();
         if (c.fails) {
             EXPECT_EQ(QString::fromUtf8("Nie można wyświetlić strony"), view.title());
@@ -560,7 +561,7 @@ TEST_F(WebErrorPageTest, ARefusedConnectionShowsThePolishPage)
     ProgramWebView view(nullptr);
     SecureWebAccess::install(&view, _Service->caCertificatePath().toStdString());
     view.show();
-    load(view, QStringLiteral("https://127.0.0.1:1/"));
+    load(view, QStringLiteral("https://127.0.0.1:1/"), QString::fromUtf8("Nie można wyświetlić strony"));
     EXPECT_EQ(QString::fromUtf8("Nie można wyświetlić strony"), view.title());
     saveScreenshot(view, "WebErrorPage-Refused");
 }
@@ -576,7 +577,7 @@ TEST_F(WebErrorPageTest, AnOfferedFileLeavesThePageAsItWas)
         reply->abort();
     });
     view.show();
-    load(view, address("/pliki/dane.csv"));
+    load(view, address("/pliki/dane.csv"), [&offered] { return offered == 1; });
     EXPECT_EQ(1, offered);
     EXPECT_EQ(QStringLiteral("Poprzednia"), view.title());
     EXPECT_EQ(QStringLiteral("Poprzednia strona"), view.page()->mainFrame()->toPlainText().trimmed());

@@ -3,6 +3,7 @@
 #include "model/Workspace.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/LogManager.h"
+#include "view/SecureWebAccess.h"
 #include "view/dialogs/AddToPortfolioDialog.h"
 #include "view/dialogs/EditPortfoliosListDialog.h"
 #include "view/dialogs/LogDialog.h"
@@ -21,6 +22,8 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebPage>
+#include <QWebView>
 
 #include <atomic>
 #include <set>
@@ -107,6 +110,17 @@ TEST_F(MainWindowTest, EveryRunStartsOnlineWithoutStoringIt)
     ApplicationOptions stored(_Dir.path() + "/data/settings.dat");
     stored.load();
     EXPECT_EQ("1", stored.get<std::string>("offline_mode"));
+}
+
+// The window's advert view, hidden and loading nothing, is set up like every other web view.
+TEST_F(MainWindowTest, TheHiddenAdvertGoesOverTheProgramsTlsSettingsAndOnlyToHttpsAddresses)
+{
+    std::unique_ptr<RecordingWindow> window = initializedWindow();
+    EXPECT_TRUE(window->advertWidget->isHidden());
+    const auto* access = qobject_cast<SecureWebAccess*>(window->advertisementsWebView->page()->networkAccessManager());
+    ASSERT_NE(nullptr, access);
+    EXPECT_TRUE(access->allows(QUrl("https://127.0.0.1:9/reklama.html")));
+    EXPECT_FALSE(access->allows(QUrl("http://127.0.0.1:9/reklama.html")));
 }
 
 TEST_F(MainWindowTest, ReceiverHandlesItsSevenMessageTypes)

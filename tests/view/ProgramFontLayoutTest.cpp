@@ -9,9 +9,13 @@
 #include "utilities/Clock.h"
 
 #include "platform/gui/ProgramFont.h"
+#include "platform/gui/ProgramStyle.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "view/dialogs/SettingsDialog.h"
 #include "view/dialogs/ThrobberDialog.h"
+#include "view/dialogs/UserLoginDialog.h"
+#include "view/menutabs/AlertsSignalsTab.h"
 #include "view/menutabs/SearchResultTableWidget.h"
 #include "view/menutabs/SearchTab.h"
 #include "view/menutabs/WelcomeTab.h"
@@ -34,6 +38,8 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -401,3 +407,72 @@ TEST_F(ProgramFontLayout, PortfolioValueLinesAreReadableAt1280Pixels)
 }
 
 } // namespace
+
+// The settings let the user choose a font of up to 16 pixels for the whole program (read at the
+// next start): the login dialog, the search page, the alerts page and the account settings keep
+// every label, button and tab caption whole at that size.
+class LargestProgramFont : public ProgramFontLayout
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFontLayout::SetUp();
+        QFont font = QApplication::font();
+        font.setPixelSize(16);
+        QApplication::setFont(font);
+        // The program's own style over the base one, as the start-up sets it.
+        QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QString::fromLatin1(StartupRoutine::preferredStyle))));
+    }
+};
+
+// The captions of a tab bar that the bar draws shorter than their text.
+std::vector<std::string> cutTabCaptions(QTabWidget& tabs)
+{
+    std::vector<std::string> cut;
+    QTabBar& bar = *tabs.tabBar();
+    for (int i = 0; i < bar.count(); ++i) {
+        const QString text = QString(bar.tabText(i)).remove(QLatin1Char('&'));
+        if (bar.tabRect(i).width() < bar.fontMetrics().horizontalAdvance(text) || bar.tabRect(i).right() >= tabs.width())
+            cut.push_back(text.toStdString());
+    }
+    return cut;
+}
+
+TEST_F(LargestProgramFont, LoginSearchAlertsAndAccountSettingsShowTheirTextsWhole)
+{
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    {
+        UserLoginDialog login(nullptr);
+        login.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::vector<std::string>(), narrowTexts(login, login));
+        saveScreenshot(login, "LargestFont-login");
+    }
+
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    window->resize(1280, 770);
+    window->show();
+    window->optionsTabWidget->setCurrentWidget(window->optionsSearchTab);
+    for (QWidget* page : {window->simpleSearchTab, window->indicatorSearchTab, window->candlesticksPatternsSearchTab}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        window->searchQueryTabWidget->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::vector<std::string>(), cutTabCaptions(*window->searchQueryTabWidget));
+        EXPECT_EQ(std::vector<std::string>(), narrowTexts(*page, *window->searchQueryTabWidget));
+        saveScreenshot(*window, QStringLiteral("LargestFont-") + page->objectName());
+    }
+    window->optionsTabWidget->setCurrentWidget(window->optionsAlertsSignalsTab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::vector<std::string>(), narrowTexts(*window->optionsAlertsSignalsTab, *window->optionsAlertsSignalsTab));
+    saveScreenshot(*window, "LargestFont-alerts");
+    window.reset();
+
+    SettingsDialog settings(nullptr);
+    settings.show();
+    settings.settingsTabWidget->setCurrentWidget(settings.accountTab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::vector<std::string>(), cutTabCaptions(*settings.settingsTabWidget));
+    EXPECT_EQ(std::vector<std::string>(), narrowTexts(*settings.accountTab, settings));
+    saveScreenshot(settings, "LargestFont-account-settings");
+}

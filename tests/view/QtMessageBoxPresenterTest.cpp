@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -199,5 +202,93 @@ TEST(QtMessageBoxPresenter, DialogBoxIsModalOverTheDialogWithItsDefaultAndAnActi
         EXPECT_EQ(&owner, parent);
         EXPECT_TRUE(modal);
         EXPECT_EQ(QMessageBox::Critical, icon);
+    }
+}
+
+// A text with a word far wider than the screen (a long name typed without a space) wraps inside
+// the box instead of running past its edge.
+TEST(QtMessageBoxPresenter, AnUnbrokenLongWordWrapsWithinTheBox)
+{
+    const std::string word(3000, 'x');
+    for (const bool ofDialog : {false, true}) {
+        SCOPED_TRACE(ofDialog ? "box of a dialog" : "system box");
+        SystemMessageBoxContent box;
+        box.title = "Dazorez";
+        box.text = "Nazwa \"" + word + "\" jest już używana.";
+        box.icon = SystemMessageBoxContent::Icon::Information;
+        box.ofProgramWindow = ofDialog;
+        int boxWidth = 0;
+        int lines = 0;
+        QString shown;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QMessageBox* message = visibleBox();
+            if (!message)
+                return;
+            watcher.stop();
+            auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            boxWidth = message->width();
+            lines = label->height() / label->fontMetrics().lineSpacing();
+            shown = label->text();
+            message->button(QMessageBox::Ok)->click();
+        });
+        watcher.start(10);
+        QtMessageBoxPresenter().present(box);
+        const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+        EXPECT_GT(boxWidth, 0);
+        EXPECT_LE(boxWidth, screenWidth);
+        // 3000 characters in a box narrower than the screen take many lines.
+        EXPECT_GE(lines, 3000 * QFontMetrics(QApplication::font()).averageCharWidth() / screenWidth);
+        // Every character is shown, in order; only invisible break opportunities are added.
+        EXPECT_EQ(QString::fromStdString(box.text), QString(shown).remove(QChar(0x200B)));
+    }
+}
+
+// Under a short text a box is as narrow as its text and button, and the window manager cut its
+// title to "D… ez": every kind of box leaves room for its title in bold beside the frame's icon and
+// three buttons of a usual title bar (some 28 pixels each, 8 apart).
+TEST(QtMessageBoxPresenter, EveryBoxIsWideEnoughForItsTitle)
+{
+    QDialog owner;
+    owner.setModal(true);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+
+    SystemMessageBoxContent box;
+    box.title = "Dazorez";
+    box.text = "Hasła są różne.";
+    box.icon = SystemMessageBoxContent::Icon::Information;
+    box.buttons = SystemMessageBoxContent::Buttons::Ok;
+    struct Kind
+    {
+        const char* name;
+        bool ofProgramWindow;
+        SystemMessageBoxContent::Buttons buttons;
+    };
+    for (const Kind& kind : {Kind{"ownerless", false, SystemMessageBoxContent::Buttons::Ok},
+                             Kind{"over a dialog", true, SystemMessageBoxContent::Buttons::Ok},
+                             Kind{"three answers", true, SystemMessageBoxContent::Buttons::YesNoCancel}}) {
+        SCOPED_TRACE(kind.name);
+        SystemMessageBoxContent asked = box;
+        asked.ofProgramWindow = kind.ofProgramWindow;
+        asked.buttons = kind.buttons;
+        int width = 0;
+        int needed = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QMessageBox* shown = visibleBox();
+            if (!shown || width)
+                return;
+            width = shown->width();
+            QFont bold = shown->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(shown->windowTitle()) + 4 * (28 + 8);
+            shown->reject();
+        });
+        timer.start(10);
+        QtMessageBoxPresenter().answer(asked);
+        ASSERT_GT(width, 0);
+        EXPECT_GE(width, needed);
     }
 }

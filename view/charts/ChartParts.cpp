@@ -36,6 +36,7 @@ QwtPlotMarker* makeCursorMarker(QwtPlot* plot)
     marker->setLineStyle(QwtPlotMarker::VLine);
     marker->setLinePen(QPen(Qt::gray));
     marker->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+    marker->setZ(CursorZ);
     marker->attach(plot);
     return marker;
 }
@@ -46,6 +47,7 @@ QwtPlotMarker* makeLabelMarker(QwtPlot* plot)
     marker->setLineStyle(QwtPlotMarker::NoLine);
     marker->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
     marker->setLabelAlignment(Qt::AlignRight | Qt::AlignBottom);
+    marker->setZ(CursorZ);
     marker->attach(plot);
     return marker;
 }

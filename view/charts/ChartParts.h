@@ -15,12 +15,23 @@ class PlotPicker;
 // Where a marker waits while there is no cursor.
 constexpr double OffScreen = 2147483647.0;
 
+// The z of the charts' items, from the lowest: the grid (10, the plotting library's own), the
+// series with their overlays and marks (20), the take-profit and stop-loss lines, the user's
+// drawings with their labels (rectangles, then pictures and notes, then lines and rulers), and last
+// the cursor with its read-outs, so that nothing drawn hides them.
+constexpr double OrderLineZ = 25;
+constexpr double AreaDrawingZ = 27;
+constexpr double PointDrawingZ = 28;
+constexpr double LineDrawingZ = 29;
+constexpr double CursorZ = 40;
+
 // Canvas without frame, white, with the charts' own cursor image; mouse tracking on; no
 // automatic replot.
 void setUpCanvas(QwtPlot* plot);
-// The grey vertical line of the cursor, off screen, attached.
+// The grey vertical line of the cursor, off screen, above the other items, attached.
 QwtPlotMarker* makeCursorMarker(QwtPlot* plot);
-// A marker without line that carries a text right of and below its point, attached.
+// A marker without line that carries a text right of and below its point, above the other items
+// as the cursor's read-outs are, attached.
 QwtPlotMarker* makeLabelMarker(QwtPlot* plot);
 // Dotted light grey lines at the major ticks and the minor time ticks, attached.
 QwtPlotGrid* makeGrid(QwtPlot* plot);

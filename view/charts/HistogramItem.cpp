@@ -32,25 +32,26 @@ void HistogramItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSc
     const size_t size = values->size();
     const bool sessionApart = sessionQuotation() && values->isLast(static_cast<int>(values->x(size - 1)));
     const int y0 = pixel(yMap, baseLine());
-    const double q = barSpacing(xMap) * 0.25;
+    // A bar stands centred on its bar's column, as the candle above it and the cursor do, and
+    // reaches a quarter of the bar spacing to each side: about half the spacing wide.
+    const int reach = std::max(0, static_cast<int>(barSpacing(xMap) * 0.25));
 
     painter->save();
     painter->setPen(colorValue());
     auto barAt = [&](size_t i, bool translucent) {
         const int xc = pixel(xMap, values->x(i));
-        const int left = static_cast<int>(xc - q);
-        int right = static_cast<int>(xc + q);
         const int yv = pixel(yMap, values->y(i));
-        // Touching bars on the same side of the base line stay a pixel apart. The last two
-        // bars are never compared.
-        if (!translucent && i + 2 < size) {
-            const int next = pixel(xMap, values->x(i + 1));
-            const int nextLeft = static_cast<int>(std::min(next - q, next + q));
+        int side = reach;
+        // Bars that would touch on the same side of the base line stay a pixel apart: this one
+        // narrows by a pixel on each side, so that it stays centred. The last two bars are never
+        // compared.
+        if (!translucent && side > 0 && i + 2 < size) {
+            const int nextLeft = pixel(xMap, values->x(i + 1)) - reach;
             const int nextY = pixel(yMap, values->y(i + 1));
-            if (nextLeft == right && (nextY - y0) * (yv - y0) > 0)
-                --right;
+            if (nextLeft <= xc + side + 1 && (nextY - y0) * (yv - y0) > 0)
+                --side;
         }
-        drawBar(painter, QRect(QPoint(left, y0), QPoint(right - 1, yv - 1)), translucent);
+        drawBar(painter, QRect(QPoint(xc - side, y0), QPoint(xc + side, yv - 1)), translucent);
     };
     drawInSessionOrder(size, sessionApart, barAt);
     painter->restore();

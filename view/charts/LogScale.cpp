@@ -11,9 +11,26 @@
 namespace Dazorez {
 namespace Charts {
 
+namespace {
+
+// A value at or below zero has no logarithm; it is mapped below every bound of the axis, so that
+// a line through it runs off the bottom of the plot, where the canvas cuts it, instead of
+// landing on an undefined pixel.
+class BoundedLogTransform : public QwtLogTransform
+{
+public:
+    double transform(double value) const override
+    {
+        return QwtLogTransform::transform(std::max(value, LogScale::LowerBound));
+    }
+    QwtTransform* copy() const override { return new BoundedLogTransform; }
+};
+
+} // namespace
+
 LogScale::LogScale()
 {
-    setTransformation(new QwtLogTransform);
+    setTransformation(new BoundedLogTransform);
 }
 
 void LogScale::autoScale(int maxNumSteps, double& x1, double& x2, double& stepSize) const
@@ -76,6 +93,14 @@ QwtScaleDiv LogScale::divideScale(double x1, double x2, int maxMajorSteps, int m
 
     double lower = x1, upper = x2, step = 0.0;
     autoScale(maxMajorSteps, lower, upper, step);
+    // A step in decades puts the ticks on powers of ten; taken as a step in price it would give
+    // thousands of ticks whose labels pile up at the top of a logarithmic axis.
+    const double decades = std::fabs(std::log10(upper) - std::log10(lower));
+    if (divideInterval(decades, std::max(maxMajorSteps, 1)) >= 1.0) {
+        QwtLogScaleEngine decades;
+        decades.setAttributes(attributes());
+        return decades.divideScale(x1, x2, maxMajorSteps, maxMinorSteps, std::fabs(step));
+    }
     return linear.divideScale(x1, x2, maxMajorSteps, maxMinorSteps, step);
 }
 

@@ -6,7 +6,8 @@ namespace Dazorez {
 namespace Charts {
 
 // The logarithmic price axis. Ticks are spaced evenly in price (50, 55, 60 … over less than a
-// decade), on an axis mapped logarithmically; every bound stays inside [1e-100, 1e100].
+// decade), or on powers of ten over many decades, on an axis mapped logarithmically; every bound
+// stays inside [1e-100, 1e100].
 class LogScale : public QwtScaleEngine
 {
 public:

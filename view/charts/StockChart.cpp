@@ -60,6 +60,8 @@ namespace {
 // The row of value labels hangs this far below the canvas top.
 constexpr int ValueLabelTop = 16;
 
+const char* const NoDataText = "Dane dla wybranego waloru są niedostępne.";
+
 int chartsConstructed = 0;
 
 QString number(double value, int decimals)
@@ -188,7 +190,9 @@ StockChart::StockChart(QWidget* parent)
 
     _NoDataLabel = new QLabel(this);
     _NoDataLabel->hide();
-    _NoDataLabel->setText(QString::fromUtf8("Dane dla wybranego waloru są niedostępne."));
+    _NoDataLabel->setText(QString::fromUtf8(NoDataText));
+    _NoDataLabel->setAlignment(Qt::AlignCenter);
+    _NoDataLabel->setWordWrap(true);
     QFont font = _NoDataLabel->font();
     font.setBold(true);
     font.setPointSize(26);
@@ -269,7 +273,7 @@ void StockChart::load(InstrumentKind::Id kind, const std::string& name, const st
         _QuotationData->updateLastQuotation();
 
     if (_QuotationData->size() == 0)
-        placeNoDataLabel();
+        showNotice(QString::fromUtf8(NoDataText));
     else
         _NoDataLabel->hide();
     _QwtData = std::make_shared<QwtQuotationData>(_QuotationData);
@@ -304,6 +308,22 @@ void StockChart::setPortfolioValueData(std::shared_ptr<QuotationData> data, bool
     _QwtData = std::make_shared<QwtQuotationData>(_QuotationData);
     applyPercentageBase();
     showSeries(_QuotationData, nullptr, session);
+    // No range is applied to an empty series, so the scales of the last one would stay.
+    if (_QuotationData->size() == 0) {
+        setAxisScale(QwtPlot::xBottom, 0, 10);
+        setAxisScale(QwtPlot::yRight, 0, 0);
+        updateAxes();
+    }
+}
+
+void StockChart::showNotice(const QString& text)
+{
+    if (text.isEmpty()) {
+        _NoDataLabel->hide();
+        return;
+    }
+    _NoDataLabel->setText(text);
+    placeNoDataLabel();
 }
 
 void StockChart::showSeries(std::shared_ptr<QuotationData> data, std::shared_ptr<Stock> stock, bool session)
@@ -314,7 +334,12 @@ void StockChart::showSeries(std::shared_ptr<QuotationData> data, std::shared_ptr
 
 void StockChart::placeNoDataLabel()
 {
-    _NoDataLabel->adjustSize();
+    // A long text wraps rather than runs past the chart's edges.
+    const int textWidth = _NoDataLabel->fontMetrics()
+                              .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignCenter, _NoDataLabel->text())
+                              .width();
+    const int labelWidth = std::max(1, std::min(width() - 20, textWidth + 4));
+    _NoDataLabel->resize(labelWidth, _NoDataLabel->heightForWidth(labelWidth));
     _NoDataLabel->move(width() / 2 - _NoDataLabel->width() / 2, height() / 2 - _NoDataLabel->height() / 2);
     _NoDataLabel->show();
 }

@@ -20,6 +20,7 @@
 class DataTable;
 class QLabel;
 class QSignalMapper;
+class QString;
 class QTabBar;
 class QwtPlotGrid;
 class QwtPlotItem;
@@ -86,8 +87,11 @@ public:
     void setNewConnectData(std::string name, std::string ticker);
     void setEtfData(std::string name);
     void setFuturesData(std::string name);
-    // A series computed elsewhere (a portfolio's value); an empty one clears the chart.
+    // A series computed elsewhere (a portfolio's value); an empty one clears the chart, its axes too.
     void setPortfolioValueData(std::shared_ptr<QuotationData> data, bool session);
+    // A short text in the middle of the chart, where a series without bars shows its notice; an
+    // empty text takes it away.
+    void showNotice(const QString& text);
     void changeInterval(int interval);
 
     std::string getStockName() const;

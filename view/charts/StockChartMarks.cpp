@@ -4,8 +4,8 @@
 #include "view/charts/StockChart.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/candlesticks_patterns/ChartPatterns.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
 #include "model/QuotationData.h"
@@ -14,6 +14,7 @@
 #include "utilities/WarsawTime.h"
 #include "view/charts/BarDays.h"
 #include "view/charts/CandlestickItem.h"
+#include "view/charts/ChartParts.h"
 #include "view/charts/InformationItem.h"
 #include "view/charts/PortfolioTransactionItem.h"
 
@@ -112,6 +113,7 @@ void StockChart::drawOrderLines(bool takeProfits)
         line->setLinePen(QPen(QBrush(takeProfits ? Qt::darkGreen : Qt::red), 1, Qt::DashLine, Qt::SquareCap,
                               Qt::BevelJoin));
         line->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+        line->setZ(OrderLineZ);
         line->setYValue(std::atof(limit.c_str()));
         line->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
         line->setLabel(QwtText(QString::fromStdString((takeProfits ? "TP: " : "SL: ") + limit)));

@@ -68,6 +68,8 @@ void CashOperationDialog::okClicked()
                 .toStdString());
         return;
     }
+    if (!checkNotInFuture(paymantDateEdit->date()))
+        return;
     const std::string date = dayText(paymantDateEdit->date());
     if (!checkDescription(descriptionLineEdit->text()))
         return;

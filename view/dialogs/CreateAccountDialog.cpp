@@ -23,6 +23,9 @@ namespace {
 
 const char* const ChatNote = "(Opcja dostępna po wybraniu zapamiętywania hasła w programie)";
 const char* const NickTakenText = "Wybrany pseudonim jest już zajęty. Prosimy wybrać inny.";
+const char* const NickRuleText =
+    "Niepoprawny pseudonim, nick musi zawierać od 4 do 16 znaków,\nmoże zawierać wielkie i "
+    "małe liter, cyfry oraz znaki: !_[]()-";
 
 bool matches(const char* pattern, const QString& text)
 {
@@ -249,9 +252,7 @@ void CreateAccountDialog::nickTextChanged(QString nick)
 {
     if (!nick.isEmpty() && !isNickValid(nickLineEdit->text())) {
         setLabelStyle(Qt::red, true, errorNickLabel);
-        errorNickLabel->setText(
-            QString::fromUtf8("Niepoprawny pseudonim, nick musi zawierać od 4 do 16 znaków,\nmoże zawierać wielkie i "
-                              "małe liter, cyfry oraz znaki: !_[]()-"));
+        errorNickLabel->setText(QString::fromUtf8(NickRuleText));
         errorNickLabel->show();
     } else {
         errorNickLabel->hide();
@@ -345,7 +346,11 @@ void CreateAccountDialog::agreementSelected()
 
 void CreateAccountDialog::isNickAvaliableClicked()
 {
-    if (isNickAvailable(nickLineEdit->text())) {
+    // A nick outside the rule is not asked about: it is not taken, it is refused.
+    if (!isNickValid(nickLineEdit->text())) {
+        setLabelStyle(Qt::red, true, errorNickLabel);
+        errorNickLabel->setText(QString::fromUtf8(NickRuleText));
+    } else if (isNickAvailable(nickLineEdit->text())) {
         setLabelStyle(Qt::darkGreen, true, errorNickLabel);
         errorNickLabel->setText(QString::fromUtf8("Wybrany pseudonim jest dostępny."));
     } else {
@@ -394,6 +399,13 @@ void CreateAccountDialog::nextButtonClicked()
 
 void CreateAccountDialog::leaveAccountPage()
 {
+    if (!isNickValid(nickLineEdit->text())) {
+        AccountBoxes::information(NickRuleText);
+        setLabelStyle(Qt::red, true, errorNickLabel);
+        errorNickLabel->setText(QString::fromUtf8(NickRuleText));
+        errorNickLabel->show();
+        return;
+    }
     if (!isNickAvailable(nickLineEdit->text())) {
         AccountBoxes::information(NickTakenText);
         setLabelStyle(Qt::red, true, errorNickLabel);

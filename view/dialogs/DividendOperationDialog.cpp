@@ -36,6 +36,8 @@ void DividendOperationDialog::okClicked()
         showDialogInformation("Niepoprawna wartość podatku.");
         return;
     }
+    if (!checkNotInFuture(paymantDateEdit->date()))
+        return;
     const std::string date = dayText(paymantDateEdit->date());
     if (!checkDescription(descriptionLineEdit->text()))
         return;

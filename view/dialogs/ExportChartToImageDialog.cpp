@@ -73,9 +73,12 @@ void renderInto(QwtPlot& plot, const QwtText& title, const QFont& titleFont, QPa
     int margins[QwtPlot::axisCnt];
     for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
         margins[axis] = plot.plotLayout()->canvasMargin(axis);
+    // Every pane on the picture's white: the shade the page gives every other indicator pane on the
+    // screen belongs to the window, not to the chart.
     QwtPlotRenderer renderer;
-    renderer.setDiscardFlags(QwtPlotRenderer::DiscardBackground | QwtPlotRenderer::DiscardLegend
-                             | QwtPlotRenderer::DiscardCanvasFrame | QwtPlotRenderer::DiscardTitle);
+    renderer.setDiscardFlags(QwtPlotRenderer::DiscardBackground | QwtPlotRenderer::DiscardCanvasBackground
+                             | QwtPlotRenderer::DiscardLegend | QwtPlotRenderer::DiscardCanvasFrame
+                             | QwtPlotRenderer::DiscardTitle);
     renderer.render(&plot, &painter, plotRect);
     for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
         plot.plotLayout()->setCanvasMargin(margins[axis], axis);

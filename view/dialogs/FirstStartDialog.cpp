@@ -40,6 +40,17 @@ std::shared_ptr<DataDownloader> userIdDownloader()
     return given ? given : DataDownloader::instance();
 }
 
+// The cost fields as the portfolio page shows them, in the order of CostOptions.
+const char* const CostFieldNames[CostOptionCount] = {
+    "Prowizje akcje, Kupno/Sprzedaż (%)",
+    "Prowizje akcje, Kupno/Sprzedaż (min.)",
+    "Prowizje akcje, Kupno/Sprzedaż (daytrading) (%)",
+    "Prowizje akcje, Kupno/Sprzedaż (daytrading) (min.)",
+    "Prowizje kontrakty, Kupno/Sprzedaż",
+    "Prowizje kontrakty, Kupno/Sprzedaż (daytrading)",
+    "Podatek, Wysokość podatku",
+};
+
 // Nine significant digits of the float the text converts to, the way the options keep numbers.
 std::string numberText(float value)
 {
@@ -160,8 +171,21 @@ void FirstStartDialog::nextStep1()
     showPage(2);
 }
 
+// The commissions and the tax are checked as the settings will be stored, on leaving their page:
+// a refusal on the end page, which says the configuration went well, would come too late.
 void FirstStartDialog::nextStep2()
 {
+    const auto fields = costFields(*this);
+    for (int i = 0; i < CostOptionCount; ++i) {
+        bool ok = false;
+        const float value = fields[i]->text().toFloat(&ok);
+        if (!ok || !withinLimits(CostOptions[i], value, false)) {
+            AccountBoxes::information(std::string(CostOptions[i].refusal) + "\nPole: " + CostFieldNames[i] + ".");
+            fields[i]->setFocus(Qt::OtherFocusReason);
+            fields[i]->selectAll();
+            return;
+        }
+    }
     showPage(3);
 }
 

@@ -64,9 +64,15 @@ void NameListEditorDialog::reload()
 
 std::string NameListEditorDialog::newDisplayName()
 {
-    const std::string name = nameLineEdit->text().trimmed().toStdString();
+    const QString typed = nameLineEdit->text().trimmed();
+    const std::string name = typed.toStdString();
     if (name.empty()) {
         showDialogInformation("Podaj nazwę.");
+        return std::string();
+    }
+    // The names' columns hold 16 characters (VARCHAR(16)).
+    if (typed.size() > 16) {
+        showDialogInformation("Nazwa może mieć najwyżej 16 znaków.");
         return std::string();
     }
     const DataTablePtr rows = entries();

@@ -39,6 +39,27 @@ int proxyPort(const QString& text)
     return ServiceSettings::portOr(text.toStdString(), 0);
 }
 
+bool checkProxyFields(const ProxyFields& fields)
+{
+    if (!fields.useProxy->isChecked())
+        return true;
+    const auto refuse = [](QLineEdit* field, const char* text) {
+        AccountBoxes::information(text);
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    if (fields.server->text().isEmpty())
+        return refuse(fields.server, "Niepoprawna nazwa serwera proxy.");
+    if (proxyPort(fields.port->text()) == 0)
+        return refuse(fields.port, "Niepoprawny numer portu serwera proxy.");
+    const bool authorization = fields.authorization->isChecked();
+    if (authorization && fields.userName->text().isEmpty())
+        return refuse(fields.userName, "Niepoprawna nazwa użytkownika dla serwera proxy.");
+    if (authorization && fields.password->text().isEmpty())
+        return refuse(fields.password, "Niepoprawne hasło użytkownika dla serwera proxy.");
+    return true;
+}
+
 bool storeProxyFields(const ProxyFields& fields)
 {
     const auto utf8 = [](const QLineEdit* field) { return field->text().toUtf8().toStdString(); };
@@ -47,24 +68,12 @@ bool storeProxyFields(const ProxyFields& fields)
             storeOption(Option::UseProxy, "0");
         return true;
     }
+    // A refused proxy leaves the stored one whole: a use_proxy without a usable server would make
+    // every later save fail until the box is unticked.
+    if (!checkProxyFields(fields))
+        return false;
     storeOption(Option::UseProxy, "1");
-    if (fields.server->text().isEmpty()) {
-        AccountBoxes::information("Niepoprawna nazwa serwera proxy.");
-        return false;
-    }
-    if (proxyPort(fields.port->text()) == 0) {
-        AccountBoxes::information("Niepoprawny numer portu serwera proxy.");
-        return false;
-    }
     const bool authorization = fields.authorization->isChecked();
-    if (authorization && fields.userName->text().isEmpty()) {
-        AccountBoxes::information("Niepoprawna nazwa użytkownika dla serwera proxy.");
-        return false;
-    }
-    if (authorization && fields.password->text().isEmpty()) {
-        AccountBoxes::information("Niepoprawne hasło użytkownika dla serwera proxy.");
-        return false;
-    }
     storeOption(Option::ProxyServer, utf8(fields.server));
     storeOption(Option::ProxyPort, utf8(fields.port));
     if (authorization) {

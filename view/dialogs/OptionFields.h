@@ -53,10 +53,12 @@ struct ProxyFields
     QLineEdit* password;
 };
 
+// With the proxy on: the server, the port (1-65535) and, with authorization, the user name and
+// password. A failed check shows its refusal, puts the focus on its field and gives false.
+bool checkProxyFields(const ProxyFields& fields);
 // With the proxy off, use_proxy becomes "0" when it is stored and nothing else changes. With it on,
-// use_proxy = "1" is stored first, then the server, the port (1-65535) and, with authorization,
-// the user name and password are checked; a failed check shows its refusal and gives false, the
-// rest is stored as typed. The proxy password is stored but never logged.
+// the fields are checked first: refused, nothing is stored (false); else use_proxy = "1" and the
+// rest are stored as typed. The proxy password is stored but never logged.
 bool storeProxyFields(const ProxyFields& fields);
 
 } // namespace Dazorez

@@ -21,6 +21,7 @@ void PortfolioCashDialog::attachCashForm(QComboBox* portfolios, QDateEdit* date)
     attachFrame(portfolios, nullptr, nullptr);
     connect(portfolios, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &PortfolioCashDialog::currentPortfolioChanged);
+    limitToToday(_DateEdit);
     _DateEdit->setDate(today());
     startWeeksOnMonday(*_DateEdit);
 }

@@ -11,15 +11,20 @@
 #include "view/SecureWebAccess.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
+#include "view/widgets/DateFieldTyping.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -43,6 +48,21 @@ QDate PortfolioDialogFrame::today()
 {
     const boost::gregorian::date day = warsawNow().date();
     return QDate(day.year(), day.month(), day.day());
+}
+
+bool PortfolioDialogFrame::checkNotInFuture(const QDate& day)
+{
+    if (day <= today())
+        return true;
+    showDialogInformation("Data " + dayText(day)
+                          + " jest późniejsza niż dzisiejsza. Operacji z przyszłą datą nie można zapisać.");
+    return false;
+}
+
+void PortfolioDialogFrame::limitToToday(QDateEdit* field)
+{
+    field->setMaximumDate(today());
+    _OperationDates.emplace_back(field);
 }
 
 bool PortfolioDialogFrame::readFloat(const QString& text, float& value)
@@ -92,6 +112,8 @@ void PortfolioDialogFrame::attachFrame(QComboBox* portfolios, QListWidget* share
     if (_QuickSearch)
         connect(_QuickSearch, &QLineEdit::textChanged, this, &PortfolioDialogFrame::filterShareList);
     subscribe<EvtPortfoliosListChanged>(&PortfolioDialogFrame::onPortfoliosListChanged);
+    for (QDateEdit* date : findChildren<QDateEdit*>())
+        typeDateBySections(*date);
 }
 
 void PortfolioDialogFrame::attachAdvert(QWidget* strip, AdvertismentWebWidget* view)
@@ -323,16 +345,47 @@ bool PortfolioDialogFrame::selectInstrument(const std::string& name, const std::
     return false;
 }
 
+namespace {
+
+// A field the user types into: what reaches the dialog from it (a lone Ctrl, a digit a full date
+// section refused) is still the field's.
+bool isEditableField(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    return false;
+}
+
+// A character typed without Ctrl or Alt: the only keys that start a quick search.
+bool typesACharacter(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+} // namespace
+
 void PortfolioDialogFrame::keyPressEvent(QKeyEvent* event)
 {
     if (!_QuickSearch) {
         QDialog::keyPressEvent(event);
         return;
     }
-    // Typing anywhere in the dialog starts a quick search; the dialog's own keys (Escape closing
-    // it, Enter pressing a default button) are never used.
-    const bool exempt = _QuickSearch->hasFocus() || (_Behaviour.keyExempt && _Behaviour.keyExempt->hasFocus());
-    if (!exempt) {
+    // A character typed outside the fields starts a quick search; the dialog's own keys (Escape
+    // closing it, Enter pressing a default button) are never used. Nothing else moves the focus:
+    // the Ctrl of a Ctrl+A pressed in a price field would otherwise hand the A and every later key
+    // to the search.
+    const bool exempt = _QuickSearch->hasFocus() || (_Behaviour.keyExempt && _Behaviour.keyExempt->hasFocus())
+        || isEditableField(focusWidget());
+    if (!exempt && typesACharacter(*event)) {
         _QuickSearch->setFocus(Qt::OtherFocusReason);
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        event->count());
@@ -344,6 +397,11 @@ void PortfolioDialogFrame::keyPressEvent(QKeyEvent* event)
 
 void PortfolioDialogFrame::showEvent(QShowEvent* event)
 {
+    // A dialog built on one day and opened on a later one.
+    for (const QPointer<QDateEdit>& field : _OperationDates) {
+        if (field)
+            field->setMaximumDate(today());
+    }
     if (!_ShareListOpened) {
         _ShareListOpened = true;
         updateShareList();

@@ -5,6 +5,7 @@
 #include "vuz/Receiver.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 class QComboBox;
 class QDate;
+class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -63,6 +65,8 @@ public:
 
     // Today in Warsaw, as the program's clock gives it.
     static QDate today();
+    // No operation is stored with a day after today: false after telling the user which date it was.
+    static bool checkNotInFuture(const QDate& day);
     // A typed price, commission or rate: the locale's form first, then the one with a decimal point.
     static bool readFloat(const QString& text, float& value);
     // The commission in PLN: a percentage of the worth when asked, never below the minimum.
@@ -82,6 +86,9 @@ protected:
 
     // Called once after the form is built; any of the three may be absent.
     void attachFrame(QComboBox* portfolios, QListWidget* shares, QLineEdit* quickSearch);
+    // The date field of an operation: its calendar and typing stop at today, the limit following
+    // the clock each time the dialog is shown.
+    void limitToToday(QDateEdit* field);
     // Hides the advert strip for good and takes its height off the dialog; the page is still
     // loaded into the hidden view while the dialog is shown.
     void attachAdvert(QWidget* strip, AdvertismentWebWidget* view);
@@ -156,6 +163,7 @@ private:
     AdvertismentWebWidget* _AdvertView = nullptr;
     FrameBehaviour _Behaviour;
     bool _RefillingPortfolios = false;
+    std::vector<QPointer<QDateEdit>> _OperationDates;
 };
 
 } // namespace Dazorez

@@ -37,6 +37,7 @@ PortfolioTradeDialog::PortfolioTradeDialog(QWidget* parent, const std::string& r
     connect(priceLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);
     connect(amountLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);
     subscribe<EvtPortfolioContentChanged>(&PortfolioTradeDialog::onPortfolioContentChanged);
+    limitToToday(operationDateEdit);
     operationDateEdit->setDate(today());
 }
 
@@ -103,6 +104,8 @@ void PortfolioTradeDialog::store()
         showDialogInformation("Podaj datę operacji.");
         return;
     }
+    if (!checkNotInFuture(day))
+        return;
     double price = 0.0;
     if (!readNumber(priceLineEdit->text(), price) || price <= 0.0 || price > 1e12) {
         showDialogInformation("Podaj cenę większą od zera.");

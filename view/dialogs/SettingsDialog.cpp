@@ -14,11 +14,18 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cstdio>
 
 namespace Dazorez {
 
 namespace {
+
+// A wrong old password and a new one that breaks the rules are told apart.
+const char* const OldPasswordRefused = "Niepoprawne stare hasło.";
+const char* const NewPasswordRefused =
+    "Niepoprawne nowe hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może zawierać "
+    "wielkie i małe litery,\ncyfry oraz znaki: !@#$%^&*-+?";
 
 QString text(const std::string& utf8)
 {
@@ -187,6 +194,24 @@ void SettingsDialog::hideEvent(QHideEvent* event)
 
 void SettingsDialog::saveSettingsButtonClicked()
 {
+    // Every field is checked before any is stored: a refused save changes nothing, so no half of
+    // it (a proxy switched on without its server, say) is left to refuse every later save.
+    const auto numbers = costFields(*this);
+    std::array<float, CostOptionCount> costs{};
+    for (int i = 0; i < CostOptionCount; ++i) {
+        // Here a tax of 0 is valid; every other number must be above it.
+        if (!typedNumber(numbers[i]->text(), costs[i]) || !withinLimits(CostOptions[i], costs[i], true)) {
+            AccountBoxes::information(CostOptions[i].refusal);
+            numbers[i]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    const ProxyFields proxy{useProxyCheckBox,      proxyServerLineEdit,
+                            proxyPortLineEdit,     userProxyAuthorizationCheckBox,
+                            proxyUserNameLineEdit, proxyUserPasswordLineEdit};
+    if (!checkProxyFields(proxy))
+        return;
+
     const std::shared_ptr<UserAccountsManager> accounts = UserAccountsManager::instance();
     if (const UserAccountPtr account = accounts->getCurrentAccount()) {
         const bool remember = savePasswordCheckBox->isChecked();
@@ -205,16 +230,9 @@ void SettingsDialog::saveSettingsButtonClicked()
     storeOption(Option::EnableAntialiasing, enableAntialiasingCheckBox->isChecked() ? "1" : "0");
     storeOption(Option::TaHideCursorWhileEditing, hideCoursorWhileEditingCheckBox->isChecked() ? "1" : "0");
 
-    const auto numbers = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
-        float value = 0.f;
-        // Here a tax of 0 is valid; every other number must be above it.
-        if (!typedNumber(numbers[i]->text(), value) || !withinLimits(CostOptions[i], value, true)) {
-            AccountBoxes::information(CostOptions[i].refusal);
-            return;
-        }
         char stored[64];
-        std::snprintf(stored, sizeof stored, "%.2f", static_cast<double>(value));
+        std::snprintf(stored, sizeof stored, "%.2f", static_cast<double>(costs[i]));
         storeOption(CostOptions[i].key, stored);
     }
 
@@ -222,9 +240,7 @@ void SettingsDialog::saveSettingsButtonClicked()
                 refreshQuotationAutomaticallyRadioButton->isChecked() ? "automatically" : "manually");
     storeOption(Option::DownloadEod, downloadAllEodRadioButton->isChecked() ? "all" : "selected");
 
-    if (!storeProxyFields({useProxyCheckBox, proxyServerLineEdit, proxyPortLineEdit, userProxyAuthorizationCheckBox,
-                           proxyUserNameLineEdit, proxyUserPasswordLineEdit}))
-        return;
+    storeProxyFields(proxy);
 
     if (ApplicationOptions::instance()->contains(Option::FontSize))
         storeOption(Option::FontSize, std::to_string(fontSizeSpinBox->value()));
@@ -257,7 +273,7 @@ void SettingsDialog::repeatPasswordTextChanged(const QString& password)
 void SettingsDialog::changePasswordClicked()
 {
     if (!CreateAccountDialog::isPasswordValid(newPasswordLineEdit->text())) {
-        AccountBoxes::information("Niepoprawne hasło.");
+        AccountBoxes::information(NewPasswordRefused);
         return;
     }
     if (repeatNewPasswordLineEdit->text() != newPasswordLineEdit->text()) {
@@ -288,7 +304,7 @@ void SettingsDialog::changePassword()
     if (answer == "NO USER") {
         AccountBoxes::information("Nie można zmienić hasła dla wybranego konta.");
     } else if (answer == "AUTHORIZATION FAILED") {
-        AccountBoxes::information("Niepoprawne hasło.");
+        AccountBoxes::information(OldPasswordRefused);
     } else if (answer == "OK") {
         AccountBoxes::information("Hasło zostało zmienione poprawnie.");
         const std::shared_ptr<UserAccountsManager> accounts = UserAccountsManager::instance();

@@ -27,6 +27,7 @@ SplitDialog::SplitDialog(QWidget* parent) : PortfolioDialogFrame(parent, "SplitD
     attachFrame(currentPortfolioComboBox, sharesListWidget, quickSearchTextLineEdit);
     // The frame follows the portfolio list; the holdings follow the portfolio's content.
     subscribe<EvtPortfolioContentChanged>(&SplitDialog::onPortfolioChanged);
+    limitToToday(dateEdit);
     dateEdit->setDate(today());
 }
 
@@ -75,6 +76,8 @@ void SplitDialog::okClicked()
         return;
     const ChosenInstrument share = chosenInstrument();
     const std::string portfolio = currentPortfolio();
+    if (!checkNotInFuture(dateEdit->date()))
+        return;
     const std::string date = dayText(dateEdit->date());
     QuotationDataServer& server = *QuotationDataServer::instance();
     if (std::stoll(server.getAmountAtDate(share.name, share.ticker, portfolio, share.source, date)) <= 0) {

@@ -260,7 +260,9 @@ QWebView* BrowserTab::createNewBrowserTab(int insertAfterCurrent)
     // Java applets, browser plug-ins and the inspector stay off: outside sites must not run
     // native code here.
     BrowserWidget::applyWebSettings(view);
-    SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string());
+    // The page opens whatever site the user asks for, http:// ones included.
+    SecureWebAccess::install(view, _Options ? _Options->textOrEmpty(ServiceSettings::CaFileKey) : std::string(),
+                             SecureWebAccess::PlainHttp::Allowed);
     layout->addWidget(view, 0, 0);
 
     auto* progress = new QProgressBar(page);

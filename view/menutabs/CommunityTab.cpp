@@ -250,6 +250,9 @@ void CommunityTab::sendChatMessage()
     // service takes the message in UTF-8.
     const std::string path = chatPath("send_chat_message.php?username=") + m_nick + "&message="
                              + encodeQueryValue(text, ServiceCharset::Utf8);
+    // Until the service says it took the message, it may still have: should it come back from
+    // the service, the text kept for another try goes (messageCameBack), or a resend would post it twice.
+    m_unconfirmedText = text;
     std::vector<std::string> reply;
     try {
         reply = m_updateThread.request(path);
@@ -258,13 +261,45 @@ void CommunityTab::sendChatMessage()
     }
     showPendingMessages();
     if (reply.empty() || reply[0] != "SEND") {
+        if (m_unconfirmedText.empty())
+            return; // it came back meanwhile: the service took it whatever it answered
         // Not accepted: the text stays for another try, and the chat goes on receiving.
         log("Chat message not accepted");
         addMessageRow(QStringLiteral("Dazorez: "), QString(), QString::fromUtf8(SendRefused));
+        QTableWidget* table = _Page->chatMessageTableWidget;
+        m_unconfirmedNotice = table->cellWidget(table->rowCount() - 1, 1);
         scrollToLastMessage();
         return;
     }
+    m_unconfirmedText.clear();
+    m_unconfirmedNotice = nullptr; // the notice of an earlier refusal stays where it is
     _Page->chatMessageLineEdit->clear();
+}
+
+bool CommunityTab::isUnconfirmedMessage(const MsgChatMessage& message) const
+{
+    if (m_unconfirmedText.empty() || message.getNick() != m_nick)
+        return false;
+    return QString::fromStdString(message.getText()).trimmed() == QString::fromStdString(m_unconfirmedText).trimmed();
+}
+
+void CommunityTab::messageCameBack()
+{
+    QLineEdit* field = _Page->chatMessageLineEdit;
+    std::string typed = field->text().toUtf8().toStdString();
+    typed.erase(std::remove(typed.begin(), typed.end(), '\n'), typed.end());
+    // What the user has typed since stays.
+    if (typed == m_unconfirmedText)
+        field->clear();
+    m_unconfirmedText.clear();
+    QTableWidget* table = _Page->chatMessageTableWidget;
+    for (int row = table->rowCount() - 1; m_unconfirmedNotice && row >= 0; --row) {
+        if (table->cellWidget(row, 1) == m_unconfirmedNotice) {
+            table->removeRow(row);
+            break;
+        }
+    }
+    m_unconfirmedNotice = nullptr;
 }
 
 void CommunityTab::updateChat()
@@ -335,6 +370,8 @@ void CommunityTab::showPendingMessages()
             addMessageRow(QStringLiteral("~") + QString::fromStdString(message->getNick()) + QStringLiteral(":"),
                           QStringLiteral("(") + formatMessageDate(message->getDate()) + QStringLiteral(")"),
                           QString::fromUtf8(message->getText().c_str()));
+            if (isUnconfirmedMessage(*message))
+                messageCameBack();
             QCoreApplication::processEvents();
         }
         QTabWidget* tabs = m_mainWindow ? m_mainWindow->optionsTabWidget : nullptr;

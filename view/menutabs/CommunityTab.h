@@ -6,6 +6,7 @@
 
 #include <QMutex>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -73,6 +74,10 @@ private:
     void enterChat();
     std::int32_t getChatUserNumber();
     void showPendingMessages();
+    // Whether the message is the user's own one whose sending the service did not confirm.
+    bool isUnconfirmedMessage(const MsgChatMessage& message) const;
+    // That message reached the chat after all: the text kept to send again and the notice go.
+    void messageCameBack();
     void showUsersList(const MsgChatUsersListChanged& list);
     void addMessageRow(const QString& label, const QString& date, const QString& text);
     void fitMessageColumn();
@@ -91,6 +96,10 @@ private:
     QMutex m_pendingMutex;
     ChatUpdateThread m_updateThread;
     bool _Showing = false;
+    // The message sent last, until the service confirms it or it comes back in the chat, and the
+    // notice shown when the service refused it.
+    std::string m_unconfirmedText;
+    QPointer<QWidget> m_unconfirmedNotice;
 };
 
 } // namespace Dazorez

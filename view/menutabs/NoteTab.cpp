@@ -35,6 +35,9 @@ void NoteTab::initialize(QTextEdit* noteTextEdit, std::shared_ptr<QuotationDataS
     _Database = std::move(database);
     connect(_Editor, &QTextEdit::textChanged, this, &NoteTab::textChanged);
     _SaveTimer.setSingleShot(true);
+    // A named child of the page, so that the pause before the store can be found.
+    _SaveTimer.setParent(this);
+    _SaveTimer.setObjectName(QStringLiteral("noteSaveTimer"));
     connect(&_SaveTimer, &QTimer::timeout, this, &NoteTab::saveNote);
     setName("NoteTab");
     Vuz::Engine::instance()->registerReceiver(this);

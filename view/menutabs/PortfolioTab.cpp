@@ -37,8 +37,10 @@
 #include "ui_PortfolioPage.h"
 
 #include <QDate>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QWindow>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -49,20 +51,34 @@ namespace Dazorez {
 
 namespace {
 
+QWidget* dialogsWindow()
+{
+    const PortfolioWindowHooks& hooks = portfolioWindowHooks();
+    return hooks.window ? hooks.window() : nullptr;
+}
+
 // The dialogs are children of the main window, which may delete them before the tab lets go.
 template <class Dialog>
 std::shared_ptr<Dialog> makeDialog()
 {
-    const PortfolioWindowHooks& hooks = portfolioWindowHooks();
-    Dialog* dialog = new Dialog(hooks.window ? hooks.window() : nullptr);
+    Dialog* dialog = new Dialog(dialogsWindow());
     QPointer<Dialog> guard(dialog);
     return std::shared_ptr<Dialog>(dialog, [guard](Dialog*) { delete guard.data(); });
 }
 
+// The window manager keeps a dialog above the window it belongs to. The page's dialogs belong to
+// the main window; one opened from another dialog (the import's "Utwórz portfel" opens the list
+// of portfolios) would lift the main window over its opener, which then dropped behind it: it
+// belongs to its opener while it is shown.
 void openModeless(QDialog& dialog)
 {
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener || opener == &dialog)
+        opener = dialog.parentWidget();
     dialog.setModal(true);
     dialog.show();
+    if (QWindow* shown = dialog.windowHandle(); shown && opener && opener->window()->windowHandle())
+        shown->setTransientParent(opener->window()->windowHandle());
     dialog.raise();
     dialog.activateWindow();
 }
@@ -96,6 +112,8 @@ const RangeButton RangeButtons[] = {
     {&Ui::PortfolioPage::portfolioY5PushButton, 1300}, {&Ui::PortfolioPage::portfolioAPushButton, -1},
 };
 const int DefaultRange = 20;
+// Sessions a worth chart needs to be a line.
+const int MinimumChartSessions = 2;
 
 // A table of the page from stored rows, one column per key.
 void fillTable(QTableWidget& table, const DataTablePtr& rows, std::initializer_list<const char*> keys)
@@ -214,6 +232,9 @@ void PortfolioTab::connectPage()
     connect(page.portfolioTaCandlestickPlotPushButton, &QPushButton::toggled, this,
             &PortfolioTab::candlestickPlotToggled);
     connect(page.portfolioTaOhlcPlotPushButton, &QPushButton::toggled, this, &PortfolioTab::ohlcPlotToggled);
+    connect(page.portfolioLinearScalePushButton, &QPushButton::toggled, this, &PortfolioTab::scaleToggled);
+    connect(page.portfolioLogScalePushButton, &QPushButton::toggled, this, &PortfolioTab::scaleToggled);
+    connect(page.portfolioPercentageScalePushButton, &QPushButton::toggled, this, &PortfolioTab::scaleToggled);
     for (const RangeButton& range : RangeButtons)
         connect(page.*range.button, &QPushButton::toggled, this, &PortfolioTab::setTaXAxisRange);
     connect(page.portfolioUPushButton, &QPushButton::toggled, this, &PortfolioTab::setTaXAxisRange);
@@ -445,11 +466,23 @@ void PortfolioTab::refreshPortfolioChart()
 {
     if (!_Page)
         return;
-    const DataTablePtr bars = PortfolioHistories::worthBars(*QuotationDataServer::instance(), currentPortfolio(),
+    const std::string portfolio = currentPortfolio();
+    const DataTablePtr bars = PortfolioHistories::worthBars(*QuotationDataServer::instance(), portfolio,
                                                             _Page->turnOnCashSupportCheckBox->isChecked());
     Charts::StockChart& chart = *_Page->portfolioChartWidget;
-    chart.setPortfolioValueData(std::make_shared<QuotationData>(bars, "Portfel", "", ""), false);
-    chart.setXAxisRange(checkedRangeInBars(), true);
+    // One session is a point, not a line: the chart waits for the second and says why it is empty.
+    if (bars->size() < MinimumChartSessions) {
+        chart.setPortfolioValueData(QuotationData::createEmpty(), false);
+        const bool anyTransaction = !portfolio.empty()
+            && QuotationDataServer::instance()->getPortfolioTransactions(portfolio, false)->size() > 0;
+        chart.showNotice(QString::fromUtf8(anyTransaction ? "Za krótka historia portfela, by narysować wykres."
+                                                          : "Portfel nie ma jeszcze transakcji."));
+    } else {
+        chart.showNotice(QString());
+        chart.setPortfolioValueData(std::make_shared<QuotationData>(bars, "Portfel", "", ""), false);
+        chart.setXAxisRange(checkedRangeInBars(), true);
+    }
+    chart.replot();
     _ChartDrawn = true;
     _Page->updatePortfolioChartLabel->hide();
 }
@@ -649,7 +682,7 @@ void PortfolioTab::showExportPortfolioDialog()
     if (portfolioWindowHooks().runExportPortfolioDialog) {
         portfolioWindowHooks().runExportPortfolioDialog();
     } else {
-        ExportPortfolioDialog dialog;
+        ExportPortfolioDialog dialog(dialogsWindow());
         dialog.exec();
     }
     userActed();
@@ -660,7 +693,7 @@ void PortfolioTab::showImportPortfolioDialog()
     if (portfolioWindowHooks().runImportPortfolioDialog) {
         portfolioWindowHooks().runImportPortfolioDialog();
     } else {
-        ImportPortfolioDialog dialog;
+        ImportPortfolioDialog dialog(dialogsWindow());
         dialog.exec();
     }
     userActed();
@@ -751,7 +784,9 @@ int PortfolioTab::checkedRangeInBars() const
 
 void PortfolioTab::changeRange(int bars)
 {
-    _Page->portfolioChartWidget->setXAxisRange(bars, false);
+    Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    chart.setXAxisRange(bars, false);
+    chart.replot();
 }
 
 void PortfolioTab::setTaXAxisRange(bool checked)
@@ -777,19 +812,42 @@ void PortfolioTab::contractXAxisRange(bool)
 void PortfolioTab::linePlotToggled(bool checked)
 {
     if (checked)
-        _Page->portfolioChartWidget->setPlotType(0);
+        showPlotType(0);
 }
 
 void PortfolioTab::candlestickPlotToggled(bool checked)
 {
     if (checked)
-        _Page->portfolioChartWidget->setPlotType(1);
+        showPlotType(1);
 }
 
 void PortfolioTab::ohlcPlotToggled(bool checked)
 {
     if (checked)
-        _Page->portfolioChartWidget->setPlotType(2);
+        showPlotType(2);
+}
+
+void PortfolioTab::showPlotType(int type)
+{
+    Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    chart.setPlotType(type);
+    chart.replot();
+}
+
+void PortfolioTab::scaleToggled(bool checked)
+{
+    if (!checked)
+        return;
+    Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    if (_Page->portfolioLinearScalePushButton->isChecked())
+        chart.setLinearScale();
+    else if (_Page->portfolioLogScalePushButton->isChecked())
+        chart.setLogScale();
+    else
+        chart.setPercentageScale();
+    // A new scale keeps the bounds of the last one until the range is applied again.
+    chart.setXAxisRange(chart.getXAxisRange(), false);
+    chart.replot();
 }
 
 } // namespace Dazorez

@@ -114,6 +114,8 @@ public slots:
     void linePlotToggled(bool checked);
     void candlestickPlotToggled(bool checked);
     void ohlcPlotToggled(bool checked);
+    // Any of the three scale buttons of the chart page.
+    void scaleToggled(bool checked);
     void setTaXAxisRange(bool checked);
 
     // Reads the current portfolio's positions, results and instructions again.
@@ -143,6 +145,7 @@ private:
     void showCashHistory(bool shown);
     void refreshSummary(const DataTablePtr& positions);
     void changeRange(int bars);
+    void showPlotType(int type);
     // A year and month chooser of the page: the periods the portfolio has operations in, the
     // chosen one kept where it still is; the chosen period's first and last day.
     void connectPeriodChooser(QComboBox& years, QComboBox& months, void (PortfolioTab::*refreshFigures)());

@@ -15,6 +15,7 @@
 #include "view/dialogs/ThrobberDialog.h"
 #include "view/menutabs/IndicatorSearchParameter.h"
 #include "view/menutabs/SearchResultTableWidget.h"
+#include "view/widgets/DateFieldTyping.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "view/widgets/MondayCalendar.h"
 #include "vuz/Engine.h"
@@ -97,57 +98,6 @@ bool startsWithHash(const std::string& name)
     return !name.empty() && name[0] == '#';
 }
 
-// A click or a tab into a date field leaves the text cursor in a section without selecting it:
-// digits typed there are refused, as the section is full. Selecting the section entered lets the
-// digits replace it, each full section passing on to the next.
-//
-// A separator typed after a full section would move on once more (the edit has already selected
-// the next section), so that "15-12-2026" put 12 into the year: it is taken as the end of the
-// section typed, whichever of "-", ".", "/" or a space it is. After a section the edit has left
-// already it does nothing; after a shorter one ("5-6-2024") it moves on to the next.
-class SectionOnEntry final : public QObject
-{
-public:
-    explicit SectionOnEntry(QDateEdit& edit) : QObject(&edit), _Edit(&edit), _Text(edit.findChild<QLineEdit*>())
-    {
-        edit.installEventFilter(this);
-        if (_Text)
-            _Text->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && watched == _Edit && _Text)
-            return endSection(*static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
-            // After the edit's own handling has placed the cursor.
-            QTimer::singleShot(0, this, [this] {
-                if (_Edit && _Text && _Edit->hasFocus() && !_Text->hasSelectedText())
-                    _Edit->setSelectedSection(_Edit->currentSection());
-            });
-        }
-        return false;
-    }
-
-private:
-    // True when the key was a separator, handled here.
-    bool endSection(const QKeyEvent& key)
-    {
-        const QString text = key.text();
-        if (text.size() != 1 || !QStringLiteral("-./ ").contains(text.front()))
-            return false;
-        const int next = _Edit->currentSectionIndex() + 1;
-        if (!_Text->hasSelectedText() && next < _Edit->sectionCount()) {
-            _Edit->setCurrentSectionIndex(next);
-            _Edit->setSelectedSection(_Edit->currentSection());
-        }
-        return true;
-    }
-
-    QPointer<QDateEdit> _Edit;
-    QPointer<QLineEdit> _Text;
-};
-
 } // namespace
 
 SearchTab::SearchTab(QWidget* parent)
@@ -195,7 +145,7 @@ void SearchTab::initialize(MainWindow* window)
                             w.patternSearchDateValueFromDateEdit, w.patternSearchDateValueToDateEdit,
                             w.indicatorSearchDateValueFromDateEdit, w.indicatorSearchDateValueToDateEdit}) {
         startWeeksOnMonday(*edit);
-        new SectionOnEntry(*edit);
+        typeDateBySections(*edit);
     }
 
     connect(w.indicatorSearchFilterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

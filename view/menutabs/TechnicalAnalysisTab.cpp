@@ -125,6 +125,9 @@ void TechnicalAnalysisTab::createConnections()
     MainWindow& w = *_MainWindow;
 
     _QuickSearchTimer.setSingleShot(true);
+    // A named child of the page, so that the pause before the search chooses a name can be found.
+    _QuickSearchTimer.setParent(this);
+    _QuickSearchTimer.setObjectName(QStringLiteral("quickSearchTimer"));
     w.quickSearchTaTextLineEdit->setListWidget(w.sharesListWidget);
 
     subscribe<EvtPortfoliosListChanged>(&TechnicalAnalysisTab::onPortfoliosListChanged);

@@ -280,6 +280,10 @@ void WelcomeTab::fixClockSizes()
 {
     fixClockSize(*_Page->currentTimeLabel);
     fixClockSize(*_Page->timeToSessionLabel);
+    // The date's row is only as high as its bold font, which cuts the accent over the "Ś" of
+    // "Środa": the label takes the room of the accents.
+    QLabel& date = *_Page->currentDateLabel;
+    date.setMinimumHeight(textLineHeight(date.font()));
 }
 
 void WelcomeTab::changeEvent(QEvent* event)

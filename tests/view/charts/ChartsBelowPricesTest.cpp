@@ -1,9 +1,9 @@
 #include "ChartDatabase.h"
 #include "ChartPainting.h"
 
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/gui/QwtData.h"
 #include "model/indicators/Indicator.h"
-#include "controller/dataserver/QuotationDataServer.h"
 #include "model/indicators/IndicatorFactory.h"
 #include "model/indicators/IndicatorParam.h"
 #include "view/charts/ChartCursorWiring.h"
@@ -14,6 +14,7 @@
 #include "view/charts/PlotPicker.h"
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/StockChart.h"
+#include "view/charts/TimeAxisAlignment.h"
 #include "view/charts/VolumeChart.h"
 
 #include <qwt_plot_marker.h>
@@ -34,6 +35,9 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Dazorez;
 using namespace Dazorez::Charts;
@@ -165,6 +169,96 @@ TEST_F(VolumeChartTest, CursorSweepOverYoungInstruments)
         EXPECT_EQ(text(chart.smaLabel()).isEmpty(), bars <= 10);
         if (bars == 12)
             EXPECT_EQ(text(chart.smaLabel()), "SMA[10]: 155,00");
+    }
+}
+
+// A share of count weekday bars whose bars of the given parity stand out: a high of 20 over 12
+// and a volume of 1000 over 400 (open 10, close 11, low 9), so that at a price between the highs
+// only their candles' wicks are drawn, and at a volume between the volumes and above their
+// average only their volume bars.
+std::string shareWithTallBars(const std::string& name, int count, int tallParity)
+{
+    chartDatabase().beginTransaction();
+    const std::string id = chartQuotations().addInstrument("shrs", name, name.substr(0, 3));
+    for (int i = 0; i < count; ++i) {
+        const bool tall = i % 2 == tallParity;
+        const QString date = QDate(2012, 1, 2).addDays(i + 2 * (i / 5)).toString("yyyy-MM-dd");
+        chartQuotations().addBar("shrs", id, date.toStdString(), 10, tall ? 20 : 12, 9, 11, tall ? "1000" : "400");
+    }
+    chartDatabase().endTransaction();
+    return name.substr(0, 3);
+}
+
+// The columns of a canvas row, counted from the left edge of `page`, whose pixels pass the test,
+// as runs of neighbouring columns; runs that touch the canvas's edges are left out, since the
+// edge may cut them.
+std::vector<std::pair<int, int>> runsInRow(QwtPlot& chart, const QWidget& page, int row,
+                                           const std::function<bool(const QColor&)>& test)
+{
+    const QImage image = chart.canvas()->grab().toImage();
+    const int offset = chart.canvas()->mapTo(&page, QPoint(0, 0)).x();
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        if (!test(image.pixelColor(x, row)))
+            continue;
+        int end = x;
+        while (end + 1 < image.width() && test(image.pixelColor(end + 1, row)))
+            ++end;
+        if (x > 0 && end < image.width() - 1)
+            runs.emplace_back(offset + x, offset + end);
+        x = end;
+    }
+    return runs;
+}
+
+// Each volume bar stands centred under its candle: the candle's wick (its column) is the middle
+// column of the bar, at three months (about 15 pixels a bar) and at two years (under 2).
+TEST_F(VolumeChartTest, VolumeBarsStandCentredUnderTheirCandles)
+{
+    const std::string tickers[] = {shareWithTallBars("CENTRED EVEN", 600, 0), shareWithTallBars("CENTRED ODD", 600, 1)};
+    const char* const names[] = {"CENTRED EVEN", "CENTRED ODD"};
+    for (int range : {65, 520}) {
+        for (int parity : {0, 1}) {
+            SCOPED_TRACE(std::to_string(range) + " bars, tall parity " + std::to_string(parity));
+            QWidget page;
+            auto* layout = new QVBoxLayout(&page);
+            auto* prices = new StockChart;
+            auto* volumes = new VolumeChart;
+            layout->addWidget(prices, 3);
+            layout->addWidget(volumes, 1);
+            new TimeAxisAlignment({prices, volumes});
+            page.resize(1000, 600);
+            page.show();
+            QApplication::processEvents();
+            prices->setPlotType(1);
+            prices->setCandlestickPatternsVisible(false);
+            prices->setShareData(names[parity], tickers[parity]);
+            volumes->setShareData(names[parity], tickers[parity]);
+            showPriceRange(*prices, *volumes, {}, range);
+            QApplication::processEvents();
+            prices->replot();
+            volumes->replot();
+
+            const int wickRow = qRound(prices->canvasMap(QwtPlot::yRight).transform(16));
+            const int barRow = qRound(volumes->canvasMap(QwtPlot::yRight).transform(850));
+            const auto wicks = runsInRow(*prices, page, wickRow, [](const QColor& c) { return qGray(c.rgb()) < 100; });
+            const auto bars = runsInRow(*volumes, page, barRow, [](const QColor& c) {
+                return c.blue() > 200 && c.red() < 80 && c.green() < 80;
+            });
+            // About half the bars of the range stand out, less one at each edge.
+            ASSERT_GE(bars.size(), static_cast<std::size_t>(range / 2 - 2));
+            for (const auto& bar : bars) {
+                std::vector<int> inside;
+                for (const auto& wick : wicks) {
+                    ASSERT_EQ(wick.first, wick.second) << "a wick one pixel wide at " << wick.first;
+                    if (bar.first <= wick.first && wick.first <= bar.second)
+                        inside.push_back(wick.first);
+                }
+                ASSERT_EQ(inside.size(), 1u) << "bar " << bar.first << " … " << bar.second;
+                EXPECT_EQ(bar.first + bar.second, 2 * inside[0])
+                    << "bar " << bar.first << " … " << bar.second << " under the wick at " << inside[0];
+            }
+        }
     }
 }
 

@@ -244,21 +244,37 @@ protected:
 
 } // namespace
 
-TEST_F(PriceItemsTest, TouchingHistogramBarsOnOneSideStayAPixelApart)
+TEST_F(PriceItemsTest, TouchingHistogramBarsOnOneSideStayAPixelApartCentred)
 {
-    RecordingHistogram histogram;
-    histogram.setColor(Qt::blue);
-    histogram.setData(QwtDataRangeWrapper(series({5, 7, -2, -3})));
-    // One pixel per bar from column 10; values −10 … 10 on rows 200 … 0, the base line on row 100.
-    Canvas canvas;
-    histogram.draw(canvas.painter.get(), scaleMap(-10, 190, 0, 200), scaleMap(-10, 10, 200, 0), QRectF());
-    ASSERT_EQ(histogram.bars.size(), 4u);
-    // Bar 0 loses its right pixel (bar 1 touches it on the same side); bar 1 keeps it (bar 2 is
-    // below the base line); bar 2 keeps it, since the last two bars are never compared.
-    EXPECT_EQ(histogram.bars[0].first, QRect(QPoint(9, 100), QPoint(8, 49)));
-    EXPECT_EQ(histogram.bars[1].first, QRect(QPoint(10, 100), QPoint(10, 29)));
-    EXPECT_EQ(histogram.bars[2].first, QRect(QPoint(11, 100), QPoint(11, 119)));
-    EXPECT_EQ(histogram.bars[3].first, QRect(QPoint(12, 100), QPoint(12, 129)));
+    // 3.5 pixels per bar from column 7: bars 0 … 3 on columns 7, 11, 14 and 18 (10.5 and 17.5
+    // round up), a spacing of 4 and so a reach of one pixel each side. Bars 1 and 2 would touch
+    // (columns 10 … 12 and 13 … 15); values −10 … 10 on rows 200 … 0, the base line on row 100.
+    struct Case
+    {
+        std::vector<float> values;
+        QRect bar1;
+    };
+    const Case cases[] = {
+        // Bar 2 on bar 1's side of the base line: bar 1 narrows to its own column.
+        {{5, 7, 6, 4}, QRect(QPoint(11, 100), QPoint(11, 29))},
+        // Bar 2 on the other side: bar 1 keeps its width.
+        {{5, 7, -6, 4}, QRect(QPoint(10, 100), QPoint(12, 29))},
+    };
+    for (const Case& c : cases) {
+        RecordingHistogram histogram;
+        histogram.setColor(Qt::blue);
+        histogram.setData(QwtDataRangeWrapper(series(c.values)));
+        Canvas canvas;
+        histogram.draw(canvas.painter.get(), scaleMap(-2, 8, 0, 35), scaleMap(-10, 10, 200, 0), QRectF());
+        ASSERT_EQ(histogram.bars.size(), 4u);
+        // Bar 0 is two columns clear of bar 1; bars 2 and 3, the last two, are never compared.
+        EXPECT_EQ(histogram.bars[0].first, QRect(QPoint(6, 100), QPoint(8, 49))) << c.values[2];
+        EXPECT_EQ(histogram.bars[1].first, c.bar1) << c.values[2];
+        EXPECT_EQ(histogram.bars[2].first.left(), 13) << c.values[2];
+        EXPECT_EQ(histogram.bars[2].first.right(), 15) << c.values[2];
+        EXPECT_EQ(histogram.bars[3].first.left(), 17) << c.values[2];
+        EXPECT_EQ(histogram.bars[3].first.right(), 19) << c.values[2];
+    }
 }
 
 TEST_F(PriceItemsTest, HistogramBarsStandOnTheBaseLine)
@@ -273,10 +289,12 @@ TEST_F(PriceItemsTest, HistogramBarsStandOnTheBaseLine)
     // Bar 0 lies on the base line: height 0, nothing drawn in its column.
     for (int y = 0; y < 200; ++y)
         ASSERT_TRUE(pixelIs(image, 17, y, Qt::white)) << y;
-    // Bar 1 (40, row 120) at column 40: columns 35 … 44 (spacing 20 × 0.25), rows 119 … 200.
+    // Bar 1 (40, row 120) centred on column 40: columns 35 … 45 (20 × 0.25 each side), rows
+    // 119 … 200.
+    EXPECT_TRUE(pixelIs(image, 34, 160, Qt::white));
     EXPECT_TRUE(pixelIs(image, 35, 160, Qt::blue));
-    EXPECT_TRUE(pixelIs(image, 44, 119, Qt::blue));
-    EXPECT_TRUE(pixelIs(image, 45, 160, Qt::white));
+    EXPECT_TRUE(pixelIs(image, 45, 119, Qt::blue));
+    EXPECT_TRUE(pixelIs(image, 46, 160, Qt::white));
     EXPECT_TRUE(pixelIs(image, 40, 118, Qt::white));
     // The newest bar (30, row 140) at alpha 0.4.
     EXPECT_TRUE(pixelIs(image, 80, 160, overWhite(0, 0, 255, 102 / 255.0)));

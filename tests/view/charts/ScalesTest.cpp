@@ -110,6 +110,34 @@ TEST(LogScaleTest, DivideScaleIgnoresTheStepAndTakesItsOwn)
     }
 }
 
+// Over many decades (a portfolio worth of 10,000 that fell to nothing) the ticks stand on powers
+// of ten, a handful of labels, not one tick per unit of price piled up at the top of the axis.
+TEST(LogScaleTest, ManyDecadesTickOnPowersOfTen)
+{
+    LogScale scale;
+    scale.setAttribute(QwtScaleEngine::Floating);
+    scale.setMargins(0.03, 0.03);
+    const QList<double> ticks = majorTicks(scale.divideScale(0.01, 10000, 8, 1));
+    const QList<double> expected{0.01, 0.1, 1, 10, 100, 1000, 10000};
+    ASSERT_EQ(ticks.size(), expected.size());
+    for (int i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], expected[i], expected[i] * 1e-9) << i;
+}
+
+// A value at or below zero has no place on the axis: it maps below the lowest bound, never to an
+// undefined pixel.
+TEST(LogScaleTest, AValueAtOrBelowZeroMapsBelowTheAxis)
+{
+    LogScale scale;
+    std::unique_ptr<QwtTransform> transform(scale.transformation());
+    const double lowest = transform->transform(LogScale::LowerBound);
+    for (double value : {0.0, -5.0, -1e9}) {
+        EXPECT_TRUE(std::isfinite(transform->transform(value))) << value;
+        EXPECT_EQ(transform->transform(value), lowest) << value;
+    }
+    EXPECT_DOUBLE_EQ(transform->transform(100.0), std::log(100.0));
+}
+
 TEST(PercentageScaleTest, DivideScaleTicks)
 {
     const struct

@@ -20,11 +20,13 @@
 #include <qwt_plot_marker.h>
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QCoreApplication>
+#include <QDate>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -767,6 +769,95 @@ TEST(StockChartDrawingsPicture, LevelLabelsAndTheLabelOfALineAtOneOfTheirPricesK
     const std::vector<QRect>& labels = chart.labelLayout().taken();
     ASSERT_GE(labels.size(), 9u);
     test::expectNoneOverlap(labels);
+}
+
+// Black candles (close below open) that wave about 50, their bodies 3 and their wicks 6 high.
+void showWavingCandles(DrawingChart& chart, const std::string& name)
+{
+    const std::string id = chartQuotations().addInstrument("shrs", name, name);
+    chartDatabase().beginTransaction();
+    for (int i = 0; i < 120; ++i) {
+        const double mid = 50 + 5 * std::sin(i / 6.0);
+        const QString date = QDate(2012, 1, 2).addDays(i + 2 * (i / 5)).toString("yyyy-MM-dd");
+        chartQuotations().addBar("shrs", id, date.toStdString(), mid + 1.5, mid + 3, mid - 3, mid - 1.5);
+    }
+    chartDatabase().endTransaction();
+    chart.setPlotType(1);
+    chart.setCandlestickPatternsVisible(false);
+    chart.setShareData(name, name);
+    chart.setXAxisRange(65, true);
+    chart.replot();
+}
+
+// How many pixels of the picture inside the rectangle's rows from its top to `rows` below it are
+// pure black, the candles' colour. The edges are left out: a label's rectangle holds its text's
+// fractional size rounded outwards.
+int blackPixels(const QImage& image, const QRect& rect, int rows)
+{
+    int black = 0;
+    for (int y = rect.top() + 1; y <= std::min(rect.top() + rows, rect.bottom()); ++y)
+        for (int x = rect.left() + 1; x < rect.right(); ++x)
+            if (image.rect().contains(x, y) && image.pixel(x, y) == qRgb(0, 0, 0))
+                ++black;
+    return black;
+}
+
+// The levels of a retracement lie across the candles of three months: their labels are drawn
+// after the candles on a light backing, so that no black of a candle shows between their letters,
+// and the level lines stay whole under them. The cursor is drawn last, over a horizontal line.
+TEST(StockChartDrawingsPicture, LabelsStandReadableOverTheCandlesAndTheCursorOverTheDrawings)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.resize(1280, 800);
+    chart.show();
+    showWavingCandles(chart, "LABELS OVER CANDLES");
+    // Levels 55 - 10 r from bar 60 to bar 90, their labels at their right ends among the candles.
+    chart.setTool(5);
+    chart.drag(chart.at(60, 45), chart.at(70, 55));
+    chart.setTool(3);
+    chart.drag(chart.at(100, 52), chart.at(100, 52));
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    ASSERT_EQ(chart.getUserMarkerCount(), 2);
+    chart.replot();
+    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-labels-over-candles.png");
+    const std::vector<QRect> labels = chart.labelLayout().taken();
+    ASSERT_GE(labels.size(), 8u);
+    // Above the baseline: the letters and what stands between them.
+    const int ascent = QFontMetrics(chart.font()).ascent();
+
+    // Without the drawings, candles stand where several labels go.
+    chart.setUserMarkersVisible(false);
+    const QImage bare = chart.canvas()->grab().toImage();
+    int crossed = 0;
+    for (const QRect& label : labels)
+        if (blackPixels(bare, label, ascent) > 0)
+            ++crossed;
+    ASSERT_GE(crossed, 3);
+
+    chart.setUserMarkersVisible(true);
+    const QImage drawn = chart.canvas()->grab().toImage();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(blackPixels(drawn, labels[i], ascent), 0) << "label " << i;
+    // The 50 % level's line runs in the levels' colour along its whole length, under its label too.
+    const UserMarker* retracement = chart.userMarkers()[0];
+    const double level50 =
+        FibonacciRetracement::levelPrice(3, retracement->getCtrlPoint(0).y(), retracement->getCtrlPoint(2).y());
+    const int row = chart.at(60, level50).y();
+    int levelColoured = 0;
+    for (int x = chart.at(60, level50).x(); x < chart.at(89, level50).x(); ++x)
+        if (drawn.pixelColor(x, row) == QColor(160, 0, 160))
+            ++levelColoured;
+    EXPECT_GE(levelColoured, chart.at(89, level50).x() - chart.at(60, level50).x() - 2);
+
+    // The cursor's grey line crosses the red horizontal line at 52 over it.
+    chart.updateCursor(chart.at(110, 40));
+    const QImage withCursor = chart.canvas()->grab().toImage();
+    const QPoint crossing(chart.at(110, 52).x(), chart.at(110, 52).y());
+    ASSERT_EQ(withCursor.pixelColor(crossing.x() + 20, crossing.y()), QColor(Qt::red));
+    EXPECT_EQ(withCursor.pixelColor(crossing), QColor(Qt::gray));
 }
 
 // A retracement from about 50 at bar 95 to 70 at bar 105 has levels 70 - 20 r: 70, 65.28, 62.36, 60,

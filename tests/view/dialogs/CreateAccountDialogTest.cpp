@@ -31,6 +31,8 @@ using namespace Dazorez::Testing;
 namespace {
 
 const char* const NickTaken = "Wybrany pseudonim jest już zajęty. Prosimy wybrać inny.";
+const char* const NickRule = "Niepoprawny pseudonim, nick musi zawierać od 4 do 16 znaków,\nmoże zawierać wielkie i "
+                             "małe liter, cyfry oraz znaki: !_[]()-";
 const char* const SurveyQuestion =
     "Wypełnienie ankiety nie jest wymagane, aby założyć konto Dazorez.\nJednak będziemy bardzo wdzięczni jeśli "
     "zostanie ona wypełniona. Odpowiedzi w niej zawarte ułatwią nam dopasować program do potrzeb "
@@ -335,7 +337,9 @@ TEST_F(CreateAccountDialogTest, NickFieldAndItsCheck)
         int requests;
     } cases[] = {
         {"", "Wybrany pseudonim jest dostępny.", Qt::darkGreen, 0},
-        {"abc", NickTaken, Qt::red, 0},
+        // Outside the rule: refused by it, not reported taken, and the service is not asked.
+        {"abc", NickRule, Qt::red, 0},
+        {"Żółw", NickRule, Qt::red, 0},
         {"Tester", NickTaken, Qt::red, 1}, // the service's own account
         {"Wolny_1", "Wybrany pseudonim jest dostępny.", Qt::darkGreen, 1},
     };
@@ -361,6 +365,17 @@ TEST_F(CreateAccountDialogTest, LeavingTheAccountPage)
         EXPECT_EQ(0, dialog.stackedWidget->currentIndex());
         EXPECT_EQ(std::vector<std::string>{NickTaken}, boxTexts());
         EXPECT_EQ(u(NickTaken), dialog.errorNickLabel->text());
+    }
+    _Boxes->clear();
+    {
+        CreateAccountDialog dialog(nullptr);
+        fillAccountPage(dialog, "nowy@x.pl", "tajne123", "Żółw");
+        ASSERT_TRUE(_Service->clearRequests());
+        dialog.nextPushButton->click();
+        EXPECT_EQ(0, dialog.stackedWidget->currentIndex());
+        EXPECT_EQ(std::vector<std::string>{NickRule}, boxTexts());
+        EXPECT_EQ(u(NickRule), dialog.errorNickLabel->text());
+        EXPECT_EQ(0, requestsOf(AccountPaths::NickAvailable));
     }
     _Boxes->clear();
     {

@@ -40,7 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -173,6 +175,58 @@ TEST_F(ExportChartToImageTest, BandsFollowTheChartHeights)
     EXPECT_GE(rightmost, 640 - 9);
     EXPECT_TRUE(_PriceChart->title().text().isEmpty());
     EXPECT_TRUE(_IndicatorChart->title().text().isEmpty());
+}
+
+// The colour most pixels of the rectangle have.
+QRgb commonestColour(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The page shades every other indicator pane light grey on the screen; the picture shows each
+// pane on the white of a pane the page leaves white. Bands as above: the two indicator panes at
+// rows 228 and 343, 112 rows each.
+TEST_F(ExportChartToImageTest, ThePictureShowsEveryPaneOnWhiteWhateverThePageShadesIt)
+{
+    auto shadedChart = std::make_unique<Charts::IndicatorChart>();
+    auto plainChart = std::make_unique<Charts::IndicatorChart>();
+    Charts::IndicatorChart* shaded = shadedChart.get();
+    Charts::IndicatorChart* plain = plainChart.get();
+    shaded->setStyleSheet("background-color:#efefef;");
+    plain->setStyleSheet("background-color:#ffffff;");
+    for (Charts::IndicatorChart* chart : {shaded, plain}) {
+        chart->resize(600, 100);
+        chart->show();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(100, shaded->height());
+    ASSERT_EQ(100, plain->height());
+    const QRect canvasArea(5, 5, 300, 50);
+    ASSERT_EQ(qRgb(0xef, 0xef, 0xef), commonestColour(shaded->canvas()->grab().toImage(), canvasArea));
+    ASSERT_EQ(qRgb(255, 255, 255), commonestColour(plain->canvas()->grab().toImage(), canvasArea));
+
+    for (const bool shadedFirst : {true, false}) {
+        QPixmap pixmap;
+        const std::vector<Charts::IndicatorChart*> panes = shadedFirst
+            ? std::vector<Charts::IndicatorChart*>{shaded, plain}
+            : std::vector<Charts::IndicatorChart*>{plain, shaded};
+        ASSERT_TRUE(ExportChartToImageDialog::composePicture({_PriceChart.get(), nullptr, panes}, 640, 480, pixmap));
+        const QImage image = pixmap.toImage();
+        const QRgb first = commonestColour(image, QRect(10, 228 + 10, 300, 50));
+        const QRgb second = commonestColour(image, QRect(10, 343 + 10, 300, 50));
+        const QRgb shadedBand = shadedFirst ? first : second;
+        const QRgb plainBand = shadedFirst ? second : first;
+        EXPECT_EQ(plainBand, shadedBand) << "shaded pane first: " << shadedFirst;
+        EXPECT_EQ(qRgb(255, 255, 255), plainBand) << "shaded pane first: " << shadedFirst;
+    }
+    // The page's shading is left as it was.
+    EXPECT_EQ(qRgb(0xef, 0xef, 0xef), commonestColour(shaded->canvas()->grab().toImage(), canvasArea));
 }
 
 TEST_F(ExportChartToImageTest, ZeroHeightChartsGiveNothing)
@@ -423,6 +477,8 @@ TEST_F(ExportChartToImageTest, TheLiveChartsLookTheSameAfterAPicture)
     layout->addWidget(rsi, 1);
     macd->setIndicator("MACD");
     rsi->setIndicator("RSI");
+    // The page shades the first further indicator pane.
+    rsi->setStyleSheet("background-color:#efefef;");
     Charts::wireChartCursors(*prices, *volumes, {macd, rsi});
     new Charts::TimeAxisAlignment({prices, volumes, macd, rsi});
     page.resize(900, 700);
@@ -464,9 +520,11 @@ TEST_F(ExportChartToImageTest, TheLiveChartsLookTheSameAfterAPicture)
         return ChartPictureCharts{prices, volumes, {macd, rsi}};
     });
     QPixmap picture;
-    for (const QSize size : {QSize(1024, 768), QSize(640, 480)}) {
+    for (const QSize size : {QSize(1280, 800), QSize(640, 480)}) {
         ASSERT_TRUE(ExportChartToImageDialog::composePicture({prices, volumes, {macd, rsi}}, size.width(),
                                                              size.height(), picture));
+        if (size.width() == 1280)
+            picture.save(QString(DZ_TEST_BINARY_DIR) + "/chart-picture-with-shaded-pane.png");
         QApplication::processEvents();
     }
     ExportChartToImageDialog dialog(nullptr);

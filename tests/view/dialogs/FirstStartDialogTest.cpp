@@ -441,6 +441,55 @@ TEST_F(FirstStartDialogTest, PagesOpenOneByOneAndTheProxyPageSetsTheProxy)
     EXPECT_TRUE(_Boxes->boxes().empty());
 }
 
+// "Dalej>>" of the portfolio page checks its numbers as the end page will store them, and names
+// the field it refuses after the settings' own refusal.
+TEST_F(FirstStartDialogTest, PortfolioPageChecksItsNumbersOnNext)
+{
+    struct Case
+    {
+        QLineEdit* Ui::FirstStartDialog::*field;
+        const char* typed;
+        const char* message; // null: accepted
+    };
+    const Case cases[] = {
+        {&FirstStartDialog::commissionLineEdit, "abc",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%)."},
+        {&FirstStartDialog::minCommissionLineEdit, "-5",
+         "Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.)."},
+        {&FirstStartDialog::commissionDaytradingLineEdit, "100",
+         "Niepoprawna wartość prowizji (daytrading).\nPole: Prowizje akcje, Kupno/Sprzedaż (daytrading) (%)."},
+        {&FirstStartDialog::futuresCommissionDaytradingLineEdit, "",
+         "Niepoprawna wartość prowizji dla kontraktów (daytrading).\nPole: Prowizje kontrakty, Kupno/Sprzedaż "
+         "(daytrading)."},
+        {&FirstStartDialog::taxLineEdit, "0", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku."},
+        {&FirstStartDialog::taxLineEdit, "100", nullptr},
+        {&FirstStartDialog::commissionLineEdit, "0.5", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        _Boxes->clear();
+        restoreNumbers();
+        FirstStartDialog dialog;
+        dialog.show();
+        dialog.startNextPushButton->click();
+        dialog.step1NextPushButton->click();
+        ASSERT_EQ(2, dialog.tabWidget->currentIndex());
+        (dialog.*c.field)->setText(u(c.typed));
+        dialog.step2NextPushButton->click();
+        if (c.message) {
+            EXPECT_EQ(std::vector<std::string>{c.message}, boxTexts());
+            EXPECT_EQ(2, dialog.tabWidget->currentIndex());
+            EXPECT_FALSE(dialog.tabWidget->tabBar()->isTabEnabled(3));
+        } else {
+            EXPECT_TRUE(boxTexts().empty());
+            EXPECT_EQ(3, dialog.tabWidget->currentIndex());
+        }
+        if (qEnvironmentVariableIsSet("DZ_SCREENSHOT_DIR") && c.field == &FirstStartDialog::commissionLineEdit
+            && c.message)
+            saveScreenshot(dialog, "FirstStartDialog-commission-refused");
+    }
+}
+
 TEST_F(FirstStartDialogTest, ApplySettingsChecksAndStoresInOrder)
 {
     struct Case
@@ -480,20 +529,31 @@ TEST_F(FirstStartDialogTest, ApplySettingsChecksAndStoresInOrder)
     };
     const std::map<std::string, std::string> done = with(numbers, {{"first_start_wizzard", "done"}});
     const std::map<std::string, std::string> proxyOn = with(done, {{"use_proxy", "1"}});
+    // A refused proxy is not switched on; the box stays as it was.
+    const std::map<std::string, std::string> refusedProxy = done;
     const Case cases[] = {
         {"defaults", [](FirstStartDialog&) {}, true, nullptr, done},
         {"5.00", [](FirstStartDialog& d) { d.minCommissionLineEdit->setText("5.00"); }, true, nullptr, done},
-        {"commission 100", [](FirstStartDialog& d) { d.commissionLineEdit->setText("100"); }, false,
-         "Niepoprawna wartość prowizji.", {{"refresh_quotation", "automatically"}, {"download_eod", "all"}}},
-        {"commission text", [](FirstStartDialog& d) { d.commissionLineEdit->setText("abc"); }, false,
-         "Niepoprawna wartość prowizji.", {{"refresh_quotation", "automatically"}, {"download_eod", "all"}}},
-        {"min commission 0", [](FirstStartDialog& d) { d.minCommissionLineEdit->setText("0"); }, false,
+        {"commission 100",
+         [](FirstStartDialog& d) { d.commissionLineEdit->setText("100"); },
+         false,
+         "Niepoprawna wartość prowizji.",
+         {{"refresh_quotation", "automatically"}, {"download_eod", "all"}}},
+        {"commission text",
+         [](FirstStartDialog& d) { d.commissionLineEdit->setText("abc"); },
+         false,
+         "Niepoprawna wartość prowizji.",
+         {{"refresh_quotation", "automatically"}, {"download_eod", "all"}}},
+        {"min commission 0",
+         [](FirstStartDialog& d) { d.minCommissionLineEdit->setText("0"); },
+         false,
          "Niepoprawna wartość minimalnej prowizji.",
          {{"refresh_quotation", "automatically"}, {"download_eod", "all"}, {"commission", "0.389999986"}}},
         {"daytrading 100", [](FirstStartDialog& d) { d.commissionDaytradingLineEdit->setText("100"); }, false,
          "Niepoprawna wartość prowizji (daytrading).",
-         without(numbers, {"daytrading_commission", "min_daytrading_commission", "futures_commission",
-                           "futures_daytrading_commission", "tax"})},
+         without(numbers,
+                 {"daytrading_commission", "min_daytrading_commission", "futures_commission",
+                  "futures_daytrading_commission", "tax"})},
         {"futures daytrading -1", [](FirstStartDialog& d) { d.futuresCommissionDaytradingLineEdit->setText("-1"); },
          false, "Niepoprawna wartość prowizji dla kontraktów (daytrading).",
          without(numbers, {"futures_daytrading_commission", "tax"})},
@@ -503,20 +563,26 @@ TEST_F(FirstStartDialogTest, ApplySettingsChecksAndStoresInOrder)
          without(numbers, {"tax"})},
         {"tax 100.5", [](FirstStartDialog& d) { d.taxLineEdit->setText("100.5"); }, false,
          "Niepoprawna wartość podatku.", without(numbers, {"tax"})},
-        {"no server", proxy("", "8080", false, "", ""), false, "Niepoprawna nazwa serwera proxy.", proxyOn},
-        {"port 80a", proxy("proxy.lan", "80a", false, "", ""), false, "Niepoprawny numer portu serwera proxy.", proxyOn},
-        {"port 0", proxy("proxy.lan", "0", false, "", ""), false, "Niepoprawny numer portu serwera proxy.", proxyOn},
+        {"no server", proxy("", "8080", false, "", ""), false, "Niepoprawna nazwa serwera proxy.", refusedProxy},
+        {"port 80a", proxy("proxy.lan", "80a", false, "", ""), false, "Niepoprawny numer portu serwera proxy.",
+         refusedProxy},
+        {"port 0", proxy("proxy.lan", "0", false, "", ""), false, "Niepoprawny numer portu serwera proxy.",
+         refusedProxy},
         {"port 65536", proxy("proxy.lan", "65536", false, "", ""), false, "Niepoprawny numer portu serwera proxy.",
-         proxyOn},
+         refusedProxy},
         {"no user", proxy("proxy.lan", "8080", true, "", "tajne-proxy"), false,
-         "Niepoprawna nazwa użytkownika dla serwera proxy.", proxyOn},
+         "Niepoprawna nazwa użytkownika dla serwera proxy.", refusedProxy},
         {"no password", proxy("proxy.lan", "8080", true, "jan", ""), false,
-         "Niepoprawne hasło użytkownika dla serwera proxy.", proxyOn},
+         "Niepoprawne hasło użytkownika dla serwera proxy.", refusedProxy},
         {"proxy without authorization", proxy("proxy.lan", "65535", false, "jan", "tajne-proxy"), true, nullptr,
          with(proxyOn, {{"proxy_server", "proxy.lan"}, {"proxy_port", "65535"}, {"proxy_authorization", "0"}})},
         {"proxy with authorization", proxy("proxy.lan", "8080", true, "jan", "tajne-proxy"), true, nullptr,
-         with(proxyOn, {{"proxy_server", "proxy.lan"}, {"proxy_port", "8080"}, {"proxy_authorization", "1"},
-                        {"proxy_user_name", "jan"}, {"proxy_user_password", "tajne-proxy"}})},
+         with(proxyOn,
+              {{"proxy_server", "proxy.lan"},
+               {"proxy_port", "8080"},
+               {"proxy_authorization", "1"},
+               {"proxy_user_name", "jan"},
+               {"proxy_user_password", "tajne-proxy"}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

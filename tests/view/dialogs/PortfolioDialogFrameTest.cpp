@@ -1,13 +1,16 @@
 #include "network/ServiceSettings.h"
 #include "view/SecureWebAccess.h"
+#include "view/dialogs/AddAlertDialog.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
+#include "view/dialogs/AddToPortfolioDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
 #include "view/dialogs/RemoveTakeProfitDialog.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/NameEvents.h"
 
+#include "../support/Screenshot.h"
 #include "PortfolioDialogsFixture.h"
 #include "support/TestService.h"
 
@@ -195,6 +198,59 @@ TEST_F(PortfolioDialogFrameTest, TypingLandsInTheQuickSearchAndEscapeDoesNotClos
         QTest::keyClick(button, Qt::Key_Escape);
         QTest::keyClick(search, Qt::Key_Escape);
         EXPECT_TRUE(dialog.isVisible());
+        dialog.hide();
+    }
+}
+
+// Ctrl+A in a field, then typing: the text typed replaces the field's, and neither key goes to the
+// quick search (whose text would filter the instrument list).
+TEST_F(PortfolioDialogFrameTest, CtrlAThenTypingStaysInTheFieldWithTheFocus)
+{
+    using Opened = std::unique_ptr<PortfolioDialogFrame>;
+    const std::function<Opened()> buy = [this] { return Opened(open<AddToPortfolioDialog>(_Portfolio)); };
+    const std::function<Opened()> alert = [this] { return Opened(open<AddAlertDialog>(_Portfolio)); };
+    const std::function<Opened()> takeProfit = [this] { return Opened(open<AddTakeProfitDialog>(_Portfolio)); };
+    struct Case
+    {
+        const std::function<Opened()>& open;
+        const char* field;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {buy, "priceLineEdit", "7,5"},          {alert, "alertParam1ValueLineEdit", "7,5"},
+        {takeProfit, "priceLineEdit", "7,5"},   {buy, "operationDateEdit", "2024-02-29"},
+        {takeProfit, "dateEdit", "29-02-2024"},
+    };
+    for (const Case& c : cases) {
+        // One dialog of a class at a time: each is a message receiver named after its class.
+        const Opened opened = c.open();
+        PortfolioDialogFrame& dialog = *opened;
+        SCOPED_TRACE(std::string(dialog.metaObject()->className()) + " " + c.field);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* field = dialog.findChild<QWidget*>(c.field);
+        auto* search = dialog.findChild<QLineEdit*>("quickSearchTextLineEdit");
+        auto* list = dialog.findChild<QListWidget*>("sharesListWidget");
+        ASSERT_TRUE(field && search && list);
+        const std::vector<std::string> listed = visibleItems(*list);
+        ASSERT_FALSE(listed.empty());
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->setText("12");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.focusWidget(), QString::fromLatin1(c.typed));
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            EXPECT_EQ(c.typed, line->text().toStdString());
+        if (auto* date = qobject_cast<QDateEdit*>(field))
+            EXPECT_EQ(QDate(2024, 2, 29), date->date()) << date->text().toStdString();
+        EXPECT_TRUE(search->text().isEmpty()) << search->text().toStdString();
+        EXPECT_EQ(listed, visibleItems(*list));
+        saveScreenIfAsked(QString::fromLatin1(dialog.metaObject()->className()) + "-" + c.field + "-after-ctrl-a");
+        // Alt keys and a lone Shift stay too.
+        QTest::keyClick(field, Qt::Key_Shift);
+        QTest::keyClick(field, Qt::Key_X, Qt::AltModifier);
+        EXPECT_TRUE(search->text().isEmpty());
+        EXPECT_EQ(field, dialog.focusWidget());
         dialog.hide();
     }
 }

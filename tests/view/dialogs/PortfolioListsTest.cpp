@@ -16,6 +16,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <functional>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -257,6 +260,70 @@ TEST_F(ListEditorsTest, EditorsRefuseEmptyTakenAndProgramNames)
     }
     EXPECT_EQ(before, _Server->getSets()->size());
     _Server->deleteSet(setName);
+    deliver();
+}
+
+// The names' columns hold 16 characters: a longer name is refused with the limit named, and
+// nothing is stored; 16 characters, Polish letters among them, are taken.
+TEST_F(ListEditorsTest, EditorsRefuseNamesLongerThanTheirColumn)
+{
+    const std::string longest = "Zażółć gęślą 123"; // 16 characters, 22 bytes
+    ASSERT_EQ(16, QString::fromStdString(longest).size());
+    const std::string tooLong = "Zażółć gęślą 1234";
+    const std::string huge(10000, 'x');
+    EditSetsListDialog sets;
+    EditPortfoliosListDialog portfolios;
+    const std::string setName = _Server->createSet("Do zmiany");
+    const std::string portfolioName = _Server->addPortfolio("Do zmiany", "");
+    deliver();
+    struct Editor
+    {
+        NameListEditorDialog* editor;
+        std::function<int()> count;
+        std::function<std::string()> shownName;
+    };
+    const Editor editors[] = {
+        {&sets, [this] { return _Server->getSets()->size(); },
+         [this, &setName] {
+             const DataTablePtr rows = _Server->getSets();
+             for (int i = 0; i < rows->size(); ++i)
+                 if ((*rows->row(i))["name"] == setName)
+                     return (*rows->row(i))["display_name"];
+             return std::string();
+         }},
+        {&portfolios, [this] { return _Server->getPortfolios()->size(); },
+         [this, &portfolioName] { return _Server->getPortfolioDisplayName(portfolioName); }},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.editor->metaObject()->className());
+        const int before = e.count();
+        for (const std::string& typed : {tooLong, huge}) {
+            for (QPushButton* button : {e.editor->addPushButton, e.editor->renamePushButton}) {
+                _Boxes->clear();
+                choose(*e.editor, "Do zmiany");
+                e.editor->nameLineEdit->setText(QString::fromStdString(typed));
+                button->click();
+                deliver();
+                EXPECT_EQ(std::vector<std::string>{"Nazwa może mieć najwyżej 16 znaków."}, [&] {
+                    std::vector<std::string> texts;
+                    for (const SystemMessageBoxContent& box : _Boxes->boxes())
+                        texts.push_back(box.text);
+                    return texts;
+                }());
+                EXPECT_EQ(before, e.count());
+                EXPECT_EQ("Do zmiany", e.shownName());
+            }
+        }
+        _Boxes->clear();
+        choose(*e.editor, "Do zmiany");
+        e.editor->nameLineEdit->setText(QString::fromStdString(longest));
+        e.editor->renamePushButton->click();
+        deliver();
+        EXPECT_TRUE(_Boxes->boxes().empty());
+        EXPECT_EQ(longest, e.shownName());
+    }
+    _Server->deleteSet(setName);
+    _Server->removePortfolio(portfolioName);
     deliver();
 }
 

@@ -41,6 +41,9 @@ const char* const StareDigest = "41636a478788548d8e6789da6a3f9fef";   // md5("st
 const char* const Saved = "Zmiany zostały zapisane. Niektóre ustawienia zostaną wprowadzone przy następnym "
                           "uruchomieniu programu.";
 const char* const Unset = "<unset>";
+// A new password that breaks the rules, told from a wrong old one.
+const char* const NewPasswordRefused = "Niepoprawne nowe hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może "
+                                       "zawierać wielkie i małe litery,\ncyfry oraz znaki: !@#$%^&*-+?";
 
 QString u(const char* text)
 {
@@ -614,11 +617,12 @@ TEST_F(SettingsDialogTest, NumbersCheckedAndStoredWithTwoDecimals)
     }
 }
 
-TEST_F(SettingsDialogTest, ARefusalKeepsWhatWasStoredBeforeIt)
+TEST_F(SettingsDialogTest, ARefusalStoresNothingOfTheSave)
 {
     logIn(true, true);
     for (const char* key : {"commission", "min_commission", "tax", "refresh_quotation"})
         setOption(key, Unset);
+    setOption("enable_antialiasing", "1");
     SettingsDialog dialog(nullptr);
     dialog.loadSettings();
     fillValid(dialog);
@@ -633,15 +637,24 @@ TEST_F(SettingsDialogTest, ARefusalKeepsWhatWasStoredBeforeIt)
     EXPECT_EQ(std::vector<std::string>{"Niepoprawna wartość minimalnej prowizji."}, boxTexts());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(u("0"), dialog.minCommissionLineEdit->text());
-    // Stored before the refusal: the account's flags, the check boxes and the commission.
+    // Neither what comes before the refused field in the form nor what comes after it.
+    EXPECT_EQ(TestDigest, column(TestLogin, "password"));
+    EXPECT_EQ("TRUE", column(TestLogin, "autologin"));
+    for (const char* key : {"commission", "min_commission", "tax", "refresh_quotation"})
+        EXPECT_EQ(Unset, option(key)) << key;
+    EXPECT_EQ("1", option("enable_antialiasing"));
+
+    // Mended, the same dialog stores the whole of it.
+    _Boxes->clear();
+    dialog.minCommissionLineEdit->setText(u("3"));
+    dialog.saveSettingsPushButton->click();
+    EXPECT_EQ(std::vector<std::string>{Saved}, boxTexts());
     EXPECT_EQ("", column(TestLogin, "password"));
     EXPECT_EQ("FALSE", column(TestLogin, "autologin"));
     EXPECT_EQ("0", option("enable_antialiasing"));
     EXPECT_EQ("1.50", option("commission"));
-    // Not reached.
-    EXPECT_EQ(Unset, option("min_commission"));
-    EXPECT_EQ(Unset, option("tax"));
-    EXPECT_EQ(Unset, option("refresh_quotation"));
+    EXPECT_EQ("3.00", option("min_commission"));
+    EXPECT_EQ("automatically", option("refresh_quotation"));
     // Written through to the settings file, not only kept in memory.
     ApplicationOptions fromFile(_Folder + "/data/settings.dat");
     fromFile.load();
@@ -769,7 +782,7 @@ TEST_F(SettingsDialogTest, ProxyCheckedAfterItIsSwitchedOn)
         SCOPED_TRACE(std::string(c.server) + ":" + c.port);
         _Boxes->clear();
         for (const char* key : {"use_proxy", "proxy_server", "proxy_port", "proxy_user_name", "proxy_user_password",
-                                "font_size"})
+                                "font_size", "enable_antialiasing"})
             setOption(key, Unset);
         setOption("proxy_authorization", "1");
         SettingsDialog dialog(nullptr);
@@ -781,13 +794,16 @@ TEST_F(SettingsDialogTest, ProxyCheckedAfterItIsSwitchedOn)
         dialog.proxyUserNameLineEdit->setText(u(c.user));
         dialog.proxyUserPasswordLineEdit->setText(u(c.password));
         dialog.saveSettingsPushButton->click();
-        EXPECT_EQ("1", option("use_proxy"));
         if (c.refusal) {
             EXPECT_EQ(std::vector<std::string>{c.refusal}, boxTexts());
+            // A refused proxy is not switched on: a later save would meet the same refusal.
+            EXPECT_EQ(Unset, option("use_proxy"));
             EXPECT_EQ(Unset, option("proxy_server"));
+            EXPECT_EQ(Unset, option("enable_antialiasing"));
             EXPECT_EQ(Unset, option("font_size"));
         } else {
             EXPECT_EQ(std::vector<std::string>{Saved}, boxTexts());
+            EXPECT_EQ("1", option("use_proxy"));
             EXPECT_EQ(c.server, option("proxy_server"));
             EXPECT_EQ(c.port, option("proxy_port"));
             EXPECT_EQ(c.authorization ? "1" : "0", option("proxy_authorization"));
@@ -864,8 +880,8 @@ TEST_F(SettingsDialogTest, PasswordChecksSendNothing)
         const char* repeat;
         const char* message;
     } cases[] = {
-        {"abc", "abc", "Niepoprawne hasło."},
-        {"", "", "Niepoprawne hasło."},
+        {"abc", "abc", NewPasswordRefused},
+        {"", "", NewPasswordRefused},
         {"nowehaslo1", "nowehaslo2", "Hasła są różne."},
         {"nowehaslo1", "", "Hasła są różne."},
     };
@@ -892,9 +908,9 @@ TEST_F(SettingsDialogTest, PasswordChangeRequestAndReplies)
         const char* message;
     };
     const Case cases[] = {
-        {nullptr, "", "Niepoprawne hasło."}, // the service refuses the digest of the empty text
+        {nullptr, "", "Niepoprawne stare hasło."}, // the service refuses the digest of the empty text
         {"NO USER\n", "stare123", "Nie można zmienić hasła dla wybranego konta."},
-        {"AUTHORIZATION FAILED\n", "stare123", "Niepoprawne hasło."},
+        {"AUTHORIZATION FAILED\n", "stare123", "Niepoprawne stare hasło."},
         {"OK\r\n", "stare123", "Nieznany błąd podczas zmiany hasła."},
         {"", "stare123", "Nieznany błąd podczas zmiany hasła."},
         {"ok\n", "stare123", "Nieznany błąd podczas zmiany hasła."},

@@ -277,6 +277,9 @@ TEST_F(CommunityTabTest, AnUnconfirmedSendKeepsTheTextWithANoticeAndTheChatGoesO
     EXPECT_FALSE(_Window->chatWidget->isHidden());
 }
 
+// The service stored the message its error page refused (as a failing server may): when it comes
+// back under the user's nick, the text kept for another try and the notice go, so that nothing is
+// posted twice.
 TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBackWithEveryMessageOnce)
 {
     enter();
@@ -287,17 +290,16 @@ TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBack
     const QString notice = QString::fromUtf8("Nie udało się wysłać wiadomości — spróbuj ponownie.");
     ASSERT_TRUE(_Service->setFailure(QString::fromLatin1(Chat + "send_chat_message.php"), TestService::ErrorPage, 1));
     ASSERT_TRUE(_Service->setFailure(QString::fromLatin1(Chat + "get_chat_messages.php"), TestService::ErrorPage, 3));
+    const int rowsBefore = messages()->rowCount();
     _Window->chatMessageLineEdit->setText(typed);
     _Window->sendChatMessagePushButton->click();
     EXPECT_EQ(typed, _Window->chatMessageLineEdit->text());
-    const int noticeRow = messages()->rowCount() - 1;
-    EXPECT_EQ(notice, textOf(noticeRow)->toPlainText());
+    EXPECT_EQ(notice, textOf(messages()->rowCount() - 1)->toPlainText());
     QApplication::processEvents();
     saveScreenshot(*_Window, "CommunityTab-sendFailed");
 
     // Another user writes while the polling still fails; the messages come once the service
-    // answers again. The service kept the message its error page refused (as a failing server
-    // may), so that comes back too: every message once, in the order of their dates.
+    // answers again, every one once, in the order of their dates.
     ASSERT_TRUE(_Service->addChatMessage(QString::fromUtf8("Już działa?"), "Ewa", "2014-05-12 13:50:00"));
     const auto shown = [this](const QString& text) {
         int found = 0;
@@ -313,12 +315,54 @@ TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBack
     // A few more polling cycles bring nothing twice.
     QTest::qWait(2500);
     QStringList texts;
-    for (int row = noticeRow + 1; row < messages()->rowCount(); ++row)
+    for (int row = rowsBefore; row < messages()->rowCount(); ++row)
         texts << textOf(row)->toPlainText();
     EXPECT_EQ(QStringList({typed, QString::fromUtf8("Już działa?")}), texts);
-    EXPECT_EQ(1, shown(notice));
-    EXPECT_EQ(typed, _Window->chatMessageLineEdit->text());
+    EXPECT_EQ(QString("~Tester:"), labelOf(rowsBefore).section(QLatin1Char('\n'), 0, 0).trimmed());
+    EXPECT_EQ(0, shown(notice));
+    EXPECT_TRUE(_Window->chatMessageLineEdit->text().isEmpty());
+    // Nothing is left to send again.
+    _Window->sendChatMessagePushButton->click();
+    EXPECT_EQ(1u, targets("send_chat_message.php").size());
     saveScreenshot(*_Window, "CommunityTab-recovered");
+}
+
+// A service that refused the message before storing it: the text stays with the notice, and
+// "Wyślij" pressed again posts it, once.
+TEST_F(CommunityTabTest, AMessageTheServiceRefusedIsSentAgainAndShownOnce)
+{
+    enter();
+    const QString typed = QString::fromUtf8("Drugie podejście");
+    const QString notice = QString::fromUtf8("Nie udało się wysłać wiadomości — spróbuj ponownie.");
+    ASSERT_TRUE(_Service->setFailure(QString::fromLatin1(Chat + "send_chat_message.php"), TestService::Refuse, 1));
+    _Window->chatMessageLineEdit->setText(typed);
+    _Window->sendChatMessagePushButton->click();
+    EXPECT_EQ(typed, _Window->chatMessageLineEdit->text());
+    ASSERT_EQ(notice, textOf(messages()->rowCount() - 1)->toPlainText());
+
+    _Window->sendChatMessagePushButton->click();
+    EXPECT_TRUE(_Window->chatMessageLineEdit->text().isEmpty());
+    EXPECT_EQ(2u, targets("send_chat_message.php").size());
+    const auto shown = [this](const QString& text) {
+        int found = 0;
+        for (int row = 0; row < messages()->rowCount(); ++row)
+            found += textOf(row) && textOf(row)->toPlainText() == text;
+        return found;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (shown(typed) == 0 && waited.elapsed() < 30000)
+        QTest::qWait(50);
+    EXPECT_EQ(1, shown(typed));
+    // Polled on until a later message of another user comes: that brings it no second time; the
+    // notice of the refusal stays.
+    ASSERT_TRUE(_Service->addChatMessage(QString::fromUtf8("Widzę"), "Ewa", "2014-05-12 13:59:00"));
+    waited.restart();
+    while (shown(QString::fromUtf8("Widzę")) == 0 && waited.elapsed() < 30000)
+        QTest::qWait(50);
+    ASSERT_EQ(1, shown(QString::fromUtf8("Widzę")));
+    EXPECT_EQ(1, shown(typed));
+    EXPECT_EQ(1, shown(notice));
 }
 
 TEST_F(CommunityTabTest, ASendWithoutConnectionRaisesTheSendError)

@@ -267,6 +267,43 @@ TEST_F(InstrumentPanel, ARebuildMarksTheChosenPortfolioAndSetWhateverTheLetterCa
     _Database->deleteSet(set);
 }
 
+// A buy into one portfolio while another, empty one is chosen to mark leaves the list unmarked;
+// a change of the chosen one shows at once.
+TEST_F(InstrumentPanel, MarksFollowOnlyTheChosenPortfolioWhenAnotherChanges)
+{
+    const std::string held = _Data->addInstrument("shrs", "MARK HELD", "MKH");
+    _Data->addInstrument("shrs", "MARK OTHER", "MKO");
+    const std::string chosen = _Database->addPortfolio("Znaczony pusty", "");
+    const std::string other = _Database->addPortfolio("Inny portfel", "");
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_FALSE(other.empty());
+    QComboBox* marks = _Window->taMarkPortfolioComboBox;
+    marks->blockSignals(true);
+    marks->addItem("Znaczony pusty", QString::fromStdString(chosen));
+    marks->setCurrentIndex(marks->count() - 1);
+    marks->blockSignals(false);
+    filter("Akcje");
+    _Window->updateShareListWidget(table({{"MARK HELD"}, {"MARK OTHER"}}), true);
+
+    const auto hold = [this, &held](const std::string& portfolio) {
+        _Database->execute(__LINE__,
+                           "INSERT INTO shares_in_portfolios (idPortfolio, idShare, amount, source) "
+                           "VALUES (?, ?, 10, 'shrs');",
+                           {_Database->getPortfolioId(portfolio), held});
+        Vuz::Engine::instance()->postEvent(Vuz::makeMessage<EvtPortfolioContentChanged>(portfolio));
+        Vuz::Engine::instance()->processMessages();
+    };
+    hold(other);
+    EXPECT_EQ(item("MARK HELD")->highlight, 0) << "held only by a portfolio not chosen to mark";
+    EXPECT_EQ(item("MARK HELD")->background().color(), QColor(255, 255, 255));
+    hold(chosen);
+    EXPECT_EQ(item("MARK HELD")->highlight, 1);
+    EXPECT_EQ(item("MARK HELD")->background().color(), QColor(200, 255, 200));
+    EXPECT_EQ(item("MARK OTHER")->highlight, 0);
+    _Database->removePortfolio(chosen);
+    _Database->removePortfolio(other);
+}
+
 TEST_F(InstrumentPanel, APortfolioChangeRebuildsTheListOnlyWhileThatPortfolioIsShown)
 {
     // The database gives the id: one written here may already belong to a portfolio of the

@@ -16,9 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -91,23 +92,21 @@ TEST_F(NoteTabTest, StoredOnceThreeSecondsAfterTheLastKey)
     NoteTab tab;
     tab.initialize(&editor, _Database);
     editor.show();
-    QElapsedTimer clock;
-    clock.start();
-    // Typing on for four seconds, a key every 800 ms: nothing is stored meanwhile. The last key's
-    // time is taken before it is typed, so a wait that a busy machine draws out counts from it.
-    qint64 lastKey = 0;
-    while (clock.elapsed() < 4000) {
-        lastKey = clock.elapsed();
-        QTest::keyClicks(&editor, "a");
-        QTest::qWait(800);
-        ASSERT_EQ(Absent, stored()) << "stored while typing, after " << clock.elapsed() << " ms";
-    }
-    const QString typed = editor.toPlainText();
-    QTest::qWait(static_cast<int>(lastKey + 2700 - clock.elapsed()));
-    EXPECT_EQ(Absent, stored()) << "stored before 3000 ms had passed";
+    const QTimer* pause = tab.findChild<QTimer*>("noteSaveTimer");
+    ASSERT_NE(nullptr, pause);
+    QSignalSpy stores(pause, &QTimer::timeout);
+    QTest::keyClicks(&editor, "ab");
+    EXPECT_EQ(Absent, stored()) << "stored at once";
+    EXPECT_TRUE(pause->isActive());
+    EXPECT_TRUE(pause->isSingleShot());
+    EXPECT_EQ(3000, pause->interval()) << "stored three seconds after the last key";
+    QTest::keyClicks(&editor, "c");
+    EXPECT_EQ(Absent, stored()) << "stored while typing";
     // Then stored, once its time is up; the bound only ends a wait for a store that never comes.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() != Absent; }, 20000));
-    EXPECT_EQ(typed.toStdString(), stored());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() != Absent; }, 20000));
+    EXPECT_EQ("abc", stored());
+    EXPECT_FALSE(pause->isActive());
+    EXPECT_EQ(1, stores.count()) << "stored once for the keys typed together";
 }
 
 TEST_F(NoteTabTest, ReloadedOnlyForItsOwnNoteName)

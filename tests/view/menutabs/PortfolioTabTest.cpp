@@ -5,9 +5,12 @@
 #include "model/PortfolioOperation.h"
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
+#include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/Clock.h"
+#include "view/charts/CandlestickItem.h"
+#include "view/charts/LineItem.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
@@ -29,7 +32,6 @@
 #include "view/menutabs/PortfolioHistories.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/menutabs/RememberedPortfolio.h"
-#include "model/Workspace.h"
 #include "vuz/Engine.h"
 
 #include "../charts/ChartDatabase.h"
@@ -40,12 +42,18 @@
 
 #include "ui_PortfolioPage.h"
 
+#include <QWindow>
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <gtest/gtest.h>
 
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -855,6 +863,48 @@ TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
     saveScreenshot(sets, "EditSetsListDialog");
 }
 
+// The window manager keeps a dialog above the window it belongs to: the list of portfolios opened
+// from the import dialog belongs to that dialog while it is shown (else the main window was lifted
+// over the import), and to the main window when opened from it; the import and export dialogs
+// belong to the main window.
+TEST_F(PortfolioTabTest, ADialogOpenedFromAnotherBelongsToItsOpener)
+{
+    _Window->show();
+    EditPortfoliosListDialog& editor = *_Tab->portfoliosListEditor();
+    {
+        QDialog opener(_Window);
+        opener.open();
+        QApplication::processEvents();
+        _Tab->editPortfoliosListDialog();
+        ASSERT_TRUE(editor.windowHandle());
+        EXPECT_EQ(opener.windowHandle(), editor.windowHandle()->transientParent());
+        editor.reject();
+        opener.reject();
+    }
+    _Tab->editPortfoliosListDialog();
+    EXPECT_EQ(_Window->windowHandle(), editor.windowHandle()->transientParent());
+    editor.reject();
+
+    const PortfolioWindowHooks kept = portfolioWindowHooks();
+    PortfolioWindowHooks plain = kept;
+    plain.runImportPortfolioDialog = nullptr;
+    plain.runExportPortfolioDialog = nullptr;
+    setPortfolioWindowHooks(plain);
+    std::vector<QWidget*> parents;
+    whenOpen<ImportPortfolioDialog>([&parents](ImportPortfolioDialog& dialog) {
+        parents.push_back(dialog.parentWidget());
+        dialog.reject();
+    });
+    _Tab->showImportPortfolioDialog();
+    whenOpen<ExportPortfolioDialog>([&parents](ExportPortfolioDialog& dialog) {
+        parents.push_back(dialog.parentWidget());
+        dialog.reject();
+    });
+    _Tab->showExportPortfolioDialog();
+    setPortfolioWindowHooks(kept);
+    EXPECT_EQ(std::vector<QWidget*>({_Window, _Window}), parents);
+}
+
 } // namespace
 
 namespace {
@@ -951,6 +1001,68 @@ TEST_F(PortfolioTabTest, EveryPortfolioDialogOpensFromItsButtonForAPicture)
 
 // The value labels show the chosen portfolio's figures: zeros for an empty one, and after a buy
 // and a sell the worth, the expected and realised profit, the day's change and the returns.
+// 100 bought at 43.34 (commission 16.90), 40 of them sold at 45.00 (7.02), a take profit at 48 and
+// a stop loss at 40 on the 60 left, then a split 1 : 2, worked by hand: the 60 keep 60/100 of the
+// commission (10.14) and become 120 at 21.67, bought for 2,600.40; the sale realised
+// 1800.00 - 1733.60 - 6.76 - 7.02 = 52.62; the instructions cover 120 at 24.00 and 20.00. With the
+// sale cancelled, all 100 become 200 at 21.67 for 4,334.00 with all of the 16.90.
+TEST_F(PortfolioTabTest, SplitAfterAPartialSaleAndThatSaleCancelledShowTheHandWorkedFigures)
+{
+    const auto trade = [this](int type, int amount, float price, float commission, const char* date) {
+        return _Server->addPortfolioOperation(
+            std::make_shared<PortfolioOperation>(type, _First, "PTSTALFA", "PTA", price, amount, commission, "",
+                                                 boost::gregorian::from_simple_string(date), "shrs"),
+            true);
+    };
+    ASSERT_FALSE(trade(PortfolioOperation::Buy, 100, 43.34f, 16.90f, "2024-03-01").empty());
+    const std::string sale = trade(PortfolioOperation::Sell, 40, 45.0f, 7.02f, "2024-03-01");
+    ASSERT_FALSE(sale.empty());
+    addOrder(false, _First, 60, 48.0f);
+    addOrder(true, _First, 60, 40.0f);
+    _Server->addPortfolioOperation(
+        std::make_shared<PortfolioOperation>(PortfolioOperation::Split, _First, "PTSTALFA", "PTA", 2,
+                                             boost::gregorian::from_simple_string("2024-03-04"), "shrs"),
+        true);
+    deliver();
+    _Tab->resize(1280, 760);
+    _Tab->show();
+
+    // Purchase value, units, average price and commission of the one holding.
+    const auto holding = [this] {
+        const QTableWidget& table = *_Page.sharesInPortfolioTableWidget;
+        std::string line;
+        for (int column : {5, 6, 7, 8})
+            line +=
+                (line.empty() ? "" : "|") + (table.item(0, column) ? table.item(0, column)->text().toStdString() : "");
+        return table.rowCount() == 1 ? line : "rows: " + std::to_string(table.rowCount());
+    };
+    // Limit and units of the one instruction of a table.
+    const auto instruction = [](const QTableWidget& table) {
+        if (table.rowCount() != 1)
+            return "rows: " + std::to_string(table.rowCount());
+        return table.item(0, 2)->text().toStdString() + "|" + table.item(0, 3)->text().toStdString();
+    };
+    QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
+    pages.setCurrentIndex(0);
+    EXPECT_EQ("2600.40|120|21.67|10.14", holding());
+    EXPECT_EQ("52.62 zł", _Page.transactionProfitLabel->text().toStdString());
+    screenPicture(*_Tab, "PortfolioPage-afterSplit");
+    for (QWidget* tab : {_Page.takeProfitTab, _Page.stopLossTab}) {
+        pages.setCurrentWidget(tab);
+        screenPicture(*_Tab, "PortfolioPage-afterSplit-" + tab->objectName());
+    }
+    EXPECT_EQ("24.00|120", instruction(*_Page.takeProfitTableWidget));
+    EXPECT_EQ("20.00|120", instruction(*_Page.stopLossTableWidget));
+
+    _Server->cancelPortfolioOperation(_First, sale, true);
+    deliver();
+    pages.setCurrentIndex(0);
+    EXPECT_EQ("4334.00|200|21.67|16.90", holding());
+    EXPECT_TRUE(_Boxes->boxes().empty());
+    screenPicture(*_Tab, "PortfolioPage-afterCancel");
+    _Tab->hide();
+}
+
 TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
 {
     QLabel* const values[] = {_Page.portfolioDayChangeLabel, _Page.portfolioPriceWorthLabel,
@@ -1011,9 +1123,11 @@ namespace {
 //   2024-01-02 payment 2000 ("Start")
 //   2024-01-10 buy PTSTALFA 100 at 10.00, commission 5
 //   2024-02-05 buy PTSTBETA 50 at 20.00, commission 5
-//   2024-02-20 sell PTSTALFA 40 at 12.00, commission 3 (realises 40 x 12 - 400 - 5 - 3 = 72)
+//   2024-02-20 sell PTSTALFA 40 at 12.00, commission 3 (realises 40 x 12 - 400 - 2 - 3 = 75, the
+//              40 sold carrying 40/100 of the buy's commission)
 //   2024-03-01 split of PTSTALFA 1 : 2: the 60 still held become 120 at 5.00, a row of their own
-//              dated like the buy; the buy keeps the 40 sold
+//              dated like the buy with their 3.00 of the commission; the buy keeps the 40 sold
+//              and 2.00
 //   2024-03-15 dividend 100 with 19% tax
 class PortfolioHistoryTest : public PortfolioTabTest
 {
@@ -1116,12 +1230,12 @@ TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
     EXPECT_EQ((std::vector<std::string>{
                   "PTSTALFA|PTA|Sprzedaż|12.00|40|480.00|3.00|2024-02-20",
                   "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05",
-                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|0.00|2024-01-10",
-                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|5.00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|3.00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|2.00|2024-01-10",
               }),
               rows(*_Page.portfolioTransactionsTableWidget));
-    // The sale's 72 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 0 + 5 paid.
-    EXPECT_EQ("72.00 zł", _Page.transactionProfitLabel->text().toStdString());
+    // The sale's 75 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 3 + 2 paid.
+    EXPECT_EQ("75.00 zł", _Page.transactionProfitLabel->text().toStdString());
     EXPECT_EQ("2480.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
     EXPECT_EQ("13.00 zł", _Page.transactionCommissionLabel->text().toStdString());
 
@@ -1130,8 +1244,8 @@ TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
                   "2024-03-01|Podział|PTSTALFA: 60 szt. → 120 szt.",
                   "2024-02-20|Sprzedaż|PTSTALFA: 40 szt. po 12.00 zł, prowizja 3.00 zł",
                   "2024-02-05|Kupno|PTSTBETA: 50 szt. po 20.00 zł, prowizja 5.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 0.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 5.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 3.00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 2.00 zł",
                   "2024-01-02|Wpłata|2000.00 zł – Start",
               }),
               rows(*_Page.portfolioOperationsTableWidget));
@@ -1207,17 +1321,17 @@ TEST_F(PortfolioHistoryTest, TurnoverCommissionsAndTaxOfTheChosenPeriod)
     // January (buy, payment), February (buy, sale), March (dividend).
     EXPECT_EQ(QStringList({"Cały rok", "Styczeń", "Luty", "Marzec"}), entries(*_Page.portfolioTurnoverRangeMonthComboBox));
 
-    // The whole year: bought 400 + 600 + 1000, sold 480; commissions 5 + 0 + 5 and 3. Realised
-    // 72 on the sale and 100 of dividend: 172, of which the commissions are 13 / 172 = 7.56%.
-    // Tax: 19% of the sale's 72 (13.68) and the dividend's 19 taken at source.
+    // The whole year: bought 400 + 600 + 1000, sold 480; commissions 2 + 3 + 5 and 3. Realised
+    // 75 on the sale and 100 of dividend: 175, of which the commissions are 13 / 175 = 7.43%.
+    // Tax: 19% of the sale's 75 (14.25) and the dividend's 19 taken at source.
     EXPECT_EQ((std::vector<std::string>{"2480.00 zł", "2000.00 zł", "480.00 zł", "13.00 zł", "10.00 zł", "3.00 zł",
-                                        "7.56% (172.00 zł)", "32.68 zł"}),
+                                        "7.43% (175.00 zł)", "33.25 zł"}),
               turnoverFigures());
 
-    // February: the buy of PTSTBETA and the sale only; 8 / 72 = 11.11%.
+    // February: the buy of PTSTBETA and the sale only; 8 / 75 = 10.67%.
     _Page.portfolioTurnoverRangeMonthComboBox->setCurrentIndex(2);
     EXPECT_EQ((std::vector<std::string>{"1480.00 zł", "1000.00 zł", "480.00 zł", "8.00 zł", "5.00 zł", "3.00 zł",
-                                        "11.11% (72.00 zł)", "13.68 zł"}),
+                                        "10.67% (75.00 zł)", "14.25 zł"}),
               turnoverFigures());
 
     // January: bought only, nothing realised, so no share of a profit and no tax.
@@ -1451,4 +1565,165 @@ TEST_F(PortfolioTabTest, ChosenPortfolioOpensTheNextPageAndTheFileDialogs)
     ExportPortfolioDialog fallback;
     EXPECT_EQ(0, fallback.exportedPortfolioComboBox->currentIndex());
     Workspace::instance()->setParam("portfolio_selected_portfolio", before);
+}
+
+// Two years of weekday sessions of PTSTALFA (2023-01-02 to 2024-12-31): close 40 + the session's
+// number modulo 10, open half a point below it, high and low a point above and below it. The second portfolio holds 100 from the first one.
+class PortfolioChartTest : public PortfolioHistoryTest
+{
+protected:
+    void SetUp() override
+    {
+        PortfolioHistoryTest::SetUp();
+        _Server->query(__LINE__,
+                       "WITH RECURSIVE d(day) AS ( SELECT date('2023-01-02') UNION ALL "
+                       "SELECT date(day, '+1 day') FROM d WHERE day < '2024-12-31' ), "
+                       "w(n, day) AS ( SELECT ROW_NUMBER() OVER ( ORDER BY day ) - 1, day FROM d "
+                       "WHERE strftime('%w', day) NOT IN ('0', '6') ) "
+                       "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
+                       "SELECT s.id, w.day, 39.5 + w.n % 10, 41 + w.n % 10, 39 + w.n % 10, 40 + w.n % 10, 100 "
+                       "FROM w, shares s WHERE s.name = 'PTSTALFA';");
+        for (boost::gregorian::day_iterator day(boost::gregorian::date(2023, 1, 2));
+             *day <= boost::gregorian::date(2024, 12, 31); ++day)
+            if (day->day_of_week() != boost::date_time::Saturday && day->day_of_week() != boost::date_time::Sunday)
+                _Sessions.push_back(boost::gregorian::to_iso_extended_string(*day));
+        choose(_Second);
+        _Tab->resize(1280, 800);
+        _Tab->show();
+        _Page.defaultPortfolioSummaryTabWidget->setCurrentWidget(_Page.portfolioChartsTab);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        _Tab->hide();
+        PortfolioHistoryTest::TearDown();
+    }
+
+    Charts::StockChart& chart() { return *_Page.portfolioChartWidget; }
+
+    // The dates at the two ends of the plotted range.
+    std::string plotted() const
+    {
+        const Charts::StockChart& plot = *_Page.portfolioChartWidget;
+        const QwtScaleDiv& div = plot.axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDraw& dates = *plot.axisScaleDraw(QwtPlot::xBottom);
+        return dates.label(div.lowerBound()).text().toStdString() + " - "
+            + dates.label(div.upperBound()).text().toStdString();
+    }
+
+    // What the canvas shows now, as it is on screen.
+    QImage canvasPicture() const
+    {
+        QCoreApplication::processEvents();
+        return _Page.portfolioChartWidget->canvas()->grab().toImage();
+    }
+
+    std::vector<std::string> _Sessions;
+};
+
+TEST_F(PortfolioChartTest, EachRangeKindAndScaleButtonRedrawsThePlot)
+{
+    trade(PortfolioOperation::Buy, "PTSTALFA", 100, 40.0f, 0.0f, "2023-01-02", _Second);
+    deliver();
+    const size_t last = _Sessions.size() - 1;
+    const auto range = [this, last](size_t bars) { return _Sessions[last - bars] + " - " + _Sessions[last]; };
+
+    // Drawn with the range, kind and scale the page shows when built: three months, line, LOG.
+    _Page.refreshPortfolioChartPushButton->click();
+    ASSERT_EQ(static_cast<int>(_Sessions.size()), chart().getQuotationCount());
+    EXPECT_EQ(range(65), plotted());
+    EXPECT_TRUE(chart().noDataLabel()->isHidden());
+    // The worth moves between 100 x 39 and 100 x 50 in every ten sessions: the value axis holds
+    // every bar, so the line stays inside the plot.
+    EXPECT_DOUBLE_EQ(3900.0, chart().axisScaleDiv(QwtPlot::yRight).lowerBound());
+    EXPECT_DOUBLE_EQ(5000.0, chart().axisScaleDiv(QwtPlot::yRight).upperBound());
+
+    struct Step
+    {
+        QPushButton* button;
+        std::string plotted; // empty: the range stays
+        int plotType; // -1: the kind stays
+        int scaleType; // -1: the scale stays
+    };
+    const Step steps[] = {
+        {_Page.portfolioY1PushButton, range(260), -1, -1},
+        {_Page.portfolioW4PushButton, range(20), -1, -1},
+        {_Page.portfolioAPushButton, _Sessions.front() + " - " + _Sessions.back(), -1, -1},
+        {_Page.portfolioM6PushButton, range(130), -1, -1},
+        {_Page.portfolioTaCandlestickPlotPushButton, "", 1, -1},
+        {_Page.portfolioTaOhlcPlotPushButton, "", 2, -1},
+        {_Page.portfolioTaLinePlotPushButton, "", 0, -1},
+        {_Page.portfolioLinearScalePushButton, "", -1, 0},
+        {_Page.portfolioPercentageScalePushButton, "", -1, 2},
+        {_Page.portfolioLogScalePushButton, "", -1, 1},
+    };
+    QImage before = canvasPicture();
+    for (const Step& step : steps) {
+        const std::string name = step.button->objectName().toStdString();
+        const std::string plottedBefore = plotted();
+        step.button->click();
+        EXPECT_EQ(step.plotted.empty() ? plottedBefore : step.plotted, plotted()) << name;
+        if (step.plotType >= 0) {
+            EXPECT_EQ(step.plotType, chart().getPlotType()) << name;
+            EXPECT_EQ(step.plotType == 0, chart().closeLine()->isVisible()) << name;
+            EXPECT_EQ(step.plotType == 1, chart().candlestickItem()->isVisible()) << name;
+        }
+        if (step.scaleType >= 0)
+            EXPECT_EQ(step.scaleType, chart().getScaleType()) << name;
+        const QImage after = canvasPicture();
+        EXPECT_NE(before, after) << name << " left the picture as it was";
+        before = after;
+    }
+    // Every scale keeps every bar of the range inside the plot: M6 with the linear scale.
+    _Page.portfolioLinearScalePushButton->click();
+    EXPECT_DOUBLE_EQ(3900.0, chart().axisScaleDiv(QwtPlot::yRight).lowerBound());
+    EXPECT_DOUBLE_EQ(5000.0, chart().axisScaleDiv(QwtPlot::yRight).upperBound());
+}
+
+TEST_F(PortfolioChartTest, AShortHistoryShowsANoticeInPlaceOfTheChart)
+{
+    struct Case
+    {
+        const char* buyDay; // nullptr: no transaction
+        int sessions; // plotted
+        const char* notice; // nullptr: none
+    };
+    const Case cases[] = {
+        {nullptr, 0, "Portfel nie ma jeszcze transakcji."},
+        // Bought after the last stored session, as on a day whose close is not in yet.
+        {"2025-01-02", 0, "Za krótka historia portfela, by narysować wykres."},
+        {"2024-12-31", 0, "Za krótka historia portfela, by narysować wykres."},
+        {"2024-12-30", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buyDay ? c.buyDay : "none");
+        _Server->removePortfolioOperations(_Second);
+        if (c.buyDay)
+            trade(PortfolioOperation::Buy, "PTSTALFA", 100, 40.0f, 0.0f, c.buyDay, _Second);
+        deliver();
+        _Page.refreshPortfolioChartPushButton->click();
+        EXPECT_EQ(c.sessions, chart().getQuotationCount());
+        const QLabel& label = *chart().noDataLabel();
+        EXPECT_EQ(c.notice == nullptr, label.isHidden());
+        if (c.notice) {
+            EXPECT_EQ(QString::fromUtf8(c.notice), label.text());
+            EXPECT_TRUE(chart().rect().contains(label.geometry())) << "the whole notice inside the pane";
+            screenPicture(*_Tab, QString("PortfolioChart-notice-") + (c.buyDay ? c.buyDay : "none"));
+        }
+    }
+}
+
+// Pictures of the chart page at 1280 x 800: two ranges and the candles.
+TEST_F(PortfolioChartTest, ChartPageForAPicture)
+{
+    trade(PortfolioOperation::Buy, "PTSTALFA", 100, 40.0f, 0.0f, "2023-01-02", _Second);
+    trade(PortfolioOperation::Sell, "PTSTALFA", 40, 45.0f, 0.0f, "2024-06-03", _Second);
+    deliver();
+    _Page.refreshPortfolioChartPushButton->click();
+    screenPicture(*_Tab, "PortfolioChart-M3");
+    _Page.portfolioY2PushButton->click();
+    screenPicture(*_Tab, "PortfolioChart-R2");
+    _Page.portfolioTaCandlestickPlotPushButton->click();
+    _Page.portfolioW4PushButton->click();
+    screenPicture(*_Tab, "PortfolioChart-T4-candles");
 }

@@ -403,6 +403,28 @@ TEST_F(SearchPage, DatesTypedWithSeparatorsAreTaken)
     }
 }
 
+// Ctrl+A, then a date typed: the date replaces the whole text.
+TEST_F(SearchPage, DateTypedAfterSelectingAllReplacesTheField)
+{
+    _Window->show();
+    _Window->optionsTabWidget->setCurrentWidget(_Window->optionsSearchTab);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
+    QDateEdit* edit = _Window->searchDateValueToDateEdit;
+    for (QWidget* page = edit; page; page = page->parentWidget())
+        if (_Window->searchQueryTabWidget->indexOf(page) >= 0)
+            _Window->searchQueryTabWidget->setCurrentWidget(page);
+    for (const char* keys : {"15-12-2026", "5.6.2024"}) {
+        SCOPED_TRACE(keys);
+        edit->setFocus();
+        edit->setDate(QDate(2000, 1, 1));
+        edit->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(keys));
+        EXPECT_EQ(std::string(keys) == "5.6.2024" ? QDate(2024, 6, 5) : QDate(2026, 12, 15), edit->date())
+            << edit->text().toStdString();
+    }
+}
+
 TEST_F(SearchPage, IndicatorListIsTheFactorysAndAChoiceSetsItsParameters)
 {
     const std::vector<std::string> keys = IndicatorFactory::instance()->getIndicatorList();

@@ -5,6 +5,9 @@
 
 #include "support/QuotationSeriesTestData.h"
 
+#include <QSignalSpy>
+#include <QTimer>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -172,9 +175,11 @@ TEST_F(ShareListPanelTest, QuickSearchHidesOtherNamesAndSelectsTheFirstAfterASec
     fill({"KGHM", "PKN ORLEN", "pko bp", "PEKAO", "PKP CARGO"});
     w().quickSearchTaTextLineEdit->setText("pk");
     EXPECT_EQ((QStringList{"PKN ORLEN", "pko bp", "PKP CARGO"}), shown());
-    EXPECT_EQ(nullptr, w().sharesListWidget->currentItem());
-    QTest::qWait(700);
-    EXPECT_EQ(nullptr, w().sharesListWidget->currentItem()) << "not before a second has passed";
+    EXPECT_EQ(nullptr, w().sharesListWidget->currentItem()) << "not at once";
+    const QTimer* pause = tab().findChild<QTimer*>("quickSearchTimer");
+    ASSERT_NE(nullptr, pause);
+    EXPECT_TRUE(pause->isActive());
+    EXPECT_EQ(1000, pause->interval()) << "the first name is chosen a second after the last key";
     ASSERT_TRUE(QTest::qWaitFor([this] { return w().sharesListWidget->currentItem() != nullptr; }, 20000));
     EXPECT_EQ("PKN ORLEN", w().sharesListWidget->currentItem()->text().toStdString());
 
@@ -186,9 +191,10 @@ TEST_F(ShareListPanelTest, QuickSearchHidesOtherNamesAndSelectsTheFirstAfterASec
     EXPECT_EQ(5, shown().size()) << "an empty text hides nothing";
     // Not a valid pattern: nothing hidden, nothing selected.
     w().sharesListWidget->setCurrentItem(nullptr);
+    QSignalSpy paused(pause, &QTimer::timeout);
     w().quickSearchTaTextLineEdit->setText("(");
     EXPECT_EQ(5, shown().size());
-    QTest::qWait(1200);
+    ASSERT_TRUE(paused.wait(20000));
     EXPECT_EQ(nullptr, w().sharesListWidget->currentItem());
 }
 

@@ -16,6 +16,7 @@
 #include "network/ServerManager.h"
 #include "network/ServiceSettings.h"
 #include "../support/Screenshot.h"
+#include "../support/TextInk.h"
 #include "support/Polling.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
@@ -562,6 +563,31 @@ TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
     for (QWidget* widget : {window->currentTimeLabel->parentWidget(), static_cast<QWidget*>(window->welcomeTabSplitter),
                             static_cast<QWidget*>(welcome), static_cast<QWidget*>(window->optionsTabWidget)})
         widget->removeEventFilter(&requests);
+}
+
+// The date line is a bare label in a row as high as its bold font; the accent over the "Ś" of
+// "Środa" rises above that and was cut to a stub. Every row of the text's ink is on the page.
+TEST_F(WelcomeTabInWindow, TheDateLineKeepsTheAccentsOfItsCapitals)
+{
+    ProgramFont font;
+    auto window = initializedWindow();
+    window->resize(1280, 800);
+    window->show();
+    window->optionsTabWidget->setCurrentWidget(window->optionsWelcomeTab);
+    // Wednesday 16 December 2026, 10:00 in Warsaw (09:00 universal time).
+    const FixedClockScope clock(boost::posix_time::time_from_string("2026-12-16 09:00:00"));
+    window->optionsWelcomeTab->updateSessionCountdown();
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+
+    QLabel* date = window->currentDateLabel;
+    ASSERT_EQ(date->text(), QString::fromUtf8("Środa, 16 grudnia 2026"));
+    const QColor text = date->palette().color(QPalette::WindowText);
+    const QColor background = date->palette().color(QPalette::Window);
+    const QImage image = date->grab().toImage();
+    EXPECT_EQ(unclippedTextRows(date->font(), date->text(), text, background),
+              textInkIn(image, image.rect(), text, background).textRows);
+    saveScreenshot(*window->currentDateLabel->parentWidget(), "WelcomeTab-date-line");
 }
 
 // The page's form gives its containers a light grey selection, on which the white selected text

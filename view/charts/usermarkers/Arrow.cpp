@@ -25,16 +25,12 @@ struct Arrow::State
     int colourIndex = 0;
     QColor colour;
     QImage image;
-    double x = 0;
-    double y = 0;
 };
 
 Arrow::Arrow(std::shared_ptr<QuotationData> data)
-    : UserMarker(std::move(data), nullptr)
-    , QwtPlotItem(QwtText(QString()))
+    : OnePointMarker(std::move(data), nullptr)
     , _State(new State)
 {
-    setZ(28);
 }
 
 Arrow::~Arrow() = default;
@@ -42,39 +38,9 @@ Arrow::~Arrow() = default;
 UserMarker* Arrow::clone() const
 {
     auto* copy = new Arrow(_Data);
-    copyBaseTo(*copy);
-    copy->setRenderHint(RenderAntialiased, testRenderHint(RenderAntialiased));
-    copy->setAxes(xAxis(), yAxis());
-    copy->_State->x = _State->x;
-    copy->_State->y = _State->y;
-    copy->selectCtrlPoint(getActiveCtrlPoint());
-    copy->_State->direction = _State->direction;
-    copy->_State->colourIndex = _State->colourIndex;
-    copy->_State->colour = _State->colour;
-    copy->_State->image = _State->image;
+    copyPointTo(*copy);
+    *copy->_State = *_State;
     return copy;
-}
-
-void Arrow::setCtrlPoint(int index, const QPointF& point)
-{
-    Q_ASSERT(index >= 0 && index < getCtrlPointNumber());
-    (void)index;
-    _State->x = point.x();
-    _State->y = cents(point.y());
-}
-
-QPointF Arrow::getCtrlPoint(int) const
-{
-    return QPointF(_State->x, _State->y);
-}
-
-void Arrow::moveActiveCtrlPoint(const QPointF& point)
-{
-    if (getActiveCtrlPoint() != 0)
-        return;
-    if (point.x() >= 0 && point.x() < barBound())
-        _State->x = point.x();
-    _State->y = cents(point.y());
 }
 
 bool Arrow::hitTest(const QPoint& canvas) const
@@ -85,13 +51,6 @@ bool Arrow::hitTest(const QPoint& canvas) const
     const int t = getTolerance();
     return canvas.x() >= at.x() - t && canvas.x() <= at.x() + 15 && canvas.y() >= at.y() - t
            && canvas.y() <= at.y() + 19;
-}
-
-void Arrow::pickCtrlPoint(const QPoint& canvas)
-{
-    const QPoint at = canvasPixel(getCtrlPoint(0));
-    const bool near = hitTest(canvas) || distance(canvas, QPointF(at.x() - 6, at.y())) < getTolerance();
-    setActiveCtrlPoint(near ? 0 : -1);
 }
 
 namespace {
@@ -169,12 +128,13 @@ QImage Arrow::getImage() const
 
 QRectF Arrow::boundingRect() const
 {
-    return QRectF(_State->x, _State->y, 0, 0);
+    return QRectF(getCtrlPoint(0), QSizeF(0, 0));
 }
 
 void Arrow::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF&) const
 {
-    const QPoint corner(pixel(xMap, _State->x) - 6, pixel(yMap, _State->y));
+    const QPointF point = getCtrlPoint(0);
+    const QPoint corner(pixel(xMap, point.x()) - 6, pixel(yMap, point.y()));
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (!_State->image.isNull())
         painter->drawImage(corner, _State->image);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Dazorez {
 namespace Charts {
@@ -54,36 +55,46 @@ QString FibonacciRetracement::levelText(int level, double price)
 void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                                 const QRectF& canvasRect) const
 {
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    drawLine(painter, xMap, yMap, canvasRect);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    if (dataSize() < 3)
+    if (dataSize() < 3) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        drawLine(painter, xMap, yMap, canvasRect);
         return;
+    }
     const int x0 = pixel(xMap, sample(0).x());
     const int x2 = pixel(xMap, sample(2).x());
     const int left = std::min(x0, x2);
     const int length = std::max(30, 3 * std::abs(x0 - x2));
     const int edge = static_cast<int>(canvasRect.right());
+    const int right = std::min(left + length - 1, edge - 1);
     LabelLayout* layout = LabelLayout::of(plot());
+    const QFont font = plot() ? plot()->font() : painter->font();
+    painter->setFont(font);
+    painter->setPen(levelPen());
+    const QFontMetrics metrics(font, painter->device());
+
+    struct Label
+    {
+        QString text;
+        QPoint baseline;
+        // From the level's end to a label beyond it; null for a label beside its level.
+        QLine leader;
+    };
+    std::vector<int> levelRows;
+    std::vector<Label> labels;
     for (int level = 0; level < LevelCount; ++level) {
         const double price = levelPrice(level, sample(0).y(), sample(2).y());
         // A level at or below zero has no place on a logarithmic price axis.
         if (!std::isfinite(yMap.transform(price)))
             continue;
         const int y = pixel(yMap, price);
-        const QString text = levelText(level, price);
-        painter->setPen(levelPen());
-        QwtPainter::drawLine(painter, left, y, left + length, y);
-        const QFont font = plot() ? plot()->font() : painter->font();
-        painter->setFont(font);
-        const int width = textSizeIn(font, text).width();
-        const int right = std::min(left + length - 1, edge - 1);
-        QPoint baseline(right - width, y - 1 - halfPen(painter));
+        levelRows.push_back(y);
+        Label label{levelText(level, price), QPoint(), QLine()};
+        const int width = textSizeIn(font, label.text).width();
+        label.baseline = QPoint(right - width, y - 1 - halfPen(painter));
         if (layout) {
             // Above the level's right end, or where no label or icon drawn before it stands: below
             // the level or farther left along it; last beyond an end of the level with a leader.
-            const QFontMetrics metrics(font, painter->device());
-            const QRect wanted(baseline.x(), baseline.y() - metrics.ascent(), width, metrics.height());
+            const QRect wanted(label.baseline.x(), label.baseline.y() - metrics.ascent(), width, metrics.height());
             const QLine line(left, y, right, y);
             const QRect chosen = layout->placeAtLevel(wanted, metrics.ascent() + 2 + 2 * halfPen(painter), line,
                                                       canvasRect.toRect());
@@ -91,14 +102,31 @@ void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, cons
                 continue;
             if (LabelLayout::needsLeader(chosen, line)) {
                 const bool rightward = chosen.left() > right;
-                QwtPainter::drawLine(painter, rightward ? right : left, y, rightward ? chosen.left() - 1 : chosen.right() + 1,
+                label.leader = QLine(rightward ? right : left, y, rightward ? chosen.left() - 1 : chosen.right() + 1,
                                      chosen.center().y());
             }
-            baseline += chosen.topLeft() - wanted.topLeft();
+            label.baseline += chosen.topLeft() - wanted.topLeft();
         } else if (right - width < left) {
             continue;
         }
-        QwtPainter::drawText(painter, baseline, text);
+        labels.push_back(label);
+    }
+
+    // The labels' backings first, so that they lighten the candles under them but none of the
+    // retracement's own lines, which are drawn over them, and the texts last.
+    for (const Label& label : labels)
+        drawLabelBacking(painter, label.baseline, label.text);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawLine(painter, xMap, yMap, canvasRect);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(levelPen());
+    painter->setFont(font);
+    for (int y : levelRows)
+        QwtPainter::drawLine(painter, left, y, left + length, y);
+    for (const Label& label : labels) {
+        if (!label.leader.isNull())
+            QwtPainter::drawLine(painter, label.leader.p1(), label.leader.p2());
+        QwtPainter::drawText(painter, label.baseline, label.text);
     }
 }
 

@@ -15,7 +15,7 @@ public:
     FibonacciRetracement(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
 
     UserMarker* clone() const override;
-    int getType() const override { return 4; }
+    int getType() const override { return UserMarkerRecord::FibonacciRetracement; }
 
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
               const QRectF& canvasRect) const override;

@@ -63,38 +63,61 @@ QString FibonacciTimeZone::zoneLabel(int line)
 void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
                              const QRectF& canvasRect) const
 {
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    drawLine(painter, xMap, yMap, canvasRect);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    if (dataSize() < 3 || sample(0).x() == sample(2).x())
+    if (dataSize() < 3 || sample(0).x() == sample(2).x()) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        drawLine(painter, xMap, yMap, canvasRect);
         return;
+    }
     const int first = truncated(sample(0).x());
     const double unit = sample(2).x() - sample(0).x();
     const int height = painter->viewport().bottom() - painter->viewport().top();
     LabelLayout* layout = LabelLayout::of(plot());
+    painter->setFont(plot() ? plot()->font() : painter->font());
+    const QFont font = painter->font();
+    const QFontMetrics metrics(font, painter->device());
+
+    struct Zone
+    {
+        int x;
+        Qt::PenStyle style;
+        QString text;
+        QPoint baseline;
+    };
+    std::vector<Zone> zones;
     for (int line = 0; line < ZoneCount; ++line) {
         const double bar = first + zoneOffset(line) * unit;
         if (std::fabs(bar) > 2e9)
             continue;
-        const int x = pixel(xMap, truncated(bar));
-        painter->setPen(levelPen(line == 0 ? Qt::DashLine : Qt::SolidLine));
-        QwtPainter::drawLine(painter, x, 0, x, height);
-        painter->setFont(plot() ? plot()->font() : painter->font());
-        const QString text = zoneLabel(line);
-        QPoint baseline(x + 4 + halfPen(painter), 30);
+        Zone zone{pixel(xMap, truncated(bar)), line == 0 ? Qt::DashLine : Qt::SolidLine, zoneLabel(line), QPoint()};
+        painter->setPen(levelPen(zone.style));
+        zone.baseline = QPoint(zone.x + 4 + halfPen(painter), 30);
         if (layout) {
             // Beside the zone's line near the top, or lower down the line where a label or an icon
             // drawn before it stands.
-            const QFontMetrics metrics(painter->font(), painter->device());
-            const QRect wanted(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
-                               metrics.height());
+            const QRect wanted(zone.baseline.x(), zone.baseline.y() - metrics.ascent(),
+                               metrics.horizontalAdvance(zone.text), metrics.height());
             std::vector<QRect> candidates;
             for (int k = 0; k <= LabelLayout::StackedPlaces; ++k)
                 candidates.push_back(wanted.translated(0, k * (wanted.height() + 2)));
-            baseline += layout->place(candidates).topLeft() - wanted.topLeft();
+            zone.baseline += layout->place(candidates).topLeft() - wanted.topLeft();
         }
-        QwtPainter::drawText(painter, baseline, text);
+        zones.push_back(zone);
     }
+
+    // The labels' backings first, so that they lighten the candles under them but none of the
+    // zones' own lines, which are drawn over them, and the texts last.
+    for (const Zone& zone : zones)
+        drawLabelBacking(painter, zone.baseline, zone.text);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawLine(painter, xMap, yMap, canvasRect);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (const Zone& zone : zones) {
+        painter->setPen(levelPen(zone.style));
+        QwtPainter::drawLine(painter, zone.x, 0, zone.x, height);
+    }
+    painter->setFont(font);
+    for (const Zone& zone : zones)
+        QwtPainter::drawText(painter, zone.baseline, zone.text);
 }
 
 } // namespace Charts

@@ -15,7 +15,7 @@ public:
     FibonacciTimeZone(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
 
     UserMarker* clone() const override;
-    int getType() const override { return 5; }
+    int getType() const override { return UserMarkerRecord::FibonacciTimeZone; }
 
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
               const QRectF& canvasRect) const override;

@@ -20,17 +20,16 @@ namespace Charts {
 using namespace UserMarkers;
 
 HorizontalLine::HorizontalLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters)
-    : MarkerLine(std::move(data), std::move(parameters))
+    : MarkerLine(std::move(data), std::move(parameters), HLine)
 {
-    setLineStyle(QwtPlotMarker::HLine);
     setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 
 namespace {
 
-QwtText priceLabel(double price)
+QString priceText(double price)
 {
-    return QwtText(QString("%L1").arg(price, 0, 'f', 2, QLatin1Char(' ')));
+    return QString("%L1").arg(price, 0, 'f', 2, QLatin1Char(' '));
 }
 
 } // namespace
@@ -38,15 +37,7 @@ QwtText priceLabel(double price)
 UserMarker* HorizontalLine::clone() const
 {
     auto* copy = new HorizontalLine(_Data, _Parameters);
-    copyBaseTo(*copy);
-    copy->setRenderHint(RenderAntialiased, testRenderHint(RenderAntialiased));
-    copy->setLineStyle(lineStyle());
-    copy->setLabelAlignment(labelAlignment());
-    copy->QwtPlotMarker::setLinePen(linePen());
-    copy->setAxes(xAxis(), yAxis());
-    copy->QwtPlotMarker::setValue(xValue(), yValue());
-    copy->setLabel(label());
-    copy->selectCtrlPoint(getActiveCtrlPoint());
+    copyMarkerLineTo(*copy);
     return copy;
 }
 
@@ -55,7 +46,7 @@ void HorizontalLine::setCtrlPoint(int index, const QPointF& point)
     Q_ASSERT(index >= 0 && index < getCtrlPointNumber());
     (void)index;
     QwtPlotMarker::setValue(point.x(), cents(point.y()));
-    setLabel(priceLabel(point.y()));
+    setLabelText(priceText(point.y()));
 }
 
 void HorizontalLine::moveActiveCtrlPoint(const QPointF& point)
@@ -64,21 +55,7 @@ void HorizontalLine::moveActiveCtrlPoint(const QPointF& point)
         return;
     const double x = point.x() >= 0 && point.x() < barBound() ? point.x() : xValue();
     QwtPlotMarker::setValue(x, cents(point.y()));
-    setLabel(priceLabel(point.y()));
-}
-
-bool HorizontalLine::hitTest(const QPoint& canvas) const
-{
-    if (!plot())
-        return false;
-    return std::abs(canvasPixel(getCtrlPoint(0)).y() - canvas.y()) <= getTolerance();
-}
-
-void HorizontalLine::pickCtrlPoint(const QPoint& canvas)
-{
-    if (!hitTest(canvas))
-        return;
-    setActiveCtrlPoint(std::abs(canvasPixel(getCtrlPoint(0)).y() - canvas.y() - 1) <= 4 ? 0 : -1);
+    setLabelText(priceText(point.y()));
 }
 
 void HorizontalLine::setValue(float price)
@@ -86,17 +63,17 @@ void HorizontalLine::setValue(float price)
     if (getActiveCtrlPoint() != 0)
         return;
     QwtPlotMarker::setValue(xValue(), price);
-    setLabel(priceLabel(price));
+    setLabelText(priceText(price));
     replotAttached();
 }
 
 // The label stands at the right end above the line as the marker puts it; where a label or an icon
 // drawn before it stands there, below the line or farther left along it.
-void HorizontalLine::drawPlacedLabel(QPainter* painter, const QRectF& canvasRect, const QPointF& at) const
+void HorizontalLine::drawLabel(QPainter* painter, const QRectF& canvasRect, const QPointF& at) const
 {
     LabelLayout* layout = LabelLayout::of(plot());
     if (!layout || label().isEmpty()) {
-        drawLabel(painter, canvasRect, at);
+        MarkerLine::drawLabel(painter, canvasRect, at);
         return;
     }
     // The marker's own placement of a right-aligned label above a horizontal line.
@@ -108,23 +85,8 @@ void HorizontalLine::drawPlacedLabel(QPainter* painter, const QRectF& canvasRect
     const QRect wanted = preferred.toAlignedRect();
     const int across = static_cast<int>(std::ceil(size.height() + 2 * gap));
     const QRect chosen = layout->place(LabelLayout::alongLine(wanted, across, static_cast<int>(canvasRect.left())));
-    drawLabel(painter, canvasRect.adjusted(0, 0, chosen.left() - wanted.left(), 0),
-              at + QPointF(0, chosen.top() - wanted.top()));
-}
-
-void HorizontalLine::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                          const QRectF& canvasRect) const
-{
-    // The line and its label on the whole pixel that the hit test uses.
-    const QPointF at(pixel(xMap, xValue()), pixel(yMap, yValue()));
-    drawLines(painter, canvasRect, at);
-    drawPlacedLabel(painter, canvasRect, at);
-    if (!isSelected())
-        return;
-    const int left = static_cast<int>(canvasRect.left());
-    const int right = static_cast<int>(canvasRect.right());
-    const int y = pixel(yMap, yValue()) - 1;
-    drawHandles(painter, {QPointF(left, y), QPointF((left + right) / 2, y), QPointF(right - 3, y)});
+    MarkerLine::drawLabel(painter, canvasRect.adjusted(0, 0, chosen.left() - wanted.left(), 0),
+                          at + QPointF(0, chosen.top() - wanted.top()));
 }
 
 } // namespace Charts

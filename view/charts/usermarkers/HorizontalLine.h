@@ -3,8 +3,8 @@
 #include "view/charts/usermarkers/MarkerLine.h"
 
 class QPainter;
+class QPointF;
 class QRectF;
-class QwtScaleMap;
 
 namespace Dazorez {
 namespace Charts {
@@ -17,19 +17,16 @@ public:
 
     UserMarker* clone() const override;
     void moveActiveCtrlPoint(const QPointF& point) override;
-    bool hitTest(const QPoint& canvas) const override;
     void setCtrlPoint(int index, const QPointF& point) override;
-    void pickCtrlPoint(const QPoint& canvas) override;
-    int getType() const override { return 2; }
+    int getType() const override { return UserMarkerRecord::HorizontalLine; }
 
     // Only while the line is held for dragging.
     void setValue(float price);
 
-    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-              const QRectF& canvasRect) const override;
-
-private:
-    void drawPlacedLabel(QPainter* painter, const QRectF& canvasRect, const QPointF& at) const;
+protected:
+    // The label stands at the right end above the line as the marker puts it; where a label or an
+    // icon drawn before it stands there, below the line or farther left along it.
+    void drawLabel(QPainter* painter, const QRectF& canvasRect, const QPointF& at) const override;
 };
 
 } // namespace Charts

@@ -6,23 +6,25 @@
 
 #include <QPen>
 
-#include <initializer_list>
-
 namespace Dazorez {
 namespace Charts {
 
 // What the horizontal and the vertical line share: one point, a labelled Qwt marker line and its
-// pen, stored as the parameters "line_width", "color" and "style".
+// pen, stored as the parameters "line_width", "color" and "style", and the press on the line, which
+// only the distance across it decides (in y for a horizontal line, in x for a vertical one).
 class MarkerLine : public UserMarker, public QwtPlotMarker
 {
 public:
-    MarkerLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
+    // style: QwtPlotMarker::HLine or QwtPlotMarker::VLine.
+    MarkerLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters, LineStyle style);
 
     void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
     void detach() override { QwtPlotItem::detach(); }
     bool isValid() const override { return true; }
     int getCtrlPointNumber() const override { return 1; }
     QPointF getCtrlPoint(int index) const override;
+    bool hitTest(const QPoint& canvas) const override;
+    void pickCtrlPoint(const QPoint& canvas) override;
     int getParamNumber() const override { return 3; }
     std::string getParamValue(int index) const override;
     std::string getParamName(int index) const override;
@@ -33,9 +35,21 @@ public:
     QPen getLinePen() const { return linePen(); }
     void setLinePen(const QPen& pen);
 
+    // The line and its label on the whole pixel that the hit test uses; a selected line's handles
+    // at its ends and its middle.
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+
 protected:
-    // The handles of a selected line, at the given pixels of the canvas.
-    void drawHandles(QPainter* painter, std::initializer_list<QPointF> centres) const;
+    // Gives a copy the look, the axes, the point, the label and the active point, with what every
+    // drawing copies.
+    void copyMarkerLineTo(MarkerLine& copy) const;
+    // The label's text, on the light backing of the drawings' labels.
+    void setLabelText(const QString& text);
+
+private:
+    // The line's whole pixel less the point's, across the line.
+    int pixelsAcross(const QPoint& canvas) const;
 };
 
 } // namespace Charts

@@ -23,8 +23,6 @@ using namespace UserMarkers;
 struct Note::State
 {
     QString text;
-    double x = 0.0;
-    double y = 0.0;
     QColor colour = QColor(Qt::red);
     QFont font;
     bool border = true;
@@ -33,15 +31,13 @@ struct Note::State
 };
 
 Note::Note(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters)
-    : UserMarker(std::move(data), std::move(parameters))
-    , QwtPlotItem(QwtText(QString()))
+    : OnePointMarker(std::move(data), std::move(parameters))
     , _State(new State)
 {
     State& s = *_State;
     if (readParameter("color", s.colour) && readParameter("font", s.font) && readParameter("border", s.border)
         && readParameter("background", s.background))
         readParameter("multiline", s.multiline);
-    setZ(28);
     setTolerance(0);
 }
 
@@ -50,36 +46,9 @@ Note::~Note() = default;
 UserMarker* Note::clone() const
 {
     auto* copy = new Note(_Data, _Parameters);
-    copyBaseTo(*copy);
-    copy->setRenderHint(RenderAntialiased, testRenderHint(RenderAntialiased));
-    copy->setAxes(xAxis(), yAxis());
-    copy->_State->x = _State->x;
-    copy->_State->y = _State->y;
-    copy->selectCtrlPoint(getActiveCtrlPoint());
+    copyPointTo(*copy);
     *copy->_State = *_State;
     return copy;
-}
-
-void Note::setCtrlPoint(int index, const QPointF& point)
-{
-    Q_ASSERT(index >= 0 && index < getCtrlPointNumber());
-    (void)index;
-    _State->x = point.x();
-    _State->y = cents(point.y());
-}
-
-QPointF Note::getCtrlPoint(int) const
-{
-    return QPointF(_State->x, _State->y);
-}
-
-void Note::moveActiveCtrlPoint(const QPointF& point)
-{
-    if (getActiveCtrlPoint() != 0)
-        return;
-    if (point.x() >= 0 && point.x() < barBound())
-        _State->x = point.x();
-    _State->y = cents(point.y());
 }
 
 QSize Note::textSize() const
@@ -109,7 +78,7 @@ QRect noteBox(const QPoint& anchor, const QSize& text)
 QRectF Note::boundingRect() const
 {
     if (!plot())
-        return QRectF(_State->x, _State->y, 0, 0);
+        return QRectF(getCtrlPoint(0), QSizeF(0, 0));
     const Pixels px = pixelsOf(*this);
     const QRect box = noteBox(px.at(getCtrlPoint(0)), textSize());
     return QRectF(QPointF(px.Xi(box.left()), px.Yi(box.top())), QPointF(px.Xi(box.right()), px.Yi(box.bottom())));
@@ -121,13 +90,6 @@ bool Note::hitTest(const QPoint& canvas) const
         return false;
     const int t = getTolerance();
     return noteBox(canvasPixel(getCtrlPoint(0)), textSize()).adjusted(-t, -t, t, t).contains(canvas);
-}
-
-void Note::pickCtrlPoint(const QPoint& canvas)
-{
-    const QPoint at = canvasPixel(getCtrlPoint(0));
-    const bool near = hitTest(canvas) || getTolerance() > distance(canvas, QPointF(at.x() - 6, at.y()));
-    setActiveCtrlPoint(near ? 0 : -1);
 }
 
 namespace {
@@ -268,7 +230,8 @@ void Note::save()
 void Note::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF&) const
 {
     const State& s = *_State;
-    const QPoint at(pixel(xMap, s.x), pixel(yMap, s.y));
+    const QPointF point = getCtrlPoint(0);
+    const QPoint at(pixel(xMap, point.x()), pixel(yMap, point.y()));
     if (s.background)
         painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
     painter->setFont(s.font);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/charts/usermarkers/UserMarker.h"
+#include "view/charts/usermarkers/OnePointMarker.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,30 +16,20 @@ namespace Charts {
 
 // A text whose top-left corner is bound to a bar and a price, in a colour and font of the user's
 // choice, optionally framed and on white.
-class Note : public UserMarker, public QwtPlotItem
+class Note : public OnePointMarker
 {
     Q_OBJECT
 public:
     Note(std::shared_ptr<QuotationData> data, MarkerParametersPtr parameters);
     ~Note() override;
 
-    void attach(QwtPlot* plot) override { QwtPlotItem::attach(plot); }
-    void detach() override { QwtPlotItem::detach(); }
     UserMarker* clone() const override;
-    bool isValid() const override { return true; }
-    void moveActiveCtrlPoint(const QPointF& point) override;
     bool hitTest(const QPoint& canvas) const override;
-    void setCtrlPoint(int index, const QPointF& point) override;
-    int getCtrlPointNumber() const override { return 1; }
-    QPointF getCtrlPoint(int index) const override;
-    void pickCtrlPoint(const QPoint& canvas) override;
-    int getType() const override { return 7; }
+    int getType() const override { return UserMarkerRecord::Note; }
     int getParamNumber() const override { return 9; }
     std::string getParamValue(int index) const override;
     std::string getParamName(int index) const override;
     void setParam(const std::string& name, const std::string& value) override;
-    QwtPlotItem* plotItem() override { return this; }
-    const QwtPlotItem* plotItem() const override { return this; }
 
     QString getText() const;
     QColor getColor() const;

@@ -1,5 +1,6 @@
 #include "view/charts/usermarkers/Rectangle.h"
 
+#include "view/charts/ChartParts.h"
 #include "view/charts/ChartPixels.h"
 #include "view/charts/usermarkers/UserMarker_p.h"
 
@@ -35,7 +36,7 @@ Rectangle::Rectangle(std::shared_ptr<QuotationData> data, MarkerParametersPtr pa
         readParameter("border", _State->border);
     if (antialiasingOption())
         setRenderHint(RenderAntialiased, true);
-    setZ(27);
+    setZ(AreaDrawingZ);
 }
 
 Rectangle::~Rectangle() = default;

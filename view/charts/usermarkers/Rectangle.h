@@ -30,7 +30,7 @@ public:
     QPointF getCtrlPoint(int index) const override;
     void pickCtrlPoint(const QPoint& canvas) override;
     void selectCtrlPoint(int index) override;
-    int getType() const override { return 6; }
+    int getType() const override { return UserMarkerRecord::Rectangle; }
     int getParamNumber() const override { return 2; }
     std::string getParamValue(int index) const override;
     std::string getParamName(int index) const override;

@@ -1,5 +1,6 @@
 #include "view/charts/usermarkers/Ruler.h"
 
+#include "view/charts/ChartParts.h"
 #include "view/charts/ChartPixels.h"
 #include "view/charts/usermarkers/UserMarker_p.h"
 
@@ -25,7 +26,7 @@ Ruler::Ruler(std::shared_ptr<QuotationData> data)
     setStyle(QwtPlotCurve::Lines);
     if (antialiasingOption())
         setRenderHint(RenderAntialiased, true);
-    setZ(29);
+    setZ(LineDrawingZ);
 }
 
 UserMarker* Ruler::clone() const

@@ -31,7 +31,7 @@ public:
     void pickCtrlPoint(const QPoint& canvas) override;
     void selectCtrlPoint(int index) override;
     void setSelected(bool selected) override;
-    int getType() const override { return 8; }
+    int getType() const override { return UserMarkerRecord::Ruler; }
     int getParamNumber() const override { return 2; }
     std::string getParamValue(int index) const override;
     std::string getParamName(int index) const override;

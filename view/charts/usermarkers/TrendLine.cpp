@@ -1,5 +1,6 @@
 #include "view/charts/usermarkers/TrendLine.h"
 
+#include "view/charts/ChartParts.h"
 #include "view/charts/ChartPixels.h"
 #include "view/charts/usermarkers/UserMarker_p.h"
 
@@ -59,7 +60,7 @@ TrendLine::TrendLine(std::shared_ptr<QuotationData> data, MarkerParametersPtr pa
     QwtPlotCurve::setPen(pen);
     setStyle(QwtPlotCurve::Lines);
     setRenderHint(RenderAntialiased, _Flags->antialiasing);
-    setZ(29);
+    setZ(LineDrawingZ);
 }
 
 TrendLine::~TrendLine() = default;

@@ -40,7 +40,7 @@ public:
     void pickCtrlPoint(const QPoint& canvas) override;
     void selectCtrlPoint(int index) override;
     void setSelected(bool selected) override;
-    int getType() const override { return 3; }
+    int getType() const override { return UserMarkerRecord::TrendLine; }
     int getParamNumber() const override { return 6; }
     std::string getParamValue(int index) const override;
     std::string getParamName(int index) const override;

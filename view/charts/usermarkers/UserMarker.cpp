@@ -13,6 +13,7 @@
 #include <qwt_symbol.h>
 #include <qwt_text.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -234,6 +235,19 @@ void drawHandle(QPainter* painter, const QPen& linePen, const QPointF& centre)
     QwtSymbol symbol(QwtSymbol::Rect, QBrush(Qt::white, Qt::SolidPattern), QPen(linePen.brush(), 1),
                      QSize(8, 8));
     symbol.drawSymbol(painter, centre);
+}
+
+QColor labelBacking()
+{
+    return QColor(255, 255, 255, 210);
+}
+
+void drawLabelBacking(QPainter* painter, const QPoint& baseline, const QString& text)
+{
+    const QFontMetrics metrics(painter->font(), painter->device());
+    painter->fillRect(QRect(QPoint(baseline.x() - 1, baseline.y() - metrics.ascent()),
+                            QPoint(baseline.x() + textSizeIn(painter->font(), text).width(), baseline.y())),
+                      labelBacking());
 }
 
 // ----- the two-ended drawings' points: trend family, ruler and rectangle -----

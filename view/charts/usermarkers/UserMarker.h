@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/UserMarkerRecord.h"
+
 #include <qwt_plot_item.h>
 
 #include <QObject>
@@ -18,7 +20,6 @@ class QwtScaleMap;
 
 namespace Dazorez {
 class QuotationData;
-class UserMarkerRecord;
 } // namespace Dazorez
 
 namespace Dazorez {
@@ -103,6 +104,7 @@ public:
     virtual bool isSelected() const { return _Selected; }
     virtual void setTolerance(int pixels) { _Tolerance = pixels; }
     virtual int getTolerance() const { return _Tolerance; }
+    // The kind's number, as the stored drawings carry it (UserMarkerRecord::Kind).
     virtual int getType() const = 0;
     virtual int rtti() const { return 1000; }
     virtual void setDataBaseId(const std::string& id) { _DataBaseId = id; }

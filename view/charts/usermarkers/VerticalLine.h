@@ -2,10 +2,6 @@
 
 #include "view/charts/usermarkers/MarkerLine.h"
 
-class QPainter;
-class QRectF;
-class QwtScaleMap;
-
 namespace Dazorez {
 namespace Charts {
 
@@ -17,13 +13,8 @@ public:
 
     UserMarker* clone() const override;
     void moveActiveCtrlPoint(const QPointF& point) override;
-    bool hitTest(const QPoint& canvas) const override;
     void setCtrlPoint(int index, const QPointF& point) override;
-    void pickCtrlPoint(const QPoint& canvas) override;
-    int getType() const override { return 1; }
-
-    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-              const QRectF& canvasRect) const override;
+    int getType() const override { return UserMarkerRecord::VerticalLine; }
 };
 
 } // namespace Charts

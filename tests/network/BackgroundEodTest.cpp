@@ -1,0 +1,380 @@
+#include "DownloaderFixture.h"
+
+#include "model/DataRow.h"
+#include "model/DataTable.h"
+#include "network/DownloadThreads.h"
+#include "network/NetworkThread.h"
+#include "support/OptionsFolder.h"
+#include "utilities/ApplicationOptions.h"
+#include "utilities/Clock.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+using boost::posix_time::ptime;
+using boost::posix_time::time_from_string;
+
+namespace {
+
+// Warsaw is two hours ahead of UTC in May. 2013-05-17, the service's newest session, is a Friday.
+ptime utcOfWarsaw(const std::string& warsaw)
+{
+    return time_from_string(warsaw) - boost::posix_time::hours(2);
+}
+
+// What the service of these tests serves: twelve active shares (and three archived), ten
+// NewConnect shares and nine indices, each with sixty sessions of history.
+const int ActiveShares = 12;
+const int NcShares = 10;
+const int Indices = 9;
+const int Sessions = 60;
+
+// The end-of-day data of every instrument in the background: the network thread's cycles against
+// our test service, one cycle at a time on the test's thread.
+class BackgroundEodTest : public DownloaderTest
+{
+protected:
+    void SetUp() override
+    {
+        DownloaderTest::SetUp();
+        ApplicationOptions& options = processOptions();
+        options.set("user_id", "7");
+        options.set("offline_mode", "0");
+        options.set("refresh_quotation", "automatically");
+        options.set("data_refresh_time", "60");
+        options.set("download_eod", "all");
+        downloadLists();
+        _Service->clearRequests();
+    }
+    void TearDown() override
+    {
+        processOptions().set("download_eod", "selected");
+        DownloaderTest::TearDown();
+    }
+
+    void downloadLists()
+    {
+        _Downloader->downloadSharesList();
+        _Downloader->downloadArchivedSharesList();
+        _Downloader->downloadNewconnectSharesList();
+        _Downloader->downloadIndicesList();
+    }
+
+    // The end-of-day requests the service received, as "file instrument" (the name, or the
+    // name and ticker of a share), in order.
+    std::vector<std::string> eodRequests() const
+    {
+        std::vector<std::string> requests;
+        for (const RecordedRequest& r : serviceRequests()) {
+            const std::string path = r.path.toStdString();
+            const std::string file = path.substr(path.rfind('/') + 1);
+            if (file.find("_eod_") == std::string::npos)
+                continue;
+            const QUrlQuery query(QString::fromLatin1(r.target.mid(r.target.indexOf('?') + 1)));
+            const QString name = query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
+            const QString ticker = query.queryItemValue(QStringLiteral("ticker"), QUrl::FullyDecoded);
+            requests.push_back(file + " " + (name.isEmpty() ? ticker : name + "_" + ticker).toStdString());
+        }
+        return requests;
+    }
+    static int countOf(const std::vector<std::string>& requests, const std::string& file)
+    {
+        int n = 0;
+        for (const std::string& r : requests)
+            n += r.compare(0, file.size() + 1, file + " ") == 0 ? 1 : 0;
+        return n;
+    }
+
+    // Instruments of a kind that have end-of-day bars.
+    int withBars(const char* eodTable, const char* idColumn)
+    {
+        return std::stoi(
+            (*_Database
+                  ->query(__LINE__, std::string("SELECT COUNT(DISTINCT ") + idColumn + ") AS n FROM " + eodTable + ";")
+                  ->row(0))["n"]);
+    }
+    int sharesWithBars() { return withBars("shares_eod_quotations", "idShare"); }
+    int ncSharesWithBars() { return withBars("newconnect_eod_quotations", "idNCShare"); }
+    int indicesWithBars() { return withBars("indices_eod_quotations", "idIndex"); }
+    int archivedSharesWithBars()
+    {
+        return std::stoi((*_Database
+                               ->query(__LINE__,
+                                       "SELECT COUNT(DISTINCT q.idShare) AS n FROM shares_eod_quotations "
+                                       "AS q JOIN shares AS s ON s.id = q.idShare WHERE s.is_archived = "
+                                       "'TRUE';")
+                               ->row(0))["n"]);
+    }
+
+    // Runs cycles of the thread, each one's end-of-day requests kept apart.
+    std::vector<std::vector<std::string>> runCycles(NetworkThread& thread, int cycles)
+    {
+        std::vector<std::vector<std::string>> perCycle;
+        for (int i = 0; i < cycles; ++i) {
+            _Service->clearRequests();
+            thread.runCycle();
+            perCycle.push_back(eodRequests());
+        }
+        return perCycle;
+    }
+};
+
+} // namespace
+
+TEST_F(BackgroundEodTest, EveryActiveInstrumentGetsItsBarsAFewPerCycle)
+{
+    // Monday before the session's bars are out: Friday's bars are the newest there can be.
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    const std::vector<std::vector<std::string>> cycles = runCycles(thread, 10);
+
+    std::multiset<std::string> asked;
+    for (const std::vector<std::string>& cycle : cycles) {
+        // A few per cycle, so that the current quotations keep their pace.
+        EXPECT_LE(countOf(cycle, "get_selected_share_eod_since.php")
+                      + countOf(cycle, "get_selected_index_eod_since.php")
+                      + countOf(cycle, "get_selected_nc_share_eod_since.php"),
+                  5);
+        EXPECT_LE(countOf(cycle, "get_selected_share_eod_range.php")
+                      + countOf(cycle, "get_selected_index_eod_range.php")
+                      + countOf(cycle, "get_selected_nc_share_eod_range.php"),
+                  10);
+        asked.insert(cycle.begin(), cycle.end());
+    }
+    // 31 instruments at five a cycle: seven cycles.
+    EXPECT_EQ(5u, cycles[0].size());
+    EXPECT_EQ(1u, cycles[6].size());
+    EXPECT_TRUE(cycles[7].empty() && cycles[8].empty() && cycles[9].empty()) << "everything is up to date";
+    // Each instrument once, and every request one since its newest bar (none was stored).
+    EXPECT_EQ(static_cast<std::size_t>(ActiveShares + NcShares + Indices), asked.size());
+    EXPECT_EQ(asked.size(), std::set<std::string>(asked.begin(), asked.end()).size());
+
+    EXPECT_EQ(ActiveShares, sharesWithBars());
+    EXPECT_EQ(NcShares, ncSharesWithBars());
+    EXPECT_EQ(Indices, indicesWithBars());
+    EXPECT_EQ(0, archivedSharesWithBars());
+    EXPECT_EQ(ActiveShares * Sessions, count("shares_eod_quotations"));
+    EXPECT_EQ(0, count("etf_eod_quotations") + count("futures_eod_quotations"));
+}
+
+TEST_F(BackgroundEodTest, NothingComesInTheBackgroundUnlessEveryInstrumentAndAutomaticRefreshingAreChosen)
+{
+    struct Case
+    {
+        const char* downloadEod; // nullptr: not stored
+        const char* refresh;
+    };
+    const Case cases[] = {
+        {"selected", "automatically"}, {nullptr, "automatically"}, {"all", "manually"}, {"All", "automatically"}};
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    // The instrument chosen in the chart is fetched by the chart whatever the choice.
+    _Downloader->downloadSelectedEodSince("BUDOMEX", "BDX", "shrs", true, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.downloadEod ? c.downloadEod : "(none)") + " " + c.refresh);
+        ScopedOptionsAbsent unset{"download_eod"};
+        if (c.downloadEod)
+            processOptions().set("download_eod", c.downloadEod);
+        processOptions().set("refresh_quotation", c.refresh);
+        NetworkThread thread(_Downloader.get());
+        thread.beginCycles();
+        for (const std::vector<std::string>& cycle : runCycles(thread, 10))
+            EXPECT_TRUE(cycle.empty());
+        EXPECT_EQ(1, sharesWithBars());
+        EXPECT_EQ(0, ncSharesWithBars() + indicesWithBars());
+    }
+}
+
+// The queues live as long as the program; a new run fills them from what is stored, so it goes
+// on with the instruments the last run did not reach, and asks for none of those it did again.
+TEST_F(BackgroundEodTest, ANewRunGoesOnWhereTheLastOneStopped)
+{
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    std::multiset<std::string> asked;
+    {
+        NetworkThread thread(_Downloader.get());
+        thread.beginCycles();
+        for (const std::vector<std::string>& cycle : runCycles(thread, 2))
+            asked.insert(cycle.begin(), cycle.end());
+    }
+    ASSERT_EQ(10u, asked.size());
+    EXPECT_EQ(10, sharesWithBars());
+
+    makeDownloader(); // the next run of the program
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    for (const std::vector<std::string>& cycle : runCycles(thread, 8))
+        asked.insert(cycle.begin(), cycle.end());
+    EXPECT_EQ(static_cast<std::size_t>(ActiveShares + NcShares + Indices), asked.size());
+    EXPECT_EQ(asked.size(), std::set<std::string>(asked.begin(), asked.end()).size()) << "nothing asked for twice";
+    EXPECT_EQ(ActiveShares, sharesWithBars());
+    EXPECT_EQ(NcShares, ncSharesWithBars());
+    EXPECT_EQ(Indices, indicesWithBars());
+}
+
+// History stored only from some date on is completed before its oldest bar once the newest bars
+// are in: the instruments still behind then are asked for their range.
+TEST_F(BackgroundEodTest, InstrumentsStillBehindAfterTheSinceDownloadsAreAskedForTheirOlderHistory)
+{
+    // The service has nothing newer than Friday; on Monday evening every instrument is behind.
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 19:30:00"));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    const std::vector<std::vector<std::string>> cycles = runCycles(thread, 12);
+    int since = 0;
+    int range = 0;
+    for (const std::vector<std::string>& cycle : cycles) {
+        since += countOf(cycle, "get_selected_share_eod_since.php") + countOf(cycle, "get_selected_index_eod_since.php")
+            + countOf(cycle, "get_selected_nc_share_eod_since.php");
+        range += countOf(cycle, "get_selected_share_eod_range.php") + countOf(cycle, "get_selected_index_eod_range.php")
+            + countOf(cycle, "get_selected_nc_share_eod_range.php");
+    }
+    const int instruments = ActiveShares + NcShares + Indices;
+    EXPECT_EQ(instruments, since);
+    EXPECT_EQ(instruments, range);
+    // Seven cycles of since, then four of range at ten a cycle; the twelfth asks for nothing.
+    EXPECT_EQ(10, countOf(cycles[7], "get_selected_share_eod_range.php"));
+    EXPECT_TRUE(cycles[11].empty());
+    EXPECT_EQ(ActiveShares * Sessions, count("shares_eod_quotations"));
+}
+
+// While the chart downloads the instrument it shows, the background sends nothing: the chosen
+// instrument goes first.
+TEST_F(BackgroundEodTest, TheInstrumentChosenInTheChartGoesFirst)
+{
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    // The chart's download waits three seconds for its first reply.
+    _Service->setFailure(QString::fromStdString(apiPath("get_selected_share_eod_since.php")), TestService::Slow, 1,
+                         3000);
+    DownloadSelectedEodThread chart(_Downloader.get());
+    chart.setParameters("BUDOMEX", "BDX", "shrs", true, true, false);
+    chart.start();
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_selected_share_eod_since.php") == 1; }));
+
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    thread.runCycle();
+    EXPECT_EQ(1,
+              requestsTo("get_selected_share_eod_since.php") + requestsTo("get_selected_index_eod_since.php")
+                  + requestsTo("get_selected_nc_share_eod_since.php"))
+        << "no background request while the chart's download runs";
+    ASSERT_TRUE(chart.wait(30000));
+    const std::vector<std::string> chosen = eodRequests();
+    ASSERT_EQ(2u, chosen.size()); // since and range of the chart
+    EXPECT_EQ("get_selected_share_eod_since.php BUDOMEX_BDX", chosen[0]);
+
+    _Service->clearRequests();
+    thread.runCycle();
+    const std::vector<std::string> background = eodRequests();
+    EXPECT_FALSE(background.empty());
+    EXPECT_LE(background.size(), 5u);
+    for (const std::string& request : background)
+        EXPECT_EQ(std::string::npos, request.find("BUDOMEX")) << "the chosen instrument is up to date already";
+}
+
+// In the hour after the session's bars are out, every five minutes, a kind whose newest stored
+// session is not today's, or covers less than 80% of its active instruments, is queued again.
+TEST_F(BackgroundEodTest, AfterTheSessionAQueueIsRefilledWhenTheNewestSessionIsMissingOrThin)
+{
+    struct Case
+    {
+        const char* warsaw; // Monday 2013-05-20
+        int sharesWithTodaysBar; // of the twelve
+        int shareRequests; // since requests of shares in the cycle after the check
+    };
+    const Case cases[] = {
+        {"2013-05-20 18:01:00", 0, 0}, // not yet
+        {"2013-05-20 18:01:01", 0, 5}, // Friday's session is the newest: all twelve are queued
+        {"2013-05-20 18:59:59", 0, 5},  {"2013-05-20 19:00:00", 0, 0}, // too late
+        {"2013-05-20 18:30:00", 9, 3}, // 9 of 12 below 80%: the three without today's bar
+        {"2013-05-20 18:30:00", 10, 0}, // 10 of 12 is enough
+    };
+    // Every instrument up to date on Monday at noon.
+    {
+        FixedClockScope noon(utcOfWarsaw("2013-05-20 12:00:00"));
+        NetworkThread thread(_Downloader.get());
+        thread.beginCycles();
+        runCycles(thread, 8);
+        ASSERT_EQ(ActiveShares, sharesWithBars());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.warsaw) + " " + std::to_string(c.sharesWithTodaysBar));
+        _Database->query(__LINE__, "DELETE FROM shares_eod_quotations WHERE date = '2013-05-20';");
+        _Database->query(__LINE__,
+                         "INSERT INTO shares_eod_quotations( idShare, date, close ) SELECT id, '2013-05-20', "
+                         "10 FROM shares WHERE is_archived = 'FALSE' ORDER BY name LIMIT "
+                             + std::to_string(c.sharesWithTodaysBar) + ";");
+        makeDownloader(); // empty queues
+        FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+        NetworkThread thread(_Downloader.get());
+        thread.beginCycles();
+        runCycles(thread, 2); // queues filled, nothing behind, both phases over
+        Clock::setUniversalTime(utcOfWarsaw(c.warsaw));
+        _Service->clearRequests();
+        thread.runCycle(); // counts the hours since noon
+        thread.runCycle(); // the check
+        const std::vector<std::vector<std::string>> after = runCycles(thread, 1);
+        EXPECT_EQ(c.shareRequests, countOf(after[0], "get_selected_share_eod_since.php"));
+    }
+}
+
+// The thread's stop ends a background download in the middle of its reply, within the stop's bound.
+TEST_F(BackgroundEodTest, TheThreadStopsPromptlyInTheMiddleOfABackgroundDownload)
+{
+    processOptions().set("is_initialized", "1");
+    _Service->setFailure(QString::fromStdString(apiPath("get_selected_share_eod_since.php")), TestService::Stall, -1,
+                         20000);
+    auto thread = std::make_unique<NetworkThread>(_Downloader.get());
+    thread->setPauses(std::chrono::milliseconds(20), std::chrono::milliseconds(10));
+    thread->start();
+    ASSERT_TRUE(eventually([this] { return requestsTo("get_selected_share_eod_since.php") > 0; }));
+    QThread::msleep(300);
+
+    thread->terminate();
+    EXPECT_FALSE(thread->isRunning());
+    const std::vector<std::string> lines = _Log->lines();
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "Terminating networkThread error"));
+    EXPECT_EQ(0, count("shares_eod_quotations")) << "the cut reply stored nothing";
+    EXPECT_EQ(1, requestsTo("get_selected_share_eod_since.php")) << "no request after the stop";
+}
+
+// A background download that fails is tried again in the next cycle, from the same instrument,
+// and the evening's downloads after it in the cycle still run.
+TEST_F(BackgroundEodTest, AFailedDownloadIsTriedAgainAndHoldsTheEveningDownloadsNotBack)
+{
+    const ptime at = utcOfWarsaw("2013-05-20 17:51:00");
+    FixedClockScope clock(at - boost::posix_time::hours(2));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    Clock::setUniversalTime(at);
+    _Service->setFailure(QString::fromStdString(apiPath("get_selected_share_eod_since.php")), TestService::ErrorPage);
+    const std::vector<std::string> first = runCycles(thread, 1)[0];
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(1u, std::set<std::string>(first.begin(), first.end()).size()) << "one instrument, its attempts only";
+
+    _Service->clearRequests();
+    thread.runCycle(); // the evening's downloads are due now
+    EXPECT_GT(requestsTo("get_avg_nbp_quotations_since.php"), 0);
+    EXPECT_GT(requestsTo("get_investment_funds_quotations_since.php"), 0);
+    const std::vector<std::string> again = eodRequests();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(first[0], again[0]);
+
+    _Service->clearFailures();
+    const std::vector<std::string> recovered = runCycles(thread, 1)[0];
+    ASSERT_EQ(5u, recovered.size());
+    EXPECT_EQ(first[0], recovered[0]);
+    EXPECT_EQ(5, sharesWithBars());
+}
