@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QPalette>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
@@ -290,6 +291,11 @@ public:
 
 } // namespace
 
+bool largerThanFormsFont(const QFont& font)
+{
+    return QFontInfo(font).pixelSize() > FormsFontPixels;
+}
+
 ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base)
 {
     // Known by the name of the style it draws with ("plastique").
@@ -306,6 +312,12 @@ QSize ProgramStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
         // and below keeps it off the accents, which reach up to the text line's edge.
         if (item && (item->features & QStyleOptionViewItem::HasDisplay) && !item->text.isEmpty())
             result.setHeight(std::max(result.height(), textLineHeight(item->font) + 2 * ItemFocusFrameWidth));
+    } else if ((type == CT_CheckBox || type == CT_RadioButton) && widget) {
+        // In a font larger than the forms', a box only as high as the font cuts the tails of "g"
+        // and "y" and the accents of capitals in its text: it takes the room of the accents.
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button && !button->text.isEmpty() && largerThanFormsFont(widget->font()))
+            result.setHeight(std::max(result.height(), textLineHeight(widget->font())));
     }
     return result;
 }
@@ -327,7 +339,7 @@ void ProgramStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     // Polished again at a change of style: one watch is enough.
-    if (widget->isWindow() && QFontInfo(QApplication::font()).pixelSize() > FormsFontPixels
+    if (widget->isWindow() && largerThanFormsFont(QApplication::font())
         && !widget->property(GrowsWithText).toBool()) {
         widget->setProperty(GrowsWithText, true);
         new GrowWithText(*widget);

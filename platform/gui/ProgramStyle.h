@@ -22,6 +22,10 @@ int accentOverhang(const QFont& font);
 // above and below.
 int textLineHeight(const QFont& font);
 
+// Whether the font is larger than the 11 pixels the forms were laid out for: their fixed sizes
+// then give way to what the texts need.
+bool largerThanFormsFont(const QFont& font);
+
 // The selection colours of every list and table, active or not: white on a blue dark enough to
 // read it (contrast above 4.5 : 1).
 void setSelectionColours(QPalette& palette);

@@ -11,6 +11,7 @@
 #include "platform/gui/ProgramFont.h"
 #include "platform/gui/ProgramStyle.h"
 #include "support/Screenshot.h"
+#include "support/TextInk.h"
 #include "support/TempDir.h"
 #include "view/dialogs/SettingsDialog.h"
 #include "view/dialogs/ThrobberDialog.h"
@@ -438,6 +439,27 @@ std::vector<std::string> cutTabCaptions(QTabWidget& tabs)
     return cut;
 }
 
+// The check boxes and radio buttons of `area` whose text loses rows of its ink (the tails of "g"
+// and "y", the accents of capitals) to the button's height.
+std::vector<std::string> clippedButtonTexts(QWidget& area)
+{
+    std::vector<std::string> clipped;
+    for (QAbstractButton* button : area.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&area) || button->text().isEmpty()
+            || !(qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)))
+            continue;
+        const QColor text = button->palette().color(QPalette::ButtonText);
+        const QColor background = button->palette().color(QPalette::Window);
+        const QImage image = button->grab().toImage();
+        const int drawn = textInkIn(image, image.rect(), text, background).textRows;
+        const int whole = unclippedTextRows(button->font(), QString(button->text()).remove(QLatin1Char('&')), text, background);
+        if (drawn < whole)
+            clipped.push_back(QString::fromLatin1("%1: %2 of %3 rows").arg(button->objectName()).arg(drawn).arg(whole)
+                                  .toStdString());
+    }
+    return clipped;
+}
+
 TEST_F(LargestProgramFont, LoginSearchAlertsAndAccountSettingsShowTheirTextsWhole)
 {
     ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
@@ -460,6 +482,7 @@ TEST_F(LargestProgramFont, LoginSearchAlertsAndAccountSettingsShowTheirTextsWhol
         QCoreApplication::processEvents();
         EXPECT_EQ(std::vector<std::string>(), cutTabCaptions(*window->searchQueryTabWidget));
         EXPECT_EQ(std::vector<std::string>(), narrowTexts(*page, *window->searchQueryTabWidget));
+        EXPECT_EQ(std::vector<std::string>(), clippedButtonTexts(*page));
         saveScreenshot(*window, QStringLiteral("LargestFont-") + page->objectName());
     }
     window->optionsTabWidget->setCurrentWidget(window->optionsAlertsSignalsTab);

@@ -1,5 +1,7 @@
 #include "view/menutabs/SearchTab.h"
 
+#include "platform/gui/ProgramStyle.h"
+
 #include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
@@ -175,7 +177,7 @@ void SearchTab::initialize(MainWindow* window)
 
     connect(w.searchQueryTabWidget, &QTabWidget::currentChanged, this, &SearchTab::searchTabChange);
     criteriaBaseHeight = w.searchCriteriaWidget->maximumHeight() - 120;
-    w.searchCriteriaWidget->setMaximumHeight(criteriaBaseHeight);
+    searchTabChange(w.searchQueryTabWidget->currentIndex());
 
     connect(w.searchPushButton, &QPushButton::clicked, this, &SearchTab::searchClicked);
     connect(w.saveToSetPushButton, &QPushButton::clicked, this, &SearchTab::saveToSetClicked);
@@ -363,6 +365,9 @@ void SearchTab::searchTabChange(int)
         height += 151;
     else if (page == w.candlesticksPatternsSearchTab)
         height += 29;
+    // The heights above are the form's own, for its font: a larger one needs what its texts need.
+    if (largerThanFormsFont(w.searchCriteriaWidget->font()))
+        height = QWIDGETSIZE_MAX;
     w.searchCriteriaWidget->setMaximumHeight(height);
 }
 

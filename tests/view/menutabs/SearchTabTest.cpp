@@ -235,17 +235,33 @@ TEST_F(SearchPage, InitialisationRemovesTheQueryLanguagePageAndHidesUnusedFields
     EXPECT_EQ("Notowane", _Window->indicatorSearchSubfilterComboBox->itemText(0).toStdString());
 }
 
-// 265 in the form, less 120, and the indicator and candlestick pages taller by 151 and 29.
+// 265 in the form, less 120, and the indicator and candlestick pages taller by 151 and 29, in the
+// form's own font of 11 pixels; in a larger one the criteria take what their texts need.
 TEST_F(SearchPage, CriteriaHeightFollowsTheCurrentPage)
 {
     EXPECT_EQ(145, _Tab->criteriaBaseHeight);
-    const std::pair<QWidget*, int> pages[] = {{_Window->indicatorSearchTab, 296},
-                                              {_Window->candlesticksPatternsSearchTab, 174},
-                                              {_Window->simpleSearchTab, 145}};
-    for (const auto& page : pages) {
-        _Window->searchQueryTabWidget->setCurrentWidget(page.first);
-        EXPECT_EQ(page.second, _Window->searchCriteriaWidget->maximumHeight()) << page.first->objectName().toStdString();
+    const QFont previous = QApplication::font();
+    struct Case
+    {
+        int fontPixels;
+        QWidget* page;
+        int maximum;
+    };
+    const Case cases[] = {{11, _Window->indicatorSearchTab, 296},
+                          {11, _Window->candlesticksPatternsSearchTab, 174},
+                          {11, _Window->simpleSearchTab, 145},
+                          {16, _Window->indicatorSearchTab, QWIDGETSIZE_MAX},
+                          {16, _Window->candlesticksPatternsSearchTab, QWIDGETSIZE_MAX},
+                          {16, _Window->simpleSearchTab, QWIDGETSIZE_MAX}};
+    for (const Case& c : cases) {
+        QFont font = previous;
+        font.setPixelSize(c.fontPixels);
+        QApplication::setFont(font);
+        _Window->searchQueryTabWidget->setCurrentWidget(c.page);
+        EXPECT_EQ(c.maximum, _Window->searchCriteriaWidget->maximumHeight())
+            << c.page->objectName().toStdString() << " at " << c.fontPixels << " px";
     }
+    QApplication::setFont(previous);
 }
 
 TEST_F(SearchPage, DefaultDatesComeFromTheNewestShareDate)
