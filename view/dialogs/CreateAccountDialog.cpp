@@ -399,17 +399,13 @@ void CreateAccountDialog::nextButtonClicked()
 
 void CreateAccountDialog::leaveAccountPage()
 {
-    if (!isNickValid(nickLineEdit->text())) {
-        AccountBoxes::information(NickRuleText);
+    const char* const refusal = !isNickValid(nickLineEdit->text())       ? NickRuleText
+                                : !isNickAvailable(nickLineEdit->text()) ? NickTakenText
+                                                                         : nullptr;
+    if (refusal) {
+        AccountBoxes::information(refusal);
         setLabelStyle(Qt::red, true, errorNickLabel);
-        errorNickLabel->setText(QString::fromUtf8(NickRuleText));
-        errorNickLabel->show();
-        return;
-    }
-    if (!isNickAvailable(nickLineEdit->text())) {
-        AccountBoxes::information(NickTakenText);
-        setLabelStyle(Qt::red, true, errorNickLabel);
-        errorNickLabel->setText(QString::fromUtf8(NickTakenText));
+        errorNickLabel->setText(QString::fromUtf8(refusal));
         errorNickLabel->show();
         return;
     }
