@@ -165,14 +165,11 @@ void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool sim
             }
             setColumnWidth(c, 23);
         } else if (c == editAt) {
-            fillButtonColumn(c, QStringLiteral("Edytuj"), _EditMapper);
-            setColumnWidth(c, 70);
+            setColumnWidth(c, std::max(70, fillButtonColumn(c, QStringLiteral("Edytuj"), _EditMapper)));
         } else if (c == similarAt) {
-            fillButtonColumn(c, QStringLiteral("Ustaw podobny"), _SimilarMapper);
-            setColumnWidth(c, 100);
+            setColumnWidth(c, std::max(100, fillButtonColumn(c, QStringLiteral("Ustaw podobny"), _SimilarMapper)));
         } else if (c == deleteAt) {
-            fillButtonColumn(c, QString::fromUtf8("Usuń"), _RemoveMapper);
-            setColumnWidth(c, 70);
+            setColumnWidth(c, std::max(70, fillButtonColumn(c, QString::fromUtf8("Usuń"), _RemoveMapper)));
         } else {
             fillDataColumn(c, columnNames[c], colours);
         }
@@ -185,8 +182,11 @@ void AlertsTableWidget::fillTable(DataTablePtr alerts, bool editColumn, bool sim
     setUpdatesEnabled(true);
 }
 
-void AlertsTableWidget::fillButtonColumn(int column, const QString& text, QSignalMapper* mapper)
+int AlertsTableWidget::fillButtonColumn(int column, const QString& text, QSignalMapper* mapper)
 {
+    // The columns' widths and the buttons' height are the form's, for its font: a larger font
+    // needs more for the text.
+    int needed = 0;
     for (int r = 0; r < rowCount(); ++r) {
         QWidget* cell = cellWidget(r, column);
         // A cell kept from the last fill stays when it bears this column's button.
@@ -200,15 +200,19 @@ void AlertsTableWidget::fillButtonColumn(int column, const QString& text, QSigna
             layout->setContentsMargins(2, 2, 2, 2);
             auto* button = new TableWidgetButton(text, cell);
             button->setStyleSheet(QString::fromLatin1(ButtonStyle));
-            button->setMinimumHeight(18);
-            button->setMaximumHeight(18);
+            const int height = std::max(18, button->fontMetrics().height() + 4);
+            button->setMinimumHeight(height);
+            button->setMaximumHeight(height);
             layout->addWidget(button);
             mapper->setMapping(button, button);
             connect(button, &QPushButton::clicked, mapper, qOverload<>(&QSignalMapper::map));
             setCellWidget(r, column, cell);
         }
         cellButton(cell)->properties[AlertIdKey] = (*_Alerts->row(r))["id"];
+        needed = std::max(needed, cell->sizeHint().width());
     }
+    // The grid's line takes a pixel of the column.
+    return needed + (showGrid() ? 1 : 0);
 }
 
 void AlertsTableWidget::fillDataColumn(int column, const std::string& name, const std::vector<QBrush>& colours)

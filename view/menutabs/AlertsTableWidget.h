@@ -44,7 +44,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void fillButtonColumn(int column, const QString& text, QSignalMapper* mapper);
+    // Returns the width the column's buttons need.
+    int fillButtonColumn(int column, const QString& text, QSignalMapper* mapper);
     void fillDataColumn(int column, const std::string& name, const std::vector<QBrush>& colours);
 
     DataTablePtr _Alerts;

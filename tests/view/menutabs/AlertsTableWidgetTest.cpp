@@ -6,6 +6,8 @@
 #include "../AlertsFixture.h"
 #include "../support/Screenshot.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 
@@ -19,6 +21,21 @@ const char* const ButtonStyle = "background-color: rgb(220, 220, 220); border: 2
 class AlertsTable : public AlertsTest
 {
 protected:
+    // The program's own font, for which the form gives its sizes.
+    void SetUp() override
+    {
+        AlertsTest::SetUp();
+        QFont font = _Previous;
+        font.setPixelSize(11);
+        QApplication::setFont(font);
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(_Previous);
+        AlertsTest::TearDown();
+    }
+    const QFont _Previous = QApplication::font();
+
     // Every emitted signal as "signal:arguments".
     void listen()
     {
@@ -206,6 +223,32 @@ TEST_F(AlertsTable, ButtonsCarryTheirRowsAlertAfterRefillAndSorting)
     button(alfaRow, 8)->click();
     button(alfaRow, 7)->click();
     EXPECT_EQ((std::vector<std::string>{"remove:" + alfa, "edit:" + alfa}), _Emitted);
+}
+
+// In the largest font the settings offer, 16 pixels, the buttons' columns and rows widen and heighten
+// past the form's 70 and 100 by 18 pixels: every button shows its whole text inside its 2-pixel
+// border.
+TEST_F(AlertsTable, ButtonsShowTheirWholeTextInTheLargestFont)
+{
+    QFont large = _Previous;
+    large.setPixelSize(16);
+    QApplication::setFont(large);
+    alert(_Portfolio, "ALRTALFA", "user", "price >= 12.50", "sound", "krótka");
+    for (const bool fired : {false, true}) {
+        SCOPED_TRACE(fired);
+        _Table.fillTable(_Server->getPendingAlerts(_Portfolio), !fired, fired);
+        _Table.resize(1200, 300);
+        _Table.show();
+        QCoreApplication::processEvents();
+        for (int c : {7, 8}) {
+            TableWidgetButton* shown = button(0, c);
+            ASSERT_TRUE(shown) << c;
+            const QFontMetrics metrics(shown->font());
+            EXPECT_LE(metrics.horizontalAdvance(shown->text()) + 2 * 2, shown->width()) << shown->text().toStdString();
+            EXPECT_LE(metrics.height(), shown->height() - 2 * 2) << shown->text().toStdString();
+        }
+    }
+    _Table.hide();
 }
 
 TEST_F(AlertsTable, SimilarButtonEmitsItsAlert)
