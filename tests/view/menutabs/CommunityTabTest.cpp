@@ -109,6 +109,22 @@ protected:
         return label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString();
     }
     AutoresizeTextEdit* textOf(int row) const { return qobject_cast<AutoresizeTextEdit*>(messages()->cellWidget(row, 1)); }
+    // How many rows of the chat show the text.
+    int timesShown(const QString& text) const
+    {
+        int found = 0;
+        for (int row = 0; row < messages()->rowCount(); ++row)
+            found += textOf(row) && textOf(row)->toPlainText() == text;
+        return found;
+    }
+    // Polls on until a row shows the text, or the hang guard runs out.
+    void waitUntilShown(const QString& text) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (timesShown(text) == 0 && waited.elapsed() < 30000)
+            QTest::qWait(50);
+    }
 
     // 13:45:10 in Warsaw (summer time, UTC+2).
     FixedClockScope _Clock{boost::posix_time::ptime(boost::gregorian::date(2014, 5, 12),
@@ -301,17 +317,8 @@ TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBack
     // Another user writes while the polling still fails; the messages come once the service
     // answers again, every one once, in the order of their dates.
     ASSERT_TRUE(_Service->addChatMessage(QString::fromUtf8("Już działa?"), "Ewa", "2014-05-12 13:50:00"));
-    const auto shown = [this](const QString& text) {
-        int found = 0;
-        for (int row = 0; row < messages()->rowCount(); ++row)
-            found += textOf(row) && textOf(row)->toPlainText() == text;
-        return found;
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while (shown(QString::fromUtf8("Już działa?")) == 0 && waited.elapsed() < 30000)
-        QTest::qWait(50);
-    ASSERT_EQ(1, shown(QString::fromUtf8("Już działa?")));
+    waitUntilShown(QString::fromUtf8("Już działa?"));
+    ASSERT_EQ(1, timesShown(QString::fromUtf8("Już działa?")));
     // A few more polling cycles bring nothing twice.
     QTest::qWait(2500);
     QStringList texts;
@@ -319,7 +326,7 @@ TEST_F(CommunityTabTest, AfterTheServiceFailedASendAndThePollingTheChatComesBack
         texts << textOf(row)->toPlainText();
     EXPECT_EQ(QStringList({typed, QString::fromUtf8("Już działa?")}), texts);
     EXPECT_EQ(QString("~Tester:"), labelOf(rowsBefore).section(QLatin1Char('\n'), 0, 0).trimmed());
-    EXPECT_EQ(0, shown(notice));
+    EXPECT_EQ(0, timesShown(notice));
     EXPECT_TRUE(_Window->chatMessageLineEdit->text().isEmpty());
     // Nothing is left to send again.
     _Window->sendChatMessagePushButton->click();
@@ -343,26 +350,15 @@ TEST_F(CommunityTabTest, AMessageTheServiceRefusedIsSentAgainAndShownOnce)
     _Window->sendChatMessagePushButton->click();
     EXPECT_TRUE(_Window->chatMessageLineEdit->text().isEmpty());
     EXPECT_EQ(2u, targets("send_chat_message.php").size());
-    const auto shown = [this](const QString& text) {
-        int found = 0;
-        for (int row = 0; row < messages()->rowCount(); ++row)
-            found += textOf(row) && textOf(row)->toPlainText() == text;
-        return found;
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while (shown(typed) == 0 && waited.elapsed() < 30000)
-        QTest::qWait(50);
-    EXPECT_EQ(1, shown(typed));
+    waitUntilShown(typed);
+    EXPECT_EQ(1, timesShown(typed));
     // Polled on until a later message of another user comes: that brings it no second time; the
     // notice of the refusal stays.
     ASSERT_TRUE(_Service->addChatMessage(QString::fromUtf8("Widzę"), "Ewa", "2014-05-12 13:59:00"));
-    waited.restart();
-    while (shown(QString::fromUtf8("Widzę")) == 0 && waited.elapsed() < 30000)
-        QTest::qWait(50);
-    ASSERT_EQ(1, shown(QString::fromUtf8("Widzę")));
-    EXPECT_EQ(1, shown(typed));
-    EXPECT_EQ(1, shown(notice));
+    waitUntilShown(QString::fromUtf8("Widzę"));
+    ASSERT_EQ(1, timesShown(QString::fromUtf8("Widzę")));
+    EXPECT_EQ(1, timesShown(typed));
+    EXPECT_EQ(1, timesShown(notice));
 }
 
 TEST_F(CommunityTabTest, ASendWithoutConnectionRaisesTheSendError)
