@@ -278,4 +278,10 @@ DataController::RowInstrument DataController::instrumentOfRow(const std::string&
     return RowInstrument::Found;
 }
 
+long long DataController::countStored(int line, const char* statement, const std::vector<std::string>& key)
+{
+    const SqlParams values(key.begin(), key.end());
+    return std::stoll((*_Server.query(line, statement, values)->row(0))["n"]);
+}
+
 } // namespace Dazorez

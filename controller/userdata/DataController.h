@@ -201,6 +201,10 @@ private:
     RowInstrument instrumentOfRow(const std::string& id, const std::string& source, std::string* name,
                                   std::string* ticker);
 
+    // The count a "SELECT count(*) AS n" statement gives with the key's texts bound in order: the
+    // stored entries equal to an imported one.
+    long long countStored(int line, const char* statement, const std::vector<std::string>& key);
+
     // The stored chart objects of the program (owner -1) equal to the one described.
     long long countEqualUserMarkers(const std::string& instrumentId, const std::string& source, const std::string& type,
                                     const std::string& interval,

@@ -91,12 +91,12 @@ void DataController::importAlerts(const QDomElement& section, bool userAlerts, b
                                                    attribute(alert, "expression"),
                                                    action.text(),
                                                    attribute(alert, "notes")};
-                const DataTablePtr equal = _Server.query(
-                    __LINE__,
-                    "SELECT count(*) AS n FROM alerts WHERE idPortfolio = ? AND idShare = ? AND source = ? "
-                    "AND type = ? AND expression = ? AND action = ? AND notes = ?;",
-                    {key[0], key[1], key[2], key[3], key[4], key[5], key[6]});
-                if (repeats.isNew(key, std::stoll((*equal->row(0))["n"]))
+                const long long equal =
+                    countStored(__LINE__,
+                                "SELECT count(*) AS n FROM alerts WHERE idPortfolio = ? AND idShare = ? AND source = ? "
+                                "AND type = ? AND expression = ? AND action = ? AND notes = ?;",
+                                key);
+                if (repeats.isNew(key, equal)
                     && !_Server
                             .addAlert(portfolio, name, ticker, source, type, attribute(alert, "date"),
                                       attribute(alert, "expression"), action.infoDialog(), action.sound(),

@@ -238,13 +238,13 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                                                        operation->notes,
                                                        boost::gregorian::to_iso_extended_string(operation->date)};
                     if (!instrumentId.empty()) {
-                        const DataTablePtr equal = _Server.query(
+                        const long long equal = countStored(
                             __LINE__,
                             "SELECT count(*) AS n FROM portfolios_operations WHERE idPortfolio = ? AND idShare = ? "
                             "AND source = ? AND price = ? AND amount = ? AND commission = ? AND notes = ? AND date = "
                             "?;",
-                            {key[0], key[1], key[2], key[3], key[4], key[5], key[6], key[7]});
-                        if (!operations.isNew(key, std::stoll((*equal->row(0))["n"]))) {
+                            key);
+                        if (!operations.isNew(key, equal)) {
                             postSectionProgress(windowStart, windowEnd, progressTotal,
                                                 listed > 0 ? static_cast<double>(done) / listed : 1.0);
                             continue;
@@ -276,12 +276,12 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                     const std::vector<std::string> key{
                         _Server.getPortfolioId(portfolio), attribute(entry, "date"), type, money(value), money(tax),
                         attribute(entry, "description")};
-                    const DataTablePtr equal = _Server.query(
-                        __LINE__,
-                        "SELECT count(*) AS n FROM cash_operations WHERE idPortfolio = ? AND date = ? AND type = ? "
-                        "AND value = ? AND tax = ? AND description = ?;",
-                        {key[0], key[1], key[2], key[3], key[4], key[5]});
-                    if (cash.isNew(key, std::stoll((*equal->row(0))["n"]))
+                    const long long equal =
+                        countStored(__LINE__,
+                                    "SELECT count(*) AS n FROM cash_operations WHERE idPortfolio = ? AND date = ? AND "
+                                    "type = ? AND value = ? AND tax = ? AND description = ?;",
+                                    key);
+                    if (cash.isNew(key, equal)
                         && _Server.addCashOperation(portfolio, value, tax, type, key[1], key[5], false))
                         cash.stored(key);
                 }
