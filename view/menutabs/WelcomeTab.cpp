@@ -269,11 +269,8 @@ void WelcomeTab::setPage(Ui::WelcomePage* page, std::shared_ptr<QuotationDataSer
     _Database = std::move(database);
     fixClockSizes();
     // A page given its widgets while already shown starts its clock now.
-    if (isVisible()) {
-        _ShownSecond = -1;
-        updateSessionCountdownOnTick();
-        aimCountdownTimer();
-    }
+    if (isVisible())
+        restartClock();
 }
 
 void WelcomeTab::fixClockSizes()
@@ -443,11 +440,15 @@ void WelcomeTab::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Nothing was shown while the page was hidden: it shows now, and the timer goes on from this
     // second.
-    if (_Page) {
-        _ShownSecond = -1;
-        updateSessionCountdownOnTick();
-        aimCountdownTimer();
-    }
+    if (_Page)
+        restartClock();
+}
+
+void WelcomeTab::restartClock()
+{
+    _ShownSecond = -1;
+    updateSessionCountdownOnTick();
+    aimCountdownTimer();
 }
 
 void WelcomeTab::hideEvent(QHideEvent* event)

@@ -113,6 +113,8 @@ private:
     void fixClockSizes();
     // Starts the countdown's timer for the next turn of the second, while the page is shown.
     void aimCountdownTimer();
+    // Shows the clock of now and aims the timer at the next turn of the second.
+    void restartClock();
     // The seven boxes of quotations that show a refresh running.
     std::array<ThrobberGroupBox*, 7> quotationBoxes() const;
 
