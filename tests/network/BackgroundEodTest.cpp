@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -339,8 +338,8 @@ TEST_F(BackgroundEodTest, TheThreadStopsPromptlyInTheMiddleOfABackgroundDownload
     auto thread = std::make_unique<NetworkThread>(_Downloader.get());
     thread->setPauses(std::chrono::milliseconds(20), std::chrono::milliseconds(10));
     thread->start();
+    // The service holds the reply back: the download is in the middle of it from here on.
     ASSERT_TRUE(eventually([this] { return requestsTo("get_selected_share_eod_since.php") > 0; }));
-    QThread::msleep(300);
 
     thread->terminate();
     EXPECT_FALSE(thread->isRunning());
