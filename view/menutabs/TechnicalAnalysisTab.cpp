@@ -323,17 +323,6 @@ void TechnicalAnalysisTab::setupWidgets()
     const int price = static_cast<int>(height * 0.62);
     w.stockChartsSplitter->setSizes({price, 100, height - price - 100, 0, 0});
 
-    const QString horizontalHandle = "QSplitter::handle {image: url(data/images/horizontal_splitter_handle.png); } "
-                                     "QSplitter::handle:pressed {image: url(data/images/horizontal_splitter_handle.png); }";
-    const QString verticalHandle = "QSplitter::handle {image: url(data/images/vertical_splitter_handle.png); } "
-                                   "QSplitter::handle:pressed {image: url(data/images/vertical_splitter_handle.png); }";
-    w.stockChartsSplitter->setStyleSheet(horizontalHandle);
-    w.taToolBarSplitter->setStyleSheet(horizontalHandle);
-    w.shareListSplitter->setStyleSheet(verticalHandle);
-    w.shareListSplitter->setHandleWidth(5);
-    w.taToolsSplitter->setStyleSheet(verticalHandle);
-    w.taToolsSplitter->setHandleWidth(5);
-
     fillIndicatorsComboBox();
 
     _IndicatorListShortcut = new QShortcut(QKeySequence(tr("Ctrl+Shift+L")), this, nullptr, nullptr, Qt::WindowShortcut);

@@ -331,11 +331,6 @@ void WelcomeTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataSer
         showLoadProgress(web, bar, LoadBarText::CentredPercentage);
     }
 
-    _Page->welcomeTabSplitter->setStyleSheet(QStringLiteral(
-        "QSplitter::handle {image: url(data/images/vertical_splitter_handle.png); } "
-        "QSplitter::handle:pressed {image: url(data/images/vertical_splitter_handle.png); }"));
-    _Page->welcomeTabSplitter->setHandleWidth(5);
-
     // A missing option reads as a manual refresh: the button stays.
     if (_Options && _Options->textOrEmpty(Option::RefreshQuotation) == "automatically")
         _Page->refreshStatsPushButton->hide();
