@@ -4,7 +4,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace Dazorez {
 
@@ -15,6 +17,62 @@ const char* const serverFileName = "dazorez.socket";
 const QByteArray showWindowsRequest = "show-windows\n";
 
 } // namespace
+
+// The thread that listens on the socket; its server and connections live and die on it.
+class SingleInstance::Listener : public QThread
+{
+public:
+    Listener(const QString& path, SingleInstance* owner) : _Path(path), _Owner(owner)
+    {
+        setObjectName(QStringLiteral("SingleInstance"));
+    }
+    ~Listener() override
+    {
+        quit();
+        wait();
+    }
+
+    // Returns once the server listens (or failed to).
+    void startListening()
+    {
+        start();
+        _Listening.acquire();
+    }
+
+protected:
+    void run() override
+    {
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
+            while (QLocalSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { readRequests(socket); });
+                readRequests(socket); // what arrived before the connection above
+            }
+        });
+        // Without the socket later copies still stop at the lock; they only cannot show our windows.
+        server.listen(_Path);
+        _Listening.release();
+        exec();
+    }
+
+private:
+    void readRequests(QLocalSocket* socket)
+    {
+        while (socket->canReadLine()) {
+            if (socket->readLine() == showWindowsRequest) {
+                // Delivered on the owner's thread; dropped if the owner is gone by then.
+                SingleInstance* owner = _Owner;
+                QMetaObject::invokeMethod(owner, [owner] { emit owner->showWindowsRequested(); }, Qt::QueuedConnection);
+            }
+        }
+    }
+
+    const QString _Path;
+    SingleInstance* const _Owner;
+    QSemaphore _Listening;
+};
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     : QObject(parent), _Folder(folder.isEmpty() ? defaultFolder() : folder)
@@ -59,28 +117,11 @@ bool SingleInstance::claim()
     }
     _Lock = std::move(lock);
 
-    _Server = new QLocalServer(this);
-    _Server->setSocketOptions(QLocalServer::UserAccessOption);
     // We hold the lock, so a socket file left here belongs to a copy that died.
     QLocalServer::removeServer(serverPath());
-    connect(_Server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = _Server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
-            readRequests(socket); // what arrived before the connection above
-        }
-    });
-    // Without the socket later copies still stop at the lock; they only cannot show our windows.
-    _Server->listen(serverPath());
+    _Listener = std::make_unique<Listener>(serverPath(), this);
+    _Listener->startListening();
     return true;
-}
-
-void SingleInstance::readRequests(QLocalSocket* socket)
-{
-    while (socket->canReadLine()) {
-        if (socket->readLine() == showWindowsRequest)
-            emit showWindowsRequested();
-    }
 }
 
 bool SingleInstance::askRunningCopyToShowWindows(int timeoutMilliseconds)

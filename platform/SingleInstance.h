@@ -5,15 +5,15 @@
 
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
 
 namespace Dazorez {
 
 // Keeps the program to one copy per user. The first copy holds a lock file in the user's runtime
 // folder and listens on a local socket beside it; a later copy finds the lock taken, asks the
-// running copy through the socket to show its windows, and leaves.
+// running copy through the socket to show its windows, and leaves. The socket is watched by a
+// thread of its own, so that the event loop of the thread that claimed it (the program's main
+// loop, which wakes every millisecond) does not poll it on every turn.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -38,11 +38,11 @@ signals:
     void showWindowsRequested();
 
 private:
-    void readRequests(QLocalSocket* socket);
+    class Listener;
 
     QString _Folder;
     std::unique_ptr<QLockFile> _Lock;
-    QLocalServer* _Server = nullptr;
+    std::unique_ptr<Listener> _Listener;
 };
 
 } // namespace Dazorez
