@@ -199,7 +199,8 @@ void BM_StoreOperationsDirectly(benchmark::State& state)
 }
 
 // The file imported into the portfolio, timed, after it was emptied and, held times, given the
-// file's operations (untimed).
+// file's operations (untimed). An import adds no operation equal to one the portfolio holds, so the
+// portfolio ends with the file's operations once, however often it was given them.
 void importPortfolioFile(benchmark::State& state, int held)
 {
     BenchDatabase& database = BenchDatabase::get();
@@ -215,8 +216,11 @@ void importPortfolioFile(benchmark::State& state, int held)
         if (!database.controller().importXmlData(database.file(), transactions))
             state.SkipWithError("import failed");
     }
-    if (storedOperations(database) != (held + 1) * kTransactions)
+    const int stored = storedOperations(database);
+    if (stored < kTransactions)
         state.SkipWithError("operations lost");
+    else if (stored > kTransactions)
+        state.SkipWithError("operations stored twice");
 }
 
 void BM_ImportPortfolioFile(benchmark::State& state)
@@ -225,7 +229,7 @@ void BM_ImportPortfolioFile(benchmark::State& state)
 }
 
 // The same file imported into a portfolio that already holds it (the user answered "no" to
-// emptying it): every operation goes in before the last one of its share.
+// emptying it): every operation is found equal to a stored one and none is added.
 void BM_ReimportPortfolioFile(benchmark::State& state)
 {
     importPortfolioFile(state, 1);
@@ -280,10 +284,15 @@ void registerRounds(int rounds)
     auto add = [](const char* name, Case function) {
         return benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Repetitions(1);
     };
+    // The single writes first, their two sizes side by side in every round: the store and import
+    // rounds store and delete some 80,000 operations each, and between them an operation added to
+    // 20,000 others cost half as much again each round while one added to 100 did not (in the
+    // first round both cost the same; packing the file between rounds did not change that).
+    for (int round = 0; round < rounds; ++round)
+        add("BM_AddOperation", BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2);
     for (int round = 0; round < rounds; ++round) {
         add("BM_StoreOperationsDirectly", BM_StoreOperationsDirectly)->Iterations(2);
         add("BM_BareInsertOneByOne", BM_BareInsertOneByOne)->Iterations(2);
-        add("BM_AddOperation", BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2);
         add("BM_ImportPortfolioFile", BM_ImportPortfolioFile)->Iterations(2);
         add("BM_BareTransactionsSelect", BM_BareTransactionsSelect);
         add("BM_ExportPortfolio", BM_ExportPortfolio);
