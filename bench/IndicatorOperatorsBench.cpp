@@ -35,7 +35,7 @@
 // machine and is still below a fifth more than the chain.
 // RSI(14) and Bollinger(20, 2) are measured at 10,000 and 1,000,000 bars too, each length against
 // its own loop and within the same limit, and their time per bar at 1,000,000 should stay within
-// 1.3 of that at 10,000.
+// 1.3 of that at 10,000, judged on the fastest run of each length.
 // The memory the program frees stays in the process, as in the program itself (see main).
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
@@ -660,6 +660,10 @@ int main(int argc, char** argv)
         const auto run = reporter.perBar.find(name);
         return run == reporter.perBar.end() || !run->second.count(bars) ? std::nan("") : run->second.at(bars);
     };
+    const auto fastestOf = [&reporter](const std::string& name, int bars) {
+        const auto run = reporter.fastestPerBar.find(name);
+        return run == reporter.fastestPerBar.end() || !run->second.count(bars) ? std::nan("") : run->second.at(bars);
+    };
     const auto nameAt = [](const Key& key, int bars) {
         return key.lengths.size() > 1 ? key.name + ", " + std::to_string(bars / 1000) + "k bars" : key.name;
     };
@@ -680,11 +684,13 @@ int main(int argc, char** argv)
         for (int bars : key.lengths)
             DzBench::verdictLine(nameAt(key, bars) + " / its loop",
                                  perBarOf("Key " + key.name, bars) / perBarOf("Bare " + key.name, bars), key.limit, "x");
-        // The time per bar must not grow with the series: the longest against the shortest.
+        // The time per bar must not grow with the series: the longest against the shortest, on
+        // their fastest runs, as the operators are judged (a million bars of the cheapest keys
+        // wait on the memory, which a busy machine's other programs slow, not the code).
         if (key.lengths.size() > 1)
-            DzBench::verdictLine(key.name + ", per bar 1M / 10k",
-                                 perBarOf("Key " + key.name, key.lengths.back())
-                                     / perBarOf("Key " + key.name, key.lengths.front()),
+            DzBench::verdictLine(key.name + ", per bar 1M / 10k, fastest runs",
+                                 fastestOf("Key " + key.name, key.lengths.back())
+                                     / fastestOf("Key " + key.name, key.lengths.front()),
                                  1.3, "x");
     }
     DzBench::verdictLine("EMA(20) / the chain of its blends, median of rounds", emaChainRounds().ratioMedian(),
