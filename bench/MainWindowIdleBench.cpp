@@ -1,10 +1,14 @@
 // The processor time that the main window's idle pass costs while nothing is queued. The pass
 // runs on its single-shot timer, restarted 1 ms after each pass, for 10 s; the baseline is a bare
-// event loop with the same timer restarted by an empty slot. The pass should cost at most twice
-// the bare loop.
+// event loop with the same timer restarted by an empty slot. The two run in turns, one of each a
+// round in alternating order, on the clock of the thread that runs both, and the verdict is on the
+// median of the rounds' own ratios (5 rounds unless --benchmark_repetitions says otherwise): the
+// two medians taken apart met different moments of a shared machine and gave 0.86 and 2.55 on one
+// binary. The pass should cost at most twice the bare loop.
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
@@ -16,6 +20,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdio>
 #include <memory>
@@ -37,36 +43,49 @@ void runEventLoop()
     loop.exec();
 }
 
-void BM_IdlePasses(benchmark::State& state)
+// The program's passes (item) beside the bare loop (base), in processor seconds, round by round.
+DzBench::PairedRounds& idleRounds()
 {
-    for (auto _ : state) {
-        // A window of each run's own: a pass restarts the timer, so only the window's end stops it.
-        state.PauseTiming();
-        auto window = std::make_unique<MainWindow>();
-        window->initialize(database, options);
-        window->idleFunction(false);
-        state.ResumeTiming();
-        window->scheduleIdleFunction();
-        runEventLoop();
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-
-void BM_BareTimerLoop(benchmark::State& state)
+// The processor seconds of this thread over one span of the event loop, with the main window's
+// idle pass on its timer or with the bare loop.
+double idleSpan(bool window)
 {
-    for (auto _ : state) {
-        DzBench::BareTimerLoop idle;
-        idle.start();
+    if (window) {
+        // A window of each span's own: a pass restarts the timer, so only the window's end stops it.
+        auto main = std::make_unique<MainWindow>();
+        main->initialize(database, options);
+        main->idleFunction(false);
+        const double start = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
+        main->scheduleIdleFunction();
         runEventLoop();
-        idle.stop();
+        return DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
     }
+    DzBench::BareTimerLoop idle;
+    const double start = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
+    idle.start();
+    runEventLoop();
+    idle.stop();
+    return DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
 }
 
-BENCHMARK(BM_IdlePasses)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTimerLoop)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+void BM_IdleRounds(benchmark::State& state)
+{
+    bool windowFirst = true;
+    for (auto _ : state) {
+        double window = 0.0;
+        double bare = 0.0;
+        for (const bool windowNow : {windowFirst, !windowFirst})
+            (windowNow ? window : bare) = idleSpan(windowNow);
+        idleRounds().add(window, bare);
+        state.counters["window_ms"] = window * 1e3;
+        state.counters["bare_ms"] = bare * 1e3;
+        windowFirst = !windowFirst;
+    }
+}
 
 } // namespace
 
@@ -80,6 +99,10 @@ int main(int argc, char** argv)
     database->createSchema();
     options = std::make_shared<ApplicationOptions>(folder.settingsFile("window-settings.dat").toStdString());
 
+    benchmark::RegisterBenchmark("BM_IdleRounds", BM_IdleRounds)
+        ->Iterations(1)
+        ->Repetitions(DzBench::repetitionsOr(argc, argv, 5))
+        ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     options.reset();
@@ -87,8 +110,8 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    DzBench::ratioSummary(reporter, "processor time over " + std::to_string(kRunMs / 1000) + " s",
-                          {{"idle passes", "BM_IdlePasses"}, {"bare timer loop", "BM_BareTimerLoop"}},
-                          "idle passes / bare timer loop", 2.0);
+    std::printf("\nprocessor time over %d s: idle passes %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
+                kRunMs / 1000, idleRounds().itemMedianMs(), idleRounds().baseMedianMs(), idleRounds().size());
+    DzBench::verdictLine("idle passes / bare timer loop, median of rounds", idleRounds().ratioMedian(), 2.0, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
