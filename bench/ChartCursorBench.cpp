@@ -1,7 +1,9 @@
 // The cost of one cursor move over the technical-analysis charts. A price chart, a volume chart
 // and six indicator charts, wired as the main window wires them, show 250 bars each; one move
 // of the price chart's cursor redraws all eight. The baseline replots eight bare plots with one
-// curve of the same 250 points each; the charts should cost at most three times that.
+// curve of the same 250 points each; the charts should cost at most 2.6 times that, judged on the
+// fastest run of each side (2.13 on a quiet machine as on a busy one; the medians gave 2.17, 2.24
+// and 2.87, one run's moves taking 3.0 to 4.2 ms while its bare plots kept to 1.4).
 // setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars: the window is
 // a view, so both should cost the same.
 
@@ -151,8 +153,8 @@ int main(int argc, char** argv)
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
-    DzBench::verdictLine("cursor move over eight charts / eight bare plots",
-                         reporter.ratio("BM_CursorOverEightCharts", "BM_EightBarePlots"), 3.0, "x");
+    DzBench::verdictLine("cursor move over eight charts / eight bare plots, fastest runs",
+                         reporter.fastestRatio("BM_CursorOverEightCharts", "BM_EightBarePlots"), 2.6, "x");
     DzBench::verdictLine("range of 250 bars on 100,000 bars / on 1,000 bars",
                          reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"), 1.3, "x");
     return DzBench::Verdicts::all().exitStatus();

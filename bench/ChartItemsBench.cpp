@@ -1,8 +1,10 @@
 // The cost of drawing a chart's items. 5,000 visible candles and a 5,000-bar histogram are
 // painted into an image through the items and, as the baseline, through bare QPainter calls that
-// draw the same lines and rectangles from plain float arrays; the item should cost at most three
-// times the baseline. A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars:
-// the adapters are views, nothing is copied, so both should cost the same.
+// draw the same lines and rectangles from plain float arrays; the item should cost at most 1.35
+// times the baseline (1.15 and 1.10 measured on a quiet machine), judged on the fastest run of
+// each side: on a busy one a median of the histogram's drawing met 1.8 times its baseline's.
+// A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars: the adapters are
+// views, nothing is copied, so both should cost the same.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/SeriesQuotations.h"
@@ -167,9 +169,10 @@ int main(int argc, char** argv)
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
-    DzBench::verdictLine("candles item / bare QPainter", reporter.ratio("BM_CandlesItem", "BM_CandlesBare"), 3.0, "x");
-    DzBench::verdictLine("histogram item / bare QPainter", reporter.ratio("BM_HistogramItem", "BM_HistogramBare"), 3.0,
-                         "x");
+    DzBench::verdictLine("candles item / bare QPainter, fastest runs",
+                         reporter.fastestRatio("BM_CandlesItem", "BM_CandlesBare"), 1.35, "x");
+    DzBench::verdictLine("histogram item / bare QPainter, fastest runs",
+                         reporter.fastestRatio("BM_HistogramItem", "BM_HistogramBare"), 1.35, "x");
     DzBench::verdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars",
                          reporter.ratio("BM_CandlesWindow/1000000", "BM_CandlesWindow/1000"), 1.3, "x");
     return DzBench::Verdicts::all().exitStatus();

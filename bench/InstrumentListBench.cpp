@@ -2,8 +2,8 @@
 // (a look-up and an insert per item, every value bound), beside a bare prepared sqlite3 insert of
 // the same rows into the same table, both in processor time (the commit's wait for the disk is the
 // same for both and no part of either's work). Prints both times and the ratio; exits with 1 when
-// the data server takes kLimit times the bare insert or more (it measured 1.45 times on a busy
-// machine: a look-up per item beside the insert).
+// the data server takes kLimit times the bare insert or more (it measured 1.45 times on a quiet
+// machine and 1.51 on a busy one: a look-up per item beside the insert).
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -23,7 +23,7 @@ using namespace Dazorez;
 namespace {
 
 constexpr int kInstruments = 5000;
-constexpr double kLimit = 2.0;
+constexpr double kLimit = 1.75;
 
 const std::vector<DataRow>& items()
 {

@@ -114,6 +114,19 @@ public:
         return baseTime > 0 && itemTime > 0 ? itemTime / baseTime : std::nan("");
     }
 
+    // The fastest repetition of item over the fastest of base: each side's own cost, met at the
+    // quietest moment the machine gave it. Not a number when either did not run.
+    double fastestRatio(const std::string& item, const std::string& base) const
+    {
+        const auto items = _Samples.find(item);
+        const auto bases = _Samples.find(base);
+        if (items == _Samples.end() || bases == _Samples.end() || items->second.empty() || bases->second.empty())
+            return std::nan("");
+        const double itemTime = *std::min_element(items->second.begin(), items->second.end());
+        const double baseTime = *std::min_element(bases->second.begin(), bases->second.end());
+        return baseTime > 0 && itemTime > 0 ? itemTime / baseTime : std::nan("");
+    }
+
     // The median of the rounds' own ratios, item over base, for two benchmarks that ran one right
     // after the other in each round (their repetitions kept in the order they ran): on a shared
     // machine the two runs of a round met the same seconds. Not a number when either did not run,
