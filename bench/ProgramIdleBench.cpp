@@ -13,7 +13,8 @@
 // which should stay within a second, on an empty database and on one of the whole market (1,000
 // shares with ten years of sessions stored day by day, their intraday quotations and a portfolio),
 // built once per run, and on the same whole market started again after a first run
-// (--benchmark_filter=StartUp runs only those). Exits with 1 when a verdict is over its limit.
+// (--benchmark_filter=StartUp runs only those), each with the part its main thread ran. Exits with 1
+// when a verdict is over its limit.
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
@@ -165,6 +166,8 @@ private:
     DzBench::ShareEodDatabase _Bars;
 };
 
+double mainThreadSecondsOf(qint64 pid);
+
 // A copy of the built program logged in automatically to the test service, refreshing quotations
 // automatically (no first download), opening on its welcome page.
 class IdleProgram
@@ -236,6 +239,7 @@ public:
             QFile log(_Dir.path() + "/program/log.txt");
             if (log.open(QIODevice::ReadOnly) && log.readAll().contains("Start main loop")) {
                 _StartUpSeconds = spent;
+                _StartUpMainThreadSeconds = mainThreadSecondsOf(_Process.processId());
                 return true;
             }
             QThread::msleep(2);
@@ -255,6 +259,8 @@ public:
     }
     // The program's processor time from its launch to the start of its main loop.
     double startUpSeconds() const { return _StartUpSeconds; }
+    // The part of it the main thread ran (the rest: the network, update and worker threads).
+    double startUpMainThreadSeconds() const { return _StartUpMainThreadSeconds; }
     qint64 pid() const { return _Process.processId(); }
     bool running() const { return _Process.state() == QProcess::Running; }
 
@@ -263,6 +269,7 @@ private:
     QProcess _Process;
     bool _Ready = false;
     double _StartUpSeconds = -1;
+    double _StartUpMainThreadSeconds = -1;
 };
 
 Testing::TestService* service = nullptr;
@@ -282,6 +289,21 @@ std::map<std::string, std::pair<std::string, double>> threadRunningSecondsOf(qin
             threads[tid.toStdString()] = {name, static_cast<double>(ns) / 1e9};
     }
     return threads;
+}
+
+// Seconds the main thread of a process (the thread whose id is the process's) has run so far.
+double mainThreadSecondsOf(qint64 pid)
+{
+    const auto threads = threadRunningSecondsOf(pid);
+    const auto main = threads.find(std::to_string(pid));
+    return main == threads.end() ? -1 : main->second.second;
+}
+
+// The main thread's seconds of each start-up, by benchmark.
+std::map<std::string, std::vector<double>>& startUpMainThreadSeconds()
+{
+    static std::map<std::string, std::vector<double>> seconds;
+    return seconds;
 }
 
 // The program (item) beside the bare loop (base), in processor seconds over the span, round by round.
@@ -443,7 +465,7 @@ enum class Run { First, Later };
 
 // The processor time of a start-up: from launch to "Start main loop", logged in. A later start
 // runs on what a first run of a few seconds left behind.
-void measureStartUp(benchmark::State& state, const std::string& database, Run run = Run::First)
+void measureStartUp(benchmark::State& state, const char* name, const std::string& database, Run run = Run::First)
 {
     for (auto _ : state) {
         IdleProgram program(*service, database);
@@ -458,22 +480,38 @@ void measureStartUp(benchmark::State& state, const std::string& database, Run ru
             return;
         }
         state.SetIterationTime(program.startUpSeconds());
+        startUpMainThreadSeconds()[name].push_back(program.startUpMainThreadSeconds());
     }
+}
+
+// "main thread 0.412 s (median)", or nothing when no start-up of the benchmark was measured.
+std::string mainThreadShare(const std::string& benchmark)
+{
+    std::vector<double> seconds = startUpMainThreadSeconds()[benchmark];
+    seconds.erase(std::remove_if(seconds.begin(), seconds.end(), [](double s) { return s < 0; }), seconds.end());
+    if (seconds.empty())
+        return std::string();
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t n = seconds.size();
+    const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "; main thread %.3f s (median)", median);
+    return text;
 }
 
 void BM_ProgramStartUp(benchmark::State& state)
 {
-    measureStartUp(state, std::string());
+    measureStartUp(state, "BM_ProgramStartUp", std::string());
 }
 
 void BM_ProgramStartUpMarket(benchmark::State& state)
 {
-    measureStartUp(state, MarketScaleDatabase::get().path());
+    measureStartUp(state, "BM_ProgramStartUpMarket", MarketScaleDatabase::get().path());
 }
 
 void BM_ProgramStartUpMarketLater(benchmark::State& state)
 {
-    measureStartUp(state, MarketScaleDatabase::get().path(), Run::Later);
+    measureStartUp(state, "BM_ProgramStartUpMarketLater", MarketScaleDatabase::get().path(), Run::Later);
 }
 
 } // namespace
@@ -535,11 +573,14 @@ int main(int argc, char** argv)
     // A start that did not run leaves no time: not judged.
     const auto seconds = [](double ms) { return ms > 0 ? ms / 1000.0 : std::nan(""); };
     std::printf("\nprocessor time from launch to the main loop, logged in:\n");
-    std::printf("  empty database: %s\n", reporter.describe(startUpRun).c_str());
+    std::printf("  empty database: %s%s\n", reporter.describe(startUpRun).c_str(),
+                mainThreadShare("BM_ProgramStartUp").c_str());
     DzBench::verdictLine("start-up, empty database", seconds(startUp), 1.0, " s");
-    std::printf("  whole market: %s\n", reporter.describe(marketStartUpRun).c_str());
+    std::printf("  whole market: %s%s\n", reporter.describe(marketStartUpRun).c_str(),
+                mainThreadShare("BM_ProgramStartUpMarket").c_str());
     DzBench::verdictLine("start-up, whole market", seconds(marketStartUp), 1.0, " s");
-    std::printf("  whole market, a later start: %s\n", reporter.describe(laterStartUpRun).c_str());
+    std::printf("  whole market, a later start: %s%s\n", reporter.describe(laterStartUpRun).c_str(),
+                mainThreadShare("BM_ProgramStartUpMarketLater").c_str());
     DzBench::verdictLine("later start-up, whole market", seconds(laterStartUp), 1.0, " s");
     std::printf("\nprocessor time over %d s idle on the whole market, unpinned, beside a bare 1 ms timer loop in a "
                 "process of its own: program %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
