@@ -491,11 +491,8 @@ std::string mainThreadShare(const std::string& benchmark)
     seconds.erase(std::remove_if(seconds.begin(), seconds.end(), [](double s) { return s < 0; }), seconds.end());
     if (seconds.empty())
         return std::string();
-    std::sort(seconds.begin(), seconds.end());
-    const std::size_t n = seconds.size();
-    const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
     char text[64];
-    std::snprintf(text, sizeof text, "; main thread %.3f s (median)", median);
+    std::snprintf(text, sizeof text, "; main thread %.3f s (median)", DzBench::RatioReporter::median(seconds));
     return text;
 }
 
