@@ -71,8 +71,10 @@ double exactProcessorSecondsOf(qint64 pid)
     return DzBench::processorSeconds(clock);
 }
 
-// Where the program's processor time of the span went, by thread, largest first.
+// Where the program's processor time of the last round went, by thread, largest first: beside one
+// bare loop, and on the whole market.
 std::string threadBreakdown;
+std::string marketThreadBreakdown;
 
 void wait(int ms)
 {
@@ -306,6 +308,24 @@ std::map<std::string, std::vector<double>>& startUpMainThreadSeconds()
     return seconds;
 }
 
+// The seconds each thread ran between two readings, largest first, a line each.
+std::string breakdown(const std::map<std::string, std::pair<std::string, double>>& before,
+                      const std::map<std::string, std::pair<std::string, double>>& after)
+{
+    std::vector<std::pair<double, std::string>> spent;
+    for (const auto& thread : after) {
+        const auto earlier = before.find(thread.first);
+        const double start = earlier == before.end() ? 0.0 : earlier->second.second;
+        spent.emplace_back(thread.second.second - start, thread.second.first + " " + thread.first);
+    }
+    std::sort(spent.rbegin(), spent.rend());
+    std::string lines;
+    for (const auto& thread : spent)
+        if (thread.first > 0)
+            lines += "    " + thread.second + ": " + std::to_string(thread.first) + " s\n";
+    return lines;
+}
+
 // The program (item) beside the bare loop (base), in processor seconds over the span, round by round.
 DzBench::PairedRounds& idleRounds()
 {
@@ -402,17 +422,7 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
             threadsAfter = threadRunningSecondsOf(program.pid());
             whole = program.running() && programFrom >= 0 && programSeconds >= 0;
         }
-        std::vector<std::pair<double, std::string>> spent;
-        for (const auto& thread : threadsAfter) {
-            const auto earlier = threadsBefore.find(thread.first);
-            const double start = earlier == threadsBefore.end() ? 0.0 : earlier->second.second;
-            spent.emplace_back(thread.second.second - start, thread.second.first + " " + thread.first);
-        }
-        std::sort(spent.rbegin(), spent.rend());
-        threadBreakdown.clear();
-        for (const auto& thread : spent)
-            if (thread.first > 0)
-                threadBreakdown += "    " + thread.second + ": " + std::to_string(thread.first) + " s\n";
+        threadBreakdown = breakdown(threadsBefore, threadsAfter);
         if (!whole) {
             state.SkipWithError("the program ended while idle");
             break;
@@ -441,9 +451,11 @@ void BM_ProgramIdleMarketBesideBareProcess(benchmark::State& state)
             state.SkipWithError("the bare loop's process did not start its loop");
             break;
         }
+        const auto threadsBefore = threadRunningSecondsOf(program.pid());
         const double programFrom = exactProcessorSecondsOf(program.pid());
         const bool ended = bare.waitForFinished(kIdleMs + 30000);
         const double programSeconds = exactProcessorSecondsOf(program.pid()) - programFrom;
+        marketThreadBreakdown = breakdown(threadsBefore, threadRunningSecondsOf(program.pid()));
         bool read = false;
         const double bareSeconds = bare.readAll().trimmed().toDouble(&read);
         if (!ended || bare.exitCode() != 0 || !read || bareSeconds <= 0) {
@@ -583,6 +595,7 @@ int main(int argc, char** argv)
                 "process of its own: program %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
                 kIdleMs / 1000, marketIdleRounds().itemMedianMs(), marketIdleRounds().baseMedianMs(),
                 marketIdleRounds().size());
+    std::printf("  the program's threads in the last round:\n%s", marketThreadBreakdown.c_str());
     DzBench::verdictLine("whole market, program / bare process, median of rounds", marketIdleRounds().ratioMedian(),
                          1.2, "x");
     const double program = idleRounds().itemMedianMs();
