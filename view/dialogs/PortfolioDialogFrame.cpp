@@ -209,6 +209,22 @@ void PortfolioDialogFrame::onPortfoliosListChanged(Vuz::MessagePtr)
     _RefillingPortfolios = false;
 }
 
+void PortfolioDialogFrame::followPortfolioChooser(const QComboBox& chooser)
+{
+    if (!_Portfolios)
+        return;
+    // As a refill from the store: what it makes current is not the user's choice.
+    _RefillingPortfolios = true;
+    try {
+        for (int i = 0; i < chooser.count(); ++i)
+            addPortfolioItem(chooser.itemData(i).toString().toStdString(), chooser.itemText(i).toStdString());
+    } catch (...) {
+        _RefillingPortfolios = false;
+        throw;
+    }
+    _RefillingPortfolios = false;
+}
+
 void PortfolioDialogFrame::onPortfolioContentChanged(Vuz::MessagePtr message)
 {
     refreshShareList(static_cast<const EvtPortfolioContentChanged&>(*message).getName());
@@ -244,8 +260,8 @@ DataTablePtr PortfolioDialogFrame::shareListRows(const std::string& portfolio)
 
 void PortfolioDialogFrame::refreshShareList(const std::string& portfolio)
 {
-    // Until the dialog is first opened its list waits: the program starts with every dialog built
-    // and would otherwise fill each from the database as the portfolios come in.
+    // Until the dialog is first opened its list waits: a dialog built with its page (the alert
+    // dialog) would otherwise be filled from the database as the portfolios come in.
     if (!_Shares || portfolio != currentPortfolio() || !_ShareListOpened)
         return;
     refillStarts();

@@ -63,6 +63,12 @@ public:
     static void removePortfolioComboItem(QComboBox& combo, std::map<std::string, std::string>& names,
                                          const std::string& name);
 
+    // A dialog made after the program started takes its chooser's entries over from a chooser
+    // that has followed the stored list from the start (the portfolio page's), in their order:
+    // the refills keep an entry in its place and put a new one at the end, which the list read
+    // afresh, sorted by name, would not. Only for a dialog whose chooser is still empty.
+    void followPortfolioChooser(const QComboBox& chooser);
+
     // Today in Warsaw, as the program's clock gives it.
     static QDate today();
     // No operation is stored with a day after today: false after telling the user which date it was.

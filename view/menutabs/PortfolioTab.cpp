@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace Dazorez {
 
@@ -168,6 +169,21 @@ PortfolioTab::PortfolioTab(QWidget* parent) : QWidget(parent)
 
 PortfolioTab::~PortfolioTab() = default;
 
+template <class Dialog>
+void PortfolioTab::makeOnFirstUse(LazyDialog<Dialog>& dialog)
+{
+    dialog.setMaker([this] {
+        std::shared_ptr<Dialog> made = makeDialog<Dialog>();
+        // The page's chooser has followed the stored list since the start, as the dialog's own
+        // would have: the dialog starts from its entries, in their order.
+        if constexpr (std::is_base_of_v<PortfolioDialogFrame, Dialog>) {
+            if (_Page)
+                made->followPortfolioChooser(*_Page->portfolioListComboBox);
+        }
+        return made;
+    });
+}
+
 void PortfolioTab::initialize()
 {
     Ui::PortfolioPage& page = *_Page;
@@ -187,20 +203,20 @@ void PortfolioTab::initialize()
     // No value chart is drawn yet, so none can be out of date.
     page.updatePortfolioChartLabel->hide();
 
-    _AddTakeProfit = makeDialog<AddTakeProfitDialog>();
-    _RemoveTakeProfit = makeDialog<RemoveTakeProfitDialog>();
-    _AddStopLoss = makeDialog<AddStopLossDialog>();
-    _RemoveStopLoss = makeDialog<RemoveStopLossDialog>();
-    _CashOperation = makeDialog<CashOperationDialog>();
-    _DividendOperation = makeDialog<DividendOperationDialog>();
-    _ConvertRightIssue = makeDialog<ConvertRightIssueDialog>();
-    _ConvertAllotmentCert = makeDialog<ConvertAllotmentCertDialog>();
-    _AddToPortfolio = makeDialog<AddToPortfolioDialog>();
-    _RemoveFromPortfolio = makeDialog<RemoveFromPortfolioDialog>();
-    _MoveToPortfolio = makeDialog<MoveToPortfolioDialog>();
-    _PortfoliosListEditor = makeDialog<EditPortfoliosListDialog>();
-    _Split = makeDialog<SplitDialog>();
-    _CancelOperation = makeDialog<CancelPortfolioOperationDialog>();
+    makeOnFirstUse(_AddTakeProfit);
+    makeOnFirstUse(_RemoveTakeProfit);
+    makeOnFirstUse(_AddStopLoss);
+    makeOnFirstUse(_RemoveStopLoss);
+    makeOnFirstUse(_CashOperation);
+    makeOnFirstUse(_DividendOperation);
+    makeOnFirstUse(_ConvertRightIssue);
+    makeOnFirstUse(_ConvertAllotmentCert);
+    makeOnFirstUse(_AddToPortfolio);
+    makeOnFirstUse(_RemoveFromPortfolio);
+    makeOnFirstUse(_MoveToPortfolio);
+    makeOnFirstUse(_PortfoliosListEditor);
+    makeOnFirstUse(_Split);
+    makeOnFirstUse(_CancelOperation);
     // The histories open newest first, by their date columns.
     page.portfolioTransactionsTableWidget->sortByColumn(7, Qt::DescendingOrder);
     page.portfolioOperationsTableWidget->sortByColumn(0, Qt::DescendingOrder);

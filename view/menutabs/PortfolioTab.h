@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DataTable.h"
+#include "view/widgets/LazyDialog.h"
 #include "vuz/Message.h"
 #include "vuz/Receiver.h"
 
@@ -52,7 +53,8 @@ public:
     void setPage(Ui::PortfolioPage* page) { _Page = page; }
     Ui::PortfolioPage* page() const { return _Page; }
 
-    // Takes the page's widgets over, creates the dialogs and connects the buttons. Called once.
+    // Takes the page's widgets over and connects the buttons. Called once. The dialogs are made
+    // on their first use, by the buttons or by the accessors below.
     void initialize();
 
     // The internal name of the portfolio chosen on the page; empty for none.
@@ -165,20 +167,23 @@ private:
     float _CashBalance = 0.0f;
     float _GrossCashBalance = 0.0f;
 
-    std::shared_ptr<AddToPortfolioDialog> _AddToPortfolio;
-    std::shared_ptr<RemoveFromPortfolioDialog> _RemoveFromPortfolio;
-    std::shared_ptr<MoveToPortfolioDialog> _MoveToPortfolio;
-    std::shared_ptr<EditPortfoliosListDialog> _PortfoliosListEditor;
-    std::shared_ptr<AddTakeProfitDialog> _AddTakeProfit;
-    std::shared_ptr<RemoveTakeProfitDialog> _RemoveTakeProfit;
-    std::shared_ptr<AddStopLossDialog> _AddStopLoss;
-    std::shared_ptr<RemoveStopLossDialog> _RemoveStopLoss;
-    std::shared_ptr<CashOperationDialog> _CashOperation;
-    std::shared_ptr<DividendOperationDialog> _DividendOperation;
-    std::shared_ptr<ConvertRightIssueDialog> _ConvertRightIssue;
-    std::shared_ptr<ConvertAllotmentCertDialog> _ConvertAllotmentCert;
-    std::shared_ptr<SplitDialog> _Split;
-    std::shared_ptr<CancelPortfolioOperationDialog> _CancelOperation;
+    template <class Dialog>
+    void makeOnFirstUse(LazyDialog<Dialog>& dialog);
+
+    LazyDialog<AddToPortfolioDialog> _AddToPortfolio;
+    LazyDialog<RemoveFromPortfolioDialog> _RemoveFromPortfolio;
+    LazyDialog<MoveToPortfolioDialog> _MoveToPortfolio;
+    LazyDialog<EditPortfoliosListDialog> _PortfoliosListEditor;
+    LazyDialog<AddTakeProfitDialog> _AddTakeProfit;
+    LazyDialog<RemoveTakeProfitDialog> _RemoveTakeProfit;
+    LazyDialog<AddStopLossDialog> _AddStopLoss;
+    LazyDialog<RemoveStopLossDialog> _RemoveStopLoss;
+    LazyDialog<CashOperationDialog> _CashOperation;
+    LazyDialog<DividendOperationDialog> _DividendOperation;
+    LazyDialog<ConvertRightIssueDialog> _ConvertRightIssue;
+    LazyDialog<ConvertAllotmentCertDialog> _ConvertAllotmentCert;
+    LazyDialog<SplitDialog> _Split;
+    LazyDialog<CancelPortfolioOperationDialog> _CancelOperation;
     // The current portfolio's transactions, as the history page filters them.
     DataTablePtr _Transactions;
 };

@@ -318,6 +318,55 @@ TEST_F(PortfolioTabTest, PortfolioListFollowsTheStoredList)
     EXPECT_EQ(-1, at(third));
 }
 
+// The page's dialogs are made when first used, not with the page. One made after the stored list
+// changed lists the portfolios where one made with the page would have: the renamed one in its
+// place, the new one at the end (not where its name sorts), and it is the same dialog next time.
+TEST_F(PortfolioTabTest, DialogsMadeOnFirstUseListThePortfoliosAsThePageDoes)
+{
+    EXPECT_TRUE(_Window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+        << "no dialog is made before it is used";
+    const int firstPlace = _Page.portfolioListComboBox->findData(QString::fromStdString(_First));
+    const int secondPlace = _Page.portfolioListComboBox->findData(QString::fromStdString(_Second));
+    _Server->renamePortfolio("Portfel testowy A", "Zmieniony portfel A");
+    const std::string third = _Server->addPortfolio("AAA pierwszy alfabetycznie", "");
+    // Gone again whatever the test finds; a second removal finds nothing.
+    const std::shared_ptr<void> removeThird(nullptr, [this, third](void*) { _Server->removePortfolio(third); });
+    deliver();
+
+    const auto entriesOf = [](const QComboBox& combo) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < combo.count(); ++i)
+            entries.push_back(combo.itemText(i).toStdString() + "=" + combo.itemData(i).toString().toStdString());
+        return entries;
+    };
+    _Page.addTakeProfitPushButton->click();
+    AddTakeProfitDialog* dialog = _Tab->addTakeProfitDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(_Window, dialog->parentWidget());
+    const std::vector<std::string> entries =
+        entriesOf(*dialog->findChild<QComboBox*>(QStringLiteral("currentPortfolioComboBox")));
+    ASSERT_GE(entries.size(), 5u);
+    EXPECT_EQ("Zmieniony portfel A=" + _First, entries[firstPlace]) << "renamed in its place";
+    EXPECT_EQ("Portfel testowy B=" + _Second, entries[secondPlace]);
+    EXPECT_EQ("AAA pierwszy alfabetycznie=" + third, entries.back()) << "a new portfolio goes to the end";
+    EXPECT_EQ(_First, dialog->currentPortfolio());
+    dialog->reject();
+
+    _Page.addTakeProfitPushButton->click();
+    EXPECT_EQ(dialog, _Tab->addTakeProfitDialog()) << "the same dialog on its second use";
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+    EXPECT_EQ(1, _Window->findChildren<AddTakeProfitDialog*>(QString(), Qt::FindDirectChildrenOnly).count());
+
+    // One made later still follows the list from then on.
+    RemoveFromPortfolioDialog& remove = *_Tab->removeFromPortfolioDialog();
+    EXPECT_EQ(entries, entriesOf(*remove.currentPortfolioComboBox));
+    _Server->removePortfolio(third);
+    deliver();
+    EXPECT_EQ(-1, remove.currentPortfolioComboBox->findData(QString::fromStdString(third)));
+}
+
 TEST_F(PortfolioTabTest, PositionsFollowTheContentEvents)
 {
     ASSERT_EQ(0, _Page.sharesInPortfolioTableWidget->rowCount());
