@@ -351,6 +351,13 @@ DataTablePtr InstrumentKind::list(QuotationDataServer& db, bool includeArchived)
     return historyCall(_Row->list, _Row->source)(db, includeArchived);
 }
 
+std::shared_ptr<const DataTable> InstrumentKind::listed(QuotationDataServer& db) const
+{
+    if (id() == Shares)
+        return db.getSharedShareList();
+    return list(db, false);
+}
+
 bool InstrumentKind::isArchived(QuotationDataServer& db, const std::string& name, const std::string& ticker) const
 {
     return historyCall(_Row->isArchived, _Row->source)(db, name, ticker);

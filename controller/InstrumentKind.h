@@ -116,6 +116,10 @@ public:
     // The data server's calls of the kind. Kinds without a ticker ignore `ticker`; kinds without
     // an archive ignore `includeArchived` where the server's call has no such flag.
     DataTablePtr list(QuotationDataServer& db, bool includeArchived) const;
+    // The instruments still quoted, as list(db, false) gives them, for reading only: the listed
+    // shares are the server's shared read (getSharedShareList), which the share lists of the
+    // program fill themselves from without a read each.
+    std::shared_ptr<const DataTable> listed(QuotationDataServer& db) const;
     // Only the archived instruments; nullptr for a kind that keeps no such list.
     DataTablePtr archivedList(QuotationDataServer& db) const;
     // The id of a listed instrument of that name, by name alone; an archived one gives "" (a

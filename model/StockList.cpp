@@ -42,16 +42,16 @@ QuotationDataServer& StockList::server() const
 void StockList::onShareListChanged(Vuz::MessagePtr)
 {
     const InstrumentKind shares = InstrumentKind::of(InstrumentKind::Shares);
-    rebuild(shares.source(), shares.list(server(), false));
+    rebuild(shares.source(), *shares.listed(server()));
 }
 
 void StockList::onNcShareListChanged(Vuz::MessagePtr)
 {
     const InstrumentKind ncShares = InstrumentKind::of(InstrumentKind::NcShares);
-    rebuild(ncShares.source(), ncShares.list(server(), false));
+    rebuild(ncShares.source(), *ncShares.listed(server()));
 }
 
-void StockList::rebuild(const std::string& source, const DataTablePtr& list)
+void StockList::rebuild(const std::string& source, const DataTable& list)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
     Stocks& stocks = _Stocks[source];
@@ -59,8 +59,8 @@ void StockList::rebuild(const std::string& source, const DataTablePtr& list)
     for (const auto& entry : stocks)
         unconfirmed.insert(entry.first);
 
-    for (int i = 0; i < list->size(); ++i) {
-        const DataRow& row = *list->row(i);
+    for (int i = 0; i < list.size(); ++i) {
+        const DataRow& row = *list.row(i);
         Key key(row["name"], row["ticker"]);
         if (unconfirmed.erase(key))
             continue; // the same object stays, news set included

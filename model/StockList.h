@@ -53,7 +53,7 @@ private:
     typedef std::map<Key, StockPtr> Stocks;
 
     QuotationDataServer& server() const;
-    void rebuild(const std::string& source, const DataTablePtr& list);
+    void rebuild(const std::string& source, const DataTable& list);
 
     QuotationDataServer* _Server = nullptr; // null: the program's data server
     bool _Scoped = false;

@@ -356,7 +356,7 @@ private:
     bool booksPageShown = false;
     // Rebuilds the list from the rows; with marks (lower-case name -> marks), the items get
     // them and their looks.
-    void fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,
+    void fillInstrumentList(const DataTable& rows, const std::string& source, bool withTicker,
                             bool rememberSelected, const QHash<QString, int>* marks);
     void restoreCurrentItem(const QString& remembered);
     // The marks of the portfolio and the set chosen for marking, by lower-case name.

@@ -170,7 +170,7 @@ std::string MainWindow::sourceOfFilter(const QString& filter)
     return kind ? kind->source() : std::string();
 }
 
-void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string& source, bool withTicker,
+void MainWindow::fillInstrumentList(const DataTable& rows, const std::string& source, bool withTicker,
                                     bool rememberSelected, const QHash<QString, int>* marks)
 {
     QString remembered;
@@ -184,7 +184,6 @@ void MainWindow::fillInstrumentList(const DataTablePtr& data, const std::string&
     // The items get their marks and looks before they enter the list: on thousands of items the
     // list's change notices would cost more than the rest of the rebuild.
     std::vector<ShareListWidgetItem*> items;
-    const DataTable& rows = *data;
     items.reserve(static_cast<size_t>(rows.size()));
     const QSet<uint> asciiMarks = marks ? asciiKeyHashes(*marks) : QSet<uint>();
     // A mark goes to the first item of a name only.
@@ -276,17 +275,19 @@ void MainWindow::updateShareListWidget(DataTablePtr data, bool updateOtherList)
 {
     if (!showsKind(shareListFilterComboBox, InstrumentKind::Shares))
         return;
-    if (!data) {
+    std::shared_ptr<const DataTable> rows = std::move(data);
+    if (!rows) {
         const QString subfilter = shareListSubfilterComboBox->currentText();
         if (subfilter == QLatin1String("Notowane"))
-            data = database()->getShareList(false);
+            rows = database()->getSharedShareList();
         else if (subfilter == QLatin1String("Archiwalne"))
-            data = database()->getArchivedShareList();
+            rows = database()->getArchivedShareList();
         else
-            data = database()->getSubfilterContent(subfilter.toStdString(), dataOf(shareListSubfilterComboBox));
+            rows = database()->getSubfilterContent(subfilter.toStdString(), dataOf(shareListSubfilterComboBox));
     }
     const QHash<QString, int> marks = chosenMarks(updateOtherList, updateOtherList);
-    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Shares).source(), true, true, updateOtherList ? &marks : nullptr);
+    fillInstrumentList(*rows, InstrumentKind::of(InstrumentKind::Shares).source(), true, true,
+                       updateOtherList ? &marks : nullptr);
 }
 
 void MainWindow::updateShareListWidget(DataTablePtr data)
@@ -301,7 +302,7 @@ void MainWindow::updateIndicesListWidget(DataTablePtr data)
     if (!data)
         data = database()->getIndicesList();
     const QHash<QString, int> marks = chosenMarks(false, true);
-    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Indices).source(), false, false, &marks);
+    fillInstrumentList(*data, InstrumentKind::of(InstrumentKind::Indices).source(), false, false, &marks);
 }
 
 void MainWindow::updateNewConnectShareListWidget(DataTablePtr data)
@@ -319,7 +320,7 @@ void MainWindow::updateNewConnectShareListWidget(DataTablePtr data)
             data = std::make_shared<DataTable>();
     }
     const QHash<QString, int> marks = chosenMarks(true, true);
-    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::NcShares).source(), true, false, &marks);
+    fillInstrumentList(*data, InstrumentKind::of(InstrumentKind::NcShares).source(), true, false, &marks);
 }
 
 void MainWindow::updateEtfListWidget(DataTablePtr data)
@@ -329,7 +330,7 @@ void MainWindow::updateEtfListWidget(DataTablePtr data)
     if (!data)
         data = database()->getEtfList(false);
     const QHash<QString, int> marks = chosenMarks(false, true);
-    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Etfs).source(), false, false, &marks);
+    fillInstrumentList(*data, InstrumentKind::of(InstrumentKind::Etfs).source(), false, false, &marks);
 }
 
 void MainWindow::updateFuturesListWidget(DataTablePtr data)
@@ -346,7 +347,7 @@ void MainWindow::updateFuturesListWidget(DataTablePtr data)
             data = database()->getFuturesListByType(dataOf(shareListSubfilterComboBox));
     }
     const QHash<QString, int> marks = chosenMarks(false, true);
-    fillInstrumentList(data, InstrumentKind::of(InstrumentKind::Futures).source(), false, false, &marks);
+    fillInstrumentList(*data, InstrumentKind::of(InstrumentKind::Futures).source(), false, false, &marks);
 }
 
 void MainWindow::updateInstrumentListWidget(const InstrumentKind& kind)

@@ -219,6 +219,11 @@ public:
     // (the indices list in the database's order). includeArchived false keeps only the rows whose
     // is_archived is "FALSE"; so does getEtfList(false).
     DataTablePtr getShareList(bool includeArchived);
+    // The same rows as getShareList(false), read once and handed to every caller until a row of
+    // the database is written (by any thread, or by another connection): the lists that show the
+    // listed shares each fill themselves on the same change events. The rows are shared, so they
+    // are read-only.
+    std::shared_ptr<const DataTable> getSharedShareList();
     DataTablePtr getArchivedShareList();
     DataTablePtr getNcShareList(bool includeArchived);
     DataTablePtr getArchivedNcShareList();
@@ -1205,6 +1210,11 @@ private:
     std::size_t _SeriesCacheBudget = 0;
     bool _SeriesCacheBudgetSet = false;
     std::recursive_mutex _SeriesMutex;
+    // getSharedShareList's rows and the change stamp they were read at.
+    std::mutex _SharedShareListMutex;
+    std::shared_ptr<const DataTable> _SharedShareList;
+    long long _SharedShareListRowsWritten = -1;
+    unsigned _SharedShareListFileVersion = 0;
 };
 
 } // namespace Dazorez

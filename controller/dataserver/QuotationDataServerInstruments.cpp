@@ -5,6 +5,8 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <sqlite3.h>
+
 // Every name, ticker, id and type that reaches these statements comes from outside (a reply, a
 // file, the user, another stored text), so each goes in as a bound parameter: a name that holds a
 // quote stays a name, and a name such as "ticker" is never read as the column of that name.
@@ -43,6 +45,34 @@ std::string listStatement(const char* table, const char* filter)
 DataTablePtr QuotationDataServer::getShareList(bool includeArchived)
 {
     return _Connection->query(__LINE__, listStatement("shares", includeArchived ? "" : ActiveOnly));
+}
+
+std::shared_ptr<const DataTable> QuotationDataServer::getSharedShareList()
+{
+    using Stamp = SQLiteDbController::ChangeStamp;
+    // A transaction open on the connection may still be rolled back, which leaves the stamp where
+    // its writes moved it: what is read while one is open is not kept.
+    const auto inTransaction = [this] { return sqlite3_get_autocommit(_Connection->handle()) == 0; };
+    // The stamp sees another connection's commit only once this connection has read since: the
+    // file's version is asked for first. Taken before the read: a row written while it reads moves
+    // the stamp on, and the rows are not kept.
+    _Connection->query(__LINE__, "PRAGMA data_version;");
+    const Stamp before = _Connection->changeStamp();
+    const bool openBefore = inTransaction();
+    {
+        std::lock_guard<std::mutex> lock(_SharedShareListMutex);
+        if (_SharedShareList && !openBefore
+            && Stamp{_SharedShareListRowsWritten, _SharedShareListFileVersion} == before)
+            return _SharedShareList;
+    }
+    std::shared_ptr<const DataTable> rows = getShareList(false);
+    if (!openBefore && !inTransaction() && _Connection->changeStamp() == before) {
+        std::lock_guard<std::mutex> lock(_SharedShareListMutex);
+        _SharedShareList = rows;
+        _SharedShareListRowsWritten = before.rowsWritten;
+        _SharedShareListFileVersion = before.fileVersion;
+    }
+    return rows;
 }
 
 DataTablePtr QuotationDataServer::getArchivedShareList()

@@ -97,7 +97,7 @@ std::string describeEvent(const Vuz::Message& event)
     return event.getTypeName() + "(" + payload + ")";
 }
 
-std::vector<std::string> column(const DataTablePtr& table, const std::string& name)
+std::vector<std::string> column(const std::shared_ptr<const DataTable>& table, const std::string& name)
 {
     std::vector<std::string> values;
     for (int i = 0; i < table->size(); ++i)

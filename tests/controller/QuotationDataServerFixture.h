@@ -39,7 +39,7 @@ private:
 std::string describeEvent(const Vuz::Message& event);
 
 // One column of a table, top to bottom.
-std::vector<std::string> column(const DataTablePtr& table, const std::string& name);
+std::vector<std::string> column(const std::shared_ptr<const DataTable>& table, const std::string& name);
 
 // A data server of its own on a fresh database.dat in a temporary folder, with the program's
 // pragmas and a new schema.

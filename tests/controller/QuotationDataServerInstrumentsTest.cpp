@@ -84,6 +84,31 @@ TEST_F(InstrumentsTest, ListsGiveActiveOrAllRowsSortedByNameAndArchivedListsTheR
     EXPECT_EQ((*_Server->getShareList(true)->row(0))["ticker"], "AAA");
 }
 
+// The listed shares are read once for every list that shows them, and read again after any
+// write: from this connection, from another one, or one rolled back after the list was read.
+TEST_F(InstrumentsTest, SharedShareListIsOneReadUntilTheDatabaseChanges)
+{
+    share("B", "BBB");
+    share("A", "AAA", true);
+    share("C", "CCC");
+    const std::shared_ptr<const DataTable> first = _Server->getSharedShareList();
+    EXPECT_THAT(column(first, "name"), ElementsAre("B", "C"));
+    EXPECT_EQ(first.get(), _Server->getSharedShareList().get()) << "nothing written: the same read";
+
+    share("D", "DDD");
+    EXPECT_THAT(column(_Server->getSharedShareList(), "name"), ElementsAre("B", "C", "D"));
+    EXPECT_THAT(column(first, "name"), ElementsAre("B", "C")) << "a caller's rows stay as they were read";
+
+    RawDatabase(databasePath()).exec("UPDATE shares SET is_archived = 'TRUE' WHERE name = 'B';");
+    EXPECT_THAT(column(_Server->getSharedShareList(), "name"), ElementsAre("C", "D"));
+
+    _Server->query(__LINE__, "BEGIN; INSERT INTO shares( name, ticker, is_archived ) VALUES( 'E', 'EEE', 'FALSE' );");
+    EXPECT_THAT(column(_Server->getSharedShareList(), "name"), ElementsAre("C", "D", "E"))
+        << "inside the transaction, as getShareList gives it";
+    _Server->query(__LINE__, "ROLLBACK;");
+    EXPECT_THAT(column(_Server->getSharedShareList(), "name"), ElementsAre("C", "D"));
+}
+
 TEST_F(InstrumentsTest, CountsFollowTheArchiveFlag)
 {
     EXPECT_EQ(_Server->getShareCount(true), 0);

@@ -184,7 +184,7 @@ void UpdateStocksListDialog::fillShareList(const QString& group)
     const QString subfilter = shareListSubfilterComboBox->currentText();
     const std::string chosen = shareListSubfilterComboBox->currentData().toString().toStdString();
 
-    DataTablePtr rows;
+    std::shared_ptr<const DataTable> rows;
     // The ticker and source every item gets; a group of several kinds reads them from its rows.
     std::string source;
     bool tickers = true;
@@ -198,7 +198,7 @@ void UpdateStocksListDialog::fillShareList(const QString& group)
         else if (subfilter == QString::fromUtf8(ArchivedSubfilter))
             rows = archivedList(db, *kind);
         else
-            rows = kind->list(db, false);
+            rows = kind->listed(db);
     } else if (group == QString::fromUtf8(SetsGroup)) {
         rows = db.getSetContent(chosen);
     } else if (group == QString::fromUtf8(PortfoliosGroup)) {

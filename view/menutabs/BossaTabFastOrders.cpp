@@ -197,7 +197,8 @@ void BossaTab::fastOrdersGroupSelectionChanged()
 {
     const QString group = _Page->fastOrdersGroupComboBox->currentText();
     const InstrumentKind* kind = InstrumentKind::fromListName(group.toStdString());
-    const DataTablePtr list = kind && kind->tradedAtBroker() ? kind->list(*_Database, false) : DataTablePtr();
+    const std::shared_ptr<const DataTable> list =
+        kind && kind->tradedAtBroker() ? kind->listed(*_Database) : std::shared_ptr<const DataTable>();
     QComboBox* values = _Page->fastOrdersValueComboBox;
     values->setUpdatesEnabled(false);
     values->clear();

@@ -203,7 +203,7 @@ void InformationTab::onShareListChanged(Vuz::MessagePtr)
     const InstrumentKind kind = InstrumentKind::of(InstrumentKind::Shares);
     if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText().toStdString() != kind.listName())
         return;
-    fillShareList(kind.listName().c_str(), kind.list(*_Database, false), kind.source().c_str());
+    fillShareList(kind.listName().c_str(), *kind.listed(*_Database), kind.source().c_str());
 }
 
 void InformationTab::onNcShareListChanged(Vuz::MessagePtr)
@@ -211,10 +211,10 @@ void InformationTab::onNcShareListChanged(Vuz::MessagePtr)
     const InstrumentKind kind = InstrumentKind::of(InstrumentKind::NcShares);
     if (!_MainWindow || _MainWindow->informationFilterComboBox->currentText().toStdString() != kind.listName())
         return;
-    fillShareList(kind.listName().c_str(), kind.list(*_Database, false), kind.source().c_str());
+    fillShareList(kind.listName().c_str(), *kind.listed(*_Database), kind.source().c_str());
 }
 
-void InformationTab::fillShareList(const char*, const DataTablePtr& shares, const char* source)
+void InformationTab::fillShareList(const char*, const DataTable& shares, const char* source)
 {
     QListWidget* list = _MainWindow->informationSharesListWidget;
     const QListWidgetItem* current = list->currentItem();
@@ -227,8 +227,8 @@ void InformationTab::fillShareList(const char*, const DataTablePtr& shares, cons
     _HiddenItems.clear();
 
     const InstrumentMemberships memberships(*_Database, "#default");
-    for (int i = 0; i < shares->size(); ++i) {
-        const DataRow& row = *static_cast<const DataTable&>(*shares).row(i);
+    for (int i = 0; i < shares.size(); ++i) {
+        const DataRow& row = *shares.row(i);
         const std::string name = row["name"];
         if (isRightOrCertificate(name))
             continue;

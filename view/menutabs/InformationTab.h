@@ -83,7 +83,7 @@ public slots:
     void showDownloadOverlay(QString fileName);
 
 private:
-    void fillShareList(const char* filterText, const DataTablePtr& shares, const char* source);
+    void fillShareList(const char* filterText, const DataTable& shares, const char* source);
     void showHiddenItems();
     // Runs the fill on the GUI thread: at once when called there, else queued to it.
     void onGuiThread(std::function<void()> fill);
