@@ -78,7 +78,7 @@ DataTablePtr archivedList(QuotationDataServer& db, const InstrumentKind& kind)
 
 } // namespace
 
-UpdateStocksListDialog::UpdateStocksListDialog(QWidget* parent) : QDialog(parent)
+UpdateStocksListDialog::UpdateStocksListDialog(QWidget* parent, FirstFill firstFill) : QDialog(parent)
 {
     setupUi(this);
     setName("UpdateStocksListDialog");
@@ -97,9 +97,9 @@ UpdateStocksListDialog::UpdateStocksListDialog(QWidget* parent) : QDialog(parent
 
     subscribe<EvtBossaUpdateStocksListChanged>(&UpdateStocksListDialog::onBossaUpdateStocksListChanged);
 
-
     showLimitCount();
-    updateShareList();
+    if (firstFill == FirstFill::AtOnce)
+        updateShareList();
 }
 
 UpdateStocksListDialog::~UpdateStocksListDialog() = default;

@@ -30,7 +30,11 @@ public:
     // already longer (the broker page adds portfolio and set members on its own) is shown whole.
     static constexpr int Limit = 100;
 
-    explicit UpdateStocksListDialog(QWidget* parent = nullptr);
+    // When the group's list is first filled: at once, or when the dialog is first shown (the
+    // broker page makes the dialog while the program starts, and most runs never open it).
+    enum class FirstFill { AtOnce, WhenShown };
+
+    explicit UpdateStocksListDialog(QWidget* parent = nullptr, FirstFill firstFill = FirstFill::AtOnce);
     ~UpdateStocksListDialog() override;
 
     const std::set<Stock>& workingList() const { return _WorkingList; }
@@ -48,7 +52,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The dialog is made once, possibly before the first download stored anything: a group shown
-    // empty is read again each time the dialog is shown.
+    // empty (or not filled yet) is read again each time the dialog is shown.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -87,7 +87,8 @@ void BossaTab::setupPages()
         top->setTabText(top->indexOf(this), QString());
         top->setTabIcon(top->indexOf(this), lazyFileIcon(QStringLiteral("data/images/bossa_tab_icon.png")));
     }
-    _UpdateStocksListDialog = std::make_shared<UpdateStocksListDialog>(_MainWindow);
+    _UpdateStocksListDialog =
+        std::make_shared<UpdateStocksListDialog>(_MainWindow, UpdateStocksListDialog::FirstFill::WhenShown);
     QTabWidget* tabs = _Page->bossaTabWidget;
     for (QWidget* page : {_Page->bossaOrdersTab, _Page->bossaFastOrdersTab, _Page->bossaOrdersStatusTab})
         tabs->removeTab(tabs->indexOf(page));

@@ -435,6 +435,43 @@ TEST_F(UpdateStocksListDialogTest, AGroupShownEmptyIsReadAgainWhenTheDialogIsSho
     dialog.hide();
 }
 
+// The broker page's dialog, made while the program starts, reads its group when it is first shown:
+// what was stored meanwhile is listed, and the dialog shows what one filled at once would.
+TEST_F(UpdateStocksListDialogTest, DialogFilledWhenShownListsWhatIsStoredThen)
+{
+    share("UPDW EARLY", "UPDWE");
+    _Dialog = std::make_unique<UpdateStocksListDialog>(nullptr, UpdateStocksListDialog::FirstFill::WhenShown);
+    UpdateStocksListDialog& dialog = *_Dialog;
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "UPDW EARLY", "UPDWE", "shrs")});
+    deliver();
+    EXPECT_EQ(0, dialog.sharesListWidget->count()) << "nothing is read before the dialog is shown";
+
+    // Stored with no event, as a download stores its lists.
+    share("UPDW LATE", "UPDWL");
+    dialog.show();
+    // Read from the table apart from the dialog.
+    std::vector<std::string> expected;
+    const DataTablePtr rows =
+        _Server->query(__LINE__, "SELECT name, ticker FROM shares WHERE is_archived = 'FALSE' ORDER BY name;");
+    for (int i = 0; i < rows->size(); ++i)
+        expected.push_back((*rows->row(i))["name"] + "|" + (*rows->row(i))["ticker"] + "|shrs");
+    EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
+    EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), "UPDW LATE|UPDWL|shrs"));
+    EXPECT_EQ("Akcje", dialog.shareListFilterComboBox->currentText().toStdString());
+    EXPECT_EQ("Notowane", dialog.shareListSubfilterComboBox->currentText().toStdString());
+    EXPECT_FALSE(dialog.shareListSubfilterComboBox->isHidden());
+    EXPECT_EQ(0, dialog.sharesListWidget->currentRow());
+    EXPECT_EQ((std::vector<std::string>{"UPDW EARLY|UPDWE|shrs"}), entries(*dialog.updateStocksListWidget));
+    EXPECT_EQ("1/100", dialog.nol3LimitLabel->text().toStdString());
+    dialog.hide();
+
+    // Shown again, it keeps what it read: a list that is not empty is not read again.
+    _Server->execute(__LINE__, "UPDATE shares SET is_archived = 'TRUE' WHERE name = 'UPDW LATE';");
+    dialog.show();
+    EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
+    dialog.hide();
+}
+
 TEST_F(UpdateStocksListDialogTest, SubfilterOfferedForEachGroup)
 {
     share("UPDB ONE", "UPDB1");
