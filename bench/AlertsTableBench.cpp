@@ -1,7 +1,8 @@
 // Refilling the alerts table with 2,000 alerts, as the alerts page does on every change of its
 // portfolio's alerts. The baseline fills a plain QTableWidget with the same texts, colours and
 // button widgets, with updates and sorting off, and keeps its button cells from one fill to the
-// next as the alerts table does; the alerts table should stay within 1.5 times the baseline.
+// next as the alerts table does. The alerts table measured about half the baseline on a quiet and
+// on a busy machine; the limit, 0.7, is what a third more time than that would break.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
         return 1;
     DzBench::ratioSummary(reporter, "processor time, " + std::to_string(kAlerts) + " alerts",
                           {{"alerts table", "BM_AlertsTableRefill"}, {"bare table", "BM_BareTableRefill"}},
-                          "alerts table refill / bare table", 1.5);
+                          "alerts table refill / bare table", 0.7);
     alerts.reset();
     return DzBench::Verdicts::all().exitStatus();
 }

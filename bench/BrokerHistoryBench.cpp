@@ -1,7 +1,7 @@
 // An mBank transaction history of 20,000 lines over 50 shares, newest first, read and stored into
 // a portfolio, beside storing the same operations straight through the data server in one
-// transaction. Prints the ratio; exits with 1 when reading the file costs 2 times the direct
-// stores or more. The two are timed in rounds that take them in turn (five, or as many as
+// transaction. Prints the ratio; exits with 1 when reading the file costs 1.8 times the direct
+// stores or more (it measured 1.1-1.4 times them). The two are timed in rounds that take them in turn (five, or as many as
 // --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
 
 #include "bench/support/BenchSupport.h"
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     std::printf("20,000 lines of an mBank history: %s; the same operations stored directly: %s\n",
                 reporter.describe("BM_ReadMBankHistory").c_str(),
                 reporter.describe("BM_StoreDirectlyInOneTransaction").c_str());
-    DzBench::verdictLine("mBank history read and stored / direct stores", DzBench::measuredRatio(read, direct), 2.0,
+    DzBench::verdictLine("mBank history read and stored / direct stores", DzBench::measuredRatio(read, direct), 1.8,
                          "x");
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -1,7 +1,8 @@
 // The cost of opening an instrument on the chart page: the price, volume and ten indicator charts
 // made, the series read from the database and prepared, every indicator worked out and the whole
 // page painted once. The baseline reads the same bars with a bare query and paints twelve bare
-// plots with one curve of the shown bars each; the open should cost at most three times that.
+// plots with one curve of the shown bars each. The open measured about as much as that, quiet and
+// busy, and is held to 1.3 times it.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
@@ -142,6 +143,6 @@ int main(int argc, char** argv)
     DzBench::ratioSummary(reporter, "Opening a share on the chart page",
                           {{"with ten indicators", "BM_OpenShareWithTenIndicators"},
                            {"bare read and twelve plots", "BM_BareReadAndTwelvePlots"}},
-                          "open with ten indicators / bare", 3);
+                          "open with ten indicators / bare", 1.3);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -2,7 +2,8 @@
 // painted) over 5,000 bars, with every overlay and mark shown: Bollinger and Donchian bands,
 // Ichimoku and its cloud, the nine averages, candles with their pattern marks, news icons, the
 // portfolio's arrows, cost lines and order lines, and 50 drawings of every kind in the window. The baseline is the same chart on the same
-// series with all of them hidden; the marks should cost at most three times that. The
+// series with all of them hidden; the marks measured 1.7-1.8 times that, quiet and busy, and are held
+// to 2.3 times it. The
 // statements run on the database during the scrolls are counted: there should be none.
 
 #include "bench/support/BenchSupport.h"
@@ -252,7 +253,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\n");
     DzBench::verdictLine("scroll with every overlay and mark / all hidden",
-                         reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 3.0, "x");
+                         reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 2.3, "x");
     std::printf("  statements run on the database during the scrolls: %lld (expect 0; the two loads ran %lld)\n",
                 fullStatements, loadStatements);
     std::printf("  drawings on the full chart: %d, shown: %s\n", wired.full.getUserMarkerCount(),

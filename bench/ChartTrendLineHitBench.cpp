@@ -4,7 +4,7 @@
 // out beforehand (the prolonged ends included), so it pays for the arithmetic alone; the lines'
 // test also goes through each line's own virtual call and makes sure that the pixels the line
 // keeps were worked out on these maps, with these prolongations and this tolerance, and should cost
-// at most three times that. The lines asked one by one, each working out the maps itself, are
+// at most twice that (they measured 1.2-1.5 times it). The lines asked one by one, each working out the maps itself, are
 // shown beside. The two sides take turns, so that both medians see the same minutes.
 
 #include "bench/support/BenchSupport.h"
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\n");
     DzBench::verdictLine("1,000 prolonged trend lines / bare segment distances",
-                         reporter.ratio("BM_TrendLinesHitTest", "BM_BareSegmentDistances"), 3.0, "x");
+                         reporter.ratio("BM_TrendLinesHitTest", "BM_BareSegmentDistances"), 2.0, "x");
     std::printf("  %-52s %10.3fx\n", "the same, each line working out the maps itself",
                 reporter.ratio("BM_TrendLinesHitTestOneByOne", "BM_BareSegmentDistances"));
     return DzBench::Verdicts::all().exitStatus();

@@ -2,7 +2,8 @@
 // one transaction through QuotationDataServer::storeShareEodQuotation, beside a bare prepared
 // sqlite3 insert of the same rows into the same schema. The store does what a reply needs: reads
 // the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
-// Prints both times and the ratio; the verdict's limit is 3x the bare insert.
+// Prints both times and the ratio; the verdict's limit is 1.75x the bare insert (it measured 1.3x,
+// quiet and busy).
 //
 // Then a whole market's history: 2,500,000 records of 10,000 shares (250 sessions each) stored in
 // one transaction as the reply reader hands them over (the attributes of a row read from the
@@ -315,7 +316,7 @@ int main(int argc, char** argv)
                 kRecords, kInstruments, reporter.describe("BM_StoreShareEodQuotation").c_str(),
                 reporter.describe("BM_BarePreparedInsert").c_str());
     DzBench::verdictLine("storeShareEodQuotation / bare prepared insert",
-                         reporter.ratio("BM_StoreShareEodQuotation", "BM_BarePreparedInsert"), 3.0, "x");
+                         reporter.ratio("BM_StoreShareEodQuotation", "BM_BarePreparedInsert"), 1.75, "x");
     std::printf("\nprocessor time, %d end-of-day records of %d shares in one transaction: storeShareEodQuotation %s, "
                 "bare prepared insert %s\n",
                 kMarketRecords, kMarketInstruments, reporter.describe("BM_MarketStore").c_str(),

@@ -3,9 +3,11 @@
 // with every share's bar of that day, as the daily updates write them; 20 more shares carry
 // 5,000 sessions for the long-series cases. Beside a bare prepared sqlite3 SELECT into float
 // arrays in the same run it measures:
-//   - the first load of a 5,000-bar series including prepare() (limit 2x the bare select),
+//   - the first load of a 5,000-bar series including prepare() (limit 1.4x the bare select; it
+//     measured 0.7-1.05x),
 //   - a cached load of that series,
-//   - a pass loading and preparing all 1,000 shares (limit 3x the bare select of all their rows;
+//   - a pass loading and preparing all 1,000 shares (limit 2x the bare select of all their rows, it
+//     measured 0.9-1.55x;
 //     the process's resident memory over the pass must stay under the cache budget + 100 MB),
 //   - the memory a cached, prepared bar costs (limit 200 bytes),
 //   - each look-up made at every refresh (limit 50 ms),
@@ -631,7 +633,7 @@ int main(int argc, char** argv)
     std::printf("  plain SELECT of %d bars into float arrays   %s\n", kLongSessions,
                 reporter.describe("BM_PlainSelectLongSeries").c_str());
     std::printf("  first load + prepare()                      %s\n", reporter.describe("BM_SeriesFirstLoad").c_str());
-    DzBench::verdictLine("first load with prepare() / plain SELECT", DzBench::measuredRatio(first, plainLong), 2.0,
+    DzBench::verdictLine("first load with prepare() / plain SELECT", DzBench::measuredRatio(first, plainLong), 1.4,
                          "x");
     if (cached > 0)
         std::printf("  cached load                                 %s\n", reporter.describe("BM_SeriesCachedLoad").c_str());
@@ -672,7 +674,7 @@ int main(int argc, char** argv)
     std::printf("  plain SELECT of every share's rows          %s\n",
                 reporter.describe("BM_PlainSelectMarket").c_str());
     std::printf("  pass over every share, load + prepare()     %s\n", reporter.describe("BM_MarketPass").c_str());
-    DzBench::verdictLine("pass over every share / plain SELECT", DzBench::measuredRatio(pass, plainMarket), 3.0, "x");
+    DzBench::verdictLine("pass over every share / plain SELECT", DzBench::measuredRatio(pass, plainMarket), 2.0, "x");
     DzBench::verdictLine("resident memory added by the pass (peak)",
                          pass > 0 ? gPassPeak / (1024.0 * 1024.0) : std::nan(""),
                          static_cast<double>(kCacheBudget / (1024 * 1024) + 100), " MB");

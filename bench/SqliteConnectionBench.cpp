@@ -1,7 +1,8 @@
 // 100,000 quotation-like rows stored in one transaction and read back into a DataTable: through
 // the connection (a prepared SQLiteStatement, and the general bound-parameter execute), and with
 // a bare prepared sqlite3 statement doing the same work into the same kind of table. Prints the
-// times and the ratios; exits with 1 when a connection path is more than 3x the bare one.
+// times and the ratios; exits with 1 when a connection path is more than 1.8x the bare one (they
+// measured 1.0-1.1x and 1.2-1.4x).
 
 #include "bench/support/BenchSupport.h"
 #include "controller/SQLiteDbController.h"
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     std::printf("  %-32s %s\n", "bare prepared sqlite3", reporter.describe("BM_BarePreparedStatement").c_str());
     for (const char* name : {"BM_ConnectionPreparedStatement", "BM_ConnectionBoundExecute"}) {
         std::printf("  %-32s %s\n", name + 3, reporter.describe(name).c_str());
-        DzBench::verdictLine(std::string(name + 3) + " / bare", reporter.ratio(name, "BM_BarePreparedStatement"), 3.0,
+        DzBench::verdictLine(std::string(name + 3) + " / bare", reporter.ratio(name, "BM_BarePreparedStatement"), 1.8,
                              "x");
     }
     return DzBench::Verdicts::all().exitStatus();
