@@ -262,6 +262,17 @@ protected:
         deliver();
     }
 
+    // name|ticker|shrs of the listed shares, read from the table apart from the dialog.
+    std::vector<std::string> listedShares()
+    {
+        std::vector<std::string> entries;
+        const DataTablePtr rows =
+            _Server->query(__LINE__, "SELECT name, ticker FROM shares WHERE is_archived = 'FALSE' ORDER BY name;");
+        for (int i = 0; i < rows->size(); ++i)
+            entries.push_back((*rows->row(i))["name"] + "|" + (*rows->row(i))["ticker"] + "|shrs");
+        return entries;
+    }
+
     // name|source of the stored rows, in the table's order of names.
     std::vector<std::string> stored()
     {
@@ -404,12 +415,7 @@ TEST_F(UpdateStocksListDialogTest, StartsOnListedSharesWithTheFirstCurrent)
     EXPECT_EQ("Notowane", dialog.shareListSubfilterComboBox->currentText().toStdString());
     EXPECT_FALSE(dialog.shareListSubfilterComboBox->isHidden());
 
-    // Read from the table apart from the dialog.
-    std::vector<std::string> expected;
-    const DataTablePtr rows =
-        _Server->query(__LINE__, "SELECT name, ticker FROM shares WHERE is_archived = 'FALSE' ORDER BY name;");
-    for (int i = 0; i < rows->size(); ++i)
-        expected.push_back((*rows->row(i))["name"] + "|" + (*rows->row(i))["ticker"] + "|shrs");
+    const std::vector<std::string> expected = listedShares();
     EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
     EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), "UPDA LISTED|UPDAL|shrs"));
     EXPECT_EQ(0, dialog.sharesListWidget->currentRow());
@@ -449,12 +455,7 @@ TEST_F(UpdateStocksListDialogTest, DialogFilledWhenShownListsWhatIsStoredThen)
     // Stored with no event, as a download stores its lists.
     share("UPDW LATE", "UPDWL");
     dialog.show();
-    // Read from the table apart from the dialog.
-    std::vector<std::string> expected;
-    const DataTablePtr rows =
-        _Server->query(__LINE__, "SELECT name, ticker FROM shares WHERE is_archived = 'FALSE' ORDER BY name;");
-    for (int i = 0; i < rows->size(); ++i)
-        expected.push_back((*rows->row(i))["name"] + "|" + (*rows->row(i))["ticker"] + "|shrs");
+    const std::vector<std::string> expected = listedShares();
     EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
     EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), "UPDW LATE|UPDWL|shrs"));
     EXPECT_EQ("Akcje", dialog.shareListFilterComboBox->currentText().toStdString());
