@@ -191,17 +191,12 @@ void PortfolioDialogFrame::removePortfolioItem(const std::string& name)
     removePortfolioComboItem(*_Portfolios, _PortfolioNames, name);
 }
 
-void PortfolioDialogFrame::onPortfoliosListChanged(Vuz::MessagePtr)
+void PortfolioDialogFrame::refillPortfolioChooser(const std::function<void()>& fill)
 {
-    if (!_Portfolios)
-        return;
-    // A current entry changed by the refill is not the user's choice.
+    // What a refill makes current is not the user's choice.
     _RefillingPortfolios = true;
     try {
-        refillPortfolioItems(
-            QuotationDataServer::instance()->getPortfolios(), _PortfolioNames,
-            [this](const std::string& name, const std::string& display) { addPortfolioItem(name, display); },
-            [this](const std::string& name) { removePortfolioItem(name); });
+        fill();
     } catch (...) {
         _RefillingPortfolios = false;
         throw;
@@ -209,20 +204,26 @@ void PortfolioDialogFrame::onPortfoliosListChanged(Vuz::MessagePtr)
     _RefillingPortfolios = false;
 }
 
+void PortfolioDialogFrame::onPortfoliosListChanged(Vuz::MessagePtr)
+{
+    if (!_Portfolios)
+        return;
+    refillPortfolioChooser([this] {
+        refillPortfolioItems(
+            QuotationDataServer::instance()->getPortfolios(), _PortfolioNames,
+            [this](const std::string& name, const std::string& display) { addPortfolioItem(name, display); },
+            [this](const std::string& name) { removePortfolioItem(name); });
+    });
+}
+
 void PortfolioDialogFrame::followPortfolioChooser(const QComboBox& chooser)
 {
     if (!_Portfolios)
         return;
-    // As a refill from the store: what it makes current is not the user's choice.
-    _RefillingPortfolios = true;
-    try {
+    refillPortfolioChooser([this, &chooser] {
         for (int i = 0; i < chooser.count(); ++i)
             addPortfolioItem(chooser.itemData(i).toString().toStdString(), chooser.itemText(i).toStdString());
-    } catch (...) {
-        _RefillingPortfolios = false;
-        throw;
-    }
-    _RefillingPortfolios = false;
+    });
 }
 
 void PortfolioDialogFrame::onPortfolioContentChanged(Vuz::MessagePtr message)

@@ -148,6 +148,8 @@ protected:
     Widget* formWidget(const char* name) const;
 
     void onPortfoliosListChanged(Vuz::MessagePtr message);
+    // Runs fill with refillingPortfolios() true, also when fill throws.
+    void refillPortfolioChooser(const std::function<void()>& fill);
     // The two steps of the chooser's refill on its own combo and names.
     void addPortfolioItem(const std::string& name, const std::string& displayName);
     void removePortfolioItem(const std::string& name);
