@@ -2,7 +2,7 @@
 // portfolio's alerts. The baseline fills a plain QTableWidget with the same texts, colours and
 // button widgets, with updates and sorting off, and keeps its button cells from one fill to the
 // next as the alerts table does. The alerts table measured about half the baseline on a quiet and
-// on a busy machine; the limit, 0.7, is what a third more time than that would break.
+// on a busy machine (0.42-0.54); the limit, 0.6, is what a fifth more time than that would break.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         return 1;
     DzBench::ratioSummary(reporter, "processor time, " + std::to_string(kAlerts) + " alerts",
                           {{"alerts table", "BM_AlertsTableRefill"}, {"bare table", "BM_BareTableRefill"}},
-                          "alerts table refill / bare table", 0.7);
+                          "alerts table refill / bare table", 0.6);
     alerts.reset();
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -1,6 +1,6 @@
 // The eight candlestick detectors over a million bars, as the chart runs them, beside a bare loop
 // that makes the same comparisons on the raw price arrays. Prints the ratio; exits with 1 when the
-// detectors take more than 1.3 times the bare loop (they measured about as much as it, quiet and
+// detectors take more than 1.2 times the bare loop (they measured about as much as it, quiet and
 // busy), or when the two find a different number of matches.
 
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     std::printf("\n%d bars, eight patterns: %ld matches by the detectors, %ld by the bare comparisons\n", kBars,
                 detectorMatches, bareMatches);
     std::printf("  bare comparisons                           %8.3f ms\n", bare);
-    DzBench::verdictLine("detectors / bare comparisons", DzBench::measuredRatio(patterns, bare), 1.3, "x");
+    DzBench::verdictLine("detectors / bare comparisons", DzBench::measuredRatio(patterns, bare), 1.2, "x");
     // A detector that finds other bars than the comparisons is wrong, however fast.
     if (detectorMatches != bareMatches)
         return 1;

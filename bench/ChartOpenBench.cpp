@@ -2,7 +2,7 @@
 // made, the series read from the database and prepared, every indicator worked out and the whole
 // page painted once. The baseline reads the same bars with a bare query and paints twelve bare
 // plots with one curve of the shown bars each. The open measured about as much as that, quiet and
-// busy, and is held to 1.3 times it.
+// busy (0.93-0.99), and is held to 1.2 times it.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
@@ -143,6 +143,6 @@ int main(int argc, char** argv)
     DzBench::ratioSummary(reporter, "Opening a share on the chart page",
                           {{"with ten indicators", "BM_OpenShareWithTenIndicators"},
                            {"bare read and twelve plots", "BM_BareReadAndTwelvePlots"}},
-                          "open with ten indicators / bare", 1.3);
+                          "open with ten indicators / bare", 1.2);
     return DzBench::Verdicts::all().exitStatus();
 }

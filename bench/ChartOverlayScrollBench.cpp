@@ -3,7 +3,7 @@
 // Ichimoku and its cloud, the nine averages, candles with their pattern marks, news icons, the
 // portfolio's arrows, cost lines and order lines, and 50 drawings of every kind in the window. The baseline is the same chart on the same
 // series with all of them hidden; the marks measured 1.7-1.8 times that, quiet and busy, and are held
-// to 2.3 times it. The
+// to 2.1 times it. The
 // statements run on the database during the scrolls are counted: there should be none.
 
 #include "bench/support/BenchSupport.h"
@@ -253,7 +253,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\n");
     DzBench::verdictLine("scroll with every overlay and mark / all hidden",
-                         reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 2.3, "x");
+                         reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 2.1, "x");
     std::printf("  statements run on the database during the scrolls: %lld (expect 0; the two loads ran %lld)\n",
                 fullStatements, loadStatements);
     std::printf("  drawings on the full chart: %d, shown: %s\n", wired.full.getUserMarkerCount(),

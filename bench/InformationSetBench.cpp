@@ -3,7 +3,7 @@
 // id and type as the store does. Beside it a bare prepared sqlite3 insert of the same
 // rows into the same table. The reply is made in memory before timing: what is measured is the
 // parsing, the set and the stores, not the network.
-// Prints both times and the ratio; exits with 1 when the reply takes more than 2.1x the insert (it measured 1.5-1.6x).
+// Prints both times and the ratio; exits with 1 when the reply takes more than 1.9x the insert (it measured 1.5-1.6x).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"
@@ -153,6 +153,6 @@ int main(int argc, char** argv)
                 replyText().size());
     std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
     std::printf("  %-28s %10.1f ms\n", "InformationSet reply", read);
-    DzBench::verdictLine("InformationSet reply / bare prepared insert", DzBench::measuredRatio(read, bare), 2.1, "x");
+    DzBench::verdictLine("InformationSet reply / bare prepared insert", DzBench::measuredRatio(read, bare), 1.9, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

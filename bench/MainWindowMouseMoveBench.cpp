@@ -1,6 +1,6 @@
 // What a mouse move over the technical-analysis charts costs the main window while every right-hand
 // axis already fits: it only measures the eight axes. The baseline measures the same eight axes in
-// a bare loop. The window's handler should cost at most 1.4 times the bare measurement (it
+// a bare loop. The window's handler should cost at most 1.25 times the bare measurement (it
 // measured 0.9-1.05 times it).
 
 #include "bench/support/BenchSupport.h"
@@ -83,6 +83,6 @@ int main(int argc, char** argv)
         return 1;
     DzBench::ratioSummary(reporter, "processor time of " + std::to_string(kMoves) + " moves",
                           {{"mouseMoved", "BM_MouseMoved"}, {"bare axis measure", "BM_BareAxisMeasure"}},
-                          "mouseMoved / bare axis measure", 1.4);
+                          "mouseMoved / bare axis measure", 1.25);
     return DzBench::Verdicts::all().exitStatus();
 }

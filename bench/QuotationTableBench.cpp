@@ -1,7 +1,7 @@
 // Refilling the shares table of the quotations page: 1,000 shares, one single-quotation query each,
 // written in place into the cells of the last fill. The baseline runs the same queries and writes
 // their texts into the plain items of a plain QTableWidget, resized the same way; the table
-// should stay within 1.75 times the baseline (it measured 1.35 times it, quiet and busy). A live quotation of one share rewrites only its row and
+// should stay within 1.6 times the baseline (it measured 1.28-1.36 times it, quiet and busy). A live quotation of one share rewrites only its row and
 // should cost under 1% of a refill.
 // The three are timed in rounds that take them in turn (five, or as many as --benchmark_repetitions
 // says), so that all medians see the same minutes of a shared machine.
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
                           {{"refill", "BM_QuotationTableRefill"},
                            {"bare table", "BM_BareTableRefill"},
                            {"one share", "BM_SingleShareUpdate"}},
-                          "shares table refill / bare table", 1.75);
+                          "shares table refill / bare table", 1.6);
     const double refill = reporter.time("BM_QuotationTableRefill");
     const double single = reporter.time("BM_SingleShareUpdate");
     DzBench::verdictLine("one share's update / refill", 100.0 * DzBench::measuredRatio(single, refill), 1.0, "%");

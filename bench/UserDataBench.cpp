@@ -3,13 +3,13 @@
 // the same rows. Prints both ratios; exits with 1 when the import costs more than 1.5 times the
 // direct stores or the export more than 2.6 times the bare read (it measured 1.45-2.0 times it).
 //
-// The same file imported again into the portfolio that holds it, beside its first import (limit 1x;
-// it measured 0.55-0.7x: an entry already stored is compared, not written).
+// The same file imported again into the portfolio that holds it, beside its first import (limit 0.8x;
+// it measured 0.54-0.7x: an entry already stored is compared, not written).
 //
 // Portfolio writes against the portfolio's size: one operation added to a share that already has
 // 100 or 20,000 operations in its portfolio (limit 1.5x between the two), and the 20,000 operations
 // stored one by one, each its own write, against a bare prepared insert of the same rows, each
-// committed on its own as well (limit 2.6x; it measured 1.85-2.0x).
+// committed on its own as well (limit 2.3x; it measured 1.85-2.0x).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -327,10 +327,10 @@ int main(int argc, char** argv)
     std::printf("20,000 operations one by one: %s; bare inserts %s\n",
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
                 reporter.describe("BM_BareInsertOneByOne").c_str());
-    DzBench::verdictLine("stored one by one / bare prepared inserts", measuredRatio(direct, bareInserts), 2.6, "x");
+    DzBench::verdictLine("stored one by one / bare prepared inserts", measuredRatio(direct, bareInserts), 2.3, "x");
     DzBench::verdictLine("import of the portfolio file / direct stores", measuredRatio(imported, direct), 1.5, "x");
     DzBench::verdictLine("import into a portfolio holding the file / into an empty one",
-                         measuredRatio(reimported, imported), 1.0, "x");
+                         measuredRatio(reimported, imported), 0.8, "x");
     std::printf("export of the portfolio: %s; bare SELECT %s\n", reporter.describe("BM_ExportPortfolio").c_str(),
                 reporter.describe("BM_BareTransactionsSelect").c_str());
     DzBench::verdictLine("export of the portfolio / bare SELECT", measuredRatio(exported, bare), 2.6, "x");
