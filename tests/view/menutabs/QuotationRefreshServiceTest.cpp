@@ -137,8 +137,13 @@ std::unique_ptr<TestService> QuotationRefreshServiceTest::_Service;
 
 TEST_F(QuotationRefreshServiceTest, RefreshOfAllTabsFillsEveryMarketTableAndThePortfolioAndSetSubTabs)
 {
-    // Only what this refresh brings: rows other tests stored in the shared database are gone.
-    _Database->query(__LINE__, "DELETE FROM shares_intraday_quotations;");
+    // Only what this refresh brings: rows other tests stored in the shared database are gone. A
+    // market's refresh asks for what is newer than its newest stored row, so a row another test
+    // left with a later date would leave that market's tables empty.
+    for (const char* table : {"shares_intraday_quotations", "newconnect_intraday_quotations",
+                              "indices_intraday_quotations", "etf_intraday_quotations", "futures_intraday_quotations",
+                              "world_indices_intraday_quotations", "currency_intraday_quotations"})
+        _Database->query(__LINE__, std::string("DELETE FROM ") + table + ";");
     _Window->refreshAllTabsRadioButton->setChecked(true);
     _Window->refreshQuotationsPushButton->click();
     ASSERT_TRUE(refreshEnded());
