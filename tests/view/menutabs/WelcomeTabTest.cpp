@@ -2,6 +2,7 @@
 #include "platform/gui/ProgramStyle.h"
 #include "view/menutabs/NewsDialogWebView.h"
 
+#include "../AlertsFixture.h"
 #include "../MainWindowTestSupport.h"
 #include "../charts/ChartDatabase.h"
 
@@ -24,6 +25,8 @@
 #include "ui_WelcomePage.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -513,6 +516,8 @@ TEST_F(WelcomeTabInWindow, BoxesStopShowingARefreshWhenItsQuotationsComeOrItEnds
 // The clock changes every second. Each new time repaints its two labels and asks no layout around
 // them for room: such a request climbs to the page's splitter and the tab widgets, which lay out
 // and repaint whole. Every time of the day, and a countdown of up to 99 hours, fits the labels.
+// The clock's row fills its own background in the window's colour, so that a tick repaints the row
+// and its labels and none of the containers and tab frames behind them.
 TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
 {
     class LayoutRequests : public QObject
@@ -525,7 +530,19 @@ TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
             return false;
         }
     };
-    ProgramFont font;
+    class Painted : public QObject
+    {
+    public:
+        std::set<std::string> names;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                names.insert(object->objectName().toStdString());
+            return false;
+        }
+    };
+    // The program's style and font: the row's colour is the one the window shows in that style.
+    const ProgramLook look;
     auto window = initializedWindow();
     window->resize(1280, 800);
     window->show();
@@ -542,14 +559,28 @@ TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
     for (QWidget* widget : {window->currentTimeLabel->parentWidget(), static_cast<QWidget*>(window->welcomeTabSplitter),
                             static_cast<QWidget*>(welcome), static_cast<QWidget*>(window->optionsTabWidget)})
         widget->installEventFilter(&requests);
+    Painted painted;
+    qApp->installEventFilter(&painted);
     for (int second = 1; second <= 3; ++second) {
         Clock::advance(boost::posix_time::seconds(1));
         welcome->updateSessionCountdownOnTick();
         QCoreApplication::processEvents();
     }
+    qApp->removeEventFilter(&painted);
     EXPECT_EQ(window->currentTimeLabel->text().toStdString(), "10:00:03");
     EXPECT_EQ(window->timeToSessionLabel->text().toStdString(), "07:04:57");
     EXPECT_EQ(requests.count, 0);
+    QWidget* row = window->currentTimeLabel->parentWidget();
+    EXPECT_EQ(painted.names, (std::set<std::string>{row->objectName().toStdString(), "currentTimeLabel", "timeToSessionLabel"}));
+
+    // No band: the row shows the colour of the page round it (the page's margin, which the
+    // window's own background fills).
+    const QImage shot = window->grab().toImage();
+    const QRect countdown = window->timeToSessionLabel->geometry();
+    const QPoint inRow = row->mapTo(window.get(), QPoint(countdown.right() + 3, countdown.center().y()));
+    const QPoint inMargin = welcome->mapTo(window.get(), QPoint(2, 2));
+    EXPECT_EQ(QColor(shot.pixel(inRow)), QColor(shot.pixel(inMargin)));
+    EXPECT_EQ(QColor(shot.pixel(inMargin)), window->palette().color(QPalette::Window));
 
     for (QLabel* label : {window->currentTimeLabel, window->timeToSessionLabel}) {
         const QFontMetrics metrics(label->font());
