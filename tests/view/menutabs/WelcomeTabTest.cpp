@@ -551,16 +551,21 @@ TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
     // 10:00:00 in Warsaw, in the session: the status line keeps its text for the seconds below.
     const FixedClockScope clock(warsawMay("2014-05-07 10:00:00"));
     welcome->updateSessionCountdown();
-    // Showing the window lays it out over several passes.
-    for (int pass = 0; pass < 10; ++pass)
+    // Showing the window lays it out and paints it over several passes: until a pass paints nothing.
+    Painted painted;
+    qApp->installEventFilter(&painted);
+    for (int pass = 0; pass < 100; ++pass) {
+        painted.names.clear();
         QCoreApplication::processEvents();
+        if (pass >= 10 && painted.names.empty())
+            break;
+    }
+    painted.names.clear();
 
     LayoutRequests requests;
     for (QWidget* widget : {window->currentTimeLabel->parentWidget(), static_cast<QWidget*>(window->welcomeTabSplitter),
                             static_cast<QWidget*>(welcome), static_cast<QWidget*>(window->optionsTabWidget)})
         widget->installEventFilter(&requests);
-    Painted painted;
-    qApp->installEventFilter(&painted);
     for (int second = 1; second <= 3; ++second) {
         Clock::advance(boost::posix_time::seconds(1));
         welcome->updateSessionCountdownOnTick();
