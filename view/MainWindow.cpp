@@ -71,7 +71,6 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setupUi(this);
-    idleTimer.setSingleShot(true);
     Vuz::Engine::instance()->setTimeBudget(100);
 }
 

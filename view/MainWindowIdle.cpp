@@ -96,8 +96,8 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::scheduleIdleFunction()
 {
-    idleTimer.setSingleShot(true);
-    idleTimer.start(0);
+    // The first pass at once; it starts the timer of the passes that follow.
+    QTimer::singleShot(0, this, qOverload<>(&MainWindow::idleFunction));
 }
 
 void MainWindow::idleFunction()
@@ -140,7 +140,9 @@ void MainWindow::idleFunction(bool startTimer)
         selectOnIdle(name);
     }
     _Log->updateLogDialog();
-    if (startTimer)
+    // One timer that keeps running: a pass every millisecond, without taking the timer down and
+    // setting it up again at each pass.
+    if (startTimer && !idleTimer.isActive())
         idleTimer.start(1);
 }
 
