@@ -2,7 +2,8 @@
 // painted into an image through the items and, as the baseline, through bare QPainter calls that
 // draw the same lines and rectangles from plain float arrays; the item should cost at most 1.35
 // times the baseline (1.15 and 1.10 measured on a quiet machine), judged on the fastest run of
-// each side: on a busy one a median of the histogram's drawing met 1.8 times its baseline's.
+// each side by processor time: on a busy machine a median of the histogram's drawing met 1.8 times
+// its baseline's, and at load 10 the fastest runs by the wall clock 1.47.
 // A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars: the adapters are
 // views, nothing is copied, so both should cost the same.
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     image().fill(Qt::white);
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
