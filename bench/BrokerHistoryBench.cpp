@@ -1,8 +1,11 @@
 // An mBank transaction history of 20,000 lines over 50 shares, newest first, read and stored into
 // a portfolio, beside storing the same operations straight through the data server in one
-// transaction. Prints the ratio; exits with 1 when reading the file costs 1.8 times the direct
-// stores or more (it measured 1.1-1.4 times them). The two are timed in rounds that take them in turn (five, or as many as
-// --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
+// transaction. The two are timed in rounds that take them in turn (as many as
+// --benchmark_repetitions says, one without it), the direct stores first, in processor time, and
+// the verdict is on the median of the rounds' own ratios: the medians of each side taken apart met
+// different minutes of a shared machine and swung between 1.1 and 1.4 times. Exits with 1 when
+// reading the file costs 1.45 times the direct stores or more (paired it measured 1.13 at a load of
+// 7 and 1.05-1.21 at loads of 8 to 16), when a round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -28,6 +31,7 @@ namespace {
 
 constexpr int kInstruments = 50;
 constexpr int kLines = 20000;
+constexpr double kLimit = 1.45;
 
 // No tickers, as in the broker's file; the broker's commission of 0.39 %, at least 5.
 std::vector<PortfolioOperationPtr> operations()
@@ -172,12 +176,11 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 2;
-    const double direct = reporter.time("BM_StoreDirectlyInOneTransaction");
-    const double read = reporter.time("BM_ReadMBankHistory");
     std::printf("20,000 lines of an mBank history: %s; the same operations stored directly: %s\n",
                 reporter.describe("BM_ReadMBankHistory").c_str(),
                 reporter.describe("BM_StoreDirectlyInOneTransaction").c_str());
-    DzBench::verdictLine("mBank history read and stored / direct stores", DzBench::measuredRatio(read, direct), 1.8,
-                         "x");
+    // Judged round by round: each round's two runs came one right after the other.
+    DzBench::verdictLine("mBank history read and stored / direct stores",
+                         reporter.pairedRatio("BM_ReadMBankHistory", "BM_StoreDirectlyInOneTransaction"), kLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
