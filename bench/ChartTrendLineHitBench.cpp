@@ -3,9 +3,13 @@
 // them. The baseline is the bare distance from the point to each line's segment over pixels worked
 // out beforehand (the prolonged ends included), so it pays for the arithmetic alone; the lines'
 // test also goes through each line's own virtual call and makes sure that the pixels the line
-// keeps were worked out on these maps, with these prolongations and this tolerance, and should cost
-// at most twice that (they measured 1.2-1.5 times it). The lines asked one by one, each working out the maps itself, are
-// shown beside. The two sides take turns, so that both medians see the same minutes.
+// keeps were worked out on these maps, with these prolongations and this tolerance. The lines
+// asked one by one, each working out the maps itself, are shown beside. The sides take turns,
+// one run of each a round (five rounds, or as many as --benchmark_repetitions says), in processor
+// time, and the verdict is on the median of the rounds' own ratios: the two medians taken apart
+// met different moments of a shared machine and swung between 1.2 and 1.5 times. The lines'
+// test should cost less than 1.7 times the bare distances (paired it measured 1.42 at a load of 6
+// and 1.35-1.42 at loads of 12 to 13).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -32,6 +36,7 @@ using namespace Dazorez::Charts;
 namespace {
 
 const int kLines = 1000;
+const double kLimit = 1.7;
 
 // A price chart's canvas: 1,000 bars over 1,000 pixels, prices 0 … 100 over 600 pixels, on the
 // axes the drawings use.
@@ -170,9 +175,10 @@ int main(int argc, char** argv)
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
+    // Judged round by round: each round's two runs came one right after the other.
     DzBench::verdictLine("1,000 prolonged trend lines / bare segment distances",
-                         reporter.ratio("BM_TrendLinesHitTest", "BM_BareSegmentDistances"), 2.0, "x");
+                         reporter.pairedRatio("BM_TrendLinesHitTest", "BM_BareSegmentDistances"), kLimit, "x");
     std::printf("  %-52s %10.3fx\n", "the same, each line working out the maps itself",
-                reporter.ratio("BM_TrendLinesHitTestOneByOne", "BM_BareSegmentDistances"));
+                reporter.pairedRatio("BM_TrendLinesHitTestOneByOne", "BM_BareSegmentDistances"));
     return DzBench::Verdicts::all().exitStatus();
 }
