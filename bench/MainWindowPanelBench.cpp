@@ -2,12 +2,20 @@
 // baseline measured in the same run:
 // - rebuilding the shares list of 5,000 instruments with a marked portfolio of 100 and a marked
 //   set of 500 (both read from the database, as the rebuild does), beside filling a bare
-//   QListWidget with the same names: within 3x. Neither list is shown;
-// - 100,000 key and timer events delivered with and without the window's filter: within 1.5x;
+//   QListWidget with the same names: below 2.5x (paired it measured 2.10 at a load of 5 and 2.06 at 13).
+//   Neither list is shown;
+// - 100,000 key and timer events delivered with and without the window's filter: below
+//   1.25x (paired it measured 1.04 at a load of 5 and 1.05 at 13);
 // - one mouse move off the chart area with a share loaded, beside the same move without the
 //   filter (printed).
+// The two verdicts are taken in rounds (five, or as many as --benchmark_repetitions says), each
+// round one run of the measured side and then one of its baseline, in processor time, and each
+// is the median of the rounds' own ratios: the medians of each side taken apart met different
+// moments of a shared machine, and the events' ratio once came to 2.2 with its bare side's
+// repetitions 54 % apart.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
@@ -36,6 +44,8 @@ constexpr int kShares = 5000;
 constexpr int kPortfolioMembers = 100;
 constexpr int kSetMembers = 500;
 constexpr int kEvents = 100000;
+constexpr double kRebuildLimit = 2.5;
+constexpr double kEventsLimit = 1.25;
 
 std::shared_ptr<QuotationDataServer> database;
 std::shared_ptr<ApplicationOptions> options;
@@ -147,12 +157,31 @@ void BM_MouseMoveWithoutFilter(benchmark::State& state)
     qApp->installEventFilter(window);
 }
 
-BENCHMARK(BM_RebuildShareList)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareListFill)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventsWithFilter)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventsWithoutFilter)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MouseMoveWithFilter)->Iterations(2000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MouseMoveWithoutFilter)->Iterations(2000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+// Each pair with a verdict in rounds, one run of each side a round, the measured side first: a count
+// of repetitions would run all of one side's runs before the other's. The reporter keeps the runs
+// of a name in the order they ran, round by round.
+void registerCases(int rounds)
+{
+    using Case = void (*)(benchmark::State&);
+    auto pairInRounds = [rounds](const char* item, Case itemCase, const char* base, Case baseCase, int iterations) {
+        for (int round = 0; round < rounds; ++round) {
+            benchmark::RegisterBenchmark(item, itemCase)->Iterations(iterations)->Repetitions(1)->Unit(
+                benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(base, baseCase)->Iterations(iterations)->Repetitions(1)->Unit(
+                benchmark::kMillisecond);
+        }
+    };
+    pairInRounds("BM_RebuildShareList", BM_RebuildShareList, "BM_BareListFill", BM_BareListFill, 20);
+    pairInRounds("BM_EventsWithFilter", BM_EventsWithFilter, "BM_EventsWithoutFilter", BM_EventsWithoutFilter, 3);
+    benchmark::RegisterBenchmark("BM_MouseMoveWithFilter", BM_MouseMoveWithFilter)
+        ->Iterations(2000)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_MouseMoveWithoutFilter", BM_MouseMoveWithoutFilter)
+        ->Iterations(2000)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMicrosecond);
+}
 
 } // namespace
 
@@ -176,6 +205,7 @@ int main(int argc, char** argv)
     window->updateShareListWidget(shares, false);
     window->sharesListWidget->setCurrentRow(0);
 
+    registerCases(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     mainWindow.reset();
@@ -188,12 +218,13 @@ int main(int argc, char** argv)
     std::printf("shares list of %d (portfolio %d, set %d marked): rebuild %s, bare QListWidget %s\n", kShares,
                 kPortfolioMembers, kSetMembers, reporter.describe("BM_RebuildShareList").c_str(),
                 reporter.describe("BM_BareListFill").c_str());
-    DzBench::verdictLine("list rebuild / bare list fill", reporter.ratio("BM_RebuildShareList", "BM_BareListFill"), 3.0,
-                         "x");
+    // Both verdicts judged round by round: each round's two runs came one right after the other.
+    DzBench::verdictLine("list rebuild / bare list fill", reporter.pairedRatio("BM_RebuildShareList", "BM_BareListFill"),
+                         kRebuildLimit, "x");
     std::printf("%d key and timer events: with the filter %s, without %s\n", kEvents,
                 reporter.describe("BM_EventsWithFilter").c_str(), reporter.describe("BM_EventsWithoutFilter").c_str());
     DzBench::verdictLine("events with filter / without",
-                         reporter.ratio("BM_EventsWithFilter", "BM_EventsWithoutFilter"), 1.5, "x");
+                         reporter.pairedRatio("BM_EventsWithFilter", "BM_EventsWithoutFilter"), kEventsLimit, "x");
     const double moveWith = reporter.time("BM_MouseMoveWithFilter");
     const double moveBare = reporter.time("BM_MouseMoveWithoutFilter");
     std::printf("one mouse move off the charts with a share loaded: with the filter %.2f us, bare %.2f us (%.2fx)\n",
