@@ -82,7 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"MeasuredSideFails", {"--measured-fails"}, 1, " not judged"},
                       ProbeCase{"OverTheLimit", {"--measured-ms=3"}, 1, " OVER"},
                       ProbeCase{"BareSideFilteredOut", {"--benchmark_filter=BM_Measured"}, 1, " not judged"},
-                      ProbeCase{"AtTheLimit", {"--measured-ms=2"}, 1, " OVER"}),
+                      ProbeCase{"AtTheLimit", {"--measured-ms=2"}, 1, " OVER"},
+                      ProbeCase{"PairedWithin", {"--paired", "--benchmark_repetitions=5"}, 0, " ok"},
+                      ProbeCase{"PairedOverTheLimit", {"--paired", "--measured-ms=3"}, 1, " OVER"},
+                      // One round short of the measured side leaves the rounds unpaired.
+                      ProbeCase{"PairedRoundMissing", {"--paired", "--benchmark_repetitions=5", "--measured-fails-round=3"},
+                                1, " not judged"},
+                      ProbeCase{"PairedBareSideFilteredOut", {"--paired", "--benchmark_filter=BM_Measured"}, 1,
+                                " not judged"}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
 TEST(BenchmarkVerdictTest, FailedRunIsNamedInTheClosingLine)

@@ -5,8 +5,15 @@
 //   --measured-fails      the measured side stops with an error, as a benchmark whose program
 //                         did not start does
 //   --measured-ms=<ms>    the measured side's time per iteration (1 by default; the bare side 1)
+//   --paired              the two sides in rounds, one run of each a round (as many rounds as
+//                         --benchmark_repetitions says, three without it), judged by the median
+//                         of the rounds' own ratios, as the program's benchmarks on a shared
+//                         machine are
+//   --measured-fails-round=<n>  with --paired, the measured side stops with an error in round n
+//                         (counted from 1) only
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +25,9 @@ namespace {
 
 bool measuredFails = false;
 double measuredMs = 1.0;
+bool paired = false;
+int measuredFailsRound = 0;
+int measuredRound = 0;
 
 void BM_Bare(benchmark::State& state)
 {
@@ -27,8 +37,9 @@ void BM_Bare(benchmark::State& state)
 
 void BM_Measured(benchmark::State& state)
 {
+    ++measuredRound;
     for (auto _ : state) {
-        if (measuredFails) {
+        if (measuredFails || measuredRound == measuredFailsRound) {
             state.SkipWithError("the measured side did not start");
             break;
         }
@@ -47,11 +58,28 @@ int main(int argc, char** argv)
             measuredFails = true;
         else if (argument.rfind("--measured-ms=", 0) == 0)
             measuredMs = std::stod(argument.substr(std::strlen("--measured-ms=")));
+        else if (argument == "--paired")
+            paired = true;
+        else if (argument.rfind("--measured-fails-round=", 0) == 0)
+            measuredFailsRound = std::stoi(argument.substr(std::strlen("--measured-fails-round=")));
         else
             arguments.push_back(argv[i]);
     }
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
+    if (paired) {
+        const int rounds = DzBench::repetitionsOr(count, arguments.data(), 3);
+        for (int round = 0; round < rounds; ++round) {
+            benchmark::RegisterBenchmark("BM_Measured", BM_Measured)->UseManualTime()->Iterations(3)->Repetitions(1);
+            benchmark::RegisterBenchmark("BM_Bare", BM_Bare)->UseManualTime()->Iterations(3)->Repetitions(1);
+        }
+        DzBench::RatioReporter reporter;
+        if (!DzBench::runBenchmarks(count, arguments.data(), reporter))
+            return 1;
+        DzBench::verdictLine("measured / bare, median of rounds",
+                             reporter.pairedRatio("BM_Measured/manual_time", "BM_Bare/manual_time"), 2.0, "x");
+        return DzBench::Verdicts::all().exitStatus();
+    }
     benchmark::RegisterBenchmark("BM_Bare", BM_Bare)->UseManualTime()->Iterations(3);
     benchmark::RegisterBenchmark("BM_Measured", BM_Measured)->UseManualTime()->Iterations(3);
     DzBench::RatioReporter reporter;
