@@ -2,8 +2,11 @@
 // one transaction through QuotationDataServer::storeShareEodQuotation, beside a bare prepared
 // sqlite3 insert of the same rows into the same schema. The store does what a reply needs: reads
 // the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
-// Prints both times and the ratio; the verdict's limit is 1.75x the bare insert (it measured 1.3x,
-// quiet and busy).
+// The two in processor time, in rounds that take them in turn (as many as --benchmark_repetitions
+// says, one without it), the store first; prints both times and the median of the rounds' own
+// ratios, on which the verdict's limit is 1.6 (paired it measured 1.12 at a load of 4 and 1.33 at
+// 15; the medians of each side taken apart met different minutes of a shared machine and gave 0.83
+// to 1.33).
 //
 // Then a whole market's history: 2,500,000 records of 10,000 shares (250 sessions each) stored in
 // one transaction as the reply reader hands them over (the attributes of a row read from the
@@ -35,6 +38,7 @@ namespace {
 constexpr int kInstruments = 1000;
 constexpr int kSessions = 250;
 constexpr int kRecords = kInstruments * kSessions;
+constexpr double kEodLimit = 1.6;
 
 struct Bar {
     int instrument;
@@ -227,8 +231,21 @@ void BM_StoreShareEodQuotation(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StoreShareEodQuotation)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each round registers the store and then its bare insert, one run each, as the market's rounds
+// below do.
+void registerEodRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        benchmark::RegisterBenchmark("BM_StoreShareEodQuotation", BM_StoreShareEodQuotation)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->Repetitions(1);
+        benchmark::RegisterBenchmark("BM_BarePreparedInsert", BM_BarePreparedInsert)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->Repetitions(1);
+    }
+}
 
 // The price of a market record, from the pools' 997 prices.
 int marketPrice(int instrument, int session)
@@ -306,6 +323,7 @@ int main(int argc, char** argv)
 {
     records(); // built before timing
     marketPools();
+    registerEodRounds(DzBench::repetitionsOr(argc, argv, 1));
     registerMarketRounds(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
@@ -316,7 +334,7 @@ int main(int argc, char** argv)
                 kRecords, kInstruments, reporter.describe("BM_StoreShareEodQuotation").c_str(),
                 reporter.describe("BM_BarePreparedInsert").c_str());
     DzBench::verdictLine("storeShareEodQuotation / bare prepared insert",
-                         reporter.ratio("BM_StoreShareEodQuotation", "BM_BarePreparedInsert"), 1.75, "x");
+                         reporter.pairedRatio("BM_StoreShareEodQuotation", "BM_BarePreparedInsert"), kEodLimit, "x");
     std::printf("\nprocessor time, %d end-of-day records of %d shares in one transaction: storeShareEodQuotation %s, "
                 "bare prepared insert %s\n",
                 kMarketRecords, kMarketInstruments, reporter.describe("BM_MarketStore").c_str(),
