@@ -1,10 +1,17 @@
 // 100,000 quotation-like rows stored in one transaction and read back into a DataTable: through
 // the connection (a prepared SQLiteStatement, and the general bound-parameter execute), and with
-// a bare prepared sqlite3 statement doing the same work into the same kind of table. Prints the
-// times and the ratios; exits with 1 when a connection path is more than 1.8x the bare one (they
-// measured 1.0-1.1x and 1.2-1.4x).
+// a bare prepared sqlite3 statement doing the same work into the same kind of table. The three run
+// in rounds (as many as --benchmark_repetitions says, one without it), the bare statement between
+// the two connection paths so that each of them runs right beside it, in processor time, and each
+// path is judged by the median of the rounds' own ratios to the bare run: the medians of each side
+// taken apart, on the wall clock, met different minutes of a shared machine and gave 0.58 to 1.38,
+// and one round's wall times under load stood 0.6 to 1.3 apart. Prints the times and the ratios;
+// exits with 1 when the prepared statement costs 1.3 times the bare one or more, or the bound
+// execute 1.5 times (paired they measured 1.07 and 1.22 at a load of 5, 1.00-1.05 and 1.17-1.24 at
+// loads of 11 to 16), when a round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/SQLiteStatement.h"
 #include "model/DataTable.h"
@@ -145,24 +152,40 @@ void BM_ConnectionBoundExecute(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_BarePreparedStatement)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ConnectionPreparedStatement)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ConnectionBoundExecute)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// One run of each a round: a --benchmark_repetitions given on the command line sets the number of
+// rounds and would otherwise repeat each within its round, out of turn. The reporter keeps the runs
+// of a name in the order they ran, round by round.
+void registerRounds(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& path : {std::make_pair("BM_ConnectionPreparedStatement", BM_ConnectionPreparedStatement),
+                                 std::make_pair("BM_BarePreparedStatement", BM_BarePreparedStatement),
+                                 std::make_pair("BM_ConnectionBoundExecute", BM_ConnectionBoundExecute)})
+            benchmark::RegisterBenchmark(path.first, path.second)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(2.0)
+                ->Repetitions(1);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    DzBench::RatioReporter reporter;
+    registerRounds(DzBench::repetitionsOr(argc, argv, 1));
+    // Processor time: one thread, on a machine that other jobs share.
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
     std::printf("\n%d rows stored in one transaction and read back into a DataTable\n", kRows);
     std::printf("  %-32s %s\n", "bare prepared sqlite3", reporter.describe("BM_BarePreparedStatement").c_str());
-    for (const char* name : {"BM_ConnectionPreparedStatement", "BM_ConnectionBoundExecute"}) {
+    for (const auto& path : {std::make_pair("BM_ConnectionPreparedStatement", 1.3),
+                             std::make_pair("BM_ConnectionBoundExecute", 1.5)}) {
+        const char* name = path.first;
         std::printf("  %-32s %s\n", name + 3, reporter.describe(name).c_str());
-        DzBench::verdictLine(std::string(name + 3) + " / bare", reporter.ratio(name, "BM_BarePreparedStatement"), 1.8,
-                             "x");
+        DzBench::verdictLine(std::string(name + 3) + " / bare", reporter.pairedRatio(name, "BM_BarePreparedStatement"),
+                             path.second, "x");
     }
     return DzBench::Verdicts::all().exitStatus();
 }
