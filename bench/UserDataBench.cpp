@@ -1,7 +1,10 @@
 // The portfolio file of 20,000 transactions over 50 shares: its import beside storing the same
 // operations straight through the data server, and its export beside a bare prepared SELECT of
 // the same rows. Prints both ratios; exits with 1 when the import costs more than 1.5 times the
-// direct stores or the export more than 2.6 times the bare read (it measured 1.45-2.0 times it).
+// direct stores or the export 2.4 times the bare read or more. The export is judged by the median
+// of the rounds' own ratios, each round's bare read run right before it, in processor time (paired
+// it measured 1.96 at a load of 4 and 2.00 at 15; the medians of each side taken apart gave
+// 1.45-2.0).
 //
 // The same file imported again into the portfolio that holds it, beside its first import (limit 0.8x;
 // it measured 0.54-0.7x: an entry already stored is compared, not written).
@@ -36,6 +39,7 @@ namespace {
 
 constexpr int kInstruments = 50;
 constexpr int kTransactions = 20000;
+constexpr double kExportLimit = 2.4;
 
 // The operations of the file, with tickers "T1".."T50" and a commission of 5.
 std::vector<PortfolioOperationPtr> operations()
@@ -315,8 +319,6 @@ int main(int argc, char** argv)
     const double direct = reporter.time("BM_StoreOperationsDirectly");
     const double imported = reporter.time("BM_ImportPortfolioFile");
     const double reimported = reporter.time("BM_ReimportPortfolioFile");
-    const double bare = reporter.time("BM_BareTransactionsSelect");
-    const double exported = reporter.time("BM_ExportPortfolio");
     const double bareInserts = reporter.time("BM_BareInsertOneByOne");
     const double small = reporter.time("BM_AddOperation/100");
     const double large = reporter.time("BM_AddOperation/20000");
@@ -333,6 +335,8 @@ int main(int argc, char** argv)
                          measuredRatio(reimported, imported), 0.8, "x");
     std::printf("export of the portfolio: %s; bare SELECT %s\n", reporter.describe("BM_ExportPortfolio").c_str(),
                 reporter.describe("BM_BareTransactionsSelect").c_str());
-    DzBench::verdictLine("export of the portfolio / bare SELECT", measuredRatio(exported, bare), 2.6, "x");
+    // Judged round by round: each round's bare read ran right before its export.
+    DzBench::verdictLine("export of the portfolio / bare SELECT",
+                         reporter.pairedRatio("BM_ExportPortfolio", "BM_BareTransactionsSelect"), kExportLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
