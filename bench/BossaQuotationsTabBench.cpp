@@ -11,6 +11,7 @@
 // second would cost several times as much.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 
 #include "broker/NolRecords.h"
 #include "broker/NolSecurityInfo.h"
@@ -29,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -92,19 +94,16 @@ struct ListedPage
     BossaQuotationsTab tab;
 };
 
-void BM_QuotationsTab(benchmark::State& state)
+// Applies the 10,000 snapshots as the page's display timer would, a second's batch at a time, with
+// the highlights ending as the seconds pass.
+void applyFeed(BossaQuotationsTab& tab)
 {
-    DrivenMonotonicClockScope clock;
-    ListedPage page;
-    BossaQuotationsTab& tab = page.tab;
-    for (auto _ : state) {
-        for (int batch = 0; batch < Snapshots / Securities; ++batch) {
-            for (int i = 0; i < Securities; ++i)
-                tab.queueSecurityInfo(snapshots[batch * Securities + i]);
-            tab.displayNolSecurityInfo();
-            MonotonicClock::advance(1000);
-            tab.clearExpiredHighlights();
-        }
+    for (int batch = 0; batch < Snapshots / Securities; ++batch) {
+        for (int i = 0; i < Securities; ++i)
+            tab.queueSecurityInfo(snapshots[batch * Securities + i]);
+        tab.displayNolSecurityInfo();
+        MonotonicClock::advance(1000);
+        tab.clearExpiredHighlights();
     }
 }
 
@@ -113,32 +112,74 @@ QString limitText(float limit)
     return QStringLiteral("%L1").arg(double(limit), 0, 'f', 2);
 }
 
-void BM_BareTable(benchmark::State& state)
+// A bare table of the page's rows and columns, every cell made once.
+struct BareTable
 {
-    QTableWidget table(Securities, 13);
-    table.resize(1280, 700);
-    for (int row = 0; row < Securities; ++row)
-        for (int column = 0; column < 13; ++column)
-            table.setItem(row, column, new QTableWidgetItem());
-    for (auto _ : state) {
-        for (int batch = 0; batch < Snapshots / Securities; ++batch) {
-            table.setUpdatesEnabled(false);
-            for (int i = 0; i < Securities; ++i) {
-                const NolSecurityInfo& info = *snapshots[batch * Securities + i];
-                table.item(i, 2)->setText(QString::fromStdString(info.getTime()));
-                table.item(i, 3)->setText(QStringLiteral("%L1").arg(double(info.getLastPrice()), 0, 'f', 2));
-                table.item(i, 4)->setText(QStringLiteral("%L1").arg(info.getLastVolume()));
-                const float change = (info.getLastPrice() - info.getReferencePrice()) / info.getReferencePrice() * 100.0f;
-                table.item(i, 5)->setText(QStringLiteral("%L1%").arg(double(change), 0, 'f', 2));
-                table.item(i, 6)->setText(QStringLiteral("%L1").arg(info.getBidOrderCount()));
-                table.item(i, 7)->setText(QStringLiteral("%L1").arg(info.getBidVolume()));
-                table.item(i, 8)->setText(limitText(info.getBidLimit()));
-                table.item(i, 10)->setText(QStringLiteral("%L1").arg(info.getAskOrderCount()));
-                table.item(i, 11)->setText(QStringLiteral("%L1").arg(info.getAskVolume()));
-                table.item(i, 12)->setText(limitText(info.getAskLimit()));
-            }
-            table.setUpdatesEnabled(true);
+    BareTable()
+    {
+        table.resize(1280, 700);
+        for (int row = 0; row < Securities; ++row)
+            for (int column = 0; column < 13; ++column)
+                table.setItem(row, column, new QTableWidgetItem());
+    }
+
+    QTableWidget table{Securities, 13};
+};
+
+// The same snapshots' texts written into the bare table, a second's batch at a time.
+void applyFeed(QTableWidget& table)
+{
+    for (int batch = 0; batch < Snapshots / Securities; ++batch) {
+        table.setUpdatesEnabled(false);
+        for (int i = 0; i < Securities; ++i) {
+            const NolSecurityInfo& info = *snapshots[batch * Securities + i];
+            table.item(i, 2)->setText(QString::fromStdString(info.getTime()));
+            table.item(i, 3)->setText(QStringLiteral("%L1").arg(double(info.getLastPrice()), 0, 'f', 2));
+            table.item(i, 4)->setText(QStringLiteral("%L1").arg(info.getLastVolume()));
+            const float change = (info.getLastPrice() - info.getReferencePrice()) / info.getReferencePrice() * 100.0f;
+            table.item(i, 5)->setText(QStringLiteral("%L1%").arg(double(change), 0, 'f', 2));
+            table.item(i, 6)->setText(QStringLiteral("%L1").arg(info.getBidOrderCount()));
+            table.item(i, 7)->setText(QStringLiteral("%L1").arg(info.getBidVolume()));
+            table.item(i, 8)->setText(limitText(info.getBidLimit()));
+            table.item(i, 10)->setText(QStringLiteral("%L1").arg(info.getAskOrderCount()));
+            table.item(i, 11)->setText(QStringLiteral("%L1").arg(info.getAskVolume()));
+            table.item(i, 12)->setText(limitText(info.getAskLimit()));
         }
+        table.setUpdatesEnabled(true);
+    }
+}
+
+// The page (item) and the bare table (base), in processor seconds of the whole feed, round by round.
+DzBench::PairedRounds& feedRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// One round: the whole feed through the page, then through the bare table, each timed apart. The
+// two halves of a round meet the same moments of a shared machine; rounds of one side run apart
+// from the other's would not.
+void BM_FeedRounds(benchmark::State& state)
+{
+    DrivenMonotonicClockScope clock;
+    ListedPage page;
+    BareTable bare;
+    // Both sides have made their cells and met every text once before the first round.
+    applyFeed(page.tab);
+    applyFeed(bare.table);
+    for (auto _ : state) {
+        const double pageFrom = DzBench::processorSeconds();
+        applyFeed(page.tab);
+        const double bareFrom = DzBench::processorSeconds();
+        applyFeed(bare.table);
+        const double bareTo = DzBench::processorSeconds();
+        if (pageFrom < 0 || bareFrom < 0 || bareTo < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            break;
+        }
+        feedRounds().add(bareFrom - pageFrom, bareTo - bareFrom);
+        state.counters["page_ms"] = (bareFrom - pageFrom) * 1e3;
+        state.counters["bare_ms"] = (bareTo - bareFrom) * 1e3;
     }
 }
 
@@ -172,8 +213,6 @@ void BM_IdleBareTimer(benchmark::State& state)
         runEventLoopFor(IdleMs);
 }
 
-BENCHMARK(BM_QuotationsTab)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BareTable)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_IdlePage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_IdleBareTimer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
@@ -184,14 +223,19 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     makeSnapshots();
+    // The rounds of the feed: one page for all of them, so a round is one iteration.
+    // --benchmark_repetitions=N sets the number of rounds.
+    const int rounds = DzBench::repetitionsOr(argc, argv, 15);
+    benchmark::RegisterBenchmark("BM_FeedRounds", BM_FeedRounds)->Iterations(rounds)->Repetitions(1)->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const double tab = reporter.time("BM_QuotationsTab");
-    const double bare = reporter.time("BM_BareTable");
-    std::printf("\nprocessor time, %d snapshots of %d securities in batches of one second: quotations page %s, bare table %s\n",
-                Snapshots, Securities, reporter.describe("BM_QuotationsTab").c_str(), reporter.describe("BM_BareTable").c_str());
-    DzBench::verdictLine("quotations page / bare table", DzBench::measuredRatio(tab, bare), 3.0, "x");
+    std::printf("\nprocessor time, %d snapshots of %d securities in batches of one second: quotations page %.3f ms, bare table %.3f ms "
+                "(medians of %zu rounds)\n",
+                Snapshots, Securities, feedRounds().itemMedianMs(), feedRounds().baseMedianMs(), feedRounds().size());
+    // A round short means a round that did not run: no verdict, and the benchmark fails.
+    const double ratio = feedRounds().size() == std::size_t(rounds) ? feedRounds().ratioMedian() : std::nan("");
+    DzBench::verdictLine("quotations page / bare table, median of rounds", ratio, 3.0, "x");
     char heading[96];
     std::snprintf(heading, sizeof heading, "processor time of the GUI thread, %.1f s of idle event loop", IdleMs / 1000.0);
     DzBench::ratioSummary(reporter, heading, {{"idle page", "BM_IdlePage"}, {"bare one-second timer", "BM_IdleBareTimer"}},
