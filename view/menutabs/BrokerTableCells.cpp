@@ -3,6 +3,7 @@
 #include "view/menutabs/LiveTableCell.h"
 
 #include <QFont>
+#include <QLocale>
 #include <QTableWidgetItem>
 #include <QVariant>
 
@@ -24,7 +25,10 @@ Look askLook(bool bold)
     return {QColor(230, 230, 255), QColor(215, 215, 230), bold};
 }
 
-QString limitText(float limit, bool grouped)
+namespace {
+
+// The marker that stands in for a market order's limit; a null text for a price.
+QString marketOrderCode(float limit)
 {
     if (limit == -1.0f)
         return QStringLiteral("PKC");
@@ -32,7 +36,23 @@ QString limitText(float limit, bool grouped)
         return QStringLiteral("PCR");
     if (limit == -3.0f)
         return QStringLiteral("PKCO");
-    return grouped ? QStringLiteral("%L1").arg(double(limit), 0, 'f', 2) : QString::number(double(limit), 'f', 2);
+    return QString();
+}
+
+} // namespace
+
+QString limitText(float limit, bool grouped)
+{
+    if (grouped)
+        return limitText(limit, QLocale());
+    const QString code = marketOrderCode(limit);
+    return code.isNull() ? QString::number(double(limit), 'f', 2) : code;
+}
+
+QString limitText(float limit, const QLocale& locale)
+{
+    const QString code = marketOrderCode(limit);
+    return code.isNull() ? locale.toString(double(limit), 'f', 2) : code;
 }
 
 bool differs(const QTableWidgetItem* cell, const QVariant& value, int valueRole)

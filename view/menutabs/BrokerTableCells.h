@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QLocale;
 class QTableWidgetItem;
 class QVariant;
 
@@ -25,6 +26,8 @@ Look askLook(bool bold);
 // Market-order markers stand in for the best limit; otherwise the price with two decimals,
 // grouped by the locale or, where a one-click order reads the text back, with a point and no grouping.
 QString limitText(float limit, bool grouped);
+// The same grouped by the locale given, for a batch that formats many texts in one locale.
+QString limitText(float limit, const QLocale& locale);
 
 // True when the value differs from the one the cell was last given under valueRole; a cell given
 // nothing yet counts as 0 for numbers and as the empty text otherwise.

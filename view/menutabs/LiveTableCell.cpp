@@ -197,6 +197,15 @@ void LiveTableCell::tellView(QTableWidget* table, int firstRow, int lastRow, int
     emit model->dataChanged(model->index(firstRow, firstColumn), model->index(lastRow, lastColumn));
 }
 
+void LiveTableCell::tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                             const QVector<int>& roles)
+{
+    if (!table || firstRow > lastRow || firstColumn > lastColumn)
+        return;
+    QAbstractItemModel* model = table->model();
+    emit model->dataChanged(model->index(firstRow, firstColumn), model->index(lastRow, lastColumn), roles);
+}
+
 QTableWidgetItem* LiveTableCell::clone() const
 {
     auto* copy = new LiveTableCell(_ValueRole);
