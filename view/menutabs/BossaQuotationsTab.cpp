@@ -13,9 +13,11 @@
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QTableWidgetItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Dazorez {
@@ -48,6 +50,8 @@ constexpr Qt::Alignment NumberAlignment = Qt::Alignment(0x86);
 // The value a cell was last given, kept with the cell: changes are found by comparing values,
 // not the shown texts, which the locale groups and rounds.
 constexpr int ValueRole = Qt::UserRole + 1;
+
+const QVector<int> ForegroundRoles{Qt::ForegroundRole};
 
 // Limits and the change are bold.
 bool lookOf(int column, Look* look)
@@ -264,10 +268,11 @@ void BossaQuotationsTab::displayNolSecurityInfo()
     table->setUpdatesEnabled(false);
     // Rows are addressed by index for the whole batch: a value written into the sort column
     // must not move them meanwhile. A batch writes values only, so rows sorted by name or
-    // ticker stay where they are, and sorting them again after every second would be wasted.
+    // ticker, or by no column at all, stay where they are, and sorting them again after every
+    // second would be wasted.
     const bool sorting = table->isSortingEnabled();
     const int sortColumn = table->horizontalHeader()->sortIndicatorSection();
-    const bool suspendSorting = sorting && sortColumn != NameColumn && sortColumn != TickerColumn;
+    const bool suspendSorting = sorting && sortColumn >= TimeColumn;
     if (suspendSorting)
         table->setSortingEnabled(false);
     // A security is found by its name, whatever its letters' case; the first such row.
@@ -278,13 +283,20 @@ void BossaQuotationsTab::displayNolSecurityInfo()
         if (const QTableWidgetItem* name = table->item(row, NameColumn))
             rows.insert(name->text().toCaseFolded(), row);
     }
-    // One instant for the whole batch: its highlights began together.
+    // One instant for the whole batch: its highlights began together. One locale too, the
+    // program's at the time of the batch.
     const std::int64_t now = MonotonicClock::milliseconds();
+    const QLocale locale;
+    BatchChanges changes;
     for (const auto& info : batch) {
         const auto found = rows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
         if (found != rows.constEnd())
-            updateRow(found.value(), *info, now);
+            updateRow(found.value(), *info, now, locale, &changes);
     }
+    // Told while sorting is still suspended: a notice that reached the sort column would move rows.
+    changes.text.tellView(table, LiveTableCell::TextRoles);
+    changes.background.tellView(table, LiveTableCell::BackgroundRoles);
+    changes.textAndBackground.tellView(table, LiveTableCell::TextAndBackgroundRoles);
     resizeColumns();
     // Every cell holds one line in a font of the same height: rows change height only with
     // new cells.
@@ -294,9 +306,12 @@ void BossaQuotationsTab::displayNolSecurityInfo()
     table->setUpdatesEnabled(true);
 }
 
-void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::int64_t now)
+void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::int64_t now, const QLocale& locale,
+                                   BatchChanges* changes)
 {
-    const auto write = [&](int column, const QVariant& value, const QString& text) -> LiveTableCell* {
+    // The text is made only for a value the cell does not show yet: most of a second's values
+    // are the last second's.
+    const auto write = [&](int column, const QVariant& value, const auto& textOf) -> LiveTableCell* {
         LiveTableCell* cell = cellAt(row, column);
         bool highlight = false;
         if (!cell) {
@@ -308,68 +323,93 @@ void BossaQuotationsTab::updateRow(int row, const NolSecurityInfo& info, std::in
             return cell;
         }
         cell->setData(ValueRole, value);
-        const bool textChanged = cell->setTextQuietly(text);
+        const bool textChanged = cell->setTextQuietly(textOf());
         const bool backgroundChanged = highlight && cell->setBackgroundQuietly(paintOf(column)->highlight);
         if (highlight) {
-            _Highlights.push_back(Highlight{cell, column, now});
+            _Highlights.push_back(Highlight{cell, row, column, now});
             if (!_IdleTimer.isActive())
                 _IdleTimer.start();
         }
-        // The cell's new text and highlight in one notice: a full feed rewrites most cells every second.
+        // The cell's new text and highlight in one notice, with the batch's others of the same kind.
         if (textChanged || backgroundChanged)
-            cell->tellView(textChanged ? (backgroundChanged ? LiveTableCell::TextAndBackgroundRoles : LiveTableCell::TextRoles)
-                                       : LiveTableCell::BackgroundRoles,
-                           row, column);
+            (textChanged ? (backgroundChanged ? changes->textAndBackground : changes->text) : changes->background).add(row, column);
         return cell;
     };
+    const auto number = [&locale](int value) { return [&locale, value] { return locale.toString(value); }; };
+    const auto price = [&locale](float value) { return [&locale, value] { return locale.toString(double(value), 'f', 2); }; };
     if (info.hasField(NolSecurityInfo::Time)) {
         const QString time = QString::fromStdString(info.getTime());
-        write(TimeColumn, time, time);
+        write(TimeColumn, time, [&time] { return time; });
     }
-    if (info.hasField(NolSecurityInfo::LastPrice)) {
-        const float price = info.getLastPrice();
-        write(LastPriceColumn, price, QStringLiteral("%L1").arg(double(price), 0, 'f', 2));
-    }
+    if (info.hasField(NolSecurityInfo::LastPrice))
+        write(LastPriceColumn, info.getLastPrice(), price(info.getLastPrice()));
     if (info.hasField(NolSecurityInfo::LastVolume))
-        write(LastVolumeColumn, info.getLastVolume(), QStringLiteral("%L1").arg(info.getLastVolume()));
+        write(LastVolumeColumn, info.getLastVolume(), number(info.getLastVolume()));
     if (info.hasField(NolSecurityInfo::LastPrice)) {
         const float reference = info.getReferencePrice();
         const float change = (info.getLastPrice() - reference) / reference * 100.0f;
         // Without a reference price there is no change to show.
         const bool known = reference != 0.0f && std::isfinite(change);
-        LiveTableCell* cell = known ? write(ChangeColumn, change, QStringLiteral("%L1%").arg(double(change), 0, 'f', 2))
-                           : write(ChangeColumn, QString(), QString());
-        const QColor colour = known ? signColour(change) : QColor(Qt::black);
-        if (cell->foreground().color() != colour)
-            cell->setForeground(colour);
+        LiveTableCell* cell =
+            known ? write(ChangeColumn, change, [&] { return locale.toString(double(change), 'f', 2) + QLatin1Char('%'); })
+                  : write(ChangeColumn, QString(), [] { return QString(); });
+        if (cell->setForegroundQuietly(known ? signColour(change) : QColor(Qt::black)))
+            cell->tellView(ForegroundRoles, row, ChangeColumn);
     }
     if (info.hasField(NolSecurityInfo::BidOrderCount))
-        write(BidCountColumn, info.getBidOrderCount(), QStringLiteral("%L1").arg(info.getBidOrderCount()));
+        write(BidCountColumn, info.getBidOrderCount(), number(info.getBidOrderCount()));
     if (info.hasField(NolSecurityInfo::BidVolume))
-        write(BidVolumeColumn, info.getBidVolume(), QStringLiteral("%L1").arg(info.getBidVolume()));
+        write(BidVolumeColumn, info.getBidVolume(), number(info.getBidVolume()));
     if (info.hasField(NolSecurityInfo::BidLimit)) {
-        const QString text = limitText(info.getBidLimit(), true);
-        write(BidLimitColumn, text, text);
+        const QString text = limitText(info.getBidLimit(), locale);
+        write(BidLimitColumn, text, [&text] { return text; });
     }
     if (info.hasField(NolSecurityInfo::AskOrderCount))
-        write(AskCountColumn, info.getAskOrderCount(), QStringLiteral("%L1").arg(info.getAskOrderCount()));
+        write(AskCountColumn, info.getAskOrderCount(), number(info.getAskOrderCount()));
     if (info.hasField(NolSecurityInfo::AskVolume))
-        write(AskVolumeColumn, info.getAskVolume(), QStringLiteral("%L1").arg(info.getAskVolume()));
+        write(AskVolumeColumn, info.getAskVolume(), number(info.getAskVolume()));
     if (info.hasField(NolSecurityInfo::AskLimit)) {
-        const QString text = limitText(info.getAskLimit(), true);
-        write(AskLimitColumn, text, text);
+        const QString text = limitText(info.getAskLimit(), locale);
+        write(AskLimitColumn, text, [&text] { return text; });
     }
 }
 
 void BossaQuotationsTab::clearExpiredHighlights()
 {
+    QTableWidget* table = stocksListTableWidget;
     const std::int64_t now = MonotonicClock::milliseconds();
+    ChangedBlock ended;
     while (!_Highlights.empty() && now - _Highlights.front().started >= HighlightMs) {
-        const Highlight ended = _Highlights.front();
+        const Highlight highlight = _Highlights.front();
         _Highlights.pop_front();
-        if (ended.cell->setBackgroundQuietly(paintOf(ended.column)->base))
-            ended.cell->tellView(LiveTableCell::BackgroundRoles);
+        if (!highlight.cell->setBackgroundQuietly(paintOf(highlight.column)->base))
+            continue;
+        // The cell is where it was highlighted unless sorting has moved its row since. Once a
+        // table has been sorted, Qt finds a cell's place only by searching all the cells.
+        const int row = table->item(highlight.row, highlight.column) == highlight.cell ? highlight.row : table->row(highlight.cell);
+        if (row >= 0)
+            ended.add(row, highlight.column);
     }
+    ended.tellView(table, LiveTableCell::BackgroundRoles);
+}
+
+void BossaQuotationsTab::ChangedBlock::add(int row, int column)
+{
+    if (top < 0) {
+        top = bottom = row;
+        left = right = column;
+        return;
+    }
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+    left = std::min(left, column);
+    right = std::max(right, column);
+}
+
+void BossaQuotationsTab::ChangedBlock::tellView(QTableWidget* table, const QVector<int>& roles) const
+{
+    if (top >= 0)
+        LiveTableCell::tellView(table, top, bottom, left, right, roles);
 }
 
 void BossaQuotationsTab::idleFunction()

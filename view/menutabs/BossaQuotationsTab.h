@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class QLocale;
+class QTableWidget;
 class QTableWidgetItem;
 
 namespace Dazorez {
@@ -57,10 +59,30 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The cells a batch or the end of highlights changed, told to the view as one block per kind
+    // of change: each notice costs the view and the table a round of their own.
+    struct ChangedBlock
+    {
+        void add(int row, int column);
+        void tellView(QTableWidget* table, const QVector<int>& roles) const;
+
+        int top = -1;
+        int bottom = -1;
+        int left = -1;
+        int right = -1;
+    };
+    struct BatchChanges
+    {
+        ChangedBlock text;
+        ChangedBlock background;
+        ChangedBlock textAndBackground;
+    };
+
     struct Highlight
     {
         LiveTableCell* cell;
-        // Whose resting colour the cell goes back to.
+        // Where the cell was when it was highlighted; whose resting colour it goes back to.
+        int row;
         int column;
         std::int64_t started;
     };
@@ -68,7 +90,7 @@ private:
     void onNolSecurityInfoChanged(Vuz::MessagePtr message);
     void onBossaUpdateStocksListChanged(Vuz::MessagePtr message);
     void initRow(int row, const QString& name, const QString& ticker);
-    void updateRow(int row, const NolSecurityInfo& info, std::int64_t now);
+    void updateRow(int row, const NolSecurityInfo& info, std::int64_t now, const QLocale& locale, BatchChanges* changes);
     LiveTableCell* cellAt(int row, int column) const;
     LiveTableCell* newValueCell(int row, int column);
     void resizeColumns();
