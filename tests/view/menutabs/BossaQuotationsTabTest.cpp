@@ -127,6 +127,20 @@ protected:
         const QColor c = background(name, column);
         return c == QColor(230, 230, 230) || c == QColor(230, 215, 215) || c == QColor(215, 215, 230);
     }
+    // The roles the view was told of for the security's cell in the given column.
+    std::set<int> rolesToldAt(const QSignalSpy& changes, const char* name, int column) const
+    {
+        std::set<int> roles;
+        const int row = rowOf(name);
+        for (const QList<QVariant>& change : changes) {
+            const QModelIndex from = change.at(0).toModelIndex();
+            const QModelIndex to = change.at(1).toModelIndex();
+            if (from.row() <= row && row <= to.row() && from.column() <= column && column <= to.column())
+                for (int role : change.at(2).value<QVector<int>>())
+                    roles.insert(role);
+        }
+        return roles;
+    }
 
     std::unique_ptr<BossaQuotationsTab> _Quotations;
 };
@@ -463,6 +477,84 @@ TEST_F(BossaQuotationsTabTest, TheViewIsToldOfEveryChangeOfACell)
     apply({Record("MAKLER BETA").last(13.001).snapshot(10.0f)});
     EXPECT_TRUE(highlighted("MAKLER BETA", Last));
     EXPECT_EQ(std::set<int>({Qt::BackgroundRole}), rolesAt(Last));
+}
+
+// A value that goes and comes back is shown and highlighted each time, in the program's locale of
+// the moment; a value that stays is neither written nor highlighted again.
+TEST_F(BossaQuotationsTabTest, AValueGoingBackAndForthIsShownAndHighlightedEachTime)
+{
+    struct LocaleScope
+    {
+        LocaleScope() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~LocaleScope() { QLocale::setDefault(previous); }
+        QLocale previous;
+    } german;
+    struct Step
+    {
+        double last;
+        int volume;
+        const char* lastText;
+        const char* volumeText;
+        const char* changeText;
+        bool lastHighlighted;
+        bool volumeHighlighted;
+        QColor changeColour;
+        bool recoloured;
+    };
+    // Against a reference of 1000: 1234.5 is 23.45 % up.
+    const Step steps[] = {
+        {1234.5, 12345, "1.234,50", "12.345", "23,45%", true, true, Qt::darkGreen, true},
+        {1000.0, 12345, "1.000,00", "12.345", "0,00%", true, false, Qt::black, true},
+        {1234.5, 12346, "1.234,50", "12.346", "23,45%", true, true, Qt::darkGreen, true},
+        {1234.5, 12346, "1.234,50", "12.346", "23,45%", false, false, Qt::darkGreen, false},
+    };
+    DrivenMonotonicClockScope clock;
+    list({{"MAKLER BETA", "MKB"}});
+    for (const Step& step : steps) {
+        QSignalSpy changes(table()->model(), &QAbstractItemModel::dataChanged);
+        apply({Record("MAKLER BETA").last(step.last).lastVolume(step.volume).bid(step.last, step.volume, 1).snapshot(1000.0f)});
+        EXPECT_EQ(step.lastText, text("MAKLER BETA", Last).toStdString()) << step.last;
+        EXPECT_EQ(step.lastText, text("MAKLER BETA", BidLimit).toStdString()) << step.last;
+        EXPECT_EQ(step.volumeText, text("MAKLER BETA", LastVolume).toStdString()) << step.last;
+        EXPECT_EQ(step.volumeText, text("MAKLER BETA", BidVolume).toStdString()) << step.last;
+        EXPECT_EQ(step.changeText, text("MAKLER BETA", Change).toStdString()) << step.last;
+        EXPECT_EQ(step.lastHighlighted, highlighted("MAKLER BETA", Last)) << step.last;
+        EXPECT_EQ(step.lastHighlighted, highlighted("MAKLER BETA", BidLimit)) << step.last;
+        EXPECT_EQ(step.volumeHighlighted, highlighted("MAKLER BETA", LastVolume)) << step.last;
+        EXPECT_EQ(step.changeColour, table()->item(rowOf("MAKLER BETA"), Change)->foreground().color()) << step.last;
+        // A new colour of the change reaches the view too.
+        EXPECT_EQ(step.recoloured, rolesToldAt(changes, "MAKLER BETA", Change).count(Qt::ForegroundRole) == 1) << step.last;
+        MonotonicClock::advance(2000);
+        _Quotations->clearExpiredHighlights();
+        EXPECT_FALSE(highlighted("MAKLER BETA", Last)) << step.last;
+    }
+}
+
+// Sorted by price, a highlighted cell whose row the sorting moved comes to rest in its new row,
+// and the view is told so there.
+TEST_F(BossaQuotationsTabTest, AHighlightEndsInTheRowSortingMovedItTo)
+{
+    DrivenMonotonicClockScope clock;
+    list({{"AAA", "A"}, {"BBB", "B"}, {"CCC", "C"}});
+    table()->sortItems(Last, Qt::AscendingOrder);
+    apply({Record("AAA").last(10.0).snapshot(1.0f), Record("BBB").last(20.0).snapshot(1.0f), Record("CCC").last(30.0).snapshot(1.0f)});
+    MonotonicClock::advance(2000);
+    _Quotations->clearExpiredHighlights();
+    ASSERT_EQ(0, rowOf("AAA"));
+
+    apply({Record("AAA").last(40.0).snapshot(1.0f)});
+    ASSERT_EQ(2, rowOf("AAA"));
+    EXPECT_TRUE(highlighted("AAA", Last));
+    EXPECT_FALSE(highlighted("CCC", Last));
+    QSignalSpy changes(table()->model(), &QAbstractItemModel::dataChanged);
+    MonotonicClock::advance(2000);
+    _Quotations->clearExpiredHighlights();
+    EXPECT_EQ(QColor(255, 255, 255), background("AAA", Last));
+    EXPECT_EQ(std::set<int>({Qt::BackgroundRole}), rolesToldAt(changes, "AAA", Last));
+    EXPECT_EQ(std::set<int>(), rolesToldAt(changes, "AAA", Ticker));
+    const char* names[] = {"BBB", "CCC", "AAA"};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(names[row], table()->item(row, Name)->text().toStdString());
 }
 
 // A new list empties the values of the rows it keeps, and what was highlighted comes to rest.
