@@ -132,7 +132,7 @@ BENCHMARK(BM_BareComparisons)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     const double bare = reporter.time("BM_BareComparisons");

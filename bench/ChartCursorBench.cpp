@@ -149,7 +149,7 @@ int main(int argc, char** argv)
 
     WiredCharts wired;
     charts = &wired;
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");

@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     // The first open loads the fonts, pictures and indicator tables that every later one finds.
     openShare();
 
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     DzBench::ratioSummary(reporter, "Opening a share on the chart page",

@@ -248,7 +248,7 @@ int main(int argc, char** argv)
     ScrollCharts wired(portfolio, stock);
     const long long loadStatements = statementsRun - beforeLoads;
     charts = &wired;
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");

@@ -144,7 +144,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     replyText();
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     const double bare = reporter.time("BM_BarePreparedInsert");

@@ -173,7 +173,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     DzBench::setUpSummaryOptions();
-    DzBench::RatioReporter reporter;
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
