@@ -157,22 +157,16 @@ void BM_MouseMoveWithoutFilter(benchmark::State& state)
     qApp->installEventFilter(window);
 }
 
-// Each pair with a verdict in rounds, one run of each side a round, the measured side first: a count
-// of repetitions would run all of one side's runs before the other's. The reporter keeps the runs
-// of a name in the order they ran, round by round.
+// The pairs with a verdict in rounds (DzBench::pairInRounds); the mouse moves keep their repetitions.
 void registerCases(int rounds)
 {
-    using Case = void (*)(benchmark::State&);
-    auto pairInRounds = [rounds](const char* item, Case itemCase, const char* base, Case baseCase, int iterations) {
-        for (int round = 0; round < rounds; ++round) {
-            benchmark::RegisterBenchmark(item, itemCase)->Iterations(iterations)->Repetitions(1)->Unit(
-                benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(base, baseCase)->Iterations(iterations)->Repetitions(1)->Unit(
-                benchmark::kMillisecond);
-        }
+    auto iterations = [](int count) {
+        return [count](benchmark::internal::Benchmark* run) { run->Iterations(count)->Unit(benchmark::kMillisecond); };
     };
-    pairInRounds("BM_RebuildShareList", BM_RebuildShareList, "BM_BareListFill", BM_BareListFill, 20);
-    pairInRounds("BM_EventsWithFilter", BM_EventsWithFilter, "BM_EventsWithoutFilter", BM_EventsWithoutFilter, 3);
+    DzBench::pairInRounds(rounds, "BM_RebuildShareList", BM_RebuildShareList, "BM_BareListFill", BM_BareListFill,
+                          iterations(20));
+    DzBench::pairInRounds(rounds, "BM_EventsWithFilter", BM_EventsWithFilter, "BM_EventsWithoutFilter",
+                          BM_EventsWithoutFilter, iterations(3));
     benchmark::RegisterBenchmark("BM_MouseMoveWithFilter", BM_MouseMoveWithFilter)
         ->Iterations(2000)
         ->Repetitions(5)

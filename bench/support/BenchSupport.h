@@ -233,6 +233,34 @@ private:
     std::vector<double> _Bases;
 };
 
+// A case with a verdict and its baseline registered in rounds, one run of each a round, the measured
+// side first, for RatioReporter::pairedRatio: a count of repetitions would run all of one side's
+// runs before the other's, in other seconds of a shared machine. A --benchmark_repetitions given on
+// the command line sets the number of rounds (repetitionsOr) and is overridden within a round. Each
+// side's settings (unit, iterations, minimum time) come from its configure, which leaves the
+// repetitions alone.
+template <typename ConfigureItem, typename ConfigureBase>
+void pairInRounds(int rounds, const char* item, benchmark::internal::Function* itemCase, ConfigureItem configureItem,
+                  const char* base, benchmark::internal::Function* baseCase, ConfigureBase configureBase)
+{
+    for (int round = 0; round < rounds; ++round) {
+        benchmark::internal::Benchmark* itemRun = benchmark::RegisterBenchmark(item, itemCase);
+        configureItem(itemRun);
+        itemRun->Repetitions(1);
+        benchmark::internal::Benchmark* baseRun = benchmark::RegisterBenchmark(base, baseCase);
+        configureBase(baseRun);
+        baseRun->Repetitions(1);
+    }
+}
+
+// The same, both sides with the same settings.
+template <typename Configure>
+void pairInRounds(int rounds, const char* item, benchmark::internal::Function* itemCase, const char* base,
+                  benchmark::internal::Function* baseCase, Configure configure)
+{
+    pairInRounds(rounds, item, itemCase, configure, base, baseCase, configure);
+}
+
 // One side of a summary: the words that name it and the benchmark that measured it.
 struct SummarySide {
     const char* label;
