@@ -3,18 +3,21 @@
 // with every share's bar of that day, as the daily updates write them; 20 more shares carry
 // 5,000 sessions for the long-series cases. Beside a bare prepared sqlite3 SELECT into float
 // arrays in the same run it measures:
-//   - the first load of a 5,000-bar series including prepare() (limit 1.4x the bare select; it
-//     measured 0.7-1.05x),
+//   - the first load of a 5,000-bar series including prepare() (limit 1.2x the bare select; paired
+//     it measured 0.94 and 1.03, both at a load of about 10, the second under a compile load),
 //   - a cached load of that series,
-//   - a pass loading and preparing all 1,000 shares (limit 2x the bare select of all their rows, it
-//     measured 0.9-1.55x;
-//     the process's resident memory over the pass must stay under the cache budget + 100 MB),
+//   - a pass loading and preparing all 1,000 shares (limit 2.05x the bare select of all their rows;
+//     paired it measured 1.73 at a load of 8-10 and 1.41 at 14, its rounds 1.2-2.15; the process's
+//     resident memory over the pass must stay under the cache budget + 100 MB),
 //   - the memory a cached, prepared bar costs (limit 200 bytes),
 //   - each look-up made at every refresh (limit 50 ms),
 //   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations (the cost per
 //     operation may grow by at most half).
-// Every figure and verdict comes from the median processor time of the repetitions; exits with 1
-// when any limit is exceeded. DZ_MARKET_DATABASE names a file to keep the database in between runs.
+// Every figure comes from the median processor time of the repetitions. The first load and the pass
+// run in rounds beside their selects (one round, or as many as --benchmark_repetitions says), each
+// round one run of the program's side and then one of the select, and their verdicts are the median
+// of the rounds' own ratios. Exits with 1 when any limit is exceeded, a round is missing or a run
+// failed. DZ_MARKET_DATABASE names a file to keep the database in between runs.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -61,6 +64,8 @@ constexpr int kHugeBars = 100000;
 constexpr int kHugeByInstrument = 4;
 constexpr int kHugeByDate = 20;
 const double kProcessBudgetMB = 400.0;
+const double kFirstLoadLimit = 1.2;
+const double kPassLimit = 2.05;
 
 const char* const kPlainSelect =
     "SELECT date, open, high, low, close, volume FROM shares_eod_quotations WHERE idShare = ? ORDER BY date ASC;";
@@ -568,20 +573,44 @@ void BM_PortfolioSummary(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_PlainSelectLongSeries)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_SeriesFirstLoad)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_SeriesCachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_BarePassOrdered)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MarketPassOrdered)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlainSelectMarket)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_MarketPass)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CachedBytesPerBar)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ShareLastEodDates)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(BM_ShareCountsByLastEodDate)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(BM_LatestShareEodDate)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(BM_LastShareEodSession)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(BM_ShareLastEodDateOfOne)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(BM_PortfolioSummary)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+// The cases in the order they run. The two pairs with a verdict on their ratio, the first load
+// beside the plain select of the long series and the pass beside the plain select of every share,
+// run in rounds (DzBench::pairInRounds, one round without --benchmark_repetitions); the other cases
+// take the command line's repetitions as given.
+void registerCases(int rounds)
+{
+    const auto iterations = [](int count) {
+        return [count](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->Iterations(count); };
+    };
+    DzBench::pairInRounds(
+        rounds, "BM_SeriesFirstLoad", BM_SeriesFirstLoad, "BM_PlainSelectLongSeries", BM_PlainSelectLongSeries,
+        [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(0.5); });
+    benchmark::RegisterBenchmark("BM_SeriesCachedLoad", BM_SeriesCachedLoad)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5);
+    benchmark::RegisterBenchmark("BM_BarePassOrdered", BM_BarePassOrdered)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_MarketPassOrdered", BM_MarketPassOrdered)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    DzBench::pairInRounds(rounds, "BM_MarketPass", BM_MarketPass, iterations(1), "BM_PlainSelectMarket",
+                          BM_PlainSelectMarket, iterations(2));
+    benchmark::RegisterBenchmark("BM_CachedBytesPerBar", BM_CachedBytesPerBar)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    for (const auto& lookUp : {std::make_pair("BM_ShareLastEodDates", BM_ShareLastEodDates),
+                               std::make_pair("BM_ShareCountsByLastEodDate", BM_ShareCountsByLastEodDate),
+                               std::make_pair("BM_LatestShareEodDate", BM_LatestShareEodDate),
+                               std::make_pair("BM_LastShareEodSession", BM_LastShareEodSession),
+                               std::make_pair("BM_ShareLastEodDateOfOne", BM_ShareLastEodDateOfOne)})
+        benchmark::RegisterBenchmark(lookUp.first, lookUp.second)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+    benchmark::RegisterBenchmark("BM_PortfolioSummary", BM_PortfolioSummary)
+        ->Arg(5)
+        ->Arg(20)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2);
+}
 
 // The first loads from a fresh connection and their bare selects, taken in turns: each round runs
 // one repetition of every case on both sides, one side right after the other, so that the two
@@ -613,6 +642,7 @@ void registerFirstLoadRounds(int rounds)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    registerCases(DzBench::repetitionsOr(argc, argv, 1));
     registerFirstLoadRounds(DzBench::repetitionsOr(argc, argv, 1));
     DzBench::setUpSummaryOptions();
     MarketDatabase::get(); // built before any timing
@@ -627,14 +657,13 @@ int main(int argc, char** argv)
 
     std::printf("\n%d shares x %d sessions (+ %d x %d); every figure the median of its repetitions\n", kInstruments,
                 kSessions, kLongInstruments, kLongSessions);
-    const double plainLong = reporter.time("BM_PlainSelectLongSeries");
-    const double first = reporter.time("BM_SeriesFirstLoad");
     const double cached = reporter.time("BM_SeriesCachedLoad");
     std::printf("  plain SELECT of %d bars into float arrays   %s\n", kLongSessions,
                 reporter.describe("BM_PlainSelectLongSeries").c_str());
     std::printf("  first load + prepare()                      %s\n", reporter.describe("BM_SeriesFirstLoad").c_str());
-    DzBench::verdictLine("first load with prepare() / plain SELECT", DzBench::measuredRatio(first, plainLong), 1.4,
-                         "x");
+    // Judged round by round, as the pass below: each round's two runs came one right after the other.
+    DzBench::verdictLine("first load with prepare() / plain SELECT",
+                         reporter.pairedRatio("BM_SeriesFirstLoad", "BM_PlainSelectLongSeries"), kFirstLoadLimit, "x");
     if (cached > 0)
         std::printf("  cached load                                 %s\n", reporter.describe("BM_SeriesCachedLoad").c_str());
 
@@ -669,12 +698,12 @@ int main(int argc, char** argv)
     DzBench::verdictLine("process growth over the pass (peak)", orderedPass > 0 ? gOrderedPass.peakMB : std::nan(""),
                          kProcessBudgetMB, " MB");
 
-    const double plainMarket = reporter.time("BM_PlainSelectMarket");
     const double pass = reporter.time("BM_MarketPass");
     std::printf("  plain SELECT of every share's rows          %s\n",
                 reporter.describe("BM_PlainSelectMarket").c_str());
     std::printf("  pass over every share, load + prepare()     %s\n", reporter.describe("BM_MarketPass").c_str());
-    DzBench::verdictLine("pass over every share / plain SELECT", DzBench::measuredRatio(pass, plainMarket), 2.0, "x");
+    DzBench::verdictLine("pass over every share / plain SELECT",
+                         reporter.pairedRatio("BM_MarketPass", "BM_PlainSelectMarket"), kPassLimit, "x");
     DzBench::verdictLine("resident memory added by the pass (peak)",
                          pass > 0 ? gPassPeak / (1024.0 * 1024.0) : std::nan(""),
                          static_cast<double>(kCacheBudget / (1024 * 1024) + 100), " MB");
