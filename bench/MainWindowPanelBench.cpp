@@ -2,7 +2,8 @@
 // baseline measured in the same run:
 // - rebuilding the shares list of 5,000 instruments with a marked portfolio of 100 and a marked
 //   set of 500 (both read from the database, as the rebuild does), beside filling a bare
-//   QListWidget with the same names: below 2.5x (paired it measured 2.10 at a load of 5 and 2.06 at 13).
+//   QListWidget with the same names: below 2.9x (paired it measured 2.06-2.10 at loads of 5 and 13
+//   in one build, 2.35-2.45 at loads of 2 to 14 in another).
 //   Neither list is shown;
 // - 100,000 key and timer events delivered with and without the window's filter: below
 //   1.25x (paired it measured 1.04 at a load of 5 and 1.05 at 13);
@@ -44,7 +45,7 @@ constexpr int kShares = 5000;
 constexpr int kPortfolioMembers = 100;
 constexpr int kSetMembers = 500;
 constexpr int kEvents = 100000;
-constexpr double kRebuildLimit = 2.5;
+constexpr double kRebuildLimit = 2.9;
 constexpr double kEventsLimit = 1.25;
 
 std::shared_ptr<QuotationDataServer> database;
