@@ -150,21 +150,12 @@ void BM_ReadMBankHistory(benchmark::State& state)
         state.SkipWithError("operations lost or reported");
 }
 
-// Each round registers both, once each: a --benchmark_repetitions given on the command line sets
-// the number of rounds and would otherwise repeat each side within its round, out of turn. The
-// reporter gathers the runs of a name into one median.
+// Both in rounds (DzBench::pairInRounds), the direct store first in each.
 void registerRounds(int rounds)
 {
-    for (int round = 0; round < rounds; ++round) {
-        benchmark::RegisterBenchmark("BM_StoreDirectlyInOneTransaction", BM_StoreDirectlyInOneTransaction)
-            ->Iterations(2)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_ReadMBankHistory", BM_ReadMBankHistory)
-            ->Iterations(2)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(1);
-    }
+    const auto settings = [](benchmark::internal::Benchmark* run) { run->Iterations(2)->Unit(benchmark::kMillisecond); };
+    DzBench::pairInRounds(rounds, {{"BM_StoreDirectlyInOneTransaction", BM_StoreDirectlyInOneTransaction, settings},
+                                   {"BM_ReadMBankHistory", BM_ReadMBankHistory, settings}});
 }
 
 } // namespace

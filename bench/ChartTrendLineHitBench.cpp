@@ -142,24 +142,14 @@ void BM_BareSegmentDistances(benchmark::State& state)
     }
 }
 
-// Each round runs the lines' test and the bare distances one after the other, then the lines
-// asked one by one: a --benchmark_repetitions given on the command line sets the number of rounds
-// and would otherwise repeat each side within its round, out of turn, so that the two sides of the
-// verdict were measured seconds apart on a shared machine. The reporter gathers the runs of a name
-// into one median.
+// Each round (DzBench::pairInRounds) runs the lines' test and the bare distances one after the
+// other, then the lines asked one by one.
 void registerRounds(int rounds)
 {
-    for (int round = 0; round < rounds; ++round) {
-        benchmark::RegisterBenchmark("BM_TrendLinesHitTest", BM_TrendLinesHitTest)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_BareSegmentDistances", BM_BareSegmentDistances)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(1);
-    }
+    const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMicrosecond); };
+    DzBench::pairInRounds(rounds, {{"BM_TrendLinesHitTest", BM_TrendLinesHitTest, settings},
+                                   {"BM_BareSegmentDistances", BM_BareSegmentDistances, settings},
+                                   {"BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne, settings}});
 }
 
 } // namespace

@@ -231,20 +231,10 @@ void BM_StoreShareEodQuotation(benchmark::State& state)
     }
 }
 
-// Each round registers the store and then its bare insert, one run each, as the market's rounds
-// below do.
-void registerEodRounds(int rounds)
+// The settings of the rounds' cases: milliseconds, a fixed count of iterations.
+DzBench::RoundSettings iterations(int count)
 {
-    for (int round = 0; round < rounds; ++round) {
-        benchmark::RegisterBenchmark("BM_StoreShareEodQuotation", BM_StoreShareEodQuotation)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_BarePreparedInsert", BM_BarePreparedInsert)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(1);
-    }
+    return [count](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->Iterations(count); };
 }
 
 // The price of a market record, from the pools' 997 prices.
@@ -300,22 +290,6 @@ void BM_MarketStore(benchmark::State& state)
     }
 }
 
-// Each round registers both, one run each: a count of repetitions on the command line would
-// otherwise run each registration that many times, one side's runs all before the other's. The
-// reporter keeps the runs of a name in the order they ran, round by round.
-void registerMarketRounds(int rounds)
-{
-    for (int round = 0; round < rounds; ++round) {
-        benchmark::RegisterBenchmark("BM_MarketBareInsert", BM_MarketBareInsert)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_MarketStore", BM_MarketStore)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(1);
-    }
-}
 
 } // namespace
 
@@ -323,8 +297,12 @@ int main(int argc, char** argv)
 {
     records(); // built before timing
     marketPools();
-    registerEodRounds(DzBench::repetitionsOr(argc, argv, 1));
-    registerMarketRounds(DzBench::repetitionsOr(argc, argv, 5));
+    // In rounds (DzBench::pairInRounds): the store before its bare insert, the market's bare insert
+    // before its store.
+    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 1), "BM_StoreShareEodQuotation", BM_StoreShareEodQuotation,
+                          "BM_BarePreparedInsert", BM_BarePreparedInsert, iterations(3));
+    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 5), "BM_MarketBareInsert", BM_MarketBareInsert,
+                          "BM_MarketStore", BM_MarketStore, iterations(1));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;

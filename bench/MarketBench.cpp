@@ -612,29 +612,22 @@ void registerCases(int rounds)
         ->MinTime(0.2);
 }
 
-// The first loads from a fresh connection and their bare selects, taken in turns: each round runs
-// one repetition of every case on both sides, one side right after the other, so that the two
-// see the same minutes of a shared machine; the verdict is the median of the rounds' own ratios. A
-// --benchmark_repetitions given on the command line sets the number of rounds instead of repeating
-// each side within its round, out of turn; the reporter gathers the runs of a name into one median.
+// The first loads from a fresh connection and their bare selects in rounds (DzBench::pairInRounds):
+// each round runs every case on both sides, the bare select right before its first load; the
+// verdict is the median of the rounds' own ratios.
 void registerFirstLoadRounds(int rounds)
 {
-    for (int round = 0; round < rounds; ++round) {
-        for (const int layout : {0, 1}) {
-            for (const int bars : {kOrderedBars, kHugeBars}) {
-                benchmark::RegisterBenchmark("BM_BareFirstLoad", BM_BareFirstLoad)
-                    ->Args({layout, bars})
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(0.3)
-                    ->Repetitions(1);
-                benchmark::RegisterBenchmark("BM_FirstLoadFresh", BM_FirstLoadFresh)
-                    ->Args({layout, bars})
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(0.3)
-                    ->Repetitions(1);
-            }
+    std::vector<DzBench::RoundCase> round;
+    for (const int layout : {0, 1}) {
+        for (const int bars : {kOrderedBars, kHugeBars}) {
+            const auto settings = [layout, bars](benchmark::internal::Benchmark* run) {
+                run->Args({layout, bars})->Unit(benchmark::kMillisecond)->MinTime(0.3);
+            };
+            round.push_back({"BM_BareFirstLoad", BM_BareFirstLoad, settings});
+            round.push_back({"BM_FirstLoadFresh", BM_FirstLoadFresh, settings});
         }
     }
+    DzBench::pairInRounds(rounds, round);
 }
 
 } // namespace

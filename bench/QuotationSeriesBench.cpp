@@ -124,18 +124,12 @@ void BM_WeeklyCompression(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// Each round registers the bare select and the first load once each: a --benchmark_repetitions
-// given on the command line sets the number of rounds instead of repeating each side within its
-// round, out of turn. The reporter gathers the runs of a name into one median.
+// Both in rounds (DzBench::pairInRounds), the bare select first in each.
 void registerRounds(int rounds)
 {
-    for (int round = 0; round < rounds; ++round) {
-        benchmark::RegisterBenchmark("BM_BarePreparedSelect", BM_BarePreparedSelect)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_FirstLoad", BM_FirstLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(1);
-    }
+    const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(1.0); };
+    DzBench::pairInRounds(rounds, {{"BM_BarePreparedSelect", BM_BarePreparedSelect, settings},
+                                   {"BM_FirstLoad", BM_FirstLoad, settings}});
 }
 
 BENCHMARK(BM_CachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -89,22 +89,13 @@ void BM_SingleShareUpdate(benchmark::State& state)
         table.updateSingleQuotation("SHARE500", "T500", "shrs");
 }
 
-// Each round registers all three, once each: a --benchmark_repetitions given on the command line
-// sets the number of rounds and would otherwise repeat each within its round, out of turn. The
-// reporter gathers the runs of a name into one median.
+// All three in rounds (DzBench::pairInRounds).
 void registerRounds(int rounds)
 {
-    for (int round = 0; round < rounds; ++round) {
-        benchmark::RegisterBenchmark("BM_QuotationTableRefill", BM_QuotationTableRefill)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_BareTableRefill", BM_BareTableRefill)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(1);
-        benchmark::RegisterBenchmark("BM_SingleShareUpdate", BM_SingleShareUpdate)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(1);
-    }
+    const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond); };
+    DzBench::pairInRounds(rounds, {{"BM_QuotationTableRefill", BM_QuotationTableRefill, settings},
+                                   {"BM_BareTableRefill", BM_BareTableRefill, settings},
+                                   {"BM_SingleShareUpdate", BM_SingleShareUpdate, settings}});
 }
 
 } // namespace

@@ -152,20 +152,13 @@ void BM_ConnectionBoundExecute(benchmark::State& state)
     });
 }
 
-// One run of each a round: a --benchmark_repetitions given on the command line sets the number of
-// rounds and would otherwise repeat each within its round, out of turn. The reporter keeps the runs
-// of a name in the order they ran, round by round.
+// All three in rounds (DzBench::pairInRounds).
 void registerRounds(int rounds)
 {
-    for (int round = 0; round < rounds; ++round) {
-        for (const auto& path : {std::make_pair("BM_ConnectionPreparedStatement", BM_ConnectionPreparedStatement),
-                                 std::make_pair("BM_BarePreparedStatement", BM_BarePreparedStatement),
-                                 std::make_pair("BM_ConnectionBoundExecute", BM_ConnectionBoundExecute)})
-            benchmark::RegisterBenchmark(path.first, path.second)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(2.0)
-                ->Repetitions(1);
-    }
+    const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(2.0); };
+    DzBench::pairInRounds(rounds, {{"BM_ConnectionPreparedStatement", BM_ConnectionPreparedStatement, settings},
+                                   {"BM_BarePreparedStatement", BM_BarePreparedStatement, settings},
+                                   {"BM_ConnectionBoundExecute", BM_ConnectionBoundExecute, settings}});
 }
 
 } // namespace

@@ -279,32 +279,27 @@ void BM_ExportPortfolio(benchmark::State& state)
     }
 }
 
-// Every case once per round, the rounds as many as --benchmark_repetitions says (one without it):
-// each ratio's two sides then run a few seconds apart in every round, so that both medians see the
-// same minutes of a shared machine, instead of all repetitions of one side before the other's.
-// The reporter gathers the runs of a name into one median.
+// Every case in rounds (DzBench::pairInRounds), as many as --benchmark_repetitions says (one
+// without it).
 void registerRounds(int rounds)
 {
-    using Case = void (*)(benchmark::State&);
-    auto add = [](const char* name, Case function) {
-        return benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Repetitions(1);
-    };
+    const auto milliseconds = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond); };
+    const auto twice = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->Iterations(2); };
     // The single writes first, their two sizes side by side in every round: the store and import
     // rounds store and delete some 80,000 operations each, and between them an operation added to
     // 20,000 others cost half as much again each round while one added to 100 did not (in the
     // first round both cost the same; packing the file between rounds did not change that).
-    for (int round = 0; round < rounds; ++round)
-        add("BM_AddOperation", BM_AddOperation)->Arg(100)->Arg(20000)->Iterations(2);
-    for (int round = 0; round < rounds; ++round) {
-        add("BM_StoreOperationsDirectly", BM_StoreOperationsDirectly)->Iterations(2);
-        add("BM_BareInsertOneByOne", BM_BareInsertOneByOne)->Iterations(2);
-        add("BM_ImportPortfolioFile", BM_ImportPortfolioFile)->Iterations(2);
-        add("BM_BareTransactionsSelect", BM_BareTransactionsSelect);
-        add("BM_ExportPortfolio", BM_ExportPortfolio);
-        // Last of the round: it leaves the portfolio empty, where the two before it read the
-        // file's operations (the next round's first cases store them again).
-        add("BM_ReimportPortfolioFile", BM_ReimportPortfolioFile)->Iterations(2);
-    }
+    DzBench::pairInRounds(rounds, {{"BM_AddOperation", BM_AddOperation, [](benchmark::internal::Benchmark* run) {
+                                        run->Unit(benchmark::kMillisecond)->Arg(100)->Arg(20000)->Iterations(2);
+                                    }}});
+    // The reimport last of a round: it leaves the portfolio empty, where the two before it read the
+    // file's operations (the next round's first cases store them again).
+    DzBench::pairInRounds(rounds, {{"BM_StoreOperationsDirectly", BM_StoreOperationsDirectly, twice},
+                                   {"BM_BareInsertOneByOne", BM_BareInsertOneByOne, twice},
+                                   {"BM_ImportPortfolioFile", BM_ImportPortfolioFile, twice},
+                                   {"BM_BareTransactionsSelect", BM_BareTransactionsSelect, milliseconds},
+                                   {"BM_ExportPortfolio", BM_ExportPortfolio, milliseconds},
+                                   {"BM_ReimportPortfolioFile", BM_ReimportPortfolioFile, twice}});
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -233,30 +234,43 @@ private:
     std::vector<double> _Bases;
 };
 
-// A case with a verdict and its baseline registered in rounds, one run of each a round, the measured
-// side first, for RatioReporter::pairedRatio: a count of repetitions would run all of one side's
-// runs before the other's, in other seconds of a shared machine. A --benchmark_repetitions given on
-// the command line sets the number of rounds (repetitionsOr) and is overridden within a round. Each
-// side's settings (unit, iterations, minimum time) come from its configure, which leaves the
+// The settings of a case run in rounds (unit, iterations, minimum time, arguments); they leave the
 // repetitions alone.
-template <typename ConfigureItem, typename ConfigureBase>
-void pairInRounds(int rounds, const char* item, benchmark::internal::Function* itemCase, ConfigureItem configureItem,
-                  const char* base, benchmark::internal::Function* baseCase, ConfigureBase configureBase)
+using RoundSettings = std::function<void(benchmark::internal::Benchmark*)>;
+
+// One case of a round.
+struct RoundCase {
+    const char* name;
+    benchmark::internal::Function* function;
+    RoundSettings configure;
+};
+
+// Cases registered in rounds, one run of each a round in the order given, for
+// RatioReporter::pairedRatio: a count of repetitions would run all of one case's runs before the
+// next case's, in other seconds of a shared machine. A --benchmark_repetitions given on the command
+// line sets the number of rounds (repetitionsOr) and is overridden within a round.
+inline void pairInRounds(int rounds, const std::vector<RoundCase>& cases)
 {
     for (int round = 0; round < rounds; ++round) {
-        benchmark::internal::Benchmark* itemRun = benchmark::RegisterBenchmark(item, itemCase);
-        configureItem(itemRun);
-        itemRun->Repetitions(1);
-        benchmark::internal::Benchmark* baseRun = benchmark::RegisterBenchmark(base, baseCase);
-        configureBase(baseRun);
-        baseRun->Repetitions(1);
+        for (const RoundCase& c : cases) {
+            benchmark::internal::Benchmark* run = benchmark::RegisterBenchmark(c.name, c.function);
+            c.configure(run);
+            run->Repetitions(1);
+        }
     }
 }
 
+// A case with a verdict and its baseline, the measured side first.
+inline void pairInRounds(int rounds, const char* item, benchmark::internal::Function* itemCase,
+                         const RoundSettings& configureItem, const char* base, benchmark::internal::Function* baseCase,
+                         const RoundSettings& configureBase)
+{
+    pairInRounds(rounds, {{item, itemCase, configureItem}, {base, baseCase, configureBase}});
+}
+
 // The same, both sides with the same settings.
-template <typename Configure>
-void pairInRounds(int rounds, const char* item, benchmark::internal::Function* itemCase, const char* base,
-                  benchmark::internal::Function* baseCase, Configure configure)
+inline void pairInRounds(int rounds, const char* item, benchmark::internal::Function* itemCase, const char* base,
+                         benchmark::internal::Function* baseCase, const RoundSettings& configure)
 {
     pairInRounds(rounds, item, itemCase, configure, base, baseCase, configure);
 }
