@@ -56,7 +56,7 @@ DzBench::PairedRounds& idleRounds()
 double idleSpan(bool window)
 {
     if (window) {
-        // A window of each span's own: the passes' timer keeps running until the window ends.
+        // A window of each span's own: a pass restarts the timer, so only the window's end stops it.
         auto main = std::make_unique<MainWindow>();
         main->initialize(database, options);
         main->idleFunction(false);

@@ -71,6 +71,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setupUi(this);
+    idleTimer.setSingleShot(true);
     Vuz::Engine::instance()->setTimeBudget(100);
 }
 

@@ -96,8 +96,8 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::scheduleIdleFunction()
 {
-    // The first pass at once; it starts the timer of the passes that follow.
-    QTimer::singleShot(0, this, qOverload<>(&MainWindow::idleFunction));
+    idleTimer.setSingleShot(true);
+    idleTimer.start(0);
 }
 
 void MainWindow::idleFunction()
@@ -140,9 +140,7 @@ void MainWindow::idleFunction(bool startTimer)
         selectOnIdle(name);
     }
     _Log->updateLogDialog();
-    // One timer that keeps running: a pass every millisecond, without taking the timer down and
-    // setting it up again at each pass.
-    if (startTimer && !idleTimer.isActive())
+    if (startTimer)
         idleTimer.start(1);
 }
 
