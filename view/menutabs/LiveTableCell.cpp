@@ -189,14 +189,6 @@ void LiveTableCell::tellView(const QVector<int>& roles, int row, int column)
     emit model->dataChanged(index, index, roles);
 }
 
-void LiveTableCell::tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn)
-{
-    if (!table || firstRow > lastRow || firstColumn > lastColumn)
-        return;
-    QAbstractItemModel* model = table->model();
-    emit model->dataChanged(model->index(firstRow, firstColumn), model->index(lastRow, lastColumn));
-}
-
 void LiveTableCell::tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn,
                              const QVector<int>& roles)
 {

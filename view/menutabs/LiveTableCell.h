@@ -50,10 +50,9 @@ public:
     void noteWidthChangesIn(std::shared_ptr<ChangedColumns> changes, int column);
 
     // Tells the table's view and the model's other listeners that the cells of the rows and
-    // columns given (inclusive) may have changed.
-    static void tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn);
-    // The same for a change of the roles given only.
-    static void tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn, const QVector<int>& roles);
+    // columns given (inclusive) may have changed: in the roles given, or in any role when none is.
+    static void tellView(QTableWidget* table, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                         const QVector<int>& roles = QVector<int>());
 
     // Tells the view what a quiet write changed in this cell alone, for a table that tells cell by
     // cell: the roles name the change, so the view's other listeners need not look at the rest.
