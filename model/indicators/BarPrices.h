@@ -23,6 +23,10 @@ public:
     float low(int bar) const { return read(_Low, bar); }
     float close(int bar) const { return read(_Close, bar); }
     float volume(int bar) const { return read(_Volume, bar); }
+    // Bars 0 to bars - 1 of a series as one array, for a loop that reads them all.
+    const float* highs() const { return whole(_High); }
+    const float* lows() const { return whole(_Low); }
+    const float* closes() const { return whole(_Close); }
 
     BarPrices(const BarPrices&) = delete;
     BarPrices& operator=(const BarPrices&) = delete;
@@ -32,6 +36,11 @@ private:
     {
         DZ_INDICATOR_ASSERT(values && "QuotationData is not prepared", "model/indicators/BarPrices");
         return values[bar];
+    }
+    static const float* whole(const float* values)
+    {
+        DZ_INDICATOR_ASSERT(values && "QuotationData is not prepared", "model/indicators/BarPrices");
+        return values;
     }
 
     std::unique_ptr<SeriesValues> _Series[5];

@@ -2,18 +2,11 @@
 
 #include "model/QuotationData.h"
 
-#include <cmath>
-
 namespace Dazorez {
 
 float trueRangeAt(const BarPrices& data, int bar)
 {
-    const float previousClose = data.close(bar - 1);
-    const float a = data.high(bar) - previousClose;
-    const float p = previousClose - data.low(bar);
-    const float c = data.high(bar) - data.low(bar);
-    const float m = p > a ? p : a;
-    return m > c ? m : c;
+    return trueRangeOf(data.high(bar), data.low(bar), data.close(bar - 1));
 }
 
 TrueRangeIndicator::TrueRangeIndicator(QuotationDataPtr data)

@@ -5,11 +5,13 @@
 #include "IndicatorTestSupport.h"
 
 #include "model/indicators/WindowKernels.h"
+#include "model/indicators/complex/ATRIndicator.h"
 #include "model/indicators/primitives/EmaIndicator.h"
 #include "model/indicators/primitives/WEmaIndicator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -240,6 +242,46 @@ TEST_P(KernelPathsTest, ExponentialAveragesGiveThePlainChainsBits)
             wema.push_back(static_cast<float>(fresh + static_cast<double>(wema.back()) * r));
         }
         expectSameBits(wema, valuesOf(*makeWEmaIndicator(series(values), static_cast<float>(period))), "WEMA");
+    }
+}
+
+// The average true range takes each bar's range from the prices inside its chain of blends: on
+// every path its values must be those of the ranges written out first and then averaged as Wilder
+// does, with bars that gap up, gap down and stay within the close before them, and flat stretches.
+TEST_P(KernelPathsTest, AverageTrueRangeGivesThePlainChainsBits)
+{
+    const std::vector<float> closes = walk();
+    std::vector<Bar> bars;
+    for (std::size_t i = 0; i < 300; ++i) {
+        const float spread = static_cast<float>(i % 5) * 0.02f;
+        bars.push_back({closes[i], closes[i] + spread, closes[i] - spread * 0.5f, closes[i], 1000.0f});
+    }
+    const QuotationDataPtr data = quotations(bars);
+    std::vector<float> ranges;
+    int gapsUp = 0;
+    int gapsDown = 0;
+    for (int bar = 1; bar < data->size(); ++bar) {
+        const float high = data->high(bar);
+        const float low = data->low(bar);
+        const float before = data->close(bar - 1);
+        gapsUp += low > before;
+        gapsDown += high < before;
+        ranges.push_back(std::max({high - low, high - before, before - low}));
+    }
+    // Each of the three ways of taking the range occurs.
+    ASSERT_GT(gapsUp, 10);
+    ASSERT_GT(gapsDown, 10);
+    for (const int period : {1, 2, 14, 20}) {
+        SCOPED_TRACE("period " + std::to_string(period));
+        const float r = (static_cast<float>(period) - 1.0f) / static_cast<float>(period);
+        const float w = 1.0f / static_cast<float>(period);
+        std::vector<float> expected{plainSum(ranges.data(), period) / static_cast<float>(period)};
+        for (std::size_t k = static_cast<std::size_t>(period); k < ranges.size(); ++k)
+            expected.push_back(static_cast<float>(ranges[k] * w + static_cast<double>(expected.back()) * r));
+        const auto atr = makeATRIndicator(data, static_cast<float>(period));
+        expectSameBits(expected, valuesOf(*atr), "ATR");
+        // The first value belongs to the last bar of the first window of ranges.
+        EXPECT_EQ(period, atr->offset());
     }
 }
 
