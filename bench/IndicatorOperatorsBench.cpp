@@ -21,9 +21,12 @@
 // one after another, so it is no floor: the program sums many windows side by side. A library with
 // running sums was measured once beside these loops (its time per bar over the loop's: EMA(20)
 // 0.63, RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key's ratio should
-// stay within that figure, and ATR within 1.5 of its loop in any case. SMA(20) sums every window
-// afresh in index order, which its values depend on: a running total gives other values and, written
-// the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side by side
+// stay within that figure, and ATR within 1.0 of its loop: it takes each bar's true range from the
+// prices inside its chain of blends, where the loop writes the ranges out first, and measured 0.79
+// to 0.85 of the loop at loads of 17 to 19, so a fifth more cost shows (1.16 to 1.48, 1.35 on a
+// quiet machine, while it wrote its ranges out and averaged them as an indicator of their own).
+// SMA(20) sums every window afresh in index order, which its values depend on: a running total
+// gives other values and, written the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side by side
 // in vector lanes and measured 0.06-0.10 of the loop; it is judged within 0.26, what in-order sums
 // of 16 lanes without any overhead would cost (20 adds a bar, two adds a cycle), so that losing the
 // lanes or adding a pass over the series shows. EMA rounds each value to float before the next
@@ -451,7 +454,7 @@ std::vector<Key> keys()
              bareAtr(arrayOf(q->getHighSeries()), arrayOf(q->getLowSeries()), arrayOf(q->getCloseSeries()), bars, 14,
                      out.data() + bars, out.data());
          },
-         1.5},
+         1.0},
     };
 }
 
