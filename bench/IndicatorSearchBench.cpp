@@ -1,9 +1,12 @@
 // The indicator search over 1,000 shares x 5,000 daily bars (MACD, two groups of conditions),
 // beside the bare cost of what it cannot avoid: loading the same series through the program's
 // loader, preparing them and computing the same indicator with the same parameters. Each run
-// starts on a newly opened server, so every series is a first load in both. Prints the ratio of
-// the medians of the repetitions (processor time: the machine is shared); exits with 1 when the
-// search takes 1.5x the bare cost or more.
+// starts on a newly opened server, so every series is a first load in both. The two run in rounds
+// (seven, or as many as --benchmark_repetitions says), one run of each a round in an order that
+// changes every round, in processor time; the verdict is the median of the rounds' own ratios,
+// below 1.35x (1.115 and 1.126 at loads of 17 to 19, its rounds between 0.85 and 1.25; the medians of each
+// side taken apart gave about 1.11). Exits with 1 over the limit, when a round is missing or a run
+// failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -36,6 +39,7 @@ constexpr int kInstruments = 1000;
 constexpr int kBars = 5000;
 const char* const kIndicator = "MACD";
 const int kParams[3] = {12, 26, 9};
+const double kLimit = 1.35;
 
 // Waves of a few weeks and a few months, shifted per share, so that MACD crosses its signal
 // line every few weeks on every share.
@@ -131,30 +135,30 @@ int main(int argc, char** argv)
     // Every run reads the file from the system's cache and finds the process's memory grown, the
     // first one included: the first pass after the file is written takes twice as long.
     loadAndCompute(*database().openServer());
-    // The repetitions of the two alternate, in turns that change their order, so that the other
-    // work on a shared machine weighs on both alike; the reporter takes the median of each.
-    const int repetitions = DzBench::repetitionsOr(argc, argv, 3);
-    for (int r = 0; r < repetitions; ++r) {
-        const bool bareFirst = r % 2 == 0;
-        for (const bool bare : {bareFirst, !bareFirst}) {
-            benchmark::RegisterBenchmark(bare ? "BM_LoadAndCompute" : "BM_IndicatorSearch",
-                                         bare ? BM_LoadAndCompute : BM_IndicatorSearch)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(1);
-        }
+    // In rounds, one run of each a round, first one, then the other, the order changing every
+    // round; the verdict is the median of the rounds' own ratios, whose two runs met the same
+    // seconds of a shared machine.
+    const int rounds = DzBench::repetitionsOr(argc, argv, 7);
+    const DzBench::RoundSettings once = [](benchmark::internal::Benchmark* run) {
+        run->Unit(benchmark::kMillisecond)->Iterations(1);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        const DzBench::RoundCase search{"BM_IndicatorSearch", BM_IndicatorSearch, once};
+        const DzBench::RoundCase bare{"BM_LoadAndCompute", BM_LoadAndCompute, once};
+        if (round % 2 == 0)
+            DzBench::pairInRounds(1, {search, bare});
+        else
+            DzBench::pairInRounds(1, {bare, search});
     }
 
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const double bare = reporter.time("BM_LoadAndCompute");
-    const double search = reporter.time("BM_IndicatorSearch");
-
     std::printf("\n%d shares x %d daily bars, %s (%d, %d, %d), two groups\n", kInstruments, kBars, kIndicator,
                 kParams[0], kParams[1], kParams[2]);
     std::printf("  load, prepare and compute                  %s\n", reporter.describe("BM_LoadAndCompute").c_str());
     std::printf("  indicator search                           %s\n", reporter.describe("BM_IndicatorSearch").c_str());
-    DzBench::verdictLine("indicator search / load and compute", DzBench::measuredRatio(search, bare), 1.5, "x");
+    DzBench::verdictLine("indicator search / load and compute, median of rounds",
+                         reporter.pairedRatio("BM_IndicatorSearch", "BM_LoadAndCompute"), kLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
