@@ -1,11 +1,16 @@
-// Cost of the broker's quotation records on the library's thread: the binding's callback, the
-// snapshot under the reference-price rule and the event posting, for 1,000,000 records, beside a
-// bare baseline that copies each record into a shared buffer and posts it in an event. The ratio
-// is printed at the end and is meant to stay within 1.75x, judged on each side's fastest run (1.46
-// on a quiet machine): the binding's first runs are slower than its later ones (245 ms falling to
-// 193 ms in one run, its bare side steady at 133 ms), which put the medians between 1.48 and 1.78.
+// Cost of the broker's quotation records as the library delivers them: the binding's callback,
+// the snapshot under the reference-price rule and the event posting, for 1,000,000 records, beside
+// a bare baseline that copies each record into a shared buffer and posts it in an event. Both sides
+// run on this thread (the simulated library calls the binding on the thread that delivers), and
+// both are run twice untimed first: the binding's first runs were slower than its later ones (245
+// ms falling to 193 ms, its bare side steady at 133 ms). They then run in rounds (five, or as many
+// as --benchmark_repetitions says), one run of each a round, on the thread's processor clock; the
+// verdict is the median of the rounds' own ratios, below 1.7x (1.47 to 1.51 over 5 to 11 rounds
+// at loads of 16 to 18, its rounds between 1.42 and 1.62; judged on each side's fastest run it had
+// measured 1.46 on a quiet machine and 1.50 to 1.70 on a busy one).
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 
 #include "broker/Nol3Client.h"
 #include "broker/NolRecords.h"
@@ -27,6 +32,7 @@ namespace {
 
 constexpr long Records = 1000000;
 constexpr long DrainEvery = 10000;
+const double kLimit = 1.7;
 
 struct EvtBareQuotation final : Dazorez::NamedMessage<EvtBareQuotation>
 {
@@ -57,13 +63,6 @@ const std::vector<Nol::RecentInfo>& records()
     return list;
 }
 
-void drain(benchmark::State& state)
-{
-    state.PauseTiming();
-    Vuz::Engine::instance()->processMessages();
-    state.ResumeTiming();
-}
-
 NolSimDeliverQuotation deliverQuotation()
 {
     static NolSimDeliverQuotation deliver = [] {
@@ -76,6 +75,55 @@ NolSimDeliverQuotation deliverQuotation()
     return deliver;
 }
 
+// The events posted so far handled, off the clock when a run is timing.
+void drain(benchmark::State* state)
+{
+    if (state)
+        state->PauseTiming();
+    Vuz::Engine::instance()->processMessages();
+    if (state)
+        state->ResumeTiming();
+}
+
+// The records through the binding of a connected client, the engine's queue emptied every
+// DrainEvery records.
+void deliverRecords(NolSimDeliverQuotation deliver, benchmark::State* state)
+{
+    const auto& list = records();
+    for (long i = 0; i < Records; ++i) {
+        deliver(&list[i % 1000]);
+        if ((i + 1) % DrainEvery == 0)
+            drain(state);
+    }
+}
+
+// Each record copied into a shared buffer and posted in an event, drained as above.
+void copyAndPostRecords(benchmark::State* state)
+{
+    Vuz::Engine* engine = Vuz::Engine::instance();
+    const auto& list = records();
+    for (long i = 0; i < Records; ++i) {
+        auto copy = std::make_shared<std::array<unsigned char, 216>>();
+        std::memcpy(copy->data(), &list[i % 1000], 216);
+        engine->postEvent(std::make_shared<EvtBareQuotation>(std::move(copy)));
+        if ((i + 1) % DrainEvery == 0)
+            drain(state);
+    }
+}
+
+// Both sides twice, untimed: the first passes of either find the process's memory still growing
+// and the library's code not yet in the processor's caches.
+void warmUp(NolSimDeliverQuotation deliver)
+{
+    Dazorez::Nol3Client client(DZ_NOL_LIBRARY_PATH);
+    client.registerCallbacks();
+    client.connect();
+    for (int pass = 0; pass < 2; ++pass) {
+        deliverRecords(deliver, nullptr);
+        copyAndPostRecords(nullptr);
+    }
+}
+
 void BM_BrokerQuotations(benchmark::State& state)
 {
     const NolSimDeliverQuotation deliver = deliverQuotation();
@@ -86,45 +134,35 @@ void BM_BrokerQuotations(benchmark::State& state)
     Dazorez::Nol3Client client(DZ_NOL_LIBRARY_PATH);
     client.registerCallbacks();
     client.connect();
-    const auto& list = records();
-    for (auto _ : state) {
-        for (long i = 0; i < Records; ++i) {
-            deliver(&list[i % 1000]);
-            if ((i + 1) % DrainEvery == 0)
-                drain(state);
-        }
-    }
+    for (auto _ : state)
+        deliverRecords(deliver, &state);
 }
 
 void BM_BareCopyAndPost(benchmark::State& state)
 {
-    Vuz::Engine* engine = Vuz::Engine::instance();
-    const auto& list = records();
-    for (auto _ : state) {
-        for (long i = 0; i < Records; ++i) {
-            auto copy = std::make_shared<std::array<unsigned char, 216>>();
-            std::memcpy(copy->data(), &list[i % 1000], 216);
-            engine->postEvent(std::make_shared<EvtBareQuotation>(std::move(copy)));
-            if ((i + 1) % DrainEvery == 0)
-                drain(state);
-        }
-    }
+    for (auto _ : state)
+        copyAndPostRecords(&state);
 }
-
-BENCHMARK(BM_BrokerQuotations)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCopyAndPost)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     Vuz::Engine::instance()->setTimeBudget(-1);
-    DzBench::RatioReporter reporter;
+    if (const NolSimDeliverQuotation deliver = deliverQuotation())
+        warmUp(deliver);
+    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 5), "BM_BrokerQuotations", BM_BrokerQuotations,
+                          "BM_BareCopyAndPost", BM_BareCopyAndPost, [](benchmark::internal::Benchmark* run) {
+                              run->Iterations(3)->Unit(benchmark::kMillisecond);
+                          });
+    // Every record is handled on the thread that delivers it, this one: its own processor clock
+    // counts the work and none of the other programs of a shared machine.
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n1,000,000 quotation records: binding %s, bare copy and post %s\n",
                 reporter.describe("BM_BrokerQuotations").c_str(), reporter.describe("BM_BareCopyAndPost").c_str());
-    DzBench::verdictLine("binding / bare copy and post, fastest runs",
-                         reporter.fastestRatio("BM_BrokerQuotations", "BM_BareCopyAndPost"), 1.75, "x");
+    DzBench::verdictLine("binding / bare copy and post, median of rounds",
+                         reporter.pairedRatio("BM_BrokerQuotations", "BM_BareCopyAndPost"), kLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
