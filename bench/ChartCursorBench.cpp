@@ -1,14 +1,23 @@
 // The cost of one cursor move over the technical-analysis charts. A price chart, a volume chart
 // and six indicator charts, wired as the main window wires them, show 250 bars each; one move
 // of the price chart's cursor redraws all eight. The baseline replots eight bare plots with one
-// curve of the same 250 points each; the charts should cost at most 2.6 times that, judged on the
-// fastest run of each side (2.13 on a quiet machine as on a busy one; the medians gave 2.17, 2.24
-// and 2.87, one run's moves taking 3.0 to 4.2 ms while its bare plots kept to 1.4).
+// curve of the same 250 points each. Both are built once and take 100 moves (replots) untimed,
+// which lay out the labels, fill the caches of glyphs and allocate the canvases' backing stores;
+// then they run in rounds (seven, or as many as --benchmark_repetitions says), 200 moves of the
+// charts and then 200 replots of the bare plots a round, on the thread's processor clock. The
+// verdict is the median of the rounds' own ratios, below 2.5x: paired it measured 1.90 and 2.00
+// at loads of 16 to 17 (rounds between 1.77 and 2.07). Judged on the fastest run of each side, as
+// it was, it gave 2.13 and 2.33 on a quiet machine and 1.54 to 1.94 at loads of 16 to 17. Single
+// moves took 2.8 to 3.6 ms at a load of 17 with no pattern from move to move (no timer nor cache
+// that fills on some moves), while whole runs of moves took 3.4 to 4.3 ms as the machine's other
+// work came and went; the bare plots slow more than the charts on a busy machine (1.4 ms a replot
+// on a quiet one, 1.8 to 2.6 ms at loads of 16 to 17), which no pairing takes away.
 // setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars: the window is
 // a view, so both should cost the same.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
+#include "bench/support/PerBarReporter.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
@@ -38,6 +47,9 @@ using namespace Dazorez::Charts;
 namespace {
 
 const int kVisible = 250;
+const int kMovesPerRun = 200;
+const int kWarmUpMoves = 100;
+const double kCursorLimit = 2.5;
 
 struct WiredCharts
 {
@@ -81,45 +93,68 @@ struct WiredCharts
 
 WiredCharts* charts = nullptr;
 
-void BM_CursorOverEightCharts(benchmark::State& state)
+// Moves of the price chart's cursor to the other of two bars, each painted before the next.
+void moveCursor(int moves)
 {
+    static bool second = false;
     const QPoint a = charts->prices.picker()->transform(QPointF(900, 50));
     const QPoint b = charts->prices.picker()->transform(QPointF(920, 50));
-    bool flip = false;
-    for (auto _ : state) {
-        charts->prices.updateCursor(flip ? a : b);
-        flip = !flip;
+    for (int move = 0; move < moves; ++move) {
+        second = !second;
+        charts->prices.updateCursor(second ? b : a);
         // The replots only ask for paint events: the painting itself runs here.
         QApplication::processEvents();
     }
 }
 
-void BM_EightBarePlots(benchmark::State& state)
+// Eight plots of one curve of 250 points each, laid out as the charts are.
+struct BarePlots
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    std::vector<QwtPlot*> plots;
-    QVector<QPointF> points;
-    for (int i = 0; i < kVisible; ++i)
-        points.append(QPointF(i, 50 + 20 * std::sin(i / 40.0)));
-    for (int p = 0; p < 8; ++p) {
-        auto* plot = new QwtPlot;
-        plot->setAutoReplot(false);
-        auto* curve = new QwtPlotCurve;
-        curve->setSamples(points);
-        curve->attach(plot);
-        layout->addWidget(plot, p == 0 ? 3 : 1);
-        plots.push_back(plot);
-    }
-    window.resize(1000, 1000);
-    window.show();
-    QApplication::processEvents();
-    for (auto _ : state)
+    BarePlots()
     {
-        for (QwtPlot* plot : plots)
-            plot->replot();
+        auto* layout = new QVBoxLayout(&window);
+        QVector<QPointF> points;
+        for (int i = 0; i < kVisible; ++i)
+            points.append(QPointF(i, 50 + 20 * std::sin(i / 40.0)));
+        for (int p = 0; p < 8; ++p) {
+            auto* plot = new QwtPlot;
+            plot->setAutoReplot(false);
+            auto* curve = new QwtPlotCurve;
+            curve->setSamples(points);
+            curve->attach(plot);
+            layout->addWidget(plot, p == 0 ? 3 : 1);
+            plots.push_back(plot);
+        }
+        window.resize(1000, 1000);
+        window.show();
         QApplication::processEvents();
     }
+
+    void replot(int times)
+    {
+        for (int time = 0; time < times; ++time) {
+            for (QwtPlot* plot : plots)
+                plot->replot();
+            QApplication::processEvents();
+        }
+    }
+
+    QWidget window;
+    std::vector<QwtPlot*> plots;
+};
+
+BarePlots* barePlots = nullptr;
+
+void BM_CursorOverEightCharts(benchmark::State& state)
+{
+    for (auto _ : state)
+        moveCursor(1);
+}
+
+void BM_EightBarePlots(benchmark::State& state)
+{
+    for (auto _ : state)
+        barePlots->replot(1);
 }
 
 void BM_SetXAxisRange(benchmark::State& state)
@@ -131,8 +166,6 @@ void BM_SetXAxisRange(benchmark::State& state)
         chart.setXAxisRange(kVisible, false);
 }
 
-BENCHMARK(BM_CursorOverEightCharts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EightBarePlots)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetXAxisRange)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -149,12 +182,22 @@ int main(int argc, char** argv)
 
     WiredCharts wired;
     charts = &wired;
+    BarePlots bare;
+    barePlots = &bare;
+    // The first moves and replots lay out the labels, fill the caches of glyphs and allocate the
+    // canvases' backing stores: they happen before any is timed.
+    moveCursor(kWarmUpMoves);
+    bare.replot(kWarmUpMoves);
+    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 7), "BM_CursorOverEightCharts", BM_CursorOverEightCharts,
+                          "BM_EightBarePlots", BM_EightBarePlots, [](benchmark::internal::Benchmark* run) {
+                              run->Unit(benchmark::kMillisecond)->Iterations(kMovesPerRun);
+                          });
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
-    DzBench::verdictLine("cursor move over eight charts / eight bare plots, fastest runs",
-                         reporter.fastestRatio("BM_CursorOverEightCharts", "BM_EightBarePlots"), 2.6, "x");
+    DzBench::verdictLine("cursor move over eight charts / eight bare plots, median of rounds",
+                         reporter.pairedRatio("BM_CursorOverEightCharts", "BM_EightBarePlots"), kCursorLimit, "x");
     DzBench::verdictLine("range of 250 bars on 100,000 bars / on 1,000 bars",
                          reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"), 1.3, "x");
     return DzBench::Verdicts::all().exitStatus();
