@@ -1,11 +1,15 @@
 // One scroll step of the ticker bar with 30 instruments on it, over a strip far narrower than the
 // items together, so that the step moves every item, now and then reads an instrument again and
 // appends its copy, and drops an item that has left. The baseline is a bare loop that moves 30
-// plain child widgets of a shown window by the same three pixels. The two run in rounds (five, or as
-// many as --benchmark_repetitions says), each round one run of the bar and then one of the bare
-// loop, in processor time; the verdict is the median of the rounds' own ratios, below 1.55x (paired
-// it measured 1.17 at a load of 6 and 1.30 at 11; the medians of five runs of each side taken apart
-// came to 1.55 at 11). Exits with 1 over the limit, when a round is missing or a run failed.
+// plain child widgets of a shown window by the same three pixels. The two are timed in rounds of
+// 500 steps a side (100 rounds a run, five runs or as many as --benchmark_repetitions says), each
+// half of a round in processor time of this thread, the side that goes first taking turns; both
+// sides have taken 3,000 steps before the first round, so that the bar's two waiting items are
+// built. The verdict is the median of the rounds' own ratios, below 1.38x: it measured 1.15-1.16
+// at loads of 16-17, also with three processes copying 64 MB buffers beside it. Taken as one run
+// of each side a round, half a second each, the rounds had ranged from 1.00 to 1.17 at 16 and the
+// verdict had measured 1.12-1.17 quiet and 1.30 at 11. Exits with 1 over the limit, when no round
+// was taken or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -35,7 +39,11 @@ const int kItems = 30;
 // 40 ms at 75 pixels a second is three whole pixels: every step moves.
 const int kStepMs = 40;
 const int kStepPixels = 3;
-const double kLimit = 1.55;
+const double kLimit = 1.38;
+// Steps in each side's half of a round; steps before the first round.
+const int kStepsARound = 500;
+const int kRoundsARun = 100;
+const int kWarmUpSteps = 3000;
 
 std::shared_ptr<QuotationDataServer> database;
 
@@ -53,7 +61,63 @@ void fillDatabase()
                       "1.0, 0.0, '2024-01-02', 'shrs' FROM shares;");
 }
 
-void BM_TickerBarStep(benchmark::State& state)
+// The bar (item) and the bare loop (base), in processor seconds of this thread, chunk by chunk.
+DzBench::PairedRounds& stepRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// Thirty plain child widgets of a shown window, moved as the ticker moves its items.
+class BareWidgets
+{
+public:
+    BareWidgets()
+        : _Window(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    {
+        _Window.setGeometry(0, 0, 800, 31);
+        for (int i = 0; i < kItems; ++i) {
+            auto* child = new QWidget(&_Window);
+            child->setGeometry(i * 150, 0, 150, 30);
+            _Children.push_back(child);
+        }
+        _Window.show();
+    }
+
+    void step()
+    {
+        const int cycle = kItems * 150;
+        for (QWidget* child : _Children) {
+            const int x = child->x() - kStepPixels;
+            // Round and round, as the ticker goes, without creating anything.
+            child->move(x + 150 <= 0 ? x + cycle : x, 0);
+        }
+    }
+
+private:
+    QWidget _Window;
+    std::vector<QWidget*> _Children;
+};
+
+void barSteps(DazorezBar& bar, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        MonotonicClock::advance(kStepMs);
+        bar.idleFunction();
+    }
+}
+
+void bareSteps(BareWidgets& bare, int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        bare.step();
+}
+
+// Each iteration is one round: a chunk of steps of the bar and the same number of the bare loop,
+// each timed apart, the side that goes first taking turns. A chunk of a few milliseconds takes in
+// several items read again and recycled, and the two halves of a round meet the same moments of
+// a shared machine.
+void BM_StepRounds(benchmark::State& state)
 {
     const DrivenMonotonicClockScope clock;
     DazorezBar bar(31);
@@ -62,33 +126,28 @@ void BM_TickerBarStep(benchmark::State& state)
         state.SkipWithError("the bar did not load its 30 instruments");
         return;
     }
+    BareWidgets bare;
+    // Every item has come round once, and the bar keeps an item of each shade waiting: the first
+    // recycles build those two, once in the bar's life, and are not counted.
+    barSteps(bar, kWarmUpSteps);
+    bareSteps(bare, kWarmUpSteps);
+    QCoreApplication::processEvents();
+    bool barFirst = true;
     for (auto _ : state) {
-        MonotonicClock::advance(kStepMs);
-        bar.idleFunction();
+        double barSeconds = 0.0;
+        double bareSeconds = 0.0;
+        for (const bool barNow : {barFirst, !barFirst}) {
+            const double from = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
+            if (barNow)
+                barSteps(bar, kStepsARound);
+            else
+                bareSteps(bare, kStepsARound);
+            (barNow ? barSeconds : bareSeconds) = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - from;
+        }
+        stepRounds().add(barSeconds / kStepsARound, bareSeconds / kStepsARound);
+        barFirst = !barFirst;
     }
     // The items that left are deleted by the event loop.
-    QCoreApplication::processEvents();
-}
-
-void BM_BareWidgetsMoved(benchmark::State& state)
-{
-    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    window.setGeometry(0, 0, 800, 31);
-    std::vector<QWidget*> children;
-    for (int i = 0; i < kItems; ++i) {
-        auto* child = new QWidget(&window);
-        child->setGeometry(i * 150, 0, 150, 30);
-        children.push_back(child);
-    }
-    window.show();
-    const int cycle = kItems * 150;
-    for (auto _ : state) {
-        for (QWidget* child : children) {
-            const int x = child->x() - kStepPixels;
-            // Round and round, as the ticker goes, without creating anything.
-            child->move(x + 150 <= 0 ? x + cycle : x, 0);
-        }
-    }
     QCoreApplication::processEvents();
 }
 
@@ -108,20 +167,22 @@ int main(int argc, char** argv)
     database->createSchema();
     fillDatabase();
 
-    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 5), "BM_TickerBarStep", BM_TickerBarStep,
-                          "BM_BareWidgetsMoved", BM_BareWidgetsMoved,
-                          [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMicrosecond); });
+    benchmark::RegisterBenchmark("BM_StepRounds", BM_StepRounds)
+        ->Iterations(kRoundsARun)
+        ->Repetitions(DzBench::repetitionsOr(argc, argv, 5))
+        ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     database.reset();
     folder.leave();
     if (!ran)
         return 1;
-    std::printf("\nprocessor time, %d items, %d pixels a step: ticker step %s, bare widgets moved %s\n", kItems,
-                kStepPixels, reporter.describe("BM_TickerBarStep").c_str(),
-                reporter.describe("BM_BareWidgetsMoved").c_str());
-    // Judged round by round: each round's two runs came one right after the other.
-    DzBench::verdictLine("ticker bar step / bare widgets moved",
-                         reporter.pairedRatio("BM_TickerBarStep", "BM_BareWidgetsMoved"), kLimit, "x");
+    const DzBench::PairedRounds& rounds = stepRounds();
+    std::printf("\nprocessor time, %d items, %d pixels a step, %zu rounds of %d steps a side: ticker step %.2f us, "
+                "bare widgets moved %.2f us (medians)\n",
+                kItems, kStepPixels, rounds.size(), kStepsARound, rounds.itemMedianMs() * 1e3,
+                rounds.baseMedianMs() * 1e3);
+    // Judged round by round: each round's two halves came one right after the other.
+    DzBench::verdictLine("ticker bar step / bare widgets moved", rounds.ratioMedian(), kLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
