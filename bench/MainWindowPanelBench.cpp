@@ -2,18 +2,22 @@
 // baseline measured in the same run:
 // - rebuilding the shares list of 5,000 instruments with a marked portfolio of 100 and a marked
 //   set of 500 (both read from the database, as the rebuild does), beside filling a bare
-//   QListWidget with the same names: below 2.9x (paired it measured 2.06-2.10 at loads of 5 and 13
-//   in one build, 2.35-2.45 at loads of 2 to 14 in another).
-//   Neither list is shown;
+//   QListWidget with the same names, neither list shown: below 2.5x. Timed in rounds of one
+//   rebuild and one fill (40 rounds a run, five runs or as many as --benchmark_repetitions says),
+//   each in processor time of this thread, the side that goes first taking turns, both lists
+//   filled once before the first round; the verdict is the median of the rounds' own ratios. In the Release build it measured 2.04 and 2.07 at a
+//   load of 17, and 1.89 at 17-18 with three processes copying 64 MB buffers beside it (the bare
+//   fill, the more of its time spent in allocation, slowed the more). Taken as one run of 20
+//   rebuilds and one of 20 fills a round, the rounds had ranged from 1.80 to 2.58 at 16, and the
+//   verdict had measured 2.06-2.10 at loads of 5 and 13 in one build, 2.35-2.45 in another;
 // - 100,000 key and timer events delivered with and without the window's filter: below
-//   1.25x (paired it measured 1.04 at a load of 5 and 1.05 at 13);
+//   1.25x (paired it measured 1.04 at a load of 5 and 1.05 at 13), in rounds (five, or as many
+//   as --benchmark_repetitions says) of one run of each side, in processor time, judged by the
+//   median of the rounds' own ratios;
 // - one mouse move off the chart area with a share loaded, beside the same move without the
 //   filter (printed).
-// The two verdicts are taken in rounds (five, or as many as --benchmark_repetitions says), each
-// round one run of the measured side and then one of its baseline, in processor time, and each
-// is the median of the rounds' own ratios: the medians of each side taken apart met different
-// moments of a shared machine, and the events' ratio once came to 2.2 with its bare side's
-// repetitions 54 % apart.
+// The medians of each side taken apart met different moments of a shared machine: the events'
+// ratio once came to 2.2 with its bare side's repetitions 54 % apart.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -45,7 +49,8 @@ constexpr int kShares = 5000;
 constexpr int kPortfolioMembers = 100;
 constexpr int kSetMembers = 500;
 constexpr int kEvents = 100000;
-constexpr double kRebuildLimit = 2.9;
+constexpr double kRebuildLimit = 2.5;
+constexpr int kRebuildRoundsARun = 40;
 constexpr double kEventsLimit = 1.25;
 
 std::shared_ptr<QuotationDataServer> database;
@@ -85,21 +90,44 @@ void fillDatabase()
     shares = database->getShareList(false);
 }
 
-void BM_RebuildShareList(benchmark::State& state)
+// The rebuild (item) and the bare fill (base), in processor seconds of this thread, round by round.
+DzBench::PairedRounds& rebuildRounds()
 {
-    window->shareListFilterComboBox->setCurrentText("Akcje");
-    for (auto _ : state)
-        window->updateShareListWidget(shares, true);
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-void BM_BareListFill(benchmark::State& state)
+void bareListFill(QListWidget& list)
 {
-    QListWidget list;
+    list.clear();
+    const DataTable& rows = *shares;
+    for (int i = 0; i < rows.size(); ++i)
+        list.addItem(QString::fromStdString((*rows.row(i))[std::string("name")]));
+}
+
+// Each iteration is one round: one rebuild of the shares list and one fill of the bare list, each
+// timed apart, the side that goes first taking turns. Both lists hold their 5,000 items from a
+// fill before the first round, so that every timed fill also clears the items of the previous.
+void BM_RebuildRounds(benchmark::State& state)
+{
+    window->shareListFilterComboBox->setCurrentText("Akcje");
+    QListWidget bare;
+    window->updateShareListWidget(shares, true);
+    bareListFill(bare);
+    bool rebuildFirst = true;
     for (auto _ : state) {
-        list.clear();
-        const DataTable& rows = *shares;
-        for (int i = 0; i < rows.size(); ++i)
-            list.addItem(QString::fromStdString((*rows.row(i))[std::string("name")]));
+        double rebuild = 0.0;
+        double fill = 0.0;
+        for (const bool rebuildNow : {rebuildFirst, !rebuildFirst}) {
+            const double from = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
+            if (rebuildNow)
+                window->updateShareListWidget(shares, true);
+            else
+                bareListFill(bare);
+            (rebuildNow ? rebuild : fill) = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - from;
+        }
+        rebuildRounds().add(rebuild, fill);
+        rebuildFirst = !rebuildFirst;
     }
 }
 
@@ -164,8 +192,10 @@ void registerCases(int rounds)
     auto iterations = [](int count) {
         return [count](benchmark::internal::Benchmark* run) { run->Iterations(count)->Unit(benchmark::kMillisecond); };
     };
-    DzBench::pairInRounds(rounds, "BM_RebuildShareList", BM_RebuildShareList, "BM_BareListFill", BM_BareListFill,
-                          iterations(20));
+    benchmark::RegisterBenchmark("BM_RebuildRounds", BM_RebuildRounds)
+        ->Iterations(kRebuildRoundsARun)
+        ->Repetitions(rounds)
+        ->Unit(benchmark::kMillisecond);
     DzBench::pairInRounds(rounds, "BM_EventsWithFilter", BM_EventsWithFilter, "BM_EventsWithoutFilter",
                           BM_EventsWithoutFilter, iterations(3));
     benchmark::RegisterBenchmark("BM_MouseMoveWithFilter", BM_MouseMoveWithFilter)
@@ -210,12 +240,13 @@ int main(int argc, char** argv)
     if (!ran)
         return 1;
     std::printf("\n");
-    std::printf("shares list of %d (portfolio %d, set %d marked): rebuild %s, bare QListWidget %s\n", kShares,
-                kPortfolioMembers, kSetMembers, reporter.describe("BM_RebuildShareList").c_str(),
-                reporter.describe("BM_BareListFill").c_str());
-    // Both verdicts judged round by round: each round's two runs came one right after the other.
-    DzBench::verdictLine("list rebuild / bare list fill", reporter.pairedRatio("BM_RebuildShareList", "BM_BareListFill"),
-                         kRebuildLimit, "x");
+    const DzBench::PairedRounds& rebuilds = rebuildRounds();
+    std::printf("shares list of %d (portfolio %d, set %d marked), %zu rounds: rebuild %.3f ms, bare QListWidget "
+                "%.3f ms (medians)\n",
+                kShares, kPortfolioMembers, kSetMembers, rebuilds.size(), rebuilds.itemMedianMs(),
+                rebuilds.baseMedianMs());
+    // Both verdicts judged round by round: each round's two sides came one right after the other.
+    DzBench::verdictLine("list rebuild / bare list fill", rebuilds.ratioMedian(), kRebuildLimit, "x");
     std::printf("%d key and timer events: with the filter %s, without %s\n", kEvents,
                 reporter.describe("BM_EventsWithFilter").c_str(), reporter.describe("BM_EventsWithoutFilter").c_str());
     DzBench::verdictLine("events with filter / without",
