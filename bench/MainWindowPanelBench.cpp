@@ -2,14 +2,16 @@
 // baseline measured in the same run:
 // - rebuilding the shares list of 5,000 instruments with a marked portfolio of 100 and a marked
 //   set of 500 (both read from the database, as the rebuild does), beside filling a bare
-//   QListWidget with the same names, neither list shown: below 2.5x. Timed in rounds of one
+//   QListWidget with the same names, neither list shown: below 2.45x. Timed in rounds of one
 //   rebuild and one fill (40 rounds a run, five runs or as many as --benchmark_repetitions says),
 //   each in processor time of this thread, the side that goes first taking turns, both lists
-//   filled once before the first round; the verdict is the median of the rounds' own ratios. In the Release build it measured 2.04 and 2.07 at a
-//   load of 17, and 1.89 at 17-18 with three processes copying 64 MB buffers beside it (the bare
-//   fill, the more of its time spent in allocation, slowed the more). Taken as one run of 20
-//   rebuilds and one of 20 fills a round, the rounds had ranged from 1.80 to 2.58 at 16, and the
-//   verdict had measured 2.06-2.10 at loads of 5 and 13 in one build, 2.35-2.45 in another;
+//   filled once before the first round; the verdict is the median of the rounds' own ratios. In the
+//   Release build it measured 2.04 and 2.07 at a load of 17, 2.01 at 18, and 1.89 at 17-18 with
+//   three processes copying 64 MB buffers beside it (the bare fill, more of its time spent in
+//   allocation, slowed the more); in the RelWithDebInfo build 1.93 and 1.96 at 13-15. Taken as
+//   one run of 20 rebuilds and one of 20 fills a round, the rounds had ranged from 1.80 to 2.58 at
+//   16, and the verdict had measured 2.06-2.10 at loads of 5 and 13 in the Release build and
+//   2.35-2.45 at 2-14 in the RelWithDebInfo build;
 // - 100,000 key and timer events delivered with and without the window's filter: below
 //   1.25x (paired it measured 1.04 at a load of 5 and 1.05 at 13), in rounds (five, or as many
 //   as --benchmark_repetitions says) of one run of each side, in processor time, judged by the
@@ -49,7 +51,7 @@ constexpr int kShares = 5000;
 constexpr int kPortfolioMembers = 100;
 constexpr int kSetMembers = 500;
 constexpr int kEvents = 100000;
-constexpr double kRebuildLimit = 2.5;
+constexpr double kRebuildLimit = 2.45;
 constexpr int kRebuildRoundsARun = 40;
 constexpr double kEventsLimit = 1.25;
 
