@@ -6,17 +6,25 @@
 //   - the first load of a 5,000-bar series including prepare() (limit 1.2x the bare select; paired
 //     it measured 0.94 and 1.03, both at a load of about 10, the second under a compile load),
 //   - a cached load of that series,
-//   - a pass loading and preparing all 1,000 shares (limit 2.05x the bare select of all their rows;
-//     paired it measured 1.73 at a load of 8-10 and 1.41 at 14, its rounds 1.2-2.15; the process's
-//     resident memory over the pass must stay under the cache budget + 100 MB),
+//   - a pass loading and preparing all 1,000 shares beside a bare select of the same shares' rows
+//     into arrays kept until the pass ends, in a child process of its own, in rounds of 20 shares
+//     (limit 1.38x: the median of the rounds' own ratios measured 1.10-1.20 in five runs at loads
+//     of 11-13, the 1.10 with three processes copying 64 MB buffers beside it; with 50 shares a
+//     round 1.16 at 16, 1.17 at 17 beside the copying processes and 1.22 at 13-15, its rounds
+//     ranging from 0.5 to 2.0, those with the pass first 1.26 on average and those with the select
+//     first 1.16. Taken as one whole pass and then one bare select into reused arrays a round, the
+//     verdict had measured 1.42 quiet, 1.73 at a load of 8-10 and 1.53 at 17, its rounds
+//     1.2-2.15. The process's resident memory over the pass must stay under the cache budget +
+//     100 MB),
 //   - the memory a cached, prepared bar costs (limit 200 bytes),
 //   - each look-up made at every refresh (limit 50 ms),
 //   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations (the cost per
 //     operation may grow by at most half).
-// Every figure comes from the median processor time of the repetitions. The first load and the pass
-// run in rounds beside their selects (one round, or as many as --benchmark_repetitions says), each
-// round one run of the program's side and then one of the select, and their verdicts are the median
-// of the rounds' own ratios. Exits with 1 when any limit is exceeded, a round is missing or a run
+// Every figure comes from the median processor time of the repetitions. The first load runs in
+// rounds beside its select (one round, or as many as --benchmark_repetitions says), each round one
+// run of the program's side and then one of the select; the pass takes 50 rounds a pass (one
+// pass, or as many as --benchmark_repetitions says). Both verdicts are the median of the rounds'
+// own ratios. Exits with 1 when any limit is exceeded, a round is missing or a run
 // failed. DZ_MARKET_DATABASE names a file to keep the database in between runs.
 
 #include "bench/support/BenchSupport.h"
@@ -39,6 +47,7 @@
 #include <QXmlStreamAttributes>
 
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,7 +74,8 @@ constexpr int kHugeByInstrument = 4;
 constexpr int kHugeByDate = 20;
 const double kProcessBudgetMB = 400.0;
 const double kFirstLoadLimit = 1.2;
-const double kPassLimit = 2.05;
+const double kPassLimit = 1.38;
+constexpr int kSharesAChunk = 20;
 
 const char* const kPlainSelect =
     "SELECT date, open, high, low, close, volume FROM shares_eod_quotations WHERE idShare = ? ORDER BY date ASC;";
@@ -456,50 +466,163 @@ void BM_MarketPassOrdered(benchmark::State& state)
 
 // ----- the whole market -----
 
-void BM_PlainSelectMarket(benchmark::State& state)
+// The pass (item) and the bare select (base), in processor seconds, chunk by chunk.
+DzBench::PairedRounds& passRounds()
 {
-    DzBench::BareDatabase db(MarketDatabase::get().path());
-    DzBench::setEodPragmas(db);
-    DzBench::BareStatement statement(db, kPlainSelect);
-    DzBench::PlainSeries series;
-    for (int i = 1; i <= kInstruments; ++i) // the page cache filled, as the program's is
-        series.read(statement.handle(), i);
-    for (auto _ : state) {
-        long long rows = 0;
-        for (int i = 1; i <= kInstruments; ++i)
-            rows += series.read(statement.handle(), i);
-        if (rows != static_cast<long long>(kInstruments) * kSessions)
-            state.SkipWithError("rows lost");
-    }
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-// Every share loaded and prepared once, as a search or an alert pass reads them; the resident
-// memory is sampled after each share.
-long long gPassPeak = 0;
+// The bare side of the pass, in a child process of its own: a plain prepared SELECT of each share's
+// rows into arrays of its own, all kept until the pass ends, as the pass keeps its series in the
+// server's cache. A process of its own because SQLite's memory limit is the process's: two
+// connections of one process reading by turns would take each other's page cache, which neither
+// side's connection meets alone. Asked for a chunk of shares it answers with the processor seconds
+// its thread took over them; asked for share 0 it lets its arrays go.
+class BareMarketReader
+{
+public:
+    BareMarketReader()
+    {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+            return;
+        std::fflush(nullptr);
+        _Child = fork();
+        if (_Child == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            serve(toChild[0], fromChild[1]);
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        _Requests = toChild[1];
+        _Answers = fromChild[0];
+        // The child's page cache filled, as the pass's connection's is, before the first chunk.
+        if (_Child < 0 || read(0, 0) < 0)
+            _Child = -1;
+    }
+    ~BareMarketReader()
+    {
+        if (_Child > 0) {
+            close(_Requests);
+            close(_Answers);
+            waitpid(_Child, nullptr, 0);
+        }
+    }
+    BareMarketReader(const BareMarketReader&) = delete;
+    BareMarketReader& operator=(const BareMarketReader&) = delete;
 
-void BM_MarketPass(benchmark::State& state)
+    bool running() const { return _Child > 0; }
+
+    // The processor seconds over shares first..last, -1 when a share lost rows or the child is gone;
+    // first 0 lets the kept arrays go (the answer is then 0).
+    double read(int first, int last)
+    {
+        const int request[2] = {first, last};
+        double seconds = -1;
+        if (write(_Requests, request, sizeof request) != sizeof request
+            || ::read(_Answers, &seconds, sizeof seconds) != sizeof seconds)
+            return -1;
+        return seconds;
+    }
+
+private:
+    static void serve(int requests, int answers)
+    {
+        DzBench::BareDatabase db(MarketDatabase::get().path());
+        DzBench::setEodPragmas(db);
+        DzBench::BareStatement statement(db, kPlainSelect);
+        std::vector<DzBench::PlainSeries> kept;
+        int request[2];
+        while (::read(requests, request, sizeof request) == sizeof request) {
+            double seconds = 0;
+            if (request[0] == 0) {
+                if (request[1] == 0) { // the page cache filled
+                    DzBench::PlainSeries series;
+                    for (int i = 1; i <= kInstruments; ++i)
+                        series.read(statement.handle(), i);
+                }
+                std::vector<DzBench::PlainSeries>().swap(kept);
+                malloc_trim(0);
+                kept.reserve(kInstruments);
+            } else {
+                const double from = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
+                for (int i = request[0]; i <= request[1]; ++i) {
+                    kept.emplace_back();
+                    if (kept.back().read(statement.handle(), i) != kSessions)
+                        seconds = -1;
+                }
+                if (seconds == 0)
+                    seconds = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - from;
+            }
+            if (write(answers, &seconds, sizeof seconds) != sizeof seconds)
+                return;
+        }
+    }
+
+    pid_t _Child = -1;
+    int _Requests = -1;
+    int _Answers = -1;
+};
+
+// Every share loaded and prepared once, as a search or an alert pass reads them, beside the bare
+// reads of the same shares. The pass goes in chunks of kSharesAChunk shares; each chunk is a round:
+// the program's loads of its shares and the bare reads of the same shares, each timed apart in
+// processor time of its own thread, the side that goes first taking turns, so that the two halves
+// of a round meet the same moments of a shared machine. Both sides fill memory freshly taken from
+// the system, given back outside the timing before the next pass. The resident memory of this
+// process is sampled after each chunk.
+long long gPassPeak = 0;
+bool gPassRan = false;
+
+void BM_MarketPassRounds(benchmark::State& state)
 {
     long long& peak = gPassPeak;
+    BareMarketReader bare;
+    if (!bare.running()) {
+        state.SkipWithError("the bare reader did not start");
+        return;
+    }
+    bool passFirst = true;
     for (auto _ : state) {
-        state.PauseTiming();
         std::unique_ptr<QuotationDataServer> server = openWarmServer(false);
+        bare.read(0, 1);
         malloc_trim(0);
         const long long before = residentBytes();
-        state.ResumeTiming();
-        for (int i = 1; i <= kInstruments; ++i) {
-            const QuotationDataPtr series =
-                server->getShareQuotationData(shareName(i), shareTicker(i), false, QuotationData::Daily);
-            series->prepare();
-            if (series->size() != kSessions)
-                state.SkipWithError("rows lost");
-            benchmark::DoNotOptimize(series->close(kSessions - 1));
-            if (i % 50 == 0)
-                peak = std::max(peak, residentBytes() - before);
+        for (int first = 1; first <= kInstruments; first += kSharesAChunk) {
+            const int last = std::min(first + kSharesAChunk - 1, kInstruments);
+            double passSeconds = 0.0;
+            double bareSeconds = 0.0;
+            for (const bool passNow : {passFirst, !passFirst}) {
+                if (!passNow) {
+                    bareSeconds = bare.read(first, last);
+                    continue;
+                }
+                const double from = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
+                for (int i = first; i <= last; ++i) {
+                    const QuotationDataPtr series =
+                        server->getShareQuotationData(shareName(i), shareTicker(i), false, QuotationData::Daily);
+                    series->prepare();
+                    if (series->size() != kSessions)
+                        state.SkipWithError("rows lost");
+                    benchmark::DoNotOptimize(series->close(kSessions - 1));
+                }
+                passSeconds = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - from;
+            }
+            if (bareSeconds < 0) {
+                state.SkipWithError("the bare reader lost rows or stopped");
+                return;
+            }
+            passRounds().add(passSeconds, bareSeconds);
+            passFirst = !passFirst;
+            peak = std::max(peak, residentBytes() - before);
         }
-        state.PauseTiming();
         server.reset();
-        state.ResumeTiming();
     }
+    gPassRan = true;
     state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
 }
 
@@ -573,15 +696,12 @@ void BM_PortfolioSummary(benchmark::State& state)
     }
 }
 
-// The cases in the order they run. The two pairs with a verdict on their ratio, the first load
-// beside the plain select of the long series and the pass beside the plain select of every share,
-// run in rounds (DzBench::pairInRounds, one round without --benchmark_repetitions); the other cases
-// take the command line's repetitions as given.
+// The cases in the order they run. The first load beside the plain select of the long series runs
+// in rounds (DzBench::pairInRounds, one round without --benchmark_repetitions); the pass over every
+// share times its own rounds, one pass without --benchmark_repetitions; the other cases take the
+// command line's repetitions as given.
 void registerCases(int rounds)
 {
-    const auto iterations = [](int count) {
-        return [count](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->Iterations(count); };
-    };
     DzBench::pairInRounds(
         rounds, "BM_SeriesFirstLoad", BM_SeriesFirstLoad, "BM_PlainSelectLongSeries", BM_PlainSelectLongSeries,
         [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(0.5); });
@@ -594,8 +714,10 @@ void registerCases(int rounds)
     benchmark::RegisterBenchmark("BM_MarketPassOrdered", BM_MarketPassOrdered)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    DzBench::pairInRounds(rounds, "BM_MarketPass", BM_MarketPass, iterations(1), "BM_PlainSelectMarket",
-                          BM_PlainSelectMarket, iterations(2));
+    benchmark::RegisterBenchmark("BM_MarketPassRounds", BM_MarketPassRounds)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(rounds);
     benchmark::RegisterBenchmark("BM_CachedBytesPerBar", BM_CachedBytesPerBar)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
@@ -691,14 +813,16 @@ int main(int argc, char** argv)
     DzBench::verdictLine("process growth over the pass (peak)", orderedPass > 0 ? gOrderedPass.peakMB : std::nan(""),
                          kProcessBudgetMB, " MB");
 
-    const double pass = reporter.time("BM_MarketPass");
-    std::printf("  plain SELECT of every share's rows          %s\n",
-                reporter.describe("BM_PlainSelectMarket").c_str());
-    std::printf("  pass over every share, load + prepare()     %s\n", reporter.describe("BM_MarketPass").c_str());
-    DzBench::verdictLine("pass over every share / plain SELECT",
-                         reporter.pairedRatio("BM_MarketPass", "BM_PlainSelectMarket"), kPassLimit, "x");
+    const DzBench::PairedRounds& passes = passRounds();
+    const bool passed = gPassRan && !passes.empty();
+    std::printf("  %d shares a round, %zu rounds:\n", kSharesAChunk, passes.size());
+    std::printf("    plain SELECT of the shares' rows, kept    %.3f ms (median)\n", passes.baseMedianMs());
+    std::printf("    pass over the shares, load + prepare()    %.3f ms (median)\n", passes.itemMedianMs());
+    // Judged round by round: each round's two halves came one right after the other.
+    DzBench::verdictLine("pass over every share / plain SELECT", passed ? passes.ratioMedian() : std::nan(""),
+                         kPassLimit, "x");
     DzBench::verdictLine("resident memory added by the pass (peak)",
-                         pass > 0 ? gPassPeak / (1024.0 * 1024.0) : std::nan(""),
+                         passed ? gPassPeak / (1024.0 * 1024.0) : std::nan(""),
                          static_cast<double>(kCacheBudget / (1024 * 1024) + 100), " MB");
     DzBench::verdictLine("heap bytes per cached, prepared bar", gBytesPerBar > 0 ? gBytesPerBar : std::nan(""), 200.0,
                          " B");
