@@ -6,12 +6,13 @@
 //   rebuild and one fill (40 rounds a run, five runs or as many as --benchmark_repetitions says),
 //   each in processor time of this thread, the side that goes first taking turns, both lists
 //   filled once before the first round; the verdict is the median of the rounds' own ratios. In the
-//   Release build it measured 2.04 and 2.07 at a load of 17, 2.01 at 18, and 1.89 at 17-18 with
-//   three processes copying 64 MB buffers beside it (the bare fill, more of its time spent in
-//   allocation, slowed the more); in the RelWithDebInfo build 1.93 and 1.96 at 13-15. Taken as
-//   one run of 20 rebuilds and one of 20 fills a round, the rounds had ranged from 1.80 to 2.58 at
-//   16, and the verdict had measured 2.06-2.10 at loads of 5 and 13 in the Release build and
-//   2.35-2.45 at 2-14 in the RelWithDebInfo build;
+//   Release build it measured 1.88-2.10 in nine runs at loads of 9-18 (the rebuild's median 9.4-
+//   14.6 ms), the lower figures mostly where both sides ran slower: the bare fill, more of its time
+//   spent in allocation, slows the more (1.89 beside three processes copying 64 MB buffers); in the
+//   RelWithDebInfo build 1.93 and 1.96 at 13-15. Taken as one run of 20 rebuilds and one of 20
+//   fills a round, the rounds had ranged from 1.80 to 2.58 at 16, and the verdict had measured
+//   2.06-2.10 at loads of 5 and 13 in the Release build and 2.35-2.45 at 2-14 in the
+//   RelWithDebInfo build;
 // - 100,000 key and timer events delivered with and without the window's filter: below
 //   1.25x (paired it measured 1.04 at a load of 5 and 1.05 at 13), in rounds (five, or as many
 //   as --benchmark_repetitions says) of one run of each side, in processor time, judged by the
