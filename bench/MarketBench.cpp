@@ -8,14 +8,14 @@
 //   - a cached load of that series,
 //   - a pass loading and preparing all 1,000 shares beside a bare select of the same shares' rows
 //     into arrays kept until the pass ends, in a child process of its own, in rounds of 20 shares
-//     (limit 1.38x: the median of the rounds' own ratios measured 1.10-1.20 in five runs at loads
-//     of 11-13, the 1.10 with three processes copying 64 MB buffers beside it; with 50 shares a
-//     round 1.16 at 16, 1.17 at 17 beside the copying processes and 1.22 at 13-15, its rounds
-//     ranging from 0.5 to 2.0, those with the pass first 1.26 on average and those with the select
-//     first 1.16. Taken as one whole pass and then one bare select into reused arrays a round, the
-//     verdict had measured 1.42 quiet, 1.73 at a load of 8-10 and 1.53 at 17, its rounds
-//     1.2-2.15. The process's resident memory over the pass must stay under the cache budget +
-//     100 MB),
+//     (limit 1.38x: the median of the rounds' own ratios measured 1.10-1.20 in five runs of one
+//     pass at loads of 11-13, the 1.10 with three processes copying 64 MB buffers beside it, and
+//     1.16 over two passes at 9; with 50 shares a round 1.16 at 16, 1.17 at 17 beside the copying
+//     processes and 1.22 at 13-15, its rounds ranging from 0.5 to 2.0, those with the pass first
+//     1.26 on average and those with the select first 1.16. Taken as one whole pass and then one
+//     bare select into reused arrays a round, the verdict had measured 1.42 quiet, 1.73 at a load
+//     of 8-10 and 1.53 at 17, its rounds 1.2-2.15. The process's resident memory over the pass
+//     must stay under the cache budget + 100 MB),
 //   - the memory a cached, prepared bar costs (limit 200 bytes),
 //   - each look-up made at every refresh (limit 50 ms),
 //   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations (the cost per
