@@ -54,44 +54,48 @@ QImage& image()
     return canvas;
 }
 
-void paintItem(benchmark::State& state, const QwtPlotItem& item, const QwtScaleMap& xMap,
-               const QwtScaleMap& yMap = ::yMap)
+void paintItem(const QwtPlotItem& item, const QwtScaleMap& xMap, const QwtScaleMap& yMap = ::yMap)
 {
-    for (auto _ : state) {
-        QPainter painter(&image());
-        item.draw(&painter, xMap, yMap, QRectF(0, 0, kWidth, kHeight));
-    }
-}
-
-void BM_CandlesItem(benchmark::State& state)
-{
-    CandlestickItem candles;
-    candles.setData(QwtQuotationDataRangeWrapper(DzBench::quotations(kVisible)));
-    paintItem(state, candles, xMapFor(0));
+    QPainter painter(&image());
+    item.draw(&painter, xMap, yMap, QRectF(0, 0, kWidth, kHeight));
 }
 
 // The candles as bare calls: a wick above and below the body and the body's rectangle.
-void BM_CandlesBare(benchmark::State& state)
+void paintBareCandles(const float* open, const float* high, const float* low, const float* close)
+{
+    const double xScale = double(kWidth) / (kVisible + 10), yScale = kHeight / 200.0;
+    QPainter painter(&image());
+    painter.setPen(QPen(Qt::black, 1));
+    for (int i = 0; i < kVisible; ++i) {
+        const int x = qRound((i + 5) * xScale);
+        const int yO = qRound(kHeight - open[i] * yScale), yC = qRound(kHeight - close[i] * yScale);
+        const int yH = qRound(kHeight - high[i] * yScale), yL = qRound(kHeight - low[i] * yScale);
+        painter.setBrush(close[i] > open[i] ? QBrush(Qt::NoBrush) : QBrush(Qt::black));
+        painter.drawLine(x, yH, x, std::min(yO, yC));
+        painter.drawLine(x, yL, x, std::max(yO, yC));
+        painter.drawRect(x - 0, std::min(yO, yC), 0, std::abs(yC - yO));
+    }
+}
+
+// The candles through the item and as bare calls, in turns.
+DzBench::PairedRounds& candleRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+void BM_CandlesInTurns(benchmark::State& state)
 {
     const QuotationDataPtr data = DzBench::quotations(kVisible);
+    CandlestickItem candles;
+    candles.setData(QwtQuotationDataRangeWrapper(data));
     const float* open = &data->getOpenSeries()->at(0);
     const float* high = &data->getHighSeries()->at(0);
     const float* low = &data->getLowSeries()->at(0);
     const float* close = &data->getCloseSeries()->at(0);
-    const double xScale = double(kWidth) / (kVisible + 10), yScale = kHeight / 200.0;
-    for (auto _ : state) {
-        QPainter painter(&image());
-        painter.setPen(QPen(Qt::black, 1));
-        for (int i = 0; i < kVisible; ++i) {
-            const int x = qRound((i + 5) * xScale);
-            const int yO = qRound(kHeight - open[i] * yScale), yC = qRound(kHeight - close[i] * yScale);
-            const int yH = qRound(kHeight - high[i] * yScale), yL = qRound(kHeight - low[i] * yScale);
-            painter.setBrush(close[i] > open[i] ? QBrush(Qt::NoBrush) : QBrush(Qt::black));
-            painter.drawLine(x, yH, x, std::min(yO, yC));
-            painter.drawLine(x, yL, x, std::max(yO, yC));
-            painter.drawRect(x - 0, std::min(yO, yC), 0, std::abs(yC - yO));
-        }
-    }
+    DzBench::timeInTurns(
+        state, candleRounds(), [&] { paintItem(candles, xMapFor(0)); },
+        [&] { paintBareCandles(open, high, low, close); }, CLOCK_THREAD_CPUTIME_ID);
 }
 
 std::shared_ptr<DataSource> histogramValues(int bars)
@@ -103,29 +107,37 @@ std::shared_ptr<DataSource> histogramValues(int bars)
     return values;
 }
 
-void BM_HistogramItem(benchmark::State& state)
+void paintBareHistogram(const float* value)
 {
-    HistogramItem histogram;
-    histogram.setColor(Qt::blue);
-    histogram.setData(QwtDataRangeWrapper(histogramValues(kVisible)));
-    // Values −100 … 100 up the image, the base line across its middle.
-    paintItem(state, histogram, xMapFor(0), map(-100, 100, kHeight, 0));
-}
-
-void BM_HistogramBare(benchmark::State& state)
-{
-    const std::shared_ptr<DataSource> values = histogramValues(kVisible);
-    const float* value = &values->at(0);
     const double xScale = double(kWidth) / (kVisible + 10), yScale = kHeight / 200.0;
     const int y0 = kHeight / 2;
-    for (auto _ : state) {
-        QPainter painter(&image());
-        for (int i = 0; i < kVisible; ++i) {
-            const int x = qRound((i + 5) * xScale);
-            const int y = qRound(kHeight / 2 - value[i] * yScale);
-            painter.fillRect(QRect(x, std::min(y, y0), 1, std::abs(y - y0) + 1), Qt::blue);
-        }
+    QPainter painter(&image());
+    for (int i = 0; i < kVisible; ++i) {
+        const int x = qRound((i + 5) * xScale);
+        const int y = qRound(kHeight / 2 - value[i] * yScale);
+        painter.fillRect(QRect(x, std::min(y, y0), 1, std::abs(y - y0) + 1), Qt::blue);
     }
+}
+
+// The histogram through the item and as bare calls, in turns.
+DzBench::PairedRounds& histogramRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+void BM_HistogramInTurns(benchmark::State& state)
+{
+    const std::shared_ptr<DataSource> values = histogramValues(kVisible);
+    HistogramItem histogram;
+    histogram.setColor(Qt::blue);
+    histogram.setData(QwtDataRangeWrapper(values));
+    // Values −100 … 100 up the image, the base line across its middle.
+    const QwtScaleMap valueMap = map(-100, 100, kHeight, 0);
+    const float* value = &values->at(0);
+    DzBench::timeInTurns(
+        state, histogramRounds(), [&] { paintItem(histogram, xMapFor(0), valueMap); },
+        [&] { paintBareHistogram(value); }, CLOCK_THREAD_CPUTIME_ID);
 }
 
 // A chart window of 1,000 bars: the item's own copy of the adapter gets the window. The window is
@@ -153,10 +165,8 @@ void BM_CandlesWindow(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_CandlesItem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CandlesBare)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistogramItem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistogramBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandlesInTurns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistogramInTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CandlesWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -169,11 +179,12 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    std::printf("\n");
-    DzBench::verdictLine("candles item / bare QPainter, fastest runs",
-                         reporter.fastestRatio("BM_CandlesItem", "BM_CandlesBare"), 1.35, "x");
-    DzBench::verdictLine("histogram item / bare QPainter, fastest runs",
-                         reporter.fastestRatio("BM_HistogramItem", "BM_HistogramBare"), 1.35, "x");
+    std::printf("\nprocessor time of one drawing, medians of the turns: candles item %.3f ms, bare %.3f ms (%zu turns); "
+                "histogram item %.3f ms, bare %.3f ms (%zu turns)\n",
+                candleRounds().itemMedianMs(), candleRounds().baseMedianMs(), candleRounds().size(),
+                histogramRounds().itemMedianMs(), histogramRounds().baseMedianMs(), histogramRounds().size());
+    DzBench::verdictLine("candles item / bare QPainter, median of turns", candleRounds().ratioMedian(), 1.35, "x");
+    DzBench::verdictLine("histogram item / bare QPainter, median of turns", histogramRounds().ratioMedian(), 1.35, "x");
     DzBench::verdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars",
                          reporter.ratio("BM_CandlesWindow/1000000", "BM_CandlesWindow/1000"), 1.3, "x");
     return DzBench::Verdicts::all().exitStatus();

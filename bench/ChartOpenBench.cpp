@@ -72,57 +72,61 @@ void openShare()
     QApplication::processEvents();
 }
 
-void BM_OpenShareWithTenIndicators(benchmark::State& state)
+// The bars read with a bare query and twelve bare plots of the shown closes painted once.
+void bareReadAndTwelvePlots(const std::string& path)
 {
-    for (auto _ : state)
-        openShare();
+    std::vector<double> open, high, low, close, volume;
+    std::vector<std::string> dates;
+    {
+        DzBench::BareDatabase bare(path);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(bare.handle(),
+                           "SELECT date, open, high, low, close, volume FROM shares_eod_quotations q JOIN shares s "
+                           "ON s.id = q.idShare WHERE s.name = 'BENCH OPEN' ORDER BY date;",
+                           -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            dates.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            open.push_back(sqlite3_column_double(statement, 1));
+            high.push_back(sqlite3_column_double(statement, 2));
+            low.push_back(sqlite3_column_double(statement, 3));
+            close.push_back(sqlite3_column_double(statement, 4));
+            volume.push_back(sqlite3_column_double(statement, 5));
+        }
+        sqlite3_finalize(statement);
+    }
+    QVector<QPointF> shown;
+    for (int i = static_cast<int>(close.size()) - kShown; i < static_cast<int>(close.size()); ++i)
+        shown.append(QPointF(i, close[static_cast<size_t>(i)]));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    for (int p = 0; p < 12; ++p) {
+        auto* plot = new QwtPlot;
+        plot->setAutoReplot(false);
+        auto* curve = new QwtPlotCurve;
+        curve->setSamples(shown);
+        curve->attach(plot);
+        layout->addWidget(plot, p == 0 ? 3 : 1);
+    }
+    window.resize(1280, 1600);
+    window.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(dates.data());
 }
 
-void BM_BareReadAndTwelvePlots(benchmark::State& state)
+// The open and its baseline, in turns.
+DzBench::PairedRounds& openRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+void BM_OpenInTurns(benchmark::State& state)
 {
     const std::string path = QuotationDataServer::instance()->databasePath();
-    for (auto _ : state) {
-        std::vector<double> open, high, low, close, volume;
-        std::vector<std::string> dates;
-        {
-            DzBench::BareDatabase bare(path);
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(bare.handle(),
-                               "SELECT date, open, high, low, close, volume FROM shares_eod_quotations q JOIN shares s "
-                               "ON s.id = q.idShare WHERE s.name = 'BENCH OPEN' ORDER BY date;",
-                               -1, &statement, nullptr);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                dates.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-                open.push_back(sqlite3_column_double(statement, 1));
-                high.push_back(sqlite3_column_double(statement, 2));
-                low.push_back(sqlite3_column_double(statement, 3));
-                close.push_back(sqlite3_column_double(statement, 4));
-                volume.push_back(sqlite3_column_double(statement, 5));
-            }
-            sqlite3_finalize(statement);
-        }
-        QVector<QPointF> shown;
-        for (int i = static_cast<int>(close.size()) - kShown; i < static_cast<int>(close.size()); ++i)
-            shown.append(QPointF(i, close[static_cast<size_t>(i)]));
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        for (int p = 0; p < 12; ++p) {
-            auto* plot = new QwtPlot;
-            plot->setAutoReplot(false);
-            auto* curve = new QwtPlotCurve;
-            curve->setSamples(shown);
-            curve->attach(plot);
-            layout->addWidget(plot, p == 0 ? 3 : 1);
-        }
-        window.resize(1280, 1600);
-        window.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(dates.data());
-    }
+    DzBench::timeInTurns(state, openRounds(), [] { openShare(); }, [&] { bareReadAndTwelvePlots(path); });
 }
 
-BENCHMARK(BM_OpenShareWithTenIndicators)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareReadAndTwelvePlots)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInTurns)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -140,9 +144,9 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    DzBench::ratioSummary(reporter, "Opening a share on the chart page",
-                          {{"with ten indicators", "BM_OpenShareWithTenIndicators"},
-                           {"bare read and twelve plots", "BM_BareReadAndTwelvePlots"}},
-                          "open with ten indicators / bare", 1.2);
+    std::printf("\nprocessor time of opening a share on the chart page, medians of %zu turns: with ten indicators "
+                "%.3f ms, bare read and twelve plots %.3f ms\n",
+                openRounds().size(), openRounds().itemMedianMs(), openRounds().baseMedianMs());
+    DzBench::verdictLine("open with ten indicators / bare, median of turns", openRounds().ratioMedian(), 1.2, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -6,6 +6,7 @@
 // machine and 1.51 on a busy one: a look-up per item beside the insert).
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 
@@ -102,24 +103,23 @@ void BM_DataServerShareList(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DataServerShareList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 5), "BM_DataServerShareList", BM_DataServerShareList,
+                          "BM_BarePreparedInsert", BM_BarePreparedInsert,
+                          [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(1.0); });
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
-    const double bare = reporter.time("BM_BarePreparedInsert");
-    const double server = reporter.time("BM_DataServerShareList");
     std::printf("\n%d share-list items stored in one transaction: QuotationDataServer (look-up and insert) %s, "
                 "bare prepared sqlite3 insert %s\n",
                 kInstruments, reporter.describe("BM_DataServerShareList").c_str(),
                 reporter.describe("BM_BarePreparedInsert").c_str());
-    DzBench::verdictLine("data server share list / bare prepared insert", DzBench::measuredRatio(server, bare), kLimit,
-                         "x");
+    // Judged round by round: each round's two runs came one right after the other.
+    DzBench::verdictLine("data server share list / bare prepared insert, median of rounds",
+                         reporter.pairedRatio("BM_DataServerShareList", "BM_BarePreparedInsert"), kLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -234,6 +234,37 @@ private:
     std::vector<double> _Bases;
 };
 
+// Two sides timed in turns within one benchmark: each iteration runs the measured side and its
+// baseline once each, the one that goes first changing every iteration, and adds the pair to the
+// rounds. Sides of a few milliseconds taken in turns meet the same moments of a shared machine,
+// which runs of one side after the other's would not; the order changes so that neither side
+// always finds the caches as the other left them.
+template <typename Item, typename Base>
+void timeInTurns(benchmark::State& state, PairedRounds& rounds, Item&& item, Base&& base,
+                 clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    bool itemFirst = true;
+    for (auto _ : state) {
+        double itemSeconds = 0.0;
+        double baseSeconds = 0.0;
+        for (const bool itemNow : {itemFirst, !itemFirst}) {
+            const double start = processorSeconds(clock);
+            if (itemNow)
+                item();
+            else
+                base();
+            const double end = processorSeconds(clock);
+            if (start < 0 || end < 0) {
+                state.SkipWithError("the processor clock could not be read");
+                return;
+            }
+            (itemNow ? itemSeconds : baseSeconds) = end - start;
+        }
+        rounds.add(itemSeconds, baseSeconds);
+        itemFirst = !itemFirst;
+    }
+}
+
 // The settings of a case run in rounds (unit, iterations, minimum time, arguments); they leave the
 // repetitions alone.
 using RoundSettings = std::function<void(benchmark::internal::Benchmark*)>;
