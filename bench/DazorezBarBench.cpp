@@ -133,21 +133,9 @@ void BM_StepRounds(benchmark::State& state)
     barSteps(bar, kWarmUpSteps);
     bareSteps(bare, kWarmUpSteps);
     QCoreApplication::processEvents();
-    bool barFirst = true;
-    for (auto _ : state) {
-        double barSeconds = 0.0;
-        double bareSeconds = 0.0;
-        for (const bool barNow : {barFirst, !barFirst}) {
-            const double from = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
-            if (barNow)
-                barSteps(bar, kStepsARound);
-            else
-                bareSteps(bare, kStepsARound);
-            (barNow ? barSeconds : bareSeconds) = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - from;
-        }
-        stepRounds().add(barSeconds / kStepsARound, bareSeconds / kStepsARound);
-        barFirst = !barFirst;
-    }
+    DzBench::timeInTurns(
+        state, stepRounds(), [&] { barSteps(bar, kStepsARound); }, [&] { bareSteps(bare, kStepsARound); },
+        CLOCK_THREAD_CPUTIME_ID);
     // The items that left are deleted by the event loop.
     QCoreApplication::processEvents();
 }
@@ -181,8 +169,8 @@ int main(int argc, char** argv)
     const DzBench::PairedRounds& rounds = stepRounds();
     std::printf("\nprocessor time, %d items, %d pixels a step, %zu rounds of %d steps a side: ticker step %.2f us, "
                 "bare widgets moved %.2f us (medians)\n",
-                kItems, kStepPixels, rounds.size(), kStepsARound, rounds.itemMedianMs() * 1e3,
-                rounds.baseMedianMs() * 1e3);
+                kItems, kStepPixels, rounds.size(), kStepsARound, rounds.itemMedianMs() * 1e3 / kStepsARound,
+                rounds.baseMedianMs() * 1e3 / kStepsARound);
     // Judged round by round: each round's two halves came one right after the other.
     DzBench::verdictLine("ticker bar step / bare widgets moved", rounds.ratioMedian(), kLimit, "x");
     return DzBench::Verdicts::all().exitStatus();

@@ -475,25 +475,18 @@ void runEmaChainRounds(benchmark::State& state)
     const QuotationDataPtr data = quotations(bars);
     const DataSourcePtr close = data->getCloseSeries();
     std::vector<float> out(bars);
-    bool averageFirst = true;
-    for (auto _ : state) {
-        double average = 0.0;
-        double chain = 0.0;
-        for (const bool averageNow : {averageFirst, !averageFirst}) {
-            const double start = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
-            if (averageNow) {
-                const IndicatorPtr ema = makeEmaIndicator(close, 20);
-                benchmark::DoNotOptimize(ema->at(ema->size() - 1));
-            } else {
-                bareEmaChain(arrayOf(close), bars, 20, out.data());
-                benchmark::DoNotOptimize(out.data());
-                benchmark::ClobberMemory();
-            }
-            (averageNow ? average : chain) = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
-        }
-        emaChainRounds().add(average, chain);
-        averageFirst = !averageFirst;
-    }
+    DzBench::timeInTurns(
+        state, emaChainRounds(),
+        [&] {
+            const IndicatorPtr ema = makeEmaIndicator(close, 20);
+            benchmark::DoNotOptimize(ema->at(ema->size() - 1));
+        },
+        [&] {
+            bareEmaChain(arrayOf(close), bars, 20, out.data());
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        },
+        CLOCK_THREAD_CPUTIME_ID);
     state.SetItemsProcessed(state.iterations() * bars);
 }
 

@@ -75,16 +75,12 @@ double idleSpan(bool window)
 
 void BM_IdleRounds(benchmark::State& state)
 {
-    bool windowFirst = true;
+    DzBench::Turns turns;
     for (auto _ : state) {
-        double window = 0.0;
-        double bare = 0.0;
-        for (const bool windowNow : {windowFirst, !windowFirst})
-            (windowNow ? window : bare) = idleSpan(windowNow);
-        idleRounds().add(window, bare);
-        state.counters["window_ms"] = window * 1e3;
-        state.counters["bare_ms"] = bare * 1e3;
-        windowFirst = !windowFirst;
+        const std::pair<double, double> seconds = turns.take([] { return idleSpan(true); }, [] { return idleSpan(false); });
+        idleRounds().add(seconds.first, seconds.second);
+        state.counters["window_ms"] = seconds.first * 1e3;
+        state.counters["bare_ms"] = seconds.second * 1e3;
     }
 }
 

@@ -117,21 +117,9 @@ void BM_RebuildRounds(benchmark::State& state)
     QListWidget bare;
     window->updateShareListWidget(shares, true);
     bareListFill(bare);
-    bool rebuildFirst = true;
-    for (auto _ : state) {
-        double rebuild = 0.0;
-        double fill = 0.0;
-        for (const bool rebuildNow : {rebuildFirst, !rebuildFirst}) {
-            const double from = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
-            if (rebuildNow)
-                window->updateShareListWidget(shares, true);
-            else
-                bareListFill(bare);
-            (rebuildNow ? rebuild : fill) = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - from;
-        }
-        rebuildRounds().add(rebuild, fill);
-        rebuildFirst = !rebuildFirst;
-    }
+    DzBench::timeInTurns(
+        state, rebuildRounds(), [] { window->updateShareListWidget(shares, true); }, [&] { bareListFill(bare); },
+        CLOCK_THREAD_CPUTIME_ID);
 }
 
 // A target that takes every event, as an ordinary widget does.

@@ -586,7 +586,7 @@ void BM_MarketPassRounds(benchmark::State& state)
         state.SkipWithError("the bare reader did not start");
         return;
     }
-    bool passFirst = true;
+    DzBench::Turns turns;
     for (auto _ : state) {
         std::unique_ptr<QuotationDataServer> server = openWarmServer(false);
         bare.read(0, 1);
@@ -594,30 +594,25 @@ void BM_MarketPassRounds(benchmark::State& state)
         const long long before = residentBytes();
         for (int first = 1; first <= kInstruments; first += kSharesAChunk) {
             const int last = std::min(first + kSharesAChunk - 1, kInstruments);
-            double passSeconds = 0.0;
-            double bareSeconds = 0.0;
-            for (const bool passNow : {passFirst, !passFirst}) {
-                if (!passNow) {
-                    bareSeconds = bare.read(first, last);
-                    continue;
-                }
-                const double from = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
-                for (int i = first; i <= last; ++i) {
-                    const QuotationDataPtr series =
-                        server->getShareQuotationData(shareName(i), shareTicker(i), false, QuotationData::Daily);
-                    series->prepare();
-                    if (series->size() != kSessions)
-                        state.SkipWithError("rows lost");
-                    benchmark::DoNotOptimize(series->close(kSessions - 1));
-                }
-                passSeconds = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - from;
-            }
-            if (bareSeconds < 0) {
+            const std::pair<double, double> seconds = turns.take(
+                [&] {
+                    return DzBench::processorSecondsOf(CLOCK_THREAD_CPUTIME_ID, [&] {
+                        for (int i = first; i <= last; ++i) {
+                            const QuotationDataPtr series =
+                                server->getShareQuotationData(shareName(i), shareTicker(i), false, QuotationData::Daily);
+                            series->prepare();
+                            if (series->size() != kSessions)
+                                state.SkipWithError("rows lost");
+                            benchmark::DoNotOptimize(series->close(kSessions - 1));
+                        }
+                    });
+                },
+                [&] { return bare.read(first, last); });
+            if (seconds.second < 0) {
                 state.SkipWithError("the bare reader lost rows or stopped");
                 return;
             }
-            passRounds().add(passSeconds, bareSeconds);
-            passFirst = !passFirst;
+            passRounds().add(seconds.first, seconds.second);
             peak = std::max(peak, residentBytes() - before);
         }
         server.reset();

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace DzBench {
@@ -234,34 +235,58 @@ private:
     std::vector<double> _Bases;
 };
 
-// Two sides timed in turns within one benchmark: each iteration runs the measured side and its
-// baseline once each, the one that goes first changing every iteration, and adds the pair to the
-// rounds. Sides of a few milliseconds taken in turns meet the same moments of a shared machine,
-// which runs of one side after the other's would not; the order changes so that neither side
-// always finds the caches as the other left them.
+// The processor seconds one call of work takes on the clock; -1 when the clock cannot be read.
+template <typename Work>
+double processorSecondsOf(clockid_t clock, Work&& work)
+{
+    const double start = processorSeconds(clock);
+    work();
+    const double end = processorSeconds(clock);
+    return start < 0 || end < 0 ? -1 : end - start;
+}
+
+// Two sides timed in turns, round after round: the one that goes first changes every round, so
+// that neither always finds the caches as the other left them. Sides of a few milliseconds taken
+// in turns meet the same moments of a shared machine, which runs of one side after the other's
+// would not. Each side is a function that does its work once and gives the seconds it took.
+class Turns
+{
+public:
+    // One round: the measured side's seconds and its baseline's.
+    template <typename Item, typename Base>
+    std::pair<double, double> take(Item&& item, Base&& base)
+    {
+        std::pair<double, double> seconds;
+        if (_ItemFirst) {
+            seconds.first = item();
+            seconds.second = base();
+        } else {
+            seconds.second = base();
+            seconds.first = item();
+        }
+        _ItemFirst = !_ItemFirst;
+        return seconds;
+    }
+
+private:
+    bool _ItemFirst = true;
+};
+
+// Two sides timed in turns within one benchmark, a round an iteration, each side's work once a
+// round on the processor clock given, the pair added to the rounds.
 template <typename Item, typename Base>
 void timeInTurns(benchmark::State& state, PairedRounds& rounds, Item&& item, Base&& base,
                  clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
-    bool itemFirst = true;
+    Turns turns;
     for (auto _ : state) {
-        double itemSeconds = 0.0;
-        double baseSeconds = 0.0;
-        for (const bool itemNow : {itemFirst, !itemFirst}) {
-            const double start = processorSeconds(clock);
-            if (itemNow)
-                item();
-            else
-                base();
-            const double end = processorSeconds(clock);
-            if (start < 0 || end < 0) {
-                state.SkipWithError("the processor clock could not be read");
-                return;
-            }
-            (itemNow ? itemSeconds : baseSeconds) = end - start;
+        const std::pair<double, double> seconds = turns.take([&] { return processorSecondsOf(clock, item); },
+                                                             [&] { return processorSecondsOf(clock, base); });
+        if (seconds.first < 0 || seconds.second < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
         }
-        rounds.add(itemSeconds, baseSeconds);
-        itemFirst = !itemFirst;
+        rounds.add(seconds.first, seconds.second);
     }
 }
 

@@ -1,0 +1,53 @@
+#include "bench/support/BenchSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace Dazorez {
+namespace Testing {
+namespace {
+
+// Two sides taken in turns: the one that goes first changes every round, and each round gives the
+// measured side's seconds first whichever went first.
+TEST(BenchmarkTurnsTest, TheSideThatGoesFirstChangesEveryRound)
+{
+    DzBench::Turns turns;
+    std::string order;
+    for (int round = 0; round < 4; ++round) {
+        const std::pair<double, double> seconds = turns.take(
+            [&] {
+                order += 'M';
+                return 3.0;
+            },
+            [&] {
+                order += 'b';
+                return 1.5;
+            });
+        EXPECT_EQ(seconds, std::make_pair(3.0, 1.5)) << "round " << round;
+    }
+    EXPECT_EQ(order, "MbbMMbbM");
+}
+
+// The verdict of rounds is the median of each round's own ratio, not the ratio of the medians: in
+// these rounds the medians of the sides give 4 / 2 = 2, the rounds' own ratios 1, 3 and 4.
+TEST(BenchmarkTurnsTest, RoundsAreJudgedByTheMedianOfTheirOwnRatios)
+{
+    DzBench::PairedRounds rounds;
+    rounds.add(4.0, 4.0);
+    rounds.add(3.0, 1.0);
+    rounds.add(8.0, 2.0);
+    EXPECT_DOUBLE_EQ(rounds.ratioMedian(), 3.0);
+    EXPECT_DOUBLE_EQ(rounds.itemMedianMs(), 4000.0);
+    EXPECT_DOUBLE_EQ(rounds.baseMedianMs(), 2000.0);
+    // A round whose side took no time leaves no verdict.
+    rounds.add(1.0, 0.0);
+    EXPECT_TRUE(std::isnan(rounds.ratioMedian()));
+    EXPECT_TRUE(std::isnan(DzBench::PairedRounds().ratioMedian()));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Dazorez
