@@ -1,9 +1,11 @@
 // The cost of drawing a chart's items. 5,000 visible candles and a 5,000-bar histogram are
 // painted into an image through the items and, as the baseline, through bare QPainter calls that
-// draw the same lines and rectangles from plain float arrays; the item should cost at most 1.35
-// times the baseline (1.15 and 1.10 measured on a quiet machine), judged on the fastest run of
-// each side by processor time: on a busy machine a median of the histogram's drawing met 1.8 times
-// its baseline's, and at load 10 the fastest runs by the wall clock 1.47.
+// draw the same lines and rectangles from plain float arrays. The item and its baseline draw in
+// turns, one drawing of each a turn, the one that goes first changing every turn, each timed on
+// the thread's processor clock; the verdict is the median of the turns' own ratios, at most 1.35
+// (candles 1.14 and histogram 1.16 at a load of 6, 1.06 and 1.15 at 7-8 with a build running).
+// Judged before on the fastest run of each side taken apart, the histogram met other moments of
+// a busy machine than its baseline and gave 1.54 at a load of 14.
 // A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars: the adapters are
 // views, nothing is copied, so both should cost the same.
 

@@ -1,8 +1,10 @@
 // The cost of opening an instrument on the chart page: the price, volume and ten indicator charts
 // made, the series read from the database and prepared, every indicator worked out and the whole
 // page painted once. The baseline reads the same bars with a bare query and paints twelve bare
-// plots with one curve of the shown bars each. The open measured about as much as that, quiet and
-// busy (0.93-0.99), and is held to 1.2 times it.
+// plots with one curve of the shown bars each. The two take turns, one open and one baseline a
+// turn, the one that goes first changing every turn, in processor time; the verdict is the median
+// of the turns' own ratios, held to 1.2: it measured 0.95 at a load of 5 and 0.99 at 7-8 with a
+// build running. The medians of each side taken apart gave 0.93-0.99, and 1.48 at a load of 14.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
