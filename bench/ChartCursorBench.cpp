@@ -26,7 +26,6 @@
 #include "view/charts/VolumeChart.h"
 
 #include <qwt_plot.h>
-#include <qwt_plot_curve.h>
 
 #include <QApplication>
 #include <QDate>
@@ -116,15 +115,7 @@ struct BarePlots
         QVector<QPointF> points;
         for (int i = 0; i < kVisible; ++i)
             points.append(QPointF(i, 50 + 20 * std::sin(i / 40.0)));
-        for (int p = 0; p < 8; ++p) {
-            auto* plot = new QwtPlot;
-            plot->setAutoReplot(false);
-            auto* curve = new QwtPlotCurve;
-            curve->setSamples(points);
-            curve->attach(plot);
-            layout->addWidget(plot, p == 0 ? 3 : 1);
-            plots.push_back(plot);
-        }
+        plots = DzBench::addBarePlots(*layout, 8, points);
         window.resize(1000, 1000);
         window.show();
         QApplication::processEvents();

@@ -15,7 +15,6 @@
 #include "view/charts/VolumeChart.h"
 
 #include <qwt_plot.h>
-#include <qwt_plot_curve.h>
 
 #include <QApplication>
 #include <QDate>
@@ -101,14 +100,7 @@ void bareReadAndTwelvePlots(const std::string& path)
         shown.append(QPointF(i, close[static_cast<size_t>(i)]));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    for (int p = 0; p < 12; ++p) {
-        auto* plot = new QwtPlot;
-        plot->setAutoReplot(false);
-        auto* curve = new QwtPlotCurve;
-        curve->setSamples(shown);
-        curve->attach(plot);
-        layout->addWidget(plot, p == 0 ? 3 : 1);
-    }
+    DzBench::addBarePlots(*layout, 12, shown);
     window.resize(1280, 1600);
     window.show();
     QApplication::processEvents();

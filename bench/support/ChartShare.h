@@ -6,11 +6,18 @@
 
 #include "controller/dataserver/QuotationDataServer.h"
 
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+
 #include <QDate>
+#include <QPointF>
+#include <QVBoxLayout>
+#include <QVector>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace DzBench {
 
@@ -32,6 +39,23 @@ inline void addChartShare(Dazorez::QuotationDataServer& db, const std::string& n
                                  + row + ";");
     }
     db.endTransaction();
+}
+
+// Bare plots of one curve of the points each, added to the layout, the first three times as tall
+// as the others, as the price chart stands above the volume and indicator charts.
+inline std::vector<QwtPlot*> addBarePlots(QVBoxLayout& layout, int count, const QVector<QPointF>& points)
+{
+    std::vector<QwtPlot*> plots;
+    for (int p = 0; p < count; ++p) {
+        auto* plot = new QwtPlot;
+        plot->setAutoReplot(false);
+        auto* curve = new QwtPlotCurve;
+        curve->setSamples(points);
+        curve->attach(plot);
+        layout.addWidget(plot, p == 0 ? 3 : 1);
+        plots.push_back(plot);
+    }
+    return plots;
 }
 
 } // namespace DzBench
