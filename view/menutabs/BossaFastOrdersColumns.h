@@ -25,6 +25,7 @@ enum Column {
     BuyButtonColumn = 16,
     DeleteButtonColumn = 17,
 };
+constexpr int ColumnCount = DeleteButtonColumn + 1;
 
 // The value a live cell was last given, kept with the cell: changes and quantities are read from
 // it, not from the shown text, which the locale groups.

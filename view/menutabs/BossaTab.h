@@ -21,6 +21,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QLocale;
 class QRadioButton;
 class QSignalMapper;
 class QTableWidgetItem;
@@ -192,10 +193,14 @@ private:
     void sendFastOrder(QWidget* button, bool buy);
     int fastOrdersRowOf(QWidget* button, int buttonColumn) const;
     void setFastOrdersRow(int row, const QString& name, const QString& ticker, const QString& source, bool deletable);
-    void updateFastOrdersRow(int row, const NolSecurityInfo& info);
-    void updateSellQuantity(int row, const NolSecurityInfo& info);
-    void updateSellResult(int row, const NolSecurityInfo& info);
-    void updateBuyQuantity(int row, const NolSecurityInfo& info);
+    // What every row of the batch being applied reads alike, and the cells it looked up.
+    struct FastOrdersBatch;
+    void updateFastOrdersRow(int row, const NolSecurityInfo& info, FastOrdersBatch& batch);
+    void updateSellQuantity(int row, const NolSecurityInfo& info, FastOrdersBatch& batch);
+    void updateSellResult(int row, const NolSecurityInfo& info, FastOrdersBatch& batch);
+    void updateBuyQuantity(int row, const NolSecurityInfo& info, FastOrdersBatch& batch);
+    // Grouped by the locale when one is given.
+    void writeQuantity(QTableWidgetItem* cell, int quantity, int volume, const QLocale* grouped, FastOrdersBatch& batch);
     // A broker position as the quantities and the result of a sale read it, its texts parsed once.
     struct HeldPosition
     {
@@ -204,12 +209,10 @@ private:
         bool averageRead = false;
         float average = 0.0f;
     };
-    int getHeldAmount(int row);
+    int getHeldAmount(int row, FastOrdersBatch& batch);
     // False when the row's security has no position in the chosen account's portfolio.
-    bool heldPositionOf(int row, HeldPosition* position);
-    bool readHeldPosition(int row, HeldPosition* position);
-    // The commission on a value by the options; throws when they cannot be read.
-    float commissionOn(float value);
+    bool heldPositionOf(int row, FastOrdersBatch& batch, HeldPosition* position);
+    bool readHeldPosition(int row, FastOrdersBatch& batch, HeldPosition* position);
     // Where a batch notes that its live cells changed quietly; null outside a batch.
     bool* quietFastOrdersChange() const;
     void tellViewOfLiveCells();
@@ -230,11 +233,8 @@ private:
     std::vector<int> _FastOrdersColumnWidths;
     int _FastOrdersWidthRows = -1;
     unsigned _FastOrdersWidthGeneration = 0;
-    // What every row of the batch being applied reads alike; null between batches.
-    struct FastOrdersBatch;
+    // The batch being applied; null between batches.
     FastOrdersBatch* _FastOrdersBatch = nullptr;
-    // The batch being applied, or, between batches, one made into `alone` for a single row.
-    FastOrdersBatch& fastOrdersBatch(std::unique_ptr<FastOrdersBatch>& alone);
     // The rows of the names, case-folded (the first row of a name), kept while every row shows the
     // name it showed when they were found.
     QHash<QString, int> _FastOrdersRows;

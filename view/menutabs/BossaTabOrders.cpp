@@ -24,11 +24,15 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QTableWidgetItem>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -77,13 +81,29 @@ bool lookOf(int column, Look* look)
     }
 }
 
-// The quantity, and what the best price on the other side cannot fill of it.
-QString quantityText(int quantity, int volume, bool grouped)
+// What the best price on the other side cannot fill of the quantity (negative), or 0.
+int shortfallOf(int quantity, int volume)
 {
-    QString text = grouped ? QStringLiteral("%L1").arg(quantity) : QString::number(quantity);
+    return quantity > volume ? volume - quantity : 0;
+}
+
+// The quantity, grouped by the locale when one is given, and its shortfall in brackets.
+QString quantityText(int quantity, int volume, const QLocale* grouped)
+{
+    QString text = grouped ? grouped->toString(quantity) : QString::number(quantity);
     if (quantity > volume)
-        text += QStringLiteral(" (") + QString::number(volume - quantity) + QLatin1Char(')');
+        text += QStringLiteral(" (") + QString::number(shortfallOf(quantity, volume)) + QLatin1Char(')');
     return text;
+}
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+LiveTableCell* liveCell(QTableWidgetItem* cell)
+{
+    return cell && cell->type() == LiveTableCell::CellType ? static_cast<LiveTableCell*>(cell) : nullptr;
 }
 
 QVariant keptValue(const QTableWidgetItem* cell)
@@ -119,10 +139,62 @@ void empty(QTableWidgetItem* cell, bool* changedQuietly)
 } // namespace
 
 // The chosen account and the commission options, read once for a batch: the user cannot change
-// them while it is applied, and reading them for every row cost more than the row's cells.
+// them while it is applied, and reading them for every row cost more than the row's cells. The
+// batch also looks up each row's cells once, whatever number of its cells the row's snapshots
+// write, and groups its numbers in one locale.
 struct BossaTab::FastOrdersBatch
 {
     explicit FastOrdersBatch(BossaTab& tab) : _Tab(tab) {}
+
+    // The program's locale when the batch began.
+    const QLocale locale;
+
+    // The row's cell in the column; null where the row has none. Nothing but the batch adds or
+    // replaces cells while it is applied.
+    QTableWidgetItem* cell(int row, int column)
+    {
+        QTableWidget* table = _Tab._Page->fastOrdersTableWidget;
+        if (row < 0 || column < 0 || column >= ColumnCount)
+            return table->item(row, column);
+        if (_Rows.empty())
+            _Rows.resize(std::size_t(table->rowCount()));
+        if (row >= int(_Rows.size()))
+            return table->item(row, column);
+        RowCells& cells = _Rows[std::size_t(row)];
+        if (!cells.fetched.test(std::size_t(column))) {
+            cells.cells[std::size_t(column)] = table->item(row, column);
+            cells.fetched.set(std::size_t(column));
+        }
+        return cells.cells[std::size_t(column)];
+    }
+
+    // The same, with a live cell made where the row has none.
+    QTableWidgetItem* madeCell(int row, int column)
+    {
+        if (QTableWidgetItem* found = cell(row, column))
+            return found;
+        QTableWidgetItem* made = _Tab.fastOrdersCell(row, column);
+        if (row >= 0 && row < int(_Rows.size()) && column >= 0 && column < ColumnCount)
+            _Rows[std::size_t(row)].cells[std::size_t(column)] = made;
+        return made;
+    }
+
+    // The positions of the chosen account's broker portfolio as far as they have been read, and
+    // that portfolio; null without an account of shares or futures.
+    QHash<QString, std::optional<HeldPosition>>* heldPositions(const char** portfolio)
+    {
+        if (!_PositionsFound) {
+            _PositionsFound = true;
+            const std::shared_ptr<BossaAccount> chosen = account();
+            if (chosen && (chosen->getType() == BossaAccount::Shares || chosen->getType() == BossaAccount::Futures)) {
+                _Portfolio = chosen->getType() == BossaAccount::Futures ? "#bossa_futures" : "#bossa_shares";
+                _Tab.watchHeldPositions();
+                _Positions = &_Tab._HeldPositions[chosen->getNumber()];
+            }
+        }
+        *portfolio = _Portfolio;
+        return _Positions;
+    }
 
     std::shared_ptr<BossaAccount> account()
     {
@@ -224,8 +296,18 @@ private:
         }
     }
 
+    struct RowCells
+    {
+        std::bitset<ColumnCount> fetched;
+        std::array<QTableWidgetItem*, ColumnCount> cells{};
+    };
+
     enum State { Unread, Read, Unreadable };
     BossaTab& _Tab;
+    std::vector<RowCells> _Rows;
+    bool _PositionsFound = false;
+    const char* _Portfolio = nullptr;
+    QHash<QString, std::optional<HeldPosition>>* _Positions = nullptr;
     bool _SellRuleRead = false;
     bool _BuyRuleRead = false;
     QuantityRule _SellRule;
@@ -302,7 +384,7 @@ void BossaTab::displayNolSecurityInfo()
                 continue;
             // One snapshot that cannot be shown must not stop the batch or leave the table unpainted.
             try {
-                updateFastOrdersRow(found.value(), *info);
+                updateFastOrdersRow(found.value(), *info, once);
             } catch (const std::exception&) {
             }
         }
@@ -357,15 +439,14 @@ void BossaTab::tellViewOfLiveCells()
     LiveTableCell::tellView(table, 0, table->rowCount() - 1, TimeColumn, BuyQuantityColumn);
 }
 
-void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
+void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info, FastOrdersBatch& batch)
 {
-    QTableWidget* table = _Page->fastOrdersTableWidget;
-    bool* quiet = quietFastOrdersChange();
+    bool* quiet = &batch.changedQuietly;
     // Most values of a snapshot repeat the ones shown: their texts are made only when written.
     const auto write = [&](int column, const QVariant& value, const auto& text) -> QTableWidgetItem* {
-        QTableWidgetItem* cell = table->item(row, column);
+        QTableWidgetItem* cell = batch.cell(row, column);
         if (!cell) {
-            cell = fastOrdersCell(row, column);
+            cell = batch.madeCell(row, column);
         } else if (differs(cell, value, ValueRole)) {
             setCellHighlight(column, cell, true);
         } else if (keptValue(cell).isValid()) {
@@ -376,6 +457,31 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
         setCellText(cell, text(), quiet);
         return cell;
     };
+    // A limit is kept as the price; whether it changed is told by its text, as the text a
+    // one-click order reads is what the user saw. The first limit a cell is given is a change,
+    // whatever the price.
+    const auto writeLimit = [&](int column, float limit) {
+        QTableWidgetItem* cell = batch.cell(row, column);
+        QString text;
+        if (!cell) {
+            cell = batch.madeCell(row, column);
+            text = limitText(limit, false);
+        } else {
+            const QVariant kept = keptValue(cell);
+            const bool known = kept.userType() == QMetaType::Float;
+            if (known && sameBits(kept.toFloat(), limit))
+                return;
+            text = limitText(limit, false);
+            if (known && limitText(kept.toFloat(), false) == text) {
+                cell->setData(ValueRole, limit);
+                return;
+            }
+            setCellHighlight(column, cell, true);
+        }
+        cell->setData(ValueRole, limit);
+        setCellText(cell, text, quiet);
+    };
+    const QLocale& locale = batch.locale;
     if (info.hasField(NolSecurityInfo::Time)) {
         const QString time = QString::fromStdString(info.getTime());
         write(TimeColumn, time, [&] { return time; });
@@ -396,37 +502,39 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info)
     if (info.hasField(NolSecurityInfo::BidOrderCount))
         write(BidCountColumn, info.getBidOrderCount(), [&] { return QString::number(info.getBidOrderCount()); });
     if (info.hasField(NolSecurityInfo::BidVolume))
-        write(BidVolumeColumn, info.getBidVolume(), [&] { return QStringLiteral("%L1").arg(info.getBidVolume()); });
+        write(BidVolumeColumn, info.getBidVolume(), [&] { return locale.toString(info.getBidVolume()); });
     if (info.hasField(NolSecurityInfo::BidLimit)) {
-        const QString text = limitText(info.getBidLimit(), false);
-        write(BidLimitColumn, text, [&] { return text; });
-        updateSellQuantity(row, info);
-        updateSellResult(row, info);
+        writeLimit(BidLimitColumn, info.getBidLimit());
+        updateSellQuantity(row, info, batch);
+        updateSellResult(row, info, batch);
     }
     if (info.hasField(NolSecurityInfo::AskOrderCount))
         write(AskCountColumn, info.getAskOrderCount(), [&] { return QString::number(info.getAskOrderCount()); });
     if (info.hasField(NolSecurityInfo::AskVolume))
-        write(AskVolumeColumn, info.getAskVolume(), [&] { return QStringLiteral("%L1").arg(info.getAskVolume()); });
+        write(AskVolumeColumn, info.getAskVolume(), [&] { return locale.toString(info.getAskVolume()); });
     if (info.hasField(NolSecurityInfo::AskLimit)) {
-        const QString text = limitText(info.getAskLimit(), false);
-        write(AskLimitColumn, text, [&] { return text; });
-        updateBuyQuantity(row, info);
+        writeLimit(AskLimitColumn, info.getAskLimit());
+        updateBuyQuantity(row, info, batch);
     }
 }
 
-BossaTab::FastOrdersBatch& BossaTab::fastOrdersBatch(std::unique_ptr<FastOrdersBatch>& alone)
+// Writes a one-click quantity unless the cell shows it already with the same shortfall: the
+// quantities repeat for as long as the limits, the held amounts and the page's fields do.
+void BossaTab::writeQuantity(QTableWidgetItem* cell, int quantity, int volume, const QLocale* grouped, FastOrdersBatch& batch)
 {
-    if (_FastOrdersBatch)
-        return *_FastOrdersBatch;
-    alone = std::make_unique<FastOrdersBatch>(*this);
-    return *alone;
+    const int shortfall = shortfallOf(quantity, volume);
+    LiveTableCell* live = liveCell(cell);
+    if (live && live->value().userType() == QMetaType::Int && live->value().toInt() == quantity && live->madeFrom(shortfall))
+        return;
+    cell->setData(ValueRole, quantity);
+    setCellText(cell, quantityText(quantity, volume, grouped), &batch.changedQuietly);
+    if (live)
+        live->setMadeFrom(shortfall);
 }
 
-void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info)
+void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info, FastOrdersBatch& batch)
 {
-    std::unique_ptr<FastOrdersBatch> alone;
-    FastOrdersBatch* batch = &fastOrdersBatch(alone);
-    const FastOrdersBatch::QuantityRule& rule = batch->buyRule();
+    const FastOrdersBatch::QuantityRule& rule = batch.buyRule();
     const float ask = info.getAskLimit();
     int quantity = 0;
     if (rule.kind == FastOrdersBatch::QuantityRule::Automatic) {
@@ -434,7 +542,7 @@ void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info)
             return;
         if (rule.commissionUnreadable) {
             // Without the commission options no quantity can be offered.
-            empty(fastOrdersCell(row, BuyQuantityColumn), quietFastOrdersChange());
+            empty(batch.madeCell(row, BuyQuantityColumn), &batch.changedQuietly);
             return;
         }
         if (!(ask > 0.0f))
@@ -449,51 +557,34 @@ void BossaTab::updateBuyQuantity(int row, const NolSecurityInfo& info)
     }
     if (quantity <= 0)
         return;
-    QTableWidgetItem* cell = fastOrdersCell(row, BuyQuantityColumn);
-    cell->setData(ValueRole, quantity);
-    setCellText(cell, quantityText(quantity, info.getAskVolume(), false), quietFastOrdersChange());
+    writeQuantity(batch.madeCell(row, BuyQuantityColumn), quantity, info.getAskVolume(), nullptr, batch);
 }
 
-float BossaTab::commissionOn(float value)
+bool BossaTab::heldPositionOf(int row, FastOrdersBatch& batch, HeldPosition* position)
 {
-    if (_FastOrdersBatch)
-        return _FastOrdersBatch->commission(value);
-    return std::max(value * _Options->get<float>(Option::Commission) / 100.0f,
-                    _Options->get<float>(Option::MinCommission));
-}
-
-bool BossaTab::heldPositionOf(int row, HeldPosition* position)
-{
-    FastOrdersBatch* batch = _FastOrdersBatch;
-    if (batch && batch->positionRow == row) {
-        *position = batch->position;
-        return batch->positionHeld;
+    if (batch.positionRow == row) {
+        *position = batch.position;
+        return batch.positionHeld;
     }
-    const bool held = readHeldPosition(row, position);
-    if (batch) {
-        batch->positionRow = row;
-        batch->positionHeld = held;
-        batch->position = *position;
-    }
+    const bool held = readHeldPosition(row, batch, position);
+    batch.positionRow = row;
+    batch.positionHeld = held;
+    batch.position = *position;
     return held;
 }
 
-bool BossaTab::readHeldPosition(int row, HeldPosition* position)
+bool BossaTab::readHeldPosition(int row, FastOrdersBatch& batch, HeldPosition* position)
 {
-    const QTableWidgetItem* nameCell = _Page->fastOrdersTableWidget->item(row, NameColumn);
+    const QTableWidgetItem* nameCell = batch.cell(row, NameColumn);
     if (!nameCell)
         return false;
+    const char* portfolio = nullptr;
+    QHash<QString, std::optional<HeldPosition>>* positions = batch.heldPositions(&portfolio);
+    if (!positions)
+        return false;
     const QString shown = nameCell->text();
-    const std::shared_ptr<BossaAccount> account = _FastOrdersBatch ? _FastOrdersBatch->account() : chosenBossaAccount();
-    if (!account)
-        return false;
-    if (account->getType() != BossaAccount::Shares && account->getType() != BossaAccount::Futures)
-        return false;
-    const char* portfolio = account->getType() == BossaAccount::Futures ? "#bossa_futures" : "#bossa_shares";
-    watchHeldPositions();
-    QHash<QString, std::optional<HeldPosition>>& positions = _HeldPositions[account->getNumber()];
-    auto known = positions.find(shown);
-    if (known == positions.end()) {
+    auto known = positions->find(shown);
+    if (known == positions->end()) {
         const std::string name = shown.toStdString();
         auto source = _FastOrdersSources.find(name);
         if (source == _FastOrdersSources.end())
@@ -509,7 +600,7 @@ bool BossaTab::readHeldPosition(int row, HeldPosition* position)
             read->amount = ok ? amount : -1;
             read->average = QString::fromStdString(row["average_price"]).toFloat(&read->averageRead);
         }
-        known = positions.insert(shown, read);
+        known = positions->insert(shown, read);
     }
     if (!known.value())
         return false;
@@ -517,11 +608,11 @@ bool BossaTab::readHeldPosition(int row, HeldPosition* position)
     return true;
 }
 
-int BossaTab::getHeldAmount(int row)
+int BossaTab::getHeldAmount(int row, FastOrdersBatch& batch)
 {
     HeldPosition position;
     try {
-        if (!heldPositionOf(row, &position))
+        if (!heldPositionOf(row, batch, &position))
             return -1;
     } catch (const std::exception&) {
         // A position that cannot be read is not offered for sale.
@@ -530,13 +621,11 @@ int BossaTab::getHeldAmount(int row)
     return position.amount;
 }
 
-void BossaTab::updateSellQuantity(int row, const NolSecurityInfo& info)
+void BossaTab::updateSellQuantity(int row, const NolSecurityInfo& info, FastOrdersBatch& batch)
 {
-    const int held = getHeldAmount(row);
+    const int held = getHeldAmount(row, batch);
     const float bid = info.getBidLimit();
-    std::unique_ptr<FastOrdersBatch> alone;
-    FastOrdersBatch* batch = &fastOrdersBatch(alone);
-    const FastOrdersBatch::QuantityRule& rule = batch->sellRule();
+    const FastOrdersBatch::QuantityRule& rule = batch.sellRule();
     int quantity = 0;
     switch (rule.kind) {
     case FastOrdersBatch::QuantityRule::Automatic:
@@ -554,27 +643,24 @@ void BossaTab::updateSellQuantity(int row, const NolSecurityInfo& info)
     case FastOrdersBatch::QuantityRule::None:
         break;
     }
-    QTableWidgetItem* cell = fastOrdersCell(row, SellQuantityColumn);
+    QTableWidgetItem* cell = batch.madeCell(row, SellQuantityColumn);
     if (quantity <= 0 || held <= 0) {
-        empty(cell, quietFastOrdersChange());
+        empty(cell, &batch.changedQuietly);
         return;
     }
-    quantity = std::min(quantity, held);
-    cell->setData(ValueRole, quantity);
-    setCellText(cell, quantityText(quantity, info.getBidVolume(), true), quietFastOrdersChange());
+    writeQuantity(cell, std::min(quantity, held), info.getBidVolume(), &batch.locale, batch);
 }
 
-void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
+void BossaTab::updateSellResult(int row, const NolSecurityInfo& info, FastOrdersBatch& batch)
 {
-    QTableWidget* table = _Page->fastOrdersTableWidget;
-    const QTableWidgetItem* quantityCell = table->item(row, SellQuantityColumn);
-    if (!quantityCell || !table->item(row, NameColumn))
+    const QTableWidgetItem* quantityCell = batch.cell(row, SellQuantityColumn);
+    if (!quantityCell || !batch.cell(row, NameColumn))
         return;
-    QTableWidgetItem* result = table->item(row, SellResultColumn);
-    bool* quiet = quietFastOrdersChange();
+    QTableWidgetItem* result = batch.cell(row, SellResultColumn);
+    bool* quiet = &batch.changedQuietly;
     try {
         HeldPosition position;
-        if (!heldPositionOf(row, &position))
+        if (!heldPositionOf(row, batch, &position))
             return;
         const float bid = info.getBidLimit();
         if (!(bid > 0.0f)) {
@@ -591,17 +677,24 @@ void BossaTab::updateSellResult(int row, const NolSecurityInfo& info)
         }
         const float quantity = float(kept.toInt());
         const float worth = quantity * bid;
-        const float commission = commissionOn(worth);
+        const float commission = batch.commission(worth);
         const float amount = worth - quantity * position.average - commission;
         const float percentage = worth > 0.0f ? amount / worth * 100.0f : 0.0f;
         if (!result)
+            return;
+        setCellForeground(result, signColour(percentage), quiet);
+        // The text follows from the amount and the percentage alone.
+        LiveTableCell* live = liveCell(result);
+        if (live && live->value().userType() == QMetaType::Float && sameBits(live->value().toFloat(), amount) &&
+            live->madeFrom(double(percentage)))
             return;
         result->setData(ValueRole, amount);
         setCellText(result,
                     QString::number(double(amount), 'f', 2) + QStringLiteral(" (") + QString::number(double(percentage), 'f', 2) +
                         QStringLiteral("%)"),
                     quiet);
-        setCellForeground(result, signColour(percentage), quiet);
+        if (live)
+            live->setMadeFrom(double(percentage));
     } catch (const std::exception&) {
         if (result)
             empty(result, quiet);

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QTableWidget>
 
+#include <cstring>
+
 namespace Dazorez {
 
 namespace {
@@ -83,11 +85,13 @@ void LiveTableCell::setData(int role, const QVariant& value)
 {
     if (role == _ValueRole) {
         _Value = value;
+        _HasDetail = false;
         return;
     }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+        _HasDetail = false;
         if (_Display == value && _Display.isValid() == value.isValid())
             return;
         _Display = value;
@@ -122,6 +126,17 @@ bool LiveTableCell::setTextQuietly(const QString& text)
     _Text = text;
     widthChanged();
     return true;
+}
+
+bool LiveTableCell::madeFrom(double detail) const
+{
+    return _HasDetail && std::memcmp(&_Detail, &detail, sizeof detail) == 0;
+}
+
+void LiveTableCell::setMadeFrom(double detail)
+{
+    _HasDetail = true;
+    _Detail = detail;
 }
 
 bool LiveTableCell::setBackgroundQuietly(const QColor& colour)
@@ -203,6 +218,8 @@ QTableWidgetItem* LiveTableCell::clone() const
     auto* copy = new LiveTableCell(_ValueRole);
     *static_cast<QTableWidgetItem*>(copy) = *this;
     copy->_Value = _Value;
+    copy->_HasDetail = _HasDetail;
+    copy->_Detail = _Detail;
     copy->_Display = _Display;
     copy->_Text = _Text;
     copy->_Background = _Background;

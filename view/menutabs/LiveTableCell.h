@@ -41,6 +41,14 @@ public:
     bool setBackgroundQuietly(const QColor& colour);
     bool setForegroundQuietly(const QColor& colour);
 
+    // What the writer made the shown text from besides the value (the shortfall beside a quantity,
+    // the percentage beside a result), kept so that a writer whose inputs did not change can tell
+    // that the text would come out the same without making it. Forgotten whenever the text or the
+    // value is given through setData, as other writers give them; a quiet write leaves it to its
+    // writer. Compared bit for bit.
+    bool madeFrom(double detail) const;
+    void setMadeFrom(double detail);
+
     // Gives the cell a plain background of the colour unless it has it already; the view is told.
     void paintBackground(const QColor& colour);
     int fontWeight() const;
@@ -85,6 +93,8 @@ private:
 
     int _ValueRole;
     QVariant _Value;
+    bool _HasDetail = false;
+    double _Detail = 0.0;
     QVariant _Display;
     // The display value as text, for quick comparisons and the width memo.
     QString _Text;
