@@ -8,6 +8,7 @@
 #include "utilities/Clock.h"
 #include "view/TableWidgetButton.h"
 #include "vuz/Sender.h"
+#include "vuz/events/NameEvents.h"
 #include "vuz/events/ServiceEvents.h"
 
 #include "../support/Screenshot.h"
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace Dazorez;
@@ -89,10 +91,22 @@ std::shared_ptr<NolSecurityInfo> snapshot(const std::string& name, const Quote& 
     return std::make_shared<NolSecurityInfo>(record, float(q.reference));
 }
 
+// A price with its reference and the best bid and ask, as one snapshot.
+Quote fullQuote(double last, double reference, double bid, int bidVolume, double ask, int askVolume)
+{
+    Quote q = bidAsk(bid, bidVolume, ask, askVolume);
+    q.last = last;
+    q.reference = reference;
+    q.time = "10:15:00";
+    q.hasLast = true;
+    return q;
+}
+
 class SnapshotPoster : public Vuz::Sender
 {
 public:
     void post(std::shared_ptr<NolSecurityInfo> info) const { postEvent(std::make_shared<EvtNolSecurityInfoChanged>(std::move(info))); }
+    void portfolioChanged(const std::string& portfolio) const { postEvent(std::make_shared<EvtPortfolioContentChanged>(portfolio)); }
 };
 
 QColor background(const QTableWidgetItem* cell)
@@ -149,6 +163,23 @@ protected:
         EXPECT_EQ(background(price), QColor(255, 255, 255));
         apply({snapshot("ALFAPOL", lastPrice(10.4, 10.0))});
         return price;
+    }
+
+    // ALFAPOL listed and held in the broker's shares portfolio, that account chosen.
+    void heldAndListed(int amount, float price)
+    {
+        share("ALFAPOL", "ALF");
+        fastOrdersMember("ALFAPOL", "ALF");
+        held("ALFAPOL", "ALF", amount, price);
+        chooseAccount(SharesAccountNumber);
+        _Tab->updateFastOrdersList();
+    }
+
+    // The highlights of the last batch end.
+    void highlightsEnd()
+    {
+        MonotonicClock::advance(BossaTab::FastOrdersHighlightMs);
+        _Tab->clearExpiredHighlights();
     }
 
     TableWidgetButton* button(int row, int column) const
@@ -664,6 +695,209 @@ TEST_F(BossaFastOrdersTest, OneClickRefusalsSendNothing)
         EXPECT_EQ(broker().count(), 0);
         _Boxes->clear();
     }
+}
+
+// A price, the best limits and the quantities and result that follow them going to other values and
+// back: each time the texts, the sign's colour and the highlights are those of the values shown.
+TEST_F(BossaFastOrdersTest, ValuesGoingThereAndBackShowTheirTextsEachTime)
+{
+    struct Step
+    {
+        Quote quote;
+        const char* last;
+        const char* change;
+        QColor changeColour;
+        const char* bidVolume;
+        const char* bidLimit;
+        const char* askLimit;
+        const char* sellQuantity;
+        const char* result;
+        QColor resultColour;
+        const char* buyQuantity;
+    };
+    // A fixed sale of 100 of the 300 held at 10.00: at 10.25 it brings 1025, less the cost of 1000
+    // and the minimum commission of 5 (0.39% is 4.00): 20.00, 1.95% of 1025. At 9.80 it brings 980:
+    // -25.00, -2.55% of 980. A fixed purchase of 250 against 200 offered at the ask lacks 50.
+    const Step there{fullQuote(10.5, 10.0, 10.25, 1500, 10.75, 200), "10.50", "5.00%", QColor(Qt::darkGreen),
+                     "1\u00a0500", "10.25", "10.75", "100", "20.00 (1.95%)", QColor(Qt::darkGreen), "250 (-50)"};
+    const Step away{fullQuote(9.5, 10.0, 9.8, 2000, 9.9, 300), "9.50", "-5.00%", QColor(Qt::red),
+                    "2\u00a0000", "9.80", "9.90", "100", "-25.00 (-2.55%)", QColor(Qt::red), "250"};
+    DrivenMonotonicClockScope clock;
+    heldAndListed(300, 10.0f);
+    _Page->fixedSellAmountRadioButton->setChecked(true);
+    _Page->fixedSellAmountLineEdit->setText("100");
+    _Page->fixedBuyAmountRadioButton->setChecked(true);
+    _Page->fixedBuyAmountLineEdit->setText("250");
+    QTableWidget* table = _Page->fastOrdersTableWidget;
+    const int row = rowOf("ALFAPOL");
+    int index = 0;
+    for (const Step& step : {there, away, there, away}) {
+        SCOPED_TRACE(index++);
+        apply({snapshot("ALFAPOL", step.quote)});
+        EXPECT_EQ(cellText(row, Last), step.last);
+        EXPECT_EQ(cellText(row, Change), step.change);
+        EXPECT_EQ(table->item(row, Change)->foreground().color(), step.changeColour);
+        EXPECT_EQ(cellText(row, BidVol), QString::fromUtf8(step.bidVolume));
+        EXPECT_EQ(cellText(row, BidLimit), step.bidLimit);
+        EXPECT_EQ(cellText(row, AskLimit), step.askLimit);
+        EXPECT_EQ(cellText(row, SellQty), step.sellQuantity);
+        EXPECT_EQ(cellText(row, Result), step.result);
+        EXPECT_EQ(table->item(row, Result)->foreground().color(), step.resultColour);
+        EXPECT_EQ(cellText(row, BuyQty), step.buyQuantity);
+        // What changed is highlighted; the time and the order counts stayed.
+        const std::pair<int, QColor> highlighted[] = {{Last, QColor(230, 230, 230)},     {Change, QColor(230, 230, 230)},
+                                                      {BidVol, QColor(230, 215, 215)},   {BidLimit, QColor(230, 215, 215)},
+                                                      {AskVol, QColor(215, 215, 230)},   {AskLimit, QColor(215, 215, 230)}};
+        for (const auto& [column, colour] : highlighted)
+            EXPECT_EQ(background(table->item(row, column)), colour) << column;
+        if (index > 1) {
+            const std::pair<int, QColor> resting[] = {{Time, QColor(255, 255, 255)},
+                                                      {BidCount, QColor(255, 230, 230)},
+                                                      {AskCount, QColor(230, 230, 255)}};
+            for (const auto& [column, colour] : resting)
+                EXPECT_EQ(background(table->item(row, column)), colour) << column;
+        }
+        // Neither the quantities nor the result are ever highlighted.
+        EXPECT_EQ(background(table->item(row, SellQty)), QColor(255, 230, 230));
+        EXPECT_EQ(background(table->item(row, Result)), QColor(255, 255, 255));
+        EXPECT_EQ(background(table->item(row, BuyQty)), QColor(230, 230, 255));
+        highlightsEnd();
+    }
+}
+
+// A limit is shown as its text: a first limit is a change even at 0.00, and a price whose text
+// stays the same is no change.
+TEST_F(BossaFastOrdersTest, LimitChangesAsItsTextDoes)
+{
+    struct Step
+    {
+        double limit;
+        const char* text;
+        bool highlighted;
+    };
+    const Step steps[] = {{0.0, "0.00", true},    {0.0, "0.00", false},    {10.001, "10.00", true},
+                          {10.004, "10.00", false}, {10.01, "10.01", true}, {10.001, "10.00", true}};
+    DrivenMonotonicClockScope clock;
+    listed({{"ALFAPOL", "ALF"}});
+    QTableWidget* table = _Page->fastOrdersTableWidget;
+    const int row = rowOf("ALFAPOL");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.limit);
+        apply({snapshot("ALFAPOL", bidAsk(step.limit, 100, step.limit, 100))});
+        EXPECT_EQ(cellText(row, BidLimit), step.text);
+        EXPECT_EQ(cellText(row, AskLimit), step.text);
+        EXPECT_EQ(background(table->item(row, BidLimit)), step.highlighted ? QColor(230, 215, 215) : QColor(255, 230, 230));
+        EXPECT_EQ(background(table->item(row, AskLimit)), step.highlighted ? QColor(215, 215, 230) : QColor(230, 230, 255));
+        EXPECT_TRUE(table->item(row, BidLimit)->font().bold());
+        highlightsEnd();
+    }
+}
+
+// The volume at the best bid falls below the quantity for sale and comes back: the shortfall shows
+// and goes, and a one-click sale is refused while it shows and sent once it has gone.
+TEST_F(BossaFastOrdersTest, SellShortfallComesAndGoesAndTheOrderFollowsIt)
+{
+    struct Case
+    {
+        const char* name;
+        int held;
+        const char* fixed;
+        int volumeShort;
+        const char* full;
+        const char* shortText;
+    };
+    const Case cases[] = {
+        {"fixed quantity", 300, "100", 40, "100", "100 (-60)"},
+        {"all held, grouped", 2000, nullptr, 1500, "2\u00a0000", "2\u00a0000 (-500)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        heldAndListed(c.held, 10.0f);
+        if (c.fixed) {
+            _Page->fixedSellAmountRadioButton->setChecked(true);
+            _Page->fixedSellAmountLineEdit->setText(c.fixed);
+        } else {
+            _Page->sellAllRadioButton->setChecked(true);
+        }
+        _Page->fastOrdersSellOrderTypeLimitRadioButton->setChecked(true);
+        const int row = rowOf("ALFAPOL");
+        const int quantity = c.fixed ? std::atoi(c.fixed) : c.held;
+        const int volumes[] = {5000, c.volumeShort, 5000};
+        // The simulated library counts the requests of every case.
+        int sent = broker().count();
+        for (int volume : volumes) {
+            SCOPED_TRACE(volume);
+            apply({snapshot("ALFAPOL", bidAsk(11.0, volume, 11.5, 500))});
+            const bool lacking = volume < quantity;
+            EXPECT_EQ(cellText(row, SellQty), QString::fromUtf8(lacking ? c.shortText : c.full));
+            if (lacking) {
+                button(row, SellButton)->click();
+                ASSERT_EQ(_Boxes->boxes().size(), 1u);
+                EXPECT_EQ(_Boxes->boxes()[0].text, "Niepoprawna ilość akcji.");
+                EXPECT_EQ(broker().count(), sent);
+                _Boxes->clear();
+                continue;
+            }
+            broker().acceptNextOrder();
+            button(row, SellButton)->click();
+            EXPECT_TRUE(_Boxes->boxes().empty());
+            ASSERT_EQ(broker().count(), sent + 1);
+            const Nol::OrderRequest request = broker().captured(sent);
+            EXPECT_EQ(request.side[0], '2');
+            EXPECT_EQ(request.quantity, quantity);
+            EXPECT_FLOAT_EQ(request.limitPrice, 11.0f);
+            ++sent;
+        }
+    }
+}
+
+// The result of a sale follows the commission options and the held amount even when the snapshot
+// is the same.
+TEST_F(BossaFastOrdersTest, SaleFollowsTheCommissionAndTheHeldAmount)
+{
+    heldAndListed(100, 10.0f);
+    _Page->sellAllRadioButton->setChecked(true);
+    const int row = rowOf("ALFAPOL");
+    const auto same = [] { return snapshot("ALFAPOL", bidAsk(11.0, 5000, 11.5, 500)); };
+    apply({same()});
+    ASSERT_EQ(cellText(row, Result), "95.00 (8.64%)");
+    // 1% of 1100 is 11: 89.00, 8.09% of 1100.
+    keepOption("commission", "1");
+    apply({same()});
+    EXPECT_EQ(cellText(row, SellQty), "100");
+    EXPECT_EQ(cellText(row, Result), "89.00 (8.09%)");
+    // Another 100 bought at 10.00: 2200 less 2000 and 1% (22): 178.00, 8.09% of 2200.
+    held("ALFAPOL", "ALF", 100, 10.0f);
+    SnapshotPoster().portfolioChanged("#bossa_shares");
+    deliver();
+    apply({same()});
+    EXPECT_EQ(cellText(row, SellQty), "200");
+    EXPECT_EQ(cellText(row, Result), "178.00 (8.09%)");
+}
+
+// A quantity or result whose text something else rewrote is written again by the next snapshot,
+// though its inputs stayed the same.
+TEST_F(BossaFastOrdersTest, RewrittenQuantityAndResultComeBackWithTheNextSnapshot)
+{
+    heldAndListed(1500, 10.0f);
+    _Page->sellAllRadioButton->setChecked(true);
+    _Page->fixedBuyAmountRadioButton->setChecked(true);
+    _Page->fixedBuyAmountLineEdit->setText("70");
+    const int row = rowOf("ALFAPOL");
+    const auto same = [] { return snapshot("ALFAPOL", bidAsk(11.0, 5000, 11.5, 50)); };
+    apply({same()});
+    // 16500 less 15000 and 0.39% of 16500 (64.35): 1435.65, 8.70% of 16500.
+    const std::pair<int, QString> shown[] = {
+        {SellQty, QString::fromUtf8("1\u00a0500")}, {Result, "1435.65 (8.70%)"}, {BuyQty, "70 (-20)"}};
+    for (const auto& [column, text] : shown) {
+        ASSERT_EQ(cellText(row, column), text) << column;
+        _Page->fastOrdersTableWidget->item(row, column)->setText("x");
+    }
+    apply({same()});
+    for (const auto& [column, text] : shown)
+        EXPECT_EQ(cellText(row, column), text) << column;
 }
 
 TEST_F(BossaFastOrdersTest, ScreenshotOfLiveCells)
