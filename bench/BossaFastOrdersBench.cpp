@@ -2,11 +2,14 @@
 // securities, applied in one-second batches of 100 as the page's timer applies them, with a
 // shares account chosen and every security held in its portfolio (so that the sell quantity and
 // the result of a sale are computed). The baseline writes the same texts into a bare QTableWidget
-// of 100 rows, with its repainting off for each batch. The two run in rounds (five, or as many as
-// --benchmark_repetitions says), each round one run of the table and then one of the bare table, in
-// processor time; the verdict is the median of the rounds' own ratios, below 3.7x (paired it
-// measured 2.05 at a load of 7.5 and 3.11 at 11-14: the page's table loses more to a busy machine
-// than the bare one). Exits with 1 over the limit, when a round is missing or a run failed.
+// of 100 rows, with its repainting off for each batch. Both sides post each batch's snapshots and
+// let the data layer take them outside the timing, so that the caches meet each timed batch alike.
+// The two run in rounds (five, or as many as --benchmark_repetitions says), each round one run of
+// the table and then one of the bare table, in processor time; the verdict is the median of the
+// rounds' own ratios, below 1.9x. Five rounds measured 1.25, 1.32, 1.35 and 1.41 at loads of 4.6-7.9,
+// and 1.41, 1.50 and 1.70 at 9.7-13 (nine rounds: 1.39 and 1.60 at 10-14). The rounds' own ratios
+// spread from 0.8 to 2.5 on a busy machine: a limit of 1.9 holds there but is 1.4x the quiet figure.
+// Exits with 1 over the limit, when a round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -42,7 +45,7 @@ namespace {
 
 constexpr int Securities = 100;
 constexpr int Snapshots = 10000;
-constexpr double Limit = 3.7;
+constexpr double Limit = 1.9;
 const char* const AccountNumber = "00-55-0001234567";
 
 std::shared_ptr<QuotationDataServer> database;
@@ -133,8 +136,16 @@ void BM_BareTable(benchmark::State& state)
     for (int row = 0; row < Securities; ++row)
         for (int column = 0; column < 18; ++column)
             table.setItem(row, column, new QTableWidgetItem());
+    Poster poster;
     for (auto _ : state) {
         for (int batch = 0; batch < Snapshots / Securities; ++batch) {
+            // The same journey of the snapshots as the table's, outside the timing as there: the
+            // data layer's work between the batches leaves the caches alike for both.
+            state.PauseTiming();
+            for (int i = 0; i < Securities; ++i)
+                poster.post(snapshots[std::size_t(batch * Securities + i)]);
+            Vuz::Engine::instance()->processMessages();
+            state.ResumeTiming();
             table.setUpdatesEnabled(false);
             for (int i = 0; i < Securities; ++i) {
                 const NolSecurityInfo& info = *snapshots[std::size_t(batch * Securities + i)];
