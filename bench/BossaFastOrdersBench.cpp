@@ -2,14 +2,15 @@
 // securities, applied in one-second batches of 100 as the page's timer applies them, with a
 // shares account chosen and every security held in its portfolio (so that the sell quantity and
 // the result of a sale are computed). The baseline writes the same texts into a bare QTableWidget
-// of 100 rows, with its repainting off for each batch. Both sides post each batch's snapshots and
-// let the data layer take them outside the timing, so that the caches meet each timed batch alike.
-// The two run in rounds (five, or as many as --benchmark_repetitions says), each round one run of
-// the table and then one of the bare table, in processor time; the verdict is the median of the
-// rounds' own ratios, below 1.9x. Five rounds measured 1.25, 1.32, 1.35 and 1.41 at loads of 4.6-7.9,
-// and 1.41, 1.50 and 1.70 at 9.7-13 (nine rounds: 1.39 and 1.60 at 10-14). The rounds' own ratios
-// spread from 0.8 to 2.5 on a busy machine: a limit of 1.9 holds there but is 1.4x the quiet figure.
-// Exits with 1 over the limit, when a round is missing or a run failed.
+// of 100 rows, with its repainting off for each batch. Each batch's snapshots take their journey
+// to the page and the data layer outside the timing; then the page's table and the bare table
+// apply the batch in turns, the one that goes first changing every batch, on the thread's
+// processor clock. A pass of the snapshots is a round (five passes, or as many as
+// --benchmark_repetitions says, after one outside the timing), and the verdict is the median of
+// the passes' own ratios, below 1.65x: 1.31-1.49 at loads of 7 (beside three more benchmarks in
+// one run, both sides twice as slow and still 1.39). Run as whole passes of one side and then
+// the other, the rounds' ratios had spread from 0.8 to 2.5 on a busy machine and the verdict from
+// 1.25 to 1.70. Exits with 1 over the limit, when a pass is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Dazorez;
@@ -45,7 +47,7 @@ namespace {
 
 constexpr int Securities = 100;
 constexpr int Snapshots = 10000;
-constexpr double Limit = 1.9;
+constexpr double Limit = 1.65;
 const char* const AccountNumber = "00-55-0001234567";
 
 std::shared_ptr<QuotationDataServer> database;
@@ -96,77 +98,120 @@ public:
     }
 };
 
-void BM_FastOrdersTable(benchmark::State& state)
+// The page with a shares account chosen, selling all that is held and buying for 10,000 with the
+// commission, its fast-orders list shown.
+struct FastOrdersPage
 {
-    auto tab = std::make_unique<BossaTab>();
-    Ui::BossaPage page;
-    page.setupUi(tab.get());
-    tab->setPage(&page);
-    tab->initialize(database, options);
-    auto account = std::make_shared<BossaAccount>();
-    account->setNumber(AccountNumber);
-    BossaAccountManager::instance()->updateAccount(account);
-    page.accountComboBox->addItem(QString::fromStdString(account->getDisplayName()), QString::fromUtf8(AccountNumber));
-    page.sellAllRadioButton->setChecked(true);
-    page.automaticalBuyAmountRadioButton->setChecked(true);
-    page.maxBuyValueLineEdit->setText("10000");
-    page.buyCalcWithCommissionCheckBox->setChecked(true);
-    tab->updateFastOrdersList();
-    Vuz::Engine::instance()->processMessages();
-    Poster poster;
-    for (auto _ : state) {
-        for (int batch = 0; batch < Snapshots / Securities; ++batch) {
-            // The snapshots' journey to the page (and the data layer's storing of them) is not the
-            // table's work: only applying the batch is timed.
-            state.PauseTiming();
-            for (int i = 0; i < Securities; ++i)
-                poster.post(snapshots[std::size_t(batch * Securities + i)]);
-            Vuz::Engine::instance()->processMessages();
-            state.ResumeTiming();
-            tab->displayNolSecurityInfo();
-            tab->clearExpiredHighlights();
-        }
+    FastOrdersPage()
+    {
+        page.setupUi(&tab);
+        tab.setPage(&page);
+        tab.initialize(database, options);
+        auto account = std::make_shared<BossaAccount>();
+        account->setNumber(AccountNumber);
+        BossaAccountManager::instance()->updateAccount(account);
+        page.accountComboBox->addItem(QString::fromStdString(account->getDisplayName()), QString::fromUtf8(AccountNumber));
+        page.sellAllRadioButton->setChecked(true);
+        page.automaticalBuyAmountRadioButton->setChecked(true);
+        page.maxBuyValueLineEdit->setText("10000");
+        page.buyCalcWithCommissionCheckBox->setChecked(true);
+        tab.updateFastOrdersList();
+        Vuz::Engine::instance()->processMessages();
     }
-    tab.reset();
+
+    void apply()
+    {
+        tab.displayNolSecurityInfo();
+        tab.clearExpiredHighlights();
+    }
+
+    BossaTab tab;
+    Ui::BossaPage page;
+};
+
+// The same texts written into a bare table of 100 rows, its repainting off for the batch.
+struct BareTable
+{
+    BareTable()
+        : table(Securities, 18)
+    {
+        for (int row = 0; row < Securities; ++row)
+            for (int column = 0; column < 18; ++column)
+                table.setItem(row, column, new QTableWidgetItem());
+    }
+
+    void apply(int batch)
+    {
+        table.setUpdatesEnabled(false);
+        for (int i = 0; i < Securities; ++i) {
+            const NolSecurityInfo& info = *snapshots[std::size_t(batch * Securities + i)];
+            table.item(i, 2)->setText(QString::fromStdString(info.getTime()));
+            table.item(i, 3)->setText(QString::number(double(info.getLastPrice()), 'f', 2));
+            table.item(i, 4)->setText(QString::number(double(info.getLastPrice() / 10.0f * 100.0f - 100.0f), 'f', 2) + '%');
+            table.item(i, 5)->setText(QString::number(info.getBidOrderCount()));
+            table.item(i, 6)->setText(QString::number(info.getBidVolume()));
+            table.item(i, 7)->setText(QString::number(double(info.getBidLimit()), 'f', 2));
+            table.item(i, 12)->setText(QString::number(info.getAskOrderCount()));
+            table.item(i, 13)->setText(QString::number(info.getAskVolume()));
+            table.item(i, 14)->setText(QString::number(double(info.getAskLimit()), 'f', 2));
+            // The quantities and the result of a sale, as plain numbers.
+            table.item(i, 8)->setText(QStringLiteral("%L1").arg(500 + i));
+            const float worth = float(500 + i) * info.getBidLimit();
+            const float result = worth - float(500 + i) * 10.0f - worth * 0.0039f;
+            table.item(i, 9)->setText(QStringLiteral("%1 (%2%)").arg(double(result), 0, 'f', 2).arg(double(result / worth * 100.0f), 0, 'f', 2));
+            table.item(i, 15)->setText(QString::number(int(9961.0f / info.getAskLimit())));
+        }
+        table.setUpdatesEnabled(true);
+    }
+
+    QTableWidget table;
+};
+
+// The page's table (item) and the bare table (base), in processor seconds of this thread, a pass
+// of the snapshots a round.
+DzBench::PairedRounds& passRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-void BM_BareTable(benchmark::State& state)
+// One pass of the 10,000 snapshots. Each batch's snapshots take their journey to the page (and the
+// data layer stores them) outside the timing; then the page's table and the bare table apply the
+// batch in turns, the one that goes first changing every batch. The pass's seconds of each side.
+std::pair<double, double> passInTurns(FastOrdersPage& page, BareTable& bare, DzBench::Turns& turns)
 {
-    QTableWidget table(Securities, 18);
-    for (int row = 0; row < Securities; ++row)
-        for (int column = 0; column < 18; ++column)
-            table.setItem(row, column, new QTableWidgetItem());
     Poster poster;
+    std::pair<double, double> pass(0.0, 0.0);
+    for (int batch = 0; batch < Snapshots / Securities; ++batch) {
+        for (int i = 0; i < Securities; ++i)
+            poster.post(snapshots[std::size_t(batch * Securities + i)]);
+        Vuz::Engine::instance()->processMessages();
+        const std::pair<double, double> seconds =
+            turns.take([&] { return DzBench::processorSecondsOf(CLOCK_THREAD_CPUTIME_ID, [&] { page.apply(); }); },
+                       [&] { return DzBench::processorSecondsOf(CLOCK_THREAD_CPUTIME_ID, [&] { bare.apply(batch); }); });
+        if (seconds.first < 0 || seconds.second < 0)
+            return {-1.0, -1.0};
+        pass.first += seconds.first;
+        pass.second += seconds.second;
+    }
+    return pass;
+}
+
+// A pass an iteration, after one pass outside the timing in which the page makes its first texts
+// and settles its column widths.
+void BM_PassesInTurns(benchmark::State& state)
+{
+    FastOrdersPage page;
+    BareTable bare;
+    DzBench::Turns turns;
+    passInTurns(page, bare, turns);
     for (auto _ : state) {
-        for (int batch = 0; batch < Snapshots / Securities; ++batch) {
-            // The same journey of the snapshots as the table's, outside the timing as there: the
-            // data layer's work between the batches leaves the caches alike for both.
-            state.PauseTiming();
-            for (int i = 0; i < Securities; ++i)
-                poster.post(snapshots[std::size_t(batch * Securities + i)]);
-            Vuz::Engine::instance()->processMessages();
-            state.ResumeTiming();
-            table.setUpdatesEnabled(false);
-            for (int i = 0; i < Securities; ++i) {
-                const NolSecurityInfo& info = *snapshots[std::size_t(batch * Securities + i)];
-                table.item(i, 2)->setText(QString::fromStdString(info.getTime()));
-                table.item(i, 3)->setText(QString::number(double(info.getLastPrice()), 'f', 2));
-                table.item(i, 4)->setText(QString::number(double(info.getLastPrice() / 10.0f * 100.0f - 100.0f), 'f', 2) + '%');
-                table.item(i, 5)->setText(QString::number(info.getBidOrderCount()));
-                table.item(i, 6)->setText(QString::number(info.getBidVolume()));
-                table.item(i, 7)->setText(QString::number(double(info.getBidLimit()), 'f', 2));
-                table.item(i, 12)->setText(QString::number(info.getAskOrderCount()));
-                table.item(i, 13)->setText(QString::number(info.getAskVolume()));
-                table.item(i, 14)->setText(QString::number(double(info.getAskLimit()), 'f', 2));
-                // The quantities and the result of a sale, as plain numbers.
-                table.item(i, 8)->setText(QStringLiteral("%L1").arg(500 + i));
-                const float worth = float(500 + i) * info.getBidLimit();
-                const float result = worth - float(500 + i) * 10.0f - worth * 0.0039f;
-                table.item(i, 9)->setText(QStringLiteral("%1 (%2%)").arg(double(result), 0, 'f', 2).arg(double(result / worth * 100.0f), 0, 'f', 2));
-                table.item(i, 15)->setText(QString::number(int(9961.0f / info.getAskLimit())));
-            }
-            table.setUpdatesEnabled(true);
+        const std::pair<double, double> pass = passInTurns(page, bare, turns);
+        if (pass.first < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
         }
+        passRounds().add(pass.first, pass.second);
     }
 }
 
@@ -189,9 +234,10 @@ int main(int argc, char** argv)
     options->set("broker_library", (folder.path() + "/no-broker-library.so").toStdString());
     prepare();
 
-    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 5), "BM_FastOrdersTable", BM_FastOrdersTable,
-                          "BM_BareTable", BM_BareTable,
-                          [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond); });
+    benchmark::RegisterBenchmark("BM_PassesInTurns", BM_PassesInTurns)
+        ->Iterations(DzBench::repetitionsOr(argc, argv, 5))
+        ->Repetitions(1)
+        ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     snapshots.clear();
@@ -200,11 +246,9 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    std::printf("\nprocessor time, %d snapshots of %d securities in batches of %d: fast-orders table %s, bare table %s\n",
-                Snapshots, Securities, Securities, reporter.describe("BM_FastOrdersTable").c_str(),
-                reporter.describe("BM_BareTable").c_str());
-    // Judged round by round: each round's two runs came one right after the other.
-    DzBench::verdictLine("fast-orders table / bare table", reporter.pairedRatio("BM_FastOrdersTable", "BM_BareTable"),
-                         Limit, "x");
+    std::printf("\nprocessor time of a pass of %d snapshots in batches of %d, medians of %zu passes: fast-orders table "
+                "%.3f ms, bare table %.3f ms\n",
+                Snapshots, Securities, passRounds().size(), passRounds().itemMedianMs(), passRounds().baseMedianMs());
+    DzBench::verdictLine("fast-orders table / bare table, median of passes", passRounds().ratioMedian(), Limit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
