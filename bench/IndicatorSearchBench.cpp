@@ -2,11 +2,11 @@
 // beside the bare cost of what it cannot avoid: loading the same series through the program's
 // loader, preparing them and computing the same indicator with the same parameters. Each run
 // starts on a newly opened server, so every series is a first load in both. The two run in rounds
-// (seven, or as many as --benchmark_repetitions says), one run of each a round in an order that
+// (nine, or more if --benchmark_repetitions says so), one run of each a round in an order that
 // changes every round, in processor time; the verdict is the median of the rounds' own ratios,
-// below 1.35x (1.115 and 1.126 at loads of 17 to 19, its rounds between 0.85 and 1.25; the medians of each
-// side taken apart gave about 1.11). Exits with 1 over the limit, when a round is missing or a run
-// failed.
+// below 1.35x (1.115 and 1.126 at loads of 17 to 19, 1.11 at 8, its rounds between 0.85 and 1.3;
+// the medians of each side taken apart gave about 1.11). Exits with 1 over the limit, when a round
+// is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -137,8 +138,9 @@ int main(int argc, char** argv)
     loadAndCompute(*database().openServer());
     // In rounds, one run of each a round, first one, then the other, the order changing every
     // round; the verdict is the median of the rounds' own ratios, whose two runs met the same
-    // seconds of a shared machine.
-    const int rounds = DzBench::repetitionsOr(argc, argv, 7);
+    // seconds of a shared machine. Nine rounds at least: a round's ratio ranged from 0.85 to 1.3
+    // on a busy machine, and five rounds' median once came to 1.30 at a load of 11.
+    const int rounds = std::max(DzBench::repetitionsOr(argc, argv, 9), 9);
     const DzBench::RoundSettings once = [](benchmark::internal::Benchmark* run) {
         run->Unit(benchmark::kMillisecond)->Iterations(1);
     };
