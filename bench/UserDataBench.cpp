@@ -1,7 +1,8 @@
 // The portfolio file of 20,000 transactions over 50 shares: its import beside storing the same
 // operations straight through the data server, and its export beside a bare prepared SELECT of
-// the same rows. Prints both ratios; exits with 1 when the import costs more than 1.5 times the
-// direct stores or the export 2.4 times the bare read or more. The export is judged by the median
+// the same rows. Prints both ratios; exits with 1 when the import costs more than 0.95 times the
+// direct stores (twelve runs at loads of 1 to 17 gave 0.68-0.88, 0.72 on a quiet machine) or the
+// export 2.4 times the bare read or more. The export is judged by the median
 // of the rounds' own ratios, each round's bare read run right before it, in processor time (paired
 // it measured 1.96 at a load of 4 and 2.00 at 15; the medians of each side taken apart gave
 // 1.45-2.0).
@@ -325,7 +326,7 @@ int main(int argc, char** argv)
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
                 reporter.describe("BM_BareInsertOneByOne").c_str());
     DzBench::verdictLine("stored one by one / bare prepared inserts", measuredRatio(direct, bareInserts), 2.3, "x");
-    DzBench::verdictLine("import of the portfolio file / direct stores", measuredRatio(imported, direct), 1.5, "x");
+    DzBench::verdictLine("import of the portfolio file / direct stores", measuredRatio(imported, direct), 0.95, "x");
     DzBench::verdictLine("import into a portfolio holding the file / into an empty one",
                          measuredRatio(reimported, imported), 0.8, "x");
     std::printf("export of the portfolio: %s; bare SELECT %s\n", reporter.describe("BM_ExportPortfolio").c_str(),
