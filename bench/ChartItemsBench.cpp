@@ -6,8 +6,9 @@
 // (candles 1.14 and histogram 1.16 at a load of 6, 1.06 and 1.15 at 7-8 with a build running).
 // Judged before on the fastest run of each side taken apart, the histogram met other moments of
 // a busy machine than its baseline and gave 1.54 at a load of 14.
-// A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars: the adapters are
-// views, nothing is copied, so both should cost the same.
+// A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars, in turns too: the
+// adapters are views, nothing is copied, so both should cost the same (limit 1.3; taken apart, the
+// medians of the two gave 1.66 at a load of 16).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/SeriesQuotations.h"
@@ -145,31 +146,52 @@ void BM_HistogramInTurns(benchmark::State& state)
 // A chart window of 1,000 bars: the item's own copy of the adapter gets the window. The window is
 // the series' first 1,000 bars, the same bars in both series (one random walk from one seed), so
 // that both paint the same pixels and only the size of the series behind the view differs.
-void BM_CandlesWindow(benchmark::State& state)
+struct CandlesWindow
 {
-    const int bars = static_cast<int>(state.range(0));
-    const QuotationDataPtr data = DzBench::quotations(bars);
-    const int first = 0;
-    const QwtScaleMap xMap = map(first - 5, first + 1005, 0, kWidth);
-    // The price axis fits the window, as a chart scales it, so that both series paint as much.
-    float low = data->low(first), high = data->high(first);
-    for (int i = first; i < first + 1000; ++i) {
-        low = std::min(low, data->low(i));
-        high = std::max(high, data->high(i));
+    explicit CandlesWindow(int bars)
+        : data(DzBench::quotations(bars))
+        , xMap(map(-5, 1005, 0, kWidth))
+    {
+        // The price axis fits the window, as a chart scales it, so that both series paint as much.
+        float low = data->low(0), high = data->high(0);
+        for (int i = 0; i < 1000; ++i) {
+            low = std::min(low, data->low(i));
+            high = std::max(high, data->high(i));
+        }
+        yMap = map(low, high, kHeight, 0);
     }
-    const QwtScaleMap yMap = map(low, high, kHeight, 0);
-    CandlestickItem candles;
-    for (auto _ : state) {
+
+    void draw()
+    {
         candles.setData(QwtQuotationDataRangeWrapper(data));
-        static_cast<QwtQuotationDataRangeWrapper*>(candles.data())->setRange(first, first + 999);
-        QPainter painter(&image());
-        candles.draw(&painter, xMap, yMap, QRectF(0, 0, kWidth, kHeight));
+        static_cast<QwtQuotationDataRangeWrapper*>(candles.data())->setRange(0, 999);
+        paintItem(candles, xMap, yMap);
     }
+
+    QuotationDataPtr data;
+    QwtScaleMap xMap;
+    QwtScaleMap yMap;
+    CandlestickItem candles;
+};
+
+// The window over 1,000,000 bars (item) and over 1,000 (base), in turns.
+DzBench::PairedRounds& windowRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+void BM_CandlesWindowInTurns(benchmark::State& state)
+{
+    CandlesWindow longSeries(1000000);
+    CandlesWindow shortSeries(1000);
+    DzBench::timeInTurns(
+        state, windowRounds(), [&] { longSeries.draw(); }, [&] { shortSeries.draw(); }, CLOCK_THREAD_CPUTIME_ID);
 }
 
 BENCHMARK(BM_CandlesInTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistogramInTurns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CandlesWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandlesWindowInTurns)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -187,7 +209,7 @@ int main(int argc, char** argv)
                 histogramRounds().itemMedianMs(), histogramRounds().baseMedianMs(), histogramRounds().size());
     DzBench::verdictLine("candles item / bare QPainter, median of turns", candleRounds().ratioMedian(), 1.35, "x");
     DzBench::verdictLine("histogram item / bare QPainter, median of turns", histogramRounds().ratioMedian(), 1.35, "x");
-    DzBench::verdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars",
-                         reporter.ratio("BM_CandlesWindow/1000000", "BM_CandlesWindow/1000"), 1.3, "x");
+    DzBench::verdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars, median of turns",
+                         windowRounds().ratioMedian(), 1.3, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
