@@ -3,15 +3,13 @@
 // of the price chart's cursor redraws all eight. The baseline replots eight bare plots with one
 // curve of the same 250 points each. Both are built once and take 100 moves (replots) untimed,
 // which lay out the labels, fill the caches of glyphs and allocate the canvases' backing stores;
-// then they run in rounds (seven, or as many as --benchmark_repetitions says), 200 moves of the
-// charts and then 200 replots of the bare plots a round, on the thread's processor clock. The
-// verdict is the median of the rounds' own ratios, below 2.5x: paired it measured 1.90 and 2.00
-// at loads of 16 to 17 (rounds between 1.77 and 2.07). Judged on the fastest run of each side, as
-// it was, it gave 2.13 and 2.33 on a quiet machine and 1.54 to 1.94 at loads of 16 to 17. Single
-// moves took 2.8 to 3.6 ms at a load of 17 with no pattern from move to move (no timer nor cache
-// that fills on some moves), while whole runs of moves took 3.4 to 4.3 ms as the machine's other
-// work came and went; the bare plots slow more than the charts on a busy machine (1.4 ms a replot
-// on a quiet one, 1.8 to 2.6 ms at loads of 16 to 17), which no pairing takes away.
+// then they take turns of 10 moves a side (20 turns a run, seven runs or as many as
+// --benchmark_repetitions says), the side that goes first changing every turn, on the thread's
+// processor clock. The verdict is the median of the turns' own ratios, below 2.5x: 1.96 and 1.98
+// at loads of 14 to 16. Taken as runs of 200 moves a side, paired rounds measured 2.02 on a quiet
+// machine and 1.90 to 2.47 at loads of 15 to 17; judged on the fastest run of each side, 2.13 and
+// 2.33 quiet and 1.54 to 1.94 busy. Single moves took 2.8 to 3.6 ms at a load of 17 with no
+// pattern from move to move (no timer nor cache that fills on some moves).
 // setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars: the window is
 // a view, so both should cost the same.
 
@@ -48,6 +46,7 @@ namespace {
 const int kVisible = 250;
 const int kMovesPerRun = 200;
 const int kWarmUpMoves = 100;
+const int kMovesATurn = 10;
 const double kCursorLimit = 2.5;
 
 struct WiredCharts
@@ -136,16 +135,18 @@ struct BarePlots
 
 BarePlots* barePlots = nullptr;
 
-void BM_CursorOverEightCharts(benchmark::State& state)
+// The charts' moves (item) and the bare replots (base), in turns of kMovesATurn each.
+DzBench::PairedRounds& moveRounds()
 {
-    for (auto _ : state)
-        moveCursor(1);
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-void BM_EightBarePlots(benchmark::State& state)
+void BM_MovesInTurns(benchmark::State& state)
 {
-    for (auto _ : state)
-        barePlots->replot(1);
+    DzBench::timeInTurns(
+        state, moveRounds(), [] { moveCursor(kMovesATurn); }, [] { barePlots->replot(kMovesATurn); },
+        CLOCK_THREAD_CPUTIME_ID);
 }
 
 void BM_SetXAxisRange(benchmark::State& state)
@@ -179,16 +180,17 @@ int main(int argc, char** argv)
     // canvases' backing stores: they happen before any is timed.
     moveCursor(kWarmUpMoves);
     bare.replot(kWarmUpMoves);
-    DzBench::pairInRounds(DzBench::repetitionsOr(argc, argv, 7), "BM_CursorOverEightCharts", BM_CursorOverEightCharts,
-                          "BM_EightBarePlots", BM_EightBarePlots, [](benchmark::internal::Benchmark* run) {
-                              run->Unit(benchmark::kMillisecond)->Iterations(kMovesPerRun);
-                          });
+    benchmark::RegisterBenchmark("BM_MovesInTurns", BM_MovesInTurns)
+        ->Iterations(kMovesPerRun / kMovesATurn)
+        ->Repetitions(DzBench::repetitionsOr(argc, argv, 7))
+        ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    std::printf("\n");
-    DzBench::verdictLine("cursor move over eight charts / eight bare plots, median of rounds",
-                         reporter.pairedRatio("BM_CursorOverEightCharts", "BM_EightBarePlots"), kCursorLimit, "x");
+    std::printf("\nprocessor time of %d moves, medians of %zu turns: charts %.3f ms, bare plots %.3f ms\n", kMovesATurn,
+                moveRounds().size(), moveRounds().itemMedianMs(), moveRounds().baseMedianMs());
+    DzBench::verdictLine("cursor move over eight charts / eight bare plots, median of turns", moveRounds().ratioMedian(),
+                         kCursorLimit, "x");
     DzBench::verdictLine("range of 250 bars on 100,000 bars / on 1,000 bars",
                          reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"), 1.3, "x");
     return DzBench::Verdicts::all().exitStatus();
