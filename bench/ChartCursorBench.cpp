@@ -5,8 +5,8 @@
 // which lay out the labels, fill the caches of glyphs and allocate the canvases' backing stores;
 // then they take turns of 10 moves a side (20 turns a run, seven runs or as many as
 // --benchmark_repetitions says), the side that goes first changing every turn, on the thread's
-// processor clock. The verdict is the median of the turns' own ratios, below 2.5x: 1.96 and 1.98
-// at loads of 14 to 16. Taken as runs of 200 moves a side, paired rounds measured 2.02 on a quiet
+// processor clock. The verdict is the median of the turns' own ratios, below 2.4x: 1.99 at a load
+// of 3, 1.95 to 1.98 at loads of 10 to 16. Taken as runs of 200 moves a side, paired rounds measured 2.02 on a quiet
 // machine and 1.90 to 2.47 at loads of 15 to 17; judged on the fastest run of each side, 2.13 and
 // 2.33 quiet and 1.54 to 1.94 busy. Single moves took 2.8 to 3.6 ms at a load of 17 with no
 // pattern from move to move (no timer nor cache that fills on some moves).
@@ -47,7 +47,7 @@ const int kVisible = 250;
 const int kMovesPerRun = 200;
 const int kWarmUpMoves = 100;
 const int kMovesATurn = 10;
-const double kCursorLimit = 2.5;
+const double kCursorLimit = 2.4;
 
 struct WiredCharts
 {
