@@ -472,7 +472,7 @@ void BossaTab::updateFastOrdersRow(int row, const NolSecurityInfo& info, FastOrd
             if (known && sameBits(kept.toFloat(), limit))
                 return;
             text = limitText(limit, false);
-            if (known && limitText(kept.toFloat(), false) == text) {
+            if (known && cell->text() == text) {
                 cell->setData(ValueRole, limit);
                 return;
             }
