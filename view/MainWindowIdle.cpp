@@ -96,7 +96,6 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::scheduleIdleFunction()
 {
-    idleTimer.setSingleShot(true);
     idleTimer.start(0);
 }
 
