@@ -16,8 +16,12 @@
 //
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
 // EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
-// written by hand over float arrays that sums and multiplies in the same order, measured in the
-// same run; the ratio of the two is printed. The hand-written loop sums each window on its own,
+// written by hand over float arrays that sums and multiplies in the same order. The key and its
+// loop run in turns, one of each a round in alternating order on the thread's processor clock, and
+// each ratio is the median of the rounds' own ratios: this machine's processors run at two speeds
+// about 1.5 apart, for seconds at a time (a run of RSI(14) over 10,000 bars took 33 us once and
+// 50 us in the four runs beside it), so runs of the key and of its loop taken apart compared the
+// speeds as often as the code. The hand-written loop sums each window on its own,
 // one after another, so it is no floor: the program sums many windows side by side. A library with
 // running sums was measured once beside these loops (its time per bar over the loop's: EMA(20)
 // 0.63, RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key's ratio should
@@ -27,18 +31,16 @@
 // quiet machine, while it wrote its ranges out and averaged them as an indicator of their own).
 // SMA(20) sums every window afresh in index order, which its values depend on: a running total
 // gives other values and, written the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side by side
-// in vector lanes and measured 0.06-0.10 of the loop; it is judged within 0.26, what in-order sums
+// in vector lanes and measured 0.06-0.16 of the loop; it is judged within 0.26, what in-order sums
 // of 16 lanes without any overhead would cost (20 adds a bar, two adds a cycle), so that losing the
 // lanes or adding a pass over the series shows. EMA rounds each value to float before the next
 // blend, which the library does not: its chain of blends is its floor, so it is judged against a
-// bare loop of that same chain instead ("EMA(20) chain"). The two run in turns, one of each a round
-// in alternating order on the thread's processor clock, and the verdict is on the median of the
-// rounds' own ratios: the two medians taken apart met different moments of a shared machine and
-// gave 1.02 and 1.35 on one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy
+// bare loop of that same chain instead ("EMA(20) chain"), in turns too: the two medians taken
+// apart gave 1.02 and 1.35 on one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy
 // machine and is still below a fifth more than the chain.
 // RSI(14) and Bollinger(20, 2) are measured at 10,000 and 1,000,000 bars too, each length against
 // its own loop and within the same limit, and their time per bar at 1,000,000 should stay within
-// 1.3 of that at 10,000, judged on the fastest run of each length.
+// 1.3 of that at 10,000: the long series once and the short one a hundred times, in turns.
 // The memory the program frees stays in the process, as in the program itself (see main).
 // "--digest" prints a hash of every output of every key and of these instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
@@ -490,29 +492,65 @@ void runEmaChainRounds(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * bars);
 }
 
-void runKey(benchmark::State& state, const Key& key)
+// The rounds of each key beside its loop, by key and length, over every run of the case.
+DzBench::PairedRounds& loopRounds(const std::string& key, int bars)
 {
-    const int bars = static_cast<int>(state.range(0));
-    const QuotationDataPtr data = quotations(bars);
-    for (auto _ : state) {
-        const std::vector<IndicatorPtr> parts = key.create(data);
-        benchmark::DoNotOptimize(parts.back()->at(parts.back()->size() - 1));
-    }
-    state.SetItemsProcessed(state.iterations() * bars);
+    static std::map<std::pair<std::string, int>, DzBench::PairedRounds> rounds;
+    return rounds[{key, bars}];
 }
 
-void runBareKey(benchmark::State& state, const Key& key)
+// The rounds of each key measured at more than one length: its longest series once against as
+// many of its shortest as make up as many bars.
+DzBench::PairedRounds& growthRounds(const std::string& key)
+{
+    static std::map<std::string, DzBench::PairedRounds> rounds;
+    return rounds[key];
+}
+
+void createKey(const Key& key, const QuotationDataPtr& data)
+{
+    const std::vector<IndicatorPtr> parts = key.create(data);
+    benchmark::DoNotOptimize(parts.back()->at(parts.back()->size() - 1));
+}
+
+// One round an iteration: the key created as a chart creates it and its hand-written loop, in
+// turns on the thread's clock.
+void runKeyInTurns(benchmark::State& state, const Key& key)
 {
     const int bars = static_cast<int>(state.range(0));
     const QuotationDataPtr data = quotations(bars);
     // The output and the scratch arrays of the longest loop, written before they are timed.
     std::vector<float> out(5 * bars);
-    for (auto _ : state) {
-        key.bare(data, out);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+    DzBench::timeInTurns(
+        state, loopRounds(key.name, bars), [&] { createKey(key, data); },
+        [&] {
+            key.bare(data, out);
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        },
+        CLOCK_THREAD_CPUTIME_ID);
     state.SetItemsProcessed(state.iterations() * bars);
+}
+
+// One round an iteration: the key over its longest series once, and over its shortest as many
+// times as make up as many bars, in turns on the thread's clock. The short series stays in the
+// caches as a chart's own series does between two computations; the long one cannot, so a pass
+// more over the values, or work that grows with the series, shows in the ratio.
+void runKeyGrowth(benchmark::State& state, const Key& key)
+{
+    const int longest = key.lengths.back();
+    const int shortest = key.lengths.front();
+    const QuotationDataPtr longSeries = quotations(longest);
+    const QuotationDataPtr shortSeries = quotations(shortest);
+    const int times = longest / shortest;
+    DzBench::timeInTurns(
+        state, growthRounds(key.name), [&] { createKey(key, longSeries); },
+        [&] {
+            for (int i = 0; i < times; ++i)
+                createKey(key, shortSeries);
+        },
+        CLOCK_THREAD_CPUTIME_ID);
+    state.SetItemsProcessed(state.iterations() * longest);
 }
 
 // FNV-1a over the bits of every value, with the offset and the size of each series.
@@ -582,18 +620,17 @@ int main(int argc, char** argv)
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
     const std::vector<Key> keyList = keys();
     for (const Key& key : keyList) {
-        auto* kernel = benchmark::RegisterBenchmark(("Key " + key.name).c_str(),
-                                                    [&key](benchmark::State& state) { runKey(state, key); });
-        auto* bare = key.bare ? benchmark::RegisterBenchmark(
-                         ("Bare " + key.name).c_str(), [&key](benchmark::State& state) { runBareKey(state, key); })
-                              : nullptr;
-        for (auto* run : {kernel, bare}) {
-            if (!run)
-                continue;
-            for (int bars : key.lengths)
-                run->Arg(bars);
-            run->MinTime(0.1)->Repetitions(repetitions);
-        }
+        auto* inTurns = benchmark::RegisterBenchmark((key.name + " and its loop in turns").c_str(),
+                                                     [&key](benchmark::State& state) { runKeyInTurns(state, key); });
+        for (int bars : key.lengths)
+            inTurns->Arg(bars);
+        inTurns->MinTime(0.3)->Repetitions(repetitions);
+        if (key.lengths.size() > 1)
+            benchmark::RegisterBenchmark((key.name + " long and short in turns").c_str(),
+                                         [&key](benchmark::State& state) { runKeyGrowth(state, key); })
+                ->Arg(key.lengths.back())
+                ->MinTime(0.3)
+                ->Repetitions(repetitions);
     }
     benchmark::RegisterBenchmark("EMA(20) chain in turns", runEmaChainRounds)
         ->Arg(kKeyBars)
@@ -651,42 +688,39 @@ int main(int argc, char** argv)
                          "x");
 
     std::printf("\n%-28s %14s %14s %10s\n", "key, 100,000 bars unless said", "ns/bar", "bare ns/bar", "ratio");
-    // A time that was not measured is not a number, and so is every ratio made with it.
-    const auto perBarOf = [&reporter](const std::string& name, int bars) {
-        const auto run = reporter.perBar.find(name);
-        return run == reporter.perBar.end() || !run->second.count(bars) ? std::nan("") : run->second.at(bars);
-    };
-    const auto fastestOf = [&reporter](const std::string& name, int bars) {
-        const auto run = reporter.fastestPerBar.find(name);
-        return run == reporter.fastestPerBar.end() || !run->second.count(bars) ? std::nan("") : run->second.at(bars);
-    };
     const auto nameAt = [](const Key& key, int bars) {
         return key.lengths.size() > 1 ? key.name + ", " + std::to_string(bars / 1000) + "k bars" : key.name;
     };
     for (const Key& key : keyList) {
         for (int bars : key.lengths) {
-            const double time = perBarOf("Key " + key.name, bars);
-            const double bareTime = perBarOf("Bare " + key.name, bars);
-            std::printf("%-28s %14.3f %14.3f %10.2f\n", nameAt(key, bars).c_str(), time, bareTime, time / bareTime);
+            const DzBench::PairedRounds& rounds = loopRounds(key.name, bars);
+            std::printf("%-28s %14.3f %14.3f %10.2f (medians of %zu rounds)\n", nameAt(key, bars).c_str(),
+                        rounds.itemMedianMs() * 1e6 / bars, rounds.baseMedianMs() * 1e6 / bars, rounds.ratioMedian(),
+                        rounds.size());
         }
     }
-    std::printf("%-20s %14.3f %14.3f %10.2f (medians of %zu rounds)\n", "EMA(20) chain",
+    std::printf("%-28s %14.3f %14.3f %10.2f (medians of %zu rounds)\n", "EMA(20) chain",
                 emaChainRounds().itemMedianMs() * 1e6 / kKeyBars, emaChainRounds().baseMedianMs() * 1e6 / kKeyBars,
                 emaChainRounds().ratioMedian(), emaChainRounds().size());
+    std::printf("\n%-28s %14s %14s %10s\n", "key, per bar", "longest", "shortest", "ratio");
+    for (const Key& key : keyList) {
+        if (key.lengths.size() < 2)
+            continue;
+        const DzBench::PairedRounds& rounds = growthRounds(key.name);
+        std::printf("%-28s %14.3f %14.3f %10.2f (medians of %zu rounds)\n", key.name.c_str(),
+                    rounds.itemMedianMs() * 1e6 / key.lengths.back(), rounds.baseMedianMs() * 1e6 / key.lengths.back(),
+                    rounds.ratioMedian(), rounds.size());
+    }
     std::printf("\n");
     for (const Key& key : keyList) {
         if (key.limit <= 0)
             continue;
         for (int bars : key.lengths)
-            DzBench::verdictLine(nameAt(key, bars) + " / its loop",
-                                 perBarOf("Key " + key.name, bars) / perBarOf("Bare " + key.name, bars), key.limit, "x");
-        // The time per bar must not grow with the series: the longest against the shortest, on
-        // their fastest runs, as the operators are judged (a million bars of the cheapest keys
-        // wait on the memory, which a busy machine's other programs slow, not the code).
+            DzBench::verdictLine(nameAt(key, bars) + " / its loop, median of rounds",
+                                 loopRounds(key.name, bars).ratioMedian(), key.limit, "x");
+        // The time per bar must not grow with the series.
         if (key.lengths.size() > 1)
-            DzBench::verdictLine(key.name + ", per bar 1M / 10k, fastest runs",
-                                 fastestOf("Key " + key.name, key.lengths.back())
-                                     / fastestOf("Key " + key.name, key.lengths.front()),
+            DzBench::verdictLine(key.name + ", per bar 1M / 10k, median of rounds", growthRounds(key.name).ratioMedian(),
                                  1.3, "x");
     }
     DzBench::verdictLine("EMA(20) / the chain of its blends, median of rounds", emaChainRounds().ratioMedian(),
