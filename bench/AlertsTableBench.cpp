@@ -25,6 +25,7 @@ using namespace Dazorez;
 namespace {
 
 const int kAlerts = 2000;
+const double kLimit = 0.6;
 const char* const Columns[] = {"name", "ticker", "source", "type", "date", "expression", "notes", "action", "id"};
 
 DataTablePtr alerts;
@@ -48,58 +49,72 @@ void makeAlerts()
     }
 }
 
-void BM_AlertsTableRefill(benchmark::State& state)
+// The same texts, colours and button widgets into a plain table, with updates and sorting off.
+class BareTable
 {
-    AlertsTableWidget table(nullptr);
-    table.fillTable(alerts, true, false);
-    for (auto _ : state)
-        table.fillTable(alerts, true, false);
-}
-
-void BM_BareTableRefill(benchmark::State& state)
-{
-    QTableWidget table;
-    const QIcon plot(QStringLiteral("data/images/plot_icon.png"));
-    for (auto _ : state) {
-        table.setUpdatesEnabled(false);
-        table.setSortingEnabled(false);
-        table.clear();
-        table.setRowCount(kAlerts);
-        table.setColumnCount(10);
+public:
+    void refill()
+    {
+        _Table.setUpdatesEnabled(false);
+        _Table.setSortingEnabled(false);
+        _Table.clear();
+        _Table.setRowCount(kAlerts);
+        _Table.setColumnCount(10);
         for (int r = 0; r < kAlerts; ++r) {
             const DataRow& row = *alerts->row(r);
             const QBrush colour(QColor(230, 230, 255));
             auto* icon = new QTableWidgetItem();
-            icon->setIcon(plot);
+            icon->setIcon(_Plot);
             icon->setBackground(colour);
-            table.setItem(r, 0, icon);
+            _Table.setItem(r, 0, icon);
             int column = 1;
             for (int c = 0; c < 7; ++c, ++column) {
                 if (column == 7)
                     column = 9;
                 auto* cell = new QTableWidgetItem(QString::fromUtf8(row[Columns[c]].c_str()));
                 cell->setBackground(colour);
-                table.setItem(r, column, cell);
+                _Table.setItem(r, column, cell);
             }
             for (int c : {7, 8}) {
-                if (!table.cellWidget(r, c)) {
+                if (!_Table.cellWidget(r, c)) {
                     auto* holder = new QWidget();
                     auto* layout = new QGridLayout(holder);
                     layout->setContentsMargins(2, 2, 2, 2);
                     layout->addWidget(new QPushButton(c == 7 ? "Edytuj" : "Usuń", holder));
-                    table.setCellWidget(r, c, holder);
+                    _Table.setCellWidget(r, c, holder);
                 }
-                table.cellWidget(r, c)->setProperty("alertId", QString::fromStdString(row["id"]));
+                _Table.cellWidget(r, c)->setProperty("alertId", QString::fromStdString(row["id"]));
             }
         }
-        table.resizeRowsToContents();
-        table.setSortingEnabled(true);
-        table.setUpdatesEnabled(true);
+        _Table.resizeRowsToContents();
+        _Table.setSortingEnabled(true);
+        _Table.setUpdatesEnabled(true);
     }
+
+private:
+    QTableWidget _Table;
+    const QIcon _Plot{QStringLiteral("data/images/plot_icon.png")};
+};
+
+DzBench::PairedRounds& refillRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-BENCHMARK(BM_AlertsTableRefill)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BareTableRefill)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// One refill of each an iteration, in turns on the processor clock; both filled once before.
+void BM_RefillsInTurns(benchmark::State& state)
+{
+    AlertsTableWidget table(nullptr);
+    table.fillTable(alerts, true, false);
+    BareTable bare;
+    bare.refill();
+    DzBench::timeInTurns(
+        state, refillRounds(), [&] { table.fillTable(alerts, true, false); }, [&] { bare.refill(); },
+        CLOCK_THREAD_CPUTIME_ID);
+}
+
+BENCHMARK(BM_RefillsInTurns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -111,9 +126,9 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    DzBench::ratioSummary(reporter, "processor time, " + std::to_string(kAlerts) + " alerts",
-                          {{"alerts table", "BM_AlertsTableRefill"}, {"bare table", "BM_BareTableRefill"}},
-                          "alerts table refill / bare table", 0.6);
+    std::printf("\nprocessor time of one refill, %d alerts, medians of %zu turns: alerts table %.3f ms, bare table %.3f ms\n",
+                kAlerts, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs());
+    DzBench::verdictLine("alerts table refill / bare table, median of turns", refillRounds().ratioMedian(), kLimit, "x");
     alerts.reset();
     return DzBench::Verdicts::all().exitStatus();
 }

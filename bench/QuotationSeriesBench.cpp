@@ -2,11 +2,12 @@
 // temporary file): a first load of one share's daily series through the loader including
 // prepare(), a cached load of the same series, and weekly compression of 1,250 to 5,000 bars,
 // beside a bare prepared sqlite3 SELECT of the same rows into an array of structs. The first load
-// and the bare select are taken in turns, one repetition of each per round (as many rounds as
-// --benchmark_repetitions says), so that both medians see the same minutes of a shared machine.
-// Prints the ratios from the medians of the repetitions; exits with 1 when the first load is over
-// 2x the bare select, a cached load is 1% of a first load or more, or the compression time per bar
-// grows by more than half from 1,250 to 5,000 bars.
+// and the bare select of each share are taken in turns, the one that goes first changing every
+// share, and judged by the median of the shares' own ratios: rounds of a second of each side
+// apart met different moments of a shared machine and gave 1.10 quiet and 1.52 busy. Exits with 1
+// when the first load is over kFirstLoadLimit times the bare select, a cached load is 1% of a
+// first load or more, or the compression time per bar grows by more than half from 1,250 to
+// 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kInstruments = 1000;
 constexpr int kBars = 5000;
+constexpr double kFirstLoadLimit = 2.0;
 const char* const kSeriesSelect = "SELECT id, idShare, date, open, high, low, close, volume FROM shares_eod_quotations "
                                   "WHERE idShare = ? ORDER BY date ASC;";
 
@@ -51,49 +53,62 @@ std::unique_ptr<QuotationDataServer> openServer()
     return database().openServer();
 }
 
-// The bars of one share as a hand-written loop reads them: a plain prepared SELECT into an array
-// of structs of what a chart needs. What the series loader is measured against.
-void BM_BarePreparedSelect(benchmark::State& state)
+// The first loads of the shares, each beside the bare select of the same rows.
+DzBench::PairedRounds& firstLoadRounds()
 {
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// One share an iteration, asked for the first time on its server: its series through the loader,
+// prepared (a first load is not done before the series is prepared: every reader prepares it),
+// and its bars as a hand-written loop reads them, a plain prepared SELECT into an array of structs
+// of what a chart needs. The two in turns, on the processor clock.
+void BM_FirstLoadInTurns(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
     DzBench::BareDatabase db(database().path());
     DzBench::setEodPragmas(db); // the page cache of the program's connection
     DzBench::BareStatement statement(db, kSeriesSelect);
     std::vector<DzBench::BareBar> bars;
-    int instrument = 0;
-    for (auto _ : state) {
-        // A fresh array for every load, as the loader makes a fresh table: an array kept from
-        // the previous load would be neither allocated nor touched for the first time.
-        state.PauseTiming();
-        bars = std::vector<DzBench::BareBar>();
-        state.ResumeTiming();
-        const int rows = DzBench::readBareBars(statement.handle(), instrument % kInstruments + 1, bars, 2);
-        ++instrument;
-        if (rows != kBars)
-            state.SkipWithError("rows lost");
-        benchmark::DoNotOptimize(bars.data());
-    }
-}
-
-// Every iteration asks for a share not asked for before on that server.
-void BM_FirstLoad(benchmark::State& state)
-{
-    std::unique_ptr<QuotationDataServer> server = openServer();
+    DzBench::Turns turns;
     int instrument = 0;
     for (auto _ : state) {
         if (instrument == kInstruments) {
-            state.PauseTiming();
             server.reset();
             server = openServer();
             instrument = 0;
-            state.ResumeTiming();
         }
         ++instrument;
-        const auto series = server->getShareQuotationData(shareName(instrument), "T" + std::to_string(instrument),
-                                                          false, QuotationData::Daily);
-        // A first load is not done before the series is prepared: every reader prepares it.
-        series->prepare();
-        if (series->size() != kBars)
+        // A fresh array for every load, as the loader makes a fresh table: an array kept from
+        // the previous load would be neither allocated nor touched for the first time.
+        bars = std::vector<DzBench::BareBar>();
+        int loaded = 0;
+        int read = 0;
+        const std::pair<double, double> seconds = turns.take(
+            [&] {
+                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
+                    const auto series = server->getShareQuotationData(
+                        shareName(instrument), "T" + std::to_string(instrument), false, QuotationData::Daily);
+                    series->prepare();
+                    loaded = series->size();
+                });
+            },
+            [&] {
+                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
+                    read = DzBench::readBareBars(statement.handle(), instrument, bars, 2);
+                    benchmark::DoNotOptimize(bars.data());
+                });
+            });
+        if (loaded != kBars || read != kBars) {
             state.SkipWithError("rows lost");
+            return;
+        }
+        if (seconds.first < 0 || seconds.second < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
+        }
+        firstLoadRounds().add(seconds.first, seconds.second);
     }
 }
 
@@ -124,14 +139,7 @@ void BM_WeeklyCompression(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// Both in rounds (DzBench::pairInRounds), the bare select first in each.
-void registerRounds(int rounds)
-{
-    const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(1.0); };
-    DzBench::pairInRounds(rounds, {{"BM_BarePreparedSelect", BM_BarePreparedSelect, settings},
-                                   {"BM_FirstLoad", BM_FirstLoad, settings}});
-}
-
+BENCHMARK(BM_FirstLoadInTurns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
@@ -140,22 +148,22 @@ BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    registerRounds(DzBench::repetitionsOr(argc, argv, 1));
     // Processor time: on a shared machine the wall clock counts the other jobs and the waits for
     // the disk, which would hide what either side costs.
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
-    const double bare = reporter.time("BM_BarePreparedSelect");
-    const double first = reporter.time("BM_FirstLoad");
+    const double first = firstLoadRounds().itemMedianMs();
     const double cached = reporter.time("BM_CachedLoad");
     const double small = reporter.time("BM_WeeklyCompression/1250");
     const double large = reporter.time("BM_WeeklyCompression/5000");
     std::printf("\n%d shares x %d daily bars; one share's %d bars per load\n", kInstruments, kBars, kBars);
-    std::printf("  bare prepared SELECT into structs          %s\n", reporter.describe("BM_BarePreparedSelect").c_str());
-    std::printf("  first load with prepare()                  %s\n", reporter.describe("BM_FirstLoad").c_str());
-    DzBench::verdictLine("first load with prepare() / bare select", DzBench::measuredRatio(first, bare), 2.0, "x");
+    std::printf("  processor time, medians of %zu turns: first load with prepare() %.3f ms, bare prepared SELECT into "
+                "structs %.3f ms\n",
+                firstLoadRounds().size(), first, firstLoadRounds().baseMedianMs());
+    DzBench::verdictLine("first load with prepare() / bare select, median of turns", firstLoadRounds().ratioMedian(),
+                         kFirstLoadLimit, "x");
     DzBench::verdictLine("cached load / first load", DzBench::measuredRatio(cached, first) * 100.0, 1.0, "%");
     DzBench::verdictLine("weekly compression per bar, 5000 vs 1250", DzBench::measuredRatio(large / 5000, small / 1250),
                          1.5, "x");

@@ -1,10 +1,12 @@
 // Refilling the shares table of the quotations page: 1,000 shares, one single-quotation query each,
 // written in place into the cells of the last fill. The baseline runs the same queries and writes
 // their texts into the plain items of a plain QTableWidget, resized the same way; the table
-// should stay within 1.6 times the baseline (it measured 1.28-1.36 times it, quiet and busy). A live quotation of one share rewrites only its row and
-// should cost under 1% of a refill.
-// The three are timed in rounds that take them in turn (five, or as many as --benchmark_repetitions
-// says), so that all medians see the same minutes of a shared machine.
+// should stay within kLimit times the baseline. The two refill in turns, one of each a turn, the
+// one that goes first changing every turn, and the verdict is the median of the turns' own
+// ratios: the medians of rounds of each side taken apart measured 1.28-1.36, and 1.73 once on a
+// quiet machine with a spread of a fifth on each side. A live quotation of one share rewrites only
+// its row and should cost under 1% of a refill. The turns and the single updates are timed in
+// rounds (five, or as many as --benchmark_repetitions says).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -28,6 +30,7 @@ using namespace Dazorez;
 namespace {
 
 const int kShares = 1000;
+const double kLimit = 1.6;
 
 std::shared_ptr<QuotationDataServer> database;
 DataTablePtr shares;
@@ -51,33 +54,54 @@ void fillDatabase()
     }
 }
 
-void BM_QuotationTableRefill(benchmark::State& state)
+// The same queries, their texts written into the plain items of a plain table, resized the same way.
+class BareTable
 {
-    QuotationTableView table(nullptr);
-    table.setSortingEnabled(true);
-    table.updateRow(shares, "shrs");
-    for (auto _ : state)
-        table.updateRow(shares, "shrs");
-}
-
-void BM_BareTableRefill(benchmark::State& state)
-{
-    QTableWidget table(kShares, 13);
-    for (int r = 0; r < kShares; ++r) {
-        for (int c = 0; c < 13; ++c)
-            table.setItem(r, c, new QTableWidgetItem);
+public:
+    BareTable()
+        : _Table(kShares, 13)
+    {
+        for (int r = 0; r < kShares; ++r) {
+            for (int c = 0; c < 13; ++c)
+                _Table.setItem(r, c, new QTableWidgetItem);
+        }
     }
-    for (auto _ : state) {
+
+    void refill()
+    {
         for (int r = 0; r < kShares; ++r) {
             const DataRow& instrument = *shares->row(r);
             const DataTablePtr quotation = database->getSingleShareQuotation(instrument["name"], instrument["ticker"]);
             DataRow* row = quotation->row(0);
             for (int c = 0; c < 12; ++c)
-                table.item(r, c + 1)->setText(QString::fromStdString((*row)[c]));
+                _Table.item(r, c + 1)->setText(QString::fromStdString((*row)[c]));
         }
-        table.resizeRowsToContents();
-        table.resizeColumnsToContents();
+        _Table.resizeRowsToContents();
+        _Table.resizeColumnsToContents();
     }
+
+private:
+    QTableWidget _Table;
+};
+
+DzBench::PairedRounds& refillRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// One refill of the shares table and one of the bare table an iteration, in turns on the
+// processor clock; both filled once before.
+void BM_RefillsInTurns(benchmark::State& state)
+{
+    QuotationTableView table(nullptr);
+    table.setSortingEnabled(true);
+    table.updateRow(shares, "shrs");
+    BareTable bare;
+    bare.refill();
+    DzBench::timeInTurns(
+        state, refillRounds(), [&] { table.updateRow(shares, "shrs"); }, [&] { bare.refill(); },
+        CLOCK_THREAD_CPUTIME_ID);
 }
 
 void BM_SingleShareUpdate(benchmark::State& state)
@@ -89,13 +113,16 @@ void BM_SingleShareUpdate(benchmark::State& state)
         table.updateSingleQuotation("SHARE500", "T500", "shrs");
 }
 
-// All three in rounds (DzBench::pairInRounds).
+// Both in rounds (DzBench::pairInRounds).
 void registerRounds(int rounds)
 {
-    const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond); };
-    DzBench::pairInRounds(rounds, {{"BM_QuotationTableRefill", BM_QuotationTableRefill, settings},
-                                   {"BM_BareTableRefill", BM_BareTableRefill, settings},
-                                   {"BM_SingleShareUpdate", BM_SingleShareUpdate, settings}});
+    DzBench::pairInRounds(rounds, {{"BM_RefillsInTurns", BM_RefillsInTurns,
+                                    [](benchmark::internal::Benchmark* run) {
+                                        run->Unit(benchmark::kMillisecond)->MinTime(1.0);
+                                    }},
+                                   {"BM_SingleShareUpdate", BM_SingleShareUpdate, [](benchmark::internal::Benchmark* run) {
+                                        run->Unit(benchmark::kMillisecond);
+                                    }}});
 }
 
 } // namespace
@@ -118,12 +145,11 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    DzBench::ratioSummary(reporter, "processor time, " + std::to_string(kShares) + " shares",
-                          {{"refill", "BM_QuotationTableRefill"},
-                           {"bare table", "BM_BareTableRefill"},
-                           {"one share", "BM_SingleShareUpdate"}},
-                          "shares table refill / bare table", 1.6);
-    const double refill = reporter.time("BM_QuotationTableRefill");
+    std::printf("\nprocessor time, %d shares, medians of %zu turns: refill %.3f ms, bare table %.3f ms; one share %s\n",
+                kShares, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs(),
+                reporter.describe("BM_SingleShareUpdate").c_str());
+    DzBench::verdictLine("shares table refill / bare table, median of turns", refillRounds().ratioMedian(), kLimit, "x");
+    const double refill = refillRounds().itemMedianMs();
     const double single = reporter.time("BM_SingleShareUpdate");
     DzBench::verdictLine("one share's update / refill", 100.0 * DzBench::measuredRatio(single, refill), 1.0, "%");
     return DzBench::Verdicts::all().exitStatus();

@@ -2,10 +2,11 @@
 // operations straight through the data server, and its export beside a bare prepared SELECT of
 // the same rows. Prints both ratios; exits with 1 when the import costs more than 0.95 times the
 // direct stores (twelve runs at loads of 1 to 17 gave 0.68-0.88, 0.72 on a quiet machine) or the
-// export 2.4 times the bare read or more. The export is judged by the median
-// of the rounds' own ratios, each round's bare read run right before it, in processor time (paired
-// it measured 1.96 at a load of 4 and 2.00 at 15; the medians of each side taken apart gave
-// 1.45-2.0).
+// export kExportLimit times the bare read or more. The export and the bare read take turns, one
+// of each a turn, the one that goes first changing every turn, and the export is judged by the
+// median of the turns' own ratios in processor time: rounds of half a second of each side apart
+// gave 1.57 quiet and 1.96-2.00 at loads of 4 to 15, and the medians of each side taken apart
+// 1.45-2.0.
 //
 // The same file imported again into the portfolio that holds it, beside its first import (limit 0.8x;
 // it measured 0.54-0.7x: an entry already stored is compared, not written).
@@ -244,39 +245,59 @@ void BM_ReimportPortfolioFile(benchmark::State& state)
 
 // The portfolio's operation rows with their instrument's name and ticker, as texts: what an
 // export cannot do without.
-void BM_BareTransactionsSelect(benchmark::State& state)
+// The export of the portfolio beside a bare prepared SELECT of the same rows into strings.
+DzBench::PairedRounds& exportRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// One export and one bare read an iteration, in turns on the processor clock.
+void BM_ExportInTurns(benchmark::State& state)
 {
     BenchDatabase& database = BenchDatabase::get();
     DzBench::BareDatabase db(database.path());
     DzBench::BareStatement select(db, "SELECT s.name, s.ticker, o.source, o.price, o.amount, o.commission, o.notes, "
                                       "o.date FROM portfolios_operations o JOIN shares s ON s.id = o.idShare "
                                       "WHERE o.idPortfolio = ? ORDER BY o.date, o.id;");
+    DzBench::Turns turns;
     for (auto _ : state) {
-        select.bind(1, 1);
-        std::vector<std::vector<std::string>> rows;
-        while (sqlite3_step(select.handle()) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int i = 0; i < 8; ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle(), i));
-                row.emplace_back(text ? text : "");
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_reset(select.handle());
-        if (static_cast<int>(rows.size()) != kTransactions)
-            state.SkipWithError("rows lost");
-        benchmark::DoNotOptimize(rows);
-    }
-}
-
-void BM_ExportPortfolio(benchmark::State& state)
-{
-    BenchDatabase& database = BenchDatabase::get();
-    for (auto _ : state) {
-        const auto result = database.controller().exportPortfolios(true, false, false, false, 4, "#default");
-        if (result.second != kTransactions)
+        int exported = 0;
+        std::size_t read = 0;
+        const std::pair<double, double> seconds = turns.take(
+            [&] {
+                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
+                    const auto result = database.controller().exportPortfolios(true, false, false, false, 4, "#default");
+                    exported = result.second;
+                    benchmark::DoNotOptimize(result);
+                });
+            },
+            [&] {
+                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
+                    select.bind(1, 1);
+                    std::vector<std::vector<std::string>> rows;
+                    while (sqlite3_step(select.handle()) == SQLITE_ROW) {
+                        std::vector<std::string> row;
+                        for (int i = 0; i < 8; ++i) {
+                            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle(), i));
+                            row.emplace_back(text ? text : "");
+                        }
+                        rows.push_back(std::move(row));
+                    }
+                    sqlite3_reset(select.handle());
+                    read = rows.size();
+                    benchmark::DoNotOptimize(rows);
+                });
+            });
+        if (exported != kTransactions || read != static_cast<std::size_t>(kTransactions)) {
             state.SkipWithError("entries lost");
-        benchmark::DoNotOptimize(result);
+            return;
+        }
+        if (seconds.first < 0 || seconds.second < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
+        }
+        exportRounds().add(seconds.first, seconds.second);
     }
 }
 
@@ -284,7 +305,6 @@ void BM_ExportPortfolio(benchmark::State& state)
 // without it).
 void registerRounds(int rounds)
 {
-    const auto milliseconds = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond); };
     const auto twice = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->Iterations(2); };
     // The single writes first, their two sizes side by side in every round: the store and import
     // rounds store and delete some 80,000 operations each, and between them an operation added to
@@ -298,8 +318,10 @@ void registerRounds(int rounds)
     DzBench::pairInRounds(rounds, {{"BM_StoreOperationsDirectly", BM_StoreOperationsDirectly, twice},
                                    {"BM_BareInsertOneByOne", BM_BareInsertOneByOne, twice},
                                    {"BM_ImportPortfolioFile", BM_ImportPortfolioFile, twice},
-                                   {"BM_BareTransactionsSelect", BM_BareTransactionsSelect, milliseconds},
-                                   {"BM_ExportPortfolio", BM_ExportPortfolio, milliseconds},
+                                   {"BM_ExportInTurns", BM_ExportInTurns,
+                                    [](benchmark::internal::Benchmark* run) {
+                                        run->Unit(benchmark::kMillisecond)->MinTime(1.0);
+                                    }},
                                    {"BM_ReimportPortfolioFile", BM_ReimportPortfolioFile, twice}});
 }
 
@@ -329,10 +351,9 @@ int main(int argc, char** argv)
     DzBench::verdictLine("import of the portfolio file / direct stores", measuredRatio(imported, direct), 0.95, "x");
     DzBench::verdictLine("import into a portfolio holding the file / into an empty one",
                          measuredRatio(reimported, imported), 0.8, "x");
-    std::printf("export of the portfolio: %s; bare SELECT %s\n", reporter.describe("BM_ExportPortfolio").c_str(),
-                reporter.describe("BM_BareTransactionsSelect").c_str());
-    // Judged round by round: each round's bare read ran right before its export.
-    DzBench::verdictLine("export of the portfolio / bare SELECT",
-                         reporter.pairedRatio("BM_ExportPortfolio", "BM_BareTransactionsSelect"), kExportLimit, "x");
+    std::printf("export of the portfolio, processor time, medians of %zu turns: %.3f ms; bare SELECT %.3f ms\n",
+                exportRounds().size(), exportRounds().itemMedianMs(), exportRounds().baseMedianMs());
+    DzBench::verdictLine("export of the portfolio / bare SELECT, median of turns", exportRounds().ratioMedian(),
+                         kExportLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
