@@ -1,8 +1,10 @@
 // Refilling the alerts table with 2,000 alerts, as the alerts page does on every change of its
 // portfolio's alerts. The baseline fills a plain QTableWidget with the same texts, colours and
 // button widgets, with updates and sorting off, and keeps its button cells from one fill to the
-// next as the alerts table does. The alerts table measured about half the baseline on a quiet and
-// on a busy machine (0.42-0.54); the limit, 0.6, is what a fifth more time than that would break.
+// next as the alerts table does. The two refill in turns, one of each a turn, the one that goes
+// first changing every turn, and the verdict is the median of the turns' own ratios: the alerts
+// table measured 0.33 of the baseline quiet and 0.31 at a load of 7 (runs of each side taken
+// apart gave 0.42-0.54); the limit, kLimit, is what a fifth more time than that would break.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"
@@ -25,7 +27,7 @@ using namespace Dazorez;
 namespace {
 
 const int kAlerts = 2000;
-const double kLimit = 0.6;
+const double kLimit = 0.39;
 const char* const Columns[] = {"name", "ticker", "source", "type", "date", "expression", "notes", "action", "id"};
 
 DataTablePtr alerts;

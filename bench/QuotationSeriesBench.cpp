@@ -4,8 +4,9 @@
 // beside a bare prepared sqlite3 SELECT of the same rows into an array of structs. The first load
 // and the bare select of each share are taken in turns, the one that goes first changing every
 // share, and judged by the median of the shares' own ratios: rounds of a second of each side
-// apart met different moments of a shared machine and gave 1.10 quiet and 1.52 busy. Exits with 1
-// when the first load is over kFirstLoadLimit times the bare select, a cached load is 1% of a
+// apart met different moments of a shared machine and gave 1.10 quiet and 1.52 busy, where the
+// turns give 0.96 quiet and 1.01 at a load of 7. Exits with 1 when the first load is over
+// kFirstLoadLimit times the bare select, a cached load is 1% of a
 // first load or more, or the compression time per bar grows by more than half from 1,250 to
 // 5,000 bars.
 
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int kInstruments = 1000;
 constexpr int kBars = 5000;
-constexpr double kFirstLoadLimit = 2.0;
+constexpr double kFirstLoadLimit = 1.15;
 const char* const kSeriesSelect = "SELECT id, idShare, date, open, high, low, close, volume FROM shares_eod_quotations "
                                   "WHERE idShare = ? ORDER BY date ASC;";
 
