@@ -200,8 +200,10 @@ void Engine::postMessage(MessagePtr message, std::string receiverName)
         // The receiver tables change on the GUI thread; this thread reads them under the same lock.
         std::lock_guard<std::mutex> lock(_Mutex);
         registered = _Receivers.count(receiverName) != 0;
-        if (registered)
+        if (registered) {
             _Messages.emplace_back(std::move(message), std::move(receiverName));
+            _Queued.store(true, std::memory_order_release);
+        }
     }
     DZ_ASSERT(registered, "Cannot send message to unregister receiver", "vuz/Engine");
 }
@@ -210,8 +212,10 @@ void Engine::postEvent(MessagePtr event)
 {
     DZ_ASSERT(event, "event", "vuz/Engine");
     std::lock_guard<std::mutex> lock(_Mutex);
-    if (_QueuedEvents.insert(event.get()).second)
+    if (_QueuedEvents.insert(event.get()).second) {
         _Events.push_back(std::move(event));
+        _Queued.store(true, std::memory_order_release);
+    }
 }
 
 void Engine::sendMessage(MessagePtr message, std::string receiverName)
@@ -302,11 +306,13 @@ bool Engine::deliverEvent(const MessagePtr& event, ReceiverSet& receivers, const
 void Engine::processMessages()
 {
     // The main window runs a pass every millisecond, nearly always with nothing to deliver: such
-    // a pass reads no processor clock (a system call) and builds no queues.
+    // a pass takes no lock, reads no processor clock (a system call) and builds no queues.
     const bool resuming = !_PendingReceivers.empty() && _PendingEvent;
     if (!resuming) {
         if (_PendingReceivers.empty())
             _PendingEvent.reset();
+        if (!_Queued.load(std::memory_order_acquire))
+            return;
         std::lock_guard<std::mutex> lock(_Mutex);
         if (_Messages.empty() && _Events.empty())
             return;
@@ -342,6 +348,7 @@ void Engine::processMessages()
         messages.swap(_Messages);
         events.swap(_Events);
         _QueuedEvents.clear();
+        _Queued.store(false, std::memory_order_relaxed);
     }
 
     // Under _Mutex: the events of this pass not yet delivered go back ahead of those posted
@@ -357,6 +364,8 @@ void Engine::processMessages()
                 queue.push_back(std::move(event));
         _Events.swap(queue);
         _QueuedEvents.swap(queued);
+        if (!_Events.empty())
+            _Queued.store(true, std::memory_order_release);
     };
 
     // 3. Messages in posting order.
@@ -370,6 +379,8 @@ void Engine::processMessages()
             // The rest goes ahead of whatever was posted during this pass.
             std::move(_Messages.begin(), _Messages.end(), std::back_inserter(messages));
             _Messages.swap(messages);
+            if (!_Messages.empty())
+                _Queued.store(true, std::memory_order_release);
             putEventsBack(0);
             return;
         }

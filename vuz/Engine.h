@@ -2,6 +2,7 @@
 
 #include "vuz/Message.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -92,6 +93,9 @@ private:
     MessagePtr _PendingEvent;
     ReceiverSet _PendingReceivers;
     mutable std::mutex _Mutex;
+    // Set under _Mutex whenever something is queued; cleared under it only where a pass takes
+    // both queues whole. A pass that finds it clear has nothing to deliver and takes no lock.
+    std::atomic<bool> _Queued{false};
     std::int32_t _TimeBudget = -1;
 
     CpuTimeSource _CpuTimeSource;

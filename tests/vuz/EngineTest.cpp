@@ -129,6 +129,42 @@ TEST_F(EngineTest, MessagesCutByBudgetResumeAheadOfLaterPostsWithEventsRequeued)
                                      "Probe:MsgNumber#6", "Probe:EvtA"));
 }
 
+// A pass cut by the budget leaves the rest queued: the next pass delivers it though nothing was
+// posted in between, whether the cut fell among the messages (with no events queued) or among
+// the events.
+TEST_F(EngineTest, RestOfACutPassArrivesWithNothingPostedSince)
+{
+    struct Case
+    {
+        std::string cutAt;
+        bool events;
+    };
+    for (const Case& c : {Case{"MsgNumber#1", false}, Case{"EvtA", true}}) {
+        SCOPED_TRACE(c.cutAt);
+        journal.clear();
+        useFakeCpuClock();
+        Probe probe("Probe", journal);
+        probe.accept<MsgNumber>().listen<EvtA>().listen<EvtB>();
+        probe.action = [&](const MessagePtr& message) {
+            if (label(message) == c.cutAt)
+                spendMs(1);
+        };
+        engine()->postMessage(makeMessage<MsgNumber>(1), "Probe");
+        engine()->postMessage(makeMessage<MsgNumber>(2), "Probe");
+        std::vector<std::string> expected = {"Probe:MsgNumber#1", "Probe:MsgNumber#2"};
+        if (c.events) {
+            engine()->postEvent(makeMessage<EvtA>());
+            engine()->postEvent(makeMessage<EvtB>());
+            expected.insert(expected.end(), {"Probe:EvtA", "Probe:EvtB"});
+        }
+
+        engine()->processMessages();
+        EXPECT_EQ("Probe:" + c.cutAt, journal.back());
+        engine()->processMessages();
+        EXPECT_THAT(journal, ElementsAreArray(expected));
+    }
+}
+
 TEST_F(EngineTest, EventCutByBudgetResumesWithUnservedListenersBeforeAnythingElse)
 {
     useFakeCpuClock();
