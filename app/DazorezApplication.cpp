@@ -12,6 +12,7 @@
 #include "view/MainWindow.h"
 #include "view/dialogs/CreateAccountDialog.h"
 
+#include <QGesture>
 #include <QImageReader>
 
 #include <clocale>
@@ -55,6 +56,13 @@ bool DazorezApplication::guardedNotify(QObject* receiver, QEvent* event)
 {
     QApplication* application = static_cast<QApplication*>(QCoreApplication::instance());
     try {
+        // A timer's tick to an object that is neither a widget, a window nor a gesture needs none
+        // of the widget dispatch, which looks the object up among the gestures first: the idle
+        // loop's timer ticks every millisecond. The core dispatch runs the same event filters
+        // and handler.
+        if (event->type() == QEvent::Timer && !receiver->isWidgetType() && !receiver->isWindowType()
+            && !qobject_cast<QGesture*>(receiver))
+            return application->QCoreApplication::notify(receiver, event);
         // Qualified, so that the base's dispatch runs and not this override again.
         return application->QApplication::notify(receiver, event);
     } catch (...) {

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QTimerEvent>
+#include <QWidget>
 
 #include <functional>
 #include <new>
@@ -99,4 +101,70 @@ TEST(DispatchGuard, ReportsAnEscapingExceptionAndCountsTheEventAsNotHandled)
         EXPECT_EQ(1, receiver.handled);
         SystemMessageBox::setPresenter(previous);
     }
+}
+
+namespace {
+
+// Counts the timer ticks that reach its handler, and throws from it when asked.
+template <class Base>
+class TickCounter : public Base
+{
+public:
+    int ticks = 0;
+    bool throwing = false;
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        if (throwing)
+            throw std::runtime_error("tick");
+        ++ticks;
+    }
+};
+
+// Counts the timer ticks that pass it on their way to the object it watches.
+class TickFilter : public QObject
+{
+public:
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++seen;
+        return false;
+    }
+};
+
+template <class Receiver>
+void expectTicksDispatched(Receiver& receiver)
+{
+    TickFilter filter;
+    receiver.installEventFilter(&filter);
+    QTimerEvent tick(7);
+    EXPECT_TRUE(DazorezApplication::guardedNotify(&receiver, &tick));
+    EXPECT_EQ(1, filter.seen);
+    EXPECT_EQ(1, receiver.ticks);
+
+    LogFileCapture log;
+    auto recorder = std::make_shared<BoxAndLogRecorder>(log);
+    const auto previous = SystemMessageBox::setPresenter(recorder);
+    receiver.throwing = true;
+    QTimerEvent failing(7);
+    EXPECT_FALSE(DazorezApplication::guardedNotify(&receiver, &failing));
+    EXPECT_EQ(std::vector<std::string>{"!!!ERROR: tick Type: std::runtime_error"}, log.lines());
+    EXPECT_EQ(2, filter.seen);
+    EXPECT_EQ(1, receiver.ticks);
+    SystemMessageBox::setPresenter(previous);
+}
+
+} // namespace
+
+TEST(DispatchGuard, TimerTicksPassTheFiltersToTheHandlerOfAnObjectAndOfAWidget)
+{
+    TickCounter<QObject> object;
+    expectTicksDispatched(object);
+    TickCounter<QWidget> widget;
+    expectTicksDispatched(widget);
 }
