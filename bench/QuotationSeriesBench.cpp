@@ -86,30 +86,24 @@ void BM_FirstLoadInTurns(benchmark::State& state)
         bars = std::vector<DzBench::BareBar>();
         int loaded = 0;
         int read = 0;
-        const std::pair<double, double> seconds = turns.take(
+        const bool timed = DzBench::takeTurn(
+            state, turns, firstLoadRounds(),
             [&] {
-                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
-                    const auto series = server->getShareQuotationData(
-                        shareName(instrument), "T" + std::to_string(instrument), false, QuotationData::Daily);
-                    series->prepare();
-                    loaded = series->size();
-                });
+                const auto series = server->getShareQuotationData(shareName(instrument), "T" + std::to_string(instrument),
+                                                                  false, QuotationData::Daily);
+                series->prepare();
+                loaded = series->size();
             },
             [&] {
-                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
-                    read = DzBench::readBareBars(statement.handle(), instrument, bars, 2);
-                    benchmark::DoNotOptimize(bars.data());
-                });
+                read = DzBench::readBareBars(statement.handle(), instrument, bars, 2);
+                benchmark::DoNotOptimize(bars.data());
             });
+        if (!timed)
+            return;
         if (loaded != kBars || read != kBars) {
             state.SkipWithError("rows lost");
             return;
         }
-        if (seconds.first < 0 || seconds.second < 0) {
-            state.SkipWithError("the processor clock could not be read");
-            return;
-        }
-        firstLoadRounds().add(seconds.first, seconds.second);
     }
 }
 

@@ -264,40 +264,34 @@ void BM_ExportInTurns(benchmark::State& state)
     for (auto _ : state) {
         int exported = 0;
         std::size_t read = 0;
-        const std::pair<double, double> seconds = turns.take(
+        const bool timed = DzBench::takeTurn(
+            state, turns, exportRounds(),
             [&] {
-                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
-                    const auto result = database.controller().exportPortfolios(true, false, false, false, 4, "#default");
-                    exported = result.second;
-                    benchmark::DoNotOptimize(result);
-                });
+                const auto result = database.controller().exportPortfolios(true, false, false, false, 4, "#default");
+                exported = result.second;
+                benchmark::DoNotOptimize(result);
             },
             [&] {
-                return DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
-                    select.bind(1, 1);
-                    std::vector<std::vector<std::string>> rows;
-                    while (sqlite3_step(select.handle()) == SQLITE_ROW) {
-                        std::vector<std::string> row;
-                        for (int i = 0; i < 8; ++i) {
-                            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle(), i));
-                            row.emplace_back(text ? text : "");
-                        }
-                        rows.push_back(std::move(row));
+                select.bind(1, 1);
+                std::vector<std::vector<std::string>> rows;
+                while (sqlite3_step(select.handle()) == SQLITE_ROW) {
+                    std::vector<std::string> row;
+                    for (int i = 0; i < 8; ++i) {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle(), i));
+                        row.emplace_back(text ? text : "");
                     }
-                    sqlite3_reset(select.handle());
-                    read = rows.size();
-                    benchmark::DoNotOptimize(rows);
-                });
+                    rows.push_back(std::move(row));
+                }
+                sqlite3_reset(select.handle());
+                read = rows.size();
+                benchmark::DoNotOptimize(rows);
             });
+        if (!timed)
+            return;
         if (exported != kTransactions || read != static_cast<std::size_t>(kTransactions)) {
             state.SkipWithError("entries lost");
             return;
         }
-        if (seconds.first < 0 || seconds.second < 0) {
-            state.SkipWithError("the processor clock could not be read");
-            return;
-        }
-        exportRounds().add(seconds.first, seconds.second);
     }
 }
 

@@ -272,21 +272,31 @@ private:
     bool _ItemFirst = true;
 };
 
-// Two sides timed in turns within one benchmark, a round an iteration, each side's work once a
-// round on the processor clock given, the pair added to the rounds.
+// One round of two sides in turns, each side's work once on the processor clock given, the pair
+// added to the rounds; false, with the run marked failed, when the clock could not be read.
+template <typename Item, typename Base>
+bool takeTurn(benchmark::State& state, Turns& turns, PairedRounds& rounds, Item&& item, Base&& base,
+              clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    const std::pair<double, double> seconds =
+        turns.take([&] { return processorSecondsOf(clock, item); }, [&] { return processorSecondsOf(clock, base); });
+    if (seconds.first < 0 || seconds.second < 0) {
+        state.SkipWithError("the processor clock could not be read");
+        return false;
+    }
+    rounds.add(seconds.first, seconds.second);
+    return true;
+}
+
+// Two sides timed in turns within one benchmark, a round an iteration (see takeTurn).
 template <typename Item, typename Base>
 void timeInTurns(benchmark::State& state, PairedRounds& rounds, Item&& item, Base&& base,
                  clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     Turns turns;
     for (auto _ : state) {
-        const std::pair<double, double> seconds = turns.take([&] { return processorSecondsOf(clock, item); },
-                                                             [&] { return processorSecondsOf(clock, base); });
-        if (seconds.first < 0 || seconds.second < 0) {
-            state.SkipWithError("the processor clock could not be read");
+        if (!takeTurn(state, turns, rounds, item, base, clock))
             return;
-        }
-        rounds.add(seconds.first, seconds.second);
     }
 }
 
