@@ -91,8 +91,8 @@ int shortfallOf(int quantity, int volume)
 QString quantityText(int quantity, int volume, const QLocale* grouped)
 {
     QString text = grouped ? grouped->toString(quantity) : QString::number(quantity);
-    if (quantity > volume)
-        text += QStringLiteral(" (") + QString::number(shortfallOf(quantity, volume)) + QLatin1Char(')');
+    if (const int shortfall = shortfallOf(quantity, volume))
+        text += QStringLiteral(" (") + QString::number(shortfall) + QLatin1Char(')');
     return text;
 }
 
