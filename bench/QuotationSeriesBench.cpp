@@ -6,9 +6,8 @@
 // share, and judged by the median of the shares' own ratios: rounds of a second of each side
 // apart met different moments of a shared machine and gave 1.10 quiet and 1.52 busy, where the
 // turns give 0.96 quiet and 1.01 at a load of 7. Exits with 1 when the first load is over
-// kFirstLoadLimit times the bare select, a cached load is 1% of a
-// first load or more, or the compression time per bar grows by more than half from 1,250 to
-// 5,000 bars.
+// kFirstLoadLimit times the bare select, a cached load is 1% of a first load or more, or the
+// compression time per bar grows by more than half from 1,250 to 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"

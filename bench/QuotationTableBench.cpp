@@ -4,9 +4,10 @@
 // should stay within kLimit times the baseline. The two refill in turns, one of each a turn, the
 // one that goes first changing every turn, and the verdict is the median of the turns' own
 // ratios, 1.36 quiet and 1.37 at a load of 7: the medians of rounds of each side taken apart
-// measured 1.28-1.36, and 1.73 once on a quiet machine with a spread of a fifth on each side. A live quotation of one share rewrites only
-// its row and should cost under 1% of a refill. The turns and the single updates are timed in
-// rounds (five, or as many as --benchmark_repetitions says).
+// measured 1.28-1.36, and 1.73 once on a quiet machine with a spread of a fifth on each side. A
+// live quotation of one share rewrites only its row and should cost under 1% of a refill. The
+// turns and the single updates are timed in rounds (five, or as many as --benchmark_repetitions
+// says).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"

@@ -4,7 +4,7 @@
 // direct stores (twelve runs at loads of 1 to 17 gave 0.68-0.88, 0.72 on a quiet machine) or the
 // export kExportLimit times the bare read or more. The export and the bare read take turns, one
 // of each a turn, the one that goes first changing every turn, and the export is judged by the
-// median of the turns' own ratios in processor time: 1.70 quiet and 1.82 at a load of 7, where
+// median of the turns' own ratios in processor time: 1.68-1.70 quiet and 1.82 at a load of 7, where
 // rounds of half a second of each side apart gave 1.57 quiet and 1.96-2.00 at loads of 4 to 15,
 // and the medians of each side taken apart 1.45-2.0.
 //
@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kInstruments = 50;
 constexpr int kTransactions = 20000;
-constexpr double kExportLimit = 2.05;
+constexpr double kExportLimit = 2.04;
 
 // The operations of the file, with tickers "T1".."T50" and a commission of 5.
 std::vector<PortfolioOperationPtr> operations()
