@@ -8,7 +8,10 @@
 //   test service's, are not the loop's);
 // - on the database of the whole market, neither pinned, as a user runs the program, beside a bare
 //   loop in a process of its own (this program started again with --bare-timer-loop=MS), which
-//   reports the processor time of its own loop.
+//   reports the processor time of its own loop. A second bare process, started with
+//   --resident-kib=KIB to hold as much resident memory as the program, runs beside them for
+//   comparison: on a guest whose host maps a process's pages again after another process ran, a
+//   wake-up costs more the more pages the process holds, and this shows that share apart.
 // Beside them, the processor time of the same program's start-up, from launch to its main loop,
 // which should stay within a second, on an empty database and on one of the whole market (1,000
 // shares with ten years of sessions stored day by day, their intraday quotations and a portfolio),
@@ -39,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <time.h>
 
 #include <cstdio>
@@ -75,6 +79,8 @@ double exactProcessorSecondsOf(qint64 pid)
 // bare loop, and on the whole market.
 std::string threadBreakdown;
 std::string marketThreadBreakdown;
+// The program's resident memory on the whole market in the last round, in KiB.
+long marketResidentKiB = -1;
 
 void wait(int ms)
 {
@@ -340,13 +346,52 @@ DzBench::PairedRounds& marketIdleRounds()
     return rounds;
 }
 
+// The same program beside a second bare process, run at the same time, that holds as much resident
+// memory as the program: for comparison.
+DzBench::PairedRounds& marketIdleSizedRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
 const char* const kBareLoopFlag = "--bare-timer-loop=";
+const char* const kResidentFlag = "--resident-kib=";
+
+// The resident memory of a process in KiB, from the kernel's count of its pages; -1 when it cannot
+// be read.
+long residentKiBOf(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Anonymous memory in small pages, each page written once, so that the process holds it resident
+// as the program holds its libraries and heap; never read again.
+void holdResident(long kib)
+{
+    if (kib <= 0)
+        return;
+    const size_t bytes = static_cast<size_t>(kib) * 1024;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return;
+    madvise(block, bytes, MADV_NOHUGEPAGE);
+    for (size_t offset = 0; offset < bytes; offset += 4096)
+        static_cast<volatile char*>(block)[offset] = 1;
+}
 
 // The bare loop alone, as a process of its own: says "loop" when it starts, runs for the span, then
-// prints the processor seconds of its process over the span.
-int runBareLoopProcess(int argc, char** argv, int ms)
+// prints the processor seconds of its process over the span. Given a resident size, it first grows
+// to it.
+int runBareLoopProcess(int argc, char** argv, int ms, long residentKiB)
 {
     QCoreApplication app(argc, argv);
+    if (residentKiB > 0)
+        holdResident(residentKiB - residentKiBOf(QCoreApplication::applicationPid()));
     DzBench::BareTimerLoop bare;
     std::printf("loop\n");
     std::fflush(stdout);
@@ -434,8 +479,39 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
     }
 }
 
+// A bare loop started as a process of its own for the span, grown first to a resident size when one
+// is given.
+class BareLoopProcess
+{
+public:
+    bool start(long residentKiB = 0)
+    {
+        QStringList arguments{QString(kBareLoopFlag) + QString::number(kIdleMs)};
+        if (residentKiB > 0)
+            arguments << QString(kResidentFlag) + QString::number(residentKiB);
+        _Process.start(QCoreApplication::applicationFilePath(), arguments);
+        return _Process.waitForStarted(10000) && _Process.waitForReadyRead(10000)
+               && _Process.readLine().trimmed() == "loop";
+    }
+    // The processor seconds of its loop over the span, once it has ended; 0 when it did not report.
+    double seconds()
+    {
+        if (!_Process.waitForFinished(kIdleMs + 30000) || _Process.exitCode() != 0)
+            return 0;
+        bool read = false;
+        const double spent = _Process.readAll().trimmed().toDouble(&read);
+        return read && spent > 0 ? spent : 0;
+    }
+
+private:
+    QProcess _Process;
+};
+
 // One round on the whole market: the program, settled on its welcome page, and a bare loop
-// started as a process of its own for the same 30 s, neither kept on a processor.
+// started as a process of its own for the same 30 s, neither kept on a processor. Beside them, for
+// comparison, a second bare process holding as much resident memory as the program: where waking
+// a process costs more the more pages it holds (as on a guest whose host maps its pages again after
+// another process ran), that share of the program's time is not the program's doing.
 void BM_ProgramIdleMarketBesideBareProcess(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -445,20 +521,20 @@ void BM_ProgramIdleMarketBesideBareProcess(benchmark::State& state)
             break;
         }
         wait(10000);
-        QProcess bare;
-        bare.start(QCoreApplication::applicationFilePath(), {QString(kBareLoopFlag) + QString::number(kIdleMs)});
-        if (!bare.waitForStarted(10000) || !bare.waitForReadyRead(10000) || bare.readLine().trimmed() != "loop") {
+        const long programResidentKiB = residentKiBOf(program.pid());
+        BareLoopProcess bare;
+        BareLoopProcess sized;
+        if (!bare.start() || !sized.start(programResidentKiB)) {
             state.SkipWithError("the bare loop's process did not start its loop");
             break;
         }
         const auto threadsBefore = threadRunningSecondsOf(program.pid());
         const double programFrom = exactProcessorSecondsOf(program.pid());
-        const bool ended = bare.waitForFinished(kIdleMs + 30000);
+        const double bareSeconds = bare.seconds();
+        const double sizedSeconds = sized.seconds();
         const double programSeconds = exactProcessorSecondsOf(program.pid()) - programFrom;
         marketThreadBreakdown = breakdown(threadsBefore, threadRunningSecondsOf(program.pid()));
-        bool read = false;
-        const double bareSeconds = bare.readAll().trimmed().toDouble(&read);
-        if (!ended || bare.exitCode() != 0 || !read || bareSeconds <= 0) {
+        if (bareSeconds <= 0 || sizedSeconds <= 0) {
             state.SkipWithError("the bare loop's process did not report its time");
             break;
         }
@@ -467,8 +543,11 @@ void BM_ProgramIdleMarketBesideBareProcess(benchmark::State& state)
             break;
         }
         marketIdleRounds().add(programSeconds, bareSeconds);
+        marketIdleSizedRounds().add(programSeconds, sizedSeconds);
+        marketResidentKiB = programResidentKiB;
         state.counters["program_ms"] = programSeconds * 1e3;
         state.counters["bare_ms"] = bareSeconds * 1e3;
+        state.counters["sized_bare_ms"] = sizedSeconds * 1e3;
         state.SetIterationTime(programSeconds);
     }
 }
@@ -527,9 +606,16 @@ void BM_ProgramStartUpMarketLater(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
+    int bareLoopMs = 0;
+    long residentKiB = 0;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], kBareLoopFlag, std::strlen(kBareLoopFlag)) == 0)
-            return runBareLoopProcess(argc, argv, std::atoi(argv[i] + std::strlen(kBareLoopFlag)));
+            bareLoopMs = std::atoi(argv[i] + std::strlen(kBareLoopFlag));
+        if (std::strncmp(argv[i], kResidentFlag, std::strlen(kResidentFlag)) == 0)
+            residentKiB = std::atol(argv[i] + std::strlen(kResidentFlag));
+    }
+    if (bareLoopMs > 0)
+        return runBareLoopProcess(argc, argv, bareLoopMs, residentKiB);
     QCoreApplication app(argc, argv);
     Testing::TestService testService;
     if (!testService.start()) {
@@ -598,6 +684,9 @@ int main(int argc, char** argv)
     std::printf("  the program's threads in the last round:\n%s", marketThreadBreakdown.c_str());
     DzBench::verdictLine("whole market, program / bare process, median of rounds", marketIdleRounds().ratioMedian(),
                          1.2, "x");
+    std::printf("  for comparison, beside a bare process holding the program's resident %.0f MiB: bare %.3f ms, "
+                "program / it %.3fx (median of rounds)\n",
+                marketResidentKiB / 1024.0, marketIdleSizedRounds().baseMedianMs(), marketIdleSizedRounds().ratioMedian());
     const double program = idleRounds().itemMedianMs();
     const double bare = idleRounds().baseMedianMs();
     std::printf("\nprocessor time over %d s idle, beside a bare 1 ms timer loop on the same processor: program %.3f ms, "
