@@ -4,9 +4,9 @@
 // QTableWidget of the same rows, with updates off. Each round runs the whole feed through the page
 // and then through the bare table, each timed in processor seconds; the verdict is the median of
 // the rounds' own ratios, so load that drifts between one side's runs and the other's does not
-// move it. Measured 1.32 quiet (load average 2.6; page 36.5 ms, bare table 27.6 ms) and 1.37-1.39
-// with the machine loaded (load average 6.0-6.3); the limit of 1.55 holds that and breaks for a
-// page 20 % slower. Before the page told the view of its changes in blocks it measured 2.36.
+// move it. Measured 1.27-1.32 quiet (load average 2.6; page 36.5 ms, bare table 27.6 ms) and
+// 1.32-1.39 with the machine loaded (load average 6.0-6.3); the limit of 1.52 holds that and breaks
+// for a page 20 % slower than quiet. Before the page told the view of its changes in blocks it measured 2.36.
 //
 // The idle page: the page over the same 100 securities, shown, with nothing arriving, while the
 // event loop runs for a few seconds. The baseline is a bare one-second timer whose slot does
@@ -240,7 +240,7 @@ int main(int argc, char** argv)
                 Snapshots, Securities, feedRounds().itemMedianMs(), feedRounds().baseMedianMs(), feedRounds().size());
     // A round short means a round that did not run: no verdict, and the benchmark fails.
     const double ratio = feedRounds().size() == std::size_t(rounds) ? feedRounds().ratioMedian() : std::nan("");
-    DzBench::verdictLine("quotations page / bare table, median of rounds", ratio, 1.55, "x");
+    DzBench::verdictLine("quotations page / bare table, median of rounds", ratio, 1.52, "x");
     char heading[96];
     std::snprintf(heading, sizeof heading, "processor time of the GUI thread, %.1f s of idle event loop", IdleMs / 1000.0);
     DzBench::ratioSummary(reporter, heading, {{"idle page", "BM_IdlePage"}, {"bare one-second timer", "BM_IdleBareTimer"}},

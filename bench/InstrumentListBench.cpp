@@ -3,9 +3,9 @@
 // the same rows into the same table, both in processor time (the commit's wait for the disk is the
 // same for both and no part of either's work). The two run in rounds (five, or as many as
 // --benchmark_repetitions says), one run of each a round; prints both times and the median of the
-// rounds' own ratios, and exits with 1 when that reaches kLimit (1.44 at a load of 5, 1.49 at 8
-// with a build running: a look-up per item beside the insert). The medians of each side taken
-// apart had given 1.45 quiet and 1.77 at a load of 17.
+// rounds' own ratios, and exits with 1 when that reaches kLimit (1.43-1.64 quiet, 1.43-1.53 at
+// loads of 5 to 8 with a build running: a look-up per item beside the insert). The medians of each
+// side taken apart had given 1.45 quiet and 1.77 at a load of 17.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
