@@ -1,5 +1,6 @@
 #include "app/DazorezApplication.h"
 #include "platform/SystemMessageBox.h"
+#include "support/EventCounter.h"
 #include "support/LogFileCapture.h"
 
 #include <gtest/gtest.h>
@@ -122,29 +123,14 @@ protected:
     }
 };
 
-// Counts the timer ticks that pass it on their way to the object it watches.
-class TickFilter : public QObject
-{
-public:
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer)
-            ++seen;
-        return false;
-    }
-};
-
 template <class Receiver>
 void expectTicksDispatched(Receiver& receiver)
 {
-    TickFilter filter;
+    Testing::EventCounter filter(QEvent::Timer);
     receiver.installEventFilter(&filter);
     QTimerEvent tick(7);
     EXPECT_TRUE(DazorezApplication::guardedNotify(&receiver, &tick));
-    EXPECT_EQ(1, filter.seen);
+    EXPECT_EQ(1, filter.count);
     EXPECT_EQ(1, receiver.ticks);
 
     LogFileCapture log;
@@ -154,7 +140,7 @@ void expectTicksDispatched(Receiver& receiver)
     QTimerEvent failing(7);
     EXPECT_FALSE(DazorezApplication::guardedNotify(&receiver, &failing));
     EXPECT_EQ(std::vector<std::string>{"!!!ERROR: tick Type: std::runtime_error"}, log.lines());
-    EXPECT_EQ(2, filter.seen);
+    EXPECT_EQ(2, filter.count);
     EXPECT_EQ(1, receiver.ticks);
     SystemMessageBox::setPresenter(previous);
 }

@@ -6,6 +6,7 @@
 #include "vuz/events/ServiceEvents.h"
 
 #include "../support/Screenshot.h"
+#include "support/EventCounter.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -594,21 +595,6 @@ TEST_F(BossaQuotationsTabTest, HighlightsArePaintedOnScreen)
     EXPECT_EQ(QColor(230, 230, 255), colourAt("MAKLER GAMMA", AskVolume));
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // With the broker page built over a hundred securities and nothing arriving, the page keeps only
 // its one-second display timer running, and its ticks repaint nothing and look at no row: a page
 // that measured or wrote its rows every second would do both. What the idle page costs against a
@@ -638,12 +624,12 @@ TEST_F(BossaQuotationsTabTest, TheIdlePageRunsOnlyItsDisplayTimerWhoseTicksPaint
     EXPECT_EQ(1000, display->interval());
 
     QSignalSpy ticks(display, &QTimer::timeout);
-    PaintCounter counter;
+    Testing::EventCounter counter(QEvent::Paint);
     table->viewport()->installEventFilter(&counter);
     const std::uint64_t looked = tab->rowsLookedUp();
     // Three ticks of the event loop; the bound only ends a page that stopped ticking.
     ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 3; }, 30000));
-    EXPECT_EQ(0, counter.paints);
+    EXPECT_EQ(0, counter.count);
     EXPECT_EQ(looked, tab->rowsLookedUp());
     EXPECT_TRUE(display->isActive());
 
@@ -652,7 +638,7 @@ TEST_F(BossaQuotationsTabTest, TheIdlePageRunsOnlyItsDisplayTimerWhoseTicksPaint
     tab->queueSecurityInfo(Record("WALOR7").last(11.0).snapshot(10.0f));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->rowsLookedUp() != looked; }, 30000));
     EXPECT_EQ(looked + 100, tab->rowsLookedUp());
-    EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.count > 0; }, 30000));
     table->viewport()->removeEventFilter(&counter);
 }
 

@@ -18,6 +18,7 @@
 #include "network/ServiceSettings.h"
 #include "../support/Screenshot.h"
 #include "../support/TextInk.h"
+#include "support/EventCounter.h"
 #include "support/Polling.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
@@ -520,16 +521,6 @@ TEST_F(WelcomeTabInWindow, BoxesStopShowingARefreshWhenItsQuotationsComeOrItEnds
 // and its labels and none of the containers and tab frames behind them.
 TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
 {
-    class LayoutRequests : public QObject
-    {
-    public:
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
-            return false;
-        }
-    };
     class Painted : public QObject
     {
     public:
@@ -562,7 +553,7 @@ TEST_F(WelcomeTabInWindow, TheClockTicksWithoutLayingThePageOutAgain)
     }
     painted.names.clear();
 
-    LayoutRequests requests;
+    Testing::EventCounter requests(QEvent::LayoutRequest);
     for (QWidget* widget : {window->currentTimeLabel->parentWidget(), static_cast<QWidget*>(window->welcomeTabSplitter),
                             static_cast<QWidget*>(welcome), static_cast<QWidget*>(window->optionsTabWidget)})
         widget->installEventFilter(&requests);
