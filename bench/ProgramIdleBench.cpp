@@ -357,16 +357,10 @@ DzBench::PairedRounds& marketIdleSizedRounds()
 const char* const kBareLoopFlag = "--bare-timer-loop=";
 const char* const kResidentFlag = "--resident-kib=";
 
-// The resident memory of a process in KiB, from the kernel's count of its pages; -1 when it cannot
-// be read.
+// The resident memory of a process in KiB; -1 when it cannot be read.
 long residentKiBOf(qint64 pid)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
+    return DzBench::statusKiB(std::to_string(pid), "VmRSS");
 }
 
 // Anonymous memory in small pages, each page written once, so that the process holds it resident

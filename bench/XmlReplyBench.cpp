@@ -294,13 +294,8 @@ int runOnce(const std::string& size)
 // The process's peak resident memory (VmHWM) in MiB; resetPeakMemory() starts a new peak.
 double peakMemoryMiB()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    }
-    return -1.0;
+    const long peak = DzBench::statusKiB("self", "VmHWM");
+    return peak < 0 ? -1.0 : peak / 1024.0;
 }
 
 void resetPeakMemory()

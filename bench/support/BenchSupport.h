@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -188,6 +190,19 @@ private:
     std::map<std::string, double> _AggregateDeviation;
     std::map<std::string, int> _AggregateRepetitions;
 };
+
+// A memory figure of a process in KiB, by its name in the kernel's status file ("VmRSS", "VmHWM");
+// the process is "self" or a process id. -1 when it cannot be read.
+inline long statusKiB(const std::string& process, const std::string& field)
+{
+    std::ifstream status("/proc/" + process + "/status");
+    const std::string key = field + ":";
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, key.size(), key) == 0)
+            return std::atol(line.c_str() + key.size());
+    return -1;
+}
 
 // The processor seconds a clock has counted so far, to the nanosecond: by default this whole
 // process's, its ended threads included; -1 when the clock cannot be read.
