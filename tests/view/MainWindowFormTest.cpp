@@ -10,6 +10,7 @@
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -187,6 +188,20 @@ TEST_F(MainWindowFormTest, PagesInTabOrderWithTheChartPageCurrent)
     EXPECT_TRUE(window.optionsPortfolioTab->isAncestorOf(window.sharesInPortfolioTableWidget));
     EXPECT_EQ(window.optionsNoteTab, window.noteTextEdit->parentWidget());
     EXPECT_EQ(&window, window.noteTextEdit->window());
+}
+
+// The splitters draw their grips themselves: a style sheet on a splitter would put everything
+// inside it under the style-sheet style, which made the window slow to build.
+TEST_F(MainWindowFormTest, WidgetsInsideThePageSplittersKeepTheProgramStyle)
+{
+    MainWindow window;
+    const QWidget* inside[] = {window.sharesListWidget, window.shareTaTabWidget, window.plotsFrame->parentWidget(),
+                               window.widget_19};
+    for (const QWidget* widget : inside)
+        EXPECT_EQ(QApplication::style(), widget->style()) << widget->objectName().toStdString();
+    for (const QSplitter* splitter : {window.taToolBarSplitter, window.taToolsSplitter, window.shareListSplitter,
+                                      window.stockChartsSplitter, window.welcomeTabSplitter})
+        EXPECT_TRUE(splitter->styleSheet().isEmpty()) << splitter->objectName().toStdString();
 }
 
 TEST_F(MainWindowFormTest, ActionsWithTheirTextsToolTipsAndShortcuts)

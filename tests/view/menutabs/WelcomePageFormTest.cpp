@@ -59,7 +59,8 @@ std::vector<FormObject> pageObjects()
     std::vector<FormObject> o = {
         {"optionsWelcomeTab", "Dazorez::WelcomeTab", "", {{"layout", "gridLayout_49"}}},
         {"gridLayout_49", "QGridLayout", "optionsWelcomeTab", {}},
-        {"welcomeTabSplitter", "QSplitter", "optionsWelcomeTab", {{"cell", "0,0"}, {"orientation", int(Qt::Horizontal)}}},
+        {"welcomeTabSplitter", "Dazorez::HandleImageSplitter", "optionsWelcomeTab",
+         {{"cell", "0,0"}, {"orientation", int(Qt::Horizontal)}, {"handleImage", "data/images/vertical_splitter_handle.png"}, {"handleWidth", 5}}},
         {"widget_18", "QWidget", "welcomeTabSplitter", {{"layout", "gridLayout_57"}}},
         {"gridLayout_57", "QGridLayout", "widget_18", {{"vSpacing", 0}, {"margins", NoMargins}}},
         {"widget_19", "QWidget", "widget_18", {{"cell", "0,0"}, {"layout", "gridLayout_50"}}},
