@@ -1,20 +1,24 @@
-// The portfolio file of 20,000 transactions over 50 shares: its import beside storing the same
-// operations straight through the data server, and its export beside a bare prepared SELECT of
-// the same rows. Prints both ratios; exits with 1 when the import costs more than 0.95 times the
-// direct stores (twelve runs at loads of 1 to 17 gave 0.68-0.88, 0.72 on a quiet machine) or the
-// export kExportLimit times the bare read or more. The export and the bare read take turns, one
-// of each a turn, the one that goes first changing every turn, and the export is judged by the
-// median of the turns' own ratios in processor time: 1.68-1.70 quiet and 1.82 at a load of 7, where
-// rounds of half a second of each side apart gave 1.57 quiet and 1.96-2.00 at loads of 4 to 15,
-// and the medians of each side taken apart 1.45-2.0.
+// The portfolio file of 20,000 transactions over 50 shares: its import beside the same stores made
+// straight through the data server in one transaction, as the import makes them, and its export
+// beside a bare prepared SELECT of the same rows. Exits with 1 when the import costs more than 1.86
+// times those stores (what reading the file adds: 1.55 quiet and 1.53-1.63 at a load of 9, on an
+// 8-core AMD EPYC guest) or the export kExportLimit times the bare read or more. The export and the
+// bare read take turns, one of each a turn, the one that goes first changing every turn, and the
+// export is judged by the median of the turns' own ratios in processor time: 1.68-1.70 quiet and
+// 1.82 at a load of 7 on one machine, 1.92-1.94 quiet and 2.00-2.13 at a load of 9 on the EPYC guest
+// (the limit is a fifth above the higher quiet figure), where rounds of half a second of each side
+// apart gave 1.57 quiet and 1.96-2.00 at loads of 4 to 15, and the medians of each side taken apart
+// 1.45-2.0.
 //
 // The same file imported again into the portfolio that holds it, beside its first import (limit 0.8x;
 // it measured 0.54-0.7x: an entry already stored is compared, not written).
 //
 // Portfolio writes against the portfolio's size: one operation added to a share that already has
 // 100 or 20,000 operations in its portfolio (limit 1.5x between the two), and the 20,000 operations
-// stored one by one, each its own write, against a bare prepared insert of the same rows, each
-// committed on its own as well (limit 2.3x; it measured 1.85-2.0x).
+// stored one by one, each its own write, against the same statements by hand, each operation's
+// committed on its own as well (limit 2.36x; it measured 1.96 quiet and 1.98-2.22 at a load of 9).
+// Both sides of these two verdicts make the same writes and commits: a baseline that makes fewer
+// gave ratios twice as high on a machine whose system calls cost less.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -31,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +46,7 @@ namespace {
 
 constexpr int kInstruments = 50;
 constexpr int kTransactions = 20000;
-constexpr double kExportLimit = 2.04;
+constexpr double kExportLimit = 2.33;
 
 // The operations of the file, with tickers "T1".."T50" and a commission of 5.
 std::vector<PortfolioOperationPtr> operations()
@@ -155,33 +160,83 @@ void BM_AddOperation(benchmark::State& state)
     server.query(__LINE__, "DELETE FROM portfolios WHERE id = ?;", {pid});
 }
 
-// The same rows as the direct stores, each inserted and committed on its own by a bare prepared
-// statement on a connection with the program's settings.
-void BM_BareInsertOneByOne(benchmark::State& state)
+// The same operations stored by hand with bare prepared statements: for each, in a transaction of
+// its own, what a store asks of the database (the portfolio's and the share's ids, the holding, the
+// new row, the row read back, the holding written or added), the holding's units kept in a map.
+void BM_BareStoreOneByOne(benchmark::State& state)
 {
     BenchDatabase& database = BenchDatabase::get();
     const std::vector<PortfolioOperationPtr> list = operations();
-    const std::string pid = database.server().getPortfolioId("#default");
     DzBench::BareDatabase db(database.path());
     db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;");
+    const char* const holdingCondition = " WHERE idPortfolio = ? AND idShare = ? AND source = ?;";
     for (auto _ : state) {
         state.PauseTiming();
         database.emptyPortfolio();
         state.ResumeTiming();
-        DzBench::BareStatement insert(db, "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
-                                          "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );");
+        DzBench::BareStatement begin(db, "BEGIN;");
+        DzBench::BareStatement commit(db, "COMMIT;");
+        DzBench::BareStatement portfolio(db, "SELECT id FROM portfolios WHERE name = ?;");
+        DzBench::BareStatement share(db, "SELECT id FROM shares WHERE name = ?;");
+        DzBench::BareStatement holding(db,
+                                       (std::string("SELECT * FROM shares_in_portfolios") + holdingCondition).c_str());
+        DzBench::BareStatement insert(db,
+                                      "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
+                                      "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );");
+        DzBench::BareStatement stored(db, "SELECT * FROM portfolios_operations WHERE id = ?;");
+        DzBench::BareStatement update(db,
+                                      (std::string("UPDATE shares_in_portfolios SET amount = ?, average_price = ?, "
+                                                   "commission = ?, first_operation = ?")
+                                       + holdingCondition)
+                                          .c_str());
+        DzBench::BareStatement add(db,
+                                   "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, average_price, "
+                                   "commission, first_operation, source ) VALUES( ?, ?, ?, ?, ?, ?, ? );");
+        std::map<long long, long long> units;
         for (const PortfolioOperationPtr& op : list) {
             const std::string date = boost::gregorian::to_iso_extended_string(op->date);
-            insert.bind(1, std::stoll(pid))
-                .bind(2, std::stoll(op->ticker.substr(1)))
-                .bind(3, static_cast<double>(op->price))
-                .bind(4, op->type == PortfolioOperation::Sell ? -op->amount : op->amount)
-                .bind(5, static_cast<double>(op->commission))
-                .bind(6, op->notes)
-                .bind(7, date)
-                .bindCopy(8, op->source);
-            if (!insert.step())
+            const int amount = op->type == PortfolioOperation::Sell ? -op->amount : op->amount;
+            long long pid = 0;
+            long long iid = 0;
+            bool done = begin.step() && portfolio.bind(1, op->portfolio).rows(&pid) == 1
+                && share.bind(1, op->name).rows(&iid) == 1;
+            const int held = holding.bind(1, pid).bind(2, iid).bind(3, op->source).rows();
+            done = done && held >= 0
+                && insert.bind(1, pid)
+                       .bind(2, iid)
+                       .bind(3, static_cast<double>(op->price))
+                       .bind(4, amount)
+                       .bind(5, static_cast<double>(op->commission))
+                       .bind(6, op->notes)
+                       .bind(7, date)
+                       .bind(8, op->source)
+                       .step()
+                && stored.bind(1, static_cast<long long>(sqlite3_last_insert_rowid(db.handle()))).rows() == 1;
+            const long long now = units[iid] += amount;
+            if (held > 0)
+                done = done
+                    && update.bind(1, now)
+                           .bind(2, static_cast<double>(op->price))
+                           .bind(3, static_cast<double>(op->commission))
+                           .bind(4, date)
+                           .bind(5, pid)
+                           .bind(6, iid)
+                           .bind(7, op->source)
+                           .step();
+            else
+                done = done
+                    && add.bind(1, pid)
+                           .bind(2, iid)
+                           .bind(3, now)
+                           .bind(4, static_cast<double>(op->price))
+                           .bind(5, static_cast<double>(op->commission))
+                           .bind(6, date)
+                           .bind(7, op->source)
+                           .step();
+            if (!(commit.step() && done)) {
                 state.SkipWithError(db.error());
+                break;
+            }
         }
     }
     database.emptyPortfolio();
@@ -200,6 +255,22 @@ void BM_StoreOperationsDirectly(benchmark::State& state)
         database.emptyPortfolio();
         state.ResumeTiming();
         database.storeDirectly();
+    }
+    if (storedOperations(database) != kTransactions)
+        state.SkipWithError("operations lost");
+}
+
+// The same stores as the import makes them: all in one transaction.
+void BM_StoreOperationsInOneTransaction(benchmark::State& state)
+{
+    BenchDatabase& database = BenchDatabase::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        database.emptyPortfolio();
+        state.ResumeTiming();
+        database.server().beginTransaction();
+        database.storeDirectly();
+        database.server().endTransaction();
     }
     if (storedOperations(database) != kTransactions)
         state.SkipWithError("operations lost");
@@ -310,7 +381,8 @@ void registerRounds(int rounds)
     // The reimport last of a round: it leaves the portfolio empty, where the two before it read the
     // file's operations (the next round's first cases store them again).
     DzBench::pairInRounds(rounds, {{"BM_StoreOperationsDirectly", BM_StoreOperationsDirectly, twice},
-                                   {"BM_BareInsertOneByOne", BM_BareInsertOneByOne, twice},
+                                   {"BM_BareStoreOneByOne", BM_BareStoreOneByOne, twice},
+                                   {"BM_StoreOperationsInOneTransaction", BM_StoreOperationsInOneTransaction, twice},
                                    {"BM_ImportPortfolioFile", BM_ImportPortfolioFile, twice},
                                    {"BM_ExportInTurns", BM_ExportInTurns,
                                     [](benchmark::internal::Benchmark* run) {
@@ -330,19 +402,21 @@ int main(int argc, char** argv)
         return 2;
     const double direct = reporter.time("BM_StoreOperationsDirectly");
     const double imported = reporter.time("BM_ImportPortfolioFile");
+    const double inOneTransaction = reporter.time("BM_StoreOperationsInOneTransaction");
     const double reimported = reporter.time("BM_ReimportPortfolioFile");
-    const double bareInserts = reporter.time("BM_BareInsertOneByOne");
+    const double bareStores = reporter.time("BM_BareStoreOneByOne");
     const double small = reporter.time("BM_AddOperation/100");
     const double large = reporter.time("BM_AddOperation/20000");
     using DzBench::measuredRatio;
     std::printf("one operation added, portfolio of 100: %.1f us; of 20,000: %.1f us\n", small * 1e3 / kAddsPerIteration,
                 large * 1e3 / kAddsPerIteration);
     DzBench::verdictLine("adding to 20,000 operations / to 100", measuredRatio(large, small), 1.5, "x");
-    std::printf("20,000 operations one by one: %s; bare inserts %s\n",
+    std::printf("20,000 operations one by one: %s; by hand %s\n",
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
-                reporter.describe("BM_BareInsertOneByOne").c_str());
-    DzBench::verdictLine("stored one by one / bare prepared inserts", measuredRatio(direct, bareInserts), 2.3, "x");
-    DzBench::verdictLine("import of the portfolio file / direct stores", measuredRatio(imported, direct), 0.95, "x");
+                reporter.describe("BM_BareStoreOneByOne").c_str());
+    DzBench::verdictLine("stored one by one / the same statements bare", measuredRatio(direct, bareStores), 2.36, "x");
+    DzBench::verdictLine("import of the portfolio file / the same stores in one transaction",
+                         measuredRatio(imported, inOneTransaction), 1.86, "x");
     DzBench::verdictLine("import into a portfolio holding the file / into an empty one",
                          measuredRatio(reimported, imported), 0.8, "x");
     std::printf("export of the portfolio, processor time, medians of %zu turns: %.3f ms; bare SELECT %.3f ms\n",

@@ -417,7 +417,10 @@ private:
 class BareStatement
 {
 public:
-    BareStatement(const BareDatabase& db, const char* sql) { sqlite3_prepare_v2(db.handle(), sql, -1, &_Statement, nullptr); }
+    BareStatement(const BareDatabase& db, const char* sql)
+    {
+        sqlite3_prepare_v2(db.handle(), sql, -1, &_Statement, nullptr);
+    }
     ~BareStatement() { sqlite3_finalize(_Statement); }
     BareStatement(const BareStatement&) = delete;
     BareStatement& operator=(const BareStatement&) = delete;
@@ -456,6 +459,23 @@ public:
         }
         sqlite3_reset(_Statement);
         return rc == SQLITE_DONE;
+    }
+    // Runs a query to its end, reading every column of every row as text, as a reader of the rows
+    // would; the number of rows (-1 when it failed), and the first row's first column as an integer
+    // in *first where asked.
+    int rows(long long* first = nullptr)
+    {
+        int count = 0;
+        int rc;
+        while ((rc = sqlite3_step(_Statement)) == SQLITE_ROW) {
+            if (count == 0 && first)
+                *first = sqlite3_column_int64(_Statement, 0);
+            for (int c = 0, n = sqlite3_column_count(_Statement); c < n; ++c)
+                sqlite3_column_text(_Statement, c);
+            ++count;
+        }
+        sqlite3_reset(_Statement);
+        return rc == SQLITE_DONE ? count : -1;
     }
 
 private:
