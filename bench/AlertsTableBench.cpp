@@ -3,8 +3,9 @@
 // button widgets, with updates and sorting off, and keeps its button cells from one fill to the
 // next as the alerts table does. The two refill in turns, one of each a turn, the one that goes
 // first changing every turn, and the verdict is the median of the turns' own ratios: the alerts
-// table measured 0.33 of the baseline quiet and 0.31 at a load of 7 (runs of each side taken
-// apart gave 0.42-0.54); the limit, kLimit, is what a fifth more time than that would break.
+// table measured 0.33 of the baseline quiet and 0.31 at a load of 7 on one machine, 0.40 quiet and
+// 0.39 at a load of 9 on an 8-core AMD EPYC guest (runs of each side taken apart gave 0.42-0.54);
+// the limit, kLimit, is what a fifth more time than the higher quiet figure would break.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"
@@ -27,7 +28,7 @@ using namespace Dazorez;
 namespace {
 
 const int kAlerts = 2000;
-const double kLimit = 0.39;
+const double kLimit = 0.48;
 const char* const Columns[] = {"name", "ticker", "source", "type", "date", "expression", "notes", "action", "id"};
 
 DataTablePtr alerts;

@@ -8,8 +8,9 @@
 // one run of each a round (five rounds, or as many as --benchmark_repetitions says), in processor
 // time, and the verdict is on the median of the rounds' own ratios: the two medians taken apart
 // met different moments of a shared machine and swung between 1.2 and 1.5 times. The lines'
-// test should cost less than 1.7 times the bare distances (paired it measured 1.42 at a load of 6
-// and 1.35-1.42 at loads of 12 to 13).
+// test should cost less than 1.99 times the bare distances, a fifth above its quiet figure on the
+// slowest of the machines it ran on (paired it measured 1.42 at a load of 6 and 1.35-1.42 at loads
+// of 12 to 13 on one; 1.67 quiet and 1.72 at a load of 9 on an 8-core AMD EPYC guest).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -36,7 +37,7 @@ using namespace Dazorez::Charts;
 namespace {
 
 const int kLines = 1000;
-const double kLimit = 1.7;
+const double kLimit = 1.99;
 
 // A price chart's canvas: 1,000 bars over 1,000 pixels, prices 0 … 100 over 600 pixels, on the
 // axes the drawings use.

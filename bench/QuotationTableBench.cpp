@@ -3,8 +3,10 @@
 // their texts into the plain items of a plain QTableWidget, resized the same way; the table
 // should stay within kLimit times the baseline. The two refill in turns, one of each a turn, the
 // one that goes first changing every turn, and the verdict is the median of the turns' own
-// ratios, 1.36 quiet and 1.37 at a load of 7: the medians of rounds of each side taken apart
-// measured 1.28-1.36, and 1.73 once on a quiet machine with a spread of a fifth on each side. A
+// ratios, 1.36 quiet and 1.37 at a load of 7 on one machine, 1.51 quiet and 1.61 at a load of 9 on
+// an 8-core AMD EPYC guest (the limit is a fifth above the higher quiet figure): the medians of
+// rounds of each side taken apart measured 1.28-1.36, and 1.73 once on a quiet machine with a
+// spread of a fifth on each side. A
 // live quotation of one share rewrites only its row and should cost under 1% of a refill. The
 // turns and the single updates are timed in rounds (five, or as many as --benchmark_repetitions
 // says).
@@ -31,7 +33,7 @@ using namespace Dazorez;
 namespace {
 
 const int kShares = 1000;
-const double kLimit = 1.6;
+const double kLimit = 1.81;
 
 std::shared_ptr<QuotationDataServer> database;
 DataTablePtr shares;
