@@ -247,33 +247,33 @@ int storedOperations(BenchDatabase& database)
     return database.server().getPortfolioOperationCount("#default");
 }
 
-void BM_StoreOperationsDirectly(benchmark::State& state)
+// The operations stored straight through the data server, each in a transaction of its own or, as
+// the import stores them, all in one.
+void storeOperations(benchmark::State& state, bool inOneTransaction)
 {
     BenchDatabase& database = BenchDatabase::get();
     for (auto _ : state) {
         state.PauseTiming();
         database.emptyPortfolio();
         state.ResumeTiming();
+        if (inOneTransaction)
+            database.server().beginTransaction();
         database.storeDirectly();
+        if (inOneTransaction)
+            database.server().endTransaction();
     }
     if (storedOperations(database) != kTransactions)
         state.SkipWithError("operations lost");
 }
 
-// The same stores as the import makes them: all in one transaction.
+void BM_StoreOperationsDirectly(benchmark::State& state)
+{
+    storeOperations(state, false);
+}
+
 void BM_StoreOperationsInOneTransaction(benchmark::State& state)
 {
-    BenchDatabase& database = BenchDatabase::get();
-    for (auto _ : state) {
-        state.PauseTiming();
-        database.emptyPortfolio();
-        state.ResumeTiming();
-        database.server().beginTransaction();
-        database.storeDirectly();
-        database.server().endTransaction();
-    }
-    if (storedOperations(database) != kTransactions)
-        state.SkipWithError("operations lost");
+    storeOperations(state, true);
 }
 
 // The file imported into the portfolio, timed, after it was emptied and, held times, given the
