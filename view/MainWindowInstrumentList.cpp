@@ -412,10 +412,16 @@ void MainWindow::refreshSetItems(const std::string& name, const DataTablePtr& co
             rebuildGroupView(content, name == kWatchList ? WatchMark : SetMark);
         return;
     }
+    // The marks show the set chosen to mark, whichever other set changed; a change of the watch
+    // list alone may turn the chosen set's members between its two pictures.
+    const std::string chosen = dataOf(taMarkSetComboBox);
+    if (chosen.empty() || (name != chosen && name != kWatchList))
+        return;
+    const DataTablePtr chosenContent = name == chosen ? content : database()->getSetContent(chosen);
     const QHash<QString, ShareListWidgetItem*> items = itemsByText(sharesListWidget);
     for (int i = 0; i < sharesListWidget->count(); ++i)
         shareItem(sharesListWidget->item(i))->highlight &= ~(SetMark | WatchMark);
-    const DataTable& rows = *content;
+    const DataTable& rows = *chosenContent;
     const std::vector<int> marks = setMarksOf(rows);
     for (int i = 0; i < rows.size(); ++i)
         if (ShareListWidgetItem* item = items.value(text((*rows.row(i))[std::string("name")]).toLower()))

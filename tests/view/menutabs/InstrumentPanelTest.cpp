@@ -304,6 +304,61 @@ TEST_F(InstrumentPanel, MarksFollowOnlyTheChosenPortfolioWhenAnotherChanges)
     _Database->removePortfolio(other);
 }
 
+// With set A chosen to mark, a change of set B leaves the marks on A's members; a change of A
+// shows at once, and so does a member of A joining the watch list (its picture turns), while the
+// watch list's other members stay unmarked.
+TEST_F(InstrumentPanel, SetMarksFollowOnlyTheChosenSetWhenAnotherChanges)
+{
+    _Data->addInstrument("shrs", "SET MARK A", "SMA");
+    _Data->addInstrument("shrs", "SET MARK B", "SMB");
+    _Data->addInstrument("shrs", "SET MARK NEW", "SMN");
+    _Data->addInstrument("shrs", "SET MARK WATCHED", "SMW");
+    const std::string chosen = _Database->createSet("Znaczony A");
+    const std::string other = _Database->createSet("Inny B");
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_FALSE(other.empty());
+    _Database->addToSet(chosen, "SET MARK A", "SMA", "shrs", false);
+    _Database->addToSet(other, "SET MARK B", "SMB", "shrs", false);
+    QComboBox* marks = _Window->taMarkSetComboBox;
+    marks->blockSignals(true);
+    marks->addItem("Znaczony A", QString::fromStdString(chosen));
+    marks->setCurrentIndex(marks->count() - 1);
+    marks->blockSignals(false);
+    filter("Akcje");
+    _Window->updateShareListWidget(
+        table({{"SET MARK A"}, {"SET MARK B"}, {"SET MARK NEW"}, {"SET MARK WATCHED"}}), true);
+    const auto deliver = [] {
+        for (int pass = 0; pass < 3; ++pass)
+            Vuz::Engine::instance()->processMessages();
+    };
+    const auto highlights = [this] {
+        return std::vector<int>{item("SET MARK A")->highlight, item("SET MARK B")->highlight,
+                                item("SET MARK NEW")->highlight, item("SET MARK WATCHED")->highlight};
+    };
+    ASSERT_EQ(highlights(), (std::vector<int>{2, 0, 0, 0}));
+
+    _Database->addToSet(other, "SET MARK NEW", "SMN", "shrs", true);
+    deliver();
+    EXPECT_EQ(highlights(), (std::vector<int>{2, 0, 0, 0})) << "a change of a set not chosen to mark";
+    EXPECT_EQ(item("SET MARK B")->background().color(), QColor(255, 255, 255));
+    EXPECT_EQ(item("SET MARK A")->background().color(), QColor(200, 230, 255));
+
+    _Database->addToSet(chosen, "SET MARK NEW", "SMN", "shrs", true);
+    deliver();
+    EXPECT_EQ(highlights(), (std::vector<int>{2, 0, 2, 0}));
+
+    _Database->addToWatchList("SET MARK WATCHED", "SMW", "shrs");
+    _Database->addToWatchList("SET MARK A", "SMA", "shrs");
+    deliver();
+    EXPECT_EQ(highlights(), (std::vector<int>{4, 0, 2, 0}));
+
+    _Database->removeFromWatchList("SET MARK WATCHED", "SMW", "shrs");
+    _Database->removeFromWatchList("SET MARK A", "SMA", "shrs");
+    deliver();
+    _Database->deleteSet(chosen);
+    _Database->deleteSet(other);
+}
+
 TEST_F(InstrumentPanel, APortfolioChangeRebuildsTheListOnlyWhileThatPortfolioIsShown)
 {
     // The database gives the id: one written here may already belong to a portfolio of the
