@@ -13,6 +13,8 @@
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
 
+#include <qwt_plot.h>
+
 #include <QIcon>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -430,12 +432,23 @@ void TechnicalAnalysisTab::resizeEvent(QResizeEvent* event)
     fitDownloadOverlay();
 }
 
+// Whether the point of the page lies on one of the charts (their axes and buttons included).
+bool TechnicalAnalysisTab::isOverChart(const QPoint& pagePoint) const
+{
+    for (QWidget* widget = childAt(pagePoint); widget && widget != this; widget = widget->parentWidget())
+        if (qobject_cast<QwtPlot*>(widget))
+            return true;
+    return false;
+}
+
 void TechnicalAnalysisTab::wheelEvent(QWheelEvent* event)
 {
     const QPoint turn = event->angleDelta();
-    // A turn along the wheel's other axis is no zoom, but it goes no further either.
+    // A turn along the wheel's other axis is no zoom, but it goes no further either. Only a turn
+    // over a chart zooms: the panels beside the charts pass on the turns they have no use for,
+    // such as those past the end of their scrolling, and those stop here.
     const bool horizontal = qAbs(turn.x()) > qAbs(turn.y());
-    if (!horizontal && _MainWindow) {
+    if (!horizontal && _MainWindow && isOverChart(event->position().toPoint())) {
         if (turn.y() / 8 > 0)
             _MainWindow->scrollInXAxisRange();
         else

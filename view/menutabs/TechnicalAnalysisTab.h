@@ -193,6 +193,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool isOverChart(const QPoint& pagePoint) const;
     QWidget* slotContainer(int slot) const;
     Charts::IndicatorChart* slotChart(int slot) const;
     QWidget* slotCloseButton(int slot) const;

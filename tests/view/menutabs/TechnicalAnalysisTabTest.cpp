@@ -16,6 +16,8 @@
 #include <QSplitter>
 #include <QWheelEvent>
 
+#include <qwt_scale_widget.h>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -151,9 +153,11 @@ TEST_F(TechnicalAnalysisTabTest, MarkListsPutBuiltInGroupsFirstAndFollowRenamesA
     EXPECT_EQ(-1, w().taMarkSetComboBox->currentIndex());
 }
 
-TEST_F(TechnicalAnalysisTabTest, VerticalWheelTurnsZoomAndEveryTurnIsConsumed)
+// Turns that reach the page over a chart (its canvas, or an indicator chart's axis) zoom; those
+// over the instrument list or the right-hand panel, which pass on what they cannot scroll, do not.
+TEST_F(TechnicalAnalysisTabTest, VerticalWheelTurnsOverAChartZoomAndEveryTurnIsConsumed)
 {
-    start();
+    startShown();
     struct Case {
         QPoint delta;
         int zoomIns;
@@ -161,15 +165,26 @@ TEST_F(TechnicalAnalysisTabTest, VerticalWheelTurnsZoomAndEveryTurnIsConsumed)
     };
     const std::vector<Case> cases = {{{0, 120}, 1, 0}, {{0, -120}, 0, 1}, {{0, 7}, 0, 1}, {{0, 1}, 0, 1},
                                      {{0, 8}, 1, 0},   {{120, 0}, 0, 0},  {{-120, 10}, 0, 0}};
-    for (const Case& c : cases) {
-        w().zoomIns = w().zoomOuts = 0;
-        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), c.delta, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        event.ignore();
-        QApplication::sendEvent(&tab(), &event);
-        EXPECT_TRUE(event.isAccepted()) << c.delta.x() << "," << c.delta.y();
-        EXPECT_EQ(c.zoomIns, w().zoomIns) << c.delta.x() << "," << c.delta.y();
-        EXPECT_EQ(c.zoomOuts, w().zoomOuts) << c.delta.x() << "," << c.delta.y();
+    const auto centre = [this](QWidget* widget) { return widget->mapTo(&tab(), widget->rect().center()); };
+    const std::vector<std::pair<QPoint, bool>> places = {
+        {centre(w().shareTaChart->canvas()), true},
+        {centre(w().shareIndicatorsChart1->axisWidget(QwtPlot::yRight)), true},
+        {centre(w().sharesListWidget), false},
+        {centre(w().scrollArea_5), false},
+    };
+    for (const auto& place : places) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(place.first.x()) + "," + std::to_string(place.first.y()) + " turn "
+                         + std::to_string(c.delta.x()) + "," + std::to_string(c.delta.y()));
+            w().zoomIns = w().zoomOuts = 0;
+            QWheelEvent event(place.first, tab().mapToGlobal(place.first), QPoint(), c.delta, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            event.ignore();
+            QApplication::sendEvent(&tab(), &event);
+            EXPECT_TRUE(event.isAccepted());
+            EXPECT_EQ(place.second ? c.zoomIns : 0, w().zoomIns);
+            EXPECT_EQ(place.second ? c.zoomOuts : 0, w().zoomOuts);
+        }
     }
 }
 

@@ -1,0 +1,219 @@
+// The chart page as the user drives it beside the charts: the wheel over the right-hand panel,
+// and the settings strip of a drawing, where it stands, what it shows and when it goes.
+
+#include "MainWindowTestSupport.h"
+#include "support/QuotationSeriesTestData.h"
+
+#include "view/charts/StockChart.h"
+#include "view/charts/usermarkers/FibonacciRetracement.h"
+#include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
+#include "view/menutabs/TechnicalAnalysisTab.h"
+
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
+#include <qwt_text.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+class ChartPageTools : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        _Options->set("offline_mode", "1");
+        QuotationSeriesTestData data(*_Database);
+        // The test program's database is shared by its tests: the shares are written once.
+        static const bool written = [&data] {
+            data.addBars("shrs", data.addInstrument("shrs", "TOOLS ALFA", "TAL"), "2013-01-02", 300);
+            data.addBars("shrs", data.addInstrument("shrs", "TOOLS BETA", "TBE"), "2013-01-02", 300);
+            return true;
+        }();
+        (void)written;
+        _Window = std::make_unique<PageWindow>();
+        _Window->initialize(_Database, _Options);
+        _Options->set("offline_mode", "1");
+        // A maximised window on a 1280 x 800 screen, less its title bar.
+        _Window->resize(1280, 770);
+        _Window->shareListFilterComboBox->setCurrentText("Akcje");
+        auto rows = std::make_shared<DataTable>();
+        for (const char* name : {"TOOLS ALFA", "TOOLS BETA"}) {
+            DataRow* row = rows->addRow();
+            (*row)["name"] = name;
+            (*row)["ticker"] = std::string(name) == "TOOLS ALFA" ? "TAL" : "TBE";
+        }
+        _Window->updateShareListWidget(rows);
+        _Window->optionsTabWidget->setCurrentWidget(_Window->optionsTaTab);
+        _Window->show();
+        select("TOOLS ALFA");
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        if (chart().openSettingsDialog())
+            chart().closeUserMarkerSettings();
+        chart().removeAllUserMarkers();
+        _Window.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    Charts::StockChart& chart() const { return *_Window->shareTaChart; }
+
+    void select(const char* name)
+    {
+        const QList<QListWidgetItem*> found = _Window->sharesListWidget->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name;
+        _Window->sharesListWidget->setCurrentItem(found.first());
+        QApplication::processEvents();
+    }
+
+    // The canvas pixel of a bar and a price.
+    QPoint pixel(double bar, double price) const
+    {
+        return QPoint(chart().transform(QwtPlot::xBottom, bar), chart().transform(QwtPlot::yRight, price));
+    }
+
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+    {
+        QMouseEvent e(type, at, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(chart().canvas(), &e);
+    }
+
+    // A Fibonacci retracement drawn with its tool from one point to another, as the user draws it;
+    // its strip opens at the release.
+    void drawRetracement(const QPoint& from, const QPoint& to)
+    {
+        chart().removeAllUserMarkers();
+        chart().replot();
+        chart().setTool(5);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        chart().replot();
+        QApplication::processEvents();
+    }
+
+    // From a fifth of the shown bars at a low price to two fifths at a high one: the levels run
+    // from the first point over the canvas's left half and up and down the whole of its height.
+    void drawRetracementOnTheLeft()
+    {
+        double first = 0;
+        double last = 0;
+        chart().getVisibleInterval(first, last);
+        const double span = last - first;
+        const QwtInterval prices = chart().axisInterval(QwtPlot::yRight);
+        const double low = prices.minValue() + 0.2 * prices.width();
+        const double high = prices.minValue() + 0.7 * prices.width();
+        drawRetracement(pixel(first + 0.05 * span, low), pixel(first + 0.2 * span, high));
+    }
+
+    UserMarkerSettingsDialog* strip() const { return chart().openSettingsDialog(); }
+
+    // The strip's place over the canvas, its title bar included where the window manager tells it.
+    QRect stripOnCanvas(const QWidget& window) const
+    {
+        const QRect frame = window.frameGeometry();
+        return QRect(chart().canvas()->mapFromGlobal(frame.topLeft()), frame.size());
+    }
+
+    std::unique_ptr<PageWindow> _Window;
+};
+
+// A wheel turn as the user makes it over a widget: the application hands a turn that comes from
+// the system to the widget under the pointer and then to each parent in turn for as long as none
+// takes it (a turn sent by a test stays with its first widget). Answers whether one took it.
+bool turnWheel(QWidget* over, QPoint at, int delta)
+{
+    for (QWidget* widget = over; widget; widget = widget->parentWidget()) {
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        event.ignore();
+        QApplication::sendEvent(widget, &event);
+        if (event.isAccepted())
+            return true;
+        if (widget->isWindow())
+            break;
+        at = widget->mapToParent(at);
+    }
+    return false;
+}
+
+TEST_F(ChartPageTools, TheWheelOverTheRightPanelScrollsItAndZoomsNoChartAtItsEndToo)
+{
+    QScrollArea* panel = _Window->scrollArea_5;
+    QScrollBar* bar = panel->verticalScrollBar();
+    ASSERT_TRUE(panel->isVisible());
+    // Short enough a window that the panel scrolls at all.
+    _Window->resize(1280, 560);
+    QApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0) << "the panel has nothing to scroll";
+    bar->setValue(0);
+    _Window->m3PushButton->click();
+    const int range = chart().getXAxisRange();
+    ASSERT_EQ(range, 65);
+    const QString width = _Window->userScaleWidthLineEdit->text();
+    double first = 0;
+    double last = 0;
+    chart().getVisibleInterval(first, last);
+
+    // A label of the panel, where the pointer rests over its texts.
+    QLabel* label = nullptr;
+    for (QLabel* candidate : panel->widget()->findChildren<QLabel*>())
+        if (candidate->isVisible() && !candidate->text().isEmpty()) {
+            label = candidate;
+            break;
+        }
+    ASSERT_NE(label, nullptr);
+    const auto unchangedChart = [&](const char* when) {
+        double nowFirst = 0;
+        double nowLast = 0;
+        chart().getVisibleInterval(nowFirst, nowLast);
+        EXPECT_EQ(chart().getXAxisRange(), range) << when;
+        EXPECT_EQ(_Window->userScaleWidthLineEdit->text(), width) << when;
+        EXPECT_DOUBLE_EQ(nowLast - nowFirst, last - first) << when;
+    };
+
+    EXPECT_TRUE(turnWheel(label, label->rect().center(), -120));
+    EXPECT_GT(bar->value(), 0) << "a turn down scrolls the panel down";
+    unchangedChart("in the middle of the panel");
+
+    bar->setValue(bar->maximum());
+    for (int turn = 0; turn < 3; ++turn) {
+        QWidget* under = panel->viewport();
+        EXPECT_TRUE(turnWheel(under, under->rect().center(), -120)) << "a turn past the end goes no further";
+    }
+    EXPECT_EQ(bar->value(), bar->maximum());
+    unchangedChart("past the panel's end");
+
+    // Over the chart the same turn zooms (the panel's turns did not take another way there).
+    turnWheel(chart().canvas(), chart().canvas()->rect().center(), 120);
+    EXPECT_EQ(chart().getXAxisRange(), 60) << "a turn up over the chart shows 5 bars fewer";
+    EXPECT_EQ(_Window->userScaleWidthLineEdit->text(), "60");
+}
+
+} // namespace
