@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 // The window's keys and the application-wide event filter: typing starts a search on the pages
@@ -60,6 +61,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 
 void MainWindow::redirectToSearchField(QLineEdit* field, QKeyEvent* e)
 {
+    // A key the field leaves (Escape, an arrow up) comes back up to this window. While another
+    // window is active (a drawing's settings window handing its keys to the chart) the field
+    // cannot take the focus, and the key would be handed to it again and again.
+    static bool redirecting = false;
+    if (redirecting)
+        return;
+    const QScopedValueRollback<bool> once(redirecting, true);
     field->setFocus(Qt::OtherFocusReason);
     QApplication::sendEvent(field, e);
 }

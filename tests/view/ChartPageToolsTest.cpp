@@ -216,4 +216,38 @@ TEST_F(ChartPageTools, TheWheelOverTheRightPanelScrollsItAndZoomsNoChartAtItsEnd
     EXPECT_EQ(_Window->userScaleWidthLineEdit->text(), "60");
 }
 
+// Each way the user ends the editing closes the strip.
+TEST_F(ChartPageTools, TheStripClosesOnDeselectionEscapeAnotherShareAndAnotherPage)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"a double click off the drawing",
+         [this] {
+             const QPoint empty = chart().canvas()->rect().bottomRight() - QPoint(5, 5);
+             mouse(QEvent::MouseButtonDblClick, empty, Qt::LeftButton);
+         }},
+        {"Escape in the strip",
+         [this] {
+             for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                 QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+                 QApplication::sendEvent(strip(), &key);
+             }
+         }},
+        {"another share", [this] { select("TOOLS BETA"); }},
+        {"another page", [this] { _Window->optionsTabWidget->setCurrentWidget(_Window->optionsQuotationsTab); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.first);
+        _Window->optionsTabWidget->setCurrentWidget(_Window->optionsTaTab);
+        select("TOOLS ALFA");
+        drawRetracementOnTheLeft();
+        UserMarkerSettingsDialog* window = strip();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        ending.second();
+        QApplication::processEvents();
+        EXPECT_EQ(strip(), nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 } // namespace
