@@ -216,6 +216,57 @@ TEST_F(ChartPageTools, TheWheelOverTheRightPanelScrollsItAndZoomsNoChartAtItsEnd
     EXPECT_EQ(_Window->userScaleWidthLineEdit->text(), "60");
 }
 
+// The legend's read-out row at the canvas's top stays in view and the strip covers none of the
+// retracement's lines and labels; the strip is wide enough for its whole title.
+TEST_F(ChartPageTools, TheRetracementStripCoversNeitherTheReadOutNorTheDrawingAndShowsItsTitle)
+{
+    // The read-out of the bar under the pointer, where the user sees it while drawing.
+    chart().updateCursor(pixel(100, chart().axisInterval(QwtPlot::yRight).minValue()));
+    drawRetracementOnTheLeft();
+    UserMarkerSettingsDialog* window = strip();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Ustawienia poziomów Fibonacciego"));
+    const QRect onCanvas = stripOnCanvas(*window);
+    EXPECT_TRUE(chart().canvas()->rect().contains(onCanvas)) << "over the chart, not off it";
+
+    // The read-out: its text right of and below its point (3, 0), two pixels apart, in the
+    // canvas's font.
+    const QwtPlotMarker& readOut = *chart().infoMarker();
+    ASSERT_FALSE(readOut.label().isEmpty());
+    const QPoint at(chart().transform(QwtPlot::xBottom, readOut.xValue()),
+                    chart().transform(QwtPlot::yRight, readOut.yValue()));
+    const QSizeF textSize = readOut.label().textSize(chart().canvas()->font());
+    const QRect readOutRect(at + QPoint(readOut.spacing(), readOut.spacing()), textSize.toSize());
+    EXPECT_FALSE(onCanvas.intersects(readOutRect))
+        << "strip " << onCanvas.x() << "," << onCanvas.y() << " read-out to " << readOutRect.right() << ","
+        << readOutRect.bottom();
+
+    // The retracement's own colour, under the strip.
+    auto* retracement = dynamic_cast<Charts::FibonacciRetracement*>(chart().userMarkers().back());
+    ASSERT_NE(retracement, nullptr);
+    const QColor levels = retracement->getColor();
+    const QImage canvas = chart().canvas()->grab().toImage();
+    int purple = 0;
+    int purpleAnywhere = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixelColor(x, y) == levels) {
+                ++purpleAnywhere;
+                purple += onCanvas.contains(x, y) ? 1 : 0;
+            }
+    EXPECT_GT(purpleAnywhere, 1000) << "the retracement is drawn";
+    EXPECT_EQ(purple, 0) << "pixels of the retracement under its strip";
+
+    // The title in the bold window-title font, beside at least a close button as wide as a title
+    // bar is high.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    EXPECT_GE(window->width(), title.horizontalAdvance(window->windowTitle()) + 2 * title.height());
+    EXPECT_EQ(window->minimumWidth(), window->maximumWidth()) << "the strip keeps a fixed width";
+}
+
 // Each way the user ends the editing closes the strip.
 TEST_F(ChartPageTools, TheStripClosesOnDeselectionEscapeAnotherShareAndAnotherPage)
 {

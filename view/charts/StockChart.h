@@ -320,6 +320,9 @@ protected:
     void storeMarker(UserMarker* marker);
     template <class Dialog>
     void showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* marker, bool withChart);
+    // Puts a settings window over the canvas, clear of the read-outs along its top and of the
+    // drawing it edits where the canvas has such a place.
+    void placeSettingsWindow(QWidget& window, const UserMarker& marker);
     // The load of one stored drawing, by its kind's key.
     void loadMarker(const std::string& key, const std::string& id);
     std::string firstEodDate() const;

@@ -14,6 +14,14 @@
 #include "view/dialogs/InformationListDialog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
+#include <qwt_scale_map.h>
 
 #include <algorithm>
 
@@ -39,21 +47,104 @@ void StockChart::showUserMarkerSettings(UserMarker* marker)
         _OpenSettingsDialog->setFocus();
 }
 
+namespace {
+
+// The room kept between a settings window and the canvas's edges, the read-outs and the drawing.
+const int SettingsWindowGap = 4;
+
+// The drawing's pixels, as it draws itself over the canvas.
+QImage drawingPixels(const UserMarker& marker, const QwtPlot& plot, const QSize& canvasSize)
+{
+    QImage pixels(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    const QwtPlotItem* item = marker.plotItem();
+    if (!item->isVisible())
+        return pixels;
+    QPainter painter(&pixels);
+    painter.setFont(plot.canvas()->font());
+    item->draw(&painter, plot.canvasMap(item->xAxis()), plot.canvasMap(item->yAxis()),
+               QRectF(QPointF(0, 0), QSizeF(canvasSize)));
+    return pixels;
+}
+
+// How many of the drawing's pixels lie within the rectangle.
+int coveredPixels(const QImage& pixels, const QRect& area)
+{
+    const QRect inside = area.intersected(pixels.rect());
+    int covered = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            covered += qAlpha(line[x]) != 0 ? 1 : 0;
+    }
+    return covered;
+}
+
+} // namespace
+
 template <class Dialog>
 void StockChart::showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* marker, bool withChart)
 {
     closeUserMarkerSettings();
     if (!dialog) {
         dialog = new Dialog(window(), Qt::Tool);
+        dialog->widenToTitle();
         dialog->move(mapToGlobal(pos()) + QPoint(0, 22));
         window()->installEventFilter(this);
     }
     if (withChart)
         dialog->setStockChart(this);
     dialog->setUserMarker(marker);
+    placeSettingsWindow(*dialog, *marker);
     dialog->show();
     dialog->raise();
     _OpenSettingsDialog = dialog;
+}
+
+// The read-outs stand in two rows along the canvas's top, the bar's prices on the left and the
+// overlays' values under them, their lengths changing with the cursor: the window keeps below
+// both rows. Of the
+// canvas's corners below them and at its bottom, the first that holds none of the drawing's
+// pixels takes the window: top left, where the window stood before, top right, bottom left,
+// bottom right; where the drawing reaches into every corner, the corner that hides least of it.
+// A canvas too small for the window leaves it where it was.
+void StockChart::placeSettingsWindow(QWidget& window, const UserMarker& marker)
+{
+    QSize size = window.frameGeometry().size();
+    // Until it has been shown, a window knows nothing of the title bar the window manager adds.
+    if (size == window.size()) {
+        size.setWidth(std::max(size.width(), window.minimumWidth()));
+        size.rheight() += window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    }
+    const QRect area = canvas()->contentsRect();
+    const int row = QFontMetrics(canvas()->font()).height() + 2 * _InfoMarker->spacing();
+    const int top = area.top() + 2 * row + SettingsWindowGap;
+    const int bottom = area.bottom() - SettingsWindowGap - size.height() + 1;
+    const int left = area.left() + SettingsWindowGap;
+    const int right = area.right() - SettingsWindowGap - size.width() + 1;
+    if (bottom < top || right < left)
+        return;
+    // Drawn alone, the drawing's labels take the places they prefer, not those its last
+    // picture left them beside its own.
+    const LabelLayout picture = _LabelLayout;
+    _LabelLayout.clear();
+    const QImage pixels = drawingPixels(marker, *this, canvas()->size());
+    _LabelLayout = picture;
+    const QPoint corners[] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    QPoint chosen = corners[0];
+    int least = -1;
+    for (const QPoint& corner : corners) {
+        const int covered = coveredPixels(
+            pixels, QRect(corner, size).adjusted(-SettingsWindowGap, -SettingsWindowGap, SettingsWindowGap,
+                                                 SettingsWindowGap));
+        if (least < 0 || covered < least) {
+            least = covered;
+            chosen = corner;
+        }
+        if (covered == 0)
+            break;
+    }
+    window.move(canvas()->mapToGlobal(chosen));
 }
 
 void StockChart::showNoteSettings(UserMarker* marker)

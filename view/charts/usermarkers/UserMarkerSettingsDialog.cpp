@@ -5,12 +5,17 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace Dazorez {
 
@@ -73,6 +78,28 @@ Charts::UserMarker* UserMarkerSettingsDialog::getUserMarker()
 QColor UserMarkerSettingsDialog::buttonColour(const QPushButton* button)
 {
     return button->palette().color(QPalette::Active, QPalette::Window);
+}
+
+// The window manager writes the title in a font of its own, usually bold, beside an icon and
+// its buttons, each about a title bar's height wide; the wider of that font and the program's
+// stands for it.
+void UserMarkerSettingsDialog::widenToTitle()
+{
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    QFont ownFont = font();
+    ownFont.setBold(true);
+    const int text = std::max(QFontMetrics(titleFont).horizontalAdvance(windowTitle()),
+                              QFontMetrics(ownFont).horizontalAdvance(windowTitle()));
+    const int titleBar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                                  QFontMetrics(titleFont).height() + 8);
+    const int needed = text + 4 * titleBar;
+    if (maximumWidth() < needed)
+        setMaximumWidth(needed);
+    if (minimumWidth() < needed)
+        setMinimumWidth(needed);
+    if (width() < needed)
+        resize(needed, height());
 }
 
 void UserMarkerSettingsDialog::checkColourButton(QWidget* selectColorWidget, const QColor& colour)

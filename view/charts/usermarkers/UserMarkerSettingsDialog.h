@@ -47,6 +47,9 @@ public:
 
     // The colour a palette button stands for.
     static QColor buttonColour(const QPushButton* button);
+    // At least as wide as a title bar needs to show the whole title beside its buttons; a window
+    // of a fixed width keeps a fixed one.
+    void widenToTitle();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
