@@ -893,6 +893,46 @@ TEST(UserMarkerDrawing, RetracementLevelsBelowZeroAreLeftOutOnALogarithmicAxis)
     EXPECT_EQ(rows, (std::vector<int>{100, 110, 118, 126, 135, 153, 169, 200}));
 }
 
+// Over a black candle body under every label, each level's label stands on a backing that lets
+// nothing of the candle through: along two rows of its text, from the label's right end (the
+// level's end, pixel 20 + 3 x 80 - 1, clear of the base line from pixel 20 to 100) leftwards over
+// its whole backing, every pixel is the backing's white or a tint of the text's purple.
+TEST(UserMarkerDrawing, RetracementLabelsStandOnABackingNoCandleShowsThrough)
+{
+    FixedPlot plot;
+    const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
+    auto marker = drawn(Kinds[3], plot, QPointF(5, 20), QPointF(25, 60));
+    QImage image(401, 301, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        marker->plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
+    }
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(50, y) == QColor(160, 0, 160))
+            rows.push_back(y);
+    // Prices 60 - 40 r at 300 - 3 p: 0 % to 138.2 % lie on the canvas.
+    ASSERT_EQ(rows.size(), 10u);
+    const int right = 259;
+    for (int level : rows) {
+        for (int y : {level - 2, level - 4}) {
+            SCOPED_TRACE(y);
+            int x = right;
+            std::vector<std::string> through;
+            for (; x >= 0 && image.pixelColor(x, y) != QColor(Qt::black); --x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool ink = c.green() < c.red() && std::abs(c.red() - c.blue()) <= 2;
+                if (!ink && c != QColor(Qt::white))
+                    through.push_back(std::to_string(x) + ": " + c.name().toStdString());
+            }
+            EXPECT_GT(right - x, 30) << "a label's backing";
+            EXPECT_EQ(through, std::vector<std::string>());
+        }
+    }
+}
+
 // ----- clones -----
 
 // ----- selection handles -----

@@ -112,7 +112,7 @@ void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, cons
         labels.push_back(label);
     }
 
-    // The labels' backings first, so that they lighten the candles under them but none of the
+    // The labels' backings first, so that they hide the candles under them but none of the
     // retracement's own lines, which are drawn over them, and the texts last.
     for (const Label& label : labels)
         drawLabelBacking(painter, label.baseline, label.text);

@@ -104,7 +104,7 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
         zones.push_back(zone);
     }
 
-    // The labels' backings first, so that they lighten the candles under them but none of the
+    // The labels' backings first, so that they hide the candles under them but none of the
     // zones' own lines, which are drawn over them, and the texts last.
     for (const Zone& zone : zones)
         drawLabelBacking(painter, zone.baseline, zone.text);

@@ -239,7 +239,7 @@ void drawHandle(QPainter* painter, const QPen& linePen, const QPointF& centre)
 
 QColor labelBacking()
 {
-    return QColor(255, 255, 255, 210);
+    return QColor(255, 255, 255);
 }
 
 void drawLabelBacking(QPainter* painter, const QPoint& baseline, const QString& text)

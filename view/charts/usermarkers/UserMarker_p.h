@@ -123,8 +123,8 @@ void pickEnds(UserMarker& marker, const Ends& ends, const Pixels& px, const QPoi
 void setHandleSymbol(QwtPlotCurve& curve, bool selected);
 void copyCurve(const QwtPlotCurve& from, QwtPlotCurve& to);
 
-// The light backing of the drawings' labels: a label stays readable where it crosses a candle, a
-// bar or a line drawn before it, and on the white canvas nothing shows of it.
+// The backing of the drawings' labels: the canvas's white, opaque, so that no candle, bar or line
+// drawn before a label runs through its text, and on the canvas nothing shows of it.
 QColor labelBacking();
 // The backing of a text written from the baseline in the painter's font: the text's width from its
 // ascent down to the baseline, short of the line that a label stands over.
