@@ -5,6 +5,7 @@
 
 #include "app/StartupRoutine.h"
 
+#include "model/DataTable.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/Clock.h"
 
@@ -38,6 +39,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -498,4 +501,83 @@ TEST_F(LargestProgramFont, LoginSearchAlertsAndAccountSettingsShowTheirTextsWhol
     EXPECT_EQ(std::vector<std::string>(), cutTabCaptions(*settings.settingsTabWidget));
     EXPECT_EQ(std::vector<std::string>(), narrowTexts(*settings.accountTab, settings));
     saveScreenshot(settings, "LargestFont-account-settings");
+}
+
+// The names of the instruments that the list cuts (drawn shorter than their text, with room kept
+// for a mark's picture before them, as a marked name has).
+std::vector<std::string> cutListNames(QListWidget& list)
+{
+    std::vector<std::string> cut;
+    const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    const int picture = list.iconSize().isValid() ? list.iconSize().width() : 16;
+    for (int i = 0; i < list.count(); ++i) {
+        QListWidgetItem* item = list.item(i);
+        const int room = list.visualItemRect(item).width() - margin - picture - margin;
+        if (room < list.fontMetrics().horizontalAdvance(item->text()))
+            cut.push_back(item->text().toStdString());
+    }
+    return cut;
+}
+
+// The buttons of a row of widgets placed side by side by hand whose text does not fit the part of
+// the room for it that the next widget of the row leaves uncovered.
+std::vector<std::string> coveredButtonTexts(QWidget& row)
+{
+    std::vector<std::string> covered;
+    const QList<QWidget*> widgets = row.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* widget : widgets) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (!button || !button->isVisibleTo(&row))
+            continue;
+        int visibleRight = button->geometry().right() + 1;
+        for (QWidget* other : widgets)
+            if (other != button && other->isVisibleTo(&row) && other->x() > button->x())
+                visibleRight = std::min(visibleRight, other->x());
+        const int room = textRoom(*button) - (button->geometry().right() + 1 - visibleRight);
+        const int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+        if (room < needed)
+            covered.push_back(QString::fromLatin1("%1: %2 of %3 px").arg(button->text()).arg(room).arg(needed)
+                                  .toStdString());
+    }
+    return covered;
+}
+
+TEST_F(LargestProgramFont, ChartPageListAndPanelAndPortfolioChartButtonsShowTheirTextsWhole)
+{
+    ScopedCurrentDir images(std::string(DZ_TEST_SOURCE_DIR) + "/../resources");
+    auto window = std::make_unique<PageWindow>();
+    window->passSelections = false;
+    window->initialize(_Database, _Options);
+    window->resize(1280, 770);
+    window->show();
+    window->optionsTabWidget->setCurrentWidget(window->optionsTaTab);
+    // The longest names the services give, and two the page cut.
+    auto rows = std::make_shared<DataTable>();
+    for (const char* name : {"ZIELONA GÓRA WINO", "SZCZECIN STOCZNIA", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "BIAŁYSTOK MEBLE",
+                             "ELBLĄG MASZYNY", "INNOWACJE PÓŁNOC", "WIG"}) {
+        DataRow* row = rows->addRow();
+        (*row)["name"] = name;
+        (*row)["ticker"] = "XYZ";
+    }
+    window->shareListFilterComboBox->setCurrentText("Akcje");
+    window->updateShareListWidget(rows);
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(window->maximizedRightMenuWidget->isVisible());
+    EXPECT_EQ(std::vector<std::string>(), cutListNames(*window->sharesListWidget));
+    EXPECT_EQ(std::vector<std::string>(), narrowTexts(*window->maximizedRightMenuWidget, *window->rightMenuWidget));
+    for (QWidget* row : {window->scaleButtonWidget, window->intervalButtonsWidget})
+        EXPECT_EQ(std::vector<std::string>(), coveredButtonTexts(*row)) << row->objectName().toStdString();
+    saveScreenshot(*window, "LargestFont-chart");
+
+    window->optionsTabWidget->setCurrentWidget(window->optionsPortfolioTab);
+    auto* pages = qobject_cast<QTabWidget*>(window->portfolioChartsTab->parentWidget()->parentWidget());
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(window->portfolioChartsTab);
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(std::vector<std::string>(), narrowTexts(*window->scaleButtonWidget_2, *window->portfolioChartsTab));
+    EXPECT_EQ(std::vector<std::string>(), coveredButtonTexts(*window->scaleButtonWidget_2));
+    saveScreenshot(*window, "LargestFont-portfolio-chart");
+    window.reset();
 }

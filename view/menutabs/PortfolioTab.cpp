@@ -29,6 +29,7 @@
 #include "view/menutabs/PortfolioHistories.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/menutabs/RememberedPortfolio.h"
+#include "view/widgets/ButtonRow.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -202,6 +203,7 @@ void PortfolioTab::initialize()
     page.portfolioContractXAxisPushButton->setIcon(lazyFileIcon("data/images/contract_range_icon.png"));
     // No value chart is drawn yet, so none can be out of date.
     page.updatePortfolioChartLabel->hide();
+    fitButtonRowToTexts(*page.scaleButtonWidget_2);
 
     makeOnFirstUse(_AddTakeProfit);
     makeOnFirstUse(_RemoveTakeProfit);

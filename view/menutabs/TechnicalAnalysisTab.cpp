@@ -9,6 +9,7 @@
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
+#include "view/widgets/ButtonRow.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "vuz/Engine.h"
 #include "vuz/events/ChangeEvents.h"
@@ -343,16 +344,17 @@ void TechnicalAnalysisTab::setupWidgets()
     w.intervalMnPushButton->move(48, w.intervalMnPushButton->y());
     // Five buttons of 24 pixels fewer; a widget without a minimum keeps none.
     w.intervalButtonsWidget->setMinimumWidth(qMax(0, w.intervalButtonsWidget->minimumWidth() - 120));
+    fitButtonRowToTexts(*w.intervalButtonsWidget);
+    fitButtonRowToTexts(*w.scaleButtonWidget);
 
     for (int slot = 2; slot <= 6; ++slot)
         slotContainer(slot)->hide();
 
     _LastShareListFilter = sharesFilter;
 
-    w.minimizedRightMenuWidget->hide();
-    w.maximizedRightMenuWidget->show();
-    w.rightMenuWidget->setMinimumWidth(198);
-    w.rightMenuWidget->setMaximumWidth(198);
+    maximizeRightMenu();
+    watchRightMenuContents();
+    widenListToFont();
 }
 
 Charts::IndicatorChart* TechnicalAnalysisTab::getIndicatorChart(int index) const

@@ -194,6 +194,10 @@ protected:
 
 private:
     bool isOverChart(const QPoint& pagePoint) const;
+    int expandedContentsWidth() const;
+    void fitExpandedRightMenu();
+    void watchRightMenuContents();
+    void widenListToFont();
     QWidget* slotContainer(int slot) const;
     Charts::IndicatorChart* slotChart(int slot) const;
     QWidget* slotCloseButton(int slot) const;

@@ -7,8 +7,16 @@
 #include "view/charts/StockChart.h"
 #include "view/charts/VolumeChart.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <functional>
 
 // How the price chart is drawn: plot type, scale, right margin, Ichimoku periods, and the
 // collapsing right-hand menu.
@@ -27,6 +35,28 @@ bool readPeriod(const QLineEdit* edit, int& value)
 
 constexpr int CollapsedRightMenuWidth = 27;
 constexpr int ExpandedRightMenuWidth = 198;
+// The expanded panel's contents with their scroll bar, as the form has them.
+constexpr int ExpandedContentsWidth = 195;
+
+// Calls its function whenever the watched widget's layout is to be worked out again, after the
+// sizes its children ask for have changed.
+class LayoutWatch : public QObject
+{
+public:
+    LayoutWatch(QWidget& watched, std::function<void()> changed) : QObject(&watched), _Changed(std::move(changed))
+    {
+        watched.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            _Changed();
+        return false;
+    }
+
+private:
+    std::function<void()> _Changed;
+};
 
 } // namespace
 
@@ -185,8 +215,43 @@ void TechnicalAnalysisTab::maximizeRightMenu()
     MainWindow& w = *_MainWindow;
     w.minimizedRightMenuWidget->hide();
     w.maximizedRightMenuWidget->show();
-    w.rightMenuWidget->setMinimumWidth(ExpandedRightMenuWidth);
-    w.rightMenuWidget->setMaximumWidth(ExpandedRightMenuWidth);
+    fitExpandedRightMenu();
+}
+
+void TechnicalAnalysisTab::fitExpandedRightMenu()
+{
+    MainWindow& w = *_MainWindow;
+    if (w.maximizedRightMenuWidget->isHidden())
+        return;
+    const int contents = expandedContentsWidth();
+    const int width = contents + ExpandedRightMenuWidth - ExpandedContentsWidth;
+    if (w.rightMenuWidget->minimumWidth() != width || w.rightMenuWidget->maximumWidth() != width) {
+        w.maximizedRightMenuWidget->setMaximumWidth(contents);
+        w.rightMenuWidget->setMinimumWidth(width);
+        w.rightMenuWidget->setMaximumWidth(width);
+    }
+}
+
+// The program's style widens fields and labels to their texts when the window first shows, after
+// the page was set up: the expanded panel follows what its contents need from then on.
+void TechnicalAnalysisTab::watchRightMenuContents()
+{
+    new LayoutWatch(*_MainWindow->scrollAreaWidgetContents_5, [this] { fitExpandedRightMenu(); });
+}
+
+// The form's widths fit the panel's titles and fields in the forms' own font; in a larger one
+// chosen in the settings the contents take what they need beside their scroll bar.
+int TechnicalAnalysisTab::expandedContentsWidth() const
+{
+    const MainWindow& w = *_MainWindow;
+    QScrollArea& area = *w.scrollArea_5;
+    area.widget()->ensurePolished();
+    int needed = area.widget()->minimumSizeHint().width()
+                 + area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area.verticalScrollBar())
+                 + 2 * area.frameWidth();
+    if (const QLayout* layout = w.maximizedRightMenuWidget->layout())
+        needed += layout->contentsMargins().left() + layout->contentsMargins().right();
+    return std::max(ExpandedContentsWidth, needed);
 }
 
 } // namespace Dazorez

@@ -9,6 +9,8 @@
 #include "view/charts/StockChart.h"
 #include "view/widgets/ShareListWidgetItem.h"
 
+#include <QFontInfo>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
 
@@ -19,6 +21,9 @@ namespace {
 const int PortfolioMark = 1;
 const int SetMark = 2;
 const int WatchListMark = 4;
+
+// The pixel size of the font the forms were laid out for.
+const int FormsFontPixels = 11;
 
 bool wholeMatch(const QRegularExpression& pattern, const QString& text)
 {
@@ -231,6 +236,19 @@ void TechnicalAnalysisTab::markPortfolioOnChartChanged()
         _MainWindow->taMarkPortfolioOnChartComboBox->currentData(Qt::UserRole).toString().toStdString();
     if (!name.empty())
         _MainWindow->shareTaChart->setMarkedPortfolio(name);
+}
+
+// The form gives the list the width of the longest names in the forms' own font; in a larger one
+// chosen in the settings the list widens as much as the font grows, so that the same names stay
+// whole.
+void TechnicalAnalysisTab::widenListToFont()
+{
+    MainWindow& w = *_MainWindow;
+    const int pixels = QFontInfo(w.sharesListWidget->font()).pixelSize();
+    if (pixels <= FormsFontPixels)
+        return;
+    for (QWidget* box : {static_cast<QWidget*>(w.taSharesListWidget), static_cast<QWidget*>(w.sharesListWidget)})
+        box->setMaximumWidth(box->maximumWidth() * pixels / FormsFontPixels);
 }
 
 } // namespace Dazorez
