@@ -118,8 +118,9 @@ protected:
         QApplication::processEvents();
     }
 
-    // From a fifth of the shown bars at a low price to two fifths at a high one: the levels run
-    // from the first point over the canvas's left half and up and down the whole of its height.
+    // From a twentieth of the shown bars at a low price to three twentieths at a high one: the
+    // levels run from the first point over the canvas's left third and up and down the whole of
+    // its height.
     void drawRetracementOnTheLeft()
     {
         double first = 0;
@@ -129,7 +130,7 @@ protected:
         const QwtInterval prices = chart().axisInterval(QwtPlot::yRight);
         const double low = prices.minValue() + 0.2 * prices.width();
         const double high = prices.minValue() + 0.7 * prices.width();
-        drawRetracement(pixel(first + 0.05 * span, low), pixel(first + 0.2 * span, high));
+        drawRetracement(pixel(first + 0.05 * span, low), pixel(first + 0.15 * span, high));
     }
 
     UserMarkerSettingsDialog* strip() const { return chart().openSettingsDialog(); }

@@ -322,7 +322,7 @@ protected:
     void showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* marker, bool withChart);
     // Puts a settings window over the canvas, clear of the read-outs along its top and of the
     // drawing it edits where the canvas has such a place.
-    void placeSettingsWindow(QWidget& window, const UserMarker& marker);
+    void placeSettingsWindow(QWidget& window, UserMarker& marker);
     // The load of one stored drawing, by its kind's key.
     void loadMarker(const std::string& key, const std::string& id);
     std::string firstEodDate() const;

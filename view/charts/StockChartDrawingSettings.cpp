@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMargins>
 #include <QPainter>
 #include <QStyle>
 
@@ -52,32 +53,18 @@ namespace {
 // The room kept between a settings window and the canvas's edges, the read-outs and the drawing.
 const int SettingsWindowGap = 4;
 
-// The drawing's pixels, as it draws itself over the canvas.
-QImage drawingPixels(const UserMarker& marker, const QwtPlot& plot, const QSize& canvasSize)
+// How many pixels of the rectangle differ between the two pictures.
+int differingPixels(const QImage& one, const QImage& other, const QRect& area)
 {
-    QImage pixels(canvasSize, QImage::Format_ARGB32_Premultiplied);
-    pixels.fill(Qt::transparent);
-    const QwtPlotItem* item = marker.plotItem();
-    if (!item->isVisible())
-        return pixels;
-    QPainter painter(&pixels);
-    painter.setFont(plot.canvas()->font());
-    item->draw(&painter, plot.canvasMap(item->xAxis()), plot.canvasMap(item->yAxis()),
-               QRectF(QPointF(0, 0), QSizeF(canvasSize)));
-    return pixels;
-}
-
-// How many of the drawing's pixels lie within the rectangle.
-int coveredPixels(const QImage& pixels, const QRect& area)
-{
-    const QRect inside = area.intersected(pixels.rect());
-    int covered = 0;
+    const QRect inside = area.intersected(one.rect()).intersected(other.rect());
+    int differing = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
         for (int x = inside.left(); x <= inside.right(); ++x)
-            covered += qAlpha(line[x]) != 0 ? 1 : 0;
+            differing += a[x] != b[x] ? 1 : 0;
     }
-    return covered;
+    return differing;
 }
 
 } // namespace
@@ -101,21 +88,35 @@ void StockChart::showSettings(UserMarkerSettingsDialog*& dialog, UserMarker* mar
     _OpenSettingsDialog = dialog;
 }
 
-// The read-outs stand in two rows along the canvas's top, the bar's prices on the left and the
-// overlays' values under them, their lengths changing with the cursor: the window keeps below
-// both rows. Of the
-// canvas's corners below them and at its bottom, the first that holds none of the drawing's
-// pixels takes the window: top left, where the window stood before, top right, bottom left,
-// bottom right; where the drawing reaches into every corner, the corner that hides least of it.
-// A canvas too small for the window leaves it where it was.
-void StockChart::placeSettingsWindow(QWidget& window, const UserMarker& marker)
+namespace {
+
+// The frame the window manager puts around a window: known once the window has been shown; until
+// then, that of the main window, or else a title bar of the style's height.
+QMargins windowFrame(const QWidget& window, const QWidget& mainWindow)
 {
-    QSize size = window.frameGeometry().size();
-    // Until it has been shown, a window knows nothing of the title bar the window manager adds.
-    if (size == window.size()) {
-        size.setWidth(std::max(size.width(), window.minimumWidth()));
-        size.rheight() += window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    for (const QWidget* framed : {&window, &mainWindow}) {
+        const QRect inner = framed->geometry();
+        const QRect outer = framed->frameGeometry();
+        if (inner != outer)
+            return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                            outer.bottom() - inner.bottom());
     }
+    return QMargins(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0);
+}
+
+} // namespace
+
+// The read-outs stand in two rows along the canvas's top, the bar's prices on the left and the
+// overlays' values under them, their lengths changing with the cursor: the window, its frame
+// included, keeps below both rows. Of the canvas's corners below them and at its bottom, the first
+// that holds none of the drawing's pixels takes the window: top left, where the window stood
+// before, top right, bottom left, bottom right; where the drawing reaches into every corner, the
+// corner that hides least of it. A canvas too small for the window leaves it where it was.
+void StockChart::placeSettingsWindow(QWidget& window, UserMarker& marker)
+{
+    const QMargins frame = windowFrame(window, *this->window());
+    const QSize inner(std::max(window.width(), window.minimumWidth()), window.height());
+    const QSize size = inner.grownBy(frame);
     const QRect area = canvas()->contentsRect();
     const int row = QFontMetrics(canvas()->font()).height() + 2 * _InfoMarker->spacing();
     const int top = area.top() + 2 * row + SettingsWindowGap;
@@ -124,19 +125,34 @@ void StockChart::placeSettingsWindow(QWidget& window, const UserMarker& marker)
     const int right = area.right() - SettingsWindowGap - size.width() + 1;
     if (bottom < top || right < left)
         return;
-    // Drawn alone, the drawing's labels take the places they prefer, not those its last
-    // picture left them beside its own.
-    const LabelLayout picture = _LabelLayout;
-    _LabelLayout.clear();
-    const QImage pixels = drawingPixels(marker, *this, canvas()->size());
-    _LabelLayout = picture;
+    // The drawing's pixels: where the canvas's picture with it differs from the one without it.
+    // Its labels make way for what was drawn before them, and what is drawn after them for them.
+    QwtScaleMap maps[axisCnt];
+    for (int axis = 0; axis < axisCnt; ++axis)
+        maps[axis] = canvasMap(axis);
+    const auto picture = [this, &maps] {
+        QImage image(canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(canvas()->font());
+        drawItems(&painter, QRectF(canvas()->contentsRect()), maps);
+        return image;
+    };
+    const LabelLayout shown = _LabelLayout;
+    QwtPlotItem& item = *marker.plotItem();
+    const bool visible = item.isVisible();
+    const QImage with = picture();
+    item.setVisible(false);
+    const QImage without = picture();
+    item.setVisible(visible);
+    _LabelLayout = shown;
     const QPoint corners[] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     QPoint chosen = corners[0];
     int least = -1;
     for (const QPoint& corner : corners) {
-        const int covered = coveredPixels(
-            pixels, QRect(corner, size).adjusted(-SettingsWindowGap, -SettingsWindowGap, SettingsWindowGap,
-                                                 SettingsWindowGap));
+        const int covered = differingPixels(
+            with, without,
+            QRect(corner, size).adjusted(-SettingsWindowGap, -SettingsWindowGap, SettingsWindowGap, SettingsWindowGap));
         if (least < 0 || covered < least) {
             least = covered;
             chosen = corner;
@@ -144,7 +160,9 @@ void StockChart::placeSettingsWindow(QWidget& window, const UserMarker& marker)
         if (covered == 0)
             break;
     }
-    window.move(canvas()->mapToGlobal(chosen));
+    // A move places a window's frame only until the window exists on the screen; the place of its
+    // inside is taken alike every time.
+    window.setGeometry(QRect(canvas()->mapToGlobal(chosen) + QPoint(frame.left(), frame.top()), inner));
 }
 
 void StockChart::showNoteSettings(UserMarker* marker)

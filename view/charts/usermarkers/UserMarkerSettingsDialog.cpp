@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -80,20 +79,19 @@ QColor UserMarkerSettingsDialog::buttonColour(const QPushButton* button)
     return button->palette().color(QPalette::Active, QPalette::Window);
 }
 
-// The window manager writes the title in a font of its own, usually bold, beside an icon and
-// its buttons, each about a title bar's height wide; the wider of that font and the program's
-// stands for it.
+// The window manager writes the title in a font of its own, usually the desktop's bold, beside
+// an icon and its buttons, each about as wide as the title is high; the wider of that font and the
+// program's stands for it.
 void UserMarkerSettingsDialog::widenToTitle()
 {
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     QFont ownFont = font();
     ownFont.setBold(true);
-    const int text = std::max(QFontMetrics(titleFont).horizontalAdvance(windowTitle()),
-                              QFontMetrics(ownFont).horizontalAdvance(windowTitle()));
-    const int titleBar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
-                                  QFontMetrics(titleFont).height() + 8);
-    const int needed = text + 4 * titleBar;
+    const QFontMetrics title(titleFont);
+    const QFontMetrics own(ownFont);
+    const int text = std::max(title.horizontalAdvance(windowTitle()), own.horizontalAdvance(windowTitle()));
+    const int needed = text + 4 * std::max(title.height(), own.height());
     if (maximumWidth() < needed)
         setMaximumWidth(needed);
     if (minimumWidth() < needed)
