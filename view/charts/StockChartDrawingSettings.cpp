@@ -160,8 +160,8 @@ void StockChart::placeSettingsWindow(QWidget& window, UserMarker& marker)
         if (covered == 0)
             break;
     }
-    // A move places a window's frame only until the window exists on the screen; the place of its
-    // inside is taken alike every time.
+    // A move places a window's frame until the window has been made on the screen and its inside
+    // after that; the inside is placed the same way every time.
     window.setGeometry(QRect(canvas()->mapToGlobal(chosen) + QPoint(frame.left(), frame.top()), inner));
 }
 
