@@ -11,7 +11,6 @@
 #include "model/indicators/DataSourceBasic.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationStatus.h"
-#include "view/ChartScrollBars.h"
 #include "view/charts/CandlestickItem.h"
 #include "view/charts/ChartOptions.h"
 #include "view/charts/ChartParts.h"
@@ -508,16 +507,17 @@ void StockChart::updateVisibleWindow(double& visibleMin, double& visibleMax)
         visibleMin = std::max(visibleMax - range, first);
     }
 
-    if (ChartScrollBars* bars = ChartScrollBars::instance()) {
-        if (QScrollBar* horizontal = bars->atHorizontalScrollBar()) {
-            const QSignalBlocker blocker(horizontal);
-            horizontal->setMaximum(static_cast<int>(last - range));
-            horizontal->setValue(static_cast<int>(last - _XScroll - range));
-        }
-        if (QScrollBar* vertical = bars->priceChartScrollBar()) {
-            const QSignalBlocker blocker(vertical);
-            vertical->setValue(static_cast<int>(_YScroll));
-        }
+    if (_HorizontalScrollBar) {
+        const QSignalBlocker blocker(_HorizontalScrollBar);
+        // The whole history, or the bars from a date on, leave nothing to scroll.
+        const int maximum = range < 0 ? 0 : std::max(0, static_cast<int>(last - range));
+        _HorizontalScrollBar->setMaximum(maximum);
+        _HorizontalScrollBar->setPageStep(std::max(1, range < 0 ? static_cast<int>(visibleMax - visibleMin) : range));
+        _HorizontalScrollBar->setValue(range < 0 ? 0 : static_cast<int>(last - _XScroll - range));
+    }
+    if (_VerticalScrollBar) {
+        const QSignalBlocker blocker(_VerticalScrollBar);
+        _VerticalScrollBar->setValue(static_cast<int>(_YScroll));
     }
 
     const int margin = _RightMargin ? static_cast<int>(static_cast<int>(visibleMax - visibleMin) * 0.2) : 0;
@@ -635,6 +635,12 @@ void StockChart::applyPercentageBase()
         return;
     engine->setBaseValue(base);
     draw->setBaseValue(base);
+}
+
+void StockChart::setScrollBars(QScrollBar* horizontal, QScrollBar* vertical)
+{
+    _HorizontalScrollBar = horizontal;
+    _VerticalScrollBar = vertical;
 }
 
 void StockChart::xAxisScrollChanged(int value)

@@ -19,6 +19,7 @@
 
 class DataTable;
 class QLabel;
+class QScrollBar;
 class QSignalMapper;
 class QString;
 class QTabBar;
@@ -112,6 +113,11 @@ public:
     int getScaleType() const { return _ScaleType; }
     void setIncludeQuotation(bool include) { _IncludeQuotation = include; }
     void setRightMargin(bool margin) { _RightMargin = margin; }
+    // The scroll bars of the page the chart is on, kept in step with the visible bars: the
+    // horizontal one's maximum is the bars less the range and its value the first visible bar;
+    // the vertical one's value is the price axis's shift. A chart without them scrolls only by
+    // dragging. Neither is owned.
+    void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
 
     void setPlotType(int type);
     int getPlotType() const { return _PlotType; }
@@ -422,6 +428,8 @@ protected:
     bool _StopLossVisible = true;
     bool _CandlestickPatternsVisible = true;
     QLabel* _NoDataLabel = nullptr;
+    QScrollBar* _HorizontalScrollBar = nullptr;
+    QScrollBar* _VerticalScrollBar = nullptr;
     std::vector<ValueLabel> _ValueLabels;
 
     int _BollingerPeriod = 0;

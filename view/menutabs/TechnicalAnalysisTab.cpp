@@ -170,6 +170,8 @@ void TechnicalAnalysisTab::createConnections()
             &TechnicalAnalysisTab::closeIndicatorChart6);
     connect(w.stockChartsSplitter, &QSplitter::splitterMoved, this, &TechnicalAnalysisTab::splitterMoved);
     connect(w.exportChartToImagePushButton, &QPushButton::clicked, this, &TechnicalAnalysisTab::exportChartToImage);
+    // The page's own bars: the price chart of another page keeps its hands off them.
+    w.shareTaChart->setScrollBars(w.atHorizontalScrollBar, w.priceChartScrollBar);
     connect(w.atHorizontalScrollBar, &QScrollBar::valueChanged, w.shareTaChart,
             &Charts::StockChart::xAxisScrollChanged);
     connect(w.priceChartScrollBar, &QScrollBar::valueChanged, w.shareTaChart, &Charts::StockChart::yAxisScrollChanged);

@@ -4,7 +4,6 @@
 
 #include "model/QuotationData.h"
 #include "model/gui/QwtDataRangeWrapper.h"
-#include "view/ChartScrollBars.h"
 #include "view/charts/CandlestickItem.h"
 #include "view/charts/LineItem.h"
 #include "view/charts/OHLCBackgroundItem.h"
@@ -87,7 +86,8 @@ private:
     std::map<std::string, int> _Calls;
 };
 
-class ScrollBars : public ChartScrollBars
+// The two scroll bars of a page, counting the signals they send.
+class ScrollBars
 {
 public:
     ScrollBars()
@@ -96,11 +96,8 @@ public:
         QObject::connect(&horizontal, &QScrollBar::valueChanged, [this] { ++emitted; });
         QObject::connect(&horizontal, &QScrollBar::rangeChanged, [this] { ++emitted; });
         QObject::connect(&vertical, &QScrollBar::valueChanged, [this] { ++emitted; });
-        setInstance(this);
     }
-    ~ScrollBars() override { setInstance(nullptr); }
-    QScrollBar* atHorizontalScrollBar() const override { return const_cast<QScrollBar*>(&horizontal); }
-    QScrollBar* priceChartScrollBar() const override { return const_cast<QScrollBar*>(&vertical); }
+    void attachTo(StockChart& chart) { chart.setScrollBars(&horizontal, &vertical); }
 
     QScrollBar horizontal{Qt::Horizontal};
     QScrollBar vertical{Qt::Vertical};
@@ -139,20 +136,24 @@ TEST(StockChartWindow, RangeScrollAndMarginGiveTheVisibleBars)
         double axisFrom, axisTo;
         int penWidth;
         double xScroll;
+        // The horizontal scroll bar: nothing to scroll when every bar, or every bar from one
+        // on, is shown.
+        int barMaximum;
     };
     const Case cases[] = {
-        {"28 of 500", 500, 28, false, 471, 499, 470, 499, 471, 499, 2, 0},
-        {"more than there are", 100, 130, false, 0, 99, 0, 99, 0, 99, 2, 0},
-        {"all bars", 300, -1, false, 0, 299, 0, 299, 0, 299, 1, 0},
-        {"right margin", 500, 99, true, 400, 499, 399, 499, 400, 518, 2, 0},
+        {"28 of 500", 500, 28, false, 471, 499, 470, 499, 471, 499, 2, 0, 471},
+        {"more than there are", 100, 130, false, 0, 99, 0, 99, 0, 99, 2, 0, 0},
+        {"all bars", 300, -1, false, 0, 299, 0, 299, 0, 299, 1, 0, 0},
+        {"right margin", 500, 99, true, 400, 499, 399, 499, 400, 518, 2, 0, 400},
         // A window of one bar: the axis library gives such a scale no bounds of its own.
-        {"from a bar past the newest", 300, -400, false, 299, 299, 298, 299, -1, -1, 2, 0},
-        {"from bar 100", 300, -101, false, 100, 299, 99, 299, 100, 299, 1, 0},
+        {"from a bar past the newest", 300, -400, false, 299, 299, 298, 299, -1, -1, 2, 0, 0},
+        {"from bar 100", 300, -101, false, 100, 299, 99, 299, 100, 299, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         ScrollBars bars;
         RecordingChart chart;
+        bars.attachTo(chart);
         chart.setRightMargin(c.margin);
         chart.setPortfolioValueData(flatQuotations(c.bars), false);
         chart.setXAxisRange(c.range, false);
@@ -170,7 +171,7 @@ TEST(StockChartWindow, RangeScrollAndMarginGiveTheVisibleBars)
         EXPECT_EQ(chart.closeLine()->pen().width(), c.penWidth);
         EXPECT_EQ(chart.xScroll(), c.xScroll);
         EXPECT_EQ(bars.emitted, 0) << "scroll bars are set with their signals blocked";
-        EXPECT_EQ(bars.horizontal.maximum(), static_cast<int>(c.bars - 1 - c.range));
+        EXPECT_EQ(bars.horizontal.maximum(), c.barMaximum);
     }
 }
 
@@ -178,10 +179,12 @@ TEST(StockChartWindow, ScrollingMovesTheWindowAndKeepsTheBarsInStep)
 {
     ScrollBars bars;
     RecordingChart chart;
+    bars.attachTo(chart);
     chart.setPortfolioValueData(flatQuotations(500), false);
     chart.setXAxisRange(28, false);
     EXPECT_EQ(bars.horizontal.maximum(), 471);
     EXPECT_EQ(bars.horizontal.value(), 471);
+    EXPECT_EQ(bars.horizontal.pageStep(), 28) << "the handle is as long as the visible bars";
 
     // Scrolled 100 bars back: the newest shown bar is 399.
     chart.yAxisScrollChanged(30);
