@@ -2,6 +2,7 @@
 
 #include "controller/dataserver/QuotationDataServer.h"
 #include "platform/SystemMessageBox.h"
+#include "view/charts/ChartCursorWiring.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
@@ -49,9 +50,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
     // does, and anything but a mouse move leaves at once.
     if (e->type() == QEvent::MouseMove) {
         const QPoint global = static_cast<QMouseEvent*>(e)->globalPos();
-        // Off the chart area the price chart's read-out would keep showing the last bar touched.
+        // Off the chart area the read-outs would keep showing the last bar touched, and the
+        // cross-hair would stay where the mouse left it.
         if (!tab->rect().contains(tab->mapFromGlobal(global))) {
-            shareTaChart->refreshCursorInfo();
+            Charts::dropChartCursors(*shareTaChart, *shareVolumeChart,
+                                     {shareIndicatorsChart1, shareIndicatorsChart2, shareIndicatorsChart3,
+                                      shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6});
             qApp->removeEventFilter(this);
             _WatchingMovesOffCharts = false;
         }

@@ -3,6 +3,7 @@
 #include "controller/InstrumentKind.h"
 #include "model/Workspace.h"
 #include "utilities/ApplicationOptions.h"
+#include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/TimeAxisAlignment.h"
@@ -112,7 +113,11 @@ void MainWindow::selectStock()
     setTaXAxisRange(true, false);
     shareTaChart->setMarkedPortfolio(taMarkPortfolioOnChartComboBox->currentData().toString().toStdString());
     shareTaChart->updateAxesAndMarkers();
-    shareTaChart->updateInfoLabel();
+    // A cursor left at a bar of the last instrument would read out that bar of this one; every
+    // chart reads the newest bar until the mouse is over a chart again.
+    Charts::dropChartCursors(*shareTaChart, *shareVolumeChart,
+                             {shareIndicatorsChart1, shareIndicatorsChart2, shareIndicatorsChart3,
+                              shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6});
     for (QwtPlot* chart : taCharts())
         chart->replot();
     if (QListWidgetItem* current = sharesListWidget->currentItem())

@@ -6,6 +6,7 @@
 #include "network/DownloadThreads.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/VolumeChart.h"
@@ -280,6 +281,10 @@ void MainWindow::setTaInterval(bool checked)
                                           shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6})
         chart->changeInterval(code);
     setTaXAxisRange(true, true);
+    // The cursor's bar number means another day in bars of another length.
+    Charts::dropChartCursors(*shareTaChart, *shareVolumeChart,
+                             {shareIndicatorsChart1, shareIndicatorsChart2, shareIndicatorsChart3,
+                              shareIndicatorsChart4, shareIndicatorsChart5, shareIndicatorsChart6});
 }
 
 void MainWindow::userScaleEdited()

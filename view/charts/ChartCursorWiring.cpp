@@ -24,4 +24,15 @@ std::vector<MouseMovedNotifier*> wireChartCursors(StockChart& prices, VolumeChar
     return notifiers;
 }
 
+void dropChartCursors(StockChart& prices, VolumeChart& volumes, const std::vector<IndicatorChart*>& indicators)
+{
+    prices.dropCursor();
+    volumes.dropCursor();
+    volumes.replot();
+    for (IndicatorChart* chart : indicators) {
+        chart->dropCursor();
+        chart->replot();
+    }
+}
+
 } // namespace Dazorez::Charts

@@ -19,5 +19,10 @@ class VolumeChart;
 std::vector<MouseMovedNotifier*> wireChartCursors(StockChart& prices, VolumeChart& volumes,
                                                   const std::vector<IndicatorChart*>& indicators);
 
+// The cursor leaves every chart of the page and each read-out returns to the newest bar of the
+// series shown, as when the mouse leaves the charts or another instrument or interval is loaded;
+// each chart replots.
+void dropChartCursors(StockChart& prices, VolumeChart& volumes, const std::vector<IndicatorChart*>& indicators);
+
 } // namespace Charts
 } // namespace Dazorez

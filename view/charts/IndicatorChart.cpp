@@ -143,6 +143,8 @@ void IndicatorChart::setIndicator(std::string key)
 
     std::shared_ptr<QuotationData> data = _Instrument.loadSeries(_IncludeQuotation, _Interval, false);
     updateIndicator(data, _IncludeQuotation && _Instrument.hasSessionQuotation());
+    // The legend names the new indicator with its values now, not at the next cursor move.
+    replot();
 }
 
 void IndicatorChart::load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker)
@@ -168,6 +170,8 @@ void IndicatorChart::updateIndicator(std::shared_ptr<QuotationData> data, bool s
     setParam2(_Param2, false, false);
     setParam3(_Param3, false, false);
     _IndicatorPlot->setSessionQuotation(session);
+    _Bars = data ? static_cast<int>(data->size()) : 0;
+    refreshLabels();
 }
 
 void IndicatorChart::setParam(int index, int& member, int value, bool replot, bool rescale)
@@ -180,6 +184,7 @@ void IndicatorChart::setParam(int index, int& member, int value, bool replot, bo
         return;
     IndicatorFactory::instance()->setParamValue(_IndicatorName, index, static_cast<float>(value));
     _IndicatorPlot->getIndicator()->setParam(index, IndicatorParam(static_cast<float>(value)));
+    refreshLabels();
     if (rescale)
         setXAxisRange(_XAxisRange, _VisibleMin, _VisibleMax);
     if (replot)
@@ -267,6 +272,20 @@ void IndicatorChart::fillLabels(int bar)
     _IndicatorLabel->setLabel(text);
 }
 
+void IndicatorChart::refreshLabels()
+{
+    if (!_IndicatorPlot || !_IndicatorPlot->getIndicator())
+        return;
+    const double cursor = _CursorMarker->xValue();
+    if (cursor < OffScreen)
+        fillLabels(static_cast<int>(cursor));
+    else if (_Bars > 0)
+        fillLabels(_Bars - 1);
+    else
+        fillLabels(-1);
+    placeLabels();
+}
+
 void IndicatorChart::placeLabels()
 {
     const int w1 = textWidth(_IndicatorLabel);
@@ -306,6 +325,11 @@ void IndicatorChart::mouseMoved(double x, double /*y*/)
         replot();
         return;
     }
+    if (x >= OffScreen) {
+        dropCursor();
+        replot();
+        return;
+    }
     if (x != _CursorMarker->xValue())
         _CursorMarker->setXValue(static_cast<int>(x));
     if (_IndicatorPlot && _IndicatorPlot->getIndicator())
@@ -327,6 +351,15 @@ void IndicatorChart::hideCursor()
     _CursorMarker->setValue(OffScreen, OffScreen);
     for (QwtPlotMarker* label : {_IndicatorLabel, _SignalLabel, _Signal2Label, _HistogramLabel})
         label->setVisible(false);
+}
+
+void IndicatorChart::dropCursor()
+{
+    _CursorMarker->setLineStyle(QwtPlotMarker::VLine);
+    _CursorMarker->setValue(OffScreen, OffScreen);
+    if (_IndicatorPlot)
+        refreshLabels();
+    axisWidget(QwtPlot::yRight)->update();
 }
 
 void IndicatorChart::showCursor()

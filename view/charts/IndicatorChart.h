@@ -54,6 +54,9 @@ public:
 
     void hideCursor();
     void showCursor();
+    // The cross-hair goes until the mouse is over a chart again and the read-out shows the newest
+    // bar. No replot.
+    void dropCursor();
     void mouseMoved(double x, double y) override;
 
     IndicatorPlot* indicatorPlot() const { return _IndicatorPlot.get(); }
@@ -75,6 +78,8 @@ private:
     void setParam(int index, int& member, int value, bool replot, bool rescale);
     void fillLabels(int bar);
     void placeLabels();
+    // The read-out of the cursor's bar, or of the newest bar while there is no cursor.
+    void refreshLabels();
 
     std::unique_ptr<IndicatorPlot> _IndicatorPlot;
     QwtPlotGrid* _Grid = nullptr;
@@ -90,6 +95,8 @@ private:
     int _Param1 = 0;
     int _Param2 = 0;
     int _Param3 = 0;
+    // Of the series last loaded.
+    int _Bars = 0;
     double _VisibleMin = 0;
     double _VisibleMax = 27;
     bool _IncludeQuotation = false;

@@ -883,6 +883,15 @@ void StockChart::refreshCursorInfo()
         entry.label->setVisible(false);
 }
 
+void StockChart::dropCursor()
+{
+    _CursorMarker->setLineStyle(QwtPlotMarker::VLine);
+    _CursorMarker->setValue(OffScreen, OffScreen);
+    refreshCursorInfo();
+    axisWidget(QwtPlot::xBottom)->update();
+    axisWidget(QwtPlot::yRight)->update();
+}
+
 void StockChart::hideCursor()
 {
     _Picker->setEnabled(false);

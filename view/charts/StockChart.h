@@ -187,6 +187,9 @@ public:
     void mouseMoved(double x, double y) override;
     void updateInfoLabel();
     void refreshCursorInfo();
+    // The cross-hair goes until the mouse is over a chart again and the read-out returns to the
+    // newest bar.
+    void dropCursor();
     void hideCursor();
     void showCursor();
     void addValueLabel(QwtPlotItem* item, std::string name);

@@ -203,6 +203,8 @@ void VolumeChart::mouseMoved(double x, double /*y*/)
         _StockChart->getVisibleInterval(min, max);
     if (_StockChart && (min != _VisibleMin || max != _VisibleMax)) {
         setXAxisRange(_XAxisRange, min, max);
+    } else if (x >= OffScreen) {
+        dropCursor();
     } else if (x != _CursorMarker->xValue()) {
         _CursorMarker->setXValue(static_cast<int>(x));
         if (_QuotationData && _QuotationData->size() > 0)
@@ -225,6 +227,19 @@ void VolumeChart::hideCursor()
     _CursorMarker->setValue(OffScreen, OffScreen);
     _SmaLabel->setVisible(false);
     _VolumeLabel->setVisible(false);
+}
+
+void VolumeChart::dropCursor()
+{
+    _CursorMarker->setLineStyle(QwtPlotMarker::VLine);
+    _CursorMarker->setValue(OffScreen, OffScreen);
+    if (_QuotationData && _QuotationData->size() > 0)
+        fillLabels(_QuotationData->size() - 1);
+    else
+        for (QwtPlotMarker* label : {_VolumeLabel, _SmaLabel})
+            label->setLabel(QwtText());
+    placeLabels();
+    axisWidget(QwtPlot::yRight)->update();
 }
 
 void VolumeChart::showCursor()

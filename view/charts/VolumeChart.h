@@ -41,6 +41,9 @@ public:
 
     void hideCursor();
     void showCursor();
+    // The cross-hair goes until the mouse is over a chart again and the read-out shows the newest
+    // bar. No replot.
+    void dropCursor();
     void mouseMoved(double x, double y) override;
 
     const QwtPlotMarker* cursorMarker() const { return _CursorMarker; }
