@@ -13,6 +13,7 @@
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/TimeScaleDraw.h"
+#include "view/charts/ValueScaleEngine.h"
 
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
@@ -66,6 +67,7 @@ IndicatorChart::IndicatorChart(QWidget* parent)
     enableAxis(QwtPlot::yRight, true);
     setAxisMaxMajor(QwtPlot::yRight, 5);
     setAxisMaxMinor(QwtPlot::yRight, 1);
+    setAxisScaleEngine(QwtPlot::yRight, new ValueScaleEngine);
     auto* valueDraw = new PriceScaleDraw(0);
     setAxisScaleDraw(QwtPlot::yRight, valueDraw);
     _TimeScaleDraw = new TimeScaleDraw;
@@ -139,6 +141,7 @@ void IndicatorChart::setIndicator(std::string key)
     auto* valueDraw = new PriceScaleDraw(precision());
     valueDraw->setMarker(_CursorMarker);
     setAxisScaleDraw(QwtPlot::yRight, valueDraw);
+    setValueDecimals(precision());
     setXAxisRange(_XAxisRange, _VisibleMin, _VisibleMax);
 
     std::shared_ptr<QuotationData> data = _Instrument.loadSeries(_IncludeQuotation, _Interval, false);
@@ -164,6 +167,7 @@ void IndicatorChart::updateIndicator(std::shared_ptr<QuotationData> data, bool s
         makePlot();
         if (auto* valueDraw = dynamic_cast<PriceScaleDraw*>(axisScaleDraw(QwtPlot::yRight)))
             valueDraw->setPrecision(precision());
+        setValueDecimals(precision());
     }
     _IndicatorPlot->setData(IndicatorFactory::instance()->createIndicator(_IndicatorName, data));
     setParam1(_Param1, false, false);
@@ -270,6 +274,12 @@ void IndicatorChart::fillLabels(int bar)
         text.setColor(Qt::blue);
     }
     _IndicatorLabel->setLabel(text);
+}
+
+void IndicatorChart::setValueDecimals(int decimals)
+{
+    if (auto* engine = dynamic_cast<ValueScaleEngine*>(axisScaleEngine(QwtPlot::yRight)))
+        engine->setDecimals(decimals);
 }
 
 void IndicatorChart::refreshLabels()

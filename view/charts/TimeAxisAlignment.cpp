@@ -1,9 +1,12 @@
 #include "view/charts/TimeAxisAlignment.h"
 
+#include "view/charts/ValueScaleEngine.h"
+
 #include <qwt_plot.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -126,6 +129,28 @@ void TimeAxisAlignment::fitTicks(Pane& pane)
     const QwtScaleWidget* values = plot.axisWidget(QwtPlot::yRight);
     const int length = values->height() - values->startBorderDist() - values->endBorderDist();
     const int labelHeight = QFontMetrics(values->font()).height();
+    // An axis that chooses its own steps for its room is told the room; its division is made
+    // again for it.
+    if (auto* engine = dynamic_cast<ValueScaleEngine*>(plot.axisScaleEngine(QwtPlot::yRight))) {
+        // A button of the chart over the axis's top (an indicator chart's close button) hides
+        // the labels under it.
+        const int top = values->y() + values->startBorderDist();
+        int covered = 0;
+        for (const QAbstractButton* button :
+             plot.findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!button->isHidden() && button->geometry().intersects(values->geometry()))
+                covered = std::max(covered, button->geometry().bottom() + 1 - top);
+        if (engine->length() == length && engine->labelHeight() == labelHeight && engine->coveredTop() == covered)
+            return;
+        engine->setRoom(length, labelHeight, covered);
+        // The division is made again at the next replot only when a setting of the axis changed;
+        // a change and back leaves the settings, the bounds the chart last set among them.
+        const int major = plot.axisMaxMajor(QwtPlot::yRight);
+        plot.setAxisMaxMajor(QwtPlot::yRight, major + 1);
+        plot.setAxisMaxMajor(QwtPlot::yRight, major);
+        QMetaObject::invokeMethod(&plot, "replot", Qt::QueuedConnection);
+        return;
+    }
     // A step of at least one and a half label heights leaves half a label between two labels.
     const int fitting = std::max(1, length * 2 / (3 * std::max(1, labelHeight)));
     const int major = std::min(pane.maxMajor, fitting);

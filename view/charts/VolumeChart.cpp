@@ -12,6 +12,7 @@
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/TimeScaleDraw.h"
+#include "view/charts/ValueScaleEngine.h"
 
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
@@ -48,6 +49,7 @@ VolumeChart::VolumeChart(QWidget* parent)
     _TimeScaleDraw->enableComponent(QwtAbstractScaleDraw::Ticks, false);
     setAxisScaleDraw(QwtPlot::xBottom, _TimeScaleDraw);
     setAxisLabelAlignment(QwtPlot::xBottom, Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom);
+    setAxisScaleEngine(QwtPlot::yRight, new ValueScaleEngine);
     auto* volumeDraw = new PriceScaleDraw(0);
     setAxisScaleDraw(QwtPlot::yRight, volumeDraw);
     setAxisScale(QwtPlot::xBottom, 0, 10);

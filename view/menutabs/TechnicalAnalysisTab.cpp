@@ -15,12 +15,15 @@
 #include "vuz/events/ChangeEvents.h"
 
 #include <qwt_plot.h>
+#include <qwt_plot_layout.h>
 
+#include <QApplication>
 #include <QIcon>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <typeinfo>
@@ -31,8 +34,42 @@ const char* const TechnicalAnalysisTab::ReceiverName = "TechnicalAnalysisTab";
 
 namespace {
 
-// The least height of a chart below the prices: a value label and its read-out.
-const int LeastLowerChartHeight = 30;
+// The least plot heights: below the prices two value labels and the read-out stay readable.
+const int LeastLowerPlotHeight = 60;
+const int LeastPriceChartHeight = 200;
+
+// The height of a chart whose values get that many pixels: the canvas's margins (the top one
+// holds the read-out) and the time axis on top.
+int chartHeightFor(QwtPlot* chart, int plotHeight)
+{
+    QwtPlotLayout* layout = chart->plotLayout();
+    const QRectF probe(0, 0, 400, 400);
+    layout->activate(chart, probe);
+    const int around = static_cast<int>(std::ceil(probe.height() - layout->canvasRect().height()))
+                       + layout->canvasMargin(QwtPlot::xTop) + layout->canvasMargin(QwtPlot::xBottom);
+    // The probe's rectangles are the layout's until the chart lays itself out again.
+    chart->updateLayout();
+    return plotHeight + around;
+}
+
+// The charts' scroll area takes no wheel turn over the charts: those zoom, as the page does them.
+class WheelToPage : public QObject
+{
+public:
+    WheelToPage(QWidget* page, QObject* parent) : QObject(parent), _Page(page) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        QApplication::sendEvent(_Page, event);
+        return true;
+    }
+
+private:
+    QWidget* _Page;
+};
 
 // Built-in portfolios and sets are named with a leading "#"; they are listed before the user's.
 bool isBuiltIn(const std::string& name)
@@ -319,11 +356,13 @@ void TechnicalAnalysisTab::setupWidgets()
 
     w.shareTaTabWidget->setTabText(0, QString::fromUtf8("Wybierz walor z listy po lewej"));
 
-    // The charts below the prices give way down to a few label rows, whatever their axes would
-    // ask for, so that the price chart keeps its share as charts are added.
-    w.volumeChartWidget->setMinimumHeight(LeastLowerChartHeight);
+    // A chart gives way only down to a readable plot, whatever its axes would ask for; charts
+    // that do not fit so make the page scroll.
+    w.priceChartWidget->setMinimumHeight(LeastPriceChartHeight);
+    w.volumeChartWidget->setMinimumHeight(chartHeightFor(w.shareVolumeChart, LeastLowerPlotHeight));
     for (int slot = 1; slot <= 6; ++slot)
-        slotContainer(slot)->setMinimumHeight(LeastLowerChartHeight);
+        slotContainer(slot)->setMinimumHeight(chartHeightFor(slotChart(slot), LeastLowerPlotHeight));
+    w.chartsScrollArea->viewport()->installEventFilter(new WheelToPage(this, w.chartsScrollArea));
     const int height = w.plotsFrame->height();
     const int price = static_cast<int>(height * 0.62);
     w.stockChartsSplitter->setSizes({price, 100, height - price - 100, 0, 0});

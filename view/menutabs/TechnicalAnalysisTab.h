@@ -43,8 +43,10 @@ class IndicatorChart;
 // charts 1 to 6): every shown chart gets 100 and the price chart the rest, as long as that leaves
 // the price chart half the frame's height and at least 200 (two thirds of a frame lower than 300);
 // otherwise the price chart keeps that much and the shown charts share what is left equally. A
-// hidden indicator chart gets 0. chartHidden holds the volume chart and the six indicator charts.
-std::vector<int> addedChartSizes(int frameHeight, const std::vector<bool>& chartHidden);
+// shown chart gets no less than leastChartHeight: the price chart then gives way down to 200 (or
+// the two thirds), and past that the sizes add up to more than the frame, which scrolls. A hidden
+// indicator chart gets 0. chartHidden holds the volume chart and the six indicator charts.
+std::vector<int> addedChartSizes(int frameHeight, const std::vector<bool>& chartHidden, int leastChartHeight = 0);
 
 // The stored chart layout: the entries of hidden charts folded into the price chart's entry.
 // sizes: the eight splitter entries; hidden: the volume chart and the six indicator charts.

@@ -39,14 +39,20 @@ std::string paramText(const Charts::IndicatorChart& chart, int index)
 
 } // namespace
 
-std::vector<int> addedChartSizes(int frameHeight, const std::vector<bool>& chartHidden)
+std::vector<int> addedChartSizes(int frameHeight, const std::vector<bool>& chartHidden, int leastChartHeight)
 {
     const int shown = static_cast<int>(std::count(chartHidden.begin(), chartHidden.end(), false));
-    const int least = std::max(frameHeight / 2, std::min(LeastPriceChartHeight, frameHeight * 2 / 3));
+    const int floor = std::min(LeastPriceChartHeight, frameHeight * 2 / 3);
+    const int least = std::max(frameHeight / 2, floor);
     int each = ExtraChartHeight;
     if (shown > 0 && frameHeight - each * shown < least)
         each = std::max(0, (frameHeight - least) / shown);
-    std::vector<int> sizes{frameHeight - each * shown, each};
+    int price = frameHeight - each * shown;
+    if (each < leastChartHeight) {
+        each = leastChartHeight;
+        price = std::max(floor, frameHeight - each * shown);
+    }
+    std::vector<int> sizes{price, each};
     for (std::size_t chart = 1; chart < chartHidden.size(); ++chart)
         sizes.push_back(chartHidden[chart] ? 0 : each);
     return sizes;
@@ -210,7 +216,7 @@ void TechnicalAnalysisTab::addIndicator(std::string indicatorSlotName, std::stri
     std::vector<bool> chartHidden{w.shareVolumeChart->isHidden()};
     for (int other = 1; other <= 6; ++other)
         chartHidden.push_back(slotChart(other)->isHidden());
-    const std::vector<int> sizes = addedChartSizes(w.plotsFrame->height(), chartHidden);
+    const std::vector<int> sizes = addedChartSizes(w.plotsFrame->height(), chartHidden, slotContainer(1)->minimumHeight());
     w.stockChartsSplitter->setSizes(QList<int>(sizes.begin(), sizes.end()));
 
     w.mouseMoved(0.0, 0.0);

@@ -6,6 +6,7 @@
 #include "view/charts/PlotPicker.h"
 #include "view/charts/PriceScaleDraw.h"
 #include "view/charts/TimeScaleDraw.h"
+#include "view/charts/ValueScaleEngine.h"
 
 #include <qwt_picker_machine.h>
 #include <qwt_plot.h>
@@ -301,6 +302,64 @@ QImage drawnAxis(const QwtScaleDraw& draw, int width, int height, const QFont& f
     canvas.painter->setFont(font);
     draw.draw(canvas.painter.get(), QPalette());
     return canvas.finished();
+}
+
+// ----- the value axis of a pane below the prices -----
+
+TEST(ValueScaleEngine, PicksRoundStepsThatLeaveTwoReadableLabels)
+{
+    struct Case
+    {
+        const char* title;
+        double lo, hi;
+        int length, labelHeight, decimals, coveredTop;
+        QList<double> majors;
+    };
+    // Label height 15: a comfortable step is 22.5 pixels, a touching one 16.
+    const Case cases[] = {
+        // 100 * 22.5 / 60 = 37.5 -> 50.
+        {"0 to 100 in 60 pixels", 0, 100, 60, 15, 0, 0, {0, 50, 100}},
+        // 3.5 * 22.5 / 60 = 1.31 -> 2 leaves only 16; 3.5 * 16 / 60 = 0.93 -> 1.
+        {"a narrow span in 60 pixels", 14.3, 17.8, 60, 15, 1, 0, {15, 16, 17}},
+        // 22.5 / 300 * 100 = 7.5, but at most five steps: 20.
+        {"a tall pane keeps to five steps", 0, 100, 300, 15, 0, 0, {0, 20, 40, 60, 80, 100}},
+        // 6.4 * 22.5 / 60 = 2.4: 2.5 where a decimal shows it, 5 where none does.
+        {"a quarter step with a decimal", 0, 6.4, 60, 15, 1, 0, {0, 2.5, 5}},
+        {"no quarter step without decimals", 0, 6.4, 60, 15, 0, 0, {0, 5}},
+        // 46000 * 22.5 / 70 = 14786 -> 20000.
+        {"large values", 12000, 58000, 70, 15, 0, 0, {20000, 40000}},
+        // 70 * 22.5 / 60 = 26.25 -> 50: 0 and 50, 17 pixels from the top.
+        {"two labels in the open", 0, 70, 60, 15, 0, 0, {0, 50}},
+        // With the top 20 pixels covered, 50 is no label: 70 * 16 / 60 = 18.7 -> 20, of which 0
+        // and 20 (43 pixels from the top) stand clear.
+        {"the top covered", 0, 70, 60, 15, 0, 20, {0, 20, 40, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ValueScaleEngine engine;
+        engine.setRoom(c.length, c.labelHeight, c.coveredTop);
+        engine.setDecimals(c.decimals);
+        const QwtScaleDiv div = engine.divideScale(c.lo, c.hi, 5, 1);
+        EXPECT_EQ(div.lowerBound(), c.lo);
+        EXPECT_EQ(div.upperBound(), c.hi);
+        const QList<double> majors = div.ticks(QwtScaleDiv::MajorTick);
+        ASSERT_EQ(majors.size(), c.majors.size());
+        for (int i = 0; i < majors.size(); ++i)
+            EXPECT_NEAR(majors[i], c.majors[i], 1e-9) << i;
+    }
+}
+
+TEST(ValueScaleEngine, TooLowForTwoLabelsItKeepsThemApartAndWithoutRoomItDividesAsTheLinearEngine)
+{
+    ValueScaleEngine low;
+    // 10 pixels: 100 * 22.5 / 10 = 225 -> 500, of which only 0 lies in the span.
+    low.setRoom(10, 15);
+    EXPECT_EQ(low.divideScale(0, 100, 5, 1).ticks(QwtScaleDiv::MajorTick), QList<double>{0});
+
+    ValueScaleEngine unknown;
+    QwtLinearScaleEngine linear;
+    EXPECT_EQ(unknown.divideScale(0, 100, 5, 1).ticks(QwtScaleDiv::MajorTick),
+              linear.divideScale(0, 100, 5, 1).ticks(QwtScaleDiv::MajorTick));
 }
 
 } // namespace

@@ -105,8 +105,12 @@ TEST_F(ChartPageLayoutTest, FourIndicatorPanesOnOneTimeAxisAndAPictureThatChange
         EXPECT_EQ(test::barColumn(*shown[0], page, middle), line) << name;
         for (QwtPlot* chart : shown)
             EXPECT_EQ(line, test::cursorColumn(*chart, page)) << name << ", " << chart->objectName().toStdString();
-        EXPECT_GE(2 * w().priceChartWidget->height(), page.height() - 8 * w().stockChartsSplitter->handleWidth())
-            << name;
+        // Six panes do not fit at their least heights: the price chart gives way down to 200 and
+        // no pane goes below its least height.
+        EXPECT_GE(w().priceChartWidget->height(), 200) << name;
+        for (QwtPlot* chart : shown)
+            EXPECT_GE(chart->parentWidget()->height(), chart->parentWidget()->minimumHeight())
+                << name << ", " << chart->objectName().toStdString();
 
         // Every chart drawn anew, as the next mouse move draws it.
         auto look = [&] {

@@ -33,6 +33,20 @@ TEST(IndicatorChartSizes, PriceChartKeepsHalfTheFrameAndTheOthersShareTheRest)
     EXPECT_EQ((std::vector<int>{700, 100, 100, 0, 0, 0, 0, 0}), addedChartSizes(900, twoShown));
 }
 
+TEST(IndicatorChartSizes, ChartsKeepTheirLeastHeightThePriceChartGivingWayTo200AndThenThePageScrolls)
+{
+    const std::vector<bool> allShown(7, false);
+    // Room for 100 each: the least height changes nothing.
+    EXPECT_EQ((std::vector<int>{800, 100, 100, 100, 100, 100, 100, 100}), addedChartSizes(1500, allShown, 86));
+    // 560 with four shown: half kept would leave 70 each; 86 each leaves 560 - 344 = 216.
+    std::vector<bool> fourShown(7, true);
+    for (int chart = 0; chart < 4; ++chart)
+        fourShown[chart] = false;
+    EXPECT_EQ((std::vector<int>{216, 86, 86, 86, 86, 0, 0, 0}), addedChartSizes(560, fourShown, 86));
+    // Seven at 86 leave less than 200: the price chart keeps 200, the sizes add up to 802.
+    EXPECT_EQ((std::vector<int>{200, 86, 86, 86, 86, 86, 86, 86}), addedChartSizes(560, allShown, 86));
+}
+
 TEST(IndicatorChartSizes, HiddenChartsAreFoldedIntoThePriceChart)
 {
     const std::vector<int> sizes{300, 50, 60, 70, 0, 80, 0, 0};

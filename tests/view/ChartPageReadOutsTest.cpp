@@ -1,0 +1,420 @@
+// The chart page as the window builds it: its scroll bars, the read-outs of the panes across
+// share and indicator changes, and the value axes of five panes in a window of 1280 x 800.
+
+#include "MainWindowTestSupport.h"
+#include "charts/ChartTestData.h"
+#include "support/QuotationSeriesTestData.h"
+
+#include "model/DataTable.h"
+#include "model/QuotationData.h"
+#include "model/indicators/IndicatorFactory.h"
+#include "view/charts/ChartParts.h"
+#include "view/charts/IndicatorChart.h"
+#include "view/charts/PlotPicker.h"
+#include "view/charts/PriceScaleDraw.h"
+#include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
+#include "view/menutabs/TechnicalAnalysisTab.h"
+
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_widget.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Dazorez;
+using namespace Dazorez::Testing;
+
+namespace {
+
+const char* const LongShare = "PAGE LONG";
+const char* const FirstShare = "PAGE FIRST";
+const char* const SecondShare = "PAGE SECOND";
+const char* const WavyShare = "PAGE WAVES";
+// The long share's bars: 600, closes rising by one from 10.
+const int LongBars = 600;
+// The two short shares' bars, the marked day's number among them and its volumes.
+const int ShortBars = 40;
+const int MarkedBar = 30;
+const long long FirstMarkedVolume = 292312;
+const long long SecondMarkedVolume = 537737;
+// The second share's newest bar.
+const long long SecondNewestVolume = 41039;
+
+std::string weekday(int n)
+{
+    QDate date(2024, 1, 1); // a Monday
+    date = date.addDays(n / 5 * 7 + n % 5);
+    return date.toString("yyyy-MM-dd").toStdString();
+}
+
+// The digits of a text, whatever groups them.
+std::string digitsOf(const QString& text)
+{
+    std::string digits;
+    for (QChar c : text)
+        if (c.isDigit())
+            digits += c.toLatin1();
+    return digits;
+}
+
+// The number after "name: " of a read-out, in the locale the charts write in.
+double valueOf(const QwtPlotMarker* label, const QString& name)
+{
+    const QString text = label->label().text();
+    if (!text.startsWith(name + ": "))
+        return NAN;
+    bool ok = false;
+    const double value = QLocale().toDouble(text.mid(name.size() + 2), &ok);
+    return ok ? value : NAN;
+}
+
+class ChartPageReadOuts : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        _Options->set("offline_mode", "1");
+        QuotationSeriesTestData data(*_Database);
+        // The test program's database is shared by its tests: the shares are written once.
+        static const bool written = [&data] {
+            const std::string longId = data.addInstrument("shrs", LongShare, "PLG");
+            for (int i = 0; i < LongBars; ++i) {
+                // Highs, lows and volumes that move, so that every pane has a span to show.
+                const double close = 10 + i;
+                const double swing = 1 + (i * 7 % 5);
+                data.addBar("shrs", longId, weekday(i), close - 0.5, close + swing, close - swing, close,
+                            std::to_string(10000 + (i * 37 % 50) * 1000));
+            }
+            // Prices that rise and fall at two paces, for indicators that swing.
+            const std::string wavyId = data.addInstrument("shrs", WavyShare, "PWV");
+            for (int i = 0; i < LongBars; ++i) {
+                const double close = 50 + 8 * std::sin(i / 9.0) + 3 * std::sin(i / 2.3);
+                const double swing = 0.5 + (i * 7 % 5) * 0.3;
+                data.addBar("shrs", wavyId, weekday(i), close - 0.2, close + swing, close - swing, close,
+                            std::to_string(10000 + (i * 37 % 50) * 1000));
+            }
+            const std::string firstId = data.addInstrument("shrs", FirstShare, "PFI");
+            const std::string secondId = data.addInstrument("shrs", SecondShare, "PSE");
+            for (int i = 0; i < ShortBars; ++i) {
+                const long long first = i == MarkedBar ? FirstMarkedVolume : 30000 + i;
+                const long long second = i == MarkedBar ? SecondMarkedVolume : 41000 + i;
+                data.addBar("shrs", firstId, weekday(i), 20, 21, 19, 20 + i * 0.5, std::to_string(first));
+                data.addBar("shrs", secondId, weekday(i), 50, 52, 48, 50 - i * 0.25, std::to_string(second));
+            }
+            return true;
+        }();
+        (void)written;
+        _Window = std::make_unique<PageWindow>();
+        _Window->initialize(_Database, _Options);
+        _Options->set("offline_mode", "1");
+        _Window->resize(1280, 800);
+        _Window->shareListFilterComboBox->setCurrentText("Akcje");
+        auto rows = std::make_shared<DataTable>();
+        for (const auto& share : {std::make_pair(LongShare, "PLG"), std::make_pair(FirstShare, "PFI"),
+                                  std::make_pair(SecondShare, "PSE"), std::make_pair(WavyShare, "PWV")}) {
+            DataRow* row = rows->addRow();
+            (*row)["name"] = share.first;
+            (*row)["ticker"] = share.second;
+        }
+        _Window->updateShareListWidget(rows);
+        _Window->optionsTabWidget->setCurrentWidget(_Window->optionsTaTab);
+        _Window->intervalDPushButton->setChecked(true);
+        _Window->showVolumeCheckBox->setChecked(true);
+        _Window->showIndicatorCheckBox->setChecked(true);
+        closeExtraCharts();
+        for (const char* key : {"MTM1", "ROC"})
+            _Periods.emplace_back(key, IndicatorFactory::instance()->getParamValue(key, 0));
+    }
+
+    // The charts added and the periods set stay in the process's workspace and indicator
+    // defaults, where the next window would find them.
+    void TearDown() override
+    {
+        closeExtraCharts();
+        for (const auto& period : _Periods)
+            IndicatorFactory::instance()->setParamValue(period.first, 0, period.second);
+        _Window.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    void closeExtraCharts()
+    {
+        for (QPushButton* close : {_Window->shareIndicatorChart2ClosePushButton, _Window->shareIndicatorChart3ClosePushButton,
+                                   _Window->shareIndicatorChart4ClosePushButton, _Window->shareIndicatorChart5ClosePushButton,
+                                   _Window->shareIndicatorChart6ClosePushButton})
+            if (!close->parentWidget()->parentWidget()->isHidden())
+                close->click();
+    }
+
+    void showWindow()
+    {
+        _Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
+        QApplication::processEvents();
+    }
+
+    void select(const char* name)
+    {
+        const QList<QListWidgetItem*> found = _Window->sharesListWidget->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name;
+        _Window->sharesListWidget->setCurrentItem(found.first());
+        QApplication::processEvents();
+        ASSERT_EQ(_Window->shareTaChart->getStockName(), name);
+    }
+
+    void chooseIndicator(const char* key)
+    {
+        QComboBox& combo = *_Window->indicatorsComboBox;
+        const int index = combo.findText(key);
+        ASSERT_GE(index, 0) << key;
+        combo.setCurrentIndex(index);
+    }
+
+    // The cursor put on a bar of the price chart as the mouse puts it, which every pane follows.
+    void pointAt(int bar)
+    {
+        Charts::StockChart& chart = *_Window->shareTaChart;
+        chart.replot();
+        const QwtScaleDiv& values = chart.axisScaleDiv(QwtPlot::yRight);
+        chart.updateCursor(chart.picker()->transform(QPointF(bar, (values.lowerBound() + values.upperBound()) / 2)));
+    }
+
+    std::vector<Charts::IndicatorChart*> indicatorCharts() const
+    {
+        return {_Window->shareIndicatorsChart1, _Window->shareIndicatorsChart2, _Window->shareIndicatorsChart3,
+                _Window->shareIndicatorsChart4, _Window->shareIndicatorsChart5, _Window->shareIndicatorsChart6};
+    }
+
+    static std::pair<double, double> bottomAxis(const QwtPlot& chart)
+    {
+        const QwtScaleDiv& div = chart.axisScaleDiv(QwtPlot::xBottom);
+        return {div.lowerBound(), div.upperBound()};
+    }
+
+    std::unique_ptr<PageWindow> _Window;
+    std::vector<std::pair<std::string, float>> _Periods;
+};
+
+TEST_F(ChartPageReadOuts, TheHorizontalBarFollowsTheRangeAndScrollsEveryPane)
+{
+    _Window->rightMarginPushButton->setChecked(false);
+    select(LongShare);
+    _Window->m3PushButton->setChecked(true); // 65 bars of a day
+    QScrollBar& bar = *_Window->atHorizontalScrollBar;
+    // Bars 0 .. 599, 65 shown: the first shown bar runs from 0 to 599 - 65, and starts at the end.
+    EXPECT_EQ(bar.minimum(), 0);
+    EXPECT_EQ(bar.maximum(), 534);
+    EXPECT_EQ(bar.value(), 534);
+    EXPECT_EQ(bar.pageStep(), 65);
+
+    bar.setValue(200);
+    QApplication::processEvents();
+    const std::pair<double, double> shown{200, 265};
+    EXPECT_EQ(bottomAxis(*_Window->shareTaChart), shown);
+    EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), shown);
+    EXPECT_EQ(bottomAxis(*_Window->shareIndicatorsChart1), shown);
+    EXPECT_EQ(_Window->shareTaChart->xScroll(), 599 - 265);
+
+    // A wider range keeps the newest shown bar, 265, and reaches further back.
+    _Window->m6PushButton->setChecked(true);
+    EXPECT_EQ(bar.maximum(), 599 - 130);
+    EXPECT_EQ(bar.value(), 265 - 130);
+    EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), std::make_pair(135.0, 265.0));
+
+    // The whole history leaves nothing to scroll.
+    _Window->aPushButton->setChecked(true);
+    EXPECT_EQ(bar.maximum(), 0);
+}
+
+TEST_F(ChartPageReadOuts, ThePriceBarShiftsThePriceAxisOnly)
+{
+    select(LongShare);
+    _Window->m3PushButton->setChecked(true);
+    const QwtScaleDiv before = _Window->shareTaChart->axisScaleDiv(QwtPlot::yRight);
+    const std::pair<double, double> bars = bottomAxis(*_Window->shareTaChart);
+    _Window->priceChartScrollBar->setValue(40);
+    EXPECT_EQ(_Window->shareTaChart->yScroll(), 40);
+    const QwtScaleDiv after = _Window->shareTaChart->axisScaleDiv(QwtPlot::yRight);
+    EXPECT_GT(after.lowerBound(), before.lowerBound());
+    EXPECT_EQ(bottomAxis(*_Window->shareTaChart), bars);
+}
+
+TEST_F(ChartPageReadOuts, ThePortfolioChartLeavesTheChartPagesBarsAlone)
+{
+    select(LongShare);
+    _Window->m3PushButton->setChecked(true);
+    QScrollBar& bar = *_Window->atHorizontalScrollBar;
+    bar.setValue(100);
+    _Window->priceChartScrollBar->setValue(20);
+
+    // The portfolio page's chart over a series of its own, ranged and scrolled.
+    Charts::StockChart& portfolio = *_Window->portfolioChartWidget;
+    portfolio.setPortfolioValueData(test::flatQuotations(50), false);
+    portfolio.setXAxisRange(20, true);
+    portfolio.xAxisScrollChanged(5);
+    portfolio.yAxisScrollChanged(-30);
+
+    EXPECT_EQ(bar.maximum(), 534);
+    EXPECT_EQ(bar.value(), 100);
+    EXPECT_EQ(_Window->priceChartScrollBar->value(), 20);
+    EXPECT_EQ(bottomAxis(*_Window->shareTaChart), std::make_pair(100.0, 165.0));
+}
+
+TEST_F(ChartPageReadOuts, AnotherShareLeavesNoReadOutOfTheLastOne)
+{
+    select(FirstShare);
+    pointAt(MarkedBar);
+    const Charts::VolumeChart& volumes = *_Window->shareVolumeChart;
+    ASSERT_EQ(digitsOf(volumes.volumeLabel()->label().text()), std::to_string(FirstMarkedVolume));
+    ASSERT_EQ(_Window->shareTaChart->cursorMarker()->xValue(), MarkedBar);
+
+    select(SecondShare);
+    const QString volume = volumes.volumeLabel()->label().text();
+    EXPECT_EQ(digitsOf(volume), std::to_string(SecondNewestVolume)) << volume.toStdString();
+    // No cross-hair until the mouse is over a chart again: none stands at the last share's day.
+    EXPECT_EQ(_Window->shareTaChart->cursorMarker()->xValue(), Charts::OffScreen);
+    EXPECT_EQ(volumes.cursorMarker()->xValue(), Charts::OffScreen);
+    EXPECT_EQ(_Window->shareIndicatorsChart1->cursorMarker()->xValue(), Charts::OffScreen);
+    const QString prices = _Window->shareTaChart->infoMarker()->label().text();
+    EXPECT_TRUE(prices.startsWith(QString::fromStdString(weekday(ShortBars - 1)))) << prices.toStdString();
+
+    // Over the chart again, the cursor reads this share's day.
+    pointAt(MarkedBar);
+    EXPECT_EQ(digitsOf(volumes.volumeLabel()->label().text()), std::to_string(SecondMarkedVolume));
+}
+
+TEST_F(ChartPageReadOuts, TheCrossHairLeavesWithTheMouse)
+{
+    showWindow();
+    select(FirstShare);
+    pointAt(MarkedBar);
+    ASSERT_EQ(_Window->shareVolumeChart->cursorMarker()->xValue(), MarkedBar);
+
+    QWidget& list = *_Window->sharesListWidget;
+    const QPoint inside(list.width() / 2, list.height() / 2);
+    QMouseEvent move(QEvent::MouseMove, inside, list.mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&list, &move);
+
+    EXPECT_EQ(_Window->shareTaChart->cursorMarker()->xValue(), Charts::OffScreen);
+    EXPECT_EQ(_Window->shareVolumeChart->cursorMarker()->xValue(), Charts::OffScreen);
+    EXPECT_EQ(_Window->shareIndicatorsChart1->cursorMarker()->xValue(), Charts::OffScreen);
+    // The read-outs return to the newest bar.
+    EXPECT_EQ(digitsOf(_Window->shareVolumeChart->volumeLabel()->label().text()), std::to_string(30000 + ShortBars - 1));
+}
+
+TEST_F(ChartPageReadOuts, TheLegendFollowsItsIndicatorAtOnce)
+{
+    select(LongShare);
+    _Window->m3PushButton->setChecked(true);
+    const Charts::IndicatorChart& first = *_Window->shareIndicatorsChart1;
+
+    // Momentum over n bars of closes rising by one: n at every bar, the newest read without a
+    // cursor. n is the period the page shows for the indicator.
+    chooseIndicator("MTM1");
+    const double period = _Window->indicatorParam1LineEdit->text().toInt();
+    ASSERT_GE(period, 2);
+    EXPECT_EQ(valueOf(first.indicatorLabel(), "MTM1"), period) << first.indicatorLabel()->label().text().toStdString();
+
+    const double longer = period + 2;
+    _Window->indicatorParam1LineEdit->setText(QString::number(longer));
+    emit _Window->indicatorParam1LineEdit->editingFinished();
+    EXPECT_EQ(valueOf(first.indicatorLabel(), "MTM1"), longer) << first.indicatorLabel()->label().text().toStdString();
+
+    // With the cursor on bar 100 (close 110), the rate of change over 5 bars reads
+    // (110 - 105) / 105 * 100 = 4.762 there.
+    pointAt(100);
+    chooseIndicator("ROC");
+    _Window->indicatorParam1LineEdit->setText("5");
+    emit _Window->indicatorParam1LineEdit->editingFinished();
+    EXPECT_NEAR(valueOf(first.indicatorLabel(), "ROC"), 4.762, 0.0005)
+        << first.indicatorLabel()->label().text().toStdString();
+    // (110 - 103) / 103 * 100 = 6.796 over 7 bars.
+    _Window->indicatorParam1LineEdit->setText("7");
+    emit _Window->indicatorParam1LineEdit->editingFinished();
+    EXPECT_NEAR(valueOf(first.indicatorLabel(), "ROC"), 6.796, 0.0005)
+        << first.indicatorLabel()->label().text().toStdString();
+
+    // "+" adds the combo's indicator in the first free slot, its legend written at once.
+    _Window->addIndicatorPushButton->click();
+    const Charts::IndicatorChart& added = *_Window->shareIndicatorsChart2;
+    ASSERT_EQ(added.getIndicatorName(), "ROC");
+    const double addedPeriod = added.getParam(0);
+    EXPECT_NEAR(valueOf(added.indicatorLabel(), "ROC"), (110 - (110 - addedPeriod)) / (110 - addedPeriod) * 100, 0.0005)
+        << added.indicatorLabel()->label().text().toStdString();
+}
+
+// Prices, volumes, ADX, RSI and MACD in a window of 1280 x 800: every pane below the prices has a
+// plot of at least 60 pixels, and at least two value labels on its axis, none over another,
+// each with ink in it.
+TEST_F(ChartPageReadOuts, FivePanesAt1280x800ShowValuesOnEveryAxis)
+{
+    showWindow();
+    select(WavyShare);
+    chooseIndicator("RSI");
+    _Window->addIndicatorPushButton->click();
+    chooseIndicator("MACD");
+    _Window->addIndicatorPushButton->click();
+    chooseIndicator("ADX");
+    _Window->y2PushButton->setChecked(true);
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    std::vector<std::pair<QwtPlot*, std::string>> panes = {{_Window->shareVolumeChart, "volumes"}};
+    for (Charts::IndicatorChart* chart : indicatorCharts())
+        if (chart->isVisible())
+            panes.emplace_back(chart, chart->getIndicatorName());
+    ASSERT_EQ(panes.size(), 4u);
+    EXPECT_EQ(panes[1].second, "ADX");
+    EXPECT_GE(_Window->priceChartWidget->height(), 200);
+    for (const auto& pane : panes) {
+        SCOPED_TRACE(pane.second);
+        QwtPlot& chart = *pane.first;
+        ASSERT_TRUE(chart.isVisible());
+        chart.replot();
+        QwtScaleWidget& axis = *chart.axisWidget(QwtPlot::yRight);
+        EXPECT_GE(axis.scaleDraw()->length(), 60) << "the pixels of the values";
+        const QImage picture = axis.grab().toImage();
+        const auto* draw = dynamic_cast<const Charts::PriceScaleDraw*>(axis.scaleDraw());
+        ASSERT_NE(draw, nullptr);
+        const std::vector<QRect>& labels = draw->drawnLabels();
+        EXPECT_GE(labels.size(), 2u);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
+            int ink = 0;
+            const QRect inside = labels[i].intersected(picture.rect());
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (qGray(picture.pixel(x, y)) < 128)
+                        ++ink;
+            EXPECT_GT(ink, 5) << "label " << i;
+            EXPECT_TRUE(picture.rect().contains(labels[i])) << "label " << i << " cut by the axis's edge";
+        }
+    }
+    EXPECT_TRUE(_Window->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-page-five-panes-1280x800.png"));
+}
+
+} // namespace
