@@ -17,6 +17,7 @@
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_layout.h>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
@@ -395,7 +396,9 @@ TEST_F(ChartPageReadOuts, FivePanesAt1280x800ShowValuesOnEveryAxis)
         ASSERT_TRUE(chart.isVisible());
         chart.replot();
         QwtScaleWidget& axis = *chart.axisWidget(QwtPlot::yRight);
-        EXPECT_GE(axis.scaleDraw()->length(), 60) << "the pixels of the values";
+        // The canvas less its margins (the top one holds the read-out) is where values are drawn.
+        const QwtPlotLayout& layout = *chart.plotLayout();
+        EXPECT_GE(chart.canvas()->height() - layout.canvasMargin(QwtPlot::xTop) - layout.canvasMargin(QwtPlot::xBottom), 60);
         const QImage picture = axis.grab().toImage();
         const auto* draw = dynamic_cast<const Charts::PriceScaleDraw*>(axis.scaleDraw());
         ASSERT_NE(draw, nullptr);

@@ -363,6 +363,9 @@ void TechnicalAnalysisTab::setupWidgets()
     for (int slot = 1; slot <= 6; ++slot)
         slotContainer(slot)->setMinimumHeight(chartHeightFor(slotChart(slot), LeastLowerPlotHeight));
     w.chartsScrollArea->viewport()->installEventFilter(new WheelToPage(this, w.chartsScrollArea));
+    // The charts below keep the heights they are given and the price chart takes what is left;
+    // without a stretch the splitter would share out only the room above every least height.
+    w.stockChartsSplitter->setStretchFactor(0, 1);
     const int height = w.plotsFrame->height();
     const int price = static_cast<int>(height * 0.62);
     w.stockChartsSplitter->setSizes({price, 100, height - price - 100, 0, 0});

@@ -216,7 +216,10 @@ void TechnicalAnalysisTab::addIndicator(std::string indicatorSlotName, std::stri
     std::vector<bool> chartHidden{w.shareVolumeChart->isHidden()};
     for (int other = 1; other <= 6; ++other)
         chartHidden.push_back(slotChart(other)->isHidden());
-    const std::vector<int> sizes = addedChartSizes(w.plotsFrame->height(), chartHidden, slotContainer(1)->minimumHeight());
+    // The room the splitter has: the scroll area's, less a handle above each chart below the prices.
+    const int shown = static_cast<int>(std::count(chartHidden.begin(), chartHidden.end(), false));
+    const int room = w.chartsScrollArea->viewport()->height() - shown * w.stockChartsSplitter->handleWidth();
+    const std::vector<int> sizes = addedChartSizes(room, chartHidden, slotContainer(1)->minimumHeight());
     w.stockChartsSplitter->setSizes(QList<int>(sizes.begin(), sizes.end()));
 
     w.mouseMoved(0.0, 0.0);

@@ -3,6 +3,9 @@
 #include "model/indicators/IndicatorFactory.h"
 #include "view/charts/IndicatorChart.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -105,26 +108,48 @@ TEST_F(IndicatorSlotsTest, AddFillsTheFirstFreeSlotAndTheOccupiedChartsAlternate
     EXPECT_FALSE(close->isHidden());
 }
 
-// At 1280 x 800, chart after chart added, the price chart keeps half the splitter's height and
-// at least 200 pixels.
-TEST_F(IndicatorSlotsTest, ThePriceChartKeepsHalfTheHeightAsChartsAreAdded)
+// At 1280 x 800, chart after chart added, the price chart keeps half the height and at least
+// 200 pixels while the others fit at their least heights; past that it keeps 200 and the page
+// scrolls.
+TEST_F(IndicatorSlotsTest, ThePriceChartKeepsHalfTheHeightAsChartsAreAddedThenThePageScrolls)
 {
     _Window->resize(1280, 800);
     _Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
     start();
     QApplication::processEvents();
+    const int room = w().chartsScrollArea->viewport()->height();
     for (int added = 1; added <= 5; ++added) {
         w().addIndicatorPushButton->click();
-        QApplication::processEvents();
+        // The scroll area fits its content to the charts' least heights in a pass of its own.
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
         const QList<int> sizes = w().stockChartsSplitter->sizes();
         int total = 0;
-        for (int size : sizes)
+        int shown = 0;
+        for (int size : sizes) {
             total += size;
-        EXPECT_GE(sizes[0], 200) << added << " added";
-        EXPECT_GE(2 * sizes[0], total - 1) << added << " added";
+            shown += size > 0 ? 1 : 0;
+        }
+        const int handles = (shown - 1) * w().stockChartsSplitter->handleWidth();
         EXPECT_EQ(sizes[0], w().priceChartWidget->height()) << added << " added";
+        EXPECT_GE(sizes[0], 200) << added << " added";
+        for (int chart = 1; chart < sizes.size(); ++chart)
+            if (sizes[chart] > 0)
+                EXPECT_GE(sizes[chart], w().volumeChartWidget->minimumHeight()) << added << " added, chart " << chart;
+        if (total + handles <= room) {
+            // Half, or less down to 200 while the others are at their least.
+            bool least = true;
+            for (int chart = 1; chart < sizes.size(); ++chart)
+                least = least && (sizes[chart] == 0 || sizes[chart] == w().volumeChartWidget->minimumHeight());
+            EXPECT_TRUE(2 * sizes[0] >= total - 1 || least) << added << " added, price chart " << sizes[0];
+            EXPECT_EQ(w().chartsScrollArea->verticalScrollBar()->maximum(), 0) << added << " added";
+        } else {
+            EXPECT_EQ(sizes[0], 200) << added << " added";
+            EXPECT_EQ(w().chartsScrollArea->verticalScrollBar()->maximum(), total + handles - room) << added << " added";
+        }
     }
+    EXPECT_GT(w().chartsScrollArea->verticalScrollBar()->maximum(), 0) << "seven charts below the prices do not fit";
 }
 
 TEST_F(IndicatorSlotsTest, TheFifthExtraChartHidesTheAddButtonAndAnyCloseShowsItAgain)
