@@ -222,7 +222,11 @@ void TechnicalAnalysisTab::addIndicator(std::string indicatorSlotName, std::stri
     const std::vector<int> sizes = addedChartSizes(room, chartHidden, slotContainer(1)->minimumHeight());
     w.stockChartsSplitter->setSizes(QList<int>(sizes.begin(), sizes.end()));
 
-    w.mouseMoved(0.0, 0.0);
+    // The value axes line up again as after a cursor move; a slot brought back at start-up waits
+    // for the first load, which lines them up, rather than have the window watch every event of
+    // the program until the mouse first leaves the charts.
+    if (saveSplitterPos)
+        w.mouseMoved(0.0, 0.0);
     QWidget* close = slotCloseButton(slot);
     close->move(chart->width() - 24, 5);
     close->show();
