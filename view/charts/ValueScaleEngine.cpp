@@ -20,12 +20,15 @@ QList<double> ticksOf(double lo, double hi, double step)
     return ticks;
 }
 
-// The smallest round step of at least `least` whose labels show whole at the decimals.
-double roundStepAtLeast(double least, int decimals)
+// The smallest round step of at least `least` whose labels show whole at the decimals; with
+// thirds, 3 times a power of ten counts as round too.
+double roundStepAtLeast(double least, int decimals, bool thirds = false)
 {
     double power = std::pow(10.0, std::floor(std::log10(least)));
     for (;; power *= 10) {
-        for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+        for (double factor : {1.0, 2.0, 2.5, 3.0, 5.0}) {
+            if (factor == 3.0 && !thirds)
+                continue;
             const double step = factor * power;
             // 2.5 × 10^k needs one decimal more than k leaves.
             if (factor == 2.5 && std::log10(power) < 1 - decimals - 1e-9)
@@ -65,8 +68,10 @@ QwtScaleDiv ValueScaleEngine::divideScale(double x1, double x2, int maxMajorStep
     // Comfortable first, at most the steps asked for; then as close as labels go without touching.
     const double comfortable = std::max(span * _LabelHeight * 1.5 / _Length, span / std::max(1, maxMajorSteps));
     const double touching = span * (_LabelHeight + 1) / _Length;
-    for (double least : {comfortable, touching}) {
-        const QList<double> ticks = ticksOf(lo, hi, roundStepAtLeast(least, _Decimals));
+    // The last try takes a step of 3 too, which often leaves two where 2.5 would touch and 5 leave one.
+    const std::pair<double, bool> tries[] = {{comfortable, false}, {touching, false}, {touching, true}};
+    for (const auto& attempt : tries) {
+        const QList<double> ticks = ticksOf(lo, hi, roundStepAtLeast(attempt.first, _Decimals, attempt.second));
         // A label centred on its tick shows whole below the covered top.
         const double clearFromTop = _CoveredTop + _LabelHeight / 2.0;
         const auto shown = std::count_if(ticks.begin(), ticks.end(),

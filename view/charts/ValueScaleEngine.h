@@ -8,7 +8,8 @@ namespace Charts {
 // The linear value axis of a pane below the prices. Told the room its axis has, it picks the
 // smallest round step (1, 2, 2.5 or 5 times a power of ten, 2.5 only where the labels' decimals
 // show it whole) whose labels stand one and a half label heights apart, and never fewer than two
-// labelled ticks while two fit without touching: a low pane keeps values to read off. When not
+// labelled ticks while two fit without touching (3 times a power of ten as a last resort): a low
+// pane keeps values to read off. When not
 // even two fit it keeps to the comfortable step; without the room it divides as the linear
 // engine does.
 class ValueScaleEngine : public QwtLinearScaleEngine

@@ -333,6 +333,9 @@ TEST(ValueScaleEngine, PicksRoundStepsThatLeaveTwoReadableLabels)
         // With the top 20 pixels covered, 50 is no label: 70 * 16 / 60 = 18.7 -> 20, of which 0
         // and 20 (43 pixels from the top) stand clear.
         {"the top covered", 0, 70, 60, 15, 0, 20, {0, 20, 40, 60}},
+        // Volumes of 20000 to 900000 in 50 pixels: 880000 * 22.5 / 50 = 396000 -> 500000 and
+        // 880000 * 16 / 50 = 281600 -> 500000 give one label; 300000 gives two below the top one.
+        {"a third when nothing rounder leaves two", 20000, 900000, 50, 15, 0, 0, {300000, 600000, 900000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
