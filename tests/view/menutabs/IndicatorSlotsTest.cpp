@@ -5,6 +5,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -150,6 +151,36 @@ TEST_F(IndicatorSlotsTest, ThePriceChartKeepsHalfTheHeightAsChartsAreAddedThenTh
         }
     }
     EXPECT_GT(w().chartsScrollArea->verticalScrollBar()->maximum(), 0) << "seven charts below the prices do not fit";
+}
+
+// With the page scrolled to its lowest chart, a turn of the wheel over a chart zooms as before
+// and leaves the page where it is.
+TEST_F(IndicatorSlotsTest, TheWheelOverTheChartsOfAScrollingPageZooms)
+{
+    _Window->resize(1280, 800);
+    _Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_Window.get()));
+    start();
+    for (int added = 1; added <= 5; ++added)
+        w().addIndicatorPushButton->click();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    QScrollBar& page = *w().chartsScrollArea->verticalScrollBar();
+    ASSERT_GT(page.maximum(), 0);
+    page.setValue(page.maximum());
+
+    for (const int turn : {120, -120}) {
+        w().zoomIns = w().zoomOuts = 0;
+        // As a turn over the lowest chart, which takes no turn itself, reaches the scroll area.
+        QWidget& viewport = *w().chartsScrollArea->viewport();
+        const QPoint at = w().shareIndicatorsChart6->canvas()->mapTo(&viewport, QPoint(20, 20));
+        QWheelEvent event(at, viewport.mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&viewport, &event);
+        EXPECT_EQ(w().zoomIns, turn > 0 ? 1 : 0) << turn;
+        EXPECT_EQ(w().zoomOuts, turn > 0 ? 0 : 1) << turn;
+        EXPECT_EQ(page.value(), page.maximum()) << turn;
+    }
 }
 
 TEST_F(IndicatorSlotsTest, TheFifthExtraChartHidesTheAddButtonAndAnyCloseShowsItAgain)
