@@ -63,7 +63,14 @@ protected:
     {
         if (event->type() != QEvent::Wheel)
             return QObject::eventFilter(watched, event);
-        QApplication::sendEvent(_Page, event);
+        // The page tells a turn over a chart by where it is: in the page's coordinates, not the
+        // viewport's. The turn is taken here, so that it goes no further up to the page again.
+        auto& turn = static_cast<QWheelEvent&>(*event);
+        const QPointF where = _Page->mapFromGlobal(turn.globalPosition().toPoint());
+        QWheelEvent onPage(where, turn.globalPosition(), turn.pixelDelta(), turn.angleDelta(), turn.buttons(),
+                           turn.modifiers(), turn.phase(), turn.inverted(), turn.source());
+        QApplication::sendEvent(_Page, &onPage);
+        turn.accept();
         return true;
     }
 
