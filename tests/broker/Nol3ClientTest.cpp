@@ -8,6 +8,7 @@
 #include "broker/Nol3Client.h"
 #include "broker/NolSecurityInfo.h"
 #include "model/DataTable.h"
+#include "utilities/Windows1250.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -211,6 +212,23 @@ TEST_F(Nol3ClientTest, FilterTakesTheOfferedNamesAndLogsTheOthers)
     EXPECT_EQ("A;C;", _Sim.filterText());
     EXPECT_EQ(1, _Sim.filter(nullptr, 0));
     EXPECT_EQ(1, _Sim.callCount("ClearFilter"));
+}
+
+// The broker's name is the security's code: a name that differs from an offered one only in the
+// case of its letters is another security, one the library does not offer.
+TEST_F(Nol3ClientTest, NamesDifferingOnlyInCaseAreDifferentSecurities)
+{
+    const Nol::TickerRecord tickers[] = {Testing::tickerRecord(toWindows1250("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"), "NM", "01")};
+    _Sim.setTickers(tickers, 1);
+    client().registerCallbacks();
+    client().connect();
+    ASSERT_TRUE(client().isConnected());
+    EXPECT_EQ((std::set<std::string>{"ZAŻÓŁĆ GĘŚLĄ JAŹŃ"}), client().tickers());
+    _Log.reset();
+    _Log = std::make_unique<LogFileCapture>();
+    client().addToFilter(names({"zażółć gęślą jaźń", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ"}), 1);
+    EXPECT_EQ("ZA\xAF\xD3\xA3\xC6 G\xCA\x8CL\xA5 JA\x8F\xD1;", _Sim.filterText());
+    EXPECT_THAT(_Log->lines(), ElementsAre("Nol3Client skipped: zażółć gęślą jaźń"));
 }
 
 TEST_F(Nol3ClientTest, RepeatedStatusTextsArePassedOnceOnTheGuiThread)

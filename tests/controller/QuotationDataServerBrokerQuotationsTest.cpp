@@ -1,6 +1,7 @@
 #include "QuotationDataServerFixture.h"
 
 #include "broker/NolSecurityInfo.h"
+#include "model/Stock.h"
 #include "utilities/Clock.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -178,6 +179,50 @@ TEST_F(BrokerQuotationsTest, NewConnectSharesAndUnknownNames)
     deliver(unknown);
     EXPECT_EQ(_Posted, std::vector<std::string>{"EvtSingleNcShareQuotationChanged(NCSHARE,NCS)"});
     EXPECT_EQ(_Db->scalar("SELECT COUNT(*) FROM shares_intraday_quotations;"), "0");
+}
+
+// A share and a NewConnect share whose names (and tickers) differ only in case are two securities:
+// each keeps its own place on the broker's list, with its own ticker, also as a restarted program
+// reads the list back, and each snapshot is stored at its own instrument.
+TEST_F(BrokerQuotationsTest, NamesDifferingOnlyInCaseAreTwoSecuritiesOnTheListAndInTheStoredQuotations)
+{
+    _Db->exec("INSERT INTO shares(id, name, ticker, is_archived) VALUES(7, 'ZAŻÓŁĆ GĘŚLĄ JAŹŃ', 'ZGJ', 'FALSE');");
+    _Db->exec("INSERT INTO newconnect_shares(id, name, ticker) VALUES(8, 'zażółć gęślą jaźń', 'zgj');");
+    _Server->setBossaUpdateStocksList({std::make_shared<Stock>("", "zażółć gęślą jaźń", "zgj", "ncon"),
+                                       std::make_shared<Stock>("", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "ZGJ", "shrs")});
+    EXPECT_TRUE(_Server->isInBossaUpdateStocksList(Stock("", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "", "shrs")));
+    EXPECT_FALSE(_Server->isInBossaUpdateStocksList(Stock("", "zażółć gęślą jaźń", "", "shrs")));
+
+    FixedClockScope clock(time_from_string("2012-06-15 10:00:00"));
+    const auto snapshot = [](const char* name, float last, float reference) {
+        NolSecurityInfo info(name);
+        info.setLastPrice(last);
+        info.setReferencePrice(reference);
+        info.setTurnover(1000.0f);
+        info.setTime("12:00:00");
+        return info;
+    };
+    deliver(snapshot("ZAŻÓŁĆ GĘŚLĄ JAŹŃ", 232.03f, 234.47f));
+    deliver(snapshot("zażółć gęślą jaźń", 32.21f, 32.0f));
+    deliver(snapshot("ZAŻÓŁĆ GĘŚLĄ JAŹŃ", 233.10f, 234.47f));
+    EXPECT_EQ(_Posted, (std::vector<std::string>{"EvtBossaUpdateStocksListChanged",
+                                                 "EvtSingleShareQuotationChanged(ZAŻÓŁĆ GĘŚLĄ JAŹŃ,ZGJ)",
+                                                 "EvtSingleNcShareQuotationChanged(zażółć gęślą jaźń,zgj)",
+                                                 "EvtSingleShareQuotationChanged(ZAŻÓŁĆ GĘŚLĄ JAŹŃ,ZGJ)"}));
+
+    // The program starts again on the same file.
+    _Server.reset();
+    _Server = std::make_unique<QuotationDataServer>(databasePath(), QuotationDataServer::Lifetime::Scoped);
+    const DataTablePtr list = _Server->getBossaUpdateStocksList();
+    EXPECT_EQ(column(list, "name"), (std::vector<std::string>{"ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "zażółć gęślą jaźń"}));
+    EXPECT_EQ(column(list, "ticker"), (std::vector<std::string>{"ZGJ", "zgj"}));
+    EXPECT_EQ(column(list, "source"), (std::vector<std::string>{"shrs", "ncon"}));
+    // 233.10 is 1.37 below 234.47, 0.584% down; 32.21 is 0.21 above 32.00, 0.656% up.
+    EXPECT_EQ(_Db->rows("SELECT idShare, current_price, net_change, percentage_change FROM shares_intraday_quotations;"),
+              std::vector<std::string>{"7|233.1|1.37|-0.58"});
+    EXPECT_EQ(_Db->rows("SELECT idNCShare, current_price, net_change, percentage_change FROM "
+                        "newconnect_intraday_quotations;"),
+              std::vector<std::string>{"8|32.21|0.21|0.66"});
 }
 
 TEST_F(BrokerQuotationsTest, BuildersRefuseOtherKindsAndUnreadableTimes)

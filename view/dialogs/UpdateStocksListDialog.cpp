@@ -219,7 +219,9 @@ void UpdateStocksListDialog::fillShareList(const QString& group)
     }
     QListWidgetItem* current = sharesListWidget->count() > 0 ? sharesListWidget->item(0) : nullptr;
     if (!previous.isEmpty()) {
-        const QList<QListWidgetItem*> found = sharesListWidget->findItems(previous, Qt::MatchFixedString);
+        // Names that differ only in case are different securities: the one chosen before stays chosen.
+        const QList<QListWidgetItem*> found =
+            sharesListWidget->findItems(previous, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (!found.isEmpty())
             current = found.first();
     }

@@ -275,13 +275,15 @@ void BossaQuotationsTab::displayNolSecurityInfo()
     const bool suspendSorting = sorting && sortColumn >= TimeColumn;
     if (suspendSorting)
         table->setSortingEnabled(false);
-    // A security is found by its name, whatever its letters' case; the first such row.
+    // A security is found by its name exactly as the broker writes it, the code by which the
+    // library knows it: names that differ only in their letters' case belong to different
+    // securities (a share and a NewConnect share may be such a pair). The first such row.
     QHash<QString, int> rows;
     rows.reserve(table->rowCount());
     _RowsLookedUp += std::uint64_t(table->rowCount());
     for (int row = table->rowCount() - 1; row >= 0; --row) {
         if (const QTableWidgetItem* name = table->item(row, NameColumn))
-            rows.insert(name->text().toCaseFolded(), row);
+            rows.insert(name->text(), row);
     }
     // One instant for the whole batch: its highlights began together. One locale too, the
     // program's at the time of the batch.
@@ -289,7 +291,7 @@ void BossaQuotationsTab::displayNolSecurityInfo()
     const QLocale locale;
     BatchChanges changes;
     for (const auto& info : batch) {
-        const auto found = rows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
+        const auto found = rows.constFind(QString::fromStdString(info->getName()));
         if (found != rows.constEnd())
             updateRow(found.value(), *info, now, locale, &changes);
     }

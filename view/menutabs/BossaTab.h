@@ -235,8 +235,8 @@ private:
     unsigned _FastOrdersWidthGeneration = 0;
     // The batch being applied; null between batches.
     FastOrdersBatch* _FastOrdersBatch = nullptr;
-    // The rows of the names, case-folded (the first row of a name), kept while every row shows the
-    // name it showed when they were found.
+    // The rows of the names as the broker writes them (the first row of a name), kept while every
+    // row shows the name it showed when they were found.
     QHash<QString, int> _FastOrdersRows;
     std::vector<std::optional<QString>> _FastOrdersRowNames;
     void findFastOrdersRows();

@@ -379,7 +379,7 @@ void BossaTab::displayNolSecurityInfo()
     if (!batch.empty()) {
         findFastOrdersRows();
         for (const auto& info : batch) {
-            const auto found = _FastOrdersRows.constFind(QString::fromStdString(info->getName()).toCaseFolded());
+            const auto found = _FastOrdersRows.constFind(QString::fromStdString(info->getName()));
             if (found == _FastOrdersRows.constEnd())
                 continue;
             // One snapshot that cannot be shown must not stop the batch or leave the table unpainted.
@@ -399,7 +399,8 @@ void BossaTab::displayNolSecurityInfo()
         table->setSortingEnabled(true);
 }
 
-// A security is found by its name, whatever its letters' case; the first such row. The rows are
+// A security is found by its name exactly as the broker writes it (names that differ only in
+// case are different securities); the first such row. The rows are
 // found again only when a row's name is not the one it had: rebuilding the list, sorting it or
 // renaming a cell.
 void BossaTab::findFastOrdersRows()
@@ -420,7 +421,7 @@ void BossaTab::findFastOrdersRows()
         if (const QTableWidgetItem* name = table->item(row, NameColumn)) {
             const QString text = name->text();
             _FastOrdersRowNames[std::size_t(row)] = text;
-            _FastOrdersRows.insert(text.toCaseFolded(), row);
+            _FastOrdersRows.insert(text, row);
         }
     }
 }

@@ -989,6 +989,39 @@ TEST_F(UpdateStocksListDialogTest, SaveStoresTheWorkingListAndAnnouncesIt)
     EXPECT_EQ("3/100", dialog.nol3LimitLabel->text().toStdString());
 }
 
+// A share and a NewConnect share whose names and tickers differ only in case are two entries:
+// chosen apart, stored apart and read back apart, each with its own ticker.
+TEST_F(UpdateStocksListDialogTest, NamesDifferingOnlyInCaseAreTwoEntries)
+{
+    share("UPDC ŻÓŁW", "UPDCZ");
+    instrument("newconnect_shares", "updc żółw", "updcz", false);
+    set("upd_set_c1", "Koszyk C1", {{"UPDC ŻÓŁW", "shrs"}, {"updc żółw", "ncon"}});
+    set("upd_set_c2", "Koszyk C2", {{"UPDC ŻÓŁW", "shrs"}, {"updc żółw", "ncon"}});
+    UpdateStocksListDialog& dialog = openShown();
+    choose("Koszyki", "Koszyk C1");
+    ASSERT_EQ((std::vector<std::string>{"UPDC ŻÓŁW|UPDCZ|shrs", "updc żółw|updcz|ncon"}),
+              entries(*dialog.sharesListWidget));
+
+    // The NewConnect share chosen in one set is the one chosen in the next.
+    dialog.sharesListWidget->setCurrentRow(1);
+    choose("Koszyki", "Koszyk C2");
+    EXPECT_EQ(1, dialog.sharesListWidget->currentRow());
+
+    dialog.moveRightSelectedPushButton->click();
+    dialog.sharesListWidget->setCurrentRow(0);
+    dialog.moveRightSelectedPushButton->click();
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ("2/100", dialog.nol3LimitLabel->text().toStdString());
+    dialog.savePushButton->click();
+    EXPECT_EQ((std::vector<std::string>{"UPDC ŻÓŁW|shrs", "updc żółw|ncon"}), stored());
+
+    // A program started again reads both back.
+    UpdateStocksListDialog& again = openShown();
+    EXPECT_EQ((std::vector<std::string>{"UPDC ŻÓŁW|UPDCZ|shrs", "updc żółw|updcz|ncon"}),
+              entries(*again.updateStocksListWidget));
+    EXPECT_EQ("2/100", again.nol3LimitLabel->text().toStdString());
+}
+
 TEST_F(UpdateStocksListDialogTest, SavingAnEmptyListStillAnnouncesIt)
 {
     storeList("UPDN OLD ", 3);

@@ -252,10 +252,13 @@ TEST_F(BossaFastOrdersTest, DeletingTheLastMemberEmptiesTheTable)
     EXPECT_EQ(_Page->fastOrdersTableWidget->rowCount(), 0);
 }
 
+// The broker names a security exactly: "alfapol" is another security than ALFAPOL, and its
+// snapshot leaves ALFAPOL's row alone.
 TEST_F(BossaFastOrdersTest, LiveCellsShowTheSnapshot)
 {
     listed({{"ALFAPOL", "ALF"}});
-    apply({snapshot("ALFAPOL", lastPrice(10.5, 10.0, "09:01:02")), snapshot("alfapol", bidAsk(10.25, 1500, 10.75, 200))});
+    apply({snapshot("ALFAPOL", lastPrice(10.5, 10.0, "09:01:02")), snapshot("ALFAPOL", bidAsk(10.25, 1500, 10.75, 200)),
+           snapshot("alfapol", lastPrice(99.0, 10.0, "09:05:00"))});
     const int row = rowOf("ALFAPOL");
     EXPECT_EQ(cellText(row, Time), "09:01:02");
     EXPECT_EQ(cellText(row, Last), "10.50");

@@ -2,6 +2,7 @@
 
 #include "broker/NolSecurityInfo.h"
 #include "model/Stock.h"
+#include "utilities/Windows1250.h"
 #include "view/menutabs/BossaQuotationsTab.h"
 #include "vuz/events/ServiceEvents.h"
 
@@ -20,7 +21,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <tuple>
 
 using namespace Dazorez;
 using namespace Dazorez::Testing;
@@ -366,6 +369,63 @@ TEST_F(BossaQuotationsTabTest, UnknownSecurityIsDroppedAndTheLaterSnapshotWins)
     EXPECT_EQ(2, table()->rowCount());
     EXPECT_EQ(QLocale().toString(12.0, 'f', 2), text("MAKLER BETA", Last));
     EXPECT_EQ("", text("MAKLER GAMMA", Last).toStdString());
+}
+
+// A share and a NewConnect share whose names and tickers differ only in case (the test service's
+// pair) are two rows, each quoted with its own snapshots, also in a page built again over the
+// stored list as a restarted program builds it.
+TEST_F(BossaQuotationsTabTest, NamesDifferingOnlyInCaseAreQuotedInTheirOwnRows)
+{
+    const char* const share = "ZAŻÓŁĆ GĘŚLĄ JAŹŃ";
+    const char* const ncShare = "zażółć gęślą jaźń";
+    // Another test may have stored either already: it is used, and left in place.
+    std::vector<std::tuple<std::string, std::string, std::string>> added;
+    for (const auto& [table, name, ticker] : {std::make_tuple("shares", share, "ZGJ"),
+                                              std::make_tuple("newconnect_shares", ncShare, "zgj")}) {
+        const std::string where = std::string(" FROM ") + table + " WHERE name = ? AND ticker = ?;";
+        if (_Database->query(__LINE__, "SELECT id" + where, {name, ticker})->size() == 0) {
+            _Database->execute(__LINE__, std::string("INSERT INTO ") + table + "( name, ticker ) VALUES( ?, ? );",
+                               {name, ticker});
+            added.emplace_back("DELETE" + where, name, ticker);
+        }
+    }
+    struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        for (const auto& [statement, name, ticker] : added)
+            _Database->execute(__LINE__, statement, {name, ticker});
+    }};
+    _Database->setBossaUpdateStocksList(
+        {std::make_shared<Stock>("", share, "ZGJ", "shrs"), std::make_shared<Stock>("", ncShare, "zgj", "ncon")});
+    pumpGuiThread();
+    ASSERT_EQ(2, table()->rowCount());
+    EXPECT_EQ("ZGJ", text(share, Ticker).toStdString());
+    EXPECT_EQ("zgj", text(ncShare, Ticker).toStdString());
+
+    const auto quote = [&] {
+        apply({Record(toWindows1250(share)).last(232.03).time("10:01:00").snapshot(234.47f),
+               Record(toWindows1250(ncShare)).last(32.21).time("10:01:05").snapshot(32.0f),
+               Record(toWindows1250(share)).last(232.10).time("10:01:10").snapshot(234.47f)});
+    };
+    quote();
+    EXPECT_EQ(QLocale().toString(232.10, 'f', 2), text(share, Last));
+    EXPECT_EQ("10:01:10", text(share, Time).toStdString());
+    EXPECT_EQ(QLocale().toString(32.21, 'f', 2), text(ncShare, Last));
+    EXPECT_EQ("10:01:05", text(ncShare, Time).toStdString());
+
+    // One page at a time holds the receiver's name.
+    _Quotations.reset();
+    _Quotations = std::make_unique<BossaQuotationsTab>();
+    _Quotations->setDatabase(_Database);
+    _Quotations->reloadStocksList();
+    ASSERT_EQ(2, table()->rowCount());
+    EXPECT_EQ("ZGJ", text(share, Ticker).toStdString());
+    EXPECT_EQ("zgj", text(ncShare, Ticker).toStdString());
+    quote();
+    EXPECT_EQ(QLocale().toString(232.10, 'f', 2), text(share, Last));
+    EXPECT_EQ(QLocale().toString(32.21, 'f', 2), text(ncShare, Last));
 }
 
 // Snapshots arrive through the engine's event and are shown by the next second's batch.
