@@ -1,15 +1,16 @@
 // Our stand-in for the broker's client library: the same functions, callbacks and records, and a
 // deterministic broker session played on a thread of the library's own.
 //
-// Connected, it offers the instruments of the program's database (its shares, NewConnect shares
-// and futures, data/database.dat beside the library) as its tickers, and quotes each from its last
-// stored close, else from its stored intraday quotation, by a random walk of small steps within the
-// day's limits of 10% either way; the walk of a name follows from the seed and the name alone
-// (NOLSIM_SEED in the environment, 1 when not set), so that the same seed plays the same
-// quotations every time. A name the database holds no price of is never quoted, and its orders
-// wait unexecuted: the program stores what the broker quotes, so a price made up here would
-// become the instrument's quotation. Without that database it offers a few of the test data's
-// names, none of them quoted.
+// Connected, it offers the active instruments of the program's database (its shares, NewConnect
+// shares, ETFs and futures, data/database.dat beside the library) that it can quote as its tickers,
+// and quotes each from its last stored close, else from its stored intraday quotation, by a random
+// walk of small steps within the day's limits of 10% either way; the walk of a name follows from
+// the seed and the name alone (NOLSIM_SEED in the environment, 1 when not set), so that the same
+// seed plays the same quotations every time. A name is the broker's code of a security, letter
+// case included. An archived instrument, or one the database holds no price of, is no ticker and
+// is never quoted, and orders in such a name wait unexecuted: the program stores what the broker
+// quotes, so a price made up here would become the instrument's quotation. Without that database
+// it offers a few of the test data's names, none of them quoted.
 
 #include "broker/simulator/NolSimulatorControl.h"
 
@@ -121,8 +122,8 @@ struct StoredInstrument
     std::int64_t intraday;
 };
 
-// The active shares, NewConnect shares and futures of the database at path, by name; empty when
-// it cannot be read. Names the library's records cannot hold are left out.
+// The active shares, NewConnect shares, ETFs and futures of the database at path, by name; empty
+// when it cannot be read. Names the library's records cannot hold are left out.
 std::vector<StoredInstrument> readInstruments(const std::string& path)
 {
     std::vector<StoredInstrument> instruments;
@@ -142,6 +143,8 @@ std::vector<StoredInstrument> readInstruments(const std::string& path)
     } kinds[] = {
         {"shares", "shares_eod_quotations", "shares_intraday_quotations", "idShare", "01"},
         {"newconnect_shares", "newconnect_eod_quotations", "newconnect_intraday_quotations", "idNCShare", "45"},
+        // The broker lists the funds in a group of their own among those the program takes.
+        {"etf", "etf_eod_quotations", "etf_intraday_quotations", "idEtf", "10"},
         {"futures", "futures_eod_quotations", "futures_intraday_quotations", "idFuture", "85"},
     };
     for (const auto& kind : kinds) {
@@ -278,19 +281,25 @@ public:
                 _Tickers.clear();
                 _Prices.clear();
                 for (const StoredInstrument& instrument : stored) {
-                    _Tickers.push_back(ticker(instrument.name.c_str(), "NM", instrument.group));
-                    if (instrument.close > 0) {
-                        _Prices[instrument.name] = instrument.close;
+                    // One security a name: of two kinds with the same name the first is offered.
+                    if (_Prices.count(instrument.name))
                         continue;
+                    std::int64_t price = instrument.close;
+                    if (price <= 0) {
+                        // The program stores this library's quotations as the intraday rows: the
+                        // row read at the first connection is the one the data had, and every
+                        // later connection plays the session from it again.
+                        const auto first = _IntradayStarts.find(instrument.name);
+                        if (first != _IntradayStarts.end())
+                            price = first->second;
+                        else if (instrument.intraday > 0)
+                            price = _IntradayStarts[instrument.name] = instrument.intraday;
                     }
-                    // The program stores this library's quotations as the intraday rows: the row
-                    // read at the first connection is the one the data had, and every later
-                    // connection plays the session from it again.
-                    const auto first = _IntradayStarts.find(instrument.name);
-                    if (first != _IntradayStarts.end())
-                        _Prices[instrument.name] = first->second;
-                    else if (instrument.intraday > 0)
-                        _Prices[instrument.name] = _IntradayStarts[instrument.name] = instrument.intraday;
+                    // What cannot be quoted is not offered: the program tells the user so.
+                    if (price <= 0)
+                        continue;
+                    _Prices[instrument.name] = price;
+                    _Tickers.push_back(ticker(instrument.name.c_str(), "NM", instrument.group));
                 }
             }
             // Every connection plays the session from its start.

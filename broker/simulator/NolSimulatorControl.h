@@ -38,8 +38,9 @@ void nolsim_step(int steps);
 void nolsim_wait_idle();
 // The date of the executions, yyyyMMdd.
 void nolsim_set_session_date(const char* yyyymmdd);
-// The program's database whose instruments the next Initialize offers and quotes from their last
-// stored closes; empty (as after nolsim_reset): none, the tickers stay as they are.
+// The program's database whose active instruments with a stored price the next Initialize offers
+// and quotes from their last stored closes; empty (as after nolsim_reset): none, the tickers stay
+// as they are.
 void nolsim_set_database(const char* path);
 // The seed of the quotations' walks from the next Initialize on (1 after nolsim_reset).
 void nolsim_set_seed(unsigned long long seed);

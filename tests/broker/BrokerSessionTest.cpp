@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace Dazorez {
 namespace {
@@ -189,9 +190,10 @@ TEST_F(BrokerSessionTest, AccountsReachTheManagerAndAnExecutionIsBookedOnce)
     EXPECT_EQ(twoDecimals(24497.0 + 40 * double(quoted->getLastPrice())), twoDecimals(after->getFund("PortfolioValue")));
 }
 
-// The session against the program's database: its active shares, NewConnect shares and futures
-// are the tickers, each quoted from its last stored close, else from its stored intraday quotation;
-// a name the database knows no price of is not quoted at all.
+// The session against the program's database: its active shares, NewConnect shares, ETFs and
+// futures with a stored price are the tickers, each quoted from its last stored close, else from its
+// stored intraday quotation; an archived name, or one the database knows no price of, is neither
+// offered nor quoted.
 class BrokerStoredSessionTest : public SimulatedSessionFixture
 {
 protected:
@@ -214,6 +216,12 @@ protected:
         {"NOWA ŁĄKA", "newconnect_shares", {2.05}, std::nullopt},
         {"DRONY KRAKÓW", "newconnect_shares", {}, 4.20},
         {"FW20Z13", "futures", {2450.00}, std::nullopt},
+        {"ETFDAX", "etf", {95.40, 96.12}, std::nullopt},
+        {"ETFSP500", "etf", {}, 71.35},
+        {"ETFNOWY", "etf", {}, std::nullopt},
+        // Two securities whose names differ only in case, each quoted from its own price.
+        {"ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "shares", {234.47}, std::nullopt},
+        {"zażółć gęślą jaźń", "newconnect_shares", {32.48}, std::nullopt},
     };
 
     // The price a name's quotations start from, as worked out from the table above.
@@ -229,17 +237,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(_Dir.isValid());
-        std::string sql = "INSERT INTO shares( id, name, ticker, is_archived ) VALUES( 100, 'WYCOFANA 1', 'WY1', 'TRUE' ); ";
+        std::string sql = "INSERT INTO shares( id, name, ticker, is_archived ) VALUES( 100, 'WYCOFANA 1', 'WY1', 'TRUE' ); "
+                          "INSERT INTO etf( id, name, is_archived ) VALUES( 100, 'ETFMWIG40', 'TRUE' ); "
+                          "INSERT INTO etf_eod_quotations( idEtf, date, close ) VALUES( 100, '2013-05-17', 12.30 ); ";
         for (std::size_t i = 0; i < _Stored.size(); ++i) {
             const Stored& s = _Stored[i];
             const std::string id = std::to_string(i + 1);
             const std::string kind = s.kind;
             if (kind == "futures")
                 sql += "INSERT INTO futures( id, name, type ) VALUES( " + id + ", '" + s.name + "', 'indx' ); ";
+            else if (kind == "etf")
+                sql += "INSERT INTO etf( id, name ) VALUES( " + id + ", '" + s.name + "' ); ";
             else
                 sql += "INSERT INTO " + kind + "( id, name, ticker ) VALUES( " + id + ", '" + s.name + "', 'T" + id + "' ); ";
-            const std::string prefix = kind == "shares" ? "shares" : kind == "futures" ? "futures" : "newconnect";
-            const std::string idColumn = kind == "shares" ? "idShare" : kind == "futures" ? "idFuture" : "idNCShare";
+            const std::string prefix = kind == "newconnect_shares" ? "newconnect" : kind;
+            const std::string idColumn = kind == "shares" ? "idShare"
+                : kind == "futures"                       ? "idFuture"
+                : kind == "etf"                           ? "idEtf"
+                                                          : "idNCShare";
             for (std::size_t day = 0; day < s.closes.size(); ++day)
                 sql += "INSERT INTO " + prefix + "_eod_quotations( " + idColumn + ", date, close ) VALUES( " + id
                     + ", '2013-05-1" + std::to_string(5 + day) + "', " + std::to_string(s.closes[day]) + " ); ";
@@ -258,6 +273,7 @@ protected:
         for (const Stored& s : _Stored)
             names.push_back(s.name);
         names.push_back("WYCOFANA 1");
+        names.push_back("ETFMWIG40");
         SimulatedSessionFixture::connect(names);
     }
 
@@ -283,11 +299,12 @@ protected:
     std::map<std::string, std::string> intradayPrices()
     {
         std::map<std::string, std::string> prices;
-        for (const char* prefix : {"shares", "newconnect", "futures"}) {
-            const std::string table = std::string(prefix) == "newconnect" ? "newconnect_shares" : prefix;
-            const std::string id = std::string(prefix) == "shares" ? "idShare"
-                : std::string(prefix) == "futures"                 ? "idFuture"
-                                                                   : "idNCShare";
+        for (const std::string prefix : {"shares", "newconnect", "futures", "etf"}) {
+            const std::string table = prefix == "newconnect" ? "newconnect_shares" : prefix;
+            const std::string id = prefix == "shares" ? "idShare"
+                : prefix == "futures"                 ? "idFuture"
+                : prefix == "etf"                     ? "idEtf"
+                                                      : "idNCShare";
             const DataTablePtr rows =
                 _Server->query(__LINE__,
                                "SELECT i.name AS name, q.current_price AS price FROM " + std::string(prefix)
@@ -308,8 +325,9 @@ TEST_F(BrokerStoredSessionTest, EveryActiveInstrumentWithAStoredPriceIsQuotedNea
     std::map<std::string, std::shared_ptr<NolSecurityInfo>> first;
     for (const auto& info : _Listener.infos)
         first.emplace(info->getName(), info);
-    // The archived share is no ticker, so the filter left it out.
+    // The archived share and ETF are no tickers, so the filter left them out.
     EXPECT_EQ(0u, first.count("WYCOFANA 1"));
+    EXPECT_EQ(0u, first.count("ETFMWIG40"));
     for (const Stored& s : _Stored) {
         SCOPED_TRACE(s.name);
         const std::optional<double> start = startingPrice(s);
@@ -340,6 +358,16 @@ TEST_F(BrokerStoredSessionTest, EveryActiveInstrumentWithAStoredPriceIsQuotedNea
     }
 }
 
+// The library offers what it can quote, and only that: the program tells the user of the rest.
+TEST_F(BrokerStoredSessionTest, OnlyActiveInstrumentsWithAStoredPriceAreOffered)
+{
+    connect();
+    const std::set<std::string> offered = {"BUDOMEX", "ŻYWIEC ZDRÓJ", "ŁÓDZKIE ZAKŁADY", "DOM & \"OGRÓD\"",
+                                           "NOWA ŁĄKA", "DRONY KRAKÓW", "FW20Z13", "ETFDAX", "ETFSP500",
+                                           "ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "zażółć gęślą jaźń"};
+    EXPECT_EQ(offered, _Client->tickers());
+}
+
 // The program stores every snapshot of a share or NewConnect share as its intraday row: a row
 // changes only to prices within the day's limits around a price the data had.
 TEST_F(BrokerStoredSessionTest, NoStoredIntradayRowTakesAPriceTheDataNeverHad)
@@ -352,7 +380,7 @@ TEST_F(BrokerStoredSessionTest, NoStoredIntradayRowTakesAPriceTheDataNeverHad)
         const std::string kind = s.kind;
         const std::optional<double> start = startingPrice(s);
         const auto row = rows.find(s.name);
-        if (!start || kind == "futures") {
+        if (!start || kind == "futures" || kind == "etf") {
             // Not quoted, or no snapshot the program stores: the row is as the test left it.
             if (!s.intraday) {
                 EXPECT_EQ(rows.end(), row);
