@@ -352,6 +352,7 @@ void Nol3Client::connect()
             log("Nol3Client get tickers: " + desc(Nol::Code::CallbackSet));
             _Connected = true;
             _NotConnectedLogged = false;
+            _SkippedLogged.clear();
         }
         const char* version = _Library->Get_Version();
         log("Nol3Client version: " + std::string(version ? version : ""));
@@ -394,7 +395,7 @@ void Nol3Client::addToFilter(std::shared_ptr<::DataTable> table, int flag)
             const std::string name = value ? value : "";
             if (_Tickers.count(name))
                 text += toWindows1250(name) + ";";
-            else
+            else if (_SkippedLogged.insert(name).second)
                 log("Nol3Client skipped: " + name);
         }
         clearFilter();

@@ -47,7 +47,8 @@ public:
     std::string getLastError() const { return _LastError; }
     const std::set<std::string>& tickers() const { return _Tickers; }
 
-    // The table's column "name" becomes the quotation filter, names the library offers only.
+    // The table's column "name" becomes the quotation filter, names the library offers only
+    // (compared exactly: the name is the broker's code of the security).
     void addToFilter(std::shared_ptr<::DataTable> table, int flag);
     void clearFilter();
     void sendOrder(std::shared_ptr<BossaOrder> order);
@@ -77,6 +78,9 @@ private:
     bool _Connected = false;
     // "not connected" is logged once until the next connection.
     bool _NotConnectedLogged = false;
+    // The names the filter left out, each logged once a connection: the filter is set again at
+    // every change of a portfolio or a set.
+    std::set<std::string> _SkippedLogged;
 };
 
 } // namespace Dazorez

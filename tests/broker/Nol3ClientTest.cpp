@@ -214,6 +214,24 @@ TEST_F(Nol3ClientTest, FilterTakesTheOfferedNamesAndLogsTheOthers)
     EXPECT_EQ(1, _Sim.callCount("ClearFilter"));
 }
 
+// The filter is set again at every change of a portfolio or a set: a name the library does not
+// offer is logged once a connection, not at every change.
+TEST_F(Nol3ClientTest, ANameLeftOutOfTheFilterIsLoggedOnceAConnection)
+{
+    connectWithTickers();
+    for (int change = 0; change < 3; ++change) {
+        client().addToFilter(names({"A", "X", "C", "Y"}), 1);
+        EXPECT_EQ("A;C;", _Sim.filterText()) << change;
+    }
+    EXPECT_THAT(_Log->lines(), ElementsAre("Nol3Client skipped: X", "Nol3Client skipped: Y"));
+
+    client().disconnect();
+    connectWithTickers();
+    client().addToFilter(names({"X"}), 1);
+    client().addToFilter(names({"X"}), 1);
+    EXPECT_THAT(_Log->lines(), ElementsAre("Nol3Client skipped: X"));
+}
+
 // The broker's name is the security's code: a name that differs from an offered one only in the
 // case of its letters is another security, one the library does not offer.
 TEST_F(Nol3ClientTest, NamesDifferingOnlyInCaseAreDifferentSecurities)

@@ -155,4 +155,108 @@ TEST_F(BrokerPageWindow, EveryShareOfTheListGetsQuotationsNearItsStoredClose)
     saveScreenshot(*window, "BrokerPageWindow-quotations");
 }
 
+// Every kind the update list offers, against the program's database: a share and a NewConnect
+// share whose names differ only in case are each quoted near their own close, an active ETF near
+// its close, and the rows of an archived ETF and of one without any stored price say that they
+// have no quotations.
+TEST_F(BrokerPageWindow, EveryKindOfTheListIsQuotedFromItsOwnPriceOrSaysItHasNone)
+{
+    struct Instrument
+    {
+        const char* table;
+        const char* quotations;
+        const char* idColumn;
+        const char* name;
+        const char* ticker;
+        const char* source;
+        bool archived;
+        double close; // 0: none stored
+    };
+    const Instrument instruments[] = {
+        {"shares", "shares_eod_quotations", "idShare", "OKNO ŻÓŁW", "OKZ", "shrs", false, 234.47},
+        {"newconnect_shares", "newconnect_eod_quotations", "idNCShare", "okno żółw", "okz", "ncon", false, 32.48},
+        {"etf", "etf_eod_quotations", "idEtf", "OKNOETF", "", "etf", false, 95.40},
+        {"etf", "etf_eod_quotations", "idEtf", "OKNOETFW", "", "etf", true, 12.30},
+        {"etf", "etf_eod_quotations", "idEtf", "OKNOETFN", "", "etf", false, 0},
+    };
+    struct Cleanup
+    {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        _SetDatabase("");
+        _Database->query(__LINE__, "DELETE FROM bossa_update_stocks_list;");
+        for (const Instrument& i : instruments) {
+            const std::string ids = std::string(" WHERE ") + i.idColumn + " IN ( SELECT id FROM " + i.table
+                                    + " WHERE name = ? );";
+            _Database->execute(__LINE__, std::string("DELETE FROM ") + i.quotations + ids, {i.name});
+            if (std::string(i.source) != "etf")
+                _Database->execute(__LINE__,
+                                   std::string("DELETE FROM ")
+                                       + (std::string(i.source) == "shrs" ? "shares_intraday_quotations"
+                                                                          : "newconnect_intraday_quotations")
+                                       + ids,
+                                   {i.name});
+            _Database->execute(__LINE__, std::string("DELETE FROM ") + i.table + " WHERE name = ?;", {i.name});
+        }
+    }};
+    _Database->query(__LINE__, "DELETE FROM bossa_update_stocks_list;");
+    for (const Instrument& i : instruments) {
+        const std::string archived = i.archived ? "TRUE" : "FALSE";
+        if (std::string(i.source) == "etf")
+            _Database->execute(__LINE__, "INSERT INTO etf( name, is_archived ) VALUES( ?, ? );", {i.name, archived});
+        else
+            _Database->execute(__LINE__,
+                               std::string("INSERT INTO ") + i.table + "( name, ticker, is_archived ) VALUES( ?, ?, ? );",
+                               {i.name, i.ticker, archived});
+        if (i.close > 0)
+            _Database->execute(__LINE__,
+                               std::string("INSERT INTO ") + i.quotations + "( " + i.idColumn
+                                   + ", date, close ) SELECT id, '2013-05-17', ? FROM " + i.table + " WHERE name = ?;",
+                               {i.close, i.name});
+        _Database->execute(__LINE__, "INSERT INTO bossa_update_stocks_list( name, source ) VALUES( ?, ? );",
+                           {i.name, i.source});
+    }
+    _Database->publishBossaUpdateStocksListChanged();
+    const DataTablePtr files = _Database->query(__LINE__, "PRAGMA database_list;");
+    ASSERT_GT(files->size(), 0);
+    _SetDatabase((*files->row(0))["file"].c_str());
+
+    std::unique_ptr<RecordingWindow> window = initializedWindow();
+    window->resize(1280, 800);
+    window->show();
+    window->optionsTabWidget->setCurrentWidget(window->optionsBossaTab);
+    pump();
+    window->optionsBossaTab->cannotConnectOverlay()->connectPushButton->click();
+    pump();
+    _Step(1);
+    _WaitIdle();
+    pump();
+    auto* quotations = window->optionsBossaTab->findChild<BossaQuotationsTab*>();
+    ASSERT_NE(nullptr, quotations);
+    window->bossaTabWidget->setCurrentWidget(quotations);
+    quotations->displayNolSecurityInfo();
+    pump();
+    QTableWidget* table = quotations->stocksListTableWidget;
+    ASSERT_EQ(5, table->rowCount());
+    for (const Instrument& i : instruments) {
+        SCOPED_TRACE(i.name);
+        int row = 0;
+        while (row < table->rowCount() && table->item(row, 0)->text() != QString::fromUtf8(i.name))
+            ++row;
+        ASSERT_LT(row, table->rowCount());
+        EXPECT_EQ(i.ticker, table->item(row, 1)->text().toStdString());
+        const QString last = table->item(row, 3)->text();
+        if (i.archived || i.close <= 0) {
+            EXPECT_EQ("brak notowań", table->item(row, 2)->text().toStdString());
+            EXPECT_EQ("", last.toStdString());
+            continue;
+        }
+        // One step of at most 0.3% of the close (a grosz at least), rounded to the grosz.
+        const double price = QString(last).remove(QChar(0xA0)).remove(' ').replace(',', '.').toDouble();
+        EXPECT_LE(std::fabs(price - i.close), 0.01 + std::round(i.close * 0.3) / 100.0 + 0.005) << last.toStdString();
+    }
+    saveScreenshot(*window, "BrokerPageWindow-everyKind");
+}
+
 } // namespace

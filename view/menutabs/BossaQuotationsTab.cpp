@@ -51,6 +51,10 @@ constexpr Qt::Alignment NumberAlignment = Qt::Alignment(0x86);
 // not the shown texts, which the locale groups and rounds.
 constexpr int ValueRole = Qt::UserRole + 1;
 
+// What the time cell of a security the broker's library does not offer says, in place of a
+// quotation that will never come.
+const char* const NotQuotedText = "brak notowań";
+
 const QVector<int> ForegroundRoles{Qt::ForegroundRole};
 
 // Limits and the change are bold.
@@ -183,11 +187,50 @@ void BossaQuotationsTab::reloadStocksList()
         const DataRow& row = *list->row(i);
         initRow(i, QString::fromStdString(row["name"]), QString::fromStdString(row["ticker"]));
     }
+    markUnquotedRows();
     resizeColumns();
     _RowsChanged = true;
     fitRowHeights();
     stocksListTableWidget->setSortingEnabled(true);
     stocksListTableWidget->setUpdatesEnabled(true);
+}
+
+void BossaQuotationsTab::setBrokerOffer(const std::set<std::string>& names)
+{
+    QSet<QString> offered;
+    offered.reserve(int(names.size()));
+    for (const std::string& name : names)
+        offered.insert(QString::fromStdString(name));
+    _Offered = std::move(offered);
+    QTableWidget* table = stocksListTableWidget;
+    if (table->rowCount() == 0)
+        return;
+    // The rows stay where they are while their time cells change.
+    const bool sorting = table->isSortingEnabled();
+    table->setSortingEnabled(false);
+    markUnquotedRows();
+    resizeColumns();
+    table->setSortingEnabled(sorting);
+}
+
+void BossaQuotationsTab::markUnquotedRows()
+{
+    if (!_Offered)
+        return;
+    const QString notQuoted = QString::fromUtf8(NotQuotedText);
+    QTableWidget* table = stocksListTableWidget;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* name = table->item(row, NameColumn);
+        LiveTableCell* time = cellAt(row, TimeColumn);
+        // A cell that has shown a quotation keeps it.
+        if (!name || !time || time->value().isValid())
+            continue;
+        const bool offered = _Offered->contains(name->text());
+        if (!offered)
+            time->setText(notQuoted);
+        else if (time->text() == notQuoted)
+            time->setText(QString());
+    }
 }
 
 LiveTableCell* BossaQuotationsTab::cellAt(int row, int column) const

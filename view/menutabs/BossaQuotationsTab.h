@@ -6,12 +6,17 @@
 #include "vuz/Receiver.h"
 
 #include <QMutex>
+#include <QSet>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class QLocale;
@@ -44,6 +49,9 @@ public:
     void setDatabase(std::shared_ptr<QuotationDataServer> database);
 
     void reloadStocksList();
+    // The names the broker's library offers since the last connection: a row of any other name
+    // will get no quotation, and says so.
+    void setBrokerOffer(const std::set<std::string>& names);
     void clearExpiredHighlights();
     // What the snapshot event hands over; applied by the next displayNolSecurityInfo().
     void queueSecurityInfo(std::shared_ptr<NolSecurityInfo> info);
@@ -94,6 +102,8 @@ private:
     LiveTableCell* cellAt(int row, int column) const;
     LiveTableCell* newValueCell(int row, int column);
     void resizeColumns();
+    // Tells the rows the library will not quote; the others wait for their first snapshot.
+    void markUnquotedRows();
     // Rows take the height of their cells while the table is shown; a hidden table's rows are
     // measured when it is shown next (a thousand rows cost a noticeable part of a start-up).
     void fitRowHeights();
@@ -111,6 +121,8 @@ private:
     // A batch that made cells or changed fonts measures the row heights again.
     bool _RowsChanged = false;
     std::uint64_t _RowsLookedUp = 0;
+    // Unknown until the library has connected: no row is marked before.
+    std::optional<QSet<QString>> _Offered;
 };
 
 } // namespace Dazorez

@@ -192,6 +192,7 @@ void BossaTab::reconnectToNol3()
     _Client->connect();
     if (_Client->isConnected()) {
         _Client->addToFilter(_Database->getBossaUpdateStocksList(), 1);
+        _Page->bossaQuotationsTab->setBrokerOffer(_Client->tickers());
         _Page->nol3ConnectionStatusPushButton->setIcon(lazyFileIcon(QStringLiteral("data/images/connected_icon.png")));
         _Overlay->close();
         updateFastOrdersList();

@@ -655,6 +655,67 @@ TEST_F(BossaQuotationsTabTest, HighlightsArePaintedOnScreen)
     EXPECT_EQ(QColor(230, 230, 255), colourAt("MAKLER GAMMA", AskVolume));
 }
 
+// Connected, the page tells the rows of the securities the broker's library does not offer (here
+// an ETF and a share the library does not know) that no quotation will come, once, in the row
+// itself; the offered ones wait for their first snapshot, and a new list is told again.
+TEST_F(BossaQuotationsTabTest, RowsOfSecuritiesTheBrokerDoesNotOfferSayTheyHaveNoQuotations)
+{
+    _Quotations.reset();
+    _Database->setBossaUpdateStocksList({std::make_shared<Stock>("", "MAKLER ALFA", "MKA", "shrs"),
+                                         std::make_shared<Stock>("", "MAKLER ETF", "", "etf"),
+                                         std::make_shared<Stock>("", "makler alfa", "mka", "ncon")});
+    build();
+    _Page.bossaTabWidget->setCurrentWidget(_Page.bossaQuotationsTab);
+    pumpGuiThread();
+    BossaQuotationsTab* tab = _Page.bossaQuotationsTab;
+    QTableWidget* table = tab->stocksListTableWidget;
+    ASSERT_EQ(3, table->rowCount());
+    const auto timeOf = [table](const char* name) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, Name)->text() == QString::fromUtf8(name))
+                return table->item(row, Time)->text().toStdString();
+        return std::string("<no row>");
+    };
+    // Before the library is connected nothing is known of its offer.
+    EXPECT_EQ("", timeOf("MAKLER ETF"));
+
+    connectToBroker();
+    EXPECT_EQ("", timeOf("MAKLER ALFA"));
+    EXPECT_EQ("brak notowań", timeOf("MAKLER ETF"));
+    EXPECT_EQ("brak notowań", timeOf("makler alfa"));
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column : {Last, LastVolume, Change, BidCount, BidVolume, BidLimit, AskCount, AskVolume, AskLimit})
+            EXPECT_EQ("", table->item(row, column)->text().toStdString()) << row << " " << column;
+
+    // A quotation reaches its row, and the next list is told of the offer as well.
+    tab->queueSecurityInfo(Record("MAKLER ALFA").last(11.0).time("09:00:05").snapshot(10.0f));
+    tab->displayNolSecurityInfo();
+    EXPECT_EQ("09:00:05", timeOf("MAKLER ALFA"));
+    _Database->setBossaUpdateStocksList({std::make_shared<Stock>("", "MAKLER BETA", "MKB", "shrs"),
+                                         std::make_shared<Stock>("", "MAKLER ETF", "", "etf")});
+    pumpGuiThread();
+    ASSERT_EQ(2, table->rowCount());
+    EXPECT_EQ("", timeOf("MAKLER BETA"));
+    EXPECT_EQ("brak notowań", timeOf("MAKLER ETF"));
+}
+
+// The offer of a later connection replaces the earlier one, and a cell that has shown a quotation
+// keeps it whatever the offer says.
+TEST_F(BossaQuotationsTabTest, ANewOfferMarksTheRowsAgain)
+{
+    list({{"MAKLER ALFA", "MKA"}, {"MAKLER BETA", "MKB"}, {"MAKLER GAMMA", "MKG"}});
+    apply({Record("MAKLER GAMMA").last(5.0).time("10:00:00").snapshot(4.0f)});
+    _Quotations->setBrokerOffer({"MAKLER ALFA"});
+    EXPECT_EQ("", text("MAKLER ALFA", Time).toStdString());
+    EXPECT_EQ("brak notowań", text("MAKLER BETA", Time).toStdString());
+    EXPECT_EQ("10:00:00", text("MAKLER GAMMA", Time).toStdString());
+
+    _Quotations->setBrokerOffer({"MAKLER BETA"});
+    EXPECT_EQ("brak notowań", text("MAKLER ALFA", Time).toStdString());
+    EXPECT_EQ("", text("MAKLER BETA", Time).toStdString());
+    EXPECT_EQ("10:00:00", text("MAKLER GAMMA", Time).toStdString());
+}
+
 // With the broker page built over a hundred securities and nothing arriving, the page keeps only
 // its one-second display timer running, and its ticks repaint nothing and look at no row: a page
 // that measured or wrote its rows every second would do both. What the idle page costs against a
