@@ -5,9 +5,14 @@
 // and the bare select of each share are taken in turns, the one that goes first changing every
 // share, and judged by the median of the shares' own ratios: rounds of a second of each side
 // apart met different moments of a shared machine and gave 1.10 quiet and 1.52 busy, where the
-// turns give 0.96 quiet and 1.01 at a load of 7. Exits with 1 when the first load is over
-// kFirstLoadLimit times the bare select, a cached load is 1% of a first load or more, or the
-// compression time per bar grows by more than half from 1,250 to 5,000 bars.
+// turns give 0.96 quiet and 1.01 at a load of 7. Each share is then asked again, from the cache,
+// right after its turn, and that cached load is judged against the same turn's first load. The
+// weekly compression of the share's first 1,250 bars and of all its 5,000 takes turns too, one of
+// each a turn: the two lengths as runs of their own gave 2.01 times the time per bar at loads of
+// 4 to 7, the 5,000-bar runs taking 13-19 ms against 8.5 ms quiet while the 1,250-bar ones barely
+// moved. Exits with 1 when the first load is over kFirstLoadLimit times the bare select, a cached
+// load is 1% of a first load or more, or the compression time per bar grows by kCompressionLimit
+// times or more from 1,250 to 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -35,6 +40,7 @@ namespace {
 constexpr int kInstruments = 1000;
 constexpr int kBars = 5000;
 constexpr double kFirstLoadLimit = 1.15;
+constexpr double kCompressionLimit = 1.5;
 const char* const kSeriesSelect = "SELECT id, idShare, date, open, high, low, close, volume FROM shares_eod_quotations "
                                   "WHERE idShare = ? ORDER BY date ASC;";
 
@@ -60,10 +66,18 @@ DzBench::PairedRounds& firstLoadRounds()
     return rounds;
 }
 
+// A cached load of each share right after its first load, beside that first load.
+DzBench::PairedRounds& cachedLoadRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
 // One share an iteration, asked for the first time on its server: its series through the loader,
 // prepared (a first load is not done before the series is prepared: every reader prepares it),
 // and its bars as a hand-written loop reads them, a plain prepared SELECT into an array of structs
-// of what a chart needs. The two in turns, on the processor clock.
+// of what a chart needs. The two in turns, on the processor clock; then the share asked again,
+// from the server's cache.
 void BM_FirstLoadInTurns(benchmark::State& state)
 {
     std::unique_ptr<QuotationDataServer> server = openServer();
@@ -85,11 +99,14 @@ void BM_FirstLoadInTurns(benchmark::State& state)
         bars = std::vector<DzBench::BareBar>();
         int loaded = 0;
         int read = 0;
+        const auto load = [&] {
+            return server->getShareQuotationData(shareName(instrument), "T" + std::to_string(instrument), false,
+                                                 QuotationData::Daily);
+        };
         const bool timed = DzBench::takeTurn(
             state, turns, firstLoadRounds(),
             [&] {
-                const auto series = server->getShareQuotationData(shareName(instrument), "T" + std::to_string(instrument),
-                                                                  false, QuotationData::Daily);
+                const auto series = load();
                 series->prepare();
                 loaded = series->size();
             },
@@ -99,43 +116,57 @@ void BM_FirstLoadInTurns(benchmark::State& state)
             });
         if (!timed)
             return;
-        if (loaded != kBars || read != kBars) {
+        int cached = 0;
+        const double cachedSeconds = DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] {
+            const auto series = load();
+            cached = series->size();
+        });
+        if (cachedSeconds < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
+        }
+        cachedLoadRounds().add(cachedSeconds, firstLoadRounds().lastItem());
+        if (loaded != kBars || read != kBars || cached != kBars) {
             state.SkipWithError("rows lost");
             return;
         }
     }
 }
 
-void BM_CachedLoad(benchmark::State& state)
+// The share's first 1,250 and all its 5,000 bars, as the loader gives them.
+DataTablePtr firstBars(const DataTable& source, int count)
 {
-    std::unique_ptr<QuotationDataServer> server = openServer();
-    server->getShareQuotationData(shareName(7), "T7", false, QuotationData::Daily);
-    for (auto _ : state) {
-        const auto series = server->getShareQuotationData(shareName(7), "T7", false, QuotationData::Daily);
-        benchmark::DoNotOptimize(series);
-    }
-}
-
-void BM_WeeklyCompression(benchmark::State& state)
-{
-    std::unique_ptr<QuotationDataServer> server = openServer();
-    const DataTablePtr all = server->getEodShareQuotations(shareName(3), "T3", false);
     auto table = std::make_shared<DataTable>();
-    const DataTable& source = *all;
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < count; ++i) {
         const DataRow& from = *source.row(i);
         DataRow& to = *table->addRow();
         for (const char* column : {"id", "idShare", "date", "open", "high", "low", "close", "volume"})
             to[column] = from[column];
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QuotationDataServer::compressEodQuotations(table, QuotationData::Weekly));
-    state.SetComplexityN(state.range(0));
+    return table;
+}
+
+// The weekly compression of the two lengths, one of each a turn, on the processor clock.
+DzBench::PairedRounds& compressionRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+void BM_WeeklyCompressionInTurns(benchmark::State& state)
+{
+    std::unique_ptr<QuotationDataServer> server = openServer();
+    const DataTablePtr all = server->getEodShareQuotations(shareName(3), "T3", false);
+    const DataTablePtr large = firstBars(*all, kBars);
+    const DataTablePtr small = firstBars(*all, kBars / 4);
+    DzBench::timeInTurns(
+        state, compressionRounds(),
+        [&] { benchmark::DoNotOptimize(QuotationDataServer::compressEodQuotations(large, QuotationData::Weekly)); },
+        [&] { benchmark::DoNotOptimize(QuotationDataServer::compressEodQuotations(small, QuotationData::Weekly)); });
 }
 
 BENCHMARK(BM_FirstLoadInTurns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CachedLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_WeeklyCompression)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_WeeklyCompressionInTurns)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -148,18 +179,20 @@ int main(int argc, char** argv)
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
 
-    const double first = firstLoadRounds().itemMedianMs();
-    const double cached = reporter.time("BM_CachedLoad");
-    const double small = reporter.time("BM_WeeklyCompression/1250");
-    const double large = reporter.time("BM_WeeklyCompression/5000");
     std::printf("\n%d shares x %d daily bars; one share's %d bars per load\n", kInstruments, kBars, kBars);
     std::printf("  processor time, medians of %zu turns: first load with prepare() %.3f ms, bare prepared SELECT into "
-                "structs %.3f ms\n",
-                firstLoadRounds().size(), first, firstLoadRounds().baseMedianMs());
+                "structs %.3f ms, cached load after it %.1f us\n",
+                firstLoadRounds().size(), firstLoadRounds().itemMedianMs(), firstLoadRounds().baseMedianMs(),
+                cachedLoadRounds().itemMedianMs() * 1e3);
     DzBench::verdictLine("first load with prepare() / bare select, median of turns", firstLoadRounds().ratioMedian(),
                          kFirstLoadLimit, "x");
-    DzBench::verdictLine("cached load / first load", DzBench::measuredRatio(cached, first) * 100.0, 1.0, "%");
-    DzBench::verdictLine("weekly compression per bar, 5000 vs 1250", DzBench::measuredRatio(large / 5000, small / 1250),
-                         1.5, "x");
+    DzBench::verdictLine("cached load / first load, median of turns", cachedLoadRounds().ratioMedian() * 100.0, 1.0,
+                         "%");
+    std::printf("  weekly compression, processor time, medians of %zu turns: %d bars %.3f ms, %d bars %.3f ms\n",
+                compressionRounds().size(), kBars, compressionRounds().itemMedianMs(), kBars / 4,
+                compressionRounds().baseMedianMs());
+    // Four times the bars for four times the time is a ratio of 1 per bar.
+    DzBench::verdictLine("weekly compression per bar, 5000 vs 1250, median of turns",
+                         compressionRounds().ratioMedian() / 4.0, kCompressionLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

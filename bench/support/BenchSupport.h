@@ -227,6 +227,9 @@ public:
     }
     bool empty() const { return _Items.empty(); }
     std::size_t size() const { return _Items.size(); }
+    // The seconds of the last round's measured side, for a figure taken right after it in the same
+    // round; not a number without a round.
+    double lastItem() const { return _Items.empty() ? std::nan("") : _Items.back(); }
     // Not a number without a round.
     double itemMedianMs() const { return _Items.empty() ? std::nan("") : RatioReporter::median(_Items) * 1e3; }
     double baseMedianMs() const { return _Bases.empty() ? std::nan("") : RatioReporter::median(_Bases) * 1e3; }
