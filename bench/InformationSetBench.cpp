@@ -3,7 +3,10 @@
 // id and type as the store does. Beside it a bare prepared sqlite3 insert of the same
 // rows into the same table. The reply is made in memory before timing: what is measured is the
 // parsing, the set and the stores, not the network.
-// Prints both times and the ratio; exits with 1 when the reply takes more than 1.9x the insert (it measured 1.5-1.6x).
+// The two take turns, each into a database of its own made for the turn, one of each a turn, the
+// one that goes first changing every turn, on the processor clock; the verdict is the median of
+// the turns' own ratios. Exits with 1 when the reply takes kLimit times the insert or more (the
+// medians of each side's runs taken apart measured 1.5-1.6x quiet and 2.01 at loads of 4 to 7).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"
@@ -27,6 +30,7 @@ using namespace Dazorez;
 namespace {
 
 const int ItemCount = 20000;
+const double kLimit = 1.9;
 
 struct Item {
     int id;
@@ -120,23 +124,48 @@ int storedRows(QuotationDataServer& server)
     return std::stoi(server.query(__LINE__, "SELECT COUNT(*) AS n FROM informations;")->row(0)->get("n"));
 }
 
-void BM_BarePreparedInsert(benchmark::State& state)
+DzBench::PairedRounds& replyRounds()
 {
-    DzBench::timeOnFreshDatabase(
-        state, [](const QTemporaryDir& dir) { return DzBench::freshBareDatabase(dir, DzBench::freshProgramDatabase); },
-        bareInsert);
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-void BM_NewsReplyIntoSetAndDatabase(benchmark::State& state)
+// One reply and one bare insert an iteration, in turns on the processor clock, each into a
+// database of its own made for it: making, checking and closing the databases are not timed.
+void BM_ReplyAndInsertInTurns(benchmark::State& state)
 {
-    DzBench::timeOnFreshDatabase(state, DzBench::freshProgramDatabase, readReply,
-                                 [](QuotationDataServer& server) -> const char* {
-                                     return storedRows(server) == ItemCount ? nullptr : "rows lost";
-                                 });
+    DzBench::Turns turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir serverFolder;
+        QTemporaryDir bareFolder;
+        std::unique_ptr<QuotationDataServer> server = DzBench::freshProgramDatabase(serverFolder);
+        std::unique_ptr<DzBench::BareDatabase> db =
+            DzBench::freshBareDatabase(bareFolder, DzBench::freshProgramDatabase);
+        const char* readFailure = nullptr;
+        const char* insertFailure = nullptr;
+        state.ResumeTiming();
+        const bool timed = DzBench::takeTurn(
+            state, turns, replyRounds(), [&] { readFailure = readReply(*server); },
+            [&] { insertFailure = bareInsert(*db); });
+        if (!timed)
+            return;
+        state.PauseTiming();
+        const char* failure = readFailure ? readFailure : insertFailure;
+        if (!failure && storedRows(*server) != ItemCount)
+            failure = "rows lost";
+        server.reset();
+        db.reset();
+        // A skipped run may not touch its timer again.
+        if (failure) {
+            state.SkipWithError(failure);
+            return;
+        }
+        state.ResumeTiming();
+    }
 }
 
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NewsReplyIntoSetAndDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplyAndInsertInTurns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -147,12 +176,11 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const double bare = reporter.time("BM_BarePreparedInsert");
-    const double read = reporter.time("BM_NewsReplyIntoSetAndDatabase");
     std::printf("\nnews reply of %d items (%zu bytes) parsed, held and stored in one transaction\n", ItemCount,
                 replyText().size());
-    std::printf("  %-28s %10.1f ms\n", "bare prepared insert", bare);
-    std::printf("  %-28s %10.1f ms\n", "InformationSet reply", read);
-    DzBench::verdictLine("InformationSet reply / bare prepared insert", DzBench::measuredRatio(read, bare), 1.9, "x");
+    std::printf("  processor time, medians of %zu turns: InformationSet reply %.1f ms, bare prepared insert %.1f ms\n",
+                replyRounds().size(), replyRounds().itemMedianMs(), replyRounds().baseMedianMs());
+    DzBench::verdictLine("InformationSet reply / bare prepared insert, median of turns", replyRounds().ratioMedian(),
+                         kLimit, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
