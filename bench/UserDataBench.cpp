@@ -19,6 +19,11 @@
 // committed on its own as well (limit 2.36x; it measured 1.96 quiet and 1.98-2.22 at a load of 9).
 // Both sides of these two verdicts make the same writes and commits: a baseline that makes fewer
 // gave ratios twice as high on a machine whose system calls cost less.
+//
+// Every case runs in rounds, the two sides of each verdict in the same round, and the verdicts on
+// the writes, the import and the reimport are the medians of the rounds' own ratios: the medians
+// of each side taken apart put the import at 1.876 and 1.926 times its stores at a load of 1, over
+// its limit, on a machine where it had measured 1.55.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -400,25 +405,29 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 2;
-    const double direct = reporter.time("BM_StoreOperationsDirectly");
-    const double imported = reporter.time("BM_ImportPortfolioFile");
-    const double inOneTransaction = reporter.time("BM_StoreOperationsInOneTransaction");
-    const double reimported = reporter.time("BM_ReimportPortfolioFile");
-    const double bareStores = reporter.time("BM_BareStoreOneByOne");
     const double small = reporter.time("BM_AddOperation/100");
     const double large = reporter.time("BM_AddOperation/20000");
-    using DzBench::measuredRatio;
-    std::printf("one operation added, portfolio of 100: %.1f us; of 20,000: %.1f us\n", small * 1e3 / kAddsPerIteration,
+    // Judged round by round: the two sides of each verdict ran in the same round, one soon after the
+    // other, where the medians of each side taken apart met other moments of a shared machine.
+    std::printf("one operation added, medians of %d rounds: portfolio of 100: %.1f us; of 20,000: %.1f us\n",
+                reporter.repetitions("BM_AddOperation/100"), small * 1e3 / kAddsPerIteration,
                 large * 1e3 / kAddsPerIteration);
-    DzBench::verdictLine("adding to 20,000 operations / to 100", measuredRatio(large, small), 1.5, "x");
+    DzBench::verdictLine("adding to 20,000 operations / to 100, median of rounds",
+                         reporter.pairedRatio("BM_AddOperation/20000", "BM_AddOperation/100"), 1.5, "x");
     std::printf("20,000 operations one by one: %s; by hand %s\n",
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
                 reporter.describe("BM_BareStoreOneByOne").c_str());
-    DzBench::verdictLine("stored one by one / the same statements bare", measuredRatio(direct, bareStores), 2.36, "x");
-    DzBench::verdictLine("import of the portfolio file / the same stores in one transaction",
-                         measuredRatio(imported, inOneTransaction), 1.86, "x");
-    DzBench::verdictLine("import into a portfolio holding the file / into an empty one",
-                         measuredRatio(reimported, imported), 0.8, "x");
+    DzBench::verdictLine("stored one by one / the same statements bare, median of rounds",
+                         reporter.pairedRatio("BM_StoreOperationsDirectly", "BM_BareStoreOneByOne"), 2.36, "x");
+    std::printf("the portfolio file: import %s; the same stores in one transaction %s; imported again %s\n",
+                reporter.describe("BM_ImportPortfolioFile").c_str(),
+                reporter.describe("BM_StoreOperationsInOneTransaction").c_str(),
+                reporter.describe("BM_ReimportPortfolioFile").c_str());
+    DzBench::verdictLine("import of the portfolio file / the same stores in one transaction, median of rounds",
+                         reporter.pairedRatio("BM_ImportPortfolioFile", "BM_StoreOperationsInOneTransaction"), 1.86,
+                         "x");
+    DzBench::verdictLine("import into a portfolio holding the file / into an empty one, median of rounds",
+                         reporter.pairedRatio("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"), 0.8, "x");
     std::printf("export of the portfolio, processor time, medians of %zu turns: %.3f ms; bare SELECT %.3f ms\n",
                 exportRounds().size(), exportRounds().itemMedianMs(), exportRounds().baseMedianMs());
     DzBench::verdictLine("export of the portfolio / bare SELECT, median of turns", exportRounds().ratioMedian(),
