@@ -10,7 +10,9 @@
 //
 // The idle page: the page over the same 100 securities, shown, with nothing arriving, while the
 // event loop runs for a few seconds. The baseline is a bare one-second timer whose slot does
-// nothing, run by the same event loop for as long. The page's only running timer is its one-second
+// nothing, run by the same event loop for as long; the two take turns, one run of each a turn, the
+// one that goes first changing every turn, and the verdict is the median of the turns' own ratios.
+// The page's only running timer is its one-second
 // display timer, and an idle tick writes, measures and repaints nothing, so the page should cost
 // within twice the bare timer's processor time; a page that looked at its hundred rows every
 // second would cost several times as much.
@@ -198,28 +200,43 @@ void runEventLoopFor(int milliseconds)
     loop.exec();
 }
 
-void BM_IdlePage(benchmark::State& state)
+// The processor seconds of this thread over one idle run of the event loop, with the page shown
+// or with the bare timer; each laid out or started before the run, by a run of its own.
+double idleRun(bool page)
 {
-    ListedPage page;
-    page.tab.show();
-    // Shown and laid out before the measuring starts.
-    runEventLoopFor(200);
-    for (auto _ : state)
-        runEventLoopFor(IdleMs);
-}
-
-void BM_IdleBareTimer(benchmark::State& state)
-{
+    if (page) {
+        ListedPage listed;
+        listed.tab.show();
+        runEventLoopFor(200);
+        return DzBench::processorSecondsOf(CLOCK_THREAD_CPUTIME_ID, [] { runEventLoopFor(IdleMs); });
+    }
     QTimer display;
     QObject::connect(&display, &QTimer::timeout, [] {});
     display.start(1000);
     runEventLoopFor(200);
-    for (auto _ : state)
-        runEventLoopFor(IdleMs);
+    return DzBench::processorSecondsOf(CLOCK_THREAD_CPUTIME_ID, [] { runEventLoopFor(IdleMs); });
 }
 
-BENCHMARK(BM_IdlePage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_IdleBareTimer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+// The idle page (item) beside the bare timer (base), round by round.
+DzBench::PairedRounds& idleRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+void BM_IdleInTurns(benchmark::State& state)
+{
+    DzBench::Turns turns;
+    for (auto _ : state) {
+        const std::pair<double, double> seconds =
+            turns.take([] { return idleRun(true); }, [] { return idleRun(false); });
+        if (seconds.first < 0 || seconds.second < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
+        }
+        idleRounds().add(seconds.first, seconds.second);
+    }
+}
 
 } // namespace
 
@@ -232,6 +249,10 @@ int main(int argc, char** argv)
     // --benchmark_repetitions=N sets the number of rounds.
     const int rounds = DzBench::repetitionsOr(argc, argv, 15);
     benchmark::RegisterBenchmark("BM_FeedRounds", BM_FeedRounds)->Iterations(rounds)->Repetitions(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_IdleInTurns", BM_IdleInTurns)
+        ->Iterations(1)
+        ->Repetitions(DzBench::repetitionsOr(argc, argv, 5))
+        ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
@@ -241,10 +262,10 @@ int main(int argc, char** argv)
     // A round short means a round that did not run: no verdict, and the benchmark fails.
     const double ratio = feedRounds().size() == std::size_t(rounds) ? feedRounds().ratioMedian() : std::nan("");
     DzBench::verdictLine("quotations page / bare table, median of rounds", ratio, 1.52, "x");
-    char heading[96];
-    std::snprintf(heading, sizeof heading, "processor time of the GUI thread, %.1f s of idle event loop", IdleMs / 1000.0);
-    DzBench::ratioSummary(reporter, heading, {{"idle page", "BM_IdlePage"}, {"bare one-second timer", "BM_IdleBareTimer"}},
-                          "idle page / bare timer", 2.0);
+    std::printf("processor time of the GUI thread, %.1f s of idle event loop, medians of %zu turns: idle page %.3f ms, "
+                "bare one-second timer %.3f ms\n",
+                IdleMs / 1000.0, idleRounds().size(), idleRounds().itemMedianMs(), idleRounds().baseMedianMs());
+    DzBench::verdictLine("idle page / bare timer, median of turns", idleRounds().ratioMedian(), 2.0, "x");
     snapshots.clear();
     return DzBench::Verdicts::all().exitStatus();
 }

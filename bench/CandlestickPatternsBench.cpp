@@ -1,7 +1,9 @@
 // The eight candlestick detectors over a million bars, as the chart runs them, beside a bare loop
-// that makes the same comparisons on the raw price arrays. Prints the ratio; exits with 1 when the
-// detectors take more than 1.2 times the bare loop (they measured about as much as it, quiet and
-// busy), or when the two find a different number of matches.
+// that makes the same comparisons on the raw price arrays. The two take turns, one of each a turn,
+// the one that goes first changing every turn, on the processor clock, and the verdict is the
+// median of the turns' own ratios. Exits with 1 when the detectors take 1.2 times the bare loop
+// or more (as runs of each side taken apart they measured about as much as it, quiet and busy),
+// or when the two find a different number of matches.
 
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"
@@ -42,18 +44,6 @@ std::vector<PatternPtr> chartPatterns()
             std::make_shared<HammerPattern>(),           std::make_shared<ShootingStarPattern>()};
 }
 
-void BM_Patterns(benchmark::State& state)
-{
-    const QuotationDataPtr series = quotations();
-    const auto patterns = chartPatterns();
-    for (auto _ : state) {
-        const auto result = findCandlestickPatterns(series, patterns);
-        benchmark::DoNotOptimize(result->size());
-        detectorMatches = result->size();
-    }
-}
-BENCHMARK(BM_Patterns)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 struct Raw
 {
     const float *o, *h, *l, *c;
@@ -80,53 +70,73 @@ unsigned bareScan(int n, int bars, Rule rule)
     return found;
 }
 
-void BM_BareComparisons(benchmark::State& state)
+// The matches of the same rules over the arrays of the series.
+unsigned bareComparisons(const DzBench::SeriesQuotations& series)
 {
-    const auto series = quotations();
-    const Raw r{&series->getOpenSeries()->at(0), &series->getHighSeries()->at(0), &series->getLowSeries()->at(0),
-                &series->getCloseSeries()->at(0)};
-    const int n = series->size();
-    for (auto _ : state) {
-        unsigned found = 0;
-        found += bareScan(n, 3, [&](int i) {
-            return r.longBody(i) && r.c[i] < r.o[i] && r.body(i + 1) < 0.3 * r.body(i) && r.top(i + 1) < r.bottom(i)
-                && r.c[i + 2] > r.o[i + 2] && r.bottom(i + 2) < r.bottom(i)
-                && r.top(i + 2) > (r.top(i) + r.bottom(i)) * 0.5;
-        });
-        found += bareScan(n, 3, [&](int i) {
-            return r.longBody(i) && r.c[i] > r.o[i] && r.body(i + 1) < 0.3 * r.body(i) && r.bottom(i + 1) > r.top(i)
-                && r.o[i + 2] > r.c[i + 2] && r.top(i + 2) > r.top(i)
-                && r.bottom(i + 2) < (r.top(i) + r.bottom(i)) * 0.5;
-        });
-        found += bareScan(n, 2, [&](int i) {
-            return r.longBody(i) && r.c[i] > r.o[i] && r.c[i + 1] < r.o[i + 1] && r.top(i + 1) > r.top(i)
-                && r.bottom(i + 1) < r.bottom(i);
-        });
-        found += bareScan(n, 2, [&](int i) {
-            return r.longBody(i) && r.c[i] < r.o[i] && r.c[i + 1] > r.o[i + 1] && r.top(i + 1) > r.top(i)
-                && r.bottom(i + 1) < r.bottom(i);
-        });
-        found += bareScan(n, 2, [&](int i) {
-            return r.longBody(i) && r.c[i] < r.o[i] && r.c[i + 1] > r.o[i + 1] && r.o[i + 1] < r.l[i]
-                && r.c[i + 1] > (r.top(i) + r.bottom(i)) * 0.5 && r.top(i + 1) < r.top(i);
-        });
-        found += bareScan(n, 2, [&](int i) {
-            return r.longBody(i) && r.c[i] > r.o[i] && r.o[i + 1] > r.c[i + 1] && r.o[i + 1] > r.h[i]
-                && r.c[i + 1] < (r.top(i) + r.bottom(i)) * 0.5 && r.bottom(i + 1) > r.bottom(i);
-        });
-        found += bareScan(n, 1, [&](int i) {
-            return r.h[i] - r.top(i) < 0.05 * r.range(i) && r.range(i) >= 3.0 * r.body(i)
-                && r.body(i) > 0.05 * r.range(i);
-        });
-        found += bareScan(n, 1, [&](int i) {
-            return r.bottom(i) - r.l[i] < 0.05 * r.range(i) && r.range(i) >= 3.0 * r.body(i)
-                && r.body(i) > 0.05 * r.range(i);
-        });
-        benchmark::DoNotOptimize(found);
-        bareMatches = found;
-    }
+    const Raw r{&series.getOpenSeries()->at(0), &series.getHighSeries()->at(0), &series.getLowSeries()->at(0),
+                &series.getCloseSeries()->at(0)};
+    const int n = series.size();
+    unsigned found = 0;
+    found += bareScan(n, 3, [&](int i) {
+        return r.longBody(i) && r.c[i] < r.o[i] && r.body(i + 1) < 0.3 * r.body(i) && r.top(i + 1) < r.bottom(i)
+            && r.c[i + 2] > r.o[i + 2] && r.bottom(i + 2) < r.bottom(i)
+            && r.top(i + 2) > (r.top(i) + r.bottom(i)) * 0.5;
+    });
+    found += bareScan(n, 3, [&](int i) {
+        return r.longBody(i) && r.c[i] > r.o[i] && r.body(i + 1) < 0.3 * r.body(i) && r.bottom(i + 1) > r.top(i)
+            && r.o[i + 2] > r.c[i + 2] && r.top(i + 2) > r.top(i) && r.bottom(i + 2) < (r.top(i) + r.bottom(i)) * 0.5;
+    });
+    found += bareScan(n, 2, [&](int i) {
+        return r.longBody(i) && r.c[i] > r.o[i] && r.c[i + 1] < r.o[i + 1] && r.top(i + 1) > r.top(i)
+            && r.bottom(i + 1) < r.bottom(i);
+    });
+    found += bareScan(n, 2, [&](int i) {
+        return r.longBody(i) && r.c[i] < r.o[i] && r.c[i + 1] > r.o[i + 1] && r.top(i + 1) > r.top(i)
+            && r.bottom(i + 1) < r.bottom(i);
+    });
+    found += bareScan(n, 2, [&](int i) {
+        return r.longBody(i) && r.c[i] < r.o[i] && r.c[i + 1] > r.o[i + 1] && r.o[i + 1] < r.l[i]
+            && r.c[i + 1] > (r.top(i) + r.bottom(i)) * 0.5 && r.top(i + 1) < r.top(i);
+    });
+    found += bareScan(n, 2, [&](int i) {
+        return r.longBody(i) && r.c[i] > r.o[i] && r.o[i + 1] > r.c[i + 1] && r.o[i + 1] > r.h[i]
+            && r.c[i + 1] < (r.top(i) + r.bottom(i)) * 0.5 && r.bottom(i + 1) > r.bottom(i);
+    });
+    found += bareScan(n, 1, [&](int i) {
+        return r.h[i] - r.top(i) < 0.05 * r.range(i) && r.range(i) >= 3.0 * r.body(i) && r.body(i) > 0.05 * r.range(i);
+    });
+    found += bareScan(n, 1, [&](int i) {
+        return r.bottom(i) - r.l[i] < 0.05 * r.range(i) && r.range(i) >= 3.0 * r.body(i)
+            && r.body(i) > 0.05 * r.range(i);
+    });
+    return found;
 }
-BENCHMARK(BM_BareComparisons)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+DzBench::PairedRounds& scanRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// The detectors and the bare comparisons over the same series, one of each a turn, on the
+// processor clock.
+void BM_PatternsInTurns(benchmark::State& state)
+{
+    const QuotationDataPtr series = quotations();
+    const auto patterns = chartPatterns();
+    DzBench::timeInTurns(
+        state, scanRounds(),
+        [&] {
+            const auto result = findCandlestickPatterns(series, patterns);
+            benchmark::DoNotOptimize(result->size());
+            detectorMatches = result->size();
+        },
+        [&] {
+            bareMatches = bareComparisons(*quotations());
+            benchmark::DoNotOptimize(bareMatches);
+        });
+}
+BENCHMARK(BM_PatternsInTurns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -135,12 +145,11 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
-    const double bare = reporter.time("BM_BareComparisons");
-    const double patterns = reporter.time("BM_Patterns");
     std::printf("\n%d bars, eight patterns: %ld matches by the detectors, %ld by the bare comparisons\n", kBars,
                 detectorMatches, bareMatches);
-    std::printf("  bare comparisons                           %8.3f ms\n", bare);
-    DzBench::verdictLine("detectors / bare comparisons", DzBench::measuredRatio(patterns, bare), 1.2, "x");
+    std::printf("  processor time, medians of %zu turns: detectors %.3f ms, bare comparisons %.3f ms\n",
+                scanRounds().size(), scanRounds().itemMedianMs(), scanRounds().baseMedianMs());
+    DzBench::verdictLine("detectors / bare comparisons, median of turns", scanRounds().ratioMedian(), 1.2, "x");
     // A detector that finds other bars than the comparisons is wrong, however fast.
     if (detectorMatches != bareMatches)
         return 1;

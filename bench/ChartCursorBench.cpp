@@ -10,8 +10,9 @@
 // machine and 1.90 to 2.47 at loads of 15 to 17; judged on the fastest run of each side, 2.13 and
 // 2.33 quiet and 1.54 to 1.94 busy. Single moves took 2.8 to 3.6 ms at a load of 17 with no
 // pattern from move to move (no timer nor cache that fills on some moves).
-// setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars: the window is
-// a view, so both should cost the same.
+// setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars, in turns of
+// kRangesATurn ranges a side on the thread's clock, judged by the median of the turns' own
+// ratios: the window is a view, so both should cost the same.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
@@ -47,6 +48,7 @@ const int kVisible = 250;
 const int kMovesPerRun = 200;
 const int kWarmUpMoves = 100;
 const int kMovesATurn = 10;
+const int kRangesATurn = 20;
 const double kCursorLimit = 2.4;
 
 struct WiredCharts
@@ -149,16 +151,30 @@ void BM_MovesInTurns(benchmark::State& state)
         CLOCK_THREAD_CPUTIME_ID);
 }
 
-void BM_SetXAxisRange(benchmark::State& state)
+DzBench::PairedRounds& rangeRounds()
 {
-    StockChart chart;
-    chart.resize(800, 400);
-    chart.setShareData(state.range(0) == 1000 ? "BENCH 1000" : "BENCH 100000", "BNC");
-    for (auto _ : state)
-        chart.setXAxisRange(kVisible, false);
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-BENCHMARK(BM_SetXAxisRange)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// The range set on the long series and on the short one, kRangesATurn times a side, in turns.
+void BM_RangesInTurns(benchmark::State& state)
+{
+    StockChart longSeries;
+    longSeries.resize(800, 400);
+    longSeries.setShareData("BENCH 100000", "BNC");
+    StockChart shortSeries;
+    shortSeries.resize(800, 400);
+    shortSeries.setShareData("BENCH 1000", "BNC");
+    const auto ranges = [](StockChart& chart) {
+        for (int i = 0; i < kRangesATurn; ++i)
+            chart.setXAxisRange(kVisible, false);
+    };
+    DzBench::timeInTurns(
+        state, rangeRounds(), [&] { ranges(longSeries); }, [&] { ranges(shortSeries); }, CLOCK_THREAD_CPUTIME_ID);
+}
+
+BENCHMARK(BM_RangesInTurns)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 
@@ -191,7 +207,11 @@ int main(int argc, char** argv)
                 moveRounds().size(), moveRounds().itemMedianMs(), moveRounds().baseMedianMs());
     DzBench::verdictLine("cursor move over eight charts / eight bare plots, median of turns", moveRounds().ratioMedian(),
                          kCursorLimit, "x");
-    DzBench::verdictLine("range of 250 bars on 100,000 bars / on 1,000 bars",
-                         reporter.ratio("BM_SetXAxisRange/100000", "BM_SetXAxisRange/1000"), 1.3, "x");
+    std::printf("processor time of %d ranges of %d bars, medians of %zu turns: on 100,000 bars %.3f ms, on 1,000 "
+                "bars %.3f ms\n",
+                kRangesATurn, kVisible, rangeRounds().size(), rangeRounds().itemMedianMs(),
+                rangeRounds().baseMedianMs());
+    DzBench::verdictLine("range of 250 bars on 100,000 bars / on 1,000 bars, median of turns",
+                         rangeRounds().ratioMedian(), 1.3, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -2,8 +2,10 @@
 // painted) over 5,000 bars, with every overlay and mark shown: Bollinger and Donchian bands,
 // Ichimoku and its cloud, the nine averages, candles with their pattern marks, news icons, the
 // portfolio's arrows, cost lines and order lines, and 50 drawings of every kind in the window. The baseline is the same chart on the same
-// series with all of them hidden; the marks measured 1.7-1.8 times that, quiet and busy, and are held
-// to 2.1 times it. The
+// series with all of them hidden. The two charts take turns of two steps a side (on and back), the
+// one that goes first changing every turn, on the processor clock, and the verdict is the median
+// of the turns' own ratios; as runs of each chart taken apart the marks measured 1.7-1.8 times the
+// hidden ones, quiet and busy, and are held to 2.1 times it. The
 // statements run on the database during the scrolls are counted: there should be none.
 
 #include "bench/support/BenchSupport.h"
@@ -190,34 +192,37 @@ struct ScrollCharts
 
 ScrollCharts* charts = nullptr;
 
-// Scrolls back and forth between two positions 30 bars apart, well inside the history.
-void scroll(benchmark::State& state, StockChart& chart)
+// Two scroll steps, to a position 30 bars on and back, well inside the history: each painted.
+void scrollThereAndBack(StockChart& chart)
 {
-    const int far = kScrollFrom;
-    bool flip = false;
-    for (auto _ : state) {
-        chart.xAxisScrollChanged(flip ? far : far + 30);
-        flip = !flip;
+    for (const int position : {kScrollFrom + 30, kScrollFrom}) {
+        chart.xAxisScrollChanged(position);
         QApplication::processEvents();
     }
 }
 
-long long fullStatements = -1;
+long long fullStatements = 0;
 
-void BM_ScrollEveryOverlayAndMark(benchmark::State& state)
+DzBench::PairedRounds& scrollRounds()
 {
-    const long long before = statementsRun;
-    scroll(state, charts->full);
-    fullStatements = statementsRun - before;
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-void BM_ScrollAllHidden(benchmark::State& state)
+// The chart with every overlay and mark and the chart with all hidden, two steps a side a turn.
+void BM_ScrollsInTurns(benchmark::State& state)
 {
-    scroll(state, charts->bare);
+    DzBench::timeInTurns(
+        state, scrollRounds(),
+        [] {
+            const long long before = statementsRun;
+            scrollThereAndBack(charts->full);
+            fullStatements += statementsRun - before;
+        },
+        [] { scrollThereAndBack(charts->bare); });
 }
 
-BENCHMARK(BM_ScrollEveryOverlayAndMark)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollAllHidden)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollsInTurns)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -252,8 +257,11 @@ int main(int argc, char** argv)
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
-    DzBench::verdictLine("scroll with every overlay and mark / all hidden",
-                         reporter.ratio("BM_ScrollEveryOverlayAndMark", "BM_ScrollAllHidden"), 2.1, "x");
+    std::printf("processor time of two scroll steps, medians of %zu turns: every overlay and mark %.3f ms, all hidden "
+                "%.3f ms\n",
+                scrollRounds().size(), scrollRounds().itemMedianMs(), scrollRounds().baseMedianMs());
+    DzBench::verdictLine("scroll with every overlay and mark / all hidden, median of turns",
+                         scrollRounds().ratioMedian(), 2.1, "x");
     std::printf("  statements run on the database during the scrolls: %lld (expect 0; the two loads ran %lld)\n",
                 fullStatements, loadStatements);
     std::printf("  drawings on the full chart: %d, shown: %s\n", wired.full.getUserMarkerCount(),

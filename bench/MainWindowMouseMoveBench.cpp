@@ -1,7 +1,10 @@
 // What a mouse move over the technical-analysis charts costs the main window while every right-hand
 // axis already fits: it only measures the eight axes. The baseline measures the same eight axes in
-// a bare loop. The window's handler should cost at most 1.25 times the bare measurement (it
-// measured 0.9-1.05 times it).
+// a bare loop. The two take turns of 1,000 moves a side (ten turns a run, five runs or as many as
+// --benchmark_repetitions says), the one that goes first changing every turn, on the clock of the
+// thread, and the verdict is the median of the turns' own ratios. The window's handler should
+// cost at most 1.25 times the bare measurement (it measured 0.9-1.05 times it as runs of each
+// side taken apart).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"
@@ -23,41 +26,51 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace Dazorez;
 
 namespace {
 
-const int kMoves = 10000;
+const int kMovesATurn = 1000;
+const int kTurnsARun = 10;
 
 std::unique_ptr<MainWindow> window;
 
-void BM_MouseMoved(benchmark::State& state)
+void mouseMoves()
 {
-    for (auto _ : state)
-        for (int i = 0; i < kMoves; ++i)
-            window->mouseMoved(i, i);
+    for (int i = 0; i < kMovesATurn; ++i)
+        window->mouseMoved(i, i);
 }
 
-void BM_BareAxisMeasure(benchmark::State& state)
+void bareAxisMeasures(const std::vector<QwtPlot*>& charts)
 {
-    const std::vector<QwtPlot*> charts = window->taCharts();
-    for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
-            double smallest = 10000;
-            double needed = 0;
-            for (QwtPlot* chart : charts) {
-                const QwtScaleWidget* axis = chart->axisWidget(QwtPlot::yRight);
-                smallest = std::min(smallest, axis->scaleDraw()->minimumExtent());
-                needed = std::max(needed, axis->scaleDraw()->extent(axis->font()));
-            }
-            benchmark::DoNotOptimize(needed > smallest);
+    for (int i = 0; i < kMovesATurn; ++i) {
+        double smallest = 10000;
+        double needed = 0;
+        for (QwtPlot* chart : charts) {
+            const QwtScaleWidget* axis = chart->axisWidget(QwtPlot::yRight);
+            smallest = std::min(smallest, axis->scaleDraw()->minimumExtent());
+            needed = std::max(needed, axis->scaleDraw()->extent(axis->font()));
         }
+        benchmark::DoNotOptimize(needed > smallest);
     }
 }
 
-BENCHMARK(BM_MouseMoved)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareAxisMeasure)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+DzBench::PairedRounds& moveRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// kMovesATurn moves through the window and as many bare measures, one of each a turn, on the
+// clock of the thread that runs both.
+void BM_MovesInTurns(benchmark::State& state)
+{
+    const std::vector<QwtPlot*> charts = window->taCharts();
+    DzBench::timeInTurns(
+        state, moveRounds(), [] { mouseMoves(); }, [&charts] { bareAxisMeasures(charts); }, CLOCK_THREAD_CPUTIME_ID);
+}
 
 } // namespace
 
@@ -74,6 +87,10 @@ int main(int argc, char** argv)
     // The range applied once lines the axes up: from then on every axis fits.
     window->setTaXAxisRange(true, true);
 
+    benchmark::RegisterBenchmark("BM_MovesInTurns", BM_MovesInTurns)
+        ->Iterations(kTurnsARun)
+        ->Repetitions(DzBench::repetitionsOr(argc, argv, 5))
+        ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     const bool ran = DzBench::runBenchmarks(argc, argv, reporter);
     window.reset();
@@ -81,8 +98,8 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    DzBench::ratioSummary(reporter, "processor time of " + std::to_string(kMoves) + " moves",
-                          {{"mouseMoved", "BM_MouseMoved"}, {"bare axis measure", "BM_BareAxisMeasure"}},
-                          "mouseMoved / bare axis measure", 1.25);
+    std::printf("\nprocessor time of %d moves, medians of %zu turns: mouseMoved %.3f ms, bare axis measure %.3f ms\n",
+                kMovesATurn, moveRounds().size(), moveRounds().itemMedianMs(), moveRounds().baseMedianMs());
+    DzBench::verdictLine("mouseMoved / bare axis measure, median of turns", moveRounds().ratioMedian(), 1.25, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

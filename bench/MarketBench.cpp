@@ -18,7 +18,8 @@
 //     must stay under the cache budget + 100 MB),
 //   - the memory a cached, prepared bar costs (limit 200 bytes),
 //   - each look-up made at every refresh (limit 50 ms),
-//   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations (the cost per
+//   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations, the two sizes in
+//     turns, one of each a turn, judged by the median of the turns' own ratios (the cost per
 //     operation may grow by at most half).
 // Every figure comes from the median processor time of the repetitions. The first load runs in
 // rounds beside its select (one round, or as many as --benchmark_repetitions says), each round one
@@ -681,13 +682,28 @@ void BM_ShareLastEodDateOfOne(benchmark::State& state)
 
 // ----- portfolio summary -----
 
-void BM_PortfolioSummary(benchmark::State& state)
+DzBench::PairedRounds& summaryRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// The summary of the portfolio of 10,000 operations and of the one of 2,500, one of each a turn.
+void BM_SummariesInTurns(benchmark::State& state)
 {
     std::unique_ptr<QuotationDataServer> server = openServer();
-    const std::string portfolio = "ops" + std::to_string(state.range(0));
+    int largePositions = 0;
+    int smallPositions = 0;
+    DzBench::Turns turns;
     for (auto _ : state) {
-        if (server->getPortfolioSummary(portfolio)->size() != kPositions)
+        if (!DzBench::takeTurn(
+                state, turns, summaryRounds(), [&] { largePositions = server->getPortfolioSummary("ops20")->size(); },
+                [&] { smallPositions = server->getPortfolioSummary("ops5")->size(); }))
+            return;
+        if (largePositions != kPositions || smallPositions != kPositions) {
             state.SkipWithError("positions lost");
+            return;
+        }
     }
 }
 
@@ -722,11 +738,9 @@ void registerCases(int rounds)
                                std::make_pair("BM_LastShareEodSession", BM_LastShareEodSession),
                                std::make_pair("BM_ShareLastEodDateOfOne", BM_ShareLastEodDateOfOne)})
         benchmark::RegisterBenchmark(lookUp.first, lookUp.second)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-    benchmark::RegisterBenchmark("BM_PortfolioSummary", BM_PortfolioSummary)
-        ->Arg(5)
-        ->Arg(20)
+    benchmark::RegisterBenchmark("BM_SummariesInTurns", BM_SummariesInTurns)
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.2);
+        ->MinTime(0.4);
 }
 
 // The first loads from a fresh connection and their bare selects in rounds (DzBench::pairInRounds):
@@ -828,13 +842,11 @@ int main(int argc, char** argv)
         DzBench::verdictLine(name, t > 0 ? t : std::nan(""), 50.0, " ms");
     }
 
-    const double small = reporter.time("BM_PortfolioSummary/5");
-    const double large = reporter.time("BM_PortfolioSummary/20");
-    std::printf("  summary of %d positions, 2,500 operations   %s\n", kPositions,
-                reporter.describe("BM_PortfolioSummary/5").c_str());
-    std::printf("  summary of %d positions, 10,000 operations  %s\n", kPositions,
-                reporter.describe("BM_PortfolioSummary/20").c_str());
-    DzBench::verdictLine("summary cost per operation, 10,000 vs 2,500", DzBench::measuredRatio(large / 4, small), 1.5,
-                         "x");
+    std::printf(
+        "  summary of %d positions, medians of %zu turns: 2,500 operations %.3f ms, 10,000 operations %.3f ms\n",
+        kPositions, summaryRounds().size(), summaryRounds().baseMedianMs(), summaryRounds().itemMedianMs());
+    // Four times the operations for four times the time is a ratio of 1 per operation.
+    DzBench::verdictLine("summary cost per operation, 10,000 vs 2,500, median of turns",
+                         summaryRounds().ratioMedian() / 4.0, 1.5, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -2,8 +2,10 @@
 // database generated once per run into a temporary folder), beside a bare prepared sqlite3 SELECT
 // of the same operation rows into the same kind of table. The summary reads each instrument's
 // operations once and matches them in one pass, so its cost follows the operation count: prints
-// the cost at both sizes, their ratio and the ratio to the bare reads; exits with 1 when the
-// cost per operation grows by more than half from 1,000 to 10,000 operations.
+// the cost at both sizes, their ratio and the ratio to the bare reads. The two summaries take
+// turns, one of each a turn, the one that goes first changing every turn, on the processor clock,
+// and the verdict is the median of the turns' own ratios: exits with 1 when the cost at 10,000
+// operations is 15 times that at 1,000 or more (linear growth is 10 times).
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -151,21 +153,36 @@ void BM_BareOperationsSelect(benchmark::State& state)
     sqlite3_close(db);
 }
 
-void BM_PortfolioSummary(benchmark::State& state)
+DzBench::PairedRounds& summaryRounds()
 {
-    const BenchDatabase& database = BenchDatabase::get(static_cast<int>(state.range(0)));
-    QuotationDataServer server(database.path(), QuotationDataServer::Lifetime::Scoped);
-    server.setPragmas();
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// The summary of the portfolio of 10,000 operations and of the one of 1,000, one of each a turn.
+void BM_SummariesInTurns(benchmark::State& state)
+{
+    QuotationDataServer large(BenchDatabase::get(10000).path(), QuotationDataServer::Lifetime::Scoped);
+    large.setPragmas();
+    QuotationDataServer small(BenchDatabase::get(1000).path(), QuotationDataServer::Lifetime::Scoped);
+    small.setPragmas();
+    int largePositions = 0;
+    int smallPositions = 0;
+    DzBench::Turns turns;
     for (auto _ : state) {
-        const DataTablePtr summary = server.getPortfolioSummary("#default");
-        if (summary->size() != kInstruments)
+        if (!DzBench::takeTurn(
+                state, turns, summaryRounds(), [&] { largePositions = large.getPortfolioSummary("#default")->size(); },
+                [&] { smallPositions = small.getPortfolioSummary("#default")->size(); }))
+            return;
+        if (largePositions != kInstruments || smallPositions != kInstruments) {
             state.SkipWithError("positions lost");
-        benchmark::DoNotOptimize(summary);
+            return;
+        }
     }
 }
 
 BENCHMARK(BM_BareOperationsSelect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortfolioSummary)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummariesInTurns)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -179,15 +196,16 @@ int main(int argc, char** argv)
 
     const double bareSmall = reporter.time("BM_BareOperationsSelect/1000");
     const double bareLarge = reporter.time("BM_BareOperationsSelect/10000");
-    const double small = reporter.time("BM_PortfolioSummary/1000");
-    const double large = reporter.time("BM_PortfolioSummary/10000");
-    std::printf("\nSummary of %d positions (medians of the repetitions)\n", kInstruments);
+    const double small = summaryRounds().baseMedianMs();
+    const double large = summaryRounds().itemMedianMs();
+    std::printf("\nSummary of %d positions (medians of the repetitions; the summaries' of %zu turns)\n", kInstruments,
+                summaryRounds().size());
     std::printf("  %-40s %10s %10s\n", "", "1,000 ops", "10,000 ops");
     std::printf("  %-40s %8.3fms %8.3fms\n", "bare prepared SELECT of the operations", bareSmall, bareLarge);
     std::printf("  %-40s %8.3fms %8.3fms\n", "getPortfolioSummary", small, large);
     std::printf("  %-40s %9.2fx %9.2fx\n", "summary / bare select", DzBench::measuredRatio(small, bareSmall),
                 DzBench::measuredRatio(large, bareLarge));
     // Linear growth is 10x.
-    DzBench::verdictLine("cost at 10,000 / cost at 1,000", DzBench::measuredRatio(large, small), 15.0, "x");
+    DzBench::verdictLine("cost at 10,000 / cost at 1,000, median of turns", summaryRounds().ratioMedian(), 15.0, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -7,9 +7,9 @@
 // an 8-core AMD EPYC guest (the limit is a fifth above the higher quiet figure): the medians of
 // rounds of each side taken apart measured 1.28-1.36, and 1.73 once on a quiet machine with a
 // spread of a fifth on each side. A
-// live quotation of one share rewrites only its row and should cost under 1% of a refill. The
-// turns and the single updates are timed in rounds (five, or as many as --benchmark_repetitions
-// says).
+// live quotation of one share rewrites only its row and should cost under 1% of a refill: it is
+// timed right after each turn, beside that turn's refill, and judged by the median of those
+// ratios. The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -93,8 +93,15 @@ DzBench::PairedRounds& refillRounds()
     return rounds;
 }
 
+// A live quotation of one share written into the table right after its refill, beside that refill.
+DzBench::PairedRounds& singleRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
 // One refill of the shares table and one of the bare table an iteration, in turns on the
-// processor clock; both filled once before.
+// processor clock, both filled once before; then one share's live quotation into the table.
 void BM_RefillsInTurns(benchmark::State& state)
 {
     QuotationTableView table(nullptr);
@@ -102,29 +109,27 @@ void BM_RefillsInTurns(benchmark::State& state)
     table.updateRow(shares, "shrs");
     BareTable bare;
     bare.refill();
-    DzBench::timeInTurns(
-        state, refillRounds(), [&] { table.updateRow(shares, "shrs"); }, [&] { bare.refill(); },
-        CLOCK_THREAD_CPUTIME_ID);
+    DzBench::Turns turns;
+    for (auto _ : state) {
+        if (!DzBench::takeTurn(
+                state, turns, refillRounds(), [&] { table.updateRow(shares, "shrs"); }, [&] { bare.refill(); },
+                CLOCK_THREAD_CPUTIME_ID))
+            return;
+        const double single = DzBench::processorSecondsOf(
+            CLOCK_THREAD_CPUTIME_ID, [&] { table.updateSingleQuotation("SHARE500", "T500", "shrs"); });
+        if (single < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
+        }
+        singleRounds().add(single, refillRounds().lastItem());
+    }
 }
 
-void BM_SingleShareUpdate(benchmark::State& state)
-{
-    QuotationTableView table(nullptr);
-    table.setSortingEnabled(true);
-    table.updateRow(shares, "shrs");
-    for (auto _ : state)
-        table.updateSingleQuotation("SHARE500", "T500", "shrs");
-}
-
-// Both in rounds (DzBench::pairInRounds).
+// In rounds (DzBench::pairInRounds).
 void registerRounds(int rounds)
 {
-    DzBench::pairInRounds(rounds, {{"BM_RefillsInTurns", BM_RefillsInTurns,
-                                    [](benchmark::internal::Benchmark* run) {
+    DzBench::pairInRounds(rounds, {{"BM_RefillsInTurns", BM_RefillsInTurns, [](benchmark::internal::Benchmark* run) {
                                         run->Unit(benchmark::kMillisecond)->MinTime(1.0);
-                                    }},
-                                   {"BM_SingleShareUpdate", BM_SingleShareUpdate, [](benchmark::internal::Benchmark* run) {
-                                        run->Unit(benchmark::kMillisecond);
                                     }}});
 }
 
@@ -148,12 +153,12 @@ int main(int argc, char** argv)
     folder.leave();
     if (!ran)
         return 1;
-    std::printf("\nprocessor time, %d shares, medians of %zu turns: refill %.3f ms, bare table %.3f ms; one share %s\n",
+    std::printf("\nprocessor time, %d shares, medians of %zu turns: refill %.3f ms, bare table %.3f ms; one share "
+                "right after a refill %.1f us\n",
                 kShares, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs(),
-                reporter.describe("BM_SingleShareUpdate").c_str());
+                singleRounds().itemMedianMs() * 1e3);
     DzBench::verdictLine("shares table refill / bare table, median of turns", refillRounds().ratioMedian(), kLimit, "x");
-    const double refill = refillRounds().itemMedianMs();
-    const double single = reporter.time("BM_SingleShareUpdate");
-    DzBench::verdictLine("one share's update / refill", 100.0 * DzBench::measuredRatio(single, refill), 1.0, "%");
+    DzBench::verdictLine("one share's update / refill, median of turns", 100.0 * singleRounds().ratioMedian(), 1.0,
+                         "%");
     return DzBench::Verdicts::all().exitStatus();
 }
