@@ -262,10 +262,12 @@ int main(int argc, char** argv)
     // A round short means a round that did not run: no verdict, and the benchmark fails.
     const double ratio = feedRounds().size() == std::size_t(rounds) ? feedRounds().ratioMedian() : std::nan("");
     DzBench::verdictLine("quotations page / bare table, median of rounds", ratio, 1.52, "x");
+    std::printf("    the rounds' own ratios: %s\n", feedRounds().describeRatios().c_str());
     std::printf("processor time of the GUI thread, %.1f s of idle event loop, medians of %zu turns: idle page %.3f ms, "
                 "bare one-second timer %.3f ms\n",
                 IdleMs / 1000.0, idleRounds().size(), idleRounds().itemMedianMs(), idleRounds().baseMedianMs());
     DzBench::verdictLine("idle page / bare timer, median of turns", idleRounds().ratioMedian(), 2.0, "x");
+    std::printf("    the rounds' own ratios: %s\n", idleRounds().describeRatios().c_str());
     snapshots.clear();
     return DzBench::Verdicts::all().exitStatus();
 }

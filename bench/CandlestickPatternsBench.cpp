@@ -150,6 +150,7 @@ int main(int argc, char** argv)
     std::printf("  processor time, medians of %zu turns: detectors %.3f ms, bare comparisons %.3f ms\n",
                 scanRounds().size(), scanRounds().itemMedianMs(), scanRounds().baseMedianMs());
     DzBench::verdictLine("detectors / bare comparisons, median of turns", scanRounds().ratioMedian(), 1.2, "x");
+    std::printf("    the rounds' own ratios: %s\n", scanRounds().describeRatios().c_str());
     // A detector that finds other bars than the comparisons is wrong, however fast.
     if (detectorMatches != bareMatches)
         return 1;

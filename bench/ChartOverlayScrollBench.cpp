@@ -262,6 +262,7 @@ int main(int argc, char** argv)
                 scrollRounds().size(), scrollRounds().itemMedianMs(), scrollRounds().baseMedianMs());
     DzBench::verdictLine("scroll with every overlay and mark / all hidden, median of turns",
                          scrollRounds().ratioMedian(), 2.1, "x");
+    std::printf("    the rounds' own ratios: %s\n", scrollRounds().describeRatios().c_str());
     std::printf("  statements run on the database during the scrolls: %lld (expect 0; the two loads ran %lld)\n",
                 fullStatements, loadStatements);
     std::printf("  drawings on the full chart: %d, shown: %s\n", wired.full.getUserMarkerCount(),

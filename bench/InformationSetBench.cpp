@@ -139,9 +139,10 @@ void BM_ReplyAndInsertInTurns(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir serverFolder;
         QTemporaryDir bareFolder;
-        std::unique_ptr<QuotationDataServer> server = DzBench::freshProgramDatabase(serverFolder);
+        // The bare file's schema first: one data server at a time, as the program has.
         std::unique_ptr<DzBench::BareDatabase> db =
             DzBench::freshBareDatabase(bareFolder, DzBench::freshProgramDatabase);
+        std::unique_ptr<QuotationDataServer> server = DzBench::freshProgramDatabase(serverFolder);
         const char* readFailure = nullptr;
         const char* insertFailure = nullptr;
         state.ResumeTiming();
@@ -182,5 +183,6 @@ int main(int argc, char** argv)
                 replyRounds().size(), replyRounds().itemMedianMs(), replyRounds().baseMedianMs());
     DzBench::verdictLine("InformationSet reply / bare prepared insert, median of turns", replyRounds().ratioMedian(),
                          kLimit, "x");
+    std::printf("    the rounds' own ratios: %s\n", replyRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -101,5 +101,6 @@ int main(int argc, char** argv)
     std::printf("\nprocessor time of %d moves, medians of %zu turns: mouseMoved %.3f ms, bare axis measure %.3f ms\n",
                 kMovesATurn, moveRounds().size(), moveRounds().itemMedianMs(), moveRounds().baseMedianMs());
     DzBench::verdictLine("mouseMoved / bare axis measure, median of turns", moveRounds().ratioMedian(), 1.25, "x");
+    std::printf("    the rounds' own ratios: %s\n", moveRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -848,5 +848,6 @@ int main(int argc, char** argv)
     // Four times the operations for four times the time is a ratio of 1 per operation.
     DzBench::verdictLine("summary cost per operation, 10,000 vs 2,500, median of turns",
                          summaryRounds().ratioMedian() / 4.0, 1.5, "x");
+    std::printf("    the rounds' own ratios: %s\n", summaryRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

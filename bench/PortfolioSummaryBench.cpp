@@ -207,5 +207,6 @@ int main(int argc, char** argv)
                 DzBench::measuredRatio(large, bareLarge));
     // Linear growth is 10x.
     DzBench::verdictLine("cost at 10,000 / cost at 1,000, median of turns", summaryRounds().ratioMedian(), 15.0, "x");
+    std::printf("    the rounds' own ratios: %s\n", summaryRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

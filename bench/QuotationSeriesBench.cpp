@@ -186,13 +186,16 @@ int main(int argc, char** argv)
                 cachedLoadRounds().itemMedianMs() * 1e3);
     DzBench::verdictLine("first load with prepare() / bare select, median of turns", firstLoadRounds().ratioMedian(),
                          kFirstLoadLimit, "x");
+    std::printf("    the rounds' own ratios: %s\n", firstLoadRounds().describeRatios().c_str());
     DzBench::verdictLine("cached load / first load, median of turns", cachedLoadRounds().ratioMedian() * 100.0, 1.0,
                          "%");
+    std::printf("    the rounds' own ratios: %s\n", cachedLoadRounds().describeRatios().c_str());
     std::printf("  weekly compression, processor time, medians of %zu turns: %d bars %.3f ms, %d bars %.3f ms\n",
                 compressionRounds().size(), kBars, compressionRounds().itemMedianMs(), kBars / 4,
                 compressionRounds().baseMedianMs());
     // Four times the bars for four times the time is a ratio of 1 per bar.
     DzBench::verdictLine("weekly compression per bar, 5000 vs 1250, median of turns",
                          compressionRounds().ratioMedian() / 4.0, kCompressionLimit, "x");
+    std::printf("    the rounds' own ratios: %s\n", compressionRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

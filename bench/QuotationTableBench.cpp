@@ -158,7 +158,9 @@ int main(int argc, char** argv)
                 kShares, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs(),
                 singleRounds().itemMedianMs() * 1e3);
     DzBench::verdictLine("shares table refill / bare table, median of turns", refillRounds().ratioMedian(), kLimit, "x");
+    std::printf("    the rounds' own ratios: %s\n", refillRounds().describeRatios().c_str());
     DzBench::verdictLine("one share's update / refill, median of turns", 100.0 * singleRounds().ratioMedian(), 1.0,
                          "%");
+    std::printf("    the rounds' own ratios: %s\n", singleRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

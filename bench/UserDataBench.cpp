@@ -405,6 +405,9 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 2;
+    const auto showRounds = [&reporter](const char* item, const char* base) {
+        std::printf("    the rounds' own ratios: %s\n", DzBench::pairedRounds(reporter, item, base).describeRatios().c_str());
+    };
     const double small = reporter.time("BM_AddOperation/100");
     const double large = reporter.time("BM_AddOperation/20000");
     // Judged round by round: the two sides of each verdict ran in the same round, one soon after the
@@ -414,11 +417,13 @@ int main(int argc, char** argv)
                 large * 1e3 / kAddsPerIteration);
     DzBench::verdictLine("adding to 20,000 operations / to 100, median of rounds",
                          reporter.pairedRatio("BM_AddOperation/20000", "BM_AddOperation/100"), 1.5, "x");
+    showRounds("BM_AddOperation/20000", "BM_AddOperation/100");
     std::printf("20,000 operations one by one: %s; by hand %s\n",
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
                 reporter.describe("BM_BareStoreOneByOne").c_str());
     DzBench::verdictLine("stored one by one / the same statements bare, median of rounds",
                          reporter.pairedRatio("BM_StoreOperationsDirectly", "BM_BareStoreOneByOne"), 2.36, "x");
+    showRounds("BM_StoreOperationsDirectly", "BM_BareStoreOneByOne");
     std::printf("the portfolio file: import %s; the same stores in one transaction %s; imported again %s\n",
                 reporter.describe("BM_ImportPortfolioFile").c_str(),
                 reporter.describe("BM_StoreOperationsInOneTransaction").c_str(),
@@ -426,11 +431,14 @@ int main(int argc, char** argv)
     DzBench::verdictLine("import of the portfolio file / the same stores in one transaction, median of rounds",
                          reporter.pairedRatio("BM_ImportPortfolioFile", "BM_StoreOperationsInOneTransaction"), 1.86,
                          "x");
+    showRounds("BM_ImportPortfolioFile", "BM_StoreOperationsInOneTransaction");
     DzBench::verdictLine("import into a portfolio holding the file / into an empty one, median of rounds",
                          reporter.pairedRatio("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"), 0.8, "x");
+    showRounds("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile");
     std::printf("export of the portfolio, processor time, medians of %zu turns: %.3f ms; bare SELECT %.3f ms\n",
                 exportRounds().size(), exportRounds().itemMedianMs(), exportRounds().baseMedianMs());
     DzBench::verdictLine("export of the portfolio / bare SELECT, median of turns", exportRounds().ratioMedian(),
                          kExportLimit, "x");
+    std::printf("    the rounds' own ratios: %s\n", exportRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

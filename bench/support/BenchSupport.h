@@ -151,6 +151,14 @@ public:
         return median(ratios);
     }
 
+    // Every repetition's milliseconds in the order they ran; empty for a benchmark that did not run
+    // or reported only its aggregates.
+    std::vector<double> samples(const std::string& name) const
+    {
+        const auto found = _Samples.find(name);
+        return found == _Samples.end() ? std::vector<double>() : found->second;
+    }
+
     // "12.345 ms (median of 5, spread 3.1%)".
     std::string describe(const std::string& name) const
     {
@@ -248,10 +256,52 @@ public:
         return RatioReporter::median(ratios);
     }
 
+    // The rounds' own ratios as the closing note of a benchmark gives them: "1.613 (median of 25,
+    // 1.502-1.788, spread 4.2%)", the spread the standard deviation relative to the median; "-"
+    // without a verdict.
+    std::string describeRatios() const
+    {
+        const double middle = ratioMedian();
+        if (!std::isfinite(middle))
+            return "-";
+        double lowest = _Items[0] / _Bases[0];
+        double highest = lowest;
+        double mean = 0.0;
+        for (std::size_t round = 0; round < _Items.size(); ++round) {
+            const double ratio = _Items[round] / _Bases[round];
+            lowest = std::min(lowest, ratio);
+            highest = std::max(highest, ratio);
+            mean += ratio;
+        }
+        mean /= static_cast<double>(_Items.size());
+        double sum = 0.0;
+        for (std::size_t round = 0; round < _Items.size(); ++round)
+            sum += (_Items[round] / _Bases[round] - mean) * (_Items[round] / _Bases[round] - mean);
+        const double spread =
+            _Items.size() > 1 ? std::sqrt(sum / static_cast<double>(_Items.size() - 1)) / middle * 100.0 : 0.0;
+        char text[128];
+        std::snprintf(text, sizeof text, "%.3f (median of %zu, %.3f-%.3f, spread %.1f%%)", middle, _Items.size(),
+                      lowest, highest, spread);
+        return text;
+    }
+
 private:
     std::vector<double> _Items;
     std::vector<double> _Bases;
 };
+
+// The rounds of two benchmarks that ran one right after the other in each round (see
+// RatioReporter::pairedRatio), for their closing figures; no round when their counts differ.
+inline PairedRounds pairedRounds(const RatioReporter& reporter, const std::string& item, const std::string& base)
+{
+    const std::vector<double> items = reporter.samples(item);
+    const std::vector<double> bases = reporter.samples(base);
+    PairedRounds rounds;
+    if (items.size() == bases.size())
+        for (std::size_t round = 0; round < items.size(); ++round)
+            rounds.add(items[round], bases[round]);
+    return rounds;
+}
 
 // The processor seconds one call of work takes on the clock; -1 when the clock cannot be read.
 template <typename Work>

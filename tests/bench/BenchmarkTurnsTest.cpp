@@ -48,6 +48,20 @@ TEST(BenchmarkTurnsTest, RoundsAreJudgedByTheMedianOfTheirOwnRatios)
     EXPECT_TRUE(std::isnan(DzBench::PairedRounds().ratioMedian()));
 }
 
+// The closing note's figures of the rounds: their ratios 1, 3 and 4 have the median 3, the mean
+// 8/3 and the standard deviation sqrt(14/3 / 2) = 1.5275, a spread of 50.9 % of the median.
+TEST(BenchmarkTurnsTest, RoundsAreDescribedByTheirRatiosMedianRangeAndSpread)
+{
+    DzBench::PairedRounds rounds;
+    rounds.add(4.0, 4.0);
+    rounds.add(3.0, 1.0);
+    rounds.add(8.0, 2.0);
+    EXPECT_EQ(rounds.describeRatios(), "3.000 (median of 3, 1.000-4.000, spread 50.9%)");
+    rounds.add(1.0, 0.0);
+    EXPECT_EQ(rounds.describeRatios(), "-");
+    EXPECT_EQ(DzBench::PairedRounds().describeRatios(), "-");
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Dazorez
