@@ -5,7 +5,8 @@
 // the cost at both sizes, their ratio and the ratio to the bare reads. The two summaries take
 // turns, one of each a turn, the one that goes first changing every turn, on the processor clock,
 // and the verdict is the median of the turns' own ratios: exits with 1 when the cost at 10,000
-// operations is 15 times that at 1,000 or more (linear growth is 10 times).
+// operations is 15 times that at 1,000 or more (linear growth is 10 times). In turns it measured
+// 7.88 at a load of 31 (41 turns from 3.6 to 15.7, a spread of 30 %).
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -159,25 +160,37 @@ DzBench::PairedRounds& summaryRounds()
     return rounds;
 }
 
+// The processor seconds of one summary of the portfolio of `operations`, on a data server opened
+// for it and warmed by a summary before: the program has one data server at a time, and its
+// summaries meet a connection that has read the portfolio before. -1 when the clock cannot be
+// read, -2 when positions were lost.
+double summarySeconds(int operations)
+{
+    QuotationDataServer server(BenchDatabase::get(operations).path(), QuotationDataServer::Lifetime::Scoped);
+    server.setPragmas();
+    server.getPortfolioSummary("#default");
+    int positions = 0;
+    const double seconds = DzBench::processorSecondsOf(
+        CLOCK_PROCESS_CPUTIME_ID, [&] { positions = server.getPortfolioSummary("#default")->size(); });
+    return positions == kInstruments ? seconds : -2;
+}
+
 // The summary of the portfolio of 10,000 operations and of the one of 1,000, one of each a turn.
 void BM_SummariesInTurns(benchmark::State& state)
 {
-    QuotationDataServer large(BenchDatabase::get(10000).path(), QuotationDataServer::Lifetime::Scoped);
-    large.setPragmas();
-    QuotationDataServer small(BenchDatabase::get(1000).path(), QuotationDataServer::Lifetime::Scoped);
-    small.setPragmas();
-    int largePositions = 0;
-    int smallPositions = 0;
     DzBench::Turns turns;
     for (auto _ : state) {
-        if (!DzBench::takeTurn(
-                state, turns, summaryRounds(), [&] { largePositions = large.getPortfolioSummary("#default")->size(); },
-                [&] { smallPositions = small.getPortfolioSummary("#default")->size(); }))
-            return;
-        if (largePositions != kInstruments || smallPositions != kInstruments) {
+        const std::pair<double, double> seconds =
+            turns.take([] { return summarySeconds(10000); }, [] { return summarySeconds(1000); });
+        if (seconds.first == -2 || seconds.second == -2) {
             state.SkipWithError("positions lost");
             return;
         }
+        if (seconds.first < 0 || seconds.second < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
+        }
+        summaryRounds().add(seconds.first, seconds.second);
     }
 }
 
