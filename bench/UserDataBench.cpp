@@ -23,7 +23,10 @@
 // Every case runs in rounds, the two sides of each verdict in the same round, and the verdicts on
 // the writes, the import and the reimport are the medians of the rounds' own ratios: the medians
 // of each side taken apart put the import at 1.876 and 1.926 times its stores at a load of 1, over
-// its limit, on a machine where it had measured 1.55.
+// its limit, on a machine where it had measured 1.55. By rounds, at a load of 28 to 32: the import
+// 1.95 (five rounds from 1.70 to 2.23, a spread of 10 %; the medians taken apart gave 1.69), the
+// stores one by one 1.36 (1.31-1.45), the reimport 0.63 (0.42-0.69), adding to 20,000 operations
+// 0.59 (0.55-1.42); the export's turns 2.08 (49 turns from 1.11 to 3.93, a spread of 28 %).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
