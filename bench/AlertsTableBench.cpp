@@ -1,11 +1,15 @@
 // Refilling the alerts table with 2,000 alerts, as the alerts page does on every change of its
-// portfolio's alerts. The baseline fills a plain QTableWidget with the same texts, colours and
-// button widgets, with updates and sorting off, and keeps its button cells from one fill to the
-// next as the alerts table does. The two refill in turns, one of each a turn, the one that goes
-// first changing every turn, and the verdict is the median of the turns' own ratios: the alerts
-// table measured 0.33 of the baseline quiet and 0.31 at a load of 7 on one machine, 0.40 quiet and
-// 0.39 at a load of 9 on an 8-core AMD EPYC guest (runs of each side taken apart gave 0.42-0.54);
-// the limit, kLimit, is what a fifth more time than the higher quiet figure would break.
+// portfolio's alerts. The baseline does the table's work by hand on a plain QTableWidget: the same
+// texts, fonts, alignments, colours, tool tips and column widths (each text measured once), its
+// items replaced in place with updates and sorting off, its button cells kept from one fill to the
+// next, its rows fitted to their contents and sorted by name again. A baseline that cleared and
+// rebuilt every item did other work than the table, whose ratio to it then moved with the machine
+// (0.31-0.33 on one, 0.39-0.40 on an 8-core AMD EPYC guest). The two refill in turns, one of each
+// a turn, the one that goes first changing every turn, on the thread's processor clock, and the
+// verdict is the median of the turns' own ratios: against this baseline the alerts table measured
+// 1.02 and 1.04 at loads of 31 to 32 (46 turns from 0.77 to 1.64 with a spread of 16 %, and 61 from
+// 0.84 to 1.30 with a spread of 10 %). The limit, kLimit, is a fifth above the higher of these busy
+// figures; it is not yet set from quiet ones.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"
@@ -13,22 +17,28 @@
 #include "view/menutabs/AlertsTableWidget.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Dazorez;
 
 namespace {
 
 const int kAlerts = 2000;
-const double kLimit = 0.48;
+const double kLimit = 1.25;
 const char* const Columns[] = {"name", "ticker", "source", "type", "date", "expression", "notes", "action", "id"};
 
 DataTablePtr alerts;
@@ -52,51 +62,129 @@ void makeAlerts()
     }
 }
 
-// The same texts, colours and button widgets into a plain table, with updates and sorting off.
+// The alerts table's refill by hand on a plain table: the same texts, fonts, alignments, colours,
+// tool tips and column widths, the items replaced in place with updates and sorting off, the
+// button cells kept from one fill to the next, the rows fitted to their contents and the table
+// sorted again by the alerts' names.
 class BareTable
 {
 public:
+    BareTable()
+    {
+        _Table.horizontalHeader()->setMinimumSectionSize(23);
+        _Table.horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+        _Table.horizontalHeader()->setSortIndicatorShown(true);
+        _Table.setSortingEnabled(true);
+        _Bold.setWeight(75);
+    }
+
     void refill()
     {
         _Table.setUpdatesEnabled(false);
         _Table.setSortingEnabled(false);
-        _Table.clear();
-        _Table.setRowCount(kAlerts);
-        _Table.setColumnCount(10);
+        _Table.selectionModel()->reset();
+        if (_Table.rowCount() != kAlerts)
+            _Table.setRowCount(kAlerts);
+        if (_Table.columnCount() != 10)
+            _Table.setColumnCount(10);
+        for (int c = 0; c < 10; ++c) {
+            const QString header = QString::fromUtf8(HeaderTexts[c]);
+            if (QTableWidgetItem* item = _Table.horizontalHeaderItem(c))
+                item->setText(header);
+            else
+                _Table.setHorizontalHeaderItem(c, new QTableWidgetItem(header));
+        }
+        std::vector<QBrush> colours;
+        colours.reserve(kAlerts);
         for (int r = 0; r < kAlerts; ++r) {
-            const DataRow& row = *alerts->row(r);
-            const QBrush colour(QColor(230, 230, 255));
+            const std::string& type = (*alerts->row(r))["type"];
+            colours.emplace_back(type == "tp"       ? QColor(230, 255, 230)
+                                     : type == "sl" ? QColor(255, 230, 230)
+                                                    : QColor(230, 230, 255));
+        }
+        for (int r = 0; r < kAlerts; ++r) {
             auto* icon = new QTableWidgetItem();
             icon->setIcon(_Plot);
-            icon->setBackground(colour);
+            icon->setBackground(colours[r]);
+            icon->setToolTip(QString::fromUtf8("Przejdź do analizy technicznej ")
+                             + QString::fromUtf8((*alerts->row(r))["name"].c_str()));
+            icon->setFlags(Qt::ItemIsEnabled);
             _Table.setItem(r, 0, icon);
-            int column = 1;
-            for (int c = 0; c < 7; ++c, ++column) {
-                if (column == 7)
-                    column = 9;
-                auto* cell = new QTableWidgetItem(QString::fromUtf8(row[Columns[c]].c_str()));
-                cell->setBackground(colour);
-                _Table.setItem(r, column, cell);
-            }
-            for (int c : {7, 8}) {
-                if (!_Table.cellWidget(r, c)) {
-                    auto* holder = new QWidget();
-                    auto* layout = new QGridLayout(holder);
+        }
+        _Table.setColumnWidth(0, 23);
+        for (int c = 0; c < 7; ++c)
+            fillColumn(c, colours);
+        for (int column : {7, 8}) {
+            int needed = 0;
+            for (int r = 0; r < kAlerts; ++r) {
+                QWidget* cell = _Table.cellWidget(r, column);
+                if (!cell) {
+                    cell = new QWidget();
+                    auto* layout = new QGridLayout(cell);
                     layout->setContentsMargins(2, 2, 2, 2);
-                    layout->addWidget(new QPushButton(c == 7 ? "Edytuj" : "Usuń", holder));
-                    _Table.setCellWidget(r, c, holder);
+                    auto* button = new QPushButton(column == 7 ? "Edytuj" : QString::fromUtf8("Usuń"), cell);
+                    button->setStyleSheet(QStringLiteral("background-color: rgb(220, 220, 220); border: 2px solid "
+                                                         "#000000; border-radius: 4px;"));
+                    const int height = std::max(18, button->fontMetrics().height() + 4);
+                    button->setMinimumHeight(height);
+                    button->setMaximumHeight(height);
+                    layout->addWidget(button);
+                    _Table.setCellWidget(r, column, cell);
                 }
-                _Table.cellWidget(r, c)->setProperty("alertId", QString::fromStdString(row["id"]));
+                cell->setProperty("alertId", QString::fromStdString((*alerts->row(r))["id"]));
+                needed = std::max(needed, cell->sizeHint().width());
             }
+            _Table.setColumnWidth(column, std::max(70, needed + 1));
         }
         _Table.resizeRowsToContents();
+        _Table.horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
         _Table.setSortingEnabled(true);
         _Table.setUpdatesEnabled(true);
     }
 
 private:
+    // The data column c of the alerts (Columns[c]) into its table column, each text measured once.
+    void fillColumn(int c, const std::vector<QBrush>& colours)
+    {
+        const int column = c < 6 ? c + 1 : 9;
+        const std::string name = Columns[c];
+        const bool bold = c == 0;
+        const int alignment = bold || name == "notes" ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+        const QFontMetrics metrics(bold ? _Bold : _Table.font());
+        QHash<QString, int> widths;
+        int width = QFontMetrics(_Table.font()).horizontalAdvance(QString::fromUtf8(HeaderTexts[column]));
+        for (int r = 0; r < kAlerts; ++r) {
+            const std::string& value = (*alerts->row(r))[name];
+            QString text;
+            if (name == "type")
+                text = value == "sl" ? QStringLiteral("Stop Loss")
+                    : value == "tp"  ? QStringLiteral("Take Profit")
+                                     : QString::fromUtf8("Użytkownika");
+            else if (name == "expression")
+                text = QString::fromStdString("cena" + value.substr(5));
+            else
+                text = QString::fromUtf8(value.c_str());
+            auto* cell = new QTableWidgetItem(text);
+            if (bold)
+                cell->setFont(_Bold);
+            cell->setTextAlignment(alignment);
+            cell->setFlags(Qt::ItemIsEnabled);
+            cell->setBackground(colours[r]);
+            _Table.setItem(r, column, cell);
+            auto known = widths.constFind(text);
+            if (known == widths.constEnd())
+                known = widths.insert(text, metrics.horizontalAdvance(text));
+            width = std::max(width, known.value());
+        }
+        _Table.setColumnWidth(column, width + 20);
+    }
+
+    static constexpr const char* HeaderTexts[10] = {"",     "Nazwa",   "Ticker", "Rynek", "Typ",
+                                                    "Data", "Warunek", "",       "",      "Notatki"};
+
     QTableWidget _Table;
     const QIcon _Plot{QStringLiteral("data/images/plot_icon.png")};
+    QFont _Bold = QTableWidgetItem().font();
 };
 
 DzBench::PairedRounds& refillRounds()
@@ -132,6 +220,7 @@ int main(int argc, char** argv)
     std::printf("\nprocessor time of one refill, %d alerts, medians of %zu turns: alerts table %.3f ms, bare table %.3f ms\n",
                 kAlerts, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs());
     DzBench::verdictLine("alerts table refill / bare table, median of turns", refillRounds().ratioMedian(), kLimit, "x");
+    std::printf("    the rounds' own ratios: %s\n", refillRounds().describeRatios().c_str());
     alerts.reset();
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -77,20 +77,44 @@ struct Lines
             line->setInfinityRight(true);
             lines.push_back(std::move(line));
         }
-        // The same segments in pixels, prolonged 4,000 pixels beyond each end as the lines are.
+        // The same lines in whole pixels, prolonged 4,000 pixels beyond each end as the lines
+        // prolong them, each with the squared reach of its tolerance.
         const QwtScaleMap x = plot.canvasMap(QwtPlot::xBottom);
         const QwtScaleMap y = plot.canvasMap(QwtPlot::yRight);
+        const auto whole = [&x, &y](const QPointF& point) {
+            return QPoint(qRound(x.transform(point.x())), qRound(y.transform(point.y())));
+        };
         for (const auto& line : lines) {
-            const QPointF a(qRound(x.transform(line->getCtrlPoint(0).x())), qRound(y.transform(line->getCtrlPoint(0).y())));
-            const QPointF b(qRound(x.transform(line->getCtrlPoint(2).x())), qRound(y.transform(line->getCtrlPoint(2).y())));
-            const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y()) * 4000.0;
-            segments.push_back({a - d, b + d});
+            const QPoint a = whole(line->getCtrlPoint(0));
+            const QPoint b = whole(line->getCtrlPoint(2));
+            const QPoint from = beyond(b, a);
+            const QPointF ab = QPointF(beyond(a, b)) - QPointF(from);
+            const double tolerance = line->getTolerance();
+            pixelLines.push_back({QPointF(from), ab, tolerance, tolerance * tolerance * dot(ab, ab) * (1.0 + 1e-9)});
         }
     }
 
+    // The whole pixel 4,000 pixels beyond `to` on the line from `from`.
+    static QPoint beyond(const QPoint& from, const QPoint& to)
+    {
+        const QPointF d = to - from;
+        const QPointF end = QPointF(to) + d / std::max(1.0, std::hypot(d.x(), d.y())) * 4000.0;
+        return QPoint(static_cast<int>(std::trunc(end.x())), static_cast<int>(std::trunc(end.y())));
+    }
+
+    static double dot(const QPointF& a, const QPointF& b) { return a.x() * b.x() + a.y() * b.y(); }
+
+    struct PixelLine
+    {
+        QPointF a;
+        QPointF ab;
+        double tolerance;
+        double reach;
+    };
+
     BenchPlot plot;
     std::vector<std::unique_ptr<TrendLine>> lines;
-    std::vector<std::pair<QPointF, QPointF>> segments;
+    std::vector<PixelLine> pixelLines;
 };
 
 Lines* lines = nullptr;
@@ -98,28 +122,54 @@ Lines* lines = nullptr;
 // Every line is asked whatever it answers: the loop never stops at a hit.
 const QPoint Mouse(503, 2);
 
-double bareSegmentDistance(const QPointF& c, const QPointF& a, const QPointF& b)
+// The distance to the segment from a to a + ab: beyond an end, the distance to that end.
+double bareSegmentDistance(const QPointF& c, const QPointF& a, const QPointF& ab)
 {
-    const QPointF ab = b - a;
     const QPointF ac = c - a;
-    const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
-    const double t = std::clamp((ac.x() * ab.x() + ac.y() * ab.y()) / length2, 0.0, 1.0);
-    const double dx = ac.x() - t * ab.x();
-    const double dy = ac.y() - t * ab.y();
-    return std::sqrt(dx * dx + dy * dy);
+    const double along = Lines::dot(ac, ab);
+    if (along <= 0)
+        return std::hypot(ac.x(), ac.y());
+    const double length2 = Lines::dot(ab, ab);
+    if (along >= length2)
+        return std::hypot(ac.x() - ab.x(), ac.y() - ab.y());
+    return std::fabs(ab.x() * ac.y() - ab.y() * ac.x()) / std::sqrt(length2);
+}
+
+// The lines the mouse hits, asked as the chart asks them on a press.
+int linesHit()
+{
+    const QwtScaleMap xMap = lines->plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = lines->plot.canvasMap(QwtPlot::yRight);
+    const CanvasMaps maps(xMap, yMap);
+    int hits = 0;
+    for (const auto& line : lines->lines)
+        hits += line->hitTestInMaps(Mouse, maps) ? 1 : 0;
+    return hits;
+}
+
+// What the lines' test works out, by hand: the maps of the press, then for each line the squared
+// distance from its whole line against its reach, and the distance to its segment only for the
+// lines that reach does not rule out.
+int linesHitByHand()
+{
+    const QwtScaleMap xMap = lines->plot.canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = lines->plot.canvasMap(QwtPlot::yRight);
+    benchmark::DoNotOptimize(xMap.p1() + yMap.p1());
+    const QPointF mouse(Mouse);
+    int hits = 0;
+    for (const Lines::PixelLine& line : lines->pixelLines) {
+        const double cross = line.ab.x() * (mouse.y() - line.a.y()) - line.ab.y() * (mouse.x() - line.a.x());
+        if (cross * cross > line.reach)
+            continue;
+        hits += bareSegmentDistance(mouse, line.a, line.ab) <= line.tolerance ? 1 : 0;
+    }
+    return hits;
 }
 
 void BM_TrendLinesHitTest(benchmark::State& state)
 {
-    int hits = 0;
-    for (auto _ : state) {
-        const QwtScaleMap xMap = lines->plot.canvasMap(QwtPlot::xBottom);
-        const QwtScaleMap yMap = lines->plot.canvasMap(QwtPlot::yRight);
-        const CanvasMaps maps(xMap, yMap);
-        for (const auto& line : lines->lines)
-            hits += line->hitTestInMaps(Mouse, maps) ? 1 : 0;
-        benchmark::DoNotOptimize(hits);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linesHit());
 }
 
 void BM_TrendLinesHitTestOneByOne(benchmark::State& state)
@@ -132,25 +182,21 @@ void BM_TrendLinesHitTestOneByOne(benchmark::State& state)
     }
 }
 
-void BM_BareSegmentDistances(benchmark::State& state)
+void BM_BareProlongedLines(benchmark::State& state)
 {
-    int hits = 0;
-    const QPointF mouse(Mouse);
-    for (auto _ : state) {
-        for (const auto& segment : lines->segments)
-            hits += bareSegmentDistance(mouse, segment.first, segment.second) <= 8 ? 1 : 0;
-        benchmark::DoNotOptimize(hits);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linesHitByHand());
 }
 
-// Each round (DzBench::pairInRounds) runs the lines' test and the bare distances one after the
+// Each round (DzBench::pairInRounds) runs the lines' test and the same lines by hand one after the
 // other, then the lines asked one by one.
 void registerRounds(int rounds)
 {
     const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMicrosecond); };
-    DzBench::pairInRounds(rounds, {{"BM_TrendLinesHitTest", BM_TrendLinesHitTest, settings},
-                                   {"BM_BareSegmentDistances", BM_BareSegmentDistances, settings},
-                                   {"BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne, settings}});
+    DzBench::pairInRounds(rounds,
+                          {{"BM_TrendLinesHitTest", BM_TrendLinesHitTest, settings},
+                           {"BM_BareProlongedLines", BM_BareProlongedLines, settings},
+                           {"BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne, settings}});
 }
 
 } // namespace
@@ -161,15 +207,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Lines built;
     lines = &built;
+    // A baseline that finds other lines than the lines' own test is wrong, however fast.
+    const int hits = linesHit();
+    const int hitsByHand = linesHitByHand();
     registerRounds(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
     // Judged round by round: each round's two runs came one right after the other.
-    DzBench::verdictLine("1,000 prolonged trend lines / bare segment distances",
-                         reporter.pairedRatio("BM_TrendLinesHitTest", "BM_BareSegmentDistances"), kLimit, "x");
+    DzBench::verdictLine("1,000 prolonged trend lines / the same lines by hand",
+                         reporter.pairedRatio("BM_TrendLinesHitTest", "BM_BareProlongedLines"), kLimit, "x");
+    std::printf(
+        "    the rounds' own ratios: %s\n",
+        DzBench::pairedRounds(reporter, "BM_TrendLinesHitTest", "BM_BareProlongedLines").describeRatios().c_str());
     std::printf("  %-52s %10.3fx\n", "the same, each line working out the maps itself",
-                reporter.pairedRatio("BM_TrendLinesHitTestOneByOne", "BM_BareSegmentDistances"));
-    return DzBench::Verdicts::all().exitStatus();
+                reporter.pairedRatio("BM_TrendLinesHitTestOneByOne", "BM_BareProlongedLines"));
+    std::printf("  lines hit: %d by their own test, %d by hand\n", hits, hitsByHand);
+    const int status = DzBench::Verdicts::all().exitStatus();
+    return hits == hitsByHand ? status : 1;
 }
