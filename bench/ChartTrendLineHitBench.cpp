@@ -1,16 +1,21 @@
 // The cost of asking 1,000 trend lines, each prolonged both ways, whether one mouse position hits
 // them, as the price chart does on a press: the canvas maps once, then each line's own test on
-// them. The baseline is the bare distance from the point to each line's segment over pixels worked
-// out beforehand (the prolonged ends included), so it pays for the arithmetic alone; the lines'
-// test also goes through each line's own virtual call and makes sure that the pixels the line
-// keeps were worked out on these maps, with these prolongations and this tolerance. The lines
-// asked one by one, each working out the maps itself, are shown beside. The sides take turns,
-// one run of each a round (five rounds, or as many as --benchmark_repetitions says), in processor
-// time, and the verdict is on the median of the rounds' own ratios: the two medians taken apart
-// met different moments of a shared machine and swung between 1.2 and 1.5 times. The lines'
-// test should cost less than 1.99 times the bare distances, a fifth above its quiet figure on the
-// slowest of the machines it ran on (paired it measured 1.42 at a load of 6 and 1.35-1.42 at loads
-// of 12 to 13 on one; 1.67 quiet and 1.72 at a load of 9 on an 8-core AMD EPYC guest).
+// them. The baseline works out the same by hand over pixels worked out beforehand as the lines
+// keep them (whole pixels, prolonged 4,000 pixels beyond each end): the maps of the press, then
+// for each line the squared distance of the point from the whole line against the squared reach
+// of its tolerance, and the distance to the segment only for the lines that test does not rule
+// out. A baseline that took every segment's distance did other work than the lines, and two
+// machines gave ratios a fifth apart against it (1.35-1.42 on one, 1.67-1.72 on an 8-core AMD
+// EPYC guest). The lines' test also goes through each line's own
+// virtual call and makes sure that the pixels the line keeps were worked out on these maps, with
+// these prolongations and this tolerance. The two must find the same lines. The lines asked one by
+// one, each working out the maps itself, are shown beside. The sides take turns, one run of each a
+// round (five rounds, or as many as --benchmark_repetitions says), in processor time, and the
+// verdict is on the median of the rounds' own ratios. Against this baseline the lines' test
+// measured 4.97 and 4.74 at loads of 31 to 32 (five rounds from 4.76 to 4.99, a spread of 2 %, and
+// from 4.28 to 5.99, a spread of 14 %): most lines are ruled out by the squared test, which the
+// baseline runs over one array where the lines' test visits each line's own object. The limit,
+// kLimit, is a fifth above the higher of these busy figures; it is not yet set from quiet ones.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -37,7 +42,7 @@ using namespace Dazorez::Charts;
 namespace {
 
 const int kLines = 1000;
-const double kLimit = 1.99;
+const double kLimit = 6.0;
 
 // A price chart's canvas: 1,000 bars over 1,000 pixels, prices 0 … 100 over 600 pixels, on the
 // axes the drawings use.
@@ -87,8 +92,10 @@ struct Lines
         for (const auto& line : lines) {
             const QPoint a = whole(line->getCtrlPoint(0));
             const QPoint b = whole(line->getCtrlPoint(2));
-            const QPoint from = beyond(b, a);
-            const QPointF ab = QPointF(beyond(a, b)) - QPointF(from);
+            // The far end first, and the near one beyond the far end's pixel, as a line prolongs.
+            const QPoint to = beyond(a, b);
+            const QPoint from = beyond(to, a);
+            const QPointF ab = QPointF(to) - QPointF(from);
             const double tolerance = line->getTolerance();
             pixelLines.push_back({QPointF(from), ab, tolerance, tolerance * tolerance * dot(ab, ab) * (1.0 + 1e-9)});
         }
