@@ -7,6 +7,7 @@
 // side taken apart).
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "view/MainWindow.h"
