@@ -12,8 +12,8 @@
 // one, each working out the maps itself, are shown beside. The sides take turns, one run of each a
 // round (five rounds, or as many as --benchmark_repetitions says), in processor time, and the
 // verdict is on the median of the rounds' own ratios. Against this baseline the lines' test
-// measured 4.97 and 4.74 at loads of 31 to 32 (five rounds from 4.76 to 4.99, a spread of 2 %, and
-// from 4.28 to 5.99, a spread of 14 %): most lines are ruled out by the squared test, which the
+// measured 4.97, 4.74 and 4.68 at loads of 31 to 32 (five rounds from 4.76 to 4.99, a spread of
+// 2 %, from 4.28 to 5.99, 14 %, and from 3.82 to 5.26, 12 %): most lines are ruled out by the squared test, which the
 // baseline runs over one array where the lines' test visits each line's own object. The limit,
 // kLimit, is a fifth above the higher of these busy figures; it is not yet set from quiet ones.
 

@@ -1,10 +1,11 @@
 // What a mouse move over the technical-analysis charts costs the main window while every right-hand
 // axis already fits: it only measures the eight axes. The baseline measures the same eight axes in
-// a bare loop. The two take turns of 1,000 moves a side (ten turns a run, five runs or as many as
+// a bare loop. The two take turns of 5,000 moves a side (ten turns a run, five runs or as many as
 // --benchmark_repetitions says), the one that goes first changing every turn, on the clock of the
 // thread, and the verdict is the median of the turns' own ratios. The window's handler should
-// cost at most 1.25 times the bare measurement (it measured 0.9-1.05 times it as runs of each
-// side taken apart).
+// cost at most 1.25 times the bare measurement: it measured 0.9-1.05 times it as runs of each
+// side taken apart, and in turns 1.01 at a load of 25 (50 turns from 0.66 to 1.93, a spread of
+// 20 %; turns of 1,000 moves, a third of a millisecond, spread from 0.22 to 2.47).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -33,7 +34,7 @@ using namespace Dazorez;
 
 namespace {
 
-const int kMovesATurn = 1000;
+const int kMovesATurn = 5000;
 const int kTurnsARun = 10;
 
 std::unique_ptr<MainWindow> window;
