@@ -8,8 +8,9 @@
 // a turn, the one that goes first changing every turn, on the thread's processor clock, and the
 // verdict is the median of the turns' own ratios: against this baseline the alerts table measured
 // 1.02 and 1.04 at loads of 31 to 32 (46 turns from 0.77 to 1.64 with a spread of 16 %, and 61 from
-// 0.84 to 1.30 with a spread of 10 %). The limit, kLimit, is a fifth above the higher of these busy
-// figures; it is not yet set from quiet ones.
+// 0.84 to 1.30 with a spread of 10 %), and 1.04 twice at a load of 6 (spreads of 6 and 7 %). The
+// limit, kLimit, is a fifth above the highest of these busy figures; it is not yet set from quiet
+// ones.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"

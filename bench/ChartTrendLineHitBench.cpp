@@ -13,9 +13,10 @@
 // round (five rounds, or as many as --benchmark_repetitions says), in processor time, and the
 // verdict is on the median of the rounds' own ratios. Against this baseline the lines' test
 // measured 4.97, 4.74 and 4.68 at loads of 31 to 32 (five rounds from 4.76 to 4.99, a spread of
-// 2 %, from 4.28 to 5.99, 14 %, and from 3.82 to 5.26, 12 %): most lines are ruled out by the squared test, which the
+// 2 %, from 4.28 to 5.99, 14 %, and from 3.82 to 5.26, 12 %) and 5.02 at a load of 6 (from 4.75
+// to 5.27, 4.5 %): most lines are ruled out by the squared test, which the
 // baseline runs over one array where the lines' test visits each line's own object. The limit,
-// kLimit, is a fifth above the higher of these busy figures; it is not yet set from quiet ones.
+// kLimit, is a fifth above the highest of these busy figures; it is not yet set from quiet ones.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
