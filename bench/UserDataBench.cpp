@@ -21,12 +21,17 @@
 // gave ratios twice as high on a machine whose system calls cost less.
 //
 // Every case runs in rounds, the two sides of each verdict in the same round, and the verdicts on
-// the writes, the import and the reimport are the medians of the rounds' own ratios: the medians
-// of each side taken apart put the import at 1.876 and 1.926 times its stores at a load of 1, over
-// its limit, on a machine where it had measured 1.55. By rounds, at a load of 28 to 32: the import
-// 1.95 (five rounds from 1.70 to 2.23, a spread of 10 %; the medians taken apart gave 1.69), the
-// stores one by one 1.36 (1.31-1.45), the reimport 0.63 (0.42-0.69), adding to 20,000 operations
-// 0.59 (0.55-1.42); the export's turns 2.08 (49 turns from 1.11 to 3.93, a spread of 28 %).
+// the writes and the reimport are the medians of the rounds' own ratios. The import and its stores
+// in one transaction take turns instead, one of each a turn, the one that goes first changing
+// every turn, each into the portfolio emptied before it: the medians of each side taken apart put
+// the import at 1.876 and 1.926 times its stores at a load of 1, over its limit, on a machine where
+// it had measured 1.55, and rounds of two runs of each side one after the other gave 1.95 at a
+// load of 28 to 32 (five rounds from 1.70 to 2.23) and 2.05 at a load of 16 (from 1.23 to 2.54).
+// By rounds at a load of 28 to 32: the stores one by one 1.36 (1.31-1.45), the reimport 0.63
+// (0.42-0.69), adding to 20,000 operations 0.59 (0.55-1.42); the export's turns 2.08 (49 turns from
+// 1.11 to 3.93, a spread of 28 %). In turns the import measured 2.07 at a load of 5 to 9 (ten
+// turns from 1.16 to 2.78, a spread of 23 %), over its limit: what it costs on this kind of
+// machine is still to be measured quiet.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -279,11 +284,6 @@ void BM_StoreOperationsDirectly(benchmark::State& state)
     storeOperations(state, false);
 }
 
-void BM_StoreOperationsInOneTransaction(benchmark::State& state)
-{
-    storeOperations(state, true);
-}
-
 // The file imported into the portfolio, timed, after it was emptied and, held times, given the
 // file's operations (untimed). An import adds no operation equal to one the portfolio holds, so the
 // portfolio ends with the file's operations once, however often it was given them.
@@ -312,6 +312,51 @@ void importPortfolioFile(benchmark::State& state, int held)
 void BM_ImportPortfolioFile(benchmark::State& state)
 {
     importPortfolioFile(state, 0);
+}
+
+// The file's import beside the same stores in one transaction, each into the portfolio emptied
+// before it (untimed).
+DzBench::PairedRounds& importRounds()
+{
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// One import and one set of the same stores in one transaction an iteration, in turns on the
+// processor clock. -1 for a side whose clock could not be read, -2 for one that lost operations.
+void BM_ImportInTurns(benchmark::State& state)
+{
+    BenchDatabase& database = BenchDatabase::get();
+    UserDataSections transactions;
+    transactions.transactions = true;
+    const auto timed = [&database](auto&& work) {
+        database.emptyPortfolio();
+        bool done = true;
+        const double seconds = DzBench::processorSecondsOf(CLOCK_PROCESS_CPUTIME_ID, [&] { done = work(); });
+        return done && storedOperations(database) == kTransactions ? seconds : -2;
+    };
+    DzBench::Turns turns;
+    for (auto _ : state) {
+        const std::pair<double, double> seconds = turns.take(
+            [&] { return timed([&] { return database.controller().importXmlData(database.file(), transactions); }); },
+            [&] {
+                return timed([&] {
+                    database.server().beginTransaction();
+                    database.storeDirectly();
+                    database.server().endTransaction();
+                    return true;
+                });
+            });
+        if (seconds.first == -2 || seconds.second == -2) {
+            state.SkipWithError("operations lost");
+            return;
+        }
+        if (seconds.first < 0 || seconds.second < 0) {
+            state.SkipWithError("the processor clock could not be read");
+            return;
+        }
+        importRounds().add(seconds.first, seconds.second);
+    }
 }
 
 // The same file imported into a portfolio that already holds it (the user answered "no" to
@@ -388,15 +433,15 @@ void registerRounds(int rounds)
                                     }}});
     // The reimport last of a round: it leaves the portfolio empty, where the two before it read the
     // file's operations (the next round's first cases store them again).
-    DzBench::pairInRounds(rounds, {{"BM_StoreOperationsDirectly", BM_StoreOperationsDirectly, twice},
-                                   {"BM_BareStoreOneByOne", BM_BareStoreOneByOne, twice},
-                                   {"BM_StoreOperationsInOneTransaction", BM_StoreOperationsInOneTransaction, twice},
-                                   {"BM_ImportPortfolioFile", BM_ImportPortfolioFile, twice},
-                                   {"BM_ExportInTurns", BM_ExportInTurns,
-                                    [](benchmark::internal::Benchmark* run) {
-                                        run->Unit(benchmark::kMillisecond)->MinTime(1.0);
-                                    }},
-                                   {"BM_ReimportPortfolioFile", BM_ReimportPortfolioFile, twice}});
+    DzBench::pairInRounds(
+        rounds,
+        {{"BM_StoreOperationsDirectly", BM_StoreOperationsDirectly, twice},
+         {"BM_BareStoreOneByOne", BM_BareStoreOneByOne, twice},
+         {"BM_ImportInTurns", BM_ImportInTurns, twice},
+         {"BM_ImportPortfolioFile", BM_ImportPortfolioFile, twice},
+         {"BM_ExportInTurns", BM_ExportInTurns,
+          [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(1.0); }},
+         {"BM_ReimportPortfolioFile", BM_ReimportPortfolioFile, twice}});
 }
 
 } // namespace
@@ -427,14 +472,14 @@ int main(int argc, char** argv)
     DzBench::verdictLine("stored one by one / the same statements bare, median of rounds",
                          reporter.pairedRatio("BM_StoreOperationsDirectly", "BM_BareStoreOneByOne"), 2.36, "x");
     showRounds("BM_StoreOperationsDirectly", "BM_BareStoreOneByOne");
-    std::printf("the portfolio file: import %s; the same stores in one transaction %s; imported again %s\n",
+    std::printf("the portfolio file, processor time, medians of %zu turns: import %.3f ms, the same stores in one "
+                "transaction %.3f ms; imported alone %s, again %s\n",
+                importRounds().size(), importRounds().itemMedianMs(), importRounds().baseMedianMs(),
                 reporter.describe("BM_ImportPortfolioFile").c_str(),
-                reporter.describe("BM_StoreOperationsInOneTransaction").c_str(),
                 reporter.describe("BM_ReimportPortfolioFile").c_str());
-    DzBench::verdictLine("import of the portfolio file / the same stores in one transaction, median of rounds",
-                         reporter.pairedRatio("BM_ImportPortfolioFile", "BM_StoreOperationsInOneTransaction"), 1.86,
-                         "x");
-    showRounds("BM_ImportPortfolioFile", "BM_StoreOperationsInOneTransaction");
+    DzBench::verdictLine("import of the portfolio file / the same stores in one transaction, median of turns",
+                         importRounds().ratioMedian(), 1.86, "x");
+    std::printf("    the rounds' own ratios: %s\n", importRounds().describeRatios().c_str());
     DzBench::verdictLine("import into a portfolio holding the file / into an empty one, median of rounds",
                          reporter.pairedRatio("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"), 0.8, "x");
     showRounds("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile");
