@@ -16,7 +16,7 @@
 // display timer, and an idle tick writes, measures and repaints nothing, so the page should cost
 // within twice the bare timer's processor time; a page that looked at its hundred rows every
 // second would cost several times as much. In turns it measured 1.13 at a load of 25 (five turns
-// from 0.90 to 1.87, a spread of 34 %).
+// from 0.90 to 1.87, a spread of 34 %) and 1.21 at a load of 15 (from 1.20 to 1.65, 16 %).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"

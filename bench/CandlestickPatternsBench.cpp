@@ -3,8 +3,8 @@
 // the one that goes first changing every turn, on the processor clock, and the verdict is the
 // median of the turns' own ratios. Exits with 1 when the detectors take 1.2 times the bare loop
 // or more (as runs of each side taken apart they measured about as much as it, quiet and busy;
-// in turns 0.98 at a load of 30, 25 turns from 0.82 to 1.21, a spread of 9 %), or when the two
-// find a different number of matches.
+// in turns 0.98 at a load of 30, 25 turns from 0.82 to 1.21, a spread of 9 %, and 0.96 at a load
+// of 9, from 0.91 to 1.03, 2.6 %), or when the two find a different number of matches.
 
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"

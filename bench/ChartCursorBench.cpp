@@ -13,7 +13,8 @@
 // setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars, in turns of
 // kRangesATurn ranges a side on the thread's clock, judged by the median of the turns' own
 // ratios: the window is a view, so both should cost the same. In turns of 100 ranges the two
-// measured 1.00 at a load of 25 (1,026 turns from 0.31 to 4.70, a spread of 24 %).
+// measured 1.00 at a load of 25 (1,026 turns from 0.31 to 4.70, a spread of 24 %) and 1.01 at a
+// load of 11 to 13 (626 turns from 0.43 to 2.21, 12.5 %).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"

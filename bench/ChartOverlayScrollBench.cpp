@@ -6,7 +6,8 @@
 // one that goes first changing every turn, on the processor clock, and the verdict is the median
 // of the turns' own ratios; as runs of each chart taken apart the marks measured 1.7-1.8 times the
 // hidden ones, quiet and busy, and in turns 1.73 at a load of 27 (121 turns from 1.36 to 2.27, a
-// spread of 7 %); they are held to 2.1 times it. The statements run on the database during the scrolls are counted: there should be none.
+// spread of 7 %) and 1.72 at a load of 13 (91 turns from 1.37 to 2.31, 8 %); they are held to 2.1
+// times it. The statements run on the database during the scrolls are counted: there should be none.
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"

@@ -5,7 +5,8 @@
 // thread, and the verdict is the median of the turns' own ratios. The window's handler should
 // cost at most 1.25 times the bare measurement: it measured 0.9-1.05 times it as runs of each
 // side taken apart, and in turns 1.01 at a load of 25 (50 turns from 0.66 to 1.93, a spread of
-// 20 %; turns of 1,000 moves, a third of a millisecond, spread from 0.22 to 2.47).
+// 20 %; turns of 1,000 moves, a third of a millisecond, spread from 0.22 to 2.47) and 1.00 at a
+// load of 15 (from 0.38 to 2.77, 32 %).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"

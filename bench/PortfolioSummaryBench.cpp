@@ -6,7 +6,8 @@
 // turns, one of each a turn, the one that goes first changing every turn, on the processor clock,
 // and the verdict is the median of the turns' own ratios: exits with 1 when the cost at 10,000
 // operations is 15 times that at 1,000 or more (linear growth is 10 times). In turns it measured
-// 7.88 at a load of 31 (41 turns from 3.6 to 15.7, a spread of 30 %).
+// 7.88 at a load of 31 (41 turns from 3.6 to 15.7, a spread of 30 %) and 7.45 at a load of 9 to 11
+// (116 turns from 4.0 to 14.7, 16 %).
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"

@@ -10,7 +10,7 @@
 // live quotation of one share rewrites only its row and should cost under 1% of a refill: it is
 // timed right after each turn, beside that turn's refill, and judged by the median of those
 // ratios: 0.29 % at a load of 26 (38 turns from 0.2 to 2.8 %), where the refills' turns gave 1.35
-// (from 1.14 to 1.59, a spread of 8 %). The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
+// (from 1.14 to 1.59, a spread of 8 %), and 0.28 % at a load of 14 (39 turns from 0.2 to 0.6 %). The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
