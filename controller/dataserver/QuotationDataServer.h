@@ -949,16 +949,24 @@ private:
     void storeSplit(WriteUnit& write, const PortfolioIds& ids, const PortfolioOperation& op);
     // The units held of one buy at a split, converted: the whole row, or the held part cut off
     // into a row of its own; each part keeps its share of the commission.
+    // position: the split's last operation (see PortfolioDetail::splitPosition).
     void convertParcel(const PortfolioIds& ids, const DataRow& buy, int held, int type, int ratio,
-                       const std::string& splitDate);
+                       const std::string& splitDate, long long position);
     // The instrument's operation rows (as operationsOf gives them) in the order of its holding.
     DataTablePtr holdingRows(const PortfolioIds& ids, const DataTablePtr& rows);
-    // A cancelled (remove) or edited (date, amount) operation before a split: which buys the split
-    // would now find held that it did not convert, or why the change cannot be carried through.
+    // A cancelled (remove) or edited operation before a split: the buys the split found, each
+    // with the units it holds at the split once the change is made, or why the change cannot be
+    // carried through. edited holds the new values of an edit (its date, signed amount, price,
+    // commission and notes).
+    struct SplitParcel;
     struct SplitCarry;
     SplitCarry carryThroughSplit(const PortfolioIds& ids, const std::string& operationId, bool remove,
-                                 const std::string& date, int amount);
+                                 const PortfolioOperation* edited);
+    // Makes the split again over the changed history, run after the change itself is written.
     void convertCarried(const PortfolioIds& ids, const SplitCarry& carry);
+    // Whether the history, in the holding's order, never sells units it does not hold, and the
+    // most units it holds after any operation.
+    bool historyHolds(const PortfolioIds& ids, long long* most);
     // Stop losses and take profits of the instrument, with their alerts, in the split's terms.
     void followSplit(WriteUnit& write, const PortfolioIds& ids, int type, int ratio);
     // Why the split cannot be stored (PortfolioDetail's check plus the units it would give), or empty.

@@ -375,42 +375,73 @@ void QuotationDataServer::editPortfolioOperation(const std::string& operationId,
         write.commit();
         return;
     }
-    const std::vector<int> amounts = amountsAfterChange(*rows, operationId, date, amount, false);
-    if (!PortfolioMatching::neverNegative(amounts)) {
-        write.afterCommit([name = op->name] {
+    const auto refuseNegative = [&write, name = op->name] {
+        write.afterCommit([name] {
             showCritical("Po tej zmianie liczba akcji spółki " + inQuotes(name)
                          + " w portfelu byłaby ujemna. Operacja nie może być edytowana.");
         });
         write.commit();
-        return;
-    }
-    const std::string tooMany = unitsFault(PortfolioMatching::mostHeld(amounts));
-    if (!tooMany.empty()) {
-        write.afterCommit([text = logRefusal(editRefusalText(op->name, tooMany))] { showCritical(text); });
+    };
+    const auto refuse = [&write, name = op->name](const std::string& reason) {
+        write.afterCommit([text = logRefusal(editRefusalText(name, reason))] { showCritical(text); });
         write.commit();
+    };
+
+    // A change before a split reaches the units the split converted: the split is made again
+    // over the changed history, and the units are checked in the holding's order after it.
+    const SplitCarry carry = carryThroughSplit(ids, operationId, false, op.get());
+    if (carry.negative) {
+        refuseNegative();
         return;
     }
-
-    // A change before a split reaches the units the split converted.
-    const SplitCarry carry = carryThroughSplit(ids, operationId, false, date, amount);
     if (!carry.refusal.empty()) {
-        write.afterCommit([text = logRefusal(editRefusalText(op->name, carry.refusal))] { showCritical(text); });
-        write.commit();
+        refuse(carry.refusal);
         return;
     }
+    const bool throughSplit = !carry.splitDate.empty();
+    if (!throughSplit) {
+        const std::vector<int> amounts = amountsAfterChange(*rows, operationId, date, amount, false);
+        if (!PortfolioMatching::neverNegative(amounts)) {
+            refuseNegative();
+            return;
+        }
+        const std::string tooMany = unitsFault(PortfolioMatching::mostHeld(amounts));
+        if (!tooMany.empty()) {
+            refuse(tooMany);
+            return;
+        }
+    }
 
-    _Connection->query(__LINE__,
-                       "UPDATE portfolios_operations SET price = ?, amount = ?, commission = ?, notes = ?, date = ? "
-                       "WHERE id = ?;",
-                       {money2(op->price), amount, money2(op->commission), op->notes, date, operationId});
-    convertCarried(ids, carry);
-    recomputeHolding(ids, holdingExists(ids), false);
+    std::string lateRefusal;
+    {
+        WriteUnit change(*this);
+        _Connection->query(__LINE__,
+                           "UPDATE portfolios_operations SET price = ?, amount = ?, commission = ?, notes = ?, date = ? "
+                           "WHERE id = ?;",
+                           {money2(op->price), amount, money2(op->commission), op->notes, date, operationId});
+        if (throughSplit) {
+            convertCarried(ids, carry);
+            long long most = 0;
+            if (!historyHolds(ids, &most))
+                lateRefusal = carry.shortfall;
+            else
+                lateRefusal = unitsFault(most);
+        }
+        if (lateRefusal.empty()) {
+            recomputeHolding(ids, holdingExists(ids), false);
+            change.commit();
+        }
+    }
+    if (!lateRefusal.empty()) {
+        refuse(lateRefusal);
+        return;
+    }
     if (publish)
         write.afterCommit([this, portfolio = op->portfolio] { publishPortfolioContentChanged(portfolio); });
     write.commit();
 }
 
-QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(WriteUnit& write, const std::string& portfolio,
+QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(WriteUnit& /*write*/, const std::string& portfolio,
                                                                        const std::string& operationId,
                                                                        long long* mostHeld, bool throughSplits,
                                                                        std::string* refusal)
@@ -422,38 +453,60 @@ QuotationDataServer::CancelResult QuotationDataServer::cancelOperation(WriteUnit
         return CancelResult::NotFound;
     const PortfolioIds ids{portfolio, pid, (*operation->row(0))["idShare"], (*operation->row(0))["source"]};
 
-    const std::vector<int> amounts = amountsAfterChange(*operationsOf(ids), operationId, std::string(), 0, true);
-    if (!PortfolioMatching::neverNegative(amounts))
-        return CancelResult::WouldTurnNegative;
-    // Cancelling a sale can leave more units than a holding may have.
-    const long long most = PortfolioMatching::mostHeld(amounts);
-    if (!unitsFault(most).empty()) {
-        if (mostHeld)
-            *mostHeld = most;
-        return CancelResult::TooMany;
-    }
-
     SplitCarry carry;
     if (throughSplits) {
-        // Units that a cancelled sale frees before a split are held at the split: it converts them.
-        carry = carryThroughSplit(ids, operationId, true, std::string(), 0);
+        // Units that a cancelled sale frees before a split are held at the split: it converts
+        // them with the buy they belong to, as if the sale had never been.
+        carry = carryThroughSplit(ids, operationId, true, nullptr);
+        if (carry.negative)
+            return CancelResult::WouldTurnNegative;
         if (!carry.refusal.empty()) {
             if (refusal)
                 *refusal = carry.refusal;
             return CancelResult::SplitRefused;
         }
     }
+    const bool throughSplit = !carry.splitDate.empty();
+    if (!throughSplit) {
+        const std::vector<int> amounts =
+            amountsAfterChange(*operationsOf(ids), operationId, std::string(), 0, true);
+        if (!PortfolioMatching::neverNegative(amounts))
+            return CancelResult::WouldTurnNegative;
+        // Cancelling a sale can leave more units than a holding may have.
+        const long long most = PortfolioMatching::mostHeld(amounts);
+        if (!unitsFault(most).empty()) {
+            if (mostHeld)
+                *mostHeld = most;
+            return CancelResult::TooMany;
+        }
+    }
 
+    // Left without commit (a refusal found after the split is made again), it changes nothing.
+    WriteUnit change(*this);
     _Connection->query(__LINE__, "DELETE FROM portfolios_operations WHERE idPortfolio = ? AND id = ?;",
                        {pid, operationId});
-    convertCarried(ids, carry);
+    if (throughSplit) {
+        convertCarried(ids, carry);
+        long long most = 0;
+        if (!historyHolds(ids, &most)) {
+            if (refusal)
+                *refusal = carry.shortfall;
+            return CancelResult::SplitRefused;
+        }
+        if (!unitsFault(most).empty()) {
+            if (mostHeld)
+                *mostHeld = most;
+            return CancelResult::TooMany;
+        }
+    }
     if (holdingExists(ids)) {
         if (recomputeHolding(ids, true, true) == 0)
-            removeInstrumentOrders(write, ids);
+            removeInstrumentOrders(change, ids);
     } else {
         // A holding that had closed comes back from what remains (nothing when nothing remains).
         recomputeHolding(ids, false, false);
     }
+    change.commit();
     return CancelResult::Cancelled;
 }
 
@@ -507,6 +560,20 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
         }
 
         const DataTablePtr rows = operationsOf(fromIds);
+        struct Copy
+        {
+            long long from;
+            long long to;
+            std::string date;
+        };
+        struct Place
+        {
+            std::string record;
+            long long lastOperation;
+            std::string date;
+        };
+        std::vector<Copy> copies;
+        std::vector<Place> places;
         for (int i = 0; i < rows->size() && refusal.empty(); ++i) {
             const DataRow& row = *rows->row(i);
             const int amount = PortfolioMatching::amountOf(row);
@@ -526,18 +593,37 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
                                     + ": jej operacje sprzedają więcej akcji, niż zostało kupionych.";
                 break;
             }
+            copies.push_back({std::stoll(row["id"]), std::stoll(newId), row["date"]});
             // Every split record of the operation goes with it.
             const DataTablePtr splits = _Connection->query(
                 __LINE__, "SELECT * FROM portfolios_split_operations WHERE idPortfolioOp = ? ORDER BY id ASC;",
                 {row["id"]});
             for (int s = 0; s < splits->size(); ++s) {
                 const DataRow& split = *splits->row(s);
-                _Connection->execute(__LINE__,
-                                     "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date ) "
-                                     "VALUES( ?, ?, ?, ? );",
-                                     {newId, split["before"], split["after"], split["date"]});
+                const std::string recordId = firstValue(
+                    _Connection->execute(__LINE__,
+                                         "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date ) "
+                                         "VALUES( ?, ?, ?, ? );",
+                                         {newId, split["before"], split["after"], split["date"]}),
+                    "id");
+                if (!split["last_operation"].empty())
+                    places.push_back({recordId, std::stoll(split["last_operation"]), split["date"]});
             }
         }
+        // A split's place among the operations of its day, in the copies' ids: after the copy of
+        // the last operation entered before it. The copies are made in date and id order, so the
+        // operations of that day keep their order on either side of it.
+        for (const Place& place : places) {
+            long long position = 0;
+            for (const Copy& copy : copies) {
+                if (copy.from <= place.lastOperation && copy.date <= place.date)
+                    position = std::max(position, copy.to);
+            }
+            _Connection->query(__LINE__, "UPDATE portfolios_split_operations SET last_operation = ? WHERE id = ?;",
+                               {position > 0 ? SqlValue(position) : SqlValue(), place.record});
+        }
+        if (refusal.empty() && !places.empty())
+            recomputeHolding(toIds, holdingExists(toIds), false);
         if (refusal.empty()) {
             const SqlParams move{toIds.pid, fromIds.pid, fromIds.iid, source};
             const char* const where = " WHERE idPortfolio = ? AND idShare = ? AND source = ?;";

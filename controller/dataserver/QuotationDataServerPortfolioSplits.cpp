@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
@@ -119,6 +121,18 @@ std::string splitName(const std::vector<SplitRecord>& records, const std::string
     return words + " akcji z dnia " + date;
 }
 
+// The notes of a buy without what cutting it for a split added.
+std::string withoutCutNote(const std::string& notes)
+{
+    const std::size_t at = notes.rfind(CutNote);
+    if (at == std::string::npos)
+        return notes;
+    const std::string count = notes.substr(at + std::strlen(CutNote));
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos)
+        return notes;
+    return notes.substr(0, at);
+}
+
 const int Genitive = 0;
 const int Instrumental = 1;
 const int Locative = 2;
@@ -131,18 +145,23 @@ std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& conne
     std::vector<SplitRecord> records;
     if (pid.empty() || iid.empty())
         return records;
-    const DataTablePtr rows =
-        connection.query(__LINE__,
-                         "SELECT pso.idPortfolioOp AS row, pso.before AS before, pso.after AS after, pso.date AS date "
-                         "FROM portfolios_split_operations AS pso JOIN portfolios_operations AS po "
-                         "ON pso.idPortfolioOp = po.id WHERE po.idPortfolio = ? AND po.idShare = ? AND po.source = ? "
-                         "ORDER BY pso.id ASC;",
-                         {pid, iid, source});
+    const DataTablePtr rows = connection.query(
+        __LINE__,
+        "SELECT pso.id AS id, pso.idPortfolioOp AS row, pso.before AS before, pso.after AS after, pso.date AS date, "
+        "pso.last_operation AS last_operation "
+        "FROM portfolios_split_operations AS pso JOIN portfolios_operations AS po "
+        "ON pso.idPortfolioOp = po.id WHERE po.idPortfolio = ? AND po.idShare = ? AND po.source = ? "
+        "ORDER BY pso.id ASC;",
+        {pid, iid, source});
     for (int i = 0; i < rows->size(); ++i) {
         const DataRow& row = *rows->row(i);
         try {
-            records.push_back({boost::lexical_cast<long long>(row["row"]), boost::lexical_cast<int>(row["before"]),
-                               boost::lexical_cast<int>(row["after"]), row["date"]});
+            SplitRecord record{boost::lexical_cast<long long>(row["row"]), boost::lexical_cast<int>(row["before"]),
+                               boost::lexical_cast<int>(row["after"]), row["date"]};
+            record.id = boost::lexical_cast<long long>(row["id"]);
+            if (!row["last_operation"].empty())
+                record.lastOperation = boost::lexical_cast<long long>(row["last_operation"]);
+            records.push_back(record);
         } catch (const boost::bad_lexical_cast&) {
             // A record that does not read tells nothing of the rows.
         }
@@ -150,18 +169,30 @@ std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& conne
     return records;
 }
 
+long long PortfolioDetail::splitPosition(const std::vector<SplitRecord>& records, const std::string& date)
+{
+    long long kept = 0;
+    for (const SplitRecord& record : records) {
+        if (record.date == date)
+            kept = std::max(kept, record.lastOperation);
+    }
+    return kept > 0 ? kept : lastConvertedRow(records, date) - 1;
+}
+
 bool PortfolioDetail::beforeSplit(const std::string& date, long long id, const std::string& splitDate,
                                   const std::vector<SplitRecord>& records)
 {
-    return date < splitDate || (date == splitDate && id < lastConvertedRow(records, splitDate));
+    return date < splitDate || (date == splitDate && id <= splitPosition(records, splitDate));
 }
 
 DataTablePtr PortfolioDetail::inHoldingOrder(const DataTable& rows, const std::vector<SplitRecord>& records)
 {
-    std::map<long long, std::string> lastSplit; // converted row -> date of the last split that converted it
+    // converted row -> the record of the last split that converted it
+    std::map<long long, const SplitRecord*> lastSplit;
     for (const SplitRecord& record : records) {
-        std::string& date = lastSplit[record.row];
-        date = std::max(date, record.date);
+        const SplitRecord*& last = lastSplit[record.row];
+        if (!last || record.date >= last->date)
+            last = &record;
     }
     struct Place
     {
@@ -169,7 +200,7 @@ DataTablePtr PortfolioDetail::inHoldingOrder(const DataTable& rows, const std::v
         long long id;
         bool converted;
         std::string ownDate;
-        long long ownId;
+        long long order;
         int index;
     };
     std::vector<Place> places;
@@ -178,15 +209,18 @@ DataTablePtr PortfolioDetail::inHoldingOrder(const DataTable& rows, const std::v
         const std::string& date = row["date"];
         const long long id = boost::lexical_cast<long long>(row["id"]);
         const auto split = lastSplit.find(id);
-        if (split != lastSplit.end() && split->second >= date)
-            places.push_back({split->second, lastConvertedRow(records, split->second), true, date, id, i});
+        if (split != lastSplit.end() && split->second->date >= date)
+            places.push_back({split->second->date, splitPosition(records, split->second->date), true, date,
+                              split->second->id, i});
         else
             places.push_back({date, id, false, std::string(), 0, i});
     }
-    // The converted rows of one split keep the order of their purchases among themselves.
+    // The converted rows of one split keep the order of their purchases among themselves, which
+    // is the order the split converted them in (a row cut off a buy has a later id than the buys
+    // of its day converted whole).
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return std::tie(a.date, a.id, a.converted, a.ownDate, a.ownId)
-            < std::tie(b.date, b.id, b.converted, b.ownDate, b.ownId);
+        return std::tie(a.date, a.id, a.converted, a.ownDate, a.order)
+            < std::tie(b.date, b.id, b.converted, b.ownDate, b.order);
     });
     DataTablePtr result = std::make_shared<DataTable>();
     for (const Place& place : places)
@@ -201,14 +235,17 @@ DataTablePtr QuotationDataServer::holdingRows(const PortfolioIds& ids, const Dat
 }
 
 void QuotationDataServer::convertParcel(const PortfolioIds& ids, const DataRow& buy, int held, int type, int ratio,
-                                        const std::string& splitDate)
+                                        const std::string& splitDate, long long position)
 {
     const int stored = PortfolioMatching::amountOf(buy);
     // Within MostUnits: the caller's checks let the split through.
     const int converted = static_cast<int>(PortfolioMatching::unitsAfterSplit(held, type, ratio));
-    // A parcel that a reverse split rounds to nothing is closed at price 0.
-    const float price = static_cast<float>(PortfolioMatching::safeDivide(
-        static_cast<double>(held) * PortfolioMatching::moneyOf(buy, "price"), converted, "split price"));
+    // The converted units cost what the held ones did, to the last grosz of every later sale: the
+    // price is kept whole, not to the grosz. A parcel that a reverse split rounds to nothing is
+    // closed at price 0.
+    const double price = PortfolioMatching::safeDivide(
+        static_cast<double>(held) * PortfolioMatching::storedMoneyOf(buy, "price"), converted, "split price");
+    const SqlValue last = position > 0 ? SqlValue(position) : SqlValue();
     if (held != stored) {
         // Each part keeps its own share of the commission: the split must not change what a sale
         // before it earned, nor leave the units still held without the commission paid for them.
@@ -221,20 +258,20 @@ void QuotationDataServer::convertParcel(const PortfolioIds& ids, const DataRow& 
             firstValue(_Connection->execute(__LINE__,
                                             "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
                                             "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );",
-                                            {ids.pid, ids.iid, money2(price), converted, money2(commission - soldShare),
+                                            {ids.pid, ids.iid, price, converted, money2(commission - soldShare),
                                              SplitOffNote, buy["date"], buy["source"]}),
                        "id");
         _Connection->execute(__LINE__,
-                             "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date ) "
-                             "VALUES( ?, ?, ?, ? );",
-                             {newId, held, converted, splitDate});
+                             "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date, "
+                             "last_operation ) VALUES( ?, ?, ?, ?, ? );",
+                             {newId, held, converted, splitDate, last});
     } else {
         _Connection->execute(__LINE__,
-                             "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date ) "
-                             "VALUES( ?, ?, ?, ? );",
-                             {buy["id"], held, converted, splitDate});
+                             "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date, "
+                             "last_operation ) VALUES( ?, ?, ?, ?, ? );",
+                             {buy["id"], held, converted, splitDate, last});
         _Connection->query(__LINE__, "UPDATE portfolios_operations SET price = ?, amount = ?, notes = ? WHERE id = ?;",
-                           {money2(price), converted, ConvertedNote, buy["id"]});
+                           {price, converted, ConvertedNote, buy["id"]});
     }
 }
 
@@ -297,17 +334,21 @@ std::string QuotationDataServer::divideOperationForSplit(std::shared_ptr<Portfol
     }
 
     const std::string splitDate = dateText(op->date);
-    // Operations on the split day count as before it.
+    // Operations on the split day entered so far count as before it; any entered later, after it.
+    // Ids only grow (AUTOINCREMENT), so the last one entered marks the split's place for good.
+    const DataTablePtr last = _Connection->query(__LINE__, "SELECT MAX(id) AS id FROM portfolios_operations;");
+    const std::string lastId = firstValue(last, "id");
+    const long long position = lastId.empty() ? 0 : boost::lexical_cast<long long>(lastId);
     const DataTablePtr rows = operationsOf(ids, splitDate);
     for (const PortfolioMatching::CountedParcel& parcel : PortfolioMatching::heldParcels(*rows))
-        convertParcel(ids, *rows->row(parcel.row), parcel.remaining, op->type, op->ratio, splitDate);
+        convertParcel(ids, *rows->row(parcel.row), parcel.remaining, op->type, op->ratio, splitDate, position);
     write.commit();
     return std::string();
 }
 
 QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const PortfolioIds& ids,
                                                                        const std::string& operationId, bool remove,
-                                                                       const std::string& date, int amount)
+                                                                       const PortfolioOperation* edited)
 {
     SplitCarry carry;
     const std::vector<SplitRecord> records = splitRecords(*_Connection, ids.pid, ids.iid, ids.source);
@@ -318,27 +359,27 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
     std::set<long long> converted;
     for (const SplitRecord& record : records)
         converted.insert(record.row);
-    int changed = -1;
-    for (int i = 0; i < rows->size() && changed < 0; ++i) {
-        if (boost::lexical_cast<long long>((*rows->row(i))["id"]) == changedId)
-            changed = i;
-    }
+    std::map<long long, int> indexOf;
+    for (int i = 0; i < rows->size(); ++i)
+        indexOf[boost::lexical_cast<long long>((*rows->row(i))["id"])] = i;
     // Units a split converted are already in its terms: they come and go like any later ones.
-    if (changed < 0 || converted.count(changedId))
+    if (!indexOf.count(changedId) || converted.count(changedId))
         return carry;
+    const auto rowOf = [&rows, &indexOf](long long id) -> const DataRow& { return *rows->row(indexOf.at(id)); };
 
     // The splits that come after the operation, as it stands and as it would be.
     std::set<std::string> splitDates;
     for (const SplitRecord& record : records)
         splitDates.insert(record.date);
-    const std::string& oldDate = (*rows->row(changed))["date"];
+    const std::string& oldDate = rowOf(changedId)["date"];
+    const std::string date = edited ? dateText(edited->date) : std::string();
     std::vector<std::string> after;
     std::string crossed;
     for (const std::string& splitDate : splitDates) {
         const bool wasBefore = beforeSplit(oldDate, changedId, splitDate, records);
         if (wasBefore)
             after.push_back(splitDate);
-        if (!remove && crossed.empty() && wasBefore != beforeSplit(date, changedId, splitDate, records))
+        if (edited && crossed.empty() && wasBefore != beforeSplit(date, changedId, splitDate, records))
             crossed = splitDate;
     }
     if (!crossed.empty()) {
@@ -355,52 +396,129 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
         return carry;
     }
     const std::string& splitDate = after.front();
+    const std::string unknown = "nie da się ustalić, jak przeliczono akcje przy " + splitName(records, splitDate, Locative);
     if (!splitRatioOf(records, splitDate, &carry.type, &carry.ratio)) {
-        carry.refusal = "nie da się ustalić, jak przeliczono akcje przy " + splitName(records, splitDate, Locative);
+        carry.refusal = unknown;
         return carry;
     }
+    carry.shortfall = "zmniejszyłaby liczbę akcji objętych " + splitName(records, splitDate, Instrumental);
 
-    // What the split found, in the terms of before it: every row it converted with the units it
-    // held then, and the rows before it that it did not convert.
-    std::map<long long, int> convertedUnits;
+    // The rows the split converted, each with its record.
+    std::map<long long, const SplitRecord*> ofSplit;
     for (const SplitRecord& record : records) {
+        if (record.date == splitDate && !ofSplit.emplace(record.row, &record).second) {
+            carry.refusal = unknown;
+            return carry;
+        }
         if (record.date == splitDate)
-            convertedUnits[record.row] = record.before;
+            carry.position = std::max(carry.position, record.lastOperation);
     }
-    struct Unit
+    // A buy the split cut in two: the row cut off holds the converted units, the buy's own row
+    // keeps the units sold before the split, with the note that tells how many it had.
+    std::map<long long, long long> splitOffOf; // the buy's row -> the row cut off it
+    std::set<long long> splitOffs;
+    for (const auto& [offId, record] : ofSplit) {
+        const DataRow& off = rowOf(offId);
+        long long found = 0;
+        for (int i = 0; i < rows->size(); ++i) {
+            const DataRow& row = *rows->row(i);
+            const long long id = boost::lexical_cast<long long>(row["id"]);
+            if (id >= offId || ofSplit.count(id) || splitOffOf.count(id) || row["date"] != off["date"])
+                continue;
+            const int sold = PortfolioMatching::amountOf(row);
+            const std::string note = CutNote + std::to_string(static_cast<long long>(sold) + record->before);
+            const std::string& notes = row["notes"];
+            if (sold > 0 && notes.size() >= note.size() && notes.compare(notes.size() - note.size(), note.size(), note) == 0)
+                found = std::max(found, id);
+        }
+        if (found) {
+            splitOffOf[found] = offId;
+            splitOffs.insert(offId);
+        } else if (off["notes"] == SplitOffNote) {
+            carry.refusal = unknown;
+            return carry;
+        }
+    }
+
+    // Everything before the split in its own terms: the buys as they were bought and the sales.
+    struct Entry
     {
         std::string date;
         long long id;
         int amount;
+        int parcel; // the buy's place in carry.parcels, -1 for a sale
     };
-    std::vector<Unit> found;
+    std::vector<Entry> entries;
+    const auto buyPrice = [](double price) {
+        // A price bought at is in grosze; what a split made of it is kept whole.
+        const double grosze = std::round(price * 100.0) / 100.0;
+        if (std::fabs(price - grosze) < 1e-7 * std::max(1.0, std::fabs(price)))
+            return money2(grosze);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", price);
+        return std::string(text);
+    };
     for (int i = 0; i < rows->size(); ++i) {
         const DataRow& row = *rows->row(i);
         const long long id = boost::lexical_cast<long long>(row["id"]);
-        const auto split = convertedUnits.find(id);
-        if (split != convertedUnits.end())
-            found.push_back({row["date"], id, split->second});
-        else if (beforeSplit(row["date"], id, splitDate, records))
-            found.push_back({row["date"], id, PortfolioMatching::amountOf(row)});
+        if (splitOffs.count(id))
+            continue; // part of the buy it was cut off
+        const auto record = ofSplit.find(id);
+        if (record == ofSplit.end() && !beforeSplit(row["date"], id, splitDate, records))
+            continue;
+        const int amount = PortfolioMatching::amountOf(row);
+        SplitParcel parcel;
+        parcel.row = id;
+        parcel.order = id;
+        parcel.date = row["date"];
+        parcel.source = row["source"];
+        parcel.commission = PortfolioMatching::storedMoneyOf(row, "commission");
+        parcel.notes = row["notes"];
+        if (record != ofSplit.end()) {
+            const SplitRecord& split = *record->second;
+            parcel.units = split.before;
+            parcel.heldBefore = split.before;
+            parcel.convertedBefore = split.after;
+            parcel.heldPrice = PortfolioMatching::storedMoneyOf(row, "price") * split.after / split.before;
+            parcel.price = buyPrice(parcel.heldPrice);
+            if (parcel.notes == ConvertedNote)
+                parcel.notes.clear();
+        } else if (splitOffOf.count(id)) {
+            const DataRow& off = rowOf(splitOffOf[id]);
+            const SplitRecord& split = *ofSplit.at(splitOffOf[id]);
+            parcel.splitOff = splitOffOf[id];
+            parcel.units = amount + split.before;
+            parcel.heldBefore = split.before;
+            parcel.convertedBefore = split.after;
+            parcel.price = row["price"];
+            parcel.heldPrice = PortfolioMatching::storedMoneyOf(off, "price") * split.after / split.before;
+            parcel.commission += PortfolioMatching::storedMoneyOf(off, "commission");
+            parcel.notes = withoutCutNote(parcel.notes);
+        } else if (amount > 0) {
+            parcel.units = amount;
+            parcel.price = row["price"];
+            parcel.heldPrice = PortfolioMatching::storedMoneyOf(row, "price");
+        } else {
+            if (amount < 0)
+                entries.push_back({row["date"], id, amount, -1});
+            continue; // a parcel closed by a reverse split holds nothing
+        }
+        entries.push_back({parcel.date, id, parcel.units, static_cast<int>(carry.parcels.size())});
+        carry.parcels.push_back(parcel);
     }
-    std::vector<Unit> changedFound;
-    for (const Unit& unit : found) {
-        if (unit.id != changedId)
-            changedFound.push_back(unit);
-        else if (!remove)
-            changedFound.push_back({date, unit.id, amount});
-    }
-    std::stable_sort(changedFound.begin(), changedFound.end(),
-                     [](const Unit& a, const Unit& b) { return std::tie(a.date, a.id) < std::tie(b.date, b.id); });
-    // Units held at the split by each row, first in, first out; false when a sale is not covered.
-    const auto heldAtSplit = [](const std::vector<Unit>& units, std::map<long long, int>* held) {
-        std::deque<std::pair<long long, int>> queue;
-        for (const Unit& unit : units) {
-            if (unit.amount > 0) {
-                queue.push_back({unit.id, unit.amount});
+
+    // Units each buy holds at the split, first in, first out; false when a sale is not covered.
+    const auto heldAtSplit = [](std::vector<Entry> entries, std::size_t count, std::vector<int>* held) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return std::tie(a.date, a.id) < std::tie(b.date, b.id); });
+        std::deque<std::pair<int, int>> queue;
+        bool covered = true;
+        for (const Entry& entry : entries) {
+            if (entry.parcel >= 0) {
+                queue.push_back({entry.parcel, entry.amount});
                 continue;
             }
-            int sold = -unit.amount;
+            int sold = -entry.amount;
             while (sold > 0 && !queue.empty()) {
                 const int taken = std::min(sold, queue.front().second);
                 queue.front().second -= taken;
@@ -408,64 +526,189 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
                 if (queue.front().second == 0)
                     queue.pop_front();
             }
-            if (sold > 0)
-                return false;
+            covered = covered && sold == 0;
         }
-        for (const auto& [id, units] : queue)
-            (*held)[id] = units;
-        return true;
+        held->assign(count, 0);
+        for (const auto& [parcel, units] : queue)
+            (*held)[parcel] = units;
+        return covered;
     };
-    std::map<long long, int> heldBefore;
-    std::map<long long, int> heldAfter;
-    bool intact = heldAtSplit(found, &heldBefore);
-    for (const auto& [id, units] : heldBefore)
-        intact = intact && convertedUnits.count(id) && convertedUnits[id] == units;
-    for (const auto& [id, units] : convertedUnits)
-        intact = intact && (units == 0 || heldBefore.count(id));
+    std::vector<int> held;
+    bool intact = heldAtSplit(entries, carry.parcels.size(), &held);
+    for (std::size_t i = 0; i < carry.parcels.size(); ++i)
+        intact = intact && held[i] == carry.parcels[i].heldBefore;
     if (!intact) {
         // The history is not what the split left (its record removed, or an operation added before
         // it later): what the change would do to it cannot be told.
-        carry.refusal = "nie da się ustalić, jak przeliczono akcje przy " + splitName(records, splitDate, Locative);
+        carry.parcels.clear();
+        carry.refusal = unknown;
         return carry;
     }
-    bool keeps = heldAtSplit(changedFound, &heldAfter);
-    for (const auto& [id, units] : convertedUnits) {
-        const auto held = heldAfter.find(id);
-        keeps = keeps && (held == heldAfter.end() ? 0 : held->second) == units;
+
+    // The change, in the terms of before the split. A buy's own row changed is the whole buy
+    // changed: its units sold before the split and, when the split cut it, those it converted.
+    const int newAmount = !edited ? 0
+                          : edited->type == PortfolioOperation::Buy ? edited->amount
+                                                                    : -edited->amount;
+    std::vector<Entry> changed;
+    for (const Entry& entry : entries) {
+        if (entry.id != changedId) {
+            changed.push_back(entry);
+            continue;
+        }
+        if (entry.parcel >= 0) {
+            SplitParcel& parcel = carry.parcels[entry.parcel];
+            parcel.changed = true;
+            const bool cut = parcel.splitOff != 0;
+            const double offCommission =
+                cut ? PortfolioMatching::storedMoneyOf(rowOf(parcel.splitOff), "commission") : 0.0;
+            if (edited && newAmount > 0) {
+                // The buy's row as edited, and what the split converted of it, if anything.
+                parcel.units = newAmount + (cut ? parcel.heldBefore : 0);
+                parcel.date = date;
+                parcel.price = money2(edited->price);
+                if (!cut)
+                    parcel.heldPrice = boost::lexical_cast<double>(parcel.price);
+                parcel.commission = offCommission + boost::lexical_cast<double>(money2(edited->commission));
+                parcel.notes = withoutCutNote(edited->notes);
+                changed.push_back({date, entry.id, parcel.units, entry.parcel});
+            } else if (cut) {
+                // The buy's own row goes; the row cut off it keeps what the split converted.
+                parcel.row = parcel.splitOff;
+                parcel.splitOff = 0;
+                parcel.units = parcel.heldBefore;
+                parcel.commission = offCommission;
+                parcel.price = buyPrice(parcel.heldPrice);
+                changed.push_back({entry.date, entry.id, parcel.units, entry.parcel});
+            } else {
+                parcel.units = 0;
+            }
+            if (edited && newAmount < 0)
+                changed.push_back({date, entry.id, newAmount, -1});
+            continue;
+        }
+        if (edited && newAmount < 0) {
+            changed.push_back({date, entry.id, newAmount, -1});
+        } else if (edited && newAmount > 0) {
+            SplitParcel parcel;
+            parcel.row = changedId;
+            parcel.order = changedId;
+            parcel.date = date;
+            parcel.source = rowOf(changedId)["source"];
+            parcel.units = newAmount;
+            parcel.price = money2(edited->price);
+            parcel.heldPrice = boost::lexical_cast<double>(parcel.price);
+            parcel.commission = boost::lexical_cast<double>(money2(edited->commission));
+            parcel.notes = edited->notes;
+            parcel.changed = true;
+            changed.push_back({date, entry.id, newAmount, static_cast<int>(carry.parcels.size())});
+            carry.parcels.push_back(parcel);
+        }
     }
-    if (!keeps) {
-        carry.refusal = "zmniejszyłaby liczbę akcji objętych " + splitName(records, splitDate, Instrumental);
+    if (!heldAtSplit(changed, carry.parcels.size(), &held)) {
+        carry.negative = true;
         return carry;
+    }
+    for (std::size_t i = 0; i < carry.parcels.size(); ++i) {
+        carry.parcels[i].held = held[i];
+        carry.converts = carry.converts || carry.parcels[i].changed || held[i] != carry.parcels[i].heldBefore;
     }
     carry.splitDate = splitDate;
-    for (const auto& [id, units] : heldAfter) {
-        if (!convertedUnits.count(id))
-            carry.parcels.push_back({id, units});
-    }
-    // The holding the conversion leaves: what is held now, changed, with the freed units converted.
-    long long total = 0;
-    for (int i = 0; i < rows->size(); ++i) {
-        const DataRow& row = *rows->row(i);
-        if (boost::lexical_cast<long long>(row["id"]) == changedId)
-            total += remove ? 0 : amount;
-        else
-            total += PortfolioMatching::amountOf(row);
-    }
-    for (const auto& [id, units] : carry.parcels)
-        total += PortfolioMatching::unitsAfterSplit(units, carry.type, carry.ratio) - units;
-    carry.refusal = unitsFault(total);
     return carry;
 }
 
 void QuotationDataServer::convertCarried(const PortfolioIds& ids, const SplitCarry& carry)
 {
-    for (const auto& [id, units] : carry.parcels) {
-        const DataTablePtr row =
-            _Connection->query(__LINE__, "SELECT * FROM portfolios_operations WHERE id = ?;", {std::to_string(id)});
-        if (row->size() > 0)
-            convertParcel(ids, *static_cast<const DataTable&>(*row).row(0), units, carry.type, carry.ratio,
-                          carry.splitDate);
+    if (carry.splitDate.empty() || !carry.converts)
+        return;
+    // The split is made again over the changed history: its records go, and every buy it finds
+    // gets its own again, in the order the split converts them.
+    _Connection->query(__LINE__,
+                       "DELETE FROM portfolios_split_operations WHERE date = ? AND idPortfolioOp IN ( SELECT id FROM "
+                       "portfolios_operations WHERE idPortfolio = ? AND idShare = ? AND source = ? );",
+                       {carry.splitDate, ids.pid, ids.iid, ids.source});
+    std::vector<const SplitParcel*> parcels;
+    for (const SplitParcel& parcel : carry.parcels)
+        parcels.push_back(&parcel);
+    std::stable_sort(parcels.begin(), parcels.end(), [](const SplitParcel* a, const SplitParcel* b) {
+        return std::tie(a->date, a->order) < std::tie(b->date, b->order);
+    });
+    const SqlValue last = carry.position > 0 ? SqlValue(carry.position) : SqlValue();
+    const auto record = [this, &carry, &last](long long row, int before, int after) {
+        _Connection->execute(__LINE__,
+                             "INSERT INTO portfolios_split_operations( idPortfolioOp, before, after, date, "
+                             "last_operation ) VALUES( ?, ?, ?, ?, ? );",
+                             {row, before, after, carry.splitDate, last});
+    };
+    for (const SplitParcel* parcel : parcels) {
+        if (parcel->units == 0)
+            continue; // a cancelled buy
+        if (!parcel->changed && parcel->held == parcel->heldBefore) {
+            if (parcel->heldBefore > 0)
+                record(parcel->splitOff ? parcel->splitOff : parcel->row, parcel->heldBefore, parcel->convertedBefore);
+            continue;
+        }
+        const int units = parcel->units;
+        const int held = parcel->held;
+        const int converted = static_cast<int>(PortfolioMatching::unitsAfterSplit(held, carry.type, carry.ratio));
+        const double price =
+            held == 0 ? 0.0
+                      : PortfolioMatching::safeDivide(static_cast<double>(held) * parcel->heldPrice, converted,
+                                                      "split price");
+        if (held == 0 || held == units) {
+            if (held == 0) {
+                _Connection->query(__LINE__,
+                                   "UPDATE portfolios_operations SET amount = ?, price = ?, commission = ?, notes = ?, "
+                                   "date = ? WHERE id = ?;",
+                                   {units, parcel->price, money2(parcel->commission), parcel->notes, parcel->date,
+                                    parcel->row});
+            } else {
+                _Connection->query(__LINE__,
+                                   "UPDATE portfolios_operations SET amount = ?, price = ?, commission = ?, notes = ?, "
+                                   "date = ? WHERE id = ?;",
+                                   {converted, price, money2(parcel->commission), ConvertedNote, parcel->date,
+                                    parcel->row});
+                record(parcel->row, held, converted);
+            }
+            if (parcel->splitOff)
+                _Connection->query(__LINE__, "DELETE FROM portfolios_operations WHERE id = ?;", {parcel->splitOff});
+            continue;
+        }
+        // Cut in two, each part with its share of the commission, as the split cuts a buy.
+        const double soldShare = std::round(parcel->commission * (units - held) / units * 100.0) / 100.0;
+        _Connection->query(__LINE__,
+                           "UPDATE portfolios_operations SET amount = ?, price = ?, commission = ?, notes = ?, date = ? "
+                           "WHERE id = ?;",
+                           {units - held, parcel->price, money2(soldShare),
+                            parcel->notes + CutNote + std::to_string(units), parcel->date, parcel->row});
+        long long splitOff = parcel->splitOff;
+        if (splitOff) {
+            _Connection->query(__LINE__,
+                               "UPDATE portfolios_operations SET amount = ?, price = ?, commission = ?, notes = ?, "
+                               "date = ? WHERE id = ?;",
+                               {converted, price, money2(parcel->commission - soldShare), SplitOffNote, parcel->date,
+                                splitOff});
+        } else {
+            splitOff = boost::lexical_cast<long long>(firstValue(
+                _Connection->execute(__LINE__,
+                                     "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
+                                     "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );",
+                                     {ids.pid, ids.iid, price, converted, money2(parcel->commission - soldShare),
+                                      SplitOffNote, parcel->date, parcel->source}),
+                "id"));
+        }
+        record(splitOff, held, converted);
     }
+}
+
+bool QuotationDataServer::historyHolds(const PortfolioIds& ids, long long* most)
+{
+    const DataTablePtr rows = holdingRows(ids, operationsOf(ids));
+    std::vector<int> amounts;
+    for (int i = 0; i < rows->size(); ++i)
+        amounts.push_back(PortfolioMatching::amountOf(*rows->row(i)));
+    *most = PortfolioMatching::mostHeld(amounts);
+    return PortfolioMatching::neverNegative(amounts);
 }
 
 DataTablePtr QuotationDataServer::getSplitOperations(const std::string& portfolio)

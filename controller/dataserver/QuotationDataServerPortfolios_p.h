@@ -146,13 +146,38 @@ private:
     std::map<Key, Entry> _Entries;
 };
 
+// One buy as a split found it, in the terms of before the split: the row that keeps the buy (its
+// sold part when the split cut it), the row that holds its converted units apart from it, and what
+// the buy was.
+struct QuotationDataServer::SplitParcel
+{
+    long long row = 0;
+    long long splitOff = 0; // 0: the converted units, if any, are in row itself
+    long long order = 0; // the buy's place among the operations of its day: the id it was entered with
+    std::string date;
+    std::string source;
+    int units = 0; // bought; 0 for a buy the change cancels
+    std::string price; // as bought, the text the row keeps for its unconverted units
+    double heldPrice = 0.0; // the price before the split of the units the split converted
+    double commission = 0.0; // of the whole buy
+    std::string notes; // the buy's own, without what the split added
+    int heldBefore = 0; // units the split converted of it
+    int convertedBefore = 0;
+    int held = 0; // units held at the split once the change is made
+    bool changed = false; // the changed operation is this buy
+};
+
 struct QuotationDataServer::SplitCarry
 {
     std::string refusal; // a Polish phrase, or empty when the change can be made
-    std::string splitDate;
+    bool negative = false; // the change leaves a sale before the split without units to sell
+    std::string shortfall; // the phrase for a change after which a later sale finds too few units
+    std::string splitDate; // empty when the change reaches no split
     int type = 2;
     int ratio = 1;
-    std::vector<std::pair<long long, int>> parcels; // row id, units held at the split
+    long long position = 0; // the split's last operation, as its records keep it (0: not known)
+    std::vector<SplitParcel> parcels; // the buys before the split, first in, first out
+    bool converts = false; // some buy's units at the split change, so the split is made again
 };
 
 namespace PortfolioDetail {
@@ -213,9 +238,15 @@ struct SplitRecord
     int before;
     int after;
     std::string date;
+    long long id = 0; // the record's own, in the order the split converted its buys
+    long long lastOperation = 0; // the last operation entered before the split; 0 when not kept
 };
 std::vector<SplitRecord> splitRecords(SQLiteDbController& connection, const std::string& pid, const std::string& iid,
                                       const std::string& source);
+// The highest operation id of the split's own day that comes before it: the operations are
+// taken in the order they were entered, whatever parcels a sale used up. A split recorded without
+// its last operation is placed right before the last row it converted.
+long long splitPosition(const std::vector<SplitRecord>& records, const std::string& date);
 // Whether a row that no split converted comes before the split of that date: rows stored on the
 // split's own day after it are later than every row it converted.
 bool beforeSplit(const std::string& date, long long id, const std::string& splitDate,

@@ -243,7 +243,8 @@ std::vector<Table> buildTables()
     t.push_back({"portfolios_split_operations",
                  create("portfolios_split_operations",
                         "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, idPortfolioOp INTEGER NOT NULL, "
-                        "before INTEGER NOT NULL, after INTEGER NOT NULL, date DATETIME NULL"),
+                        "before INTEGER NOT NULL, after INTEGER NOT NULL, date DATETIME NULL, "
+                        "last_operation INTEGER NULL"),
                  {}, {}});
     t.push_back({"cash_operations",
                  create("cash_operations",

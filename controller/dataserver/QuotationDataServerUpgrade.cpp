@@ -233,6 +233,10 @@ void QuotationDataServer::upgradeSchema()
     addColumn("portfolios", "use_cash", "ALTER TABLE portfolios ADD COLUMN use_cash BOOLEAN NOT NULL DEFAULT 'FALSE';");
     addColumn("portfolios_operations", "notes",
               "ALTER TABLE portfolios_operations ADD COLUMN notes VARCHAR(256) DEFAULT '';");
+    // A split made before this column came has none: the rows its own day are then told apart by
+    // the rows it converted.
+    addColumn("portfolios_split_operations", "last_operation",
+              "ALTER TABLE portfolios_split_operations ADD COLUMN last_operation INTEGER NULL;");
     addDisplayName("shares_set", "#watch", "Obserwowane");
 
     // The built-in set and portfolio come back at the next start when someone deleted them.

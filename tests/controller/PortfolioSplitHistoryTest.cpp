@@ -151,7 +151,16 @@ void PortfolioSplitHistoryTest::run(const Case& c)
         EXPECT_THAT(boxTexts(*boxes), ::testing::IsEmpty());
     }
 
+    for (const auto& [label, result] : c.realised)
+        EXPECT_NEAR(_Server->getSellOperationResult(_Labels.at(label)), result, 0.005) << label;
+
     const StoredHolding stored = holding();
+    if (c.units == 0) {
+        // Nothing held: no holding row, and the history sums to nothing.
+        EXPECT_FALSE(stored.exists);
+        EXPECT_EQ(_Server->getAmountAtDate("KGHM", "KGH", "#default", "shrs", "2026-12-31"), "0");
+        return;
+    }
     ASSERT_TRUE(stored.exists);
     EXPECT_EQ(stored.amount, c.units);
     EXPECT_EQ(twoDecimals(stored.averagePrice), c.average);
@@ -169,9 +178,6 @@ void PortfolioSplitHistoryTest::run(const Case& c)
     EXPECT_EQ(twoDecimals(std::stod((*summary->row(0))["average_price"])), c.average);
     EXPECT_EQ((*summary->row(0))["commission"], c.commission);
     EXPECT_EQ((*summary->row(0))["worth"], c.worth);
-
-    for (const auto& [label, result] : c.realised)
-        EXPECT_NEAR(_Server->getSellOperationResult(_Labels.at(label)), result, 0.005) << label;
 
     const auto order = [this](const char* table, const char* type, int units, const char* limit,
                               const char* comparison) {
@@ -288,9 +294,9 @@ TEST_F(PortfolioSplitHistoryTest, FiguresAfterSplitsAndChangesBeforeThemAreTheHa
          0,
          "",
          noRefusal},
-        // 70 held become 23 (23.33 rounded) for the 700.00 they cost, 30.43 each; the buy's 5.00
-        // of commission is 1.50 sold and 3.50 held; instructions on 70 become 23 at three times
-        // the limit.
+        // 70 held become 23 (23.33 rounded) for the 700.00 they cost, 30.43 each (kept whole, so
+        // they are still worth 700.00); the buy's 5.00 of commission is 1.50 sold and 3.50 held;
+        // instructions on 70 become 23 at three times the limit.
         {"reverse split of a partly sold buy",
          {{Kind::Buy, 100, 10.00f, 5.00f, "2026-12-01", ""},
           {Kind::Sell, 30, 12.00f, 2.00f, "2026-12-02", "sale"},
@@ -300,15 +306,15 @@ TEST_F(PortfolioSplitHistoryTest, FiguresAfterSplitsAndChangesBeforeThemAreTheHa
          23,
          "30.43",
          "3.50",
-         "699.89",
+         "700.00",
          {{"sale", 56.50}},
          23,
          "45.00",
          23,
          "24.00",
          noRefusal},
-        // Cancelling the sale frees 30 more, which become 10 at 30.00: with the 23 at 30.43,
-        // 33 units for 999.89 (each parcel's price kept to the grosz), 30.30 each.
+        // Cancelling the sale gives what the reverse split makes of the whole buy: 100 become 33
+        // (33.33 rounded once) for 1,000.00, 30.30 each.
         {"reverse split then cancel the earlier sale",
          {{Kind::Buy, 100, 10.00f, 5.00f, "2026-12-01", ""},
           {Kind::Sell, 30, 12.00f, 2.00f, "2026-12-02", "sale"},
@@ -317,7 +323,7 @@ TEST_F(PortfolioSplitHistoryTest, FiguresAfterSplitsAndChangesBeforeThemAreTheHa
          33,
          "30.30",
          "5.00",
-         "999.89",
+         "1000.00",
          {},
          0,
          "",
@@ -359,18 +365,20 @@ TEST_F(PortfolioSplitHistoryTest, FiguresAfterSplitsAndChangesBeforeThemAreTheHa
          0,
          "",
          noRefusal},
-        // Without the first buy the sale would have taken units the split converted: refused.
+        // Without the first buy the sale would have taken every unit the split converted, and the
+        // sale after the split would find none: refused.
         {"cancelling a buy the split did not see is refused",
          {{Kind::Buy, 100, 10.00f, 4.00f, "2026-12-01", "first"},
           {Kind::Buy, 100, 30.00f, 6.00f, "2026-12-02", ""},
           {Kind::Sell, 100, 25.00f, 3.00f, "2026-12-03", "sale"},
           {Kind::Split, 2, 0.0f, 0.0f, "2026-12-04", ""},
-          {Kind::Cancel, 0, 0, 0, "2026-12-05", "first"}},
-         200,
+          {Kind::Sell, 50, 20.00f, 1.00f, "2026-12-05", "after"},
+          {Kind::Cancel, 0, 0, 0, "2026-12-06", "first"}},
+         150,
          "15.00",
-         "6.00",
-         "3000.00",
-         {{"sale", 1493.00}},
+         "4.50",
+         "2250.00",
+         {{"sale", 1493.00}, {"after", 247.50}},
          0,
          "",
          0,
@@ -396,7 +404,7 @@ TEST_F(PortfolioSplitHistoryTest, FiguresAfterSplitsAndChangesBeforeThemAreTheHa
          360,
          "7.22",
          "10.14",
-         "2599.20",
+         "2600.40",
          {{"sale", 52.62}},
          360,
          "8.00",
@@ -411,6 +419,191 @@ TEST_F(PortfolioSplitHistoryTest, FiguresAfterSplitsAndChangesBeforeThemAreTheHa
         _Server->removePortfolioTakeProfits("#default", false);
         _Server->removePortfolioStopLosses("#default", false);
         _Server->query(__LINE__, "DELETE FROM portfolios_split_operations; DELETE FROM alerts;");
+        _Labels.clear();
+        run(c);
+    }
+}
+
+// A change before a split gives what the split would have made without the changed operation:
+// each buy converted whole with the units it holds at the split, rounded once. The operations of
+// one day are taken in the order they were entered. A converted price is kept whole, so the
+// purchase value and every later result are those of the grosze actually paid.
+TEST_F(PortfolioSplitHistoryTest, ChangesBeforeASplitGiveWhatTheSplitWouldHaveMade)
+{
+    const char* const noRefusal = "";
+    // 100 bought at 10.00 (commission 4.00), 50 of them sold at 12.00 (commission 2.00), then a
+    // reverse split 4:1 of the 50 held.
+    const std::vector<Step> halfSoldThenMerged = {{Kind::Buy, 100, 10.00f, 4.00f, "2026-12-01", ""},
+                                                  {Kind::Sell, 50, 12.00f, 2.00f, "2026-12-02", "sale"},
+                                                  {Kind::Resplit, 4, 0.0f, 0.0f, "2026-12-03", ""}};
+    // 50 bought on each of two days, 50 sold on the third, then a split 2:1 of that same day
+    // entered after the sale: the sale used up the first buy whole.
+    const std::vector<Step> saleAndSplitOnOneDay = {{Kind::Buy, 50, 10.00f, 2.00f, "2026-12-01", ""},
+                                                    {Kind::Buy, 50, 10.00f, 2.00f, "2026-12-02", ""},
+                                                    {Kind::Sell, 50, 12.00f, 2.00f, "2026-12-03", "sale"},
+                                                    {Kind::Split, 2, 0.0f, 0.0f, "2026-12-03", ""}};
+    const Case cases[] = {
+        // Without the sale the merge makes 25 of the 100 (not 13 + 13 = 26), 40.00 each.
+        {"merge 4:1, the earlier sale cancelled",
+         with(halfSoldThenMerged, {{Kind::Cancel, 0, 0, 0, "2026-12-04", "sale"}}),
+         25,
+         "40.00",
+         "4.00",
+         "1000.00",
+         {},
+         0, "", 0, "", noRefusal},
+        // 70 held at the merge: 17.5 rounds to 18, for 700.00 (38.89 each); the buy's 4.00 is 1.20
+        // sold and 2.80 held. The sale: 360.00 - 300.00 - 1.20 - 1.20.
+        {"merge 4:1, the earlier sale cut to 30",
+         with(halfSoldThenMerged, {{Kind::Edit, 30, 12.00f, 1.20f, "2026-12-02", "sale"}}),
+         18,
+         "38.89",
+         "2.80",
+         "700.00",
+         {{"sale", 57.60}},
+         0, "", 0, "", noRefusal},
+        // The sale takes units the merge had converted: 30 held become 8 (7.5 rounded up) for
+        // 300.00, 37.50 each; 1.20 of commission held. The sale: 840.00 - 700.00 - 2.80 - 2.80.
+        {"merge 4:1, the earlier sale raised to 70",
+         with(halfSoldThenMerged, {{Kind::Edit, 70, 12.00f, 2.80f, "2026-12-02", "sale"}}),
+         8,
+         "37.50",
+         "1.20",
+         "300.00",
+         {{"sale", 134.40}},
+         0, "", 0, "", noRefusal},
+        // 12 of the 13 merged units sold afterwards (500.00 / 13 = 38.4615 each): a sale of 60
+        // before the merge would leave it 10. Refused; 1 unit held with 1/13 of the 2.00 that
+        // the held half of the buy kept. After: 540.00 - 12 x 38.4615 - 12/13 x 2.00 - 2.00.
+        {"merge 4:1, the earlier sale raised beyond a later sale",
+         with(halfSoldThenMerged, {{Kind::Sell, 12, 45.00f, 2.00f, "2026-12-04", "after"},
+                                   {Kind::Edit, 60, 12.00f, 2.40f, "2026-12-02", "sale"}}),
+         1,
+         "38.46",
+         "0.15",
+         "38.46",
+         {{"sale", 96.00}, {"after", 74.62}},
+         0, "", 0, "",
+         "Nie można zmienić operacji na akcjach spółki \"KGHM\": zmniejszyłaby liczbę akcji objętych scaleniem "
+         "akcji z dnia 2026-12-03. Operacja nie może być edytowana."},
+        // Buy 10, sell 5, merge 2:1, cancel: the 10 make 5 (not 3 + 3 = 6), 20.00 each.
+        {"merge 2:1 of 10 with 5 sold, the sale cancelled",
+         {{Kind::Buy, 10, 10.00f, 1.00f, "2026-12-01", ""},
+          {Kind::Sell, 5, 11.00f, 0.50f, "2026-12-02", "sale"},
+          {Kind::Resplit, 2, 0.0f, 0.0f, "2026-12-03", ""},
+          {Kind::Cancel, 0, 0, 0, "2026-12-04", "sale"}},
+         5,
+         "20.00",
+         "1.00",
+         "100.00",
+         {},
+         0, "", 0, "", noRefusal},
+        // The sale cut to 4: 6 held make 3 for 60.00, 20.00 each (3 at 16.67 before); commission
+        // 0.60 held. The sale: 44.00 - 40.00 - 0.40 - 0.50.
+        {"merge 2:1 of 10 with 5 sold, the sale cut to 4",
+         {{Kind::Buy, 10, 10.00f, 1.00f, "2026-12-01", ""},
+          {Kind::Sell, 5, 11.00f, 0.50f, "2026-12-02", "sale"},
+          {Kind::Resplit, 2, 0.0f, 0.0f, "2026-12-03", ""},
+          {Kind::Edit, 4, 11.00f, 0.50f, "2026-12-02", "sale"}},
+         3,
+         "20.00",
+         "0.60",
+         "60.00",
+         {{"sale", 3.10}},
+         0, "", 0, "", noRefusal},
+        // The sale entered before the split of its day is before it: cancelled, both buys are
+        // split, 200 at 5.00.
+        {"sale and split on one day, the sale cancelled",
+         with(saleAndSplitOnOneDay, {{Kind::Cancel, 0, 0, 0, "2026-12-04", "sale"}}),
+         200,
+         "5.00",
+         "4.00",
+         "1000.00",
+         {},
+         0, "", 0, "", noRefusal},
+        // Cut to 30: 20 of the first buy and 50 of the second held at the split, 140 for 700.00;
+        // commission 0.80 + 2.00 held. The sale: 360.00 - 300.00 - 1.20 - 1.20.
+        {"sale and split on one day, the sale cut to 30",
+         with(saleAndSplitOnOneDay, {{Kind::Edit, 30, 12.00f, 1.20f, "2026-12-03", "sale"}}),
+         140,
+         "5.00",
+         "2.80",
+         "700.00",
+         {{"sale", 57.60}},
+         0, "", 0, "", noRefusal},
+        // A sale entered after the split of its day takes split units; cancelling it converts
+        // nothing more.
+        {"split and then a sale on one day, the sale cancelled",
+         {{Kind::Buy, 50, 10.00f, 2.00f, "2026-12-01", ""},
+          {Kind::Buy, 50, 10.00f, 2.00f, "2026-12-02", ""},
+          {Kind::Split, 2, 0.0f, 0.0f, "2026-12-03", ""},
+          {Kind::Sell, 50, 6.00f, 2.00f, "2026-12-03", "sale"},
+          {Kind::Cancel, 0, 0, 0, "2026-12-04", "sale"}},
+         200,
+         "5.00",
+         "4.00",
+         "1000.00",
+         {},
+         0, "", 0, "", noRefusal},
+        // Without the first buy the sale takes the whole second one: the split finds nothing held.
+        // The sale: 2,500.00 - 3,000.00 - 6.00 - 3.00.
+        {"a buy the split did not see cancelled, nothing held at the split",
+         {{Kind::Buy, 100, 10.00f, 4.00f, "2026-12-01", "first"},
+          {Kind::Buy, 100, 30.00f, 6.00f, "2026-12-02", ""},
+          {Kind::Sell, 100, 25.00f, 3.00f, "2026-12-03", "sale"},
+          {Kind::Split, 2, 0.0f, 0.0f, "2026-12-04", ""},
+          {Kind::Cancel, 0, 0, 0, "2026-12-05", "first"}},
+         0,
+         "",
+         "",
+         "",
+         {{"sale", -509.00}},
+         0, "", 0, "", noRefusal},
+        // Split 1:3 of 100 at 10.00: 300 for 1,000.00 (3.33 each shown, not 999.00).
+        {"split 1:3 of a price it does not divide",
+         {{Kind::Buy, 100, 10.00f, 0.0f, "2026-12-01", ""}, {Kind::Split, 3, 0.0f, 0.0f, "2026-12-02", ""}},
+         300,
+         "3.33",
+         "0.00",
+         "1000.00",
+         {},
+         0, "", 0, "", noRefusal},
+        // All 300 sold at 3.40: 1,020.00 - 1,000.00.
+        {"split 1:3, all sold",
+         {{Kind::Buy, 100, 10.00f, 0.0f, "2026-12-01", ""},
+          {Kind::Split, 3, 0.0f, 0.0f, "2026-12-02", ""},
+          {Kind::Sell, 300, 3.40f, 0.0f, "2026-12-03", "sale"}},
+         0,
+         "",
+         "",
+         "",
+         {{"sale", 20.00}},
+         0, "", 0, "", noRefusal},
+        // Merge 3:1 of 100 at 10.00: 33 for 1,000.00 (30.30 each shown, not 999.90).
+        {"merge 3:1 of a price it does not divide",
+         {{Kind::Buy, 100, 10.00f, 0.0f, "2026-12-01", ""}, {Kind::Resplit, 3, 0.0f, 0.0f, "2026-12-02", ""}},
+         33,
+         "30.30",
+         "0.00",
+         "1000.00",
+         {},
+         0, "", 0, "", noRefusal},
+        // All 33 sold at 31.00: 1,023.00 - 1,000.00.
+        {"merge 3:1, all sold",
+         {{Kind::Buy, 100, 10.00f, 0.0f, "2026-12-01", ""},
+          {Kind::Resplit, 3, 0.0f, 0.0f, "2026-12-02", ""},
+          {Kind::Sell, 33, 31.00f, 0.0f, "2026-12-03", "sale"}},
+         0,
+         "",
+         "",
+         "",
+         {{"sale", 23.00}},
+         0, "", 0, "", noRefusal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _Server->removePortfolioOperations("#default");
+        _Server->query(__LINE__, "DELETE FROM portfolios_split_operations;");
         _Labels.clear();
         run(c);
     }
