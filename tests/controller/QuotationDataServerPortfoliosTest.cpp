@@ -741,6 +741,30 @@ TEST_F(PortfolioTest, MovingTakesOperationsSplitRecordsOrdersAndAlertsAlong)
                                      "EvtAlertsListChanged(" + to + ")"));
 }
 
+// On the split's day a sale entered before the split sold units of before it, one entered after
+// it split units; the copies keep that. 50 + 50 bought, 50 sold, split 2:1, 20 sold: 80 held.
+// Cancelling the first sale in the new portfolio gives what the split would have made of all 100,
+// less the 20 sold after it: 180.
+TEST_F(PortfolioTest, MovingKeepsTheSplitsPlaceAmongTheOperationsOfItsDay)
+{
+    const std::string to = _Server->addPortfolio("Cel", "");
+    buy(50, 10.0f, 2.0f, "2026-12-01");
+    buy(50, 10.0f, 2.0f, "2026-12-02");
+    sell(50, 12.0f, 2.0f, "2026-12-03");
+    _Server->addPortfolioOperation(split(2, 2, "2026-12-03"), false);
+    sell(20, 6.0f, 1.0f, "2026-12-03");
+    ASSERT_EQ(holding().amount, 80);
+
+    _Server->moveShareToPortfolio("#default", to, "KGHM", "KGH", "shrs");
+    EXPECT_EQ(holding(to).amount, 80);
+    const std::string earlierSale = scalar("SELECT po.id FROM portfolios_operations AS po JOIN portfolios AS p "
+                                           "ON p.id = po.idPortfolio WHERE p.name = '" + to + "' AND amount = -50;");
+    ASSERT_FALSE(earlierSale.empty());
+    _Server->cancelPortfolioOperation(to, earlierSale, false);
+    EXPECT_EQ(holding(to).amount, 180);
+    EXPECT_DOUBLE_EQ(holding(to).averagePrice, 5.0);
+}
+
 TEST_F(PortfolioTest, MovingIntoAPortfolioThatHoldsTheInstrumentAddsUp)
 {
     const std::string to = _Server->addPortfolio("Cel", "");
