@@ -596,7 +596,9 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
             copies.push_back({std::stoll(row["id"]), std::stoll(newId), row["date"]});
             // Every split record of the operation goes with it.
             const DataTablePtr splits = _Connection->query(
-                __LINE__, "SELECT * FROM portfolios_split_operations WHERE idPortfolioOp = ? ORDER BY id ASC;",
+                __LINE__,
+                "SELECT before, after, date, COALESCE( last_operation, 0 ) AS last_operation "
+                "FROM portfolios_split_operations WHERE idPortfolioOp = ? ORDER BY id ASC;",
                 {row["id"]});
             for (int s = 0; s < splits->size(); ++s) {
                 const DataRow& split = *splits->row(s);
@@ -606,8 +608,9 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
                                          "VALUES( ?, ?, ?, ? );",
                                          {newId, split["before"], split["after"], split["date"]}),
                     "id");
-                if (!split["last_operation"].empty())
-                    places.push_back({recordId, std::stoll(split["last_operation"]), split["date"]});
+                const long long lastOperation = std::stoll(split["last_operation"]);
+                if (lastOperation > 0)
+                    places.push_back({recordId, lastOperation, split["date"]});
             }
         }
         // A split's place among the operations of its day, in the copies' ids: after the copy of

@@ -148,7 +148,7 @@ std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& conne
     const DataTablePtr rows = connection.query(
         __LINE__,
         "SELECT pso.id AS id, pso.idPortfolioOp AS row, pso.before AS before, pso.after AS after, pso.date AS date, "
-        "pso.last_operation AS last_operation "
+        "COALESCE( pso.last_operation, 0 ) AS last_operation "
         "FROM portfolios_split_operations AS pso JOIN portfolios_operations AS po "
         "ON pso.idPortfolioOp = po.id WHERE po.idPortfolio = ? AND po.idShare = ? AND po.source = ? "
         "ORDER BY pso.id ASC;",
@@ -159,8 +159,7 @@ std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& conne
             SplitRecord record{boost::lexical_cast<long long>(row["row"]), boost::lexical_cast<int>(row["before"]),
                                boost::lexical_cast<int>(row["after"]), row["date"]};
             record.id = boost::lexical_cast<long long>(row["id"]);
-            if (!row["last_operation"].empty())
-                record.lastOperation = boost::lexical_cast<long long>(row["last_operation"]);
+            record.lastOperation = boost::lexical_cast<long long>(row["last_operation"]);
             records.push_back(record);
         } catch (const boost::bad_lexical_cast&) {
             // A record that does not read tells nothing of the rows.
@@ -449,6 +448,7 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
         int parcel; // the buy's place in carry.parcels, -1 for a sale
     };
     std::vector<Entry> entries;
+    std::set<std::size_t> closed;
     const auto buyPrice = [](double price) {
         // A price bought at is in grosze; what a split made of it is kept whole.
         const double grosze = std::round(price * 100.0) / 100.0;
@@ -481,6 +481,9 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
             parcel.convertedBefore = split.after;
             parcel.heldPrice = PortfolioMatching::storedMoneyOf(row, "price") * split.after / split.before;
             parcel.price = buyPrice(parcel.heldPrice);
+            // A buy a reverse split closed (nothing left of it) keeps no price to convert again.
+            if (split.after == 0)
+                closed.insert(carry.parcels.size());
             if (parcel.notes == ConvertedNote)
                 parcel.notes.clear();
         } else if (splitOffOf.count(id)) {
@@ -491,7 +494,9 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
             parcel.heldBefore = split.before;
             parcel.convertedBefore = split.after;
             parcel.price = row["price"];
-            parcel.heldPrice = PortfolioMatching::storedMoneyOf(off, "price") * split.after / split.before;
+            parcel.heldPrice = split.after == 0 ? PortfolioMatching::storedMoneyOf(row, "price")
+                                                : PortfolioMatching::storedMoneyOf(off, "price") * split.after
+                                                      / split.before;
             parcel.commission += PortfolioMatching::storedMoneyOf(off, "commission");
             parcel.notes = withoutCutNote(parcel.notes);
         } else if (amount > 0) {
@@ -610,8 +615,14 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
         return carry;
     }
     for (std::size_t i = 0; i < carry.parcels.size(); ++i) {
+        const bool converts = carry.parcels[i].changed || held[i] != carry.parcels[i].heldBefore;
+        if (converts && closed.count(i)) {
+            carry.parcels.clear();
+            carry.refusal = unknown;
+            return carry;
+        }
         carry.parcels[i].held = held[i];
-        carry.converts = carry.converts || carry.parcels[i].changed || held[i] != carry.parcels[i].heldBefore;
+        carry.converts = carry.converts || converts;
     }
     carry.splitDate = splitDate;
     return carry;

@@ -765,6 +765,23 @@ TEST_F(PortfolioTest, MovingKeepsTheSplitsPlaceAmongTheOperationsOfItsDay)
     EXPECT_DOUBLE_EQ(holding(to).averagePrice, 5.0);
 }
 
+// A split stored before splits kept their place among the operations of their day has no
+// last operation: the rows it converted place it. A sale that cut the buy (30 of 100 sold, 70
+// split into 140 at 5.00) is before it, and cancelling the sale gives all 100 split: 200.
+TEST_F(PortfolioTest, ASplitStoredWithoutItsPlaceIsPlacedByTheRowsItConverted)
+{
+    buy(100, 10.0f, 2.0f, "2026-12-01");
+    const std::string sale = sell(30, 11.0f, 1.0f, "2026-12-03");
+    _Server->addPortfolioOperation(split(2, 2, "2026-12-03"), false);
+    _Server->query(__LINE__, "UPDATE portfolios_split_operations SET last_operation = NULL;");
+    ASSERT_EQ(holding().amount, 140);
+
+    _Server->cancelPortfolioOperation("#default", sale, false);
+    EXPECT_EQ(holding().amount, 200);
+    EXPECT_DOUBLE_EQ(holding().averagePrice, 5.0);
+    EXPECT_THAT(operations(), ElementsAre("200|5.0|2.0|2026-12-01"));
+}
+
 TEST_F(PortfolioTest, MovingIntoAPortfolioThatHoldsTheInstrumentAddsUp)
 {
     const std::string to = _Server->addPortfolio("Cel", "");
