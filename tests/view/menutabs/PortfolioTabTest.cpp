@@ -59,6 +59,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Dazorez;
 using namespace Dazorez::Testing;
 
@@ -1572,11 +1574,15 @@ TEST_F(PortfolioHistoryTest, SplitDialogRecordsASplitOrAReverseSplit)
               _Boxes->boxes().front().text);
     EXPECT_EQ(std::vector<std::string>({"40|10.0", "120|5.0", "-40|12.0"}), operations(_First));
 
-    // PTSTBETA's 50, reversed 1 for 4: 12.5 rounds to 13, at 1000 / 13 = 76.92.
+    // PTSTBETA's 50, reversed 1 for 4: 12.5 rounds to 13, at 1000 / 13 = 76.923..., kept whole so
+    // that the 13 are still worth the 1,000.00 paid; the page shows the price to the grosz.
     _Boxes->clear();
     EXPECT_EQ(std::vector<std::string>({"50", "13"}), runSplit(true, 4, QDate(2024, 3, 10), "PTSTBETA"));
     EXPECT_TRUE(_Boxes->boxes().empty());
-    EXPECT_EQ(std::vector<std::string>({"13|76.92"}), operations(_First, "PTSTBETA"));
+    EXPECT_EQ(std::vector<std::string>({"13|76.9230769230769"}), operations(_First, "PTSTBETA"));
+    const std::vector<std::string> transactions = rows(*_Page.portfolioTransactionsTableWidget);
+    EXPECT_NE(std::find(transactions.begin(), transactions.end(), "PTSTBETA|PTB|Kupno|76.92|13|1000.00|5.00|2024-02-05"),
+              transactions.end());
     // Reversed again 1 for 30: the 13 round to nothing; the parcel is closed and nothing is held.
     EXPECT_EQ(std::vector<std::string>({"13", "0"}), runSplit(true, 30, QDate(2024, 3, 20), "PTSTBETA"));
     EXPECT_FALSE(_Server->isInPortfolio(_First, "PTSTBETA", "PTB", "shrs"));
