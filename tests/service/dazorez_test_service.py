@@ -12,15 +12,21 @@ control paths live under /__test/ and are never recorded:
   /__test/health                      "OK"
   /__test/requests                    JSON: every service request received, raw bytes in base64
   /__test/requests/clear              forget the recorded requests
-  /__test/fail?path=P&mode=M[&count=N][&delay_ms=D]
+  /__test/fail?path=P&mode=M[&count=N][&delay_ms=D][&ticker=T]
                                       make requests of path P (without query; "*" for every path)
                                       fail in mode M: error_page, refuse, bad_xml, truncated, drop,
                                       slow, stall, empty, script_tail, or none to clear that path;
-                                      count limits it to the next N requests. error_page answers
+                                      count limits it to the next N requests; ticker to those whose
+                                      query names ticker T (one instrument). error_page answers
                                       with an error page after the request was carried out (a
                                       chat message sent that way is stored: failed but stored);
                                       refuse answers with the same page and carries out nothing
   /__test/fail/clear                  clear every failure switch
+  /__test/price?name=N&price=P[&kind=K]
+                                      the current quotations of instrument N (name or ticker, kind K:
+                                      shrs by default, ncon, inds, futr, etf) answer price P from now
+                                      on, its high and low widened to hold it; price=none clears it
+  /__test/price/clear                 clear every price set so
   /__test/chat/reply?mode=M[&count=N]  make the chat answer in mode M (CHAT_MODES) for the next N chat
                                       requests of the paths that mode concerns; none clears it
   /__test/chat/users?nicks=A,B        the users present (none: an empty value); the stamp changes
@@ -257,7 +263,10 @@ class MarketData:
 
     # -- current quotations ----------------------------------------------------------------------
 
-    def intraday_items(self, kind):
+    def intraday_items(self, kind, step=0, prices=None):
+        """The current quotations of a kind. Without a step they are the last session's closes; the
+        step-th request of a walk sees each price moved step times from its close by a seeded random
+        walk. A price in prices (by kind and name) stands in for the instrument's own."""
         rng = random.Random("%s/intraday/%s" % (self.seed, kind))
         day = self.end_date
         items = []
@@ -272,6 +281,14 @@ class MarketData:
                     continue
                 d, o, h, l, c, v, oi = self.bars(inst)[-1]
                 net, pct = change(float(c))
+                price = (prices or {}).get((kind, inst.name))
+                if price is None and step > 0:
+                    price = self.walked_price(inst, float(c), step)
+                if price is not None:
+                    # The session's other figures follow the moved price, as a live quotation's do.
+                    base = float(c) - float(net)
+                    net, pct = fmt(price - base), fmt((price - base) / base * 100) if base else "0.00"
+                    h, l, c = fmt(max(float(h), price)), fmt(min(float(l), price)), fmt(price)
                 attrs = [("name", inst.name)]
                 if kind in ("shrs", "ncon"):
                     attrs.append(("ticker", inst.ticker))
@@ -317,6 +334,15 @@ class MarketData:
                                 for p in ("1d", "7d", "1m", "3m", "12m", "beginning")]
                              + [("date", day)])
         return items
+
+    def walked_price(self, inst, close, step):
+        """The close moved by step seeded steps of at most half a percent each; the same step of the
+        same seed always gives the same price."""
+        price = close
+        for n in range(1, step + 1):
+            move = random.Random("%s/walk/%s/%s/%d" % (self.seed, inst.kind, inst.name, n)).uniform(-0.005, 0.005)
+            price = max(0.01, price * (1 + move))
+        return round(price, 2)
 
     # -- corporate actions and quotation changes -----------------------------------------------------
 
@@ -479,6 +505,8 @@ class Service:
         self.lock = threading.Lock()
         self.requests = []
         self.failures = {}
+        self.walk_steps = {}  # requests of current quotations so far, by kind (with --intraday-walk)
+        self.prices = {}  # (kind, name): the price /__test/price set
         self.accounts = {}
         self.exports = {}
         self.chat_users = ["Ania", "Bartek", "Celina"]
@@ -570,7 +598,13 @@ class Service:
             function, kind = INTRADAY[path]
             # Pension funds have no source code of their own.
             source = "" if kind == "pension" else kind
-            return self.xml(dz_block(function, self.data.intraday_items(kind), source=source))
+            with self.lock:
+                step = 0
+                if self.args.intraday_walk:
+                    step = self.walk_steps.get(kind, 0) + 1
+                    self.walk_steps[kind] = step
+                prices = dict(self.prices)
+            return self.xml(dz_block(function, self.data.intraday_items(kind, step, prices), source=source))
         if path in ACTIONS:
             function, kind = ACTIONS[path]
             return self.xml(dz_block(function, self.data.corporate_actions(kind)))
@@ -1496,7 +1530,7 @@ class Handler(socketserver.BaseRequestHandler):
             return
         with service.lock:
             service.requests.append(raw)
-            failure = self.take_failure(service, path)
+            failure = self.take_failure(service, path, query)
         if service.args.record:
             with service.lock, open(service.args.record, "a", encoding="utf-8") as out:
                 out.write(json.dumps({"raw_b64": base64.b64encode(raw).decode("ascii"),
@@ -1521,8 +1555,10 @@ class Handler(socketserver.BaseRequestHandler):
             send(conn, reply)
 
     @staticmethod
-    def take_failure(service, path):
-        for key in (path, "*"):
+    def take_failure(service, path, query):
+        ticker = query.get("ticker", "")
+        keys = ((path, ticker), (path, ""), ("*", ticker), ("*", "")) if ticker else ((path, ""), ("*", ""))
+        for key in keys:
             switch = service.failures.get(key)
             if switch is None:
                 continue
@@ -1619,7 +1655,7 @@ def control(service, path, q):
             service.failures.clear()
         return text("OK\n")
     if path == "/__test/fail":
-        target, mode = q.get("path", ""), q.get("mode", "")
+        target, mode, ticker = q.get("path", ""), q.get("mode", ""), q.get("ticker", "")
         if not target or (mode not in FAIL_MODES and mode != "none"):
             return text("bad path or mode; modes: %s, none\n" % ", ".join(FAIL_MODES), "400 Bad Request")
         try:
@@ -1629,9 +1665,34 @@ def control(service, path, q):
             return text("bad count or delay_ms\n", "400 Bad Request")
         with service.lock:
             if mode == "none":
-                service.failures.pop(target, None)
+                service.failures.pop((target, ticker), None)
             else:
-                service.failures[target] = (mode, count, delay)
+                service.failures[(target, ticker)] = (mode, count, delay)
+        return text("OK\n")
+    if path == "/__test/price/clear":
+        with service.lock:
+            service.prices.clear()
+        return text("OK\n")
+    if path == "/__test/price":
+        kind, wanted = q.get("kind") or "shrs", q.get("name", "")
+        if kind not in ("shrs", "ncon", "inds", "futr", "etf"):
+            return text("bad kind; kinds: shrs, ncon, inds, futr, etf\n", "400 Bad Request")
+        inst = next((i for i in service.data.eod_instruments(kind)
+                     if wanted and wanted in (i.name, i.ticker) and not i.archived), None)
+        if inst is None:
+            return text("no such instrument\n", "404 Not Found")
+        with service.lock:
+            if q.get("price") == "none":
+                service.prices.pop((kind, inst.name), None)
+                return text("OK\n")
+        try:
+            price = float(q.get("price", ""))
+        except ValueError:
+            return text("bad price\n", "400 Bad Request")
+        if not price > 0:
+            return text("bad price\n", "400 Bad Request")
+        with service.lock:
+            service.prices[(kind, inst.name)] = round(price, 2)
         return text("OK\n")
     if path == "/__test/account":
         if not q.get("login"):
@@ -1670,6 +1731,9 @@ def parse_args(argv):
                         "end-of-day replies, undeclared Windows-1250 for the NewConnect list, UTF-8 for the rest")
     p.add_argument("--login-servers", type=int, default=2, help="servers listed in a login reply")
     p.add_argument("--update-version", default="0.9.5.1", help="program version the update list offers")
+    p.add_argument("--intraday-walk", action="store_true",
+                   help="current quotations move: each request sees the prices a seeded walk from the last "
+                        "session's close has reached by then (without it every request sees the closes)")
     p.add_argument("--record", help="also append every service request to this file (JSON lines)")
     p.add_argument("--state", help="keep the accounts and stored documents in this file, so that a later run "
                                    "with the same file knows them; without it they last as long as the run")

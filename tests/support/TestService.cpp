@@ -237,13 +237,29 @@ bool TestService::clearRequests() const
     return !control("/__test/requests/clear").isEmpty();
 }
 
-bool TestService::setFailure(const QString& path, const char* mode, int count, int delayMs) const
+bool TestService::setFailure(const QString& path, const char* mode, int count, int delayMs,
+                             const QString& ticker) const
 {
     QByteArray target = "/__test/fail?path=" + encoded(path) + "&mode=" + mode + "&delay_ms="
                         + QByteArray::number(delayMs);
     if (count > 0)
         target += "&count=" + QByteArray::number(count);
+    if (!ticker.isEmpty())
+        target += "&ticker=" + encoded(ticker);
     return !control(target).isEmpty();
+}
+
+bool TestService::setPrice(const QString& instrument, double price, const char* kind) const
+{
+    return control("/__test/price?kind=" + QByteArray(kind) + "&name=" + encoded(instrument)
+                   + "&price=" + QByteArray::number(price, 'f', 2))
+               .trimmed()
+           == "OK";
+}
+
+bool TestService::clearPrices() const
+{
+    return !control("/__test/price/clear").isEmpty();
 }
 
 bool TestService::clearFailure(const QString& path) const

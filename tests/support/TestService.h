@@ -72,8 +72,14 @@ public:
     QList<RecordedRequest> requests() const;
     bool clearRequests() const;
     // Makes requests of a service path (no query; "*" for all) fail in the given mode, for the
-    // next `count` requests (-1: until cleared). Slow and stall modes wait delayMs.
-    bool setFailure(const QString& path, const char* mode, int count = -1, int delayMs = 3000) const;
+    // next `count` requests (-1: until cleared). Slow and stall modes wait delayMs. With a ticker,
+    // only the requests whose query names it (one instrument's) fail.
+    bool setFailure(const QString& path, const char* mode, int count = -1, int delayMs = 3000,
+                    const QString& ticker = QString()) const;
+    // The current quotations of an instrument (name or ticker; kind "shrs", "ncon", "inds", "futr"
+    // or "etf") answer this price from now on; clearPrices() goes back to the service's own.
+    bool setPrice(const QString& instrument, double price, const char* kind = "shrs") const;
+    bool clearPrices() const;
     bool clearFailure(const QString& path) const;
     bool clearFailures() const;
     // Adds an account (clear-text password); returns its sid, empty on failure.
