@@ -199,6 +199,16 @@ public:
     bool downloadSharesEodRange(int maxCount);
     bool downloadIndicesEodRange(int maxCount);
     bool downloadNcSharesEodRange(int maxCount);
+    // An instrument whose download failed, however it failed, is taken off its queue and waits a
+    // number of the background's end-of-day cycles before it is asked for again: one after its
+    // first failure, then twice as many after each further one, at most MaxEodBackOffCycles (an
+    // hour of the network thread's five-second cycles). beginEodCycle() starts a cycle and puts
+    // the instruments whose wait is over back at the front of their queues; true when one came
+    // back. A fill of a queue leaves out the instruments still waiting.
+    static constexpr long MaxEodBackOffCycles = 720;
+    bool beginEodCycle();
+    // The instruments of the queues now waiting after a failure, by kind.
+    std::size_t waitingAfterFailureCount() const;
     // The download of the instrument chosen in the chart goes first: while one runs, the queue
     // downloads send nothing more and return with their queues as they stand.
     class ChosenInstrumentDownload
@@ -273,6 +283,8 @@ private:
                              const std::string& kind, bool publishChanges, bool shortCaption);
     bool workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount);
     void fillUpdateQueue(InstrumentQueue& queue, const std::string& kind);
+    InstrumentQueue* updateQueueOf(const std::string& kind);
+    void eodDownloadFailed(const std::string& kind, const Instrument& instrument, const std::string& error);
 
     Services _Services;
     IdentityProvider _IdentityProvider;
@@ -295,6 +307,17 @@ private:
     InstrumentQueue _SharesToUpdate;
     InstrumentQueue _NcSharesToUpdate;
     InstrumentQueue _IndicesToUpdate;
+    // Instruments of the queues whose download failed, by kind and instrument: the wait after the
+    // last failure, in cycles, and the cycle from which it may be asked for again; waiting while
+    // it is off its queue.
+    struct EodBackOff
+    {
+        long cycles = 0;
+        long dueCycle = 0;
+        bool waiting = false;
+    };
+    std::map<std::pair<std::string, Instrument>, EodBackOff> _EodBackOffs;
+    long _EodCycle = 0;
 
     // Done-once flags of the list downloads and the quotation-changes download, set only after
     // the download completed.

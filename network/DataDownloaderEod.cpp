@@ -270,7 +270,11 @@ void DataDownloader::fillUpdateQueue(InstrumentQueue& queue, const std::string& 
         Instrument instrument(row["name"], withTicker ? row["ticker"] : std::string());
         if (instrument.first.empty() || (withTicker && instrument.second.empty()))
             continue;
-        // A refill before the queue was worked off must not queue an instrument twice.
+        // A refill before the queue was worked off must not queue an instrument twice, nor one
+        // that waits after a failure: it comes back when its wait is over.
+        const auto backOff = _EodBackOffs.find({kind, instrument});
+        if (backOff != _EodBackOffs.end() && backOff->second.waiting)
+            continue;
         if (std::find(queue.begin(), queue.end(), instrument) == queue.end())
             queue.push_back(std::move(instrument));
     }
@@ -311,6 +315,58 @@ DataDownloader::ChosenInstrumentDownload::~ChosenInstrumentDownload()
     --_Downloader._ChosenInstrumentDownloads;
 }
 
+DataDownloader::InstrumentQueue* DataDownloader::updateQueueOf(const std::string& kind)
+{
+    if (kind == InstrumentKind::of(InstrumentKind::Shares).source())
+        return &_SharesToUpdate;
+    if (kind == InstrumentKind::of(InstrumentKind::NcShares).source())
+        return &_NcSharesToUpdate;
+    if (kind == InstrumentKind::of(InstrumentKind::Indices).source())
+        return &_IndicesToUpdate;
+    return nullptr;
+}
+
+bool DataDownloader::beginEodCycle()
+{
+    ++_EodCycle;
+    // Walked backwards and each put in front, so that those back together keep their order.
+    std::vector<std::pair<std::string, Instrument>> due;
+    for (auto& entry : _EodBackOffs) {
+        if (entry.second.waiting && entry.second.dueCycle <= _EodCycle) {
+            entry.second.waiting = false;
+            due.push_back(entry.first);
+        }
+    }
+    for (auto entry = due.rbegin(); entry != due.rend(); ++entry) {
+        InstrumentQueue* queue = updateQueueOf(entry->first);
+        if (queue && std::find(queue->begin(), queue->end(), entry->second) == queue->end())
+            queue->push_front(entry->second);
+    }
+    return !due.empty();
+}
+
+std::size_t DataDownloader::waitingAfterFailureCount() const
+{
+    std::size_t waiting = 0;
+    for (const auto& entry : _EodBackOffs)
+        waiting += entry.second.waiting ? 1 : 0;
+    return waiting;
+}
+
+void DataDownloader::eodDownloadFailed(const std::string& kind, const Instrument& instrument, const std::string& error)
+{
+    EodBackOff& backOff = _EodBackOffs[{kind, instrument}];
+    backOff.cycles = backOff.cycles == 0 ? 1 : std::min(MaxEodBackOffCycles, backOff.cycles * 2);
+    backOff.dueCycle = _EodCycle + backOff.cycles;
+    backOff.waiting = true;
+    // Once per wait: the instrument is not asked for, so it cannot fail, until the wait is over.
+    LogManager::instance()->addEntry(maskSecrets(error), LogManager::GeneralEntry);
+    LogManager::instance()->log("Background end-of-day download of " + instrument.first
+                                + (instrument.second.empty() ? std::string() : " (" + instrument.second + ")")
+                                + " failed: " + maskSecrets(error) + "; asked for again in "
+                                + std::to_string(backOff.cycles) + " cycle(s)");
+}
+
 bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount)
 {
     if (!isLoggedIn())
@@ -321,15 +377,25 @@ bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kin
         if (shouldStop(std::string()) || chosenInstrumentDownloadRunning())
             break;
         const Instrument instrument = queue.front();
-        // An entry brought up to date since it was queued (the chart's instrument, say) is not
-        // asked for again.
-        const DataTablePtr newest =
-            instrumentKind.lastEodDateRow(*_Services.database, instrument.first, instrument.second);
-        const bool current = newest->size() > 0 && isEodDataCurrent(parseDate((*newest->row(0))["date"]), warsawNow());
-        // A failure leaves the entry in work at the front, to be tried again.
-        if (!current)
-            downloadSelectedEod(request, instrument.first, instrument.second, kind, request == EodRequest::Since, true);
         queue.pop_front();
+        // One instrument's failure, of whatever kind, is its own: it waits, and the rest of the
+        // queue and the other kinds go on.
+        try {
+            // An entry brought up to date since it was queued (the chart's instrument, say) is not
+            // asked for again.
+            const DataTablePtr newest =
+                instrumentKind.lastEodDateRow(*_Services.database, instrument.first, instrument.second);
+            const bool current =
+                newest->size() > 0 && isEodDataCurrent(parseDate((*newest->row(0))["date"]), warsawNow());
+            if (!current)
+                downloadSelectedEod(request, instrument.first, instrument.second, kind, request == EodRequest::Since,
+                                    true);
+            _EodBackOffs.erase({kind, instrument});
+        } catch (const std::exception& error) {
+            eodDownloadFailed(kind, instrument, error.what());
+        } catch (...) {
+            eodDownloadFailed(kind, instrument, "unknown exception");
+        }
         ++count;
         if (maxCount != -1 && count >= maxCount)
             break;

@@ -317,6 +317,12 @@ void NetworkThread::Loop::runEodStep()
     using boost::posix_time::minutes;
     ApplicationStatus& status = *ApplicationStatus::instance();
 
+    // An instrument back from its wait after a failure is asked for again even when every queue
+    // had been worked off.
+    if (downloader().beginEodCycle() && _EodPhase == EodPhase::Done) {
+        _EodPhase = EodPhase::Since;
+        _EodQueuesFilled = true;
+    }
     if (_EodPhase == EodPhase::Since) {
         if (!_EodQueuesFilled)
             fillEodQueues();
@@ -379,8 +385,9 @@ void NetworkThread::Loop::runDueSteps()
 
     // A part of the automatic refreshing: without it nothing comes in the background.
     if (_AutomaticRefresh && everyInstrumentsEodChosen(*ApplicationOptions::instance())) {
-        // A failed download is tried again in the next cycle, from the same place in its queue;
-        // the steps after this one do not wait for it.
+        // A failed instrument waits on its own (DataDownloader::beginEodCycle); what still fails
+        // here (the queues' fill) is tried again in the next cycle, and the steps after this one
+        // do not wait for it.
         try {
             runEodStep();
         } catch (const std::exception& error) {

@@ -105,6 +105,15 @@ protected:
                   ->row(0))["n"]);
     }
     int sharesWithBars() { return withBars("shares_eod_quotations", "idShare"); }
+    // Shares other than the one of this ticker that have end-of-day bars.
+    int otherSharesWithBars(const std::string& ticker)
+    {
+        return std::stoi((*_Database
+                               ->query(__LINE__,
+                                       "SELECT COUNT(DISTINCT q.idShare) AS n FROM shares_eod_quotations AS q JOIN "
+                                       "shares AS s ON s.id = q.idShare WHERE s.ticker <> '" + ticker + "';")
+                               ->row(0))["n"]);
+    }
     int ncSharesWithBars() { return withBars("newconnect_eod_quotations", "idNCShare"); }
     int indicesWithBars() { return withBars("indices_eod_quotations", "idIndex"); }
     int archivedSharesWithBars()
@@ -349,9 +358,10 @@ TEST_F(BackgroundEodTest, TheThreadStopsPromptlyInTheMiddleOfABackgroundDownload
     EXPECT_EQ(1, requestsTo("get_selected_share_eod_since.php")) << "no request after the stop";
 }
 
-// A background download that fails is tried again in the next cycle, from the same instrument,
-// and the evening's downloads after it in the cycle still run.
-TEST_F(BackgroundEodTest, AFailedDownloadIsTriedAgainAndHoldsTheEveningDownloadsNotBack)
+// Background downloads that fail take their instruments off the queue for a while: the next
+// instruments of the queue go on, the evening's downloads after them in the cycle still run, and a
+// failed instrument is asked for again one cycle later, then two cycles after its second failure.
+TEST_F(BackgroundEodTest, FailedDownloadsWaitTheirTurnAndHoldTheEveningDownloadsNotBack)
 {
     const ptime at = utcOfWarsaw("2013-05-20 17:51:00");
     FixedClockScope clock(at - boost::posix_time::hours(2));
@@ -360,20 +370,78 @@ TEST_F(BackgroundEodTest, AFailedDownloadIsTriedAgainAndHoldsTheEveningDownloads
     Clock::setUniversalTime(at);
     _Service->setFailure(QString::fromStdString(apiPath("get_selected_share_eod_since.php")), TestService::ErrorPage);
     const std::vector<std::string> first = runCycles(thread, 1)[0];
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(1u, std::set<std::string>(first.begin(), first.end()).size()) << "one instrument, its attempts only";
+    ASSERT_EQ(5u, first.size()) << "the cycle's five, each asked once";
+    EXPECT_EQ(5u, std::set<std::string>(first.begin(), first.end()).size());
 
     _Service->clearRequests();
     thread.runCycle(); // the evening's downloads are due now
     EXPECT_GT(requestsTo("get_avg_nbp_quotations_since.php"), 0);
     EXPECT_GT(requestsTo("get_investment_funds_quotations_since.php"), 0);
-    const std::vector<std::string> again = eodRequests();
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(first[0], again[0]);
+    EXPECT_EQ(first, eodRequests()) << "back after one cycle, in their order";
 
     _Service->clearFailures();
-    const std::vector<std::string> recovered = runCycles(thread, 1)[0];
-    ASSERT_EQ(5u, recovered.size());
-    EXPECT_EQ(first[0], recovered[0]);
-    EXPECT_EQ(5, sharesWithBars());
+    const std::vector<std::string> others = runCycles(thread, 1)[0];
+    ASSERT_EQ(5u, others.size());
+    for (const std::string& request : others)
+        EXPECT_EQ(first.end(), std::find(first.begin(), first.end(), request)) << request << " waits two cycles now";
+    EXPECT_EQ(first, runCycles(thread, 1)[0]);
+    EXPECT_EQ(10, sharesWithBars());
 }
+
+namespace {
+
+// The ways one instrument's replies fail.
+class BackgroundEodFailureTest : public BackgroundEodTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+} // namespace
+
+// One share whose every request fails holds no other instrument back: the others get their bars in
+// the seven cycles the queues take without a failure (30 instruments and the failing one's three
+// turns in those cycles' 35 requests), and the failing one is asked for again one cycle after its
+// first failure, then two, four, eight and sixteen cycles later: six turns in 40 cycles (against 40
+// when it was asked every cycle), each of at most the three attempts of one download, its failure
+// logged once a turn.
+TEST_P(BackgroundEodFailureTest, OneFailingShareHoldsNothingBackAndIsAskedForAtAGrowingInterval)
+{
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    ASSERT_TRUE(_Service->setFailure(QStringLiteral("*"), GetParam(), -1, 3000, QStringLiteral("BDX")));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    std::vector<std::vector<std::string>> cycles = runCycles(thread, 7);
+    EXPECT_EQ(ActiveShares - 1, otherSharesWithBars("BDX"));
+    EXPECT_EQ(NcShares, ncSharesWithBars());
+    EXPECT_EQ(Indices, indicesWithBars());
+
+    for (std::vector<std::string>& cycle : runCycles(thread, 33))
+        cycles.push_back(std::move(cycle));
+    std::vector<int> turns;
+    for (int i = 0; i < static_cast<int>(cycles.size()); ++i) {
+        const int asked = static_cast<int>(
+            std::count_if(cycles[i].begin(), cycles[i].end(),
+                          [](const std::string& r) { return r.find("BDX") != std::string::npos; }));
+        EXPECT_LE(asked, 3) << "cycle " << i;
+        if (asked > 0)
+            turns.push_back(i);
+    }
+    ASSERT_FALSE(turns.empty());
+    const int f = turns[0];
+    EXPECT_LE(f, 2) << "a share among the first twelve of the queue";
+    EXPECT_EQ((std::vector<int>{f, f + 1, f + 3, f + 7, f + 15, f + 31}), turns);
+    const std::vector<std::string> lines = _Log->lines();
+    EXPECT_EQ(6, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                  return line.rfind("Background end-of-day download of BUDOMEX (BDX) failed: ", 0) == 0;
+              }));
+
+    // The chart's own download of the waiting share is not held back.
+    _Service->clearFailures();
+    _Service->clearRequests();
+    _Downloader->downloadSelectedEodSince("BUDOMEX", "BDX", "shrs", true, false);
+    EXPECT_EQ(1, requestsTo("get_selected_share_eod_since.php"));
+    EXPECT_EQ(ActiveShares, sharesWithBars());
+}
+
+INSTANTIATE_TEST_SUITE_P(FailureModes, BackgroundEodFailureTest,
+                         ::testing::Values(TestService::ErrorPage, TestService::Refuse, TestService::BadXml,
+                                           TestService::Truncated, TestService::Drop, TestService::Empty));
