@@ -61,9 +61,23 @@ bool parseReply(const std::string& reply, Json::Value& result, std::string* erro
     // Replies carry no comments worth keeping; collecting them costs a long reply dearly.
     builder["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // Refused before the reader, which would only throw on it after recursing that deep.
+    if (jsonNestingDepth(reply.data(), reply.data() + reply.size()) > JsonNestingLimit) {
+        if (errors)
+            *errors = "Nesting deeper than " + std::to_string(JsonNestingLimit) + " levels";
+        return false;
+    }
     std::string reasons;
     Json::Value parsed;
-    if (!reader->parse(reply.data(), reply.data() + reply.size(), &parsed, &reasons)) {
+    bool read = false;
+    // The reader refuses some texts by throwing instead (nesting past its stack limit): they are
+    // refused like any other, not left to the worker's last resort.
+    try {
+        read = reader->parse(reply.data(), reply.data() + reply.size(), &parsed, &reasons);
+    } catch (const std::exception& error) {
+        reasons = error.what();
+    }
+    if (!read) {
         if (errors)
             *errors = std::move(reasons);
         return false;

@@ -4,7 +4,7 @@ namespace Dazorez {
 
 namespace {
 
-constexpr int kDeepest = 500;
+constexpr int kDeepest = JsonNestingLimit;
 
 class Scanner
 {
@@ -237,6 +237,33 @@ private:
 };
 
 } // namespace
+
+int jsonNestingDepth(const char* begin, const char* end, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (const char* at = begin; at < end; ++at) {
+        const char c = *at;
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit)
+                    return deepest;
+            }
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 bool scanPlainJson(const char* begin, const char* end, JsonScanHandler& handler)
 {

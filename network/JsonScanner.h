@@ -26,6 +26,14 @@ public:
     virtual bool null() { return true; }
 };
 
+// The deepest nesting of objects and arrays the program reads: the scan below and the full reader
+// alike refuse a text nested deeper (the full reader would exhaust its stack limit on it).
+constexpr int JsonNestingLimit = 500;
+
+// The deepest nesting of objects and arrays in a text, strings skipped; it stops counting past
+// the limit. Only brackets are looked at: the text need not be JSON.
+int jsonNestingDepth(const char* begin, const char* end, int limit = JsonNestingLimit);
+
 // Reads one JSON value of the plain form that the program's JSON reader is sure to read alike:
 // no comments, no byte-order mark, nothing but blanks after the value, no control byte inside a
 // string, escapes of the standard set with every surrogate in a pair, numbers without exponent,

@@ -212,6 +212,43 @@ TEST_F(JsonRpcRequestTest, EmptyReplyLogsTheParseErrorCallsNothingAndStillFinish
     EXPECT_TRUE(logged);
 }
 
+// Nesting deeper than 500 levels is refused as every unreadable reply is: logged, both events
+// posted, no callback called; nothing escapes the request (the full reader throws at 1,000 and
+// more). 500 levels still reach the callbacks, with a scalar inside through the full reader.
+TEST_F(JsonRpcRequestTest, DeeplyNestedRepliesAreRefusedLikeAnyUnreadableReply)
+{
+    struct Case
+    {
+        int levels;
+        const char* inside;
+        bool accepted;
+    };
+    for (const Case c : {Case{500, "", true}, Case{500, "7", true}, Case{501, "", false}, Case{1000, "", false},
+                         Case{500, "\"[[{\"", true}, Case{10000, "", false}}) {
+        SCOPED_TRACE(std::to_string(c.levels) + " " + c.inside);
+        _Log.reset();
+        _Log = std::make_unique<LogFileCapture>();
+        _Listener.downloads.clear();
+        _Listener.parsings.clear();
+        auto request = std::make_shared<JsonRpcRequest>();
+        request->setMethod("getInformationSet");
+        const std::string reply = std::string(static_cast<std::size_t>(c.levels), '[') + c.inside
+                                  + std::string(static_cast<std::size_t>(c.levels), ']');
+        request->setTransport([reply](const std::string&, const std::string&) { return reply; });
+        int calls = 0;
+        request->addCallback([&](const RequestPtr&) { ++calls; });
+        EXPECT_NO_THROW(runAndDeliver(*request));
+        EXPECT_TRUE(request->isFinished());
+        EXPECT_EQ(c.accepted ? 1 : 0, calls);
+        EXPECT_EQ((std::vector<std::int64_t>{static_cast<std::int64_t>(request->getId())}), _Listener.downloads);
+        EXPECT_EQ(_Listener.downloads, _Listener.parsings);
+        int refusals = 0;
+        for (const std::string& line : _Log->lines())
+            refusals += line.rfind("ERROR: JSON Request: ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(c.accepted ? 0 : 1, refusals);
+    }
+}
+
 TEST_F(JsonRpcRequestTest, WithoutCallbacksTheReplyIsStillParsed)
 {
     auto request = makeRequest("S3CR3TSID");
