@@ -13,6 +13,8 @@ namespace {
 std::mutex clockMutex;
 bool fixed = false;
 boost::posix_time::ptime fixedTime;
+// Added to the system clock while not fixed (runFrom).
+boost::posix_time::time_duration shift;
 
 std::mutex monotonicMutex;
 bool monotonicDriven = false;
@@ -35,6 +37,8 @@ boost::posix_time::ptime Clock::universalTime()
         std::lock_guard<std::mutex> lock(clockMutex);
         if (fixed)
             return fixedTime;
+        if (!shift.is_zero())
+            return boost::posix_time::microsec_clock::universal_time() + shift;
     }
     return boost::posix_time::microsec_clock::universal_time();
 }
@@ -51,8 +55,10 @@ std::int64_t Clock::universalSeconds()
             return ticks / perSecond - (ticks % perSecond < 0 ? 1 : 0);
         }
     }
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    const std::int64_t seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::lock_guard<std::mutex> lock(clockMutex);
+    return seconds + shift.total_seconds();
 }
 
 boost::posix_time::ptime Clock::localTime()
@@ -78,10 +84,18 @@ void Clock::advance(const boost::posix_time::time_duration& by)
     fixedTime += by;
 }
 
+void Clock::runFrom(const boost::posix_time::ptime& utc)
+{
+    std::lock_guard<std::mutex> lock(clockMutex);
+    fixed = false;
+    shift = utc - boost::posix_time::microsec_clock::universal_time();
+}
+
 void Clock::useSystemTime()
 {
     std::lock_guard<std::mutex> lock(clockMutex);
     fixed = false;
+    shift = boost::posix_time::time_duration();
 }
 
 bool Clock::isFixed()

@@ -22,6 +22,9 @@ public:
     // Test seam: from now on universalTime() returns this instant (until advanced or reset).
     static void setUniversalTime(const boost::posix_time::ptime& utc);
     static void advance(const boost::posix_time::time_duration& by);
+    // From now on universalTime() runs on from this instant at the system clock's pace: the
+    // program's time shifted as a whole, for trying out what depends on the time of day.
+    static void runFrom(const boost::posix_time::ptime& utc);
     // Back to the system clock.
     static void useSystemTime();
     static bool isFixed();

@@ -5,6 +5,10 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <cstdlib>
+#include <exception>
+#include <regex>
+
 namespace Dazorez {
 
 using boost::gregorian::date;
@@ -12,19 +16,50 @@ using boost::posix_time::hours;
 using boost::posix_time::ptime;
 using boost::posix_time::seconds;
 
-ptime warsawNow()
-{
-    const ptime now = Clock::universalTime();
-    const ptime utc(now.date(), seconds(now.time_of_day().total_seconds()));
+namespace {
 
-    // Summer time runs from 01:00 UTC on the last Sunday of March to 01:00 UTC on the last
-    // Sunday of October, as everywhere in the European Union.
+// Summer time runs from 01:00 UTC on the last Sunday of March to 01:00 UTC on the last Sunday of
+// October, as everywhere in the European Union.
+bool isSummerTime(const ptime& utc)
+{
     using LastSunday = boost::gregorian::last_day_of_the_week_in_month;
     const auto year = utc.date().year();
     const ptime summerStart(LastSunday(boost::date_time::Sunday, boost::gregorian::Mar).get_date(year), hours(1));
     const ptime summerEnd(LastSunday(boost::date_time::Sunday, boost::gregorian::Oct).get_date(year), hours(1));
-    const bool summer = utc >= summerStart && utc < summerEnd;
-    return utc + hours(summer ? 2 : 1);
+    return utc >= summerStart && utc < summerEnd;
+}
+
+} // namespace
+
+ptime warsawNow()
+{
+    const ptime now = Clock::universalTime();
+    const ptime utc(now.date(), seconds(now.time_of_day().total_seconds()));
+    return utc + hours(isSummerTime(utc) ? 2 : 1);
+}
+
+ptime universalTimeOfWarsaw(const ptime& warsaw)
+{
+    const ptime summer = warsaw - hours(2);
+    return isSummerTime(summer) && isSummerTime(warsaw - hours(1)) ? summer : warsaw - hours(1);
+}
+
+std::string startClockFromEnvironment()
+{
+    const char* value = std::getenv("DZ_WARSAW_TIME");
+    if (!value || !*value)
+        return std::string();
+    const std::string text(value);
+    // time_from_string takes more than the one form documented; only that form is accepted.
+    static const std::regex Form("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}");
+    if (!std::regex_match(text, Form))
+        return text;
+    try {
+        Clock::runFrom(universalTimeOfWarsaw(boost::posix_time::time_from_string(text)));
+    } catch (const std::exception&) {
+        return text;
+    }
+    return std::string();
 }
 
 bool isExchangeHoliday(date day)

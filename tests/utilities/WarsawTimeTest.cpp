@@ -8,6 +8,11 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
 using namespace Dazorez;
 using boost::gregorian::date;
 using boost::posix_time::time_from_string;
@@ -84,4 +89,65 @@ TEST(ExchangeHoliday, WeekendsAndTheFixedListOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.holiday, isExchangeHoliday(c.day)) << c.day;
+}
+
+TEST(UniversalTimeOfWarsaw, FollowsTheSummerTimeRuleBackwards)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2013-05-17 11:00:00", "2013-05-17 09:00:00"}, // summer: two hours ahead
+        {"2024-01-15 13:00:00", "2024-01-15 12:00:00"}, // winter: one hour
+        {"2024-03-31 01:59:59", "2024-03-31 00:59:59"}, // the last second of winter time
+        {"2024-03-31 03:00:00", "2024-03-31 01:00:00"}, // the first of summer time
+        {"2024-10-27 02:30:00", "2024-10-27 01:30:00"}, // the hour that comes twice: the later one
+        {"2024-10-27 03:00:00", "2024-10-27 02:00:00"},
+        {"2024-12-31 23:30:00", "2024-12-31 22:30:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(time_from_string(c.second), universalTimeOfWarsaw(time_from_string(c.first))) << c.first;
+}
+
+namespace {
+
+// DZ_WARSAW_TIME for the test's life; the clock goes back to the system's afterwards.
+class WarsawTimeVariable
+{
+public:
+    explicit WarsawTimeVariable(const char* value) { setenv("DZ_WARSAW_TIME", value, 1); }
+    ~WarsawTimeVariable()
+    {
+        unsetenv("DZ_WARSAW_TIME");
+        Clock::useSystemTime();
+    }
+};
+
+} // namespace
+
+TEST(StartClockFromEnvironment, StartsTheClockAtTheWarsawTimeAndRunsOn)
+{
+    WarsawTimeVariable variable("2013-05-17 11:00:00");
+    EXPECT_EQ("", startClockFromEnvironment());
+    const boost::posix_time::ptime start = time_from_string("2013-05-17 09:00:00");
+    const boost::posix_time::ptime first = Clock::universalTime();
+    EXPECT_GE(first, start);
+    EXPECT_LT(first, start + boost::posix_time::seconds(5));
+    EXPECT_FALSE(Clock::isFixed()) << "the time runs on";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const boost::posix_time::ptime later = Clock::universalTime();
+    EXPECT_GE(later - first, boost::posix_time::milliseconds(1100));
+    EXPECT_GE(Clock::universalSeconds(), 1368781200 + 1); // 2013-05-17 09:00:01 UTC
+    EXPECT_LT(Clock::universalSeconds(), 1368781200 + 10);
+    EXPECT_EQ(time_from_string("2013-05-17 11:00:01").date(), warsawNow().date());
+}
+
+TEST(StartClockFromEnvironment, LeavesTheClockAloneForAnyOtherForm)
+{
+    for (const char* value : {"2013-05-17T11:00:00", "2013-05-17 11:00", "17.05.2013 11:00:00", "2013-02-30 11:00:00"}) {
+        WarsawTimeVariable variable(value);
+        EXPECT_EQ(value, startClockFromEnvironment());
+        const boost::posix_time::time_duration off =
+            Clock::universalTime() - boost::posix_time::microsec_clock::universal_time();
+        EXPECT_LT(off.abs(), boost::posix_time::seconds(5)) << value;
+    }
+    WarsawTimeVariable unset("");
+    EXPECT_EQ("", startClockFromEnvironment());
 }
