@@ -2,6 +2,7 @@
 
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
+#include "network/NetworkThread.h"
 #include "network/ServiceSettings.h"
 #include "view/menutabs/AlertsSignalsTab.h"
 #include "view/menutabs/AlertsTableWidget.h"
@@ -14,6 +15,8 @@
 #include "support/OptionsFolder.h"
 #include "support/ProgramDatabase.h"
 #include "support/TestService.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -155,6 +158,74 @@ TEST_F(AlertsServiceTest, DownloadedQuotationsFireAStoredAlert)
     EXPECT_EQ(0, _Window->activeAlertsTableWidget->rowCount());
     ASSERT_EQ(1, _Window->activatedAlertsTableWidget->rowCount());
     EXPECT_EQ(QString::fromStdString(name), _Window->activatedAlertsTableWidget->item(0, 1)->text());
+}
+
+// The network thread's refresh within a session, the store and the alerts page as the program
+// assembles them: a waiting alert above the price fires once the service's price passes it, moves
+// to "Aktywowane", shows its box and asks for its sound; the next refresh at the same price fires
+// nothing more.
+TEST_F(AlertsServiceTest, TheNetworkThreadsRefreshFiresAWaitingAlertOnce)
+{
+    ScopedOptionsAbsent refreshOptions{"refresh_quotation", "data_refresh_time", "download_eod"};
+    std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    options->set("refresh_quotation", "automatically");
+    options->set("data_refresh_time", "60");
+    options->set("download_eod", "selected");
+    // Friday 17 May 2013, the service's newest session, at 11:00 in Warsaw (summer time).
+    FixedClockScope clock(boost::posix_time::time_from_string("2013-05-17 09:00:00"));
+    _Downloader->forgetDownloadsOfThisRun();
+    _Downloader->downloadSharesList();
+    const DataTablePtr share = _Database->query(__LINE__, "SELECT name FROM shares WHERE ticker = 'LZK';");
+    ASSERT_EQ(1, share->size());
+    const std::string name = (*share->row(0))["name"];
+
+    _Portfolio = _Database->addPortfolio("Alerty z usługi", "");
+    ASSERT_FALSE(_Portfolio.empty());
+    processUntil([] { return false; }, 50);
+    QComboBox& combo = *_Window->alertsCurrentPortfolioComboBox;
+    combo.setCurrentIndex(combo.findData(QString::fromStdString(_Portfolio)));
+    // The service's shares start between 2 and 250 and move under 2% a session over two sessions.
+    _Database->addAlert(_Portfolio, name, "LZK", "shrs", "user", "2013-05-17", "price > 400.00", true, true, false,
+                        false, "", false);
+    processUntil([] { return false; }, 50);
+    ASSERT_EQ(1, _Window->activeAlertsTableWidget->rowCount());
+    MonotonicClock::advance(AlertsSignalsTab::SoundSpacingMs);
+
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    // Each refresh comes a minute after the last, as the refresh time asks.
+    const auto refresh = [&] {
+        Clock::advance(boost::posix_time::seconds(61));
+        _Service->clearRequests();
+        thread.runCycle();
+        processUntil([] { return false; }, 200);
+        int asked = 0;
+        for (const RecordedRequest& r : _Service->requests())
+            asked += r.path.endsWith("/get_shares_quotations_since.php") ? 1 : 0;
+        return asked;
+    };
+    refresh(); // the first cycle only counts the minute
+    ASSERT_EQ(1, refresh());
+    EXPECT_TRUE(_Log->entries.empty()) << "the close is below the alert";
+    EXPECT_EQ(0, _Window->activatedAlertsTableWidget->rowCount());
+
+    ASSERT_TRUE(_Service->setPrice(QStringLiteral("LZK"), 412.50));
+    ASSERT_EQ(1, refresh());
+    ASSERT_TRUE(processUntil([this] { return _Log->entries.size() >= 2; }, 10000));
+    EXPECT_EQ((std::vector<std::string>{"sound", "box:Alert dla spółki \"" + name
+                                                    + "\" w portfelu \"Alerty z usługi\" osiągnął \"cena > 400.00\""}),
+              _Log->entries);
+    EXPECT_EQ(0, _Window->activeAlertsTableWidget->rowCount());
+    ASSERT_EQ(1, _Window->activatedAlertsTableWidget->rowCount());
+    EXPECT_EQ(QString::fromStdString(name), _Window->activatedAlertsTableWidget->item(0, 1)->text());
+
+    // A sound would be due again; the alert has fired already.
+    MonotonicClock::advance(AlertsSignalsTab::SoundSpacingMs);
+    ASSERT_EQ(1, refresh());
+    processUntil([] { return false; }, 300);
+    EXPECT_EQ(2u, _Log->entries.size());
+    EXPECT_EQ(1, _Window->activatedAlertsTableWidget->rowCount());
+    EXPECT_EQ(0, _Window->activeAlertsTableWidget->rowCount());
 }
 
 } // namespace
