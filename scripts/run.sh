@@ -39,7 +39,8 @@ trap 'exit 130' INT TERM
 
 HOSTS=$(option service_hosts)
 if [ -z "$HOSTS" ] || { [ -f "$MARK" ] && [ "$HOSTS" = "$(cat "$MARK")" ]; }; then
-  INFO=$(DZ_BUILD_DIR="$BUILD_DIR" bash scripts/start-test-service.sh)
+  # Its current quotations move within a session, so that a waiting alert can be seen to fire.
+  INFO=$(DZ_BUILD_DIR="$BUILD_DIR" bash scripts/start-test-service.sh --intraday-walk)
   SERVICE_PID=$(sed -n 's/^pid //p' <<<"$INFO")
   PORT=$(sed -n 's/^port //p' <<<"$INFO")
   CA=$(sed -n 's/^ca //p' <<<"$INFO")
