@@ -207,8 +207,6 @@ public:
     // back. A fill of a queue leaves out the instruments still waiting.
     static constexpr long MaxEodBackOffCycles = 720;
     bool beginEodCycle();
-    // The instruments of the queues now waiting after a failure, by kind.
-    std::size_t waitingAfterFailureCount() const;
     // The download of the instrument chosen in the chart goes first: while one runs, the queue
     // downloads send nothing more and return with their queues as they stand.
     class ChosenInstrumentDownload

@@ -345,14 +345,6 @@ bool DataDownloader::beginEodCycle()
     return !due.empty();
 }
 
-std::size_t DataDownloader::waitingAfterFailureCount() const
-{
-    std::size_t waiting = 0;
-    for (const auto& entry : _EodBackOffs)
-        waiting += entry.second.waiting ? 1 : 0;
-    return waiting;
-}
-
 void DataDownloader::eodDownloadFailed(const std::string& kind, const Instrument& instrument, const std::string& error)
 {
     EodBackOff& backOff = _EodBackOffs[{kind, instrument}];
