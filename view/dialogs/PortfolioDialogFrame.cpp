@@ -16,6 +16,7 @@
 #include "vuz/events/ChangeEvents.h"
 #include "vuz/events/NameEvents.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -392,12 +393,18 @@ bool typesACharacter(const QKeyEvent& event)
 
 void PortfolioDialogFrame::keyPressEvent(QKeyEvent* event)
 {
+    // Escape leaves the dialog as its cancel button does, also from a price or notes field,
+    // as in every other dialog of the program.
+    if (_EscapeButton && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        _EscapeButton->click();
+        return;
+    }
     if (!_QuickSearch) {
         QDialog::keyPressEvent(event);
         return;
     }
-    // A character typed outside the fields starts a quick search; the dialog's own keys (Escape
-    // closing it, Enter pressing a default button) are never used. Nothing else moves the focus:
+    // A character typed outside the fields starts a quick search; the dialog's own keys (Enter
+    // pressing a default button) are never used. Nothing else moves the focus:
     // the Ctrl of a Ctrl+A pressed in a price field would otherwise hand the A and every later key
     // to the search.
     const bool exempt = _QuickSearch->hasFocus() || (_Behaviour.keyExempt && _Behaviour.keyExempt->hasFocus())

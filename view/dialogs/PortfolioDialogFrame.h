@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QComboBox;
 class QDate;
 class QDateEdit;
@@ -113,6 +114,8 @@ protected:
         bool unmatchedSearchKeepsCurrent = false;
     };
     void setFrameBehaviour(const FrameBehaviour& behaviour) { _Behaviour = behaviour; }
+    // The dialog's cancel or close button, which Escape presses wherever the focus is.
+    void pressOnEscape(QAbstractButton* button) { _EscapeButton = button; }
 
     // The instruments listed for a portfolio (name, ticker, source): its positions unless a dialog
     // lists something else.
@@ -170,6 +173,7 @@ private:
     QUrl _AdvertUrl;
     AdvertismentWebWidget* _AdvertView = nullptr;
     FrameBehaviour _Behaviour;
+    QAbstractButton* _EscapeButton = nullptr;
     bool _RefillingPortfolios = false;
     std::vector<QPointer<QDateEdit>> _OperationDates;
 };

@@ -33,6 +33,7 @@ PortfolioTradeDialog::PortfolioTradeDialog(QWidget* parent, const std::string& r
     attachFrame(currentPortfolioComboBox, sharesListWidget, quickSearchTextLineEdit);
     connect(okPushButton, &QPushButton::clicked, this, &PortfolioTradeDialog::store);
     connect(cancelPushButton, &QPushButton::clicked, this, &QDialog::reject);
+    pressOnEscape(cancelPushButton);
     connect(fetchPricePushButton, &QPushButton::clicked, this, &PortfolioTradeDialog::fetchPrice);
     connect(priceLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);
     connect(amountLineEdit, &QLineEdit::textChanged, this, &PortfolioTradeDialog::proposeCommission);

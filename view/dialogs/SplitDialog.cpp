@@ -17,6 +17,7 @@ SplitDialog::SplitDialog(QWidget* parent) : PortfolioDialogFrame(parent, "SplitD
     setupUi(this);
     connect(okPushButton, &QPushButton::clicked, this, &SplitDialog::okClicked);
     connect(cancelPushButton, &QPushButton::clicked, this, &QDialog::reject);
+    pressOnEscape(cancelPushButton);
     connect(sharesListWidget, &QListWidget::currentItemChanged, this, &SplitDialog::updatePreview);
     connect(splitRadioButton, &QRadioButton::toggled, this, &SplitDialog::updatePreview);
     connect(ratioSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &SplitDialog::updatePreview);

@@ -6,7 +6,10 @@
 #include "view/dialogs/AddToPortfolioDialog.h"
 #include "view/dialogs/CashOperationDialog.h"
 #include "view/dialogs/ConvertAllotmentCertDialog.h"
+#include "view/dialogs/EditAlertDialog.h"
+#include "view/dialogs/RemoveFromPortfolioDialog.h"
 #include "view/dialogs/RemoveTakeProfitDialog.h"
+#include "view/dialogs/SplitDialog.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/NameEvents.h"
 
@@ -14,7 +17,9 @@
 #include "PortfolioDialogsFixture.h"
 #include "support/TestService.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTest>
 #include <QWebPage>
 
@@ -273,6 +278,85 @@ TEST_F(PortfolioDialogFrameTest, CashDialogKeepsTheDialogKeys)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     QTest::keyClick(dialog->okPushButton, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A dialog with a cancel button closes on Escape wherever the focus is, the fields whose typing
+// stays in them and the quick search included, and stores nothing.
+TEST_F(PortfolioDialogFrameTest, EscapeCancelsTheDialogsWithACancelButtonFromAnyField)
+{
+    using Opened = std::unique_ptr<PortfolioDialogFrame>;
+    const std::function<Opened()> buying = [this] { return Opened(open<AddToPortfolioDialog>(_Portfolio)); };
+    const std::function<Opened()> selling = [this] { return Opened(open<RemoveFromPortfolioDialog>(_Portfolio)); };
+    const std::function<Opened()> splitting = [this] { return Opened(open<SplitDialog>(_Portfolio)); };
+    struct Case
+    {
+        const std::function<Opened()>& open;
+        const char* field;
+    };
+    const Case cases[] = {
+        {buying, "priceLineEdit"},      {buying, "notesTextEdit"},  {buying, "amountLineEdit"},
+        {buying, "sharesListWidget"},   {buying, "quickSearchTextLineEdit"}, {buying, "okPushButton"},
+        {selling, "priceLineEdit"},     {selling, "notesTextEdit"}, {splitting, "ratioSpinBox"},
+        {splitting, "sharesListWidget"},
+    };
+    buy("PKDLGA", 10, 20.0f, "2024-03-01");
+    const int stored = _Server->getPortfolioOperationCount(_Portfolio);
+    for (const Case& c : cases) {
+        const Opened opened = c.open();
+        PortfolioDialogFrame& dialog = *opened;
+        SCOPED_TRACE(std::string(dialog.metaObject()->className()) + " " + c.field);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* field = dialog.findChild<QWidget*>(c.field);
+        ASSERT_NE(nullptr, field);
+        if (auto* price = dialog.findChild<QLineEdit*>("priceLineEdit"))
+            price->setText("12,5");
+        if (auto* amount = dialog.findChild<QLineEdit*>("amountLineEdit"))
+            amount->setText("3");
+        dialog.setResult(-1);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(QDialog::Rejected, dialog.result());
+    }
+    EXPECT_EQ(stored, _Server->getPortfolioOperationCount(_Portfolio));
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// Tab leaves a note field for the next field, as in a one-line field, and writes nothing into it.
+TEST_F(PortfolioDialogFrameTest, TabMovesOutOfTheNoteFields)
+{
+    const auto noteText = [](const QWidget* field) {
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+            return plain->toPlainText().toStdString();
+        return qobject_cast<const QTextEdit*>(field)->toPlainText().toStdString();
+    };
+    using Opened = std::unique_ptr<QDialog>;
+    const std::function<Opened()> opens[] = {
+        [this] { return Opened(open<AddToPortfolioDialog>(_Portfolio)); },
+        [this] { return Opened(open<RemoveFromPortfolioDialog>(_Portfolio)); },
+        [this] { return Opened(open<AddTakeProfitDialog>(_Portfolio)); },
+        [this] { return Opened(open<AddStopLossDialog>(_Portfolio)); },
+        [this] { return Opened(open<AddAlertDialog>(_Portfolio)); },
+        [] { return Opened(std::make_unique<EditAlertDialog>(nullptr)); },
+    };
+    for (const auto& openDialog : opens) {
+        const Opened dialog = openDialog();
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QWidget* notes = dialog->findChild<QWidget*>("notesTextEdit");
+        if (!notes)
+            notes = dialog->findChild<QWidget*>("noteTextEdit");
+        ASSERT_NE(nullptr, notes);
+        notes->setFocus();
+        QTest::keyClicks(notes, "ok");
+        QTest::keyClick(notes, Qt::Key_Tab);
+        EXPECT_EQ("ok", noteText(notes));
+        EXPECT_NE(notes, dialog->focusWidget());
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->hide();
+    }
 }
 
 TEST_F(PortfolioDialogFrameTest, AdvertStripStaysHiddenAndLoadsNothingWithoutAnAddress)
