@@ -116,7 +116,12 @@ void FundsQuotationTableWidget::filterTable(const QString& text)
 
 void FundsQuotationTableWidget::keyPressEvent(QKeyEvent* event)
 {
-    passKeyToParent(*this, event);
+    if (movesInTable(*event)) {
+        noteUserActivity();
+        QTableWidget::keyPressEvent(event);
+    } else {
+        passKeyToParent(*this, event);
+    }
 }
 
 void FundsQuotationTableWidget::mouseMoveEvent(QMouseEvent*)

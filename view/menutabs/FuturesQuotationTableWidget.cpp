@@ -49,7 +49,12 @@ void FuturesQuotationTableWidget::goToTechnicalAnalysis(bool)
 
 void FuturesQuotationTableWidget::keyPressEvent(QKeyEvent* event)
 {
-    passKeyToParent(*this, event);
+    if (movesInTable(*event)) {
+        noteUserActivity();
+        QTableWidget::keyPressEvent(event);
+    } else {
+        passKeyToParent(*this, event);
+    }
 }
 
 void FuturesQuotationTableWidget::mouseMoveEvent(QMouseEvent*)

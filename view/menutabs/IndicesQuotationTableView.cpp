@@ -53,7 +53,12 @@ void IndicesQuotationTableView::goToTechnicalAnalysis(bool)
 
 void IndicesQuotationTableView::keyPressEvent(QKeyEvent* event)
 {
-    passKeyToParent(*this, event);
+    if (movesInTable(*event)) {
+        noteUserActivity();
+        QTableWidget::keyPressEvent(event);
+    } else {
+        passKeyToParent(*this, event);
+    }
 }
 
 void IndicesQuotationTableView::mouseMoveEvent(QMouseEvent*)

@@ -108,6 +108,23 @@ void filterRows(QTableWidget& table, const std::function<bool(int row)>& shown)
     noteUserActivity();
 }
 
+bool movesInTable(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return (event.modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
 void passKeyToParent(QTableWidget& table, QKeyEvent* event)
 {
     if (QWidget* parent = table.parentWidget())

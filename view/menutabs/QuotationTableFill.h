@@ -52,8 +52,12 @@ void setHeaderText(QTableWidget& table, int column, const QString& text);
 
 // Shows the rows the test accepts and hides the others; the user typed, so it counts as activity.
 void filterRows(QTableWidget& table, const std::function<bool(int row)>& shown);
-// Keys typed in a quotation table belong to the tab around it.
+// Keys typed in a quotation table belong to the tab around it (typing starts its quick search),
+// all but the keys that move in the table.
 void passKeyToParent(QTableWidget& table, QKeyEvent* event);
+// The arrows, PgUp, PgDn, Home and End, with or without Ctrl or Shift: what the user presses in a
+// table to move through its rows, as in any other table.
+bool movesInTable(const QKeyEvent& event);
 void noteUserActivity();
 
 // Switches painting and sorting off for a fill and both on again however the fill ends, so that

@@ -429,7 +429,12 @@ void QuotationTableView::goToInformation(bool)
 
 void QuotationTableView::keyPressEvent(QKeyEvent* event)
 {
-    passKeyToParent(*this, event);
+    if (movesInTable(*event)) {
+        noteUserActivity();
+        QTableWidget::keyPressEvent(event);
+    } else {
+        passKeyToParent(*this, event);
+    }
 }
 
 void QuotationTableView::mouseMoveEvent(QMouseEvent*)

@@ -834,6 +834,59 @@ TEST_F(QuotationTabContentTest, FilterActsOnTheShownTableAndLeavingATabClearsIt)
               shownNames(*QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))));
 }
 
+// The keys that move through a table's rows move there, as in any table; typing still starts the
+// quick search.
+TEST_F(QuotationTabContentTest, MovingKeysStayInTheTableAndTypingGoesToTheQuickSearch)
+{
+    openWithSubTabs();
+    deliverToTab(std::make_shared<EvtShareQuotationsChanged>());
+    deliverToTab(std::make_shared<EvtSetContentChanged>(_Set));
+    QApplication::setActiveWindow(_Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(_Window.get()));
+    QLineEdit& search = *_Window->quickSearchTextLineEdit;
+    const std::pair<QString, QTableWidget*> tables[] = {
+        {"&Akcje", _Window->allIntQuotesTableWidget},
+        {"K&oszyki", QuotationTab::tableOfPage(_Tab->setTabs().at(_Set))},
+    };
+    for (const auto& shown : tables) {
+        SCOPED_TRACE(shown.first.toStdString());
+        showTab(shown.first);
+        if (shown.first == "K&oszyki")
+            _Window->quotationSetsTabWidget->setCurrentWidget(_Tab->setTabs().at(_Set));
+        QTableWidget& table = *shown.second;
+        const int last = table.rowCount() - 1;
+        ASSERT_GE(last, 1);
+        search.clear();
+        table.setFocus();
+        table.setCurrentCell(0, 1);
+        struct Step
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int row; // -1: below the first row, at most the last
+        };
+        const Step steps[] = {
+            {Qt::Key_Down, Qt::NoModifier, 1},         {Qt::Key_Home, Qt::ControlModifier, 0},
+            {Qt::Key_End, Qt::ControlModifier, last},  {Qt::Key_Up, Qt::NoModifier, last - 1},
+            {Qt::Key_Home, Qt::ControlModifier, 0},    {Qt::Key_PageDown, Qt::NoModifier, -1},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(&table, step.key, step.modifiers);
+            if (step.row < 0) {
+                EXPECT_GT(table.currentRow(), 0) << step.key;
+                EXPECT_LE(table.currentRow(), last) << step.key;
+            } else {
+                EXPECT_EQ(step.row, table.currentRow()) << step.key;
+            }
+            EXPECT_TRUE(table.hasFocus()) << step.key;
+            EXPECT_EQ(QString(), search.text()) << step.key;
+        }
+        QTest::keyClick(&table, Qt::Key_Q);
+        EXPECT_TRUE(search.hasFocus());
+        EXPECT_EQ("q", search.text());
+    }
+}
+
 TEST_F(QuotationTabContentTest, PlotIconsOpenTheChartAndInformationOpensTheNewsPage)
 {
     openWithSubTabs();

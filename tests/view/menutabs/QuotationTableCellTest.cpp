@@ -181,16 +181,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
 };
 
-TEST(QuotationTableFilter, KeysTypedInATableGoToTheWidgetAroundIt)
+TEST(QuotationTableFilter, KeysTypedInATableGoToTheWidgetAroundItAndItsMovesStayInIt)
 {
     KeyRecorder page;
     auto* table = new FundsQuotationTableWidget(&page);
-    putRows(*table, 0, {{"A", ""}, {"B", ""}});
+    putRows(*table, 0, {{"A", ""}, {"B", ""}, {"C", ""}});
     table->setCurrentCell(0, 0);
-    QTest::keyClick(table, Qt::Key_Down);
-    QTest::keyClick(table, Qt::Key_K);
-    EXPECT_EQ(page.keys, (std::vector<int>{Qt::Key_Down, Qt::Key_K}));
-    EXPECT_EQ(table->currentRow(), 0); // the table itself does not move
+    // One key event each, as the keyboard sends a key pressed with Ctrl held.
+    const auto press = [table](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(table, &event);
+    };
+    press(Qt::Key_Down, Qt::NoModifier, QString());
+    EXPECT_EQ(table->currentRow(), 1);
+    press(Qt::Key_K, Qt::NoModifier, "k");
+    press(Qt::Key_End, Qt::ControlModifier, QString());
+    EXPECT_EQ(table->currentRow(), 2);
+    press(Qt::Key_Home, Qt::ControlModifier, QString());
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(page.keys, (std::vector<int>{Qt::Key_K}));
 }
 
 } // namespace
