@@ -40,17 +40,6 @@ std::shared_ptr<DataDownloader> userIdDownloader()
     return given ? given : DataDownloader::instance();
 }
 
-// The cost fields as the portfolio page shows them, in the order of CostOptions.
-const char* const CostFieldNames[CostOptionCount] = {
-    "Prowizje akcje, Kupno/Sprzedaż (%)",
-    "Prowizje akcje, Kupno/Sprzedaż (min.)",
-    "Prowizje akcje, Kupno/Sprzedaż (daytrading) (%)",
-    "Prowizje akcje, Kupno/Sprzedaż (daytrading) (min.)",
-    "Prowizje kontrakty, Kupno/Sprzedaż",
-    "Prowizje kontrakty, Kupno/Sprzedaż (daytrading)",
-    "Podatek, Wysokość podatku",
-};
-
 // Nine significant digits of the float the text converts to, the way the options keep numbers.
 std::string numberText(float value)
 {
@@ -180,7 +169,7 @@ void FirstStartDialog::nextStep2()
         bool ok = false;
         const float value = fields[i]->text().toFloat(&ok);
         if (!ok || !withinLimits(CostOptions[i], value, false)) {
-            AccountBoxes::information(std::string(CostOptions[i].refusal) + "\nPole: " + CostFieldNames[i] + ".");
+            AccountBoxes::information(costRefusal(i));
             fields[i]->setFocus(Qt::OtherFocusReason);
             fields[i]->selectAll();
             return;

@@ -19,6 +19,27 @@ const CostOption CostOptions[CostOptionCount] = {
     {Option::Tax.name, 0.f, 100.f, "Niepoprawna wartość podatku."},
 };
 
+namespace {
+
+// The cost fields as the portfolio page shows them (the box's title, the label before the field
+// and the unit after it), in the order of CostOptions.
+const char* const CostFieldNames[CostOptionCount] = {
+    "Prowizje akcje, Kupno/Sprzedaż (%)",
+    "Prowizje akcje, Kupno/Sprzedaż (min.)",
+    "Prowizje akcje, Kupno/Sprzedaż (daytrading) (%)",
+    "Prowizje akcje, Kupno/Sprzedaż (daytrading) (min.)",
+    "Prowizje kontrakty, Kupno/Sprzedaż",
+    "Prowizje kontrakty, Kupno/Sprzedaż (daytrading)",
+    "Podatek, Wysokość podatku",
+};
+
+} // namespace
+
+std::string costRefusal(int option)
+{
+    return std::string(CostOptions[option].refusal) + "\nPole: " + CostFieldNames[option] + ".";
+}
+
 bool withinLimits(const CostOption& option, float value, bool zeroTax)
 {
     const bool isTax = option.most > 0.f;

@@ -29,6 +29,11 @@ struct CostOption
 constexpr int CostOptionCount = 7;
 extern const CostOption CostOptions[CostOptionCount];
 
+// The option's refusal followed by the field it names, as the portfolio page of the first-start
+// wizard and of the settings dialog shows it: "Niepoprawna wartość prowizji.\nPole: Prowizje
+// akcje, Kupno/Sprzedaż (%).", so that the user of four alike commission fields sees which one.
+std::string costRefusal(int option);
+
 // Whether a number is within the option's limits: above 0 (or, with zeroTax, a tax of 0 too),
 // below its exclusive and not above its inclusive upper limit.
 bool withinLimits(const CostOption& option, float value, bool zeroTax);

@@ -201,7 +201,7 @@ void SettingsDialog::saveSettingsButtonClicked()
     for (int i = 0; i < CostOptionCount; ++i) {
         // Here a tax of 0 is valid; every other number must be above it.
         if (!typedNumber(numbers[i]->text(), costs[i]) || !withinLimits(CostOptions[i], costs[i], true)) {
-            AccountBoxes::information(CostOptions[i].refusal);
+            AccountBoxes::information(costRefusal(i));
             numbers[i]->setFocus(Qt::OtherFocusReason);
             return;
         }
