@@ -23,6 +23,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QTextDocumentFragment>
 #include <QTextStream>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -349,6 +350,10 @@ TEST_F(PortfolioFileDialogsTest, ImportFormIsShorterWithoutItsProgressBar)
           {"styleSheet", "border: 1px solid #666; border-radius: 3px; background-color: #ddffcc"}}},
         {"progressBar", "QProgressBar", "ImportPortfolioDialog", {{"visibleTo", false}}},
     });
+    // The balloon of the how-to button sends the user to the import button by its label.
+    const QString balloon = QTextDocumentFragment::fromHtml(dialog.howToExportPushButton->toolTip()).toPlainText();
+    EXPECT_TRUE(balloon.contains(QString::fromUtf8("po naciśnięciu przycisku \"Importuj\" w oknie importu")))
+        << balloon.toStdString();
     EXPECT_EQ(165, dialog.minimumHeight());
     EXPECT_EQ(165, dialog.maximumHeight());
     saveScreenshotInProgramFont(dialog, "ImportPortfolioDialog");
