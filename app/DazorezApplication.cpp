@@ -4,6 +4,7 @@
 #include "app/StartupRoutine.h"
 #include "app/StartupServices.h"
 #include "network/AccountExchange.h"
+#include "platform/ProgramLocale.h"
 #include "platform/SingleInstance.h"
 #include "platform/gui/QtMessageBoxPresenter.h"
 #include "platform/gui/RunningInstanceWindows.h"
@@ -15,16 +16,12 @@
 #include <QGesture>
 #include <QImageReader>
 
-#include <clocale>
-
 namespace Dazorez {
 
 DazorezApplication::DazorezApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // Qt has set the locale from the environment by now; numbers in SQL, files, logs and
-    // replies must always use a decimal point.
-    std::setlocale(LC_NUMERIC, "C");
-    std::setlocale(LC_TIME, "C");
+    // Qt has set the locale from the environment by now.
+    setProgramLocale();
     QtMessageBoxPresenter::install();
     setCreateAccountDialogRunner(execCreateAccountDialog);
     // The login dialog and its failure box open the network settings through the main window.

@@ -1,4 +1,5 @@
 #include "platform/ProcessMemory.h"
+#include "platform/ProgramLocale.h"
 #include "support/ProgramDatabase.h"
 #include "view/dialogs/LogDialog.h"
 #include "vuz/Engine.h"
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <clocale>
 
 namespace {
 
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    std::setlocale(LC_TIME, "C");
+    // As in the program: the user interface in Polish, the C library in the C locale.
+    Dazorez::setProgramLocale();
     // As the program's window does before it asks for its log dialog.
     Dazorez::LogDialog::installInLog();
     ::testing::InitGoogleTest(&argc, argv);

@@ -32,13 +32,6 @@ QList<double> majorTicks(const QwtScaleDiv& div)
     return div.ticks(QwtScaleDiv::MajorTick);
 }
 
-// Restores the default locale a test changed.
-struct LocaleScope
-{
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
-};
-
 } // namespace
 
 TEST(LogScaleTest, AutoScaleStepsInPriceBelowADecadeStep)
@@ -216,14 +209,15 @@ TEST(PriceScaleDrawTest, LabelsNumbersAndPercentages)
         double base, value;
         const char* text;
     } cases[] = {
-        {false, 2, 1, 12.5, "12.50"},
-        {false, 3, 1, 0.25, "0.250"},
-        {true, 2, 10, 10, "0.00%"},
-        {true, 2, 10, 9.9996, "0.00%"}, // −0.004 %: zero, not "−0.00"
-        {true, 2, 10, 12, "20.00%"},
-        {true, 2, 10, 8, "-20.00%"},
-        {true, 1, 10, 9.996, "0.0%"}, // −0.04 % rounds to nothing at one decimal
-        {true, 1, 10, 9.99, "-0.1%"},
+        // In the program's Polish form: a decimal comma.
+        {false, 2, 1, 12.5, "12,50"},
+        {false, 3, 1, 0.25, "0,250"},
+        {true, 2, 10, 10, "0,00%"},
+        {true, 2, 10, 9.9996, "0,00%"}, // −0.004 %: zero, not "−0,00"
+        {true, 2, 10, 12, "20,00%"},
+        {true, 2, 10, 8, "-20,00%"},
+        {true, 1, 10, 9.996, "0,0%"}, // −0.04 % rounds to nothing at one decimal
+        {true, 1, 10, 9.99, "-0,1%"},
         {true, 2, 0, 12, ""},           // no base to compare with
         {false, 2, 1, 2147483647, ""}, // the parked cursor
         {true, 2, 10, 2147483647, ""},
@@ -234,11 +228,6 @@ TEST(PriceScaleDrawTest, LabelsNumbersAndPercentages)
         draw.setBaseValue(c.base);
         EXPECT_EQ(draw.label(c.value).text(), QString(c.text)) << c.value;
     }
-    LocaleScope polish(QLocale(QLocale::Polish, QLocale::Poland));
-    PriceScaleDraw draw(2);
-    draw.setPercentageMode(true);
-    draw.setBaseValue(10);
-    EXPECT_EQ(draw.label(12).text(), QString("20,00%"));
 }
 
 namespace {

@@ -39,7 +39,8 @@ protected:
     void SetUp() override
     {
         _Server = &test::chartDatabase();
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        // A test may try another locale; the next one starts in the program's.
+        _Locale = QLocale();
         Clock::setUniversalTime(boost::posix_time::time_from_string("2024-03-05 09:00:00"));
         const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
         options->set("commission", "0.39");
@@ -84,7 +85,7 @@ protected:
         clearQuotations();
         Clock::useSystemTime();
         deliver();
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(_Locale);
     }
 
     static void deliver()
@@ -158,6 +159,7 @@ protected:
     static constexpr const char* Tickers[] = {"PKA", "PKB", "PZD", "PZX", "ABD", "XPD", "ABC", "ABP", "APP"};
 
     QuotationDataServer* _Server = nullptr;
+    QLocale _Locale;
     std::string _Portfolio;
     std::string _Other;
     ScopedMessageBoxRecorder _Boxes;

@@ -122,13 +122,8 @@ protected:
             _Database->execute(__LINE__, std::string("DELETE FROM ") + table + ";");
         _Page.setupUi(&_Tab);
         _Tab.setPage(&_Page, _Database);
-        QLocale::setDefault(QLocale::c());
     }
-    void TearDown() override
-    {
-        Clock::useSystemTime();
-        QLocale::setDefault(_Locale);
-    }
+    void TearDown() override { Clock::useSystemTime(); }
 
     void at(const char* warsaw)
     {
@@ -181,7 +176,6 @@ protected:
     std::shared_ptr<QuotationDataServer> _Database;
     WelcomeTab _Tab;
     Ui::WelcomePage _Page;
-    QLocale _Locale;
 };
 
 TEST_F(WelcomeTabStatistics, ClockLabelsFollowTheWarsawClock)
@@ -291,7 +285,7 @@ TEST_F(WelcomeTabStatistics, FridaysFiguresAreBlankInTheLastTwoHoursBeforeMonday
     EXPECT_EQ(_Page.growthProgressBar->value(), 66);
     EXPECT_EQ(_Page.noChangeProgressBar->value(), 0);
     EXPECT_EQ(_Page.dropProgressBar->value(), 33);
-    EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("12500 zł"));
+    EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("12\u00a0500 zł"));
     EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 1), "-2.25%");
     EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 2), "10.5");
     EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 3), "17:00:00");
@@ -317,7 +311,7 @@ TEST_F(WelcomeTabStatistics, TodaysSessionHeadingTopTablesAndTurnoverInThousands
     EXPECT_EQ(textOf(_Page.noChangeLabel), "1");
     EXPECT_EQ(textOf(_Page.dropLabel), "1");
     EXPECT_EQ(_Page.growthProgressBar->value(), 33);
-    EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("1237566 zł"));
+    EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("1\u00a0237\u00a0566 zł"));
     EXPECT_EQ(cell(_Page.topBestTableWidget, 0, 0), "caption");
     EXPECT_EQ(cell(_Page.topBestTableWidget, 1, 0), "ALFA (ALF)");
     EXPECT_EQ(cell(_Page.topBestTableWidget, 1, 1), "3.5%");
@@ -326,7 +320,7 @@ TEST_F(WelcomeTabStatistics, TodaysSessionHeadingTopTablesAndTurnoverInThousands
     EXPECT_EQ(cell(_Page.topBestTableWidget, 4, 0), "kept");
     EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 0), "GAMMA (GAM)");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 0), "ALFA (ALF)");
-    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 1), "1234");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 1), "1\u00a0234");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 2), "3.5%");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 3), "10.5");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 4), "17:00:00");
@@ -463,7 +457,7 @@ TEST_F(WelcomeTabStatistics, ACurrencyOlderThanTheNewestRateIsBlank)
     _Tab.fillCurrencies(nullptr);
     EXPECT_EQ(textOf(_Page.currencyDateLabel), "2014-05-05");
     EXPECT_EQ(textOf(_Page.eurUsdChangeLabel), "0.25%");
-    EXPECT_EQ(textOf(_Page.eurUsdValueLabel), "4.1875");
+    EXPECT_EQ(textOf(_Page.eurUsdValueLabel), "4,1875");
     EXPECT_EQ(textOf(_Page.eurUsdTimeLabel), "10:15:00");
     EXPECT_EQ(textOf(_Page.eurPlnChangeLabel), "-");
     EXPECT_EQ(textOf(_Page.chfPlnValueLabel), "-");
