@@ -5,6 +5,7 @@
 #include "app/StartupGuards.h"
 #include "app/StartupServices.h"
 #include "controller/TaskDispatcher.h"
+#include "model/Workspace.h"
 #include "network/DownloadThreads.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
@@ -233,6 +234,8 @@ int StartupRoutine::runStageFour()
     showSplashMessage(QStringLiteral("Uruchamianie okana aplikacji..."));
     log("Load window preferences");
     showMainWindow();
+    // The window has stored what it shows; what the user changes from now on is a change.
+    Workspace::instance()->markUnchanged();
     log("DONE");
 
     // Stage 2 ends only with a user logged in; without one there is nothing to run.

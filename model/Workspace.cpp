@@ -95,8 +95,19 @@ int Workspace::getParam<int>(const std::string& name)
 void Workspace::setParam(const std::string& name, const std::string& value)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
-    _Params[name] = value;
+    // The views store what they show at every turn, mostly what the store already holds: only a
+    // value that differs is a change the user is asked to save on closing.
+    const auto [entry, added] = _Params.try_emplace(name, value);
+    if (!added && entry->second == value)
+        return;
+    entry->second = value;
     _Modified = true;
+}
+
+void Workspace::setPlaceParam(const std::string& name, const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _Params[name] = value;
 }
 
 void Workspace::removeParam(const std::string& name)
@@ -126,7 +137,11 @@ void Workspace::setOverlayParams(const std::string& name, const std::string& val
                                  bool visible)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
-    _Overlays[name] = OverlayParams{value, displacement, visible};
+    const auto [entry, added] = _Overlays.try_emplace(name);
+    if (!added && entry->second.value == value && entry->second.displacement == displacement
+        && entry->second.visible == visible)
+        return;
+    entry->second = OverlayParams{value, displacement, visible};
     _Modified = true;
 }
 
@@ -159,7 +174,12 @@ void Workspace::setIndicatorSlotParams(const std::string& slot, const std::strin
                                        const std::string& param3, bool visible)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
-    _IndicatorSlots[slot] = IndicatorSlotParams{indicatorName, param1, param2, param3, visible};
+    const auto [entry, added] = _IndicatorSlots.try_emplace(slot);
+    const IndicatorSlotParams& held = entry->second;
+    if (!added && held.indicatorName == indicatorName && held.param1 == param1 && held.param2 == param2
+        && held.param3 == param3 && held.visible == visible)
+        return;
+    entry->second = IndicatorSlotParams{indicatorName, param1, param2, param3, visible};
     _Modified = true;
 }
 
@@ -192,7 +212,11 @@ void Workspace::setIndicatorDefaultParams(const std::string& indicator, const st
                                           const std::string& param2, const std::string& param3)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
-    _IndicatorDefaults[indicator] = IndicatorDefaultParams{param1, param2, param3};
+    const auto [entry, added] = _IndicatorDefaults.try_emplace(indicator);
+    const IndicatorDefaultParams& held = entry->second;
+    if (!added && held.param1 == param1 && held.param2 == param2 && held.param3 == param3)
+        return;
+    entry->second = IndicatorDefaultParams{param1, param2, param3};
     _Modified = true;
 }
 
@@ -206,7 +230,10 @@ std::string Workspace::getIndicatorDefaultParam(const std::string& indicator, in
 void Workspace::setTaChartLayoutParams(int p1, int p2, int p3, int p4, int p5, int p6, int p7, int p8)
 {
     std::lock_guard<std::mutex> lock(_Mutex);
-    _TaChartLayout = {p1, p2, p3, p4, p5, p6, p7, p8};
+    const std::array<int, 8> layout{p1, p2, p3, p4, p5, p6, p7, p8};
+    if (layout == _TaChartLayout)
+        return;
+    _TaChartLayout = layout;
     _Modified = true;
 }
 
@@ -266,6 +293,12 @@ bool Workspace::isModified() const
 {
     std::lock_guard<std::mutex> lock(_Mutex);
     return _Modified;
+}
+
+void Workspace::markUnchanged()
+{
+    std::lock_guard<std::mutex> lock(_Mutex);
+    _Modified = false;
 }
 
 int Workspace::exportToXml(QDomDocument& document, QDomElement& parent) const

@@ -53,6 +53,9 @@ public:
     void setParam(const std::string& name, const std::string& value);
     void setParam(const std::string& name, const char* value);
     void setParam(const std::string& name, bool value);
+    // Stores where the user is (the page shown), as setMainWindowGeometry stores where the window
+    // is: saved with the rest, but no change that closing asks about.
+    void setPlaceParam(const std::string& name, const std::string& value);
     // The parameter is absent afterwards, as in a workspace that never had it.
     void removeParam(const std::string& name);
 
@@ -89,7 +92,14 @@ public:
     int getHeight() const;
     std::string getMainWindowStatus() const;
 
+    // Whether a setter stored a value that differs from the one held (or removed one) since the
+    // store was made or last marked unchanged: a setter that stores what the store holds changes
+    // nothing.
     bool isModified() const;
+    // The store as it stands is the user's workspace: changes count from here. The start-up calls
+    // it once the main window has stored what it shows (for a user without a workspace file,
+    // every view's default), which the user did not change.
+    void markUnchanged();
 
     // The current account's workspace file under the option workspace_dir; without a logged-in
     // account both do nothing. save() creates the folder first.

@@ -140,7 +140,8 @@ void MainWindow::optionTabChanged(int index)
         shareTaChart->showSelectedMarkerSettings();
     else
         shareTaChart->hideUserMarkerSettings();
-    Workspace::instance()->setParam("current_tab", name);
+    // Where the user is, like the window's place: kept, but not a change to ask about.
+    Workspace::instance()->setPlaceParam("current_tab", name);
     previousTabName = name;
 }
 

@@ -12,6 +12,7 @@
 #include "network/ServiceSettings.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
+#include "support/FreshProcess.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/OptionsFolder.h"
 #include "support/ProgramDatabase.h"
@@ -23,6 +24,7 @@
 #include "utilities/Version.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/ProgressDialog.h"
+#include "view/dialogs/SaveWorkspaceDialog.h"
 #include "vuz/Engine.h"
 #include "vuz/Receiver.h"
 #include "vuz/events/NameEvents.h"
@@ -1176,5 +1178,89 @@ TEST_F(StartupWorkspaceTest, TheUsersStoredPageIsCurrentWhenTheWindowFirstShows)
         EXPECT_EQ(page, shownPage);
         MainWindow::releaseInstance();
         Workspace::instance()->setParam("current_tab", "");
+    }
+}
+
+namespace {
+
+// Counts the save-workspace questions while it lives, each answered "Nie".
+class SaveQuestionCounter
+{
+public:
+    SaveQuestionCounter()
+    {
+        QObject::connect(&_Timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<SaveWorkspaceDialog*>(QApplication::activeModalWidget())) {
+                ++count;
+                dialog->noPushButton->click();
+            }
+        });
+        _Timer.start(10);
+    }
+
+    int count = 0;
+
+private:
+    QTimer _Timer;
+};
+
+// The window built and started as the program does it, over the program's own workspace store
+// as the start-up finds it: in a process of its own, where no earlier test has set anything.
+void startAsTheProgramDoes(RecordingServices& services, const std::string& workspaces, const std::string& login,
+                           const std::function<int()>& run)
+{
+    openOptionsInTemporaryFolder();
+    programDatabase();
+    const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
+    options->set("workspace_dir", workspaces);
+    options->set("update_changes", programBuild);
+    options->set("show_autobackup_dlg", "0");
+    options->set("save_autobackup", "0");
+    UserAccountsManager::instance()->setCurrentAccount(std::make_shared<UserAccount>(login, "", false, "ala"));
+    services.atLoadWorkspace = [] { ProgramStartupServices().loadWorkspace(); };
+    services.makeWindow = [] { return ProgramStartupServices().createMainWindow(); };
+    run();
+}
+
+} // namespace
+
+// Started, logged in, every page looked at: closing asks nothing, whether the user's workspace
+// file exists or not. A setting changed afterwards is asked about.
+TEST_F(StartupRoutineTest, ClosingAsksToSaveTheWorkspaceOnlyAfterAChange)
+{
+    for (const bool storedBefore : {false, true}) {
+        SCOPED_TRACE(storedBefore ? "a workspace saved by an earlier run" : "no workspace file yet");
+        expectPassesInAFreshProcess([this, storedBefore] {
+            TempDir workspaces;
+            const std::string login = "ala.nowak@example.com";
+            if (storedBefore)
+                writeFile(Workspace::filePath(workspaces.path(), login),
+                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DzWorkspace>\n"
+                          "<DzParam name=\"current_tab\" value=\"optionsQuotationsTab\"/>\n"
+                          "<DzParam name=\"ta_show_volume\" value=\"1\"/>\n</DzWorkspace>\n");
+            startAsTheProgramDoes(services, workspaces.path(), login, [this] { return run(); });
+            const std::shared_ptr<MainWindow> window = MainWindow::instance();
+            ASSERT_TRUE(window);
+            window->show();
+            QTabWidget& pages = *window->optionsTabWidget;
+            for (int i = 0; i < pages.count(); ++i) {
+                pages.setCurrentIndex(i);
+                QCoreApplication::processEvents();
+            }
+            pages.setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            {
+                SaveQuestionCounter questions;
+                window->close();
+                EXPECT_EQ(0, questions.count);
+            }
+
+            window->show();
+            window->showVolumeCheckBox->click();
+            SaveQuestionCounter questions;
+            window->close();
+            EXPECT_EQ(1, questions.count);
+            MainWindow::releaseInstance();
+        });
     }
 }

@@ -99,6 +99,61 @@ TEST(WorkspaceStoreTest, EntriesAndFlags)
     }
 }
 
+// Once marked unchanged, a store counts as modified only when a setter stores something it does
+// not hold: the value it holds again changes nothing; another value, or a new key, does.
+TEST(WorkspaceStoreTest, OnlyAValueThatDiffersFromTheHeldOneModifies)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Workspace&)> change;
+        bool modifies;
+    };
+    const std::vector<Case> cases = {
+        {"same text", [](Workspace& w) { w.setParam("ta_plot_type", "candle"); }, false},
+        {"other text", [](Workspace& w) { w.setParam("ta_plot_type", "line"); }, true},
+        {"text differing in case", [](Workspace& w) { w.setParam("ta_plot_type", "Candle"); }, true},
+        {"same flag", [](Workspace& w) { w.setParam("ta_show_volume", true); }, false},
+        {"flag off", [](Workspace& w) { w.setParam("ta_show_volume", false); }, true},
+        {"new key", [](Workspace& w) { w.setParam("ta_show_tp", true); }, true},
+        {"new key holding the empty text", [](Workspace& w) { w.setParam("ta_selected_stock", ""); }, true},
+        {"same overlay", [](Workspace& w) { w.setOverlayParams("SMA1", "15", "0", true); }, false},
+        {"overlay hidden", [](Workspace& w) { w.setOverlayParams("SMA1", "15", "0", false); }, true},
+        {"overlay displaced", [](Workspace& w) { w.setOverlayParams("SMA1", "15", "2", true); }, true},
+        {"same slot", [](Workspace& w) { w.setIndicatorSlotParams("slot1", "RSI", "14", "", "", true); }, false},
+        {"slot's third parameter", [](Workspace& w) { w.setIndicatorSlotParams("slot1", "RSI", "14", "", "3", true); }, true},
+        {"slot's indicator", [](Workspace& w) { w.setIndicatorSlotParams("slot1", "MACD", "14", "", "", true); }, true},
+        {"same default", [](Workspace& w) { w.setIndicatorDefaultParams("RSI", "14", "", ""); }, false},
+        {"default's second parameter", [](Workspace& w) { w.setIndicatorDefaultParams("RSI", "14", "5", ""); }, true},
+        {"same layout", [](Workspace& w) { w.setTaChartLayoutParams(1, 2, 3, 4, 5, 6, 7, 8); }, false},
+        {"layout's last part", [](Workspace& w) { w.setTaChartLayoutParams(1, 2, 3, 4, 5, 6, 7, 9); }, true},
+        {"the page shown", [](Workspace& w) { w.setPlaceParam("current_tab", "optionsSearchTab"); }, false},
+        {"geometry", [](Workspace& w) { w.setMainWindowGeometry(5, 6, 700, 500, "normal"); }, false},
+        {"removed key", [](Workspace& w) { w.removeParam("ta_plot_type"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace;
+        workspace.setParam("ta_plot_type", "candle");
+        workspace.setParam("ta_show_volume", true);
+        workspace.setOverlayParams("SMA1", "15", "0", true);
+        workspace.setIndicatorSlotParams("slot1", "RSI", "14", "", "", true);
+        workspace.setIndicatorDefaultParams("RSI", "14", "", "");
+        workspace.setTaChartLayoutParams(1, 2, 3, 4, 5, 6, 7, 8);
+        workspace.setPlaceParam("current_tab", "optionsTaTab");
+        ASSERT_TRUE(workspace.isModified());
+        workspace.markUnchanged();
+        ASSERT_FALSE(workspace.isModified());
+        c.change(workspace);
+        EXPECT_EQ(c.modifies, workspace.isModified());
+    }
+    // The page is stored all the same, and saved with the rest.
+    Workspace workspace;
+    workspace.setPlaceParam("current_tab", "optionsSearchTab");
+    EXPECT_FALSE(workspace.isModified());
+    EXPECT_EQ("optionsSearchTab", workspace.getParam<std::string>("current_tab"));
+    EXPECT_NE(std::string::npos, workspace.toFileText().find("<DzParam name=\"current_tab\" value=\"optionsSearchTab\"/>"));
+}
+
 TEST(WorkspaceStoreTest, RemovedParameterIsAbsentAndMarksTheStoreModified)
 {
     Workspace workspace;

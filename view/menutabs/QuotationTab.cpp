@@ -253,7 +253,7 @@ void QuotationTab::quotationsTabChanged(int)
     w.quickSearchGroupBox->setVisible(!isOneOf(shown, {EtfTab, CurrenciesTab}));
 
     if (QWidget* page = w.quotationsTabWidget->currentWidget())
-        Workspace::instance()->setParam("quote_selected_tab", page->objectName().toStdString());
+        Workspace::instance()->setPlaceParam("quote_selected_tab", page->objectName().toStdString());
     setUserActivity();
 }
 
