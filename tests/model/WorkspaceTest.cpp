@@ -103,7 +103,8 @@ TEST(WorkspaceStoreTest, EntriesAndFlags)
 // not hold: the value it holds again changes nothing; another value, or a new key, does.
 TEST(WorkspaceStoreTest, OnlyAValueThatDiffersFromTheHeldOneModifies)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(Workspace&)> change;
         bool modifies;
@@ -120,7 +121,8 @@ TEST(WorkspaceStoreTest, OnlyAValueThatDiffersFromTheHeldOneModifies)
         {"overlay hidden", [](Workspace& w) { w.setOverlayParams("SMA1", "15", "0", false); }, true},
         {"overlay displaced", [](Workspace& w) { w.setOverlayParams("SMA1", "15", "2", true); }, true},
         {"same slot", [](Workspace& w) { w.setIndicatorSlotParams("slot1", "RSI", "14", "", "", true); }, false},
-        {"slot's third parameter", [](Workspace& w) { w.setIndicatorSlotParams("slot1", "RSI", "14", "", "3", true); }, true},
+        {"slot's third parameter", [](Workspace& w) { w.setIndicatorSlotParams("slot1", "RSI", "14", "", "3", true); },
+         true},
         {"slot's indicator", [](Workspace& w) { w.setIndicatorSlotParams("slot1", "MACD", "14", "", "", true); }, true},
         {"same default", [](Workspace& w) { w.setIndicatorDefaultParams("RSI", "14", "", ""); }, false},
         {"default's second parameter", [](Workspace& w) { w.setIndicatorDefaultParams("RSI", "14", "5", ""); }, true},
@@ -151,7 +153,8 @@ TEST(WorkspaceStoreTest, OnlyAValueThatDiffersFromTheHeldOneModifies)
     workspace.setPlaceParam("current_tab", "optionsSearchTab");
     EXPECT_FALSE(workspace.isModified());
     EXPECT_EQ("optionsSearchTab", workspace.getParam<std::string>("current_tab"));
-    EXPECT_NE(std::string::npos, workspace.toFileText().find("<DzParam name=\"current_tab\" value=\"optionsSearchTab\"/>"));
+    EXPECT_NE(std::string::npos,
+              workspace.toFileText().find("<DzParam name=\"current_tab\" value=\"optionsSearchTab\"/>"));
 }
 
 TEST(WorkspaceStoreTest, RemovedParameterIsAbsentAndMarksTheStoreModified)

@@ -68,14 +68,15 @@ void fillWelcomePage(const std::string& turnover, QString& turnoverLabel, QStrin
 {
     QuotationDataServer& database = test::chartDatabase();
     database.execute(__LINE__, "DELETE FROM shares_intraday_quotations;");
-    const std::string id =
-        (*database.execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES "
-                                     "('OBROTOWA', 'OBR', 'FALSE');")
-              ->row(0))["id"];
-    database.execute(__LINE__, "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
-                               "percentage_change, volume, turnover, open, high, low, date, time) VALUES ("
-                                   + id + ", 10.5, 0, 1.5, 5, " + turnover
-                                   + ", 10, 11, 9, '2014-05-07', '17:00:00');");
+    const std::string id = (*database
+                                 .execute(__LINE__,
+                                          "INSERT INTO shares (name, ticker, is_archived) VALUES "
+                                          "('OBROTOWA', 'OBR', 'FALSE');")
+                                 ->row(0))["id"];
+    database.execute(__LINE__,
+                     "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
+                     "percentage_change, volume, turnover, open, high, low, date, time) VALUES ("
+                         + id + ", 10.5, 0, 1.5, 5, " + turnover + ", 10, 11, 9, '2014-05-07', '17:00:00');");
     // Noon in Warsaw on the session's day.
     Clock::setUniversalTime(boost::posix_time::time_from_string("2014-05-07 10:00:00"));
     Ui::WelcomePage page;

@@ -19,8 +19,8 @@
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QWebPage>
 
 using namespace Dazorez;
@@ -294,9 +294,9 @@ TEST_F(PortfolioDialogFrameTest, EscapeCancelsTheDialogsWithACancelButtonFromAny
         const char* field;
     };
     const Case cases[] = {
-        {buying, "priceLineEdit"},      {buying, "notesTextEdit"},  {buying, "amountLineEdit"},
-        {buying, "sharesListWidget"},   {buying, "quickSearchTextLineEdit"}, {buying, "okPushButton"},
-        {selling, "priceLineEdit"},     {selling, "notesTextEdit"}, {splitting, "ratioSpinBox"},
+        {buying, "priceLineEdit"},       {buying, "notesTextEdit"},           {buying, "amountLineEdit"},
+        {buying, "sharesListWidget"},    {buying, "quickSearchTextLineEdit"}, {buying, "okPushButton"},
+        {selling, "priceLineEdit"},      {selling, "notesTextEdit"},          {splitting, "ratioSpinBox"},
         {splitting, "sharesListWidget"},
     };
     buy("PKDLGA", 10, 20.0f, "2024-03-01");

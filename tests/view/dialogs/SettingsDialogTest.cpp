@@ -568,28 +568,39 @@ TEST_F(SettingsDialogTest, NumbersCheckedAndStoredWithTwoDecimals)
         const char* stored;  // when accepted
     };
     const Case cases[] = {
-        {&SettingsDialog::commissionLineEdit, "commission", "0", "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
-        {&SettingsDialog::commissionLineEdit, "commission", "100", "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
+        {&SettingsDialog::commissionLineEdit, "commission", "0",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
+        {&SettingsDialog::commissionLineEdit, "commission", "100",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
         {&SettingsDialog::commissionLineEdit, "commission", "99,99", nullptr, "99.99"},
         {&SettingsDialog::commissionLineEdit, "commission", "99.99", nullptr, "99.99"},
         {&SettingsDialog::commissionLineEdit, "commission", "0,391", nullptr, "0.39"},
-        {&SettingsDialog::commissionLineEdit, "commission", "abc", "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
-        {&SettingsDialog::commissionLineEdit, "commission", "", "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
-        {&SettingsDialog::minCommissionLineEdit, "min_commission", "0", "Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.).", nullptr},
+        {&SettingsDialog::commissionLineEdit, "commission", "abc",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
+        {&SettingsDialog::commissionLineEdit, "commission", "",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%).", nullptr},
+        {&SettingsDialog::minCommissionLineEdit, "min_commission", "0",
+         "Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.).", nullptr},
         {&SettingsDialog::minCommissionLineEdit, "min_commission", "1\u00a0234,50", nullptr, "1234.50"},
         {&SettingsDialog::commissionDaytradingLineEdit, "daytrading_commission", "100",
          "Niepoprawna wartość prowizji (daytrading).\nPole: Prowizje akcje, Kupno/Sprzedaż (daytrading) (%).", nullptr},
         {&SettingsDialog::minCommissionDaytradingLineEdit, "min_daytrading_commission", "-5",
-         "Niepoprawna wartość minimalnej prowizji (daytrading).\nPole: Prowizje akcje, Kupno/Sprzedaż (daytrading) (min.).", nullptr},
+         "Niepoprawna wartość minimalnej prowizji (daytrading).\nPole: Prowizje akcje, Kupno/Sprzedaż (daytrading) "
+         "(min.).",
+         nullptr},
         {&SettingsDialog::futuresCommissionLineEdit, "futures_commission", "0",
          "Niepoprawna wartość prowizji dla kontraktów.\nPole: Prowizje kontrakty, Kupno/Sprzedaż.", nullptr},
         {&SettingsDialog::futuresCommissionLineEdit, "futures_commission", "150", nullptr, "150.00"},
         {&SettingsDialog::futuresCommissionDaytradingLineEdit, "futures_daytrading_commission", "0",
-         "Niepoprawna wartość prowizji dla kontraktów (daytrading).\nPole: Prowizje kontrakty, Kupno/Sprzedaż (daytrading).", nullptr},
+         "Niepoprawna wartość prowizji dla kontraktów (daytrading).\nPole: Prowizje kontrakty, Kupno/Sprzedaż "
+         "(daytrading).",
+         nullptr},
         {&SettingsDialog::taxLineEdit, "tax", "0", nullptr, "0.00"},
         {&SettingsDialog::taxLineEdit, "tax", "100", nullptr, "100.00"},
-        {&SettingsDialog::taxLineEdit, "tax", "-1", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku.", nullptr},
-        {&SettingsDialog::taxLineEdit, "tax", "101", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku.", nullptr},
+        {&SettingsDialog::taxLineEdit, "tax", "-1", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku.",
+         nullptr},
+        {&SettingsDialog::taxLineEdit, "tax", "101", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku.",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.typed);
@@ -635,8 +646,10 @@ TEST_F(SettingsDialogTest, ARefusalStoresNothingOfTheSave)
     dialog.show();
     dialog.saveSettingsPushButton->click();
 
-    EXPECT_EQ(std::vector<std::string>{"Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.)."},
-              boxTexts());
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.)."},
+        boxTexts());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(u("0"), dialog.minCommissionLineEdit->text());
     // Neither what comes before the refused field in the form nor what comes after it.

@@ -866,9 +866,9 @@ TEST_F(QuotationTabContentTest, MovingKeysStayInTheTableAndTypingGoesToTheQuickS
             int row; // -1: below the first row, at most the last
         };
         const Step steps[] = {
-            {Qt::Key_Down, Qt::NoModifier, 1},         {Qt::Key_Home, Qt::ControlModifier, 0},
-            {Qt::Key_End, Qt::ControlModifier, last},  {Qt::Key_Up, Qt::NoModifier, last - 1},
-            {Qt::Key_Home, Qt::ControlModifier, 0},    {Qt::Key_PageDown, Qt::NoModifier, -1},
+            {Qt::Key_Down, Qt::NoModifier, 1},        {Qt::Key_Home, Qt::ControlModifier, 0},
+            {Qt::Key_End, Qt::ControlModifier, last}, {Qt::Key_Up, Qt::NoModifier, last - 1},
+            {Qt::Key_Home, Qt::ControlModifier, 0},   {Qt::Key_PageDown, Qt::NoModifier, -1},
         };
         for (const Step& step : steps) {
             QTest::keyClick(&table, step.key, step.modifiers);
