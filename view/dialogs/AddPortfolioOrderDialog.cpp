@@ -97,6 +97,7 @@ void AddPortfolioOrderDialog::initializeOrderForm()
     FrameBehaviour behaviour;
     behaviour.keyExempt = _Notes;
     setFrameBehaviour(behaviour);
+    limitToToday(_Date);
     _Date->setDate(today());
     startWeeksOnMonday(*_Date);
     setStandardOperationType(true);
@@ -140,10 +141,12 @@ void AddPortfolioOrderDialog::getPriceButtonClicked()
     // is looked up.
     const auto [name, ticker, source] = chosenInstrument();
     const QDate day = _Date->date();
-    if (!day.isValid() || day > today()) {
+    if (!day.isValid()) {
         showDialogInformation(BadDate);
         return;
     }
+    if (!checkNotInFuture(day))
+        return;
     const std::string price = priceOnDate(name, ticker, source, day, true);
     if (price.empty()) {
         showDialogInformation(NoQuotation);
@@ -158,10 +161,12 @@ void AddPortfolioOrderDialog::getAmountButtonClicked()
     if (!checkChosenInstrument())
         return;
     const QDate day = _Date->date();
-    if (!day.isValid() || day > today()) {
+    if (!day.isValid()) {
         showDialogInformation(BadDate);
         return;
     }
+    if (!checkNotInFuture(day))
+        return;
     const ShareListWidgetItem& item = *currentShare();
     const std::string held = QuotationDataServer::instance()->getAmountAtDate(
         item.text().toStdString(), item.ticker, currentPortfolio(), item.source, dayText(day));
@@ -259,10 +264,12 @@ void AddPortfolioOrderDialog::addButtonClicked()
     }
     commission = effectiveCommission(commission, _Percent->isChecked(), worth, minimum);
     const QDate day = _Date->date();
-    if (!day.isValid() || day > today()) {
+    if (!day.isValid()) {
         showDialogInformation(BadDate);
         return;
     }
+    if (!checkNotInFuture(day))
+        return;
     const std::string date = dayText(day);
     const bool infoDialog = _InfoDialog->isChecked();
     const bool sound = _Sound->isChecked();

@@ -15,10 +15,12 @@ namespace Dazorez {
 void lookUpAlertPrice(const std::string& name, const std::string& ticker, const std::string& source,
                       const QDate& day, QLineEdit& value)
 {
-    if (!day.isValid() || day > PortfolioDialogFrame::today()) {
+    if (!day.isValid()) {
         showDialogInformation("Niepoprawna data. Proszę o podanie poprawnej.");
         return;
     }
+    if (!PortfolioDialogFrame::checkNotInFuture(day))
+        return;
     const std::string price = PortfolioDialogFrame::priceOnDate(name, ticker, source, day, true);
     if (price.empty()) {
         showDialogInformation("Nie było notowań w podanym dniu dla wybranej spółki lub nie są jeszcze ściągniete "

@@ -18,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -60,10 +62,51 @@ bool PortfolioDialogFrame::checkNotInFuture(const QDate& day)
     return false;
 }
 
+namespace {
+
+// The field's own maximum would rewrite a typed year past it (2027-01-15 became 2026-01-15 and
+// was booked so): only the calendar stops at today. The edit hands its pop-up's calendar its own
+// range each time it opens it, so the limit is set when the pop-up shows, after that. The pop-up
+// is made on its first opening, as the edit's child, and watched from then on. The typed date is
+// checked on the dialog's button.
+class CalendarStopsAtToday final : public QObject
+{
+public:
+    explicit CalendarStopsAtToday(QDateEdit& edit) : QObject(&edit), _Edit(&edit)
+    {
+        edit.installEventFilter(this);
+        for (QWidget* child : edit.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == _Edit) {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject* child = static_cast<QChildEvent*>(event)->child();
+                if (child->isWidgetType())
+                    child->installEventFilter(this);
+            }
+        } else if (event->type() == QEvent::Show) {
+            if (auto* calendar = watched->findChild<QCalendarWidget*>()) {
+                // Signals blocked: a typed date past today is not replaced by the calendar's.
+                const QSignalBlocker blocker(calendar);
+                calendar->setMaximumDate(PortfolioDialogFrame::today());
+            }
+        }
+        return false;
+    }
+
+private:
+    // Kept as a plain object: its events still come while it is destroyed.
+    const QObject* const _Edit;
+};
+
+} // namespace
+
 void PortfolioDialogFrame::limitToToday(QDateEdit* field)
 {
-    field->setMaximumDate(today());
-    _OperationDates.emplace_back(field);
+    new CalendarStopsAtToday(*field);
 }
 
 bool PortfolioDialogFrame::readFloat(const QString& text, float& value)
@@ -421,11 +464,6 @@ void PortfolioDialogFrame::keyPressEvent(QKeyEvent* event)
 
 void PortfolioDialogFrame::showEvent(QShowEvent* event)
 {
-    // A dialog built on one day and opened on a later one.
-    for (const QPointer<QDateEdit>& field : _OperationDates) {
-        if (field)
-            field->setMaximumDate(today());
-    }
     if (!_ShareListOpened) {
         _ShareListOpened = true;
         updateShareList();

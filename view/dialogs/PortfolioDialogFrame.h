@@ -93,8 +93,8 @@ protected:
 
     // Called once after the form is built; any of the three may be absent.
     void attachFrame(QComboBox* portfolios, QListWidget* shares, QLineEdit* quickSearch);
-    // The date field of an operation: its calendar and typing stop at today, the limit following
-    // the clock each time the dialog is shown.
+    // The date field of an operation: its calendar stops at today, the limit following the clock
+    // each time it opens; what is typed stays as typed, for checkNotInFuture on the button.
     void limitToToday(QDateEdit* field);
     // Hides the advert strip for good and takes its height off the dialog; the page is still
     // loaded into the hidden view while the dialog is shown.
@@ -175,7 +175,6 @@ private:
     FrameBehaviour _Behaviour;
     QAbstractButton* _EscapeButton = nullptr;
     bool _RefillingPortfolios = false;
-    std::vector<QPointer<QDateEdit>> _OperationDates;
 };
 
 } // namespace Dazorez

@@ -64,10 +64,12 @@ void PortfolioTradeDialog::fetchPrice()
     // The top-up below runs an event loop of its own: the instrument is taken now.
     const auto [name, ticker, source] = chosenInstrument();
     const QDate day = operationDateEdit->date();
-    if (!day.isValid() || day > today()) {
+    if (!day.isValid()) {
         showDialogInformation("Niepoprawna data. Proszę o podanie poprawnej.");
         return;
     }
+    if (!checkNotInFuture(day))
+        return;
     const std::string found = priceOnDate(name, ticker, source, day, true);
     double price = 0.0;
     if (found.empty() || !readNumber(QString::fromStdString(found), price)) {

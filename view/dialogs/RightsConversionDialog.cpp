@@ -47,6 +47,7 @@ void RightsConversionDialog::initializeConversionForm()
         const QSignalBlocker blocker(_Date);
         _Date->setDate(today());
     }
+    limitToToday(_Date);
     startWeeksOnMonday(*_Date);
 }
 
@@ -79,10 +80,8 @@ void RightsConversionDialog::setCurrentShareInfo()
     if (!hasChosenInstrument())
         return;
     const QDate day = _Date->date();
-    if (day > today()) {
-        showDialogInformation("Niepoprawna data. Proszę o podanie poprawnej.");
+    if (!checkNotInFuture(day))
         return;
-    }
     const ShareListWidgetItem& item = *currentShare();
     const std::string name = item.text().toStdString();
     const std::string held = QuotationDataServer::instance()->getAmountAtDate(name, item.ticker, currentPortfolio(),
@@ -99,7 +98,7 @@ void RightsConversionDialog::setCurrentShareInfo()
 
 void RightsConversionDialog::convertButtonClicked()
 {
-    if (!checkChosenInstrument())
+    if (!checkChosenInstrument() || !checkNotInFuture(_Date->date()))
         return;
     accept();
 }

@@ -480,7 +480,7 @@ TEST_F(AlertDialogs, PriceLookUp)
     const std::vector<std::string> texts = boxTexts();
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ(0u, texts[0].find("Nie było notowań w podanym dniu dla wybranej spółki"));
-    EXPECT_EQ("Niepoprawna data. Proszę o podanie poprawnej.", texts[1]);
+    EXPECT_EQ("Data 2024-03-06 jest późniejsza niż dzisiejsza. Operacji z przyszłą datą nie można zapisać.", texts[1]);
 }
 
 // A similar alert switches to the group of the alert's kind, picks its instrument and takes its

@@ -135,7 +135,7 @@ TEST_F(AddOrderDialogTest, EachCheckRefusesWithItsOwnTextAndOnlyTheFirstFailureI
          }, "Niepoprawna wartość minimalnej prowizji."},
         {"commission no number", [](AddTakeProfitDialog& d) { d.commissionLineEdit->setText("x"); }, "Niepoprawna wartość prowizji."},
         {"tomorrow", [](AddTakeProfitDialog& d) { d.dateEdit->setDate(QDate(2024, 3, 6)); },
-         "Niepoprawna data. Proszę o podanie poprawnej."},
+         "Data 2024-03-06 jest późniejsza niż dzisiejsza. Operacji z przyszłą datą nie można zapisać."},
         {"no quotation on the day", [](AddTakeProfitDialog& d) { d.dateEdit->setDate(QDate(2024, 3, 1)); }, NoQuotation},
         {"more than held", [](AddTakeProfitDialog& d) { d.amountLineEdit->setText("101"); },
          "W wybranym portfelu nie posiadasz wystarczającej liczby akcji aby zrealizować tą transakcję lub nie było ich "

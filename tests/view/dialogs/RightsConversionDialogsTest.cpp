@@ -89,7 +89,7 @@ TEST_F(ConversionDialogTest, AmountIsTheHoldingOnTheDateAndRefusalsKeepTheFields
         {QDate(2024, 1, 9), "30", "AB",
          "W wybranym portfelu nie posiadasz wybranych akcji lub nie nie występowały one w portfelu w wybranym przez "
          "ciebie dniu."},
-        {QDate(2024, 3, 6), "30", "AB", "Niepoprawna data. Proszę o podanie poprawnej."},
+        {QDate(2024, 3, 6), "30", "AB", "Data 2024-03-06 jest późniejsza niż dzisiejsza. Operacji z przyszłą datą nie można zapisać."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date.toString().toStdString());
