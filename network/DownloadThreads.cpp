@@ -6,6 +6,7 @@
 
 #include "controller/InstrumentKind.h"
 #include "controller/Request.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "model/InformationSet.h"
 #include "model/StockList.h"
 #include "network/DataDownloader.h"
@@ -379,6 +380,9 @@ void ImportDataThread::run()
             throw std::runtime_error("No import is set");
         _Completed = _Import(text, _Flags[0], _Flags[1], _Flags[2], _Flags[3], _Flags[4], _Flags[5], _Flags[6], _Flags[7],
                 _Flags[8], _Flags[9], _Flags[10]);
+    } catch (const ImportedEntry::Refusal& refusal) {
+        // A file of wrong content: trying again changes nothing, and the type tells the user nothing.
+        reportError(std::string("Błąd podczas importu danych.\n\n") + refusal.what());
     } catch (const std::exception& e) {
         reportError(withType("Błąd podczas importu danych. Spróbuj ponownie.\n\n", e));
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "controller/userdata/UserDataXml.h"
 #include "model/DataTable.h"
 #include "model/Workspace.h"
@@ -116,6 +117,7 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
                                    bool inCallersTransaction)
 {
     _Skipped = 0;
+    _Refused = false;
     if (error)
         error->clear();
     QDomDocument document;
@@ -166,6 +168,7 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
             republishAfterRollback();
         return false;
     } catch (const std::exception& failure) {
+        _Refused = dynamic_cast<const ImportedEntry::Refusal*>(&failure) != nullptr;
         LogManager::instance()->log(std::string("Błąd podczas importu danych: ") + failure.what());
         if (error)
             *error = failure.what();

@@ -97,6 +97,9 @@ public:
     UserDataOutline outline(const QString& text) const;
     // The entries the last import skipped for naming what this database lacks.
     int skippedEntries() const { return _Skipped; }
+    // Whether the last import's failure was an entry it refuses (a date the calendar lacks), its
+    // text written for the user, rather than a fault.
+    bool lastImportRefused() const { return _Refused; }
 
     // Empties a portfolio's operations, and as asked its take profits, stop losses and cash; the
     // portfolio, its name and its use_cash stay.
@@ -220,6 +223,7 @@ private:
     Workspace& _Workspace;
     ProgressObserver _ProgressObserver;
     int _Skipped = 0;
+    bool _Refused = false;
 };
 
 } // namespace Dazorez

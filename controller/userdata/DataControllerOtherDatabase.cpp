@@ -74,6 +74,13 @@ const std::string& checkedText(const std::string& value, const char* table)
     return value;
 }
 
+// Where a row of the other database stands, for the user: its table and its row's number there
+// (selected as "row_id"), which the order of the rows read need not follow.
+std::string placeOf(const char* table, const DataRow& row)
+{
+    return std::string("baza danych innej instalacji, tabela \"") + table + "\", wiersz " + row["row_id"];
+}
+
 // Only plain tables are read: a view or a virtual table of the same name, or a column computed on
 // reading, may run without end or make values of any size.
 void checkTables(SQLiteDbController& other, const std::vector<const char*>& tables)
@@ -206,7 +213,7 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
 {
     forEachSourcePortfolioRow(
         otherDatabase,
-        "SELECT idShare, source, price, amount, commission, notes, date FROM portfolios_operations "
+        "SELECT rowid AS row_id, idShare, source, price, amount, commission, notes, date FROM portfolios_operations "
         "WHERE idPortfolio = ?;",
         [this](const DataRow& row, const std::string& name, const std::string& ticker, const std::string& source) {
             // What the portfolio layer refuses (an amount below 1, a price out of range, an
@@ -215,7 +222,8 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
                                                                    name, ticker, XmlText::floatText(row["price"]),
                                                                    XmlText::floatText(row["commission"]),
                                                                    checkedText(row["notes"], "portfolios_operations"),
-                                                                   ImportedEntry::day(row["date"]), source),
+                                                                   ImportedEntry::day(row["date"], placeOf("portfolios_operations", row)),
+                                                                   source),
                                           false);
         });
 }
@@ -225,16 +233,16 @@ void DataController::copyOrders(SQLiteDbController& otherDatabase, const char* t
     const bool takeProfits = std::string(table) == "take_profit_list";
     forEachSourcePortfolioRow(
         otherDatabase,
-        std::string("SELECT idShare, source, activation_limit, amount, commission, date FROM ") + table
+        std::string("SELECT rowid AS row_id, idShare, source, activation_limit, amount, commission, date FROM ") + table
             + " WHERE idPortfolio = ?;",
-        [this, takeProfits](const DataRow& row, const std::string& name, const std::string& ticker,
-                            const std::string& source) {
+        [this, takeProfits, table](const DataRow& row, const std::string& name, const std::string& ticker,
+                                   const std::string& source) {
             // Stored as the document's entries are: one per instrument (the first), a day the
             // calendar has, figures the order dialogs would take, no notes and no alert.
             const float limit = XmlText::floatText(row["activation_limit"]);
             const int amount = XmlText::integerText(row["amount"]);
             const float commission = XmlText::floatText(row["commission"]);
-            const boost::gregorian::date day = ImportedEntry::day(row["date"]);
+            const boost::gregorian::date day = ImportedEntry::day(row["date"], placeOf(table, row));
             if (takeProfits)
                 _Server.addTakeProfit(ImportedEntry::order<TakeProfit>(TargetPortfolio, name, ticker, limit, amount,
                                                                        commission, day, source, std::string()),

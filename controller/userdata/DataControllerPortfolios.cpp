@@ -112,18 +112,29 @@ int writeList(Writer& out, const ListLayout& layout, const DataTablePtr& rows, c
     return rows->size();
 }
 
-// Year, month, day as 2011-12-31; anything else (31-12-2011, empty) throws and ends the import.
-boost::gregorian::date readDate(const QDomElement& entry)
+// Where an entry stands, for the user: the portfolio, the entry's kind and number in its list,
+// and its line in the file.
+std::string placeOf(const QDomElement& entry, const std::string& portfolio, const char* kind, int number)
 {
-    return ImportedEntry::day(attribute(entry, "date"));
+    std::string place = "portfel \"" + portfolio + "\", " + kind + " nr " + std::to_string(number);
+    if (entry.lineNumber() > 0)
+        place += ", linia " + std::to_string(entry.lineNumber());
+    return place;
+}
+
+// Year, month, day as 2011-12-31; anything else (31-12-2011, 2011-02-30, empty) throws, naming
+// the date and its place, and ends the import.
+boost::gregorian::date readDate(const QDomElement& entry, const std::string& place)
+{
+    return ImportedEntry::day(attribute(entry, "date"), place);
 }
 
 template <class Order>
-std::shared_ptr<Order> readOrder(const QDomElement& entry, const std::string& portfolio)
+std::shared_ptr<Order> readOrder(const QDomElement& entry, const std::string& portfolio, const std::string& place)
 {
     return ImportedEntry::order<Order>(portfolio, attribute(entry, "stock_name"), attribute(entry, "stock_ticker"),
                                        floatAttribute(entry, "activation_limit"), integerAttribute(entry, "amount"),
-                                       floatAttribute(entry, "commission"), readDate(entry),
+                                       floatAttribute(entry, "commission"), readDate(entry, place),
                                        attribute(entry, "stock_type"), attribute(entry, "notes"));
 }
 
@@ -222,7 +233,8 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                     auto operation = ImportedEntry::operation(
                         integerAttribute(entry, "amount"), portfolio, attribute(entry, "stock_name"),
                         attribute(entry, "stock_ticker"), floatAttribute(entry, "price"),
-                        floatAttribute(entry, "commission"), attribute(entry, "notes"), readDate(entry),
+                        floatAttribute(entry, "commission"), attribute(entry, "notes"),
+                        readDate(entry, placeOf(entry, displayName, "transakcja", done + 1)),
                         attribute(entry, "stock_type"));
                     ++done;
                     const std::string instrumentId =
@@ -259,16 +271,25 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                                         listed > 0 ? static_cast<double>(done) / listed : 1.0);
                 }
             } else if (stopLosses && kind == QLatin1String("StopLosses")) {
+                int number = 0;
                 for (QDomElement entry = list.firstChildElement("StopLoss"); !entry.isNull();
                      entry = entry.nextSiblingElement("StopLoss"))
-                    _Server.addStopLoss(readOrder<StopLoss>(entry, portfolio), false, false);
+                    _Server.addStopLoss(
+                        readOrder<StopLoss>(entry, portfolio, placeOf(entry, displayName, "stop loss", ++number)),
+                        false, false);
             } else if (takeProfits && kind == QLatin1String("TakeProfits")) {
+                int number = 0;
                 for (QDomElement entry = list.firstChildElement("TakeProfit"); !entry.isNull();
                      entry = entry.nextSiblingElement("TakeProfit"))
-                    _Server.addTakeProfit(readOrder<TakeProfit>(entry, portfolio), false, false);
+                    _Server.addTakeProfit(
+                        readOrder<TakeProfit>(entry, portfolio, placeOf(entry, displayName, "take profit", ++number)),
+                        false, false);
             } else if (cashOperations && kind == QLatin1String("CashOperations")) {
+                int number = 0;
                 for (QDomElement entry = list.firstChildElement("CashOperation"); !entry.isNull();
                      entry = entry.nextSiblingElement("CashOperation")) {
+                    // A date the calendar lacks ends the import as one of a transaction does.
+                    readDate(entry, placeOf(entry, displayName, "operacja gotówkowa", ++number));
                     const std::string type = attribute(entry, "type");
                     const float tax = entry.hasAttribute("tax") ? floatAttribute(entry, "tax")
                                                                 : (type == "dividend" ? 19.0f : 0.0f);

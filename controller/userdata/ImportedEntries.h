@@ -18,10 +18,20 @@
 namespace Dazorez {
 namespace ImportedEntry {
 
+// An entry the import refuses, with the whole of the refusal's text for the user: shown as it
+// stands, without the error type a fault of the program is shown with.
+class Refusal : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A day as the program writes it, 2011-12-31 (a stored date may go on with " 00:00:00"), and a
-// day the calendar has. Anything else throws, and with it the whole import ends: only digits of
-// these lengths reach the date library.
-inline boost::gregorian::date day(const std::string& text)
+// day the calendar has. Anything else throws, and with it the whole import ends, with a text for
+// the user naming the date as it stood and where (given by the caller, e.g. the portfolio and the
+// line of the file): only digits of these lengths reach the date library, and its own English
+// refusals of a year, month or day out of range never reach the user.
+inline boost::gregorian::date day(const std::string& text, const std::string& where)
 {
     const auto digits = [&text](std::size_t from, std::size_t count) {
         for (std::size_t i = from; i < from + count; ++i)
@@ -34,9 +44,15 @@ inline boost::gregorian::date day(const std::string& text)
     const bool timeShape = text.size() == 10
                            || (text.size() == 19 && text[10] == ' ' && digits(11, 2) && text[13] == ':'
                                && digits(14, 2) && text[16] == ':' && digits(17, 2));
-    if (!dayShape || !timeShape)
-        throw std::runtime_error("Niepoprawna data: \"" + text + "\"");
-    return boost::gregorian::from_simple_string(text.substr(0, 10));
+    if (dayShape && timeShape) {
+        try {
+            return boost::gregorian::from_simple_string(text.substr(0, 10));
+        } catch (const std::exception&) {
+            // Out of the calendar: told below as a text of any other shape.
+        }
+    }
+    throw Refusal("Niepoprawna data \"" + text + "\" (" + where
+                             + "). Import został przerwany, nic z niego nie zostało zapisane.");
 }
 
 // A buy for a positive amount and a sale of the absolute amount for a negative one. The lowest

@@ -2,6 +2,7 @@
 
 #include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "network/DataDownloader.h"
 #include "network/DownloadThreads.h"
 #include "platform/SystemMessageBox.h"
@@ -237,6 +238,8 @@ ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
         std::string error;
         const bool completed = controller->importXmlData(document, sections, &error);
         // The thread shows and logs a failure; a stop asked by the user is no failure.
+        if (!error.empty() && controller->lastImportRefused())
+            throw ImportedEntry::Refusal(error);
         if (!error.empty())
             throw std::runtime_error(error);
         return completed;

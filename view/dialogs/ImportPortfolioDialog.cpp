@@ -6,6 +6,7 @@
 #include "model/DataTable.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/LogManager.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/FileChoice.h"
@@ -285,6 +286,9 @@ void ImportPortfolioDialog::importPortfolio()
         setImportButtonsEnabled(true);
         return;
     }
+    // A broker history that stops on a line or a failed store has told so and kept nothing.
+    if (!result && filter != DzxFilter)
+        importRefused = true;
     hideProgress();
     setImportButtonsEnabled(true);
     // A file refused as a whole was explained; the dialog stays open for another choice.
@@ -319,6 +323,7 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
     // What the portfolio export cannot write (a control character, a non-character) is refused
     // as any file the program did not write: stored, it would be lost on the next round trip.
     if (!XmlText::parseWritable(file, document)) {
+        importRefused = true;
         showDialogError("Błąd odczytu", "Wczytany plik jest niepoprawnie sformatowany.");
         file.close();
         return false;
@@ -361,17 +366,34 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
     // One transaction for the whole file: an import that fails half-way leaves the portfolio as
     // it was instead of holding half of the file.
     QuotationDataServer& server = *QuotationDataServer::instance();
+    // A file the reader refuses (a date the calendar lacks) is told of in the user's words, and
+    // the dialog goes on: nothing of it is stored.
+    std::string refusal;
     server.beginTransaction();
     try {
         for (QDomElement section = root.firstChildElement("Portfolios"); !section.isNull();
              section = section.nextSiblingElement("Portfolios"))
             DataController::instance()->importPortfolios(section, true, true, true, true, 0, 100, 100, displayName);
+        server.endTransaction();
+        return true;
+    } catch (const std::exception& error) {
+        refusal = error.what();
     } catch (...) {
-        server.rollbackTransaction();
-        throw;
+        refusal = "Nieznany błąd odczytu pliku.";
     }
-    server.endTransaction();
-    return true;
+    server.rollbackTransaction();
+    LogManager::instance()->log("Portfolio file refused: " + refusal);
+    importRefused = true;
+    // The views may have read what the rollback took back.
+    const std::string portfolio = server.getPortfolioName(displayName);
+    if (!portfolio.empty()) {
+        server.publishPortfolioContentChanged(portfolio);
+        server.publishStopLossListChanged(portfolio);
+        server.publishTakeProfitListChanged(portfolio);
+        server.publishCashOperationListChanged(portfolio);
+    }
+    showDialogError("Błąd importu", refusal);
+    return false;
 }
 
 bool ImportPortfolioDialog::readBrokerHistory(BrokerHistoryReader::Broker broker, QIODevice& file,

@@ -189,7 +189,7 @@ TEST_F(BrokerHistoryImportTest, RenamedNameImportsForTheRestAndTheReportShowsEve
     EXPECT_EQ(std::vector<std::string>({RightsQuestion, WithErrors}), boxTexts());
 }
 
-TEST_F(BrokerHistoryImportTest, BadLineStopsTheImportAndAsksToShowTheReport)
+TEST_F(BrokerHistoryImportTest, BadLineStopsTheImportWithItsOwnBoxAlone)
 {
     const QString path = writeCp1250("bad.csv", "#Data transakcji;Walor;K/S;Liczba;Kurs;Wartość\n"
                                                 "2024-03-02 10:00:00;KGHM;KUPNO;10,5;100;1000\n"
@@ -197,16 +197,50 @@ TEST_F(BrokerHistoryImportTest, BadLineStopsTheImportAndAsksToShowTheReport)
     (*_Boxes).answerNext(true);  // the mBank notice
     (*_Boxes).answerNext(true);  // the rights question
     (*_Boxes).answerNext(true);  // the format error's box
-    (*_Boxes).answerNext(false); // no report
     import(path, "eMakler - mBank CSV (*.csv)");
     // The line stored before the bad one is rolled back: the corrected file can be imported as it is.
     EXPECT_TRUE(operations().empty());
+    // Nothing was imported: no word of an import with errors follows the refusal.
     const std::vector<std::string> texts = boxTexts();
-    ASSERT_EQ(4u, texts.size());
+    ASSERT_EQ(3u, texts.size());
     EXPECT_EQ("Błąd odczytu: Wczytany plik jest niepoprawnie sformatowany. Przerwanie importu.\n\nBłąd w linii:\n"
               "2024-03-0210:00:00;KGHM;KUPNO;10.5;100;1000",
               texts[2]);
-    EXPECT_EQ(WithErrors, texts[3]);
+}
+
+// A date that is no date, or one the calendar lacks, on the second line of a history: the refusal
+// names the line with its date, nothing of the file is stored, and the dialog stays open with its
+// controls back.
+TEST_F(BrokerHistoryImportTest, ABadDateRefusesTheFileAndTheDialogStaysUsable)
+{
+    ImportPortfolioDialog dialog;
+    dialog.portfolioListComboBox->setCurrentIndex(
+        dialog.portfolioListComboBox->findData(QString::fromStdString(_Portfolio)));
+    dialog.show();
+    for (const char* bad : {"0999-01-04", "x2011-01-04", "2011-13-04", "2011-02-30"}) {
+        SCOPED_TRACE(bad);
+        // Bossa: the first line is the header; "," is the decimal mark and blanks are dropped.
+        const QString path = writeCp1250("bad-date.csv", std::string("Data;Walor;Liczba;K/S;Kurs;Wartość;Prowizja\n"
+                                                                     "2024-01-10;KGHM;10;K;120,50;1205,00;4,82\n")
+                                                             + bad + ";KGHM;5;K;121,00;605,00;2,36\n");
+        setFileChooser([path](QWidget*, const FileRequest&) { return FileChoice{path, "Bossa - BOS CSV (*.csv)"}; });
+        (*_Boxes).clear();
+        dialog.importPortfolioPushButton->click();
+        EXPECT_EQ(std::vector<std::string>({RightsQuestion,
+                                            std::string("Błąd odczytu: Wczytany plik jest niepoprawnie sformatowany. "
+                                                        "Przerwanie importu.\n\nBłąd w linii:\n")
+                                                + bad + ";KGHM;5;K;121.00;605.00;2.36"}),
+                  boxTexts());
+        EXPECT_TRUE(operations().empty());
+        EXPECT_FALSE(_Server->isTransactionOpen());
+        EXPECT_TRUE(dialog.isVisible());
+        for (QWidget* control : std::initializer_list<QWidget*>{dialog.importPortfolioPushButton,
+                                                                dialog.cancelPushButton,
+                                                                dialog.createPortfolioPushButton,
+                                                                dialog.portfolioListComboBox})
+            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_TRUE(dialog.progressBar->isHidden());
+    }
 }
 
 } // namespace

@@ -578,9 +578,92 @@ TEST_F(PortfolioFileDialogsTest, PortfolioFileFailingHalfWayLeavesThePortfolioAs
     ImportPortfolioDialog dialog;
     QFile file(path("broken.dzx"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    EXPECT_ANY_THROW(dialog.importDzxFile(file, _Portfolio, "Portfel wymiany"));
+    EXPECT_FALSE(dialog.importDzxFile(file, _Portfolio, "Portfel wymiany"));
+    // The first entry names no instrument (its attributes are misnamed): the store refuses it with
+    // a box of its own, and the second's date ends the file.
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_EQ("Błąd importu: Niepoprawna data \"2024-13-45\" (portfel \"Portfel wymiany\", transakcja nr 2, linia 1). "
+              "Import został przerwany, nic z niego nie zostało zapisane.",
+              boxTexts().back());
     EXPECT_FALSE(_Server->isTransactionOpen());
     EXPECT_EQ(std::vector<std::string>({"10|2.0|1.0|2024-01-10"}), operations());
+}
+
+// A date that is no date, or one the calendar lacks, in any list of a portfolio file: through the
+// dialog as the user imports it, the one box naming the date and where it stands, nothing of the
+// file stored, and the dialog open with its controls back for another file.
+TEST_F(PortfolioFileDialogsTest, ABadDateInAPortfolioFileIsRefusedNamingItAndTheDialogStaysUsable)
+{
+    ImportPortfolioDialog dialog;
+    choosePortfolio(dialog, _Portfolio);
+    dialog.show();
+    // One entry a line: the bad date's line is counted by hand below.
+    const auto file = [](const char* transactionDate, const char* cashDate, const char* takeProfitDate) {
+        return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"                         // 1
+                           "<Dazorez version=\"1\">\n"                                                // 2
+                           "<Portfolios number=\"1\">\n"                                              // 3
+                           "<Portfolio name=\"Portfel wymiany\" use_cash=\"1\">\n"                    // 4
+                           "<CashOperations number=\"2\">\n"                                          // 5
+                           "<CashOperation date=\"2024-01-02\" type=\"payment\" value=\"500\" tax=\"0\" "
+                           "description=\"\"/>\n"                                                      // 6
+                           "<CashOperation date=\"")
+            + cashDate + "\" type=\"payment\" value=\"100\" tax=\"0\" description=\"\"/>\n"      // 7
+            + "</CashOperations>\n"                                                                  // 8
+              "<Transactions number=\"2\">\n"                                                        // 9
+              "<Transaction stock_name=\"IMEXALFA\" stock_ticker=\"ALF\" stock_type=\"shrs\" price=\"9\" "
+              "amount=\"3\" commission=\"1\" notes=\"\" date=\"2024-01-05\"/>\n"                    // 10
+              "<Transaction stock_name=\"IMEXALFA\" stock_ticker=\"ALF\" stock_type=\"shrs\" price=\"9\" "
+              "amount=\"2\" commission=\"1\" notes=\"\" date=\""
+            + transactionDate + "\"/>\n"                                                             // 11
+            + "</Transactions>\n"                                                                    // 12
+              "<TakeProfits number=\"1\">\n"                                                         // 13
+              "<TakeProfit stock_name=\"IMEXALFA\" stock_ticker=\"ALF\" stock_type=\"shrs\" "
+              "activation_limit=\"12\" amount=\"3\" commission=\"1\" notes=\"\" date=\""
+            + takeProfitDate + "\"/>\n"                                                              // 14
+            + "</TakeProfits>\n</Portfolio>\n</Portfolios>\n</Dazorez>\n";
+    };
+    const char* const good = "2024-01-08";
+    struct Case
+    {
+        std::string text;
+        const char* date;
+        const char* place;
+    };
+    std::vector<Case> cases;
+    for (const char* bad : {"0999-01-04", "x2011-01-04", "2011-13-04", "2011-02-30"}) {
+        cases.push_back({file(bad, good, good), bad, "transakcja nr 2, linia 11"});
+        cases.push_back({file(good, bad, good), bad, "operacja gotówkowa nr 2, linia 7"});
+        cases.push_back({file(good, good, bad), bad, "take profit nr 1, linia 14"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " in " + c.place);
+        (*_Boxes).clear();
+        writeFile(path("bad.dzx"), c.text.c_str());
+        answerFile(path("bad.dzx"), DzxFilter);
+        dialog.importPortfolioPushButton->click();
+        EXPECT_EQ(std::vector<std::string>({std::string("Błąd importu: Niepoprawna data \"") + c.date
+                                            + "\" (portfel \"Portfel wymiany\", " + c.place
+                                            + "). Import został przerwany, nic z niego nie zostało zapisane."}),
+                  boxTexts());
+        EXPECT_TRUE(operations().empty());
+        EXPECT_TRUE(cash().empty());
+        EXPECT_EQ(0, _Server->getTakeProfitTable(_Portfolio)->size());
+        EXPECT_FALSE(_Server->isTransactionOpen());
+        EXPECT_TRUE(dialog.isVisible());
+        for (QWidget* control : std::initializer_list<QWidget*>{dialog.importPortfolioPushButton,
+                                                                dialog.cancelPushButton,
+                                                                dialog.createPortfolioPushButton,
+                                                                dialog.portfolioListComboBox})
+            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_TRUE(dialog.progressBar->isHidden());
+    }
+    // The same file with its dates right goes in whole.
+    (*_Boxes).clear();
+    writeFile(path("good.dzx"), file(good, good, good).c_str());
+    answerFile(path("good.dzx"), DzxFilter);
+    dialog.importPortfolioPushButton->click();
+    EXPECT_EQ(std::vector<std::string>({"Import portfela: Portfel został zaimportowany pomyślnie."}), boxTexts());
+    EXPECT_EQ(std::vector<std::string>({"3|9.0|1.0|2024-01-05", "2|9.0|1.0|2024-01-08"}), operations());
 }
 
 class RenameDialogTest : public PortfolioFileDialogsTest

@@ -866,13 +866,43 @@ TEST_F(UserDataImportFileTest, ARefusedDocumentKeepsNothingOfIt)
     const std::vector<SystemMessageBoxContent> boxes = _Boxes->boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().title, SystemMessageBox::criticalContent("x").title);
-    EXPECT_EQ(boxes.back().text.rfind("Błąd podczas importu danych. Spróbuj ponownie.\n\n", 0), 0u) << boxes.back().text;
+    EXPECT_EQ(boxes.back().text.rfind("Błąd podczas importu danych.\n\nNiepoprawna data \"31-12-2013\"", 0), 0u)
+        << boxes.back().text;
     for (const SystemMessageBoxContent& box : boxes)
         EXPECT_EQ(box.text.find("pomyślnie"), std::string::npos);
     EXPECT_THAT(operations(_Stored), ElementsAre("10@2013-01-02"));
     EXPECT_EQ(_Server->getUserNote("#default", "nowa", ""), "");
     EXPECT_FALSE(_Server->isTransactionOpen());
     EXPECT_TRUE(dialog.importPushButton->isEnabled());
+}
+
+// A date that is no date, or one the calendar lacks: the box names it and where it stands, in
+// Polish and without the type of an error; nothing of the document is kept and the dialog's
+// buttons come back.
+TEST_F(UserDataImportFileTest, ABadDateIsRefusedNamingItAndWhereItStands)
+{
+    _Boxes->setDefaultAnswer(false);
+    for (const char* bad : {"0999-01-04", "x2011-01-04", "2011-13-04", "2011-02-30"}) {
+        SCOPED_TRACE(bad);
+        _Boxes->clear();
+        ImportDataDialog dialog;
+        // The declaration alone on line 1, the rest of the document on line 2.
+        importFile(dialog, document(transaction(5, "2013-02-01") + transaction(6, bad), transaction(7, "2013-03-01")));
+        EXPECT_EQ(dialog.result(), 0);
+        const std::vector<SystemMessageBoxContent> boxes = _Boxes->boxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, SystemMessageBox::criticalContent("x").title);
+        EXPECT_EQ(boxes.back().text, std::string("Błąd podczas importu danych.\n\nNiepoprawna data \"") + bad
+                                         + "\" (portfel \"Stary UD\", transakcja nr 2, linia 2). Import został "
+                                           "przerwany, nic z niego nie zostało zapisane.");
+        EXPECT_THAT(operations(_Stored), ElementsAre("10@2013-01-02"));
+        EXPECT_TRUE(_Server->getPortfolioName("Nowy UD").empty()
+                    || operations(_Server->getPortfolioName("Nowy UD")).empty());
+        EXPECT_EQ(_Server->getUserNote("#default", "nowa", ""), "");
+        EXPECT_FALSE(_Server->isTransactionOpen());
+        EXPECT_TRUE(dialog.importPushButton->isEnabled());
+        EXPECT_TRUE(dialog.cancelPushButton->isEnabled());
+    }
 }
 
 // Closing the dialog while the import runs stops it: nothing of the document is kept.
@@ -1085,6 +1115,74 @@ TEST_F(UserDataDialogsTest, AnotherInstallationsHostileFileIsRefusedAndACloseSto
     EXPECT_NE(std::string::npos, shown[2].find("Błąd podczas importu danych. Spróbuj ponownie."));
     EXPECT_NE(std::string::npos, shown[2].find("\"newconnect_shares\" nie jest zwykłą tabelą."));
     EXPECT_FALSE(_Server->isTransactionOpen());
+}
+
+// A bad date in a row of the other database, of any list: the box names it, its table and row,
+// in Polish; nothing of the other database is kept and the dialog's buttons come back.
+TEST_F(UserDataDialogsTest, AnotherInstallationsBadDateIsRefusedNamingItAndWhereItStands)
+{
+    const auto operationsInDefault = [this] {
+        return scalar("SELECT ( SELECT COUNT(*) FROM portfolios_operations o JOIN portfolios p ON p.id = o.idPortfolio "
+                      "WHERE p.name = '#default' ) + ( SELECT COUNT(*) FROM take_profit_list t JOIN portfolios p ON "
+                      "p.id = t.idPortfolio WHERE p.name = '#default' ) AS n;");
+    };
+    struct Case
+    {
+        const char* table;
+        const char* rows; // the second row, of id 72, carries the bad date
+    };
+    const Case cases[] = {
+        {"portfolios_operations",
+         "INSERT INTO portfolios_operations( id, idPortfolio, idShare, price, amount, commission, notes, date, "
+         "source ) VALUES( 71, 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' ), "
+         "( 72, 1, 900, 10, 5, 1, '', '%1', 'shrs' );"},
+        {"take_profit_list",
+         "INSERT INTO take_profit_list( id, idPortfolio, idShare, source, activation_limit, amount, commission, "
+         "date ) VALUES( 71, 1, 900, 'shrs', 12, 100, 1, '2013-03-01' ), ( 72, 1, 900, 'shrs', 13, 50, 1, '%1' );"},
+    };
+    _Boxes->setDefaultAnswer(false);
+    int made = 0;
+    for (const Case& c : cases) {
+        for (const char* bad : {"0999-01-04", "x2011-01-04", "2011-13-04", "2011-02-30"}) {
+            SCOPED_TRACE(std::string(c.table) + " " + bad);
+            const std::string other = otherInstallation(
+                path(("Inna instalacja " + std::to_string(++made) + "/data").c_str()),
+                "DELETE FROM portfolios_operations; DELETE FROM take_profit_list; DELETE FROM stop_loss_list; "
+                    + QString::fromLatin1(c.rows).arg(QString::fromLatin1(bad)).toStdString());
+            _Boxes->clear();
+            ImportDataDialog dialog;
+            EXPECT_FALSE(dialog.importDatabase(other));
+            EXPECT_EQ("0", operationsInDefault());
+            const std::vector<SystemMessageBoxContent> boxes = _Boxes->boxes();
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().title, SystemMessageBox::criticalContent("x").title);
+            EXPECT_EQ(boxes.back().text, std::string("Błąd podczas importu danych.\n\nNiepoprawna data \"") + bad
+                                             + "\" (baza danych innej instalacji, tabela \"" + c.table
+                                             + "\", wiersz 72). Import został przerwany, nic z niego nie zostało "
+                                               "zapisane.");
+            EXPECT_FALSE(_Server->isTransactionOpen());
+        }
+    }
+    // Through the dialog's own road: after the box its buttons are back.
+    const std::string other = otherInstallation(
+        path("Inna instalacja przez okno/data"),
+        "DELETE FROM portfolios_operations; DELETE FROM take_profit_list; DELETE FROM stop_loss_list; "
+            + QString::fromLatin1(cases[1].rows).arg(QStringLiteral("2011-13-04")).toStdString());
+    whenOpen<ImportFromDazorezDialog>([other](ImportFromDazorezDialog& chooser) {
+        chooser.pathLineEdit->setText(QString::fromStdString(other));
+        QTest::mouseClick(chooser.importPushButton, Qt::LeftButton);
+    });
+    _Boxes->clear();
+    ImportDataDialog dialog;
+    dialog.sourceComboBox->setCurrentIndex(2);
+    QTest::mouseClick(dialog.importPushButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), 0);
+    ASSERT_FALSE(_Boxes->boxes().empty());
+    EXPECT_NE(_Boxes->boxes().back().text.find("Niepoprawna data \"2011-13-04\""), std::string::npos);
+    EXPECT_EQ("0", operationsInDefault());
+    EXPECT_TRUE(dialog.importPushButton->isEnabled());
+    EXPECT_TRUE(dialog.cancelPushButton->isEnabled());
+    EXPECT_TRUE(dialog.progressBar->isHidden());
 }
 
 TEST_F(UserDataDialogsTest, ACancelledInstallationChoiceChangesNothing)
