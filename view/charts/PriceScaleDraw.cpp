@@ -62,7 +62,8 @@ QwtText PriceScaleDraw::label(double value) const
         return QwtText(QString("%L1").arg(value, 0, 'f', _Precision));
     if (_BaseValue == 0.0)
         return QwtText();
-    double percent = (value - _BaseValue) / _BaseValue * 100.0;
+    // Against the base's size: from a base below zero (a portfolio's value) a rise is still a rise.
+    double percent = (value - _BaseValue) / std::fabs(_BaseValue) * 100.0;
     // A change that rounds to nothing at the shown precision is shown as 0, never as −0.
     if (percent < 0.0 && percent > -0.5 * std::pow(10.0, -_Precision))
         percent = 0.0;

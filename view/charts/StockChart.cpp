@@ -258,6 +258,7 @@ void StockChart::load(InstrumentKind::Id kind, const std::string& name, const st
     _EtfName = kind == InstrumentKind::Etfs ? name : std::string();
     _FutureName = kind == InstrumentKind::Futures ? name : std::string();
     _Ticker = ticker;
+    _PortfolioValue = false;
     _InfoMarker->setLabel(QwtText());
     _XScroll = 0;
     _YScroll = 0;
@@ -297,6 +298,7 @@ void StockChart::setPortfolioValueData(std::shared_ptr<QuotationData> data, bool
     _EtfName.clear();
     _FutureName.clear();
     _Ticker.clear();
+    _PortfolioValue = true;
     _InfoMarker->setLabel(QwtText());
     _XScroll = 0;
     _YScroll = 0;
@@ -540,7 +542,11 @@ void StockChart::updateVisibleWindow(double& visibleMin, double& visibleMax)
     const TimeDivisions divisions = timeDivisions(range, visibleMax - visibleMin, false);
     setAxisMaxMajor(QwtPlot::xBottom, divisions.major);
     setAxisMaxMinor(QwtPlot::xBottom, divisions.minor);
-    setAxisScale(QwtPlot::xBottom, visibleMin, visibleMax + margin, divisions.step);
+    // A candle or bar is as wide as most of a bar's spacing, centred on its bar: without half a
+    // bar more at each end the first is cut by the canvas's edge and the last lies half behind
+    // the axis.
+    const double halfBar = _PortfolioValue ? 0.5 : 0.0;
+    setAxisScale(QwtPlot::xBottom, visibleMin - halfBar, visibleMax + margin + halfBar, divisions.step);
 }
 
 void StockChart::autoscalePrice()
@@ -603,12 +609,16 @@ void StockChart::autoscalePrice()
         }
         low = std::max(low, 0.01);
     } else {
+        // A flat series gets a tenth of its size above it, or one unit when it is flat at zero.
         if (lo == hi)
-            hi += hi * 0.1;
+            hi += std::fabs(hi) * 0.1;
+        if (lo == hi)
+            hi += 1.0;
         const double d = (hi - lo) * (_YScroll / 100 * 0.5);
         low = lo + d;
         high = hi + d;
-        if (low < 0.01) {
+        // Prices stay above zero however the axis is scrolled; a portfolio's value may be below.
+        if (low < 0.01 && !_PortfolioValue) {
             high += 0.01 - low;
             low = 0.01;
         }

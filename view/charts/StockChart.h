@@ -424,6 +424,9 @@ protected:
     QwtPlotMarker* _CursorMarker = nullptr;
     QwtPlotMarker* _InfoMarker = nullptr;
     bool _RightMargin = false;
+    // A portfolio's value is shown, not an instrument's prices: it may go below zero, and the
+    // first and last bars of the range are drawn whole, half a bar inside each end.
+    bool _PortfolioValue = false;
     bool _Locked = false;
     int _PlotType = 0;
     int _ScaleType = 1;

@@ -489,6 +489,7 @@ void PortfolioTab::refreshPortfolioChart()
                                                             _Page->turnOnCashSupportCheckBox->isChecked());
     Charts::StockChart& chart = *_Page->portfolioChartWidget;
     // One session is a point, not a line: the chart waits for the second and says why it is empty.
+    _ChartReachesZero = false;
     if (bars->size() < MinimumChartSessions) {
         chart.setPortfolioValueData(QuotationData::createEmpty(), false);
         const bool anyTransaction = !portfolio.empty()
@@ -497,7 +498,11 @@ void PortfolioTab::refreshPortfolioChart()
                                                           : "Portfel nie ma jeszcze transakcji."));
     } else {
         chart.showNotice(QString());
+        for (int i = 0; i < bars->size() && !_ChartReachesZero; ++i)
+            _ChartReachesZero = QString::fromStdString((*bars->row(i))["low"]).toDouble() <= 0.0;
         chart.setPortfolioValueData(std::make_shared<QuotationData>(bars, "Portfel", "", ""), false);
+        if (_ChartReachesZero && _Page->portfolioLogScalePushButton->isChecked())
+            useLinearScaleForValuesAtOrBelowZero();
         chart.setXAxisRange(checkedRangeInBars(), true);
     }
     chart.replot();
@@ -852,10 +857,21 @@ void PortfolioTab::showPlotType(int type)
     chart.replot();
 }
 
+void PortfolioTab::useLinearScaleForValuesAtOrBelowZero()
+{
+    showDialogInformation("Skala logarytmiczna nie może pokazać wartości równych zero ani ujemnych, a wartość "
+                          "portfela spadła do zera lub poniżej. Wykres pokazano w skali liniowej.");
+    _Page->portfolioLinearScalePushButton->setChecked(true);
+}
+
 void PortfolioTab::scaleToggled(bool checked)
 {
     if (!checked)
         return;
+    if (_ChartReachesZero && _Page->portfolioLogScalePushButton->isChecked()) {
+        useLinearScaleForValuesAtOrBelowZero();
+        return;
+    }
     Charts::StockChart& chart = *_Page->portfolioChartWidget;
     if (_Page->portfolioLinearScalePushButton->isChecked())
         chart.setLinearScale();

@@ -118,6 +118,8 @@ public slots:
     void ohlcPlotToggled(bool checked);
     // Any of the three scale buttons of the chart page.
     void scaleToggled(bool checked);
+    // Tells the user why and checks the linear scale, which then draws the chart.
+    void useLinearScaleForValuesAtOrBelowZero();
     void setTaXAxisRange(bool checked);
 
     // Reads the current portfolio's positions, results and instructions again.
@@ -164,6 +166,8 @@ private:
     std::map<std::string, std::string> _PortfolioNames;
     bool _RefillingPortfolios = false;
     bool _ChartDrawn = false;
+    // The drawn value chart has a bar at or below zero, which the logarithmic scale cannot show.
+    bool _ChartReachesZero = false;
     float _CashBalance = 0.0f;
     float _GrossCashBalance = 0.0f;
 

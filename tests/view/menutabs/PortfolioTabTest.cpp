@@ -1656,15 +1656,50 @@ protected:
 
     Charts::StockChart& chart() { return *_Page.portfolioChartWidget; }
 
-    // The dates at the two ends of the plotted range.
+    // The dates of the first and last bars plotted.
     std::string plotted() const
     {
         const Charts::StockChart& plot = *_Page.portfolioChartWidget;
-        const QwtScaleDiv& div = plot.axisScaleDiv(QwtPlot::xBottom);
+        double first = 0;
+        double last = 0;
+        plot.getVisibleInterval(first, last);
         const QwtScaleDraw& dates = *plot.axisScaleDraw(QwtPlot::xBottom);
-        return dates.label(div.lowerBound()).text().toStdString() + " - "
-            + dates.label(div.upperBound()).text().toStdString();
+        return dates.label(first).text().toStdString() + " - " + dates.label(last).text().toStdString();
     }
+
+    // Each bar is drawn centred on its place, at most a bar's spacing wide: the first and last bars
+    // of the range are whole inside the plot when half a spacing lies between each and its edge.
+    void expectEndBarsWhole(const std::string& what)
+    {
+        const Charts::StockChart& plot = *_Page.portfolioChartWidget;
+        double first = 0;
+        double last = 0;
+        plot.getVisibleInterval(first, last);
+        const QwtScaleMap map = plot.canvasMap(QwtPlot::xBottom);
+        const double spacing = map.transform(first + 1) - map.transform(first);
+        EXPECT_GE(map.transform(first) - map.p1(), spacing / 2 - 0.5) << what;
+        EXPECT_GE(map.p2() - map.transform(last), spacing / 2 - 0.5) << what;
+    }
+
+    // The portfolio's lowest and highest value in every range: cash support on without a payment,
+    // 100 units bought at 45 on the first session, so the cash stays at -4500. The bars' worth is
+    // 100 x the share's low 39..48 and high 41..50 less 4500: from -600 to 500, the lowest on
+    // every tenth session from the first, the highest on the sessions before them.
+    void holdBelowZero()
+    {
+        _Server->setPortfolioUseCash(_Second, true);
+        trade(PortfolioOperation::Buy, "PTSTALFA", 100, 45.0f, 0.0f, "2023-01-02", _Second);
+        deliver();
+        // Chosen again, the page takes the portfolio's cash support.
+        choose(_First);
+        choose(_Second);
+        ASSERT_TRUE(_Page.turnOnCashSupportCheckBox->isChecked());
+    }
+    static constexpr double LowestBelowZero = -600.0;
+    static constexpr double HighestBelowZero = 500.0;
+    static constexpr const char* LogScaleRefused =
+        "Skala logarytmiczna nie może pokazać wartości równych zero ani ujemnych, a wartość portfela spadła do zera "
+        "lub poniżej. Wykres pokazano w skali liniowej.";
 
     // What the canvas shows now, as it is on screen.
     QImage canvasPicture() const
@@ -1768,17 +1803,107 @@ TEST_F(PortfolioChartTest, AShortHistoryShowsANoticeInPlaceOfTheChart)
     }
 }
 
-// Pictures of the chart page at 1280 x 800: two ranges and the candles.
+// A value below zero: the value axis runs from the lowest value to the highest in every range,
+// kind and scale; the logarithmic scale, which cannot show it, gives way to the linear one with a
+// word why; the first and last bars are whole inside the plot.
+TEST_F(PortfolioChartTest, AValueBelowZeroIsOnTheAxisInEveryRangeKindAndScale)
+{
+    holdBelowZero();
+    const size_t last = _Sessions.size() - 1;
+    const auto axis = [this] {
+        const QwtScaleDiv& div = chart().axisScaleDiv(QwtPlot::yRight);
+        return std::make_pair(div.lowerBound(), div.upperBound());
+    };
+    const std::pair<double, double> expected(LowestBelowZero, HighestBelowZero);
+
+    // The page is built with the logarithmic scale.
+    ASSERT_TRUE(_Page.portfolioLogScalePushButton->isChecked());
+    _Boxes->clear();
+    _Page.refreshPortfolioChartPushButton->click();
+    ASSERT_EQ(1u, _Boxes->boxes().size());
+    EXPECT_EQ(LogScaleRefused, _Boxes->boxes().front().text);
+    EXPECT_TRUE(_Page.portfolioLinearScalePushButton->isChecked());
+    EXPECT_EQ(0, chart().getScaleType());
+    EXPECT_EQ(_Sessions[last - 65] + " - " + _Sessions[last], plotted());
+    EXPECT_EQ(expected, axis());
+    // Values below zero are labelled on the axis.
+    const QList<double> ticks = chart().axisScaleDiv(QwtPlot::yRight).ticks(QwtScaleDiv::MajorTick);
+    ASSERT_FALSE(ticks.isEmpty());
+    EXPECT_LT(ticks.front(), 0.0);
+    EXPECT_TRUE(chart().axisScaleDraw(QwtPlot::yRight)->label(-500.0).text().startsWith(QStringLiteral("-500")));
+
+    struct Range
+    {
+        QPushButton* button;
+        size_t first; // the first session plotted
+    };
+    const Range ranges[] = {{_Page.portfolioW4PushButton, last - 20},
+                            {_Page.portfolioM3PushButton, last - 65},
+                            {_Page.portfolioY1PushButton, last - 260},
+                            {_Page.portfolioAPushButton, 0}};
+    QPushButton* const kinds[] = {_Page.portfolioTaLinePlotPushButton, _Page.portfolioTaCandlestickPlotPushButton,
+                                  _Page.portfolioTaOhlcPlotPushButton};
+    QPushButton* const scales[] = {_Page.portfolioLinearScalePushButton, _Page.portfolioPercentageScalePushButton};
+    for (const Range& range : ranges) {
+        range.button->click();
+        for (int kind = 0; kind < 3; ++kind) {
+            kinds[kind]->click();
+            for (QPushButton* scale : scales) {
+                scale->click();
+                const std::string what = range.button->objectName().toStdString() + ", kind "
+                    + std::to_string(kind) + ", " + scale->objectName().toStdString();
+                EXPECT_EQ(_Sessions[range.first] + " - " + _Sessions[last], plotted()) << what;
+                EXPECT_EQ(kind, chart().getPlotType()) << what;
+                EXPECT_EQ(expected, axis()) << what;
+                expectEndBarsWhole(what);
+            }
+        }
+    }
+    // The logarithmic scale asked for again: the same word, the linear scale again.
+    _Boxes->clear();
+    _Page.portfolioLogScalePushButton->click();
+    ASSERT_EQ(1u, _Boxes->boxes().size());
+    EXPECT_EQ(LogScaleRefused, _Boxes->boxes().front().text);
+    EXPECT_TRUE(_Page.portfolioLinearScalePushButton->isChecked());
+    EXPECT_FALSE(_Page.portfolioLogScalePushButton->isChecked());
+    EXPECT_EQ(0, chart().getScaleType());
+    EXPECT_EQ(expected, axis());
+}
+
+// Pictures of the chart page at 1280 x 800, each checked for what it is taken for: the range and
+// kind the buttons chose, and a value below zero on the axis in the line and candle kinds.
 TEST_F(PortfolioChartTest, ChartPageForAPicture)
 {
     trade(PortfolioOperation::Buy, "PTSTALFA", 100, 40.0f, 0.0f, "2023-01-02", _Second);
     trade(PortfolioOperation::Sell, "PTSTALFA", 40, 45.0f, 0.0f, "2024-06-03", _Second);
     deliver();
+    const size_t last = _Sessions.size() - 1;
     _Page.refreshPortfolioChartPushButton->click();
+    EXPECT_EQ(_Sessions[last - 65] + " - " + _Sessions[last], plotted());
+    EXPECT_EQ(0, chart().getPlotType());
     screenPicture(*_Tab, "PortfolioChart-M3");
     _Page.portfolioY2PushButton->click();
+    EXPECT_EQ(_Sessions[last - 520] + " - " + _Sessions[last], plotted());
     screenPicture(*_Tab, "PortfolioChart-R2");
     _Page.portfolioTaCandlestickPlotPushButton->click();
     _Page.portfolioW4PushButton->click();
+    EXPECT_EQ(_Sessions[last - 20] + " - " + _Sessions[last], plotted());
+    EXPECT_EQ(1, chart().getPlotType());
+    expectEndBarsWhole("W4 candles");
     screenPicture(*_Tab, "PortfolioChart-T4-candles");
+
+    // Sold out and bought again, now below zero (see holdBelowZero).
+    _Server->removePortfolioOperations(_Second);
+    holdBelowZero();
+    _Page.portfolioTaLinePlotPushButton->click();
+    _Page.refreshPortfolioChartPushButton->click();
+    EXPECT_DOUBLE_EQ(LowestBelowZero, chart().axisScaleDiv(QwtPlot::yRight).lowerBound());
+    EXPECT_DOUBLE_EQ(HighestBelowZero, chart().axisScaleDiv(QwtPlot::yRight).upperBound());
+    EXPECT_EQ(0, chart().getPlotType());
+    screenPicture(*_Tab, "PortfolioChart-below-zero-line");
+    _Page.portfolioTaCandlestickPlotPushButton->click();
+    EXPECT_EQ(1, chart().getPlotType());
+    EXPECT_DOUBLE_EQ(LowestBelowZero, chart().axisScaleDiv(QwtPlot::yRight).lowerBound());
+    expectEndBarsWhole("W4 candles below zero");
+    screenPicture(*_Tab, "PortfolioChart-below-zero-candles");
 }
