@@ -258,7 +258,6 @@ void StockChart::load(InstrumentKind::Id kind, const std::string& name, const st
     _EtfName = kind == InstrumentKind::Etfs ? name : std::string();
     _FutureName = kind == InstrumentKind::Futures ? name : std::string();
     _Ticker = ticker;
-    _PortfolioValue = false;
     _InfoMarker->setLabel(QwtText());
     _XScroll = 0;
     _YScroll = 0;
@@ -298,7 +297,6 @@ void StockChart::setPortfolioValueData(std::shared_ptr<QuotationData> data, bool
     _EtfName.clear();
     _FutureName.clear();
     _Ticker.clear();
-    _PortfolioValue = true;
     _InfoMarker->setLabel(QwtText());
     _XScroll = 0;
     _YScroll = 0;

@@ -118,6 +118,9 @@ public:
     // the vertical one's value is the price axis's shift. A chart without them scrolls only by
     // dragging. Neither is owned.
     void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
+    // The chart of a portfolio's value, not of an instrument's prices: the value axis may go below
+    // zero, and the first and last bars of the range are drawn whole, half a bar inside each end.
+    void setPortfolioValueAxis(bool on) { _PortfolioValue = on; }
 
     void setPlotType(int type);
     int getPlotType() const { return _PlotType; }
@@ -424,8 +427,6 @@ protected:
     QwtPlotMarker* _CursorMarker = nullptr;
     QwtPlotMarker* _InfoMarker = nullptr;
     bool _RightMargin = false;
-    // A portfolio's value is shown, not an instrument's prices: it may go below zero, and the
-    // first and last bars of the range are drawn whole, half a bar inside each end.
     bool _PortfolioValue = false;
     bool _Locked = false;
     int _PlotType = 0;

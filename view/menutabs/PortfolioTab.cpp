@@ -488,6 +488,7 @@ void PortfolioTab::refreshPortfolioChart()
     const DataTablePtr bars = PortfolioHistories::worthBars(*QuotationDataServer::instance(), portfolio,
                                                             _Page->turnOnCashSupportCheckBox->isChecked());
     Charts::StockChart& chart = *_Page->portfolioChartWidget;
+    chart.setPortfolioValueAxis(true);
     // One session is a point, not a line: the chart waits for the second and says why it is empty.
     _ChartReachesZero = false;
     if (bars->size() < MinimumChartSessions) {
