@@ -531,8 +531,13 @@ void StockChart::updateVisibleWindow(double& visibleMin, double& visibleMax)
     const double from = visibleMin - pad;
     const double to = visibleMax + extra;
     static_cast<QwtDataRangeWrapper*>(_CloseLine->data())->setRange(from, to);
-    for (ChartItem* item : std::initializer_list<ChartItem*>{_PriceRibbon, _OhlcItem, _CandlestickItem})
-        static_cast<QwtQuotationDataRangeWrapper*>(item->data())->setRange(from, to);
+    static_cast<QwtQuotationDataRangeWrapper*>(_PriceRibbon->data())->setRange(from, to);
+    // The line runs on to the bars beyond the range, to the canvas's edges; a candle or bar there
+    // would peek in cut, where a portfolio's chart has room for whole ones only for the range's.
+    const double barsFrom = _PortfolioValue ? visibleMin : from;
+    const double barsTo = _PortfolioValue ? std::min(to, visibleMax + margin) : to;
+    for (ChartItem* item : std::initializer_list<ChartItem*>{_OhlcItem, _CandlestickItem})
+        static_cast<QwtQuotationDataRangeWrapper*>(item->data())->setRange(barsFrom, barsTo);
     windowOverlays(from, to);
 
     _CloseLine->setPen(QPen(QBrush(Qt::black), visibleMax - visibleMin > 100 ? 1 : 2, Qt::SolidLine));

@@ -6,11 +6,13 @@
 #include "model/StopLoss.h"
 #include "model/TakeProfit.h"
 #include "model/Workspace.h"
+#include "model/gui/QwtData.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/Clock.h"
 #include "view/charts/CandlestickItem.h"
 #include "view/charts/LineItem.h"
+#include "view/charts/OHLCItem.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
@@ -1679,6 +1681,12 @@ protected:
         const double spacing = map.transform(first + 1) - map.transform(first);
         EXPECT_GE(map.transform(first) - map.p1(), spacing / 2 - 0.5) << what;
         EXPECT_GE(map.p2() - map.transform(last), spacing / 2 - 0.5) << what;
+        // No candle or bar of a session outside the range peeks in at an edge.
+        const auto bars = static_cast<size_t>(last - first + 1);
+        if (plot.getPlotType() == 1)
+            EXPECT_EQ(bars, plot.candlestickItem()->data()->size()) << what;
+        if (plot.getPlotType() == 2)
+            EXPECT_EQ(bars, plot.ohlcItem()->data()->size()) << what;
     }
 
     // The portfolio's lowest and highest value in every range: cash support on without a payment,
