@@ -2,6 +2,7 @@
 
 #include "controller/Request.h"
 #include "controller/TaskDispatcher.h"
+#include "controller/userdata/ImportedEntries.h"
 #include "model/InformationSet.h"
 #include "model/StockList.h"
 #include "model/UserAccount.h"
@@ -284,6 +285,11 @@ TEST_F(DownloadThreadsTest, ImportAndSelectedEodThreadsReportTheirFailures)
         {[] { throw std::runtime_error("bad allocation"); },
          "Błąd podczas importu danych. Spróbuj ponownie.\n\nbad allocation",
          "Błąd podczas pobierania KGHM. Spróbuj ponownie.\n\nbad allocation"},
+        // A refused entry's text is the user's whole explanation: no "try again", no type.
+        {[] { throw ImportedEntry::Refusal("Niepoprawna data \"2011-13-04\" (tabela \"x\", wiersz 2)."); },
+         "Błąd podczas importu danych.\n\nNiepoprawna data \"2011-13-04\" (tabela \"x\", wiersz 2).",
+         "Błąd podczas pobierania KGHM. Spróbuj ponownie.\n\nNiepoprawna data \"2011-13-04\" (tabela \"x\", wiersz "
+         "2). Type: Dazorez::ImportedEntry::Refusal"},
         {[] { throw 42; }, "Nieznany błąd podczas importu danych. Spróbuj ponownie.",
          "Nieznany błąd podczas pobierania danych dla KGHM. Spróbuj ponownie."},
     };
