@@ -50,6 +50,33 @@ protected:
         _Options->set("is_bossa_upd_list_init", "1");
     }
 
+    // The broker stand-in quotes from the program's database as it stands: the update list the
+    // test stored is announced, the window connects to the broker and shows the quotations page.
+    void openQuotationsOverTheDatabase(std::unique_ptr<RecordingWindow>& window, QTableWidget*& table)
+    {
+        _Database->publishBossaUpdateStocksListChanged();
+        const DataTablePtr files = _Database->query(__LINE__, "PRAGMA database_list;");
+        ASSERT_GT(files->size(), 0);
+        _SetDatabase((*files->row(0))["file"].c_str());
+
+        window = initializedWindow();
+        window->resize(1280, 800);
+        window->show();
+        window->optionsTabWidget->setCurrentWidget(window->optionsBossaTab);
+        pump();
+        window->optionsBossaTab->cannotConnectOverlay()->connectPushButton->click();
+        pump();
+        _Step(1);
+        _WaitIdle();
+        pump();
+        auto* quotations = window->optionsBossaTab->findChild<BossaQuotationsTab*>();
+        ASSERT_NE(nullptr, quotations);
+        window->bossaTabWidget->setCurrentWidget(quotations);
+        quotations->displayNolSecurityInfo();
+        pump();
+        table = quotations->stocksListTableWidget;
+    }
+
     test::InImagesFolder _Images;
     NolSimStep _Step = nullptr;
     NolSimWaitIdle _WaitIdle = nullptr;
@@ -121,27 +148,9 @@ TEST_F(BrokerPageWindow, EveryShareOfTheListGetsQuotationsNearItsStoredClose)
     _Database->query(__LINE__, "DELETE FROM bossa_update_stocks_list;");
     for (const std::string& name : names)
         _Database->query(__LINE__, "INSERT INTO bossa_update_stocks_list( name, source ) VALUES( '" + name + "', 'shrs' );");
-    _Database->publishBossaUpdateStocksListChanged();
-    const DataTablePtr files = _Database->query(__LINE__, "PRAGMA database_list;");
-    ASSERT_GT(files->size(), 0);
-    _SetDatabase((*files->row(0))["file"].c_str());
-
-    std::unique_ptr<RecordingWindow> window = initializedWindow();
-    window->resize(1280, 800);
-    window->show();
-    window->optionsTabWidget->setCurrentWidget(window->optionsBossaTab);
-    pump();
-    window->optionsBossaTab->cannotConnectOverlay()->connectPushButton->click();
-    pump();
-    _Step(1);
-    _WaitIdle();
-    pump();
-    auto* quotations = window->optionsBossaTab->findChild<BossaQuotationsTab*>();
-    ASSERT_NE(nullptr, quotations);
-    window->bossaTabWidget->setCurrentWidget(quotations);
-    quotations->displayNolSecurityInfo();
-    pump();
-    QTableWidget* table = quotations->stocksListTableWidget;
+    std::unique_ptr<RecordingWindow> window;
+    QTableWidget* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openQuotationsOverTheDatabase(window, table));
     ASSERT_EQ(30, table->rowCount());
     for (int row = 0; row < table->rowCount(); ++row) {
         const std::string name = table->item(row, 0)->text().toStdString();
@@ -217,27 +226,9 @@ TEST_F(BrokerPageWindow, EveryKindOfTheListIsQuotedFromItsOwnPriceOrSaysItHasNon
         _Database->execute(__LINE__, "INSERT INTO bossa_update_stocks_list( name, source ) VALUES( ?, ? );",
                            {i.name, i.source});
     }
-    _Database->publishBossaUpdateStocksListChanged();
-    const DataTablePtr files = _Database->query(__LINE__, "PRAGMA database_list;");
-    ASSERT_GT(files->size(), 0);
-    _SetDatabase((*files->row(0))["file"].c_str());
-
-    std::unique_ptr<RecordingWindow> window = initializedWindow();
-    window->resize(1280, 800);
-    window->show();
-    window->optionsTabWidget->setCurrentWidget(window->optionsBossaTab);
-    pump();
-    window->optionsBossaTab->cannotConnectOverlay()->connectPushButton->click();
-    pump();
-    _Step(1);
-    _WaitIdle();
-    pump();
-    auto* quotations = window->optionsBossaTab->findChild<BossaQuotationsTab*>();
-    ASSERT_NE(nullptr, quotations);
-    window->bossaTabWidget->setCurrentWidget(quotations);
-    quotations->displayNolSecurityInfo();
-    pump();
-    QTableWidget* table = quotations->stocksListTableWidget;
+    std::unique_ptr<RecordingWindow> window;
+    QTableWidget* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openQuotationsOverTheDatabase(window, table));
     ASSERT_EQ(5, table->rowCount());
     for (const Instrument& i : instruments) {
         SCOPED_TRACE(i.name);
