@@ -54,6 +54,16 @@ protected:
         for (const char* name : {"PKDLGA", "PKDLGB", "PZDLG", "PZDLGX"})
             ASSERT_FALSE(buy(name, 10, 10.0f, "2024-01-02").empty());
     }
+
+    using Opener = std::function<std::unique_ptr<PortfolioDialogFrame>()>;
+
+    // Opens a fresh dialog of the class on the test's portfolio at each call, for tables of cases
+    // that go through several classes one dialog at a time.
+    template <class Dialog>
+    Opener opener()
+    {
+        return [this] { return std::unique_ptr<PortfolioDialogFrame>(open<Dialog>(_Portfolio)); };
+    }
 };
 
 } // namespace
@@ -211,13 +221,12 @@ TEST_F(PortfolioDialogFrameTest, TypingLandsInTheQuickSearchAndEscapeDoesNotClos
 // quick search (whose text would filter the instrument list).
 TEST_F(PortfolioDialogFrameTest, CtrlAThenTypingStaysInTheFieldWithTheFocus)
 {
-    using Opened = std::unique_ptr<PortfolioDialogFrame>;
-    const std::function<Opened()> buy = [this] { return Opened(open<AddToPortfolioDialog>(_Portfolio)); };
-    const std::function<Opened()> alert = [this] { return Opened(open<AddAlertDialog>(_Portfolio)); };
-    const std::function<Opened()> takeProfit = [this] { return Opened(open<AddTakeProfitDialog>(_Portfolio)); };
+    const Opener buy = opener<AddToPortfolioDialog>();
+    const Opener alert = opener<AddAlertDialog>();
+    const Opener takeProfit = opener<AddTakeProfitDialog>();
     struct Case
     {
-        const std::function<Opened()>& open;
+        const Opener& open;
         const char* field;
         const char* typed;
     };
@@ -228,7 +237,7 @@ TEST_F(PortfolioDialogFrameTest, CtrlAThenTypingStaysInTheFieldWithTheFocus)
     };
     for (const Case& c : cases) {
         // One dialog of a class at a time: each is a message receiver named after its class.
-        const Opened opened = c.open();
+        const auto opened = c.open();
         PortfolioDialogFrame& dialog = *opened;
         SCOPED_TRACE(std::string(dialog.metaObject()->className()) + " " + c.field);
         dialog.show();
@@ -284,13 +293,12 @@ TEST_F(PortfolioDialogFrameTest, CashDialogKeepsTheDialogKeys)
 // stays in them and the quick search included, and stores nothing.
 TEST_F(PortfolioDialogFrameTest, EscapeCancelsTheDialogsWithACancelButtonFromAnyField)
 {
-    using Opened = std::unique_ptr<PortfolioDialogFrame>;
-    const std::function<Opened()> buying = [this] { return Opened(open<AddToPortfolioDialog>(_Portfolio)); };
-    const std::function<Opened()> selling = [this] { return Opened(open<RemoveFromPortfolioDialog>(_Portfolio)); };
-    const std::function<Opened()> splitting = [this] { return Opened(open<SplitDialog>(_Portfolio)); };
+    const Opener buying = opener<AddToPortfolioDialog>();
+    const Opener selling = opener<RemoveFromPortfolioDialog>();
+    const Opener splitting = opener<SplitDialog>();
     struct Case
     {
-        const std::function<Opened()>& open;
+        const Opener& open;
         const char* field;
     };
     const Case cases[] = {
@@ -302,7 +310,7 @@ TEST_F(PortfolioDialogFrameTest, EscapeCancelsTheDialogsWithACancelButtonFromAny
     buy("PKDLGA", 10, 20.0f, "2024-03-01");
     const int stored = _Server->getPortfolioOperationCount(_Portfolio);
     for (const Case& c : cases) {
-        const Opened opened = c.open();
+        const auto opened = c.open();
         PortfolioDialogFrame& dialog = *opened;
         SCOPED_TRACE(std::string(dialog.metaObject()->className()) + " " + c.field);
         dialog.show();
