@@ -5,7 +5,6 @@
 #include "charts/ChartTestData.h"
 #include "support/QuotationSeriesTestData.h"
 
-#include "model/DataTable.h"
 #include "model/QuotationData.h"
 #include "model/indicators/IndicatorFactory.h"
 #include "view/charts/ChartParts.h"
@@ -128,20 +127,8 @@ protected:
             return true;
         }();
         (void)written;
-        _Window = std::make_unique<PageWindow>();
-        _Window->initialize(_Database, _Options);
-        _Options->set("offline_mode", "1");
-        _Window->resize(1280, 800);
-        _Window->shareListFilterComboBox->setCurrentText("Akcje");
-        auto rows = std::make_shared<DataTable>();
-        for (const auto& share : {std::make_pair(LongShare, "PLG"), std::make_pair(FirstShare, "PFI"),
-                                  std::make_pair(SecondShare, "PSE"), std::make_pair(WavyShare, "PWV")}) {
-            DataRow* row = rows->addRow();
-            (*row)["name"] = share.first;
-            (*row)["ticker"] = share.second;
-        }
-        _Window->updateShareListWidget(rows);
-        _Window->optionsTabWidget->setCurrentWidget(_Window->optionsTaTab);
+        _Window = chartPageWindow(QSize(1280, 800),
+                                  {{LongShare, "PLG"}, {FirstShare, "PFI"}, {SecondShare, "PSE"}, {WavyShare, "PWV"}});
         _Window->intervalDPushButton->setChecked(true);
         _Window->showVolumeCheckBox->setChecked(true);
         _Window->showIndicatorCheckBox->setChecked(true);

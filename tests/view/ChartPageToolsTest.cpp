@@ -54,20 +54,8 @@ protected:
             return true;
         }();
         (void)written;
-        _Window = std::make_unique<PageWindow>();
-        _Window->initialize(_Database, _Options);
-        _Options->set("offline_mode", "1");
         // A maximised window on a 1280 x 800 screen, less its title bar.
-        _Window->resize(1280, 770);
-        _Window->shareListFilterComboBox->setCurrentText("Akcje");
-        auto rows = std::make_shared<DataTable>();
-        for (const char* name : {"TOOLS ALFA", "TOOLS BETA"}) {
-            DataRow* row = rows->addRow();
-            (*row)["name"] = name;
-            (*row)["ticker"] = std::string(name) == "TOOLS ALFA" ? "TAL" : "TBE";
-        }
-        _Window->updateShareListWidget(rows);
-        _Window->optionsTabWidget->setCurrentWidget(_Window->optionsTaTab);
+        _Window = chartPageWindow(QSize(1280, 770), {{"TOOLS ALFA", "TAL"}, {"TOOLS BETA", "TBE"}});
         _Window->show();
         select("TOOLS ALFA");
         QApplication::processEvents();

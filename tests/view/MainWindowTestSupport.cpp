@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 
+#include "model/DataTable.h"
 #include "model/Workspace.h"
 #include "vuz/Engine.h"
 
@@ -41,6 +42,25 @@ std::unique_ptr<RecordingWindow> MainWindowFixture::initializedWindow()
 {
     auto window = std::make_unique<RecordingWindow>();
     window->initialize(_Database, _Options);
+    return window;
+}
+
+std::unique_ptr<PageWindow> MainWindowFixture::chartPageWindow(
+    const QSize& size, const std::vector<std::pair<std::string, std::string>>& shares)
+{
+    auto window = std::make_unique<PageWindow>();
+    window->initialize(_Database, _Options);
+    _Options->set("offline_mode", "1");
+    window->resize(size);
+    window->shareListFilterComboBox->setCurrentText("Akcje");
+    auto rows = std::make_shared<DataTable>();
+    for (const auto& share : shares) {
+        DataRow* row = rows->addRow();
+        (*row)["name"] = share.first;
+        (*row)["ticker"] = share.second;
+    }
+    window->updateShareListWidget(rows);
+    window->optionsTabWidget->setCurrentWidget(window->optionsTaTab);
     return window;
 }
 

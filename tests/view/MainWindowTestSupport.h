@@ -7,10 +7,13 @@
 
 #include "support/TempDir.h"
 
+#include <QSize>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Dazorez::Testing {
@@ -127,6 +130,10 @@ protected:
 
     // A recording window, initialised over the test's database and options.
     std::unique_ptr<RecordingWindow> initializedWindow();
+    // A page window over the test's database and options, offline, of the given size, whose share
+    // list holds the given names and tickers, with the chart page in front; not shown yet.
+    std::unique_ptr<PageWindow> chartPageWindow(const QSize& size,
+                                                const std::vector<std::pair<std::string, std::string>>& shares);
 
     TempDir _Dir;
     std::shared_ptr<QuotationDataServer> _Database;
