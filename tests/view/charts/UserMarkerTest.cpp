@@ -103,6 +103,28 @@ std::unique_ptr<UserMarker> drawn(const Kind& kind, FixedPlot& plot, const QPoin
     return marker;
 }
 
+// The drawing painted on the whole fixed plot over a ground of one colour.
+QImage painted(UserMarker& marker, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QColor& ground)
+{
+    QImage image(401, 301, QImage::Format_RGB32);
+    image.fill(ground);
+    {
+        QPainter painter(&image);
+        marker.plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
+    }
+    return image;
+}
+
+// The rows where column 50 holds a drawing's default purple.
+std::vector<int> rowsOfLevels(const QImage& image)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(50, y) == QColor(160, 0, 160))
+            rows.push_back(y);
+    return rows;
+}
+
 // The vertical line keeps the pointer's price; every other kind holds cents.
 bool kindRoundsPrice(size_t kind)
 {
@@ -877,18 +899,10 @@ TEST(UserMarkerDrawing, RetracementLevelsBelowZeroAreLeftOutOnALogarithmicAxis)
     auto marker = drawn(Kinds[3], plot, QPointF(10, 10), QPointF(20, 100));
     ASSERT_DOUBLE_EQ(marker->getCtrlPoint(0).y(), 10.0);
     ASSERT_DOUBLE_EQ(marker->getCtrlPoint(2).y(), 100.0);
-    QImage image(401, 301, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        marker->plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
-    }
+    const QImage image = painted(*marker, xMap, yMap, Qt::white);
     // The levels run from pixel 40 (bar 10) for 3 x 40 pixels, their labels at the right end;
     // column 50 crosses the lines alone.
-    std::vector<int> rows;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixelColor(50, y) == QColor(160, 0, 160))
-            rows.push_back(y);
+    const std::vector<int> rows = rowsOfLevels(image);
     // 300 - 100 log10(100 - 90 r) for r = 0, 0.236, 0.382, 0.5, 0.618, 0.786, 0.886 and 1.
     EXPECT_EQ(rows, (std::vector<int>{100, 110, 118, 126, 135, 153, 169, 200}));
 }
@@ -903,16 +917,8 @@ TEST(UserMarkerDrawing, RetracementLabelsStandOnABackingNoCandleShowsThrough)
     const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
     const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yRight);
     auto marker = drawn(Kinds[3], plot, QPointF(5, 20), QPointF(25, 60));
-    QImage image(401, 301, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        marker->plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
-    }
-    std::vector<int> rows;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixelColor(50, y) == QColor(160, 0, 160))
-            rows.push_back(y);
+    const QImage image = painted(*marker, xMap, yMap, Qt::black);
+    const std::vector<int> rows = rowsOfLevels(image);
     // Prices 60 - 40 r at 300 - 3 p: 0 % to 138.2 % lie on the canvas.
     ASSERT_EQ(rows.size(), 10u);
     const int right = 259;
@@ -1008,12 +1014,7 @@ TEST(UserMarkerHandles, EachKindsHandlesStandOnTheirPixels)
             note->setText("Notatka");
         for (bool selected : {false, true}) {
             marker->setSelected(selected);
-            QImage image(401, 301, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                QPainter painter(&image);
-                marker->plotItem()->draw(&painter, xMap, yMap, QRectF(0, 0, 401, 301));
-            }
+            const QImage image = painted(*marker, xMap, yMap, Qt::white);
             for (const QPoint& handle : c.handles) {
                 if (selected)
                     EXPECT_TRUE(handleAt(image, handle));
