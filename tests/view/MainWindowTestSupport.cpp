@@ -10,13 +10,14 @@ namespace Dazorez::Testing {
 
 namespace {
 
-// The window restores its page and its instrument list from the process's workspace, where every
-// window of an earlier test stored what it showed; each test's window starts as on a first run.
+// The window restores its page, its instrument list and its charts' interval from the process's
+// workspace, where every window of an earlier test stored what it showed (a weekly interval left
+// there turns a later test's three months into 13 bars); each test's window starts as on a first run.
 void forgetShownPageAndList()
 {
     std::shared_ptr<Workspace> workspace = Workspace::instance();
     workspace->setParam("current_tab", "");
-    for (const char* name : {"ta_selected_filter", "ta_selected_subfilter", "ta_selected_stock"})
+    for (const char* name : {"ta_selected_filter", "ta_selected_subfilter", "ta_selected_stock", "ta_interval"})
         workspace->removeParam(name);
 }
 
