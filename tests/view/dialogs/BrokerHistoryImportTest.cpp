@@ -5,6 +5,7 @@
 #include "../support/ProgramFontScreenshot.h"
 
 #include "../charts/ChartDatabase.h"
+#include "ImportPortfolioDialogChecks.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -233,13 +234,7 @@ TEST_F(BrokerHistoryImportTest, ABadDateRefusesTheFileAndTheDialogStaysUsable)
                   boxTexts());
         EXPECT_TRUE(operations().empty());
         EXPECT_FALSE(_Server->isTransactionOpen());
-        EXPECT_TRUE(dialog.isVisible());
-        for (QWidget* control : std::initializer_list<QWidget*>{dialog.importPortfolioPushButton,
-                                                                dialog.cancelPushButton,
-                                                                dialog.createPortfolioPushButton,
-                                                                dialog.portfolioListComboBox})
-            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-        EXPECT_TRUE(dialog.progressBar->isHidden());
+        expectReadyForAnotherImport(dialog);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "../support/ProgramFontScreenshot.h"
 
 #include "../charts/ChartDatabase.h"
+#include "ImportPortfolioDialogChecks.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -649,13 +650,7 @@ TEST_F(PortfolioFileDialogsTest, ABadDateInAPortfolioFileIsRefusedNamingItAndThe
         EXPECT_TRUE(cash().empty());
         EXPECT_EQ(0, _Server->getTakeProfitTable(_Portfolio)->size());
         EXPECT_FALSE(_Server->isTransactionOpen());
-        EXPECT_TRUE(dialog.isVisible());
-        for (QWidget* control : std::initializer_list<QWidget*>{dialog.importPortfolioPushButton,
-                                                                dialog.cancelPushButton,
-                                                                dialog.createPortfolioPushButton,
-                                                                dialog.portfolioListComboBox})
-            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-        EXPECT_TRUE(dialog.progressBar->isHidden());
+        expectReadyForAnotherImport(dialog);
     }
     // The same file with its dates right goes in whole.
     (*_Boxes).clear();
