@@ -8,9 +8,12 @@
 // a turn, the one that goes first changing every turn, on the thread's processor clock, and the
 // verdict is the median of the turns' own ratios: against this baseline the alerts table measured
 // 1.02 and 1.04 at loads of 31 to 32 (46 turns from 0.77 to 1.64 with a spread of 16 %, and 61 from
-// 0.84 to 1.30 with a spread of 10 %), and 1.04 twice at a load of 6 (spreads of 6 and 7 %). The
-// limit, kLimit, is a fifth above the highest of these busy figures; it is not yet set from quiet
-// ones.
+// 0.84 to 1.30 with a spread of 10 %), 1.04 twice at a load of 6 (spreads of 6 and 7 %), and 1.03
+// at loads of 2 and of 4 to 6 (36 turns from 0.87 to 1.50, a spread of 10 %, and 66 from 0.95 to
+// 1.23, 4.6 %). A fifth above these, 1.24, would let a table a fifth slower pass: with a second
+// alerts table of 400 alerts refilled beside it in every turn the refill measured 1.24 and 1.25
+// quiet. The limit, kLimit, lies between: about a tenth above the highest figure and 7 % below
+// those slower runs.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"
@@ -39,7 +42,7 @@ using namespace Dazorez;
 namespace {
 
 const int kAlerts = 2000;
-const double kLimit = 1.25;
+const double kLimit = 1.15;
 const char* const Columns[] = {"name", "ticker", "source", "type", "date", "expression", "notes", "action", "id"};
 
 DataTablePtr alerts;
