@@ -1,22 +1,28 @@
 // The portfolio file of 20,000 transactions over 50 shares: its import beside the same stores made
 // straight through the data server in one transaction, as the import makes them, and its export
-// beside a bare prepared SELECT of the same rows. Exits with 1 when the import costs more than 1.86
-// times those stores (what reading the file adds: 1.55 quiet and 1.53-1.63 at a load of 9, on an
-// 8-core AMD EPYC guest) or the export kExportLimit times the bare read or more. The export and the
-// bare read take turns, one of each a turn, the one that goes first changing every turn, and the
-// export is judged by the median of the turns' own ratios in processor time: 1.68-1.70 quiet and
-// 1.82 at a load of 7 on one machine, 1.92-1.94 quiet and 2.00-2.13 at a load of 9 on the EPYC guest
-// (the limit is a fifth above the higher quiet figure), where rounds of half a second of each side
-// apart gave 1.57 quiet and 1.96-2.00 at loads of 4 to 15, and the medians of each side taken apart
-// 1.45-2.0.
+// beside a bare prepared SELECT of the same rows. Exits with 1 when the import costs more than 2.35
+// times those stores (what reading the file adds: 1.55 quiet and 1.53-1.63 at a load of 9 on one
+// 8-core AMD EPYC guest, 1.82-1.96 at a load of about 2 on another; see below) or the export
+// kExportLimit times the bare read or more. The export and the bare read take turns, one of each a
+// turn, the one that goes first changing every turn, and the export is judged by the median of the
+// turns' own ratios in processor time: 1.68-1.70 quiet and 1.82 at a load of 7 on one machine,
+// 1.92-1.94 quiet and 2.00-2.13 at a load of 9 on the EPYC guest (the limit is a fifth above the
+// higher quiet figure), and 1.78, 1.88 and 1.73 at a load of about 2 on another EPYC guest, where
+// rounds of half a second of each side apart gave 1.57 quiet and 1.96-2.00 at loads of 4 to 15, and
+// the medians of each side taken apart 1.45-2.0.
 //
-// The same file imported again into the portfolio that holds it, beside its first import (limit 0.8x;
-// it measured 0.54-0.7x: an entry already stored is compared, not written).
+// The same file imported again into the portfolio that holds it, beside its first import (limit
+// 0.87x, a fifth above the highest quiet figure; it measured 0.54-0.7x, and by rounds 0.51, 0.73
+// and 0.70 at a load of about 2: an entry already stored is compared, not written).
 //
 // Portfolio writes against the portfolio's size: one operation added to a share that already has
-// 100 or 20,000 operations in its portfolio (limit 1.5x between the two), and the 20,000 operations
-// stored one by one, each its own write, against the same statements by hand, each operation's
-// committed on its own as well (limit 2.36x; it measured 1.96 quiet and 1.98-2.22 at a load of 9).
+// 100 or 20,000 operations in its portfolio (limit 1.22x between the two, a fifth above the 0.97,
+// 1.02 and 1.01 its rounds measured at a load of about 2, each round's own ratio anywhere from 0.61
+// to 1.74), and the 20,000 operations stored one by one, each its own write, against the same
+// statements by hand, each operation's committed on its own as well (limit 2.36x; it measured 1.96
+// quiet and 1.98-2.22 at a load of 9 on one EPYC guest, and by rounds 1.40, 1.41 and 1.45 at a load
+// of about 2 on another: the limit holds the first guest's busy figures, so it would not catch a
+// slowdown of a fifth on the second).
 // Both sides of these two verdicts make the same writes and commits: a baseline that makes fewer
 // gave ratios twice as high on a machine whose system calls cost less.
 //
@@ -24,14 +30,16 @@
 // the writes and the reimport are the medians of the rounds' own ratios. The import and its stores
 // in one transaction take turns instead, one of each a turn, the one that goes first changing
 // every turn, each into the portfolio emptied before it: the medians of each side taken apart put
-// the import at 1.876 and 1.926 times its stores at a load of 1, over its limit, on a machine where
-// it had measured 1.55, and rounds of two runs of each side one after the other gave 1.95 at a
-// load of 28 to 32 (five rounds from 1.70 to 2.23) and 2.05 at a load of 16 (from 1.23 to 2.54).
+// the import at 1.876 and 1.926 times its stores at a load of 1, over the 1.86 it was held to, on
+// a machine where it had measured 1.55, and rounds of two runs of each side one after the other
+// gave 1.95 at a load of 28 to 32 (five rounds from 1.70 to 2.23) and 2.05 at a load of 16 (from
+// 1.23 to 2.54).
 // By rounds at a load of 28 to 32: the stores one by one 1.36 (1.31-1.45), the reimport 0.63
 // (0.42-0.69), adding to 20,000 operations 0.59 (0.55-1.42); the export's turns 2.08 (49 turns from
 // 1.11 to 3.93, a spread of 28 %). In turns the import measured 2.07 at a load of 5 to 9 (ten
-// turns from 1.16 to 2.78, a spread of 23 %), over its limit: what it costs on this kind of
-// machine is still to be measured quiet.
+// turns from 1.16 to 2.78, a spread of 23 %), and 1.82, 1.90 and 1.96 at a load of about 2 (ten
+// turns each, from 1.65 to 3.90, from 1.50 to 3.83 and from 1.84 to 2.16; spreads of 37, 48 and
+// 6 %): its limit is a fifth above the highest of these quiet figures, above the busy ones.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -464,7 +472,7 @@ int main(int argc, char** argv)
                 reporter.repetitions("BM_AddOperation/100"), small * 1e3 / kAddsPerIteration,
                 large * 1e3 / kAddsPerIteration);
     DzBench::verdictLine("adding to 20,000 operations / to 100, median of rounds",
-                         reporter.pairedRatio("BM_AddOperation/20000", "BM_AddOperation/100"), 1.5, "x");
+                         reporter.pairedRatio("BM_AddOperation/20000", "BM_AddOperation/100"), 1.22, "x");
     showRounds("BM_AddOperation/20000", "BM_AddOperation/100");
     std::printf("20,000 operations one by one: %s; by hand %s\n",
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
@@ -478,10 +486,10 @@ int main(int argc, char** argv)
                 reporter.describe("BM_ImportPortfolioFile").c_str(),
                 reporter.describe("BM_ReimportPortfolioFile").c_str());
     DzBench::verdictLine("import of the portfolio file / the same stores in one transaction, median of turns",
-                         importRounds().ratioMedian(), 1.86, "x");
+                         importRounds().ratioMedian(), 2.35, "x");
     std::printf("    the rounds' own ratios: %s\n", importRounds().describeRatios().c_str());
     DzBench::verdictLine("import into a portfolio holding the file / into an empty one, median of rounds",
-                         reporter.pairedRatio("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"), 0.8, "x");
+                         reporter.pairedRatio("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"), 0.87, "x");
     showRounds("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile");
     std::printf("export of the portfolio, processor time, medians of %zu turns: %.3f ms; bare SELECT %.3f ms\n",
                 exportRounds().size(), exportRounds().itemMedianMs(), exportRounds().baseMedianMs());
