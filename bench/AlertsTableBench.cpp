@@ -12,7 +12,8 @@
 // at loads of 2 and of 4 to 6 (36 turns from 0.87 to 1.50, a spread of 10 %, and 66 from 0.95 to
 // 1.23, 4.6 %). A fifth above these, 1.24, would let a table a fifth slower pass: with a second
 // alerts table of 400 alerts refilled beside it in every turn the refill measured 1.24 and 1.25
-// quiet. The limit, kLimit, lies between: about a tenth above the highest figure and 7 % below
+// quiet and 1.25 at a load of 8, where the table alone measured 1.03 (75 turns from 0.90 to 1.13,
+// 4.3 %). The limit, kLimit, lies between: about a tenth above the highest figure and 7 % below
 // those slower runs.
 
 #include "bench/support/BenchSupport.h"

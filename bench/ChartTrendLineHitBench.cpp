@@ -18,8 +18,9 @@
 // and from 4.71 to 4.88, 1.4 %): most lines are ruled out by the squared test, which the baseline
 // runs over one array where the lines' test visits each line's own object. A fifth above the
 // higher quiet figure, 5.73, would let a lines' test a fifth slower pass: with each press asking
-// 200 of the lines a second time it measured 5.68 and 5.72 quiet. The limit, kLimit, lies between:
-// about 7 % above the highest busy figure and 6 % below those slower runs.
+// 200 of the lines a second time it measured 5.68 and 5.72 quiet and 5.43 at a load of 8, where the
+// lines' own test measured 4.77 at a load of 7. The limit, kLimit, lies between: about 7 % above
+// the highest busy figure and 6 % below those slower quiet runs.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
