@@ -8,7 +8,9 @@
 // the turns' own ratios. Exits with 1 when the reply takes kLimit times the insert or more: the
 // medians of each side's runs taken apart measured 1.5-1.6x quiet and 2.01 at loads of 4 to 7; in
 // turns it measured 1.61 at a load of 18, 1.48 at a load of 32 (25 turns from 0.95 to 3.79, a
-// spread of 39 %) and 1.56 at a load of 6 (from 1.34 to 2.08, 11 %), not yet measured quiet.
+// spread of 39 %) and 1.56 at a load of 6 (from 1.34 to 2.08, 11 %), and 1.60 and 1.59 at a load
+// of 0.6 (from 1.55 to 2.15, 9 %, and from 1.51 to 2.27, 11 %): the limit is about a fifth above
+// those.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"

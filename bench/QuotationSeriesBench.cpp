@@ -12,9 +12,13 @@
 // 4 to 7, the 5,000-bar runs taking 13-19 ms against 8.5 ms quiet while the 1,250-bar ones barely
 // moved; in turns, 1.07 at a load of 30 (511 turns, the whole times' ratios from 0.46 to 13.5
 // around their median of 4.28, a spread of 40 %) and 1.03 at a load of 6 to 9 (1,006 turns, from
-// 0.99 to 8.63 around 4.11, 12.5 %), the cached load 0.42 % and 0.23 % of the first. Exits with 1 when the first load is over kFirstLoadLimit times the bare select, a cached
-// load is 1% of a first load or more, or the compression time per bar grows by kCompressionLimit
-// times or more from 1,250 to 5,000 bars.
+// 0.99 to 8.63 around 4.11, 12.5 %), the cached load 0.42 % and 0.23 % of the first. At a load of
+// under 1 the first load measured 1.021 and 1.022 (4,063 and 4,138 turns, spreads of 13 %), the
+// cached load 0.20 % of the first, and the compression 1.013 and 1.008 (1,131 and 1,101 turns,
+// whole times' ratios around 4.05 and 4.03 with spreads of 3.7 and 2.8 %). Exits with 1 when the
+// first load is over kFirstLoadLimit times the bare select, a cached load is 1% of a first load or
+// more, or the compression time per bar grows by kCompressionLimit times or more from 1,250 to
+// 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
