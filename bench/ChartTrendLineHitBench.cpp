@@ -14,13 +14,14 @@
 // verdict is on the median of the rounds' own ratios. Against this baseline the lines' test
 // measured 4.97, 4.74 and 4.68 at loads of 31 to 32 (five rounds from 4.76 to 4.99, a spread of
 // 2 %, from 4.28 to 5.99, 14 %, and from 3.82 to 5.26, 12 %) and 5.02 at a load of 6 (from 4.75
-// to 5.27, 4.5 %), and 4.52 and 4.78 at a load of about 2 (from 4.49 to 4.72, a spread of 2.6 %,
-// and from 4.71 to 4.88, 1.4 %): most lines are ruled out by the squared test, which the baseline
-// runs over one array where the lines' test visits each line's own object. A fifth above the
-// higher quiet figure, 5.73, would let a lines' test a fifth slower pass: with each press asking
-// 200 of the lines a second time it measured 5.68 and 5.72 quiet and 5.43 at a load of 8, where the
-// lines' own test measured 4.77 at a load of 7. The limit, kLimit, lies between: about 7 % above
-// the highest busy figure and 6 % below those slower quiet runs.
+// to 5.27, 4.5 %), 4.52 and 4.78 at a load of about 2 (from 4.49 to 4.72, a spread of 2.6 %, and
+// from 4.71 to 4.88, 1.4 %) and 4.81 at a load of 1 (from 4.79 to 4.84, 0.4 %): most lines are
+// ruled out by the squared test, which the baseline runs over one array where the lines' test
+// visits each line's own object. A fifth above the highest quiet figure, 5.77, would let a lines'
+// test a fifth slower pass: with each press asking 200 of the lines a second time it measured 5.68
+// and 5.72 quiet and 5.43 at a load of 8, where the lines' own test measured 4.77 at a load of 7.
+// The limit, kLimit, lies between: about 7 % above the highest busy figure and 6 % below those
+// slower quiet runs.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
