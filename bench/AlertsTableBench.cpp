@@ -224,8 +224,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nprocessor time of one refill, %d alerts, medians of %zu turns: alerts table %.3f ms, bare table %.3f ms\n",
                 kAlerts, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs());
-    DzBench::verdictLine("alerts table refill / bare table, median of turns", refillRounds().ratioMedian(), kLimit, "x");
-    std::printf("    the rounds' own ratios: %s\n", refillRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("alerts table refill / bare table, median of turns", refillRounds(), kLimit);
     alerts.reset();
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -249,6 +249,6 @@ int main(int argc, char** argv)
     std::printf("\nprocessor time of a pass of %d snapshots in batches of %d, medians of %zu passes: fast-orders table "
                 "%.3f ms, bare table %.3f ms\n",
                 Snapshots, Securities, passRounds().size(), passRounds().itemMedianMs(), passRounds().baseMedianMs());
-    DzBench::verdictLine("fast-orders table / bare table, median of passes", passRounds().ratioMedian(), Limit, "x");
+    DzBench::roundsVerdictLine("fast-orders table / bare table, median of passes", passRounds(), Limit);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -267,8 +267,7 @@ int main(int argc, char** argv)
     std::printf("processor time of the GUI thread, %.1f s of idle event loop, medians of %zu turns: idle page %.3f ms, "
                 "bare one-second timer %.3f ms\n",
                 IdleMs / 1000.0, idleRounds().size(), idleRounds().itemMedianMs(), idleRounds().baseMedianMs());
-    DzBench::verdictLine("idle page / bare timer, median of turns", idleRounds().ratioMedian(), 2.0, "x");
-    std::printf("    the rounds' own ratios: %s\n", idleRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("idle page / bare timer, median of turns", idleRounds(), 2.0);
     snapshots.clear();
     return DzBench::Verdicts::all().exitStatus();
 }

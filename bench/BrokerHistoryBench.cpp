@@ -172,7 +172,8 @@ int main(int argc, char** argv)
                 reporter.describe("BM_ReadMBankHistory").c_str(),
                 reporter.describe("BM_StoreDirectlyInOneTransaction").c_str());
     // Judged round by round: each round's two runs came one right after the other.
-    DzBench::verdictLine("mBank history read and stored / direct stores",
-                         reporter.pairedRatio("BM_ReadMBankHistory", "BM_StoreDirectlyInOneTransaction"), kLimit, "x");
+    DzBench::roundsVerdictLine(
+        "mBank history read and stored / direct stores",
+        DzBench::pairedRounds(reporter, "BM_ReadMBankHistory", "BM_StoreDirectlyInOneTransaction"), kLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

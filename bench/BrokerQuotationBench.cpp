@@ -162,7 +162,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\n1,000,000 quotation records: binding %s, bare copy and post %s\n",
                 reporter.describe("BM_BrokerQuotations").c_str(), reporter.describe("BM_BareCopyAndPost").c_str());
-    DzBench::verdictLine("binding / bare copy and post, median of rounds",
-                         reporter.pairedRatio("BM_BrokerQuotations", "BM_BareCopyAndPost"), kLimit, "x");
+    DzBench::roundsVerdictLine("binding / bare copy and post, median of rounds",
+                               DzBench::pairedRounds(reporter, "BM_BrokerQuotations", "BM_BareCopyAndPost"), kLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

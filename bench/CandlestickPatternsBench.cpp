@@ -150,8 +150,7 @@ int main(int argc, char** argv)
                 detectorMatches, bareMatches);
     std::printf("  processor time, medians of %zu turns: detectors %.3f ms, bare comparisons %.3f ms\n",
                 scanRounds().size(), scanRounds().itemMedianMs(), scanRounds().baseMedianMs());
-    DzBench::verdictLine("detectors / bare comparisons, median of turns", scanRounds().ratioMedian(), 1.2, "x");
-    std::printf("    the rounds' own ratios: %s\n", scanRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("detectors / bare comparisons, median of turns", scanRounds(), 1.2);
     // A detector that finds other bars than the comparisons is wrong, however fast.
     if (detectorMatches != bareMatches)
         return 1;

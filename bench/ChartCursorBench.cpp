@@ -207,15 +207,13 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nprocessor time of %d moves, medians of %zu turns: charts %.3f ms, bare plots %.3f ms\n", kMovesATurn,
                 moveRounds().size(), moveRounds().itemMedianMs(), moveRounds().baseMedianMs());
-    DzBench::verdictLine("cursor move over eight charts / eight bare plots, median of turns", moveRounds().ratioMedian(),
-                         kCursorLimit, "x");
-    std::printf("    the rounds' own ratios: %s\n", moveRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("cursor move over eight charts / eight bare plots, median of turns", moveRounds(),
+                               kCursorLimit);
     std::printf("processor time of %d ranges of %d bars, medians of %zu turns: on 100,000 bars %.3f ms, on 1,000 "
                 "bars %.3f ms\n",
                 kRangesATurn, kVisible, rangeRounds().size(), rangeRounds().itemMedianMs(),
                 rangeRounds().baseMedianMs());
-    DzBench::verdictLine("range of 250 bars on 100,000 bars / on 1,000 bars, median of turns",
-                         rangeRounds().ratioMedian(), 1.3, "x");
-    std::printf("    the rounds' own ratios: %s\n", rangeRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("range of 250 bars on 100,000 bars / on 1,000 bars, median of turns", rangeRounds(),
+                               1.3);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -207,9 +207,9 @@ int main(int argc, char** argv)
                 "histogram item %.3f ms, bare %.3f ms (%zu turns)\n",
                 candleRounds().itemMedianMs(), candleRounds().baseMedianMs(), candleRounds().size(),
                 histogramRounds().itemMedianMs(), histogramRounds().baseMedianMs(), histogramRounds().size());
-    DzBench::verdictLine("candles item / bare QPainter, median of turns", candleRounds().ratioMedian(), 1.35, "x");
-    DzBench::verdictLine("histogram item / bare QPainter, median of turns", histogramRounds().ratioMedian(), 1.35, "x");
-    DzBench::verdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars, median of turns",
-                         windowRounds().ratioMedian(), 1.3, "x");
+    DzBench::roundsVerdictLine("candles item / bare QPainter, median of turns", candleRounds(), 1.35);
+    DzBench::roundsVerdictLine("histogram item / bare QPainter, median of turns", histogramRounds(), 1.35);
+    DzBench::roundsVerdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars, median of turns", windowRounds(),
+                               1.3);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -141,6 +141,6 @@ int main(int argc, char** argv)
     std::printf("\nprocessor time of opening a share on the chart page, medians of %zu turns: with ten indicators "
                 "%.3f ms, bare read and twelve plots %.3f ms\n",
                 openRounds().size(), openRounds().itemMedianMs(), openRounds().baseMedianMs());
-    DzBench::verdictLine("open with ten indicators / bare, median of turns", openRounds().ratioMedian(), 1.2, "x");
+    DzBench::roundsVerdictLine("open with ten indicators / bare, median of turns", openRounds(), 1.2);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -261,9 +261,7 @@ int main(int argc, char** argv)
     std::printf("processor time of two scroll steps, medians of %zu turns: every overlay and mark %.3f ms, all hidden "
                 "%.3f ms\n",
                 scrollRounds().size(), scrollRounds().itemMedianMs(), scrollRounds().baseMedianMs());
-    DzBench::verdictLine("scroll with every overlay and mark / all hidden, median of turns",
-                         scrollRounds().ratioMedian(), 2.1, "x");
-    std::printf("    the rounds' own ratios: %s\n", scrollRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("scroll with every overlay and mark / all hidden, median of turns", scrollRounds(), 2.1);
     std::printf("  statements run on the database during the scrolls: %lld (expect 0; the two loads ran %lld)\n",
                 fullStatements, loadStatements);
     std::printf("  drawings on the full chart: %d, shown: %s\n", wired.full.getUserMarkerCount(),

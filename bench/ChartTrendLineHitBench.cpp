@@ -229,11 +229,9 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\n");
     // Judged round by round: each round's two runs came one right after the other.
-    DzBench::verdictLine("1,000 prolonged trend lines / the same lines by hand",
-                         reporter.pairedRatio("BM_TrendLinesHitTest", "BM_BareProlongedLines"), kLimit, "x");
-    std::printf(
-        "    the rounds' own ratios: %s\n",
-        DzBench::pairedRounds(reporter, "BM_TrendLinesHitTest", "BM_BareProlongedLines").describeRatios().c_str());
+    DzBench::roundsVerdictLine("1,000 prolonged trend lines / the same lines by hand",
+                               DzBench::pairedRounds(reporter, "BM_TrendLinesHitTest", "BM_BareProlongedLines"),
+                               kLimit);
     std::printf("  %-52s %10.3fx\n", "the same, each line working out the maps itself",
                 reporter.pairedRatio("BM_TrendLinesHitTestOneByOne", "BM_BareProlongedLines"));
     std::printf("  lines hit: %d by their own test, %d by hand\n", hits, hitsByHand);

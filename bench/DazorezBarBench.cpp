@@ -172,6 +172,6 @@ int main(int argc, char** argv)
                 kItems, kStepPixels, rounds.size(), kStepsARound, rounds.itemMedianMs() * 1e3 / kStepsARound,
                 rounds.baseMedianMs() * 1e3 / kStepsARound);
     // Judged round by round: each round's two halves came one right after the other.
-    DzBench::verdictLine("ticker bar step / bare widgets moved", rounds.ratioMedian(), kLimit, "x");
+    DzBench::roundsVerdictLine("ticker bar step / bare widgets moved", rounds, kLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -312,13 +312,14 @@ int main(int argc, char** argv)
                 "insert %s\n",
                 kRecords, kInstruments, reporter.describe("BM_StoreShareEodQuotation").c_str(),
                 reporter.describe("BM_BarePreparedInsert").c_str());
-    DzBench::verdictLine("storeShareEodQuotation / bare prepared insert",
-                         reporter.pairedRatio("BM_StoreShareEodQuotation", "BM_BarePreparedInsert"), kEodLimit, "x");
+    DzBench::roundsVerdictLine("storeShareEodQuotation / bare prepared insert",
+                               DzBench::pairedRounds(reporter, "BM_StoreShareEodQuotation", "BM_BarePreparedInsert"),
+                               kEodLimit);
     std::printf("\nprocessor time, %d end-of-day records of %d shares in one transaction: storeShareEodQuotation %s, "
                 "bare prepared insert %s\n",
                 kMarketRecords, kMarketInstruments, reporter.describe("BM_MarketStore").c_str(),
                 reporter.describe("BM_MarketBareInsert").c_str());
-    DzBench::verdictLine("market store / bare prepared insert, median of rounds",
-                         reporter.pairedRatio("BM_MarketStore", "BM_MarketBareInsert"), kMarketLimit, "x");
+    DzBench::roundsVerdictLine("market store / bare prepared insert, median of rounds",
+                               DzBench::pairedRounds(reporter, "BM_MarketStore", "BM_MarketBareInsert"), kMarketLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -723,7 +723,6 @@ int main(int argc, char** argv)
             DzBench::verdictLine(key.name + ", per bar 1M / 10k, median of rounds", growthRounds(key.name).ratioMedian(),
                                  1.3, "x");
     }
-    DzBench::verdictLine("EMA(20) / the chain of its blends, median of rounds", emaChainRounds().ratioMedian(),
-                         kEmaChainLimit, "x");
+    DzBench::roundsVerdictLine("EMA(20) / the chain of its blends, median of rounds", emaChainRounds(), kEmaChainLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

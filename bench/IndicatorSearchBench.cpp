@@ -161,7 +161,7 @@ int main(int argc, char** argv)
                 kParams[0], kParams[1], kParams[2]);
     std::printf("  load, prepare and compute                  %s\n", reporter.describe("BM_LoadAndCompute").c_str());
     std::printf("  indicator search                           %s\n", reporter.describe("BM_IndicatorSearch").c_str());
-    DzBench::verdictLine("indicator search / load and compute, median of rounds",
-                         reporter.pairedRatio("BM_IndicatorSearch", "BM_LoadAndCompute"), kLimit, "x");
+    DzBench::roundsVerdictLine("indicator search / load and compute, median of rounds",
+                               DzBench::pairedRounds(reporter, "BM_IndicatorSearch", "BM_LoadAndCompute"), kLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -185,8 +185,6 @@ int main(int argc, char** argv)
                 replyText().size());
     std::printf("  processor time, medians of %zu turns: InformationSet reply %.1f ms, bare prepared insert %.1f ms\n",
                 replyRounds().size(), replyRounds().itemMedianMs(), replyRounds().baseMedianMs());
-    DzBench::verdictLine("InformationSet reply / bare prepared insert, median of turns", replyRounds().ratioMedian(),
-                         kLimit, "x");
-    std::printf("    the rounds' own ratios: %s\n", replyRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("InformationSet reply / bare prepared insert, median of turns", replyRounds(), kLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -121,7 +121,8 @@ int main(int argc, char** argv)
                 kInstruments, reporter.describe("BM_DataServerShareList").c_str(),
                 reporter.describe("BM_BarePreparedInsert").c_str());
     // Judged round by round: each round's two runs came one right after the other.
-    DzBench::verdictLine("data server share list / bare prepared insert, median of rounds",
-                         reporter.pairedRatio("BM_DataServerShareList", "BM_BarePreparedInsert"), kLimit, "x");
+    DzBench::roundsVerdictLine("data server share list / bare prepared insert, median of rounds",
+                               DzBench::pairedRounds(reporter, "BM_DataServerShareList", "BM_BarePreparedInsert"),
+                               kLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -109,6 +109,6 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nprocessor time over %d s: idle passes %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
                 kRunMs / 1000, idleRounds().itemMedianMs(), idleRounds().baseMedianMs(), idleRounds().size());
-    DzBench::verdictLine("idle passes / bare timer loop, median of rounds", idleRounds().ratioMedian(), 1.5, "x");
+    DzBench::roundsVerdictLine("idle passes / bare timer loop, median of rounds", idleRounds(), 1.5);
     return DzBench::Verdicts::all().exitStatus();
 }

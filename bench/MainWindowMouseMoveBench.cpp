@@ -103,7 +103,6 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nprocessor time of %d moves, medians of %zu turns: mouseMoved %.3f ms, bare axis measure %.3f ms\n",
                 kMovesATurn, moveRounds().size(), moveRounds().itemMedianMs(), moveRounds().baseMedianMs());
-    DzBench::verdictLine("mouseMoved / bare axis measure, median of turns", moveRounds().ratioMedian(), 1.25, "x");
-    std::printf("    the rounds' own ratios: %s\n", moveRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("mouseMoved / bare axis measure, median of turns", moveRounds(), 1.25);
     return DzBench::Verdicts::all().exitStatus();
 }

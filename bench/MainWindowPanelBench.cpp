@@ -237,11 +237,12 @@ int main(int argc, char** argv)
                 kShares, kPortfolioMembers, kSetMembers, rebuilds.size(), rebuilds.itemMedianMs(),
                 rebuilds.baseMedianMs());
     // Both verdicts judged round by round: each round's two sides came one right after the other.
-    DzBench::verdictLine("list rebuild / bare list fill", rebuilds.ratioMedian(), kRebuildLimit, "x");
+    DzBench::roundsVerdictLine("list rebuild / bare list fill", rebuilds, kRebuildLimit);
     std::printf("%d key and timer events: with the filter %s, without %s\n", kEvents,
                 reporter.describe("BM_EventsWithFilter").c_str(), reporter.describe("BM_EventsWithoutFilter").c_str());
-    DzBench::verdictLine("events with filter / without",
-                         reporter.pairedRatio("BM_EventsWithFilter", "BM_EventsWithoutFilter"), kEventsLimit, "x");
+    DzBench::roundsVerdictLine("events with filter / without",
+                               DzBench::pairedRounds(reporter, "BM_EventsWithFilter", "BM_EventsWithoutFilter"),
+                               kEventsLimit);
     const double moveWith = reporter.time("BM_MouseMoveWithFilter");
     const double moveBare = reporter.time("BM_MouseMoveWithoutFilter");
     std::printf("one mouse move off the charts with a share loaded: with the filter %.2f us, bare %.2f us (%.2fx)\n",

@@ -787,8 +787,9 @@ int main(int argc, char** argv)
                 reporter.describe("BM_PlainSelectLongSeries").c_str());
     std::printf("  first load + prepare()                      %s\n", reporter.describe("BM_SeriesFirstLoad").c_str());
     // Judged round by round, as the pass below: each round's two runs came one right after the other.
-    DzBench::verdictLine("first load with prepare() / plain SELECT",
-                         reporter.pairedRatio("BM_SeriesFirstLoad", "BM_PlainSelectLongSeries"), kFirstLoadLimit, "x");
+    DzBench::roundsVerdictLine("first load with prepare() / plain SELECT",
+                               DzBench::pairedRounds(reporter, "BM_SeriesFirstLoad", "BM_PlainSelectLongSeries"),
+                               kFirstLoadLimit);
     if (cached > 0)
         std::printf("  cached load                                 %s\n", reporter.describe("BM_SeriesCachedLoad").c_str());
 
@@ -805,8 +806,8 @@ int main(int argc, char** argv)
                         DzBench::measuredRatio(load, bare));
             // Judged round by round: each round's two sides ran one right after the other.
             const std::string what = "first load, " + std::to_string(bars) + " bars " + layoutName(layout) + " / bare";
-            DzBench::verdictLine(what, reporter.pairedRatio("BM_FirstLoadFresh" + args, "BM_BareFirstLoad" + args), 1.5,
-                                 "x");
+            DzBench::roundsVerdictLine(
+                what, DzBench::pairedRounds(reporter, "BM_FirstLoadFresh" + args, "BM_BareFirstLoad" + args), 1.5);
         }
     }
 

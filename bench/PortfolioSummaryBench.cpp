@@ -220,7 +220,6 @@ int main(int argc, char** argv)
     std::printf("  %-40s %9.2fx %9.2fx\n", "summary / bare select", DzBench::measuredRatio(small, bareSmall),
                 DzBench::measuredRatio(large, bareLarge));
     // Linear growth is 10x.
-    DzBench::verdictLine("cost at 10,000 / cost at 1,000, median of turns", summaryRounds().ratioMedian(), 15.0, "x");
-    std::printf("    the rounds' own ratios: %s\n", summaryRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("cost at 10,000 / cost at 1,000, median of turns", summaryRounds(), 15.0);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -676,8 +676,7 @@ int main(int argc, char** argv)
                 kIdleMs / 1000, marketIdleRounds().itemMedianMs(), marketIdleRounds().baseMedianMs(),
                 marketIdleRounds().size());
     std::printf("  the program's threads in the last round:\n%s", marketThreadBreakdown.c_str());
-    DzBench::verdictLine("whole market, program / bare process, median of rounds", marketIdleRounds().ratioMedian(),
-                         1.2, "x");
+    DzBench::roundsVerdictLine("whole market, program / bare process, median of rounds", marketIdleRounds(), 1.2);
     std::printf("  for comparison, beside a bare process holding the program's resident %.0f MiB: bare %.3f ms, "
                 "program / it %.3fx (median of rounds)\n",
                 marketResidentKiB / 1024.0, marketIdleSizedRounds().baseMedianMs(), marketIdleSizedRounds().ratioMedian());
@@ -687,7 +686,7 @@ int main(int argc, char** argv)
                 "bare timer loop %.3f ms (medians of %zu rounds)\n",
                 kIdleMs / 1000, program, bare, idleRounds().size());
     std::printf("  the program's threads in the last round:\n%s", threadBreakdown.c_str());
-    DzBench::verdictLine("program / bare timer loop, median of rounds", idleRounds().ratioMedian(), 1.2, "x");
+    DzBench::roundsVerdictLine("program / bare timer loop, median of rounds", idleRounds(), 1.2);
     // Milliseconds of processor time over the span's milliseconds: the share of one core.
     std::printf("  %-52s %10.3f%%\n", "program's share of one core", 100.0 * program / kIdleMs);
     std::printf("  %-52s %10.3f%%\n", "bare timer loop's share of one core", 100.0 * bare / kIdleMs);

@@ -190,9 +190,8 @@ int main(int argc, char** argv)
                 "structs %.3f ms, cached load after it %.1f us\n",
                 firstLoadRounds().size(), firstLoadRounds().itemMedianMs(), firstLoadRounds().baseMedianMs(),
                 cachedLoadRounds().itemMedianMs() * 1e3);
-    DzBench::verdictLine("first load with prepare() / bare select, median of turns", firstLoadRounds().ratioMedian(),
-                         kFirstLoadLimit, "x");
-    std::printf("    the rounds' own ratios: %s\n", firstLoadRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("first load with prepare() / bare select, median of turns", firstLoadRounds(),
+                               kFirstLoadLimit);
     DzBench::verdictLine("cached load / first load, median of turns", cachedLoadRounds().ratioMedian() * 100.0, 1.0,
                          "%");
     std::printf("    the rounds' own ratios: %s\n", cachedLoadRounds().describeRatios().c_str());

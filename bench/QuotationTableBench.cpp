@@ -158,8 +158,7 @@ int main(int argc, char** argv)
                 "right after a refill %.1f us\n",
                 kShares, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs(),
                 singleRounds().itemMedianMs() * 1e3);
-    DzBench::verdictLine("shares table refill / bare table, median of turns", refillRounds().ratioMedian(), kLimit, "x");
-    std::printf("    the rounds' own ratios: %s\n", refillRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("shares table refill / bare table, median of turns", refillRounds(), kLimit);
     DzBench::verdictLine("one share's update / refill, median of turns", 100.0 * singleRounds().ratioMedian(), 1.0,
                          "%");
     std::printf("    the rounds' own ratios: %s\n", singleRounds().describeRatios().c_str());

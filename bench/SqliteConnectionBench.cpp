@@ -178,8 +178,8 @@ int main(int argc, char** argv)
                              std::make_pair("BM_ConnectionBoundExecute", 1.48)}) {
         const char* name = path.first;
         std::printf("  %-32s %s\n", name + 3, reporter.describe(name).c_str());
-        DzBench::verdictLine(std::string(name + 3) + " / bare", reporter.pairedRatio(name, "BM_BarePreparedStatement"),
-                             path.second, "x");
+        DzBench::roundsVerdictLine(std::string(name + 3) + " / bare",
+                                   DzBench::pairedRounds(reporter, name, "BM_BarePreparedStatement"), path.second);
     }
     return DzBench::Verdicts::all().exitStatus();
 }

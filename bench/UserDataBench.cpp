@@ -461,9 +461,6 @@ int main(int argc, char** argv)
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 2;
-    const auto showRounds = [&reporter](const char* item, const char* base) {
-        std::printf("    the rounds' own ratios: %s\n", DzBench::pairedRounds(reporter, item, base).describeRatios().c_str());
-    };
     const double small = reporter.time("BM_AddOperation/100");
     const double large = reporter.time("BM_AddOperation/20000");
     // Judged round by round: the two sides of each verdict ran in the same round, one soon after the
@@ -471,30 +468,26 @@ int main(int argc, char** argv)
     std::printf("one operation added, medians of %d rounds: portfolio of 100: %.1f us; of 20,000: %.1f us\n",
                 reporter.repetitions("BM_AddOperation/100"), small * 1e3 / kAddsPerIteration,
                 large * 1e3 / kAddsPerIteration);
-    DzBench::verdictLine("adding to 20,000 operations / to 100, median of rounds",
-                         reporter.pairedRatio("BM_AddOperation/20000", "BM_AddOperation/100"), 1.22, "x");
-    showRounds("BM_AddOperation/20000", "BM_AddOperation/100");
+    DzBench::roundsVerdictLine("adding to 20,000 operations / to 100, median of rounds",
+                               DzBench::pairedRounds(reporter, "BM_AddOperation/20000", "BM_AddOperation/100"), 1.22);
     std::printf("20,000 operations one by one: %s; by hand %s\n",
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
                 reporter.describe("BM_BareStoreOneByOne").c_str());
-    DzBench::verdictLine("stored one by one / the same statements bare, median of rounds",
-                         reporter.pairedRatio("BM_StoreOperationsDirectly", "BM_BareStoreOneByOne"), 2.36, "x");
-    showRounds("BM_StoreOperationsDirectly", "BM_BareStoreOneByOne");
+    DzBench::roundsVerdictLine("stored one by one / the same statements bare, median of rounds",
+                               DzBench::pairedRounds(reporter, "BM_StoreOperationsDirectly", "BM_BareStoreOneByOne"),
+                               2.36);
     std::printf("the portfolio file, processor time, medians of %zu turns: import %.3f ms, the same stores in one "
                 "transaction %.3f ms; imported alone %s, again %s\n",
                 importRounds().size(), importRounds().itemMedianMs(), importRounds().baseMedianMs(),
                 reporter.describe("BM_ImportPortfolioFile").c_str(),
                 reporter.describe("BM_ReimportPortfolioFile").c_str());
-    DzBench::verdictLine("import of the portfolio file / the same stores in one transaction, median of turns",
-                         importRounds().ratioMedian(), 2.35, "x");
-    std::printf("    the rounds' own ratios: %s\n", importRounds().describeRatios().c_str());
-    DzBench::verdictLine("import into a portfolio holding the file / into an empty one, median of rounds",
-                         reporter.pairedRatio("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"), 0.87, "x");
-    showRounds("BM_ReimportPortfolioFile", "BM_ImportPortfolioFile");
+    DzBench::roundsVerdictLine("import of the portfolio file / the same stores in one transaction, median of turns",
+                               importRounds(), 2.35);
+    DzBench::roundsVerdictLine("import into a portfolio holding the file / into an empty one, median of rounds",
+                               DzBench::pairedRounds(reporter, "BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"),
+                               0.87);
     std::printf("export of the portfolio, processor time, medians of %zu turns: %.3f ms; bare SELECT %.3f ms\n",
                 exportRounds().size(), exportRounds().itemMedianMs(), exportRounds().baseMedianMs());
-    DzBench::verdictLine("export of the portfolio / bare SELECT, median of turns", exportRounds().ratioMedian(),
-                         kExportLimit, "x");
-    std::printf("    the rounds' own ratios: %s\n", exportRounds().describeRatios().c_str());
+    DzBench::roundsVerdictLine("export of the portfolio / bare SELECT, median of turns", exportRounds(), kExportLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

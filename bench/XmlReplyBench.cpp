@@ -418,6 +418,6 @@ int main(int argc, char** argv)
                 "%.3f ms (medians of %zu rounds)\n",
                 reply().rows.size(), reply().eod.size(), kPiecesPerSide, roundTimes().itemMedianMs(),
                 roundTimes().baseMedianMs(), roundTimes().size());
-    DzBench::verdictLine("reply read and stored / bare, median of rounds", roundTimes().ratioMedian(), kReadLimit, "x");
+    DzBench::roundsVerdictLine("reply read and stored / bare, median of rounds", roundTimes(), kReadLimit);
     return DzBench::Verdicts::all().exitStatus();
 }

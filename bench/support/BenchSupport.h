@@ -290,6 +290,15 @@ private:
     std::vector<double> _Bases;
 };
 
+// The verdict on the median of the rounds' own ratios, followed by those ratios as
+// describeRatios gives them.
+inline bool roundsVerdictLine(const std::string& what, const PairedRounds& rounds, double limit)
+{
+    const bool within = verdictLine(what, rounds.ratioMedian(), limit, "x");
+    std::printf("    the rounds' own ratios: %s\n", rounds.describeRatios().c_str());
+    return within;
+}
+
 // The rounds of two benchmarks that ran one right after the other in each round (see
 // RatioReporter::pairedRatio), for their closing figures; no round when their counts differ.
 inline PairedRounds pairedRounds(const RatioReporter& reporter, const std::string& item, const std::string& base)
