@@ -3,10 +3,11 @@
 // highlights ending as the seconds pass. The baseline writes the same texts into a bare
 // QTableWidget of the same rows, with updates off. Each round runs the whole feed through the page
 // and then through the bare table, each timed in processor seconds; the verdict is the median of
-// the rounds' own ratios, so load that drifts between one side's runs and the other's does not
-// move it. Measured 1.27-1.32 quiet (load average 2.6; page 36.5 ms, bare table 27.6 ms) and
-// 1.32-1.39 with the machine loaded (load average 6.0-6.3); the limit of 1.52 holds that and breaks
-// for a page 20 % slower than quiet. Before the page told the view of its changes in blocks it measured 2.36.
+// the rounds' own ratios, so load that drifts between one side's runs and the other's does not move
+// it. Measured 1.27-1.32 quiet (load average 1-2.6; page 35-36.5 ms, bare table 27.5 ms), 1.20 at a
+// load of 8 and 1.32-1.39 at 6 beside other benchmarks; the limit of 1.45 holds that and breaks for
+// a page 20 % slower than quiet (1.53). Before the page told the view of its changes in blocks it
+// measured 2.36.
 //
 // The idle page: the page over the same 100 securities, shown, with nothing arriving, while the
 // event loop runs for a few seconds. The baseline is a bare one-second timer whose slot does
@@ -14,9 +15,11 @@
 // one that goes first changing every turn, and the verdict is the median of the turns' own ratios.
 // The page's only running timer is its one-second
 // display timer, and an idle tick writes, measures and repaints nothing, so the page should cost
-// within twice the bare timer's processor time; a page that looked at its hundred rows every
-// second would cost several times as much. In turns it measured 1.13 at a load of 25 (five turns
-// from 0.90 to 1.87, a spread of 34 %) and 1.21 at a load of 15 (from 1.20 to 1.65, 16 %).
+// as much processor time as the bare timer; a page that looked at its hundred rows every second
+// would cost several times as much. Five turns measured 0.91 at a load of 1 (from 0.41 to 0.99, a
+// spread of 32 %) and 1.07 at 8 (0.91 to 1.32, 16 %), 1.13 at 25 and 1.21 at 15: too few for a
+// limit that a fifth more cost would cross, so the idle page takes three turns for each
+// repetition asked (fifteen for five), held to kIdleLimit.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -193,6 +196,8 @@ void BM_FeedRounds(benchmark::State& state)
 
 // How long each idle run lets the event loop run: three ticks of the display timer.
 constexpr int IdleMs = 3000;
+// The idle page's limit against the bare timer.
+constexpr double kIdleLimit = 1.12;
 
 void runEventLoopFor(int milliseconds)
 {
@@ -252,7 +257,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_FeedRounds", BM_FeedRounds)->Iterations(rounds)->Repetitions(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_IdleInTurns", BM_IdleInTurns)
         ->Iterations(1)
-        ->Repetitions(DzBench::repetitionsOr(argc, argv, 5))
+        ->Repetitions(3 * DzBench::repetitionsOr(argc, argv, 5))
         ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
@@ -267,7 +272,7 @@ int main(int argc, char** argv)
     std::printf("processor time of the GUI thread, %.1f s of idle event loop, medians of %zu turns: idle page %.3f ms, "
                 "bare one-second timer %.3f ms\n",
                 IdleMs / 1000.0, idleRounds().size(), idleRounds().itemMedianMs(), idleRounds().baseMedianMs());
-    DzBench::roundsVerdictLine("idle page / bare timer, median of turns", idleRounds(), 2.0);
+    DzBench::roundsVerdictLine("idle page / bare timer, median of turns", idleRounds(), kIdleLimit);
     snapshots.clear();
     return DzBench::Verdicts::all().exitStatus();
 }

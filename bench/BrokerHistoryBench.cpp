@@ -4,9 +4,9 @@
 // --benchmark_repetitions says, one without it), the direct stores first, in processor time, and
 // the verdict is on the median of the rounds' own ratios: the medians of each side taken apart met
 // different minutes of a shared machine and swung between 1.1 and 1.4 times. Exits with 1 when
-// reading the file costs 1.36 times the direct stores or more, a fifth above the 1.14 it measures
-// quiet (paired it measured 1.12-1.13 at loads of 6 to 7 and 1.05-1.21 at loads of 8 to 16), when a
-// round is missing or a run failed.
+// reading the file costs 1.25 times the direct stores or more (paired it measured 1.12 at a load
+// of 1, 1.06 at 8, 1.12-1.13 at loads of 6 to 7 and 1.05-1.21 at loads of 8 to 16; a fifth slower
+// would measure 1.34 quiet), when a round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kInstruments = 50;
 constexpr int kLines = 20000;
-constexpr double kLimit = 1.36;
+constexpr double kLimit = 1.25;
 
 // No tickers, as in the broker's file; the broker's commission of 0.39 %, at least 5.
 std::vector<PortfolioOperationPtr> operations()

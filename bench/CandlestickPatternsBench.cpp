@@ -1,10 +1,10 @@
 // The eight candlestick detectors over a million bars, as the chart runs them, beside a bare loop
 // that makes the same comparisons on the raw price arrays. The two take turns, one of each a turn,
 // the one that goes first changing every turn, on the processor clock, and the verdict is the
-// median of the turns' own ratios. Exits with 1 when the detectors take 1.2 times the bare loop
-// or more (as runs of each side taken apart they measured about as much as it, quiet and busy;
-// in turns 0.98 at a load of 30, 25 turns from 0.82 to 1.21, a spread of 9 %, and 0.96 at a load
-// of 9, from 0.91 to 1.03, 2.6 %), or when the two find a different number of matches.
+// median of the turns' own ratios. Exits with 1 when the detectors take 1.08 times the bare loop
+// or more (in turns 0.96 at a load of 1, 25 turns from 0.95 to 1.00, a spread of 1 %, 0.97 at 8,
+// 0.98 at a load of 30, from 0.82 to 1.21, and 0.96 at 9; a fifth slower would measure 1.15
+// quiet), or when the two find a different number of matches.
 
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
                 detectorMatches, bareMatches);
     std::printf("  processor time, medians of %zu turns: detectors %.3f ms, bare comparisons %.3f ms\n",
                 scanRounds().size(), scanRounds().itemMedianMs(), scanRounds().baseMedianMs());
-    DzBench::roundsVerdictLine("detectors / bare comparisons, median of turns", scanRounds(), 1.2);
+    DzBench::roundsVerdictLine("detectors / bare comparisons, median of turns", scanRounds(), 1.08);
     // A detector that finds other bars than the comparisons is wrong, however fast.
     if (detectorMatches != bareMatches)
         return 1;

@@ -5,16 +5,18 @@
 // which lay out the labels, fill the caches of glyphs and allocate the canvases' backing stores;
 // then they take turns of 10 moves a side (20 turns a run, seven runs or as many as
 // --benchmark_repetitions says), the side that goes first changing every turn, on the thread's
-// processor clock. The verdict is the median of the turns' own ratios, below 2.4x: 1.99 at a load
-// of 3, 1.95 to 1.98 at loads of 10 to 16. Taken as runs of 200 moves a side, paired rounds measured 2.02 on a quiet
+// processor clock. The verdict is the median of the turns' own ratios, below 2.3x: 2.03 at a load
+// of 1 and 2.02 at 8, 1.99 at a load of 3, 1.95 to 1.98 at loads of 10 to 16; a fifth slower would
+// measure 2.44 quiet. Taken as runs of 200 moves a side, paired rounds measured 2.02 on a quiet
 // machine and 1.90 to 2.47 at loads of 15 to 17; judged on the fastest run of each side, 2.13 and
 // 2.33 quiet and 1.54 to 1.94 busy. Single moves took 2.8 to 3.6 ms at a load of 17 with no
 // pattern from move to move (no timer nor cache that fills on some moves).
 // setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars, in turns of
 // kRangesATurn ranges a side on the thread's clock, judged by the median of the turns' own
 // ratios: the window is a view, so both should cost the same. In turns of 100 ranges the two
-// measured 1.00 at a load of 25 (1,026 turns from 0.31 to 4.70, a spread of 24 %) and 1.01 at a
-// load of 11 to 13 (626 turns from 0.43 to 2.21, 12.5 %).
+// measured 1.00 at a load of 25 (1,026 turns from 0.31 to 4.70, a spread of 24 %), 1.01 at a
+// load of 11 to 13 (626 turns from 0.43 to 2.21, 12.5 %) and 1.00 at loads of 1 and 8: held to
+// 1.12, under the 1.20 of a range a fifth slower.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
@@ -51,7 +53,7 @@ const int kMovesPerRun = 200;
 const int kWarmUpMoves = 100;
 const int kMovesATurn = 10;
 const int kRangesATurn = 100;
-const double kCursorLimit = 2.4;
+const double kCursorLimit = 2.3;
 
 struct WiredCharts
 {
@@ -214,6 +216,6 @@ int main(int argc, char** argv)
                 kRangesATurn, kVisible, rangeRounds().size(), rangeRounds().itemMedianMs(),
                 rangeRounds().baseMedianMs());
     DzBench::roundsVerdictLine("range of 250 bars on 100,000 bars / on 1,000 bars, median of turns", rangeRounds(),
-                               1.3);
+                               1.12);
     return DzBench::Verdicts::all().exitStatus();
 }

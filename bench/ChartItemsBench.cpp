@@ -2,13 +2,15 @@
 // painted into an image through the items and, as the baseline, through bare QPainter calls that
 // draw the same lines and rectangles from plain float arrays. The item and its baseline draw in
 // turns, one drawing of each a turn, the one that goes first changing every turn, each timed on
-// the thread's processor clock; the verdict is the median of the turns' own ratios, at most 1.35
-// (candles 1.14 and histogram 1.16 at a load of 6, 1.06 and 1.15 at 7-8 with a build running).
+// the thread's processor clock; the verdict is the median of the turns' own ratios, at most 1.27
+// for the candles and 1.32 for the histogram (candles 1.14 and histogram 1.16 at a load of 1,
+// 1.13 and 1.22 at 8 with busy loops, 1.14 and 1.16 at 6, 1.06 and 1.15 at 7-8 with a build
+// running; a fifth slower would measure 1.36 and 1.39 quiet).
 // Judged before on the fastest run of each side taken apart, the histogram met other moments of
 // a busy machine than its baseline and gave 1.54 at a load of 14.
 // A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars, in turns too: the
-// adapters are views, nothing is copied, so both should cost the same (limit 1.3; taken apart, the
-// medians of the two gave 1.66 at a load of 16).
+// adapters are views, nothing is copied, so both should cost the same (1.00 at loads of 1 and 8,
+// limit 1.12; taken apart, the medians of the two gave 1.66 at a load of 16).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/SeriesQuotations.h"
@@ -207,9 +209,9 @@ int main(int argc, char** argv)
                 "histogram item %.3f ms, bare %.3f ms (%zu turns)\n",
                 candleRounds().itemMedianMs(), candleRounds().baseMedianMs(), candleRounds().size(),
                 histogramRounds().itemMedianMs(), histogramRounds().baseMedianMs(), histogramRounds().size());
-    DzBench::roundsVerdictLine("candles item / bare QPainter, median of turns", candleRounds(), 1.35);
-    DzBench::roundsVerdictLine("histogram item / bare QPainter, median of turns", histogramRounds(), 1.35);
+    DzBench::roundsVerdictLine("candles item / bare QPainter, median of turns", candleRounds(), 1.27);
+    DzBench::roundsVerdictLine("histogram item / bare QPainter, median of turns", histogramRounds(), 1.32);
     DzBench::roundsVerdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars, median of turns", windowRounds(),
-                               1.3);
+                               1.12);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -13,9 +13,9 @@
 // reply's bytes, QuotationRecord over a ReplyAttributeList), beside the bare prepared insert of the
 // same rows. Both in processor time, in rounds that take the two in turn (five, or as many as
 // --benchmark_repetitions gives), each side run once a round; the verdict is on the median of the
-// rounds' own ratios, limit 1.33, a fifth above the 1.11 it measures quiet (ten runs at loads of 1
-// to 17 gave 1.06-1.22). The benchmark exits with 1 when a verdict is over its limit or not
-// judged, or a run failed.
+// rounds' own ratios, limit 1.28 (ten runs at loads of 1 to 17 gave 1.06-1.22, 1.14 at a load of 1
+// and 1.12 at 8 in one session; a store a fifth slower would measure 1.37 quiet). The benchmark
+// exits with 1 when a verdict is over its limit or not judged, or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -89,7 +89,7 @@ const Pools& pools()
 // The whole market: 10,000 shares of 250 sessions, the prices and dates of the pools above.
 constexpr int kMarketInstruments = 10000;
 constexpr int kMarketRecords = kMarketInstruments * kSessions;
-constexpr double kMarketLimit = 1.33;
+constexpr double kMarketLimit = 1.28;
 
 struct MarketPools {
     std::vector<std::string> names, tickers;

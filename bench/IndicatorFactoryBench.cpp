@@ -1,7 +1,8 @@
 // Cost per bar of every indicator of the factory, created by key with its defaults (creation
 // computes it) over 10,000, 100,000 and 1,000,000 bars. The work per bar must not grow with the
 // series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 (medians), and the
-// largest of these ratios over each indicator's fastest runs is judged, limit 1.3; an indicator
+// largest of these ratios over each indicator's fastest runs is judged, limit 1.15 (1.00 at loads
+// of 1 and 8, where an indicator a fifth slower at a million bars shows 1.2); an indicator
 // without all three lengths leaves it not judged. The fastest run is the indicator's own cost: the
 // cheapest indicators wait on the memory at a million bars, and a machine whose other programs
 // use the memory heavily adds half again to a median there, not to the code. The process keeps
@@ -208,6 +209,6 @@ int main(int argc, char** argv)
         std::printf("%-16s not measured at every length\n", name.c_str());
     DzBench::verdictLine("largest ns/bar 1M / 10k, fastest runs (" + largestName + ")",
                          unmeasured.empty() ? largest : std::nan(""),
-                         1.3, "x");
+                         1.15, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

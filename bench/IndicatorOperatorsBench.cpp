@@ -1,7 +1,8 @@
 // Cost per bar of every indicator building block over 10,000 and 1,000,000 bars. The work per
 // bar must not grow with the series (no quadratic step, no allocation per bar): the time per
 // bar at 1,000,000 is printed as a ratio to that at 10,000 and the largest of these ratios is judged,
-// limit 1.3, on the fastest of 15 runs of each length (more with --benchmark_repetitions): a median let the
+// limit 1.2 (1.05 at a load of 1, 1.08 at 8), on the fastest of 15 runs of each length (more with
+// --benchmark_repetitions): a median let the
 // memory-bound operators swing between 0.9 and 1.8 from one run to the next on a busy machine.
 // Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
 // 10,000 bars), each with its own operator: one series of 10,000 bars computed over and over
@@ -19,31 +20,35 @@
 // written by hand over float arrays that sums and multiplies in the same order. The key and its
 // loop run in turns, one of each a round in alternating order on the thread's processor clock, and
 // each ratio is the median of the rounds' own ratios: this machine's processors run at two speeds
-// about 1.5 apart, for seconds at a time (a run of RSI(14) over 10,000 bars took 33 us once and
-// 50 us in the four runs beside it), so runs of the key and of its loop taken apart compared the
-// speeds as often as the code. The hand-written loop sums each window on its own,
-// one after another, so it is no floor: the program sums many windows side by side. A library with
-// running sums was measured once beside these loops (its time per bar over the loop's: EMA(20)
-// 0.63, RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key's ratio should
-// stay within that figure, and ATR within 1.0 of its loop: it takes each bar's true range from the
-// prices inside its chain of blends, where the loop writes the ranges out first, and measured 0.79
-// to 0.85 of the loop at loads of 17 to 19, so a fifth more cost shows (1.16 to 1.48, 1.35 on a
-// quiet machine, while it wrote its ranges out and averaged them as an indicator of their own).
-// SMA(20) sums every window afresh in index order, which its values depend on: a running total
-// gives other values and, written the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side by side
-// in vector lanes and measured 0.06-0.16 of the loop; it is judged within 0.26, what in-order sums
-// of 16 lanes without any overhead would cost (20 adds a bar, two adds a cycle), so that losing the
-// lanes or adding a pass over the series shows. EMA rounds each value to float before the next
-// blend, which the library does not: its chain of blends is its floor, so it is judged against a
-// bare loop of that same chain instead ("EMA(20) chain"), in turns too: the two medians taken
-// apart gave 1.02 and 1.35 on one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy
-// machine and is still below a fifth more than the chain.
-// RSI(14) and Bollinger(20, 2) are measured at 10,000 and 1,000,000 bars too, each length against
-// its own loop and within the same limit, and their time per bar at 1,000,000 should stay within
-// 1.3 of that at 10,000: the long series once and the short one a hundred times, in turns.
-// The memory the program frees stays in the process, as in the program itself (see main).
-// "--digest" prints a hash of every output of every key and of these instead of timing them:
-// equal digests before and after a change of the kernels mean bit-identical values.
+// about 1.5 apart, for seconds at a time (a run of RSI(14) over 10,000 bars took 33 us once and 50
+// us in the four runs beside it), so runs of the key and of its loop taken apart compared the
+// speeds as often as the code. The hand-written loop sums each window on its own, one after
+// another, so it is no floor: the program sums many windows side by side. A library with running
+// sums was measured once beside these loops (its time per bar over the loop's: EMA(20) 0.63,
+// RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key is far within it and is
+// held below the ratio that a fifth more cost would give on a quiet machine, above what it measures
+// busy: at loads of 1 and 8, RSI(14) 0.225-0.226 at 10,000 bars (limit 0.26) and 0.160-0.163 at
+// 100,000 and 1,000,000 (0.185), MACD 0.315-0.316 (0.36), Bollinger 0.157 at 10,000 (0.18),
+// 0.141-0.149 at 100,000 (0.165) and 0.164-0.165 at 1,000,000 (0.19), and ATR 0.71 (0.8; it takes
+// each bar's true range from the prices inside its chain of blends, where the loop writes the
+// ranges out first, and measured 0.79 to 0.85 of the loop at loads of 17 to 19). SMA(20) sums every
+// window afresh in index order, which its values depend on: a running total gives other values and,
+// written the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side
+// by side in vector lanes and measured 0.06-0.17 of the loop (0.174 at a load of 1, 0.164 at 8); it
+// is judged within 0.2, under the 0.21 of a fifth more cost and the 0.26 that in-order sums of 16
+// lanes without any overhead would cost (20 adds a bar, two adds a cycle), so that losing the lanes
+// or adding a pass over the series shows. EMA rounds each value to float before the next blend,
+// which the library does not: its chain of blends is its floor, so it is judged against a bare loop
+// of that same chain instead ("EMA(20) chain"), in turns too: the two medians taken apart gave 1.02
+// and 1.35 on one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy machine and is
+// still below a fifth more than the chain. RSI(14) and Bollinger(20, 2) are measured at 10,000 and
+// 1,000,000 bars too, each length against its own loop and within its own limit, and their time per
+// bar at 1,000,000 should stay within 1.12 (RSI, 1.00 at loads of 1 and 8) and 1.3 (Bollinger,
+// 1.14-1.18, its windows' sums reading the long series from memory) of that at 10,000: the long
+// series once and the short one a hundred times, in turns. The memory the program frees stays in
+// the process, as in the program itself (see main). "--digest" prints a hash of every output of
+// every key and of these instead of timing them: equal digests before and after a change of the
+// kernels mean bit-identical values.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -246,11 +251,13 @@ struct Key
     std::function<std::vector<IndicatorPtr>(const QuotationDataPtr&)> create;
     // The hand-written loop with the same order of operations, or none.
     std::function<void(const QuotationDataPtr&, std::vector<float>& out)> bare;
-    // The highest ratio to the loop that the key should show; 0: shown, judged elsewhere.
-    double limit;
-    // The lengths it is measured at. With more than one, its time per bar at the longest should
-    // also stay within 1.3 of that at the shortest.
+    // The highest ratio to the loop that the key should show at each of its lengths; none: shown,
+    // judged elsewhere.
+    std::vector<double> limits;
+    // The lengths it is measured at, one a limit. With more than one, its time per bar at the
+    // longest should also stay within growthLimit of that at the shortest.
     std::vector<int> lengths = {kKeyBars};
+    double growthLimit = 0.0;
 };
 
 const float* arrayOf(const DataSourcePtr& series)
@@ -420,26 +427,29 @@ std::vector<Key> keys()
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data());
          },
-         0.26},
+         {0.2}},
         {"EMA(20)",
          [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              bareEma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data());
          },
-         0.0},
-        {"RSI(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; },
+         {}},
+        {"RSI(14)",
+         [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeRSIIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareRsi(arrayOf(q->getCloseSeries()), bars, 14, out.data() + bars, out.data());
          },
-         0.63, {kSmall, kKeyBars, kLarge}},
+         {0.26, 0.185, 0.185},
+         {kSmall, kKeyBars, kLarge},
+         1.12},
         {"MACD(12,26,9)",
          [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeMacdIndicator(q, 12, 26, 9)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareMacd(arrayOf(q->getCloseSeries()), bars, 12, 26, 9, out.data() + bars, out.data());
          },
-         0.73},
+         {0.36}},
         {"Bollinger(20,2)",
          [=](const QuotationDataPtr& q) {
              const BollingerBands bands = makeBollingerBands(close(q), 20);
@@ -449,14 +459,17 @@ std::vector<Key> keys()
              const int bars = q->size();
              bareBollinger(arrayOf(q->getCloseSeries()), bars, 20, out.data(), out.data() + bars);
          },
-         0.22, {kSmall, kKeyBars, kLarge}},
-        {"ATR(14)", [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeATRIndicator(q, 14)}; },
+         {0.18, 0.165, 0.19},
+         {kSmall, kKeyBars, kLarge},
+         1.3},
+        {"ATR(14)",
+         [](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeATRIndicator(q, 14)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              const int bars = q->size();
              bareAtr(arrayOf(q->getHighSeries()), arrayOf(q->getLowSeries()), arrayOf(q->getCloseSeries()), bars, 14,
                      out.data() + bars, out.data());
          },
-         1.0},
+         {0.8}},
     };
 }
 
@@ -684,7 +697,7 @@ int main(int argc, char** argv)
         std::printf("%-20s %14.3f %14.3f %12.3f %10.2f\n", name.c_str(), small->second, large->second, ratio,
                     DzBench::measuredRatio(large->second, bare));
     }
-    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", everyLength ? largest : std::nan(""), 1.3,
+    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", everyLength ? largest : std::nan(""), 1.2,
                          "x");
 
     std::printf("\n%-28s %14s %14s %10s\n", "key, 100,000 bars unless said", "ns/bar", "bare ns/bar", "ratio");
@@ -713,15 +726,15 @@ int main(int argc, char** argv)
     }
     std::printf("\n");
     for (const Key& key : keyList) {
-        if (key.limit <= 0)
-            continue;
-        for (int bars : key.lengths)
-            DzBench::verdictLine(nameAt(key, bars) + " / its loop, median of rounds",
-                                 loopRounds(key.name, bars).ratioMedian(), key.limit, "x");
+        for (std::size_t length = 0; length < key.limits.size() && length < key.lengths.size(); ++length) {
+            const DzBench::PairedRounds& rounds = loopRounds(key.name, key.lengths[length]);
+            DzBench::roundsVerdictLine(nameAt(key, key.lengths[length]) + " / its loop, median of rounds", rounds,
+                                       key.limits[length]);
+        }
         // The time per bar must not grow with the series.
-        if (key.lengths.size() > 1)
-            DzBench::verdictLine(key.name + ", per bar 1M / 10k, median of rounds", growthRounds(key.name).ratioMedian(),
-                                 1.3, "x");
+        if (key.lengths.size() > 1 && key.growthLimit > 0)
+            DzBench::roundsVerdictLine(key.name + ", per bar 1M / 10k, median of rounds", growthRounds(key.name),
+                                       key.growthLimit);
     }
     DzBench::roundsVerdictLine("EMA(20) / the chain of its blends, median of rounds", emaChainRounds(), kEmaChainLimit);
     return DzBench::Verdicts::all().exitStatus();

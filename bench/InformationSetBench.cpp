@@ -9,8 +9,8 @@
 // medians of each side's runs taken apart measured 1.5-1.6x quiet and 2.01 at loads of 4 to 7; in
 // turns it measured 1.61 at a load of 18, 1.48 at a load of 32 (25 turns from 0.95 to 3.79, a
 // spread of 39 %) and 1.56 at a load of 6 (from 1.34 to 2.08, 11 %), and 1.60 and 1.59 at a load
-// of 0.6 (from 1.55 to 2.15, 9 %, and from 1.51 to 2.27, 11 %): the limit is about a fifth above
-// those.
+// of 0.6 (from 1.55 to 2.15, 9 %, and from 1.51 to 2.27, 11 %), 1.58 at a load of 1 (6 %) and
+// 1.54 at 8 (14 %): the limit lies between those and the 1.89 of a reply a fifth slower.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"
@@ -34,7 +34,7 @@ using namespace Dazorez;
 namespace {
 
 const int ItemCount = 20000;
-const double kLimit = 1.9;
+const double kLimit = 1.8;
 
 struct Item {
     int id;

@@ -4,7 +4,8 @@
 // same for both and no part of either's work). The two run in rounds (five, or as many as
 // --benchmark_repetitions says), one run of each a round; prints both times and the median of the
 // rounds' own ratios, and exits with 1 when that reaches kLimit (1.43-1.64 quiet, 1.43-1.53 at
-// loads of 5 to 8 with a build running: a look-up per item beside the insert). The medians of each
+// loads of 5 to 8 with a build running, 1.47 at 8 with busy loops: a look-up per item beside the
+// insert; a list a fifth slower than the 1.43 quiet would measure 1.72). The medians of each
 // side taken apart had given 1.45 quiet and 1.77 at a load of 17.
 
 #include "bench/support/BenchSupport.h"
@@ -26,7 +27,7 @@ using namespace Dazorez;
 namespace {
 
 constexpr int kInstruments = 5000;
-constexpr double kLimit = 1.75;
+constexpr double kLimit = 1.68;
 
 const std::vector<DataRow>& items()
 {

@@ -4,8 +4,9 @@
 // round in alternating order, on the clock of the thread that runs both, and the verdict is on the
 // median of the rounds' own ratios (5 rounds unless --benchmark_repetitions says otherwise): the
 // two medians taken apart met different moments of a shared machine and gave 0.86 and 2.55 on one
-// binary. The pass should cost at most 1.5 times the bare loop: in turns it measured 0.96 and 1.31
-// on a quiet machine and 1.08 on a busy one, its rounds' own ratios from 0.73 to 1.36.
+// binary. The pass should cost at most 1.25 times the bare loop: in turns it measured 0.96, 1.08
+// and 1.31 on a quiet machine and 1.04-1.08 on a busy one, its rounds' own ratios from 0.73 to
+// 1.36; a pass a fifth dearer would measure 1.30 against the quiet 1.08.
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
@@ -109,6 +110,6 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nprocessor time over %d s: idle passes %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
                 kRunMs / 1000, idleRounds().itemMedianMs(), idleRounds().baseMedianMs(), idleRounds().size());
-    DzBench::roundsVerdictLine("idle passes / bare timer loop, median of rounds", idleRounds(), 1.5);
+    DzBench::roundsVerdictLine("idle passes / bare timer loop, median of rounds", idleRounds(), 1.25);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -3,7 +3,8 @@
 // a bare loop. The two take turns of 5,000 moves a side (ten turns a run, five runs or as many as
 // --benchmark_repetitions says), the one that goes first changing every turn, on the clock of the
 // thread, and the verdict is the median of the turns' own ratios. The window's handler should
-// cost at most 1.25 times the bare measurement: it measured 0.9-1.05 times it as runs of each
+// cost at most 1.18 times the bare measurement (a handler a fifth slower: 1.25 against the 1.04
+// of a load of 1; 1.05 at 8): it measured 0.9-1.05 times it as runs of each
 // side taken apart, and in turns 1.01 at a load of 25 (50 turns from 0.66 to 1.93, a spread of
 // 20 %; turns of 1,000 moves, a third of a millisecond, spread from 0.22 to 2.47) and 1.00 at a
 // load of 15 (from 0.38 to 2.77, 32 %).
@@ -103,6 +104,6 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nprocessor time of %d moves, medians of %zu turns: mouseMoved %.3f ms, bare axis measure %.3f ms\n",
                 kMovesATurn, moveRounds().size(), moveRounds().itemMedianMs(), moveRounds().baseMedianMs());
-    DzBench::roundsVerdictLine("mouseMoved / bare axis measure, median of turns", moveRounds(), 1.25);
+    DzBench::roundsVerdictLine("mouseMoved / bare axis measure, median of turns", moveRounds(), 1.18);
     return DzBench::Verdicts::all().exitStatus();
 }

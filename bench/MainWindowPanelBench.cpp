@@ -2,7 +2,8 @@
 // baseline measured in the same run:
 // - rebuilding the shares list of 5,000 instruments with a marked portfolio of 100 and a marked
 //   set of 500 (both read from the database, as the rebuild does), beside filling a bare
-//   QListWidget with the same names, neither list shown: below 2.45x. Timed in rounds of one
+//   QListWidget with the same names, neither list shown: below 2.35x (2.06 at a load of 1 and
+//   2.09 at 8 in the RelWithDebInfo build; a rebuild a fifth slower: 2.47). Timed in rounds of one
 //   rebuild and one fill (40 rounds a run, five runs or as many as --benchmark_repetitions says),
 //   each in processor time of this thread, the side that goes first taking turns, both lists
 //   filled once before the first round; the verdict is the median of the rounds' own ratios. In the
@@ -14,7 +15,8 @@
 //   2.06-2.10 at loads of 5 and 13 in the Release build and 2.35-2.45 at 2-14 in the
 //   RelWithDebInfo build;
 // - 100,000 key and timer events delivered with and without the window's filter: below
-//   1.25x (paired it measured 1.04 at a load of 5 and 1.05 at 13), in rounds (five, or as many
+//   1.18x (paired it measured 1.04 at loads of 1, 5 and 8 and 1.05 at 13; a filter a fifth
+//   dearer: 1.25), in rounds (five, or as many
 //   as --benchmark_repetitions says) of one run of each side, in processor time, judged by the
 //   median of the rounds' own ratios;
 // - one mouse move off the chart area with a share loaded, beside the same move without the
@@ -52,9 +54,9 @@ constexpr int kShares = 5000;
 constexpr int kPortfolioMembers = 100;
 constexpr int kSetMembers = 500;
 constexpr int kEvents = 100000;
-constexpr double kRebuildLimit = 2.45;
+constexpr double kRebuildLimit = 2.35;
 constexpr int kRebuildRoundsARun = 40;
-constexpr double kEventsLimit = 1.25;
+constexpr double kEventsLimit = 1.18;
 
 std::shared_ptr<QuotationDataServer> database;
 std::shared_ptr<ApplicationOptions> options;

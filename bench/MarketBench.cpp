@@ -3,12 +3,16 @@
 // with every share's bar of that day, as the daily updates write them; 20 more shares carry
 // 5,000 sessions for the long-series cases. Beside a bare prepared sqlite3 SELECT into float
 // arrays in the same run it measures:
-//   - the first load of a 5,000-bar series including prepare() (limit 1.2x the bare select; paired
-//     it measured 0.94 and 1.03, both at a load of about 10, the second under a compile load),
+//   - the first load of a 5,000-bar series including prepare() (limit 1.12x the bare select; paired
+//     it measured 0.94 and 1.03, both at a load of about 10, the second under a compile load, 0.99
+//     at a load of 1 and 1.02 at 8; a load a fifth slower: 1.18 quiet),
+//   - the first load from a fresh connection of 5,000 and 100,000 bars stored by instrument and by
+//     date, each beside its bare select (limit 1.15x; 0.98-1.05 at a load of 1, 0.95-1.03 at 8),
 //   - a cached load of that series,
 //   - a pass loading and preparing all 1,000 shares beside a bare select of the same shares' rows
 //     into arrays kept until the pass ends, in a child process of its own, in rounds of 20 shares
-//     (limit 1.38x: the median of the rounds' own ratios measured 1.10-1.20 in five runs of one
+//     (limit 1.3x, under the 1.38 of a pass a fifth slower than the 1.15 of a load of 1 (1.13 at
+//     8): the median of the rounds' own ratios measured 1.10-1.20 in five runs of one
 //     pass at loads of 11-13, the 1.10 with three processes copying 64 MB buffers beside it, and
 //     1.16 over two passes at 9; with 50 shares a round 1.16 at 16, 1.17 at 17 beside the copying
 //     processes and 1.22 at 13-15, its rounds ranging from 0.5 to 2.0, those with the pass first
@@ -20,8 +24,9 @@
 //   - each look-up made at every refresh (limit 50 ms),
 //   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations, the two sizes in
 //     turns, one of each a turn, judged by the median of the turns' own ratios (the cost per
-//     operation may grow by at most half; in turns it measured 0.55 at loads of 9 to 25, the
-//     whole summaries' ratios from 1.45 to 2.79 around their median of 2.21, a spread of 8 %).
+//     operation, 0.55 at loads of 9 to 25 and 0.57 at 1 and 8 in turns, the whole summaries'
+//     ratios from 1.45 to 2.79 around their median of 2.21, a spread of 8 %, is held to 0.65, under
+//     the 0.68 of a summary a fifth slower at 10,000 operations).
 // Every figure comes from the median processor time of the repetitions. The first load runs in
 // rounds beside its select (one round, or as many as --benchmark_repetitions says), each round one
 // run of the program's side and then one of the select; the pass takes 50 rounds a pass (one
@@ -75,8 +80,8 @@ constexpr int kHugeBars = 100000;
 constexpr int kHugeByInstrument = 4;
 constexpr int kHugeByDate = 20;
 const double kProcessBudgetMB = 400.0;
-const double kFirstLoadLimit = 1.2;
-const double kPassLimit = 1.38;
+const double kFirstLoadLimit = 1.12;
+const double kPassLimit = 1.3;
 constexpr int kSharesAChunk = 20;
 
 const char* const kPlainSelect =
@@ -807,7 +812,7 @@ int main(int argc, char** argv)
             // Judged round by round: each round's two sides ran one right after the other.
             const std::string what = "first load, " + std::to_string(bars) + " bars " + layoutName(layout) + " / bare";
             DzBench::roundsVerdictLine(
-                what, DzBench::pairedRounds(reporter, "BM_FirstLoadFresh" + args, "BM_BareFirstLoad" + args), 1.5);
+                what, DzBench::pairedRounds(reporter, "BM_FirstLoadFresh" + args, "BM_BareFirstLoad" + args), 1.15);
         }
     }
 
@@ -849,7 +854,7 @@ int main(int argc, char** argv)
         kPositions, summaryRounds().size(), summaryRounds().baseMedianMs(), summaryRounds().itemMedianMs());
     // Four times the operations for four times the time is a ratio of 1 per operation.
     DzBench::verdictLine("summary cost per operation, 10,000 vs 2,500, median of turns",
-                         summaryRounds().ratioMedian() / 4.0, 1.5, "x");
+                         summaryRounds().ratioMedian() / 4.0, 0.65, "x");
     std::printf("    the rounds' own ratios: %s\n", summaryRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -5,9 +5,11 @@
 // the cost at both sizes, their ratio and the ratio to the bare reads. The two summaries take
 // turns, one of each a turn, the one that goes first changing every turn, on the processor clock,
 // and the verdict is the median of the turns' own ratios: exits with 1 when the cost at 10,000
-// operations is 15 times that at 1,000 or more (linear growth is 10 times). In turns it measured
-// 7.88 at a load of 31 (41 turns from 3.6 to 15.7, a spread of 30 %) and 7.45 at a load of 9 to 11
-// (116 turns from 4.0 to 14.7, 16 %).
+// operations is 8.8 times that at 1,000 or more (linear growth is 10 times; the larger portfolio
+// reads its 50 instruments' rows in longer runs). In turns it measured 7.88 at a load of 31 (41
+// turns from 3.6 to 15.7, a spread of 30 %), 7.45 at a load of 9 to 11 (116 turns from 4.0 to
+// 14.7, 16 %), 7.75 at a load of 1 (3.5 %) and 7.36 at 8 (1.7 %); a summary a fifth slower at
+// 10,000 operations would measure 9.3 quiet.
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -220,6 +222,6 @@ int main(int argc, char** argv)
     std::printf("  %-40s %9.2fx %9.2fx\n", "summary / bare select", DzBench::measuredRatio(small, bareSmall),
                 DzBench::measuredRatio(large, bareLarge));
     // Linear growth is 10x.
-    DzBench::roundsVerdictLine("cost at 10,000 / cost at 1,000, median of turns", summaryRounds(), 15.0);
+    DzBench::roundsVerdictLine("cost at 10,000 / cost at 1,000, median of turns", summaryRounds(), 8.8);
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -2,7 +2,9 @@
 // in to our test service (its network and update threads running), against 30 s of a bare event
 // loop with a single-shot timer restarted 1 ms after each pass, the timer the program's own
 // processing pass runs on. Two kinds of rounds, each judged by the median of its rounds' own
-// ratios (5 rounds unless --benchmark_repetitions says otherwise), each within 1.2:
+// ratios (5 rounds unless --benchmark_repetitions says otherwise), each within kIdleLimit and
+// kMarketIdleLimit, between what they measure at loads of 1 and 8 (1.00 and 1.02 side by side,
+// 0.98 and 1.11 on the whole market) and what a program a fifth dearer would measure quiet:
 // - on an empty database, the program and the bare loop side by side on one processor, the bare
 //   loop's time read from the clock of the thread that runs it (this process's other threads, the
 //   test service's, are not the loop's);
@@ -60,6 +62,8 @@ using namespace Dazorez;
 namespace {
 
 const int kIdleMs = 30000;
+const double kIdleLimit = 1.15;
+const double kMarketIdleLimit = 1.16;
 constexpr int kMarketShares = 1000;
 constexpr int kMarketSessions = 2500;
 constexpr int kPortfolioPositions = 100;
@@ -676,7 +680,8 @@ int main(int argc, char** argv)
                 kIdleMs / 1000, marketIdleRounds().itemMedianMs(), marketIdleRounds().baseMedianMs(),
                 marketIdleRounds().size());
     std::printf("  the program's threads in the last round:\n%s", marketThreadBreakdown.c_str());
-    DzBench::roundsVerdictLine("whole market, program / bare process, median of rounds", marketIdleRounds(), 1.2);
+    DzBench::roundsVerdictLine("whole market, program / bare process, median of rounds", marketIdleRounds(),
+                               kMarketIdleLimit);
     std::printf("  for comparison, beside a bare process holding the program's resident %.0f MiB: bare %.3f ms, "
                 "program / it %.3fx (median of rounds)\n",
                 marketResidentKiB / 1024.0, marketIdleSizedRounds().baseMedianMs(), marketIdleSizedRounds().ratioMedian());
@@ -686,7 +691,7 @@ int main(int argc, char** argv)
                 "bare timer loop %.3f ms (medians of %zu rounds)\n",
                 kIdleMs / 1000, program, bare, idleRounds().size());
     std::printf("  the program's threads in the last round:\n%s", threadBreakdown.c_str());
-    DzBench::roundsVerdictLine("program / bare timer loop, median of rounds", idleRounds(), 1.2);
+    DzBench::roundsVerdictLine("program / bare timer loop, median of rounds", idleRounds(), kIdleLimit);
     // Milliseconds of processor time over the span's milliseconds: the share of one core.
     std::printf("  %-52s %10.3f%%\n", "program's share of one core", 100.0 * program / kIdleMs);
     std::printf("  %-52s %10.3f%%\n", "bare timer loop's share of one core", 100.0 * bare / kIdleMs);

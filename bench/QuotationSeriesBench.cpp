@@ -15,7 +15,10 @@
 // 0.99 to 8.63 around 4.11, 12.5 %), the cached load 0.42 % and 0.23 % of the first. At a load of
 // under 1 the first load measured 1.021 and 1.022 (4,063 and 4,138 turns, spreads of 13 %), the
 // cached load 0.20 % of the first, and the compression 1.013 and 1.008 (1,131 and 1,101 turns,
-// whole times' ratios around 4.05 and 4.03 with spreads of 3.7 and 2.8 %). Exits with 1 when the
+// whole times' ratios around 4.05 and 4.03 with spreads of 3.7 and 2.8 %); at a load of 1 and at 8
+// with busy loops, the first load 1.005 and 1.018, the cached load 0.20 % and 0.34 %, the
+// compression 1.007 and 1.031 (a compression a fifth slower at 5,000 bars: 1.21, over
+// kCompressionLimit). Exits with 1 when the
 // first load is over kFirstLoadLimit times the bare select, a cached load is 1% of a first load or
 // more, or the compression time per bar grows by kCompressionLimit times or more from 1,250 to
 // 5,000 bars.
@@ -46,7 +49,7 @@ namespace {
 constexpr int kInstruments = 1000;
 constexpr int kBars = 5000;
 constexpr double kFirstLoadLimit = 1.15;
-constexpr double kCompressionLimit = 1.5;
+constexpr double kCompressionLimit = 1.15;
 const char* const kSeriesSelect = "SELECT id, idShare, date, open, high, low, close, volume FROM shares_eod_quotations "
                                   "WHERE idShare = ? ORDER BY date ASC;";
 

@@ -3,14 +3,17 @@
 // their texts into the plain items of a plain QTableWidget, resized the same way; the table
 // should stay within kLimit times the baseline. The two refill in turns, one of each a turn, the
 // one that goes first changing every turn, and the verdict is the median of the turns' own
-// ratios, 1.36 quiet and 1.37 at a load of 7 on one machine, 1.51 quiet and 1.61 at a load of 9 on
-// an 8-core AMD EPYC guest (the limit is a fifth above the higher quiet figure): the medians of
+// ratios, 1.36 quiet and 1.37 at loads of 7 and 8 on this machine, where a table a fifth slower
+// measures 1.63, over the limit (1.51 quiet and 1.61 at a load of 9 on another 8-core AMD EPYC
+// guest): the medians of
 // rounds of each side taken apart measured 1.28-1.36, and 1.73 once on a quiet machine with a
 // spread of a fifth on each side. A
-// live quotation of one share rewrites only its row and should cost under 1% of a refill: it is
-// timed right after each turn, beside that turn's refill, and judged by the median of those
+// live quotation of one share rewrites only its row and should cost far under 1% of a refill: it
+// is timed right after each turn, beside that turn's refill, and judged by the median of those
 // ratios: 0.29 % at a load of 26 (38 turns from 0.2 to 2.8 %), where the refills' turns gave 1.35
-// (from 1.14 to 1.59, a spread of 8 %), and 0.28 % at a load of 14 (39 turns from 0.2 to 0.6 %). The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
+// (from 1.14 to 1.59, a spread of 8 %), 0.28 % at a load of 14 (39 turns from 0.2 to 0.6 %), 0.28 %
+// at a load of 1 and 0.23 % at 8; it is held to kSingleLimit, under the 0.33 % of an update a fifth
+// slower. The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -34,7 +37,8 @@ using namespace Dazorez;
 namespace {
 
 const int kShares = 1000;
-const double kLimit = 1.81;
+const double kLimit = 1.55;
+const double kSingleLimit = 0.32;
 
 std::shared_ptr<QuotationDataServer> database;
 DataTablePtr shares;
@@ -159,8 +163,8 @@ int main(int argc, char** argv)
                 kShares, refillRounds().size(), refillRounds().itemMedianMs(), refillRounds().baseMedianMs(),
                 singleRounds().itemMedianMs() * 1e3);
     DzBench::roundsVerdictLine("shares table refill / bare table, median of turns", refillRounds(), kLimit);
-    DzBench::verdictLine("one share's update / refill, median of turns", 100.0 * singleRounds().ratioMedian(), 1.0,
-                         "%");
+    DzBench::verdictLine("one share's update / refill, median of turns", 100.0 * singleRounds().ratioMedian(),
+                         kSingleLimit, "%");
     std::printf("    the rounds' own ratios: %s\n", singleRounds().describeRatios().c_str());
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -7,9 +7,9 @@
 // taken apart, on the wall clock, met different minutes of a shared machine and gave 0.58 to 1.38,
 // and one round's wall times under load stood 0.6 to 1.3 apart. Prints the times and the ratios;
 // exits with 1 when the prepared statement costs 1.2 times the bare one or more, or the bound
-// execute 1.48 times, each a fifth above what it measures quiet, 1.01 and 1.24 (paired they
-// measured 0.99-1.07 and 1.16-1.22 at loads of 5 to 7, 1.00-1.05 and 1.17-1.24 at loads of 11 to
-// 16), when a round is missing or a run failed.
+// execute 1.42 times, under what each would measure a fifth slower than quiet, 1.01-1.05 and
+// 1.24-1.25 (paired they measured 0.99-1.07 and 1.16-1.22 at loads of 5 to 7, 0.94 and 1.21 at 8,
+// 1.00-1.05 and 1.17-1.24 at loads of 11 to 16), when a round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PerBarReporter.h"
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     std::printf("\n%d rows stored in one transaction and read back into a DataTable\n", kRows);
     std::printf("  %-32s %s\n", "bare prepared sqlite3", reporter.describe("BM_BarePreparedStatement").c_str());
     for (const auto& path : {std::make_pair("BM_ConnectionPreparedStatement", 1.2),
-                             std::make_pair("BM_ConnectionBoundExecute", 1.48)}) {
+                             std::make_pair("BM_ConnectionBoundExecute", 1.42)}) {
         const char* name = path.first;
         std::printf("  %-32s %s\n", name + 3, reporter.describe(name).c_str());
         DzBench::roundsVerdictLine(std::string(name + 3) + " / bare",

@@ -1,28 +1,32 @@
 // The portfolio file of 20,000 transactions over 50 shares: its import beside the same stores made
 // straight through the data server in one transaction, as the import makes them, and its export
-// beside a bare prepared SELECT of the same rows. Exits with 1 when the import costs more than 2.35
+// beside a bare prepared SELECT of the same rows. Exits with 1 when the import costs more than 2.3
 // times those stores (what reading the file adds: 1.55 quiet and 1.53-1.63 at a load of 9 on one
-// 8-core AMD EPYC guest, 1.82-1.96 at a load of about 2 on another; see below) or the export
+// 8-core AMD EPYC guest, 1.82-1.96 at a load of about 2 on another, 2.00 at a load of 1 and 1.87
+// at 8 on a third, where an import a fifth slower measures 2.40; see below) or the export
 // kExportLimit times the bare read or more. The export and the bare read take turns, one of each a
 // turn, the one that goes first changing every turn, and the export is judged by the median of the
 // turns' own ratios in processor time: 1.68-1.70 quiet and 1.82 at a load of 7 on one machine,
-// 1.92-1.94 quiet and 2.00-2.13 at a load of 9 on the EPYC guest (the limit is a fifth above the
-// higher quiet figure), and 1.78, 1.88 and 1.73 at a load of about 2 on another EPYC guest, where
-// rounds of half a second of each side apart gave 1.57 quiet and 1.96-2.00 at loads of 4 to 15, and
-// the medians of each side taken apart 1.45-2.0.
+// 1.92-1.94 quiet and 2.00-2.13 at a load of 9 on the EPYC guest, 1.78, 1.88 and 1.73 at a load of
+// about 2 on another EPYC guest, where rounds of half a second of each side apart gave 1.57 quiet
+// and 1.96-2.00 at loads of 4 to 15, and the medians of each side taken apart 1.45-2.0, and 1.93 at
+// a load of 1 and 2.06 at 8 on a third, whose export a fifth slower measures 2.32 quiet: the limit
+// lies between.
 //
 // The same file imported again into the portfolio that holds it, beside its first import (limit
-// 0.87x, a fifth above the highest quiet figure; it measured 0.54-0.7x, and by rounds 0.51, 0.73
-// and 0.70 at a load of about 2: an entry already stored is compared, not written).
+// 0.79x; it measured 0.54-0.7x, by rounds 0.51, 0.73 and 0.70 at a load of about 2, 0.68 at 1 and
+// 0.69 at 8, where a reimport a fifth slower measures 0.82 quiet: an entry already stored is
+// compared, not written).
 //
 // Portfolio writes against the portfolio's size: one operation added to a share that already has
-// 100 or 20,000 operations in its portfolio (limit 1.22x between the two, a fifth above the 0.97,
-// 1.02 and 1.01 its rounds measured at a load of about 2, each round's own ratio anywhere from 0.61
-// to 1.74), and the 20,000 operations stored one by one, each its own write, against the same
-// statements by hand, each operation's committed on its own as well (limit 2.36x; it measured 1.96
-// quiet and 1.98-2.22 at a load of 9 on one EPYC guest, and by rounds 1.40, 1.41 and 1.45 at a load
-// of about 2 on another: the limit holds the first guest's busy figures, so it would not catch a
-// slowdown of a fifth on the second).
+// 100 or 20,000 operations in its portfolio (limit 1.18x between the two, under the 1.24 of a
+// write a fifth slower than the 1.03 of a load of 1; 0.97, 1.02 and 1.01 at a load of about 2 and
+// 1.02 at 8, each round's own ratio anywhere from 0.61 to 1.74), and the 20,000 operations stored
+// one by one, each its own write, against the same statements by hand, each operation's committed
+// on its own as well (limit 1.6x; it measured 1.96 quiet and 1.98-2.22 at a load of 9 on one EPYC
+// guest, by rounds 1.40, 1.41 and 1.45 at a load of about 2 on another, and 1.37 at a load of 1
+// and 1.49 at 8 on a third, where stores a fifth slower measure 1.64 quiet: the limit is set on
+// the last of these machines and would not hold the first one's figures).
 // Both sides of these two verdicts make the same writes and commits: a baseline that makes fewer
 // gave ratios twice as high on a machine whose system calls cost less.
 //
@@ -67,7 +71,7 @@ namespace {
 
 constexpr int kInstruments = 50;
 constexpr int kTransactions = 20000;
-constexpr double kExportLimit = 2.33;
+constexpr double kExportLimit = 2.22;
 
 // The operations of the file, with tickers "T1".."T50" and a commission of 5.
 std::vector<PortfolioOperationPtr> operations()
@@ -469,23 +473,23 @@ int main(int argc, char** argv)
                 reporter.repetitions("BM_AddOperation/100"), small * 1e3 / kAddsPerIteration,
                 large * 1e3 / kAddsPerIteration);
     DzBench::roundsVerdictLine("adding to 20,000 operations / to 100, median of rounds",
-                               DzBench::pairedRounds(reporter, "BM_AddOperation/20000", "BM_AddOperation/100"), 1.22);
+                               DzBench::pairedRounds(reporter, "BM_AddOperation/20000", "BM_AddOperation/100"), 1.18);
     std::printf("20,000 operations one by one: %s; by hand %s\n",
                 reporter.describe("BM_StoreOperationsDirectly").c_str(),
                 reporter.describe("BM_BareStoreOneByOne").c_str());
     DzBench::roundsVerdictLine("stored one by one / the same statements bare, median of rounds",
                                DzBench::pairedRounds(reporter, "BM_StoreOperationsDirectly", "BM_BareStoreOneByOne"),
-                               2.36);
+                               1.6);
     std::printf("the portfolio file, processor time, medians of %zu turns: import %.3f ms, the same stores in one "
                 "transaction %.3f ms; imported alone %s, again %s\n",
                 importRounds().size(), importRounds().itemMedianMs(), importRounds().baseMedianMs(),
                 reporter.describe("BM_ImportPortfolioFile").c_str(),
                 reporter.describe("BM_ReimportPortfolioFile").c_str());
     DzBench::roundsVerdictLine("import of the portfolio file / the same stores in one transaction, median of turns",
-                               importRounds(), 2.35);
+                               importRounds(), 2.3);
     DzBench::roundsVerdictLine("import into a portfolio holding the file / into an empty one, median of rounds",
                                DzBench::pairedRounds(reporter, "BM_ReimportPortfolioFile", "BM_ImportPortfolioFile"),
-                               0.87);
+                               0.79);
     std::printf("export of the portfolio, processor time, medians of %zu turns: %.3f ms; bare SELECT %.3f ms\n",
                 exportRounds().size(), exportRounds().itemMedianMs(), exportRounds().baseMedianMs());
     DzBench::roundsVerdictLine("export of the portfolio / bare SELECT, median of turns", exportRounds(), kExportLimit);
