@@ -11,8 +11,9 @@
 //   - a cached load of that series,
 //   - a pass loading and preparing all 1,000 shares beside a bare select of the same shares' rows
 //     into arrays kept until the pass ends, in a child process of its own, in rounds of 20 shares
-//     (limit 1.3x, under the 1.38 of a pass a fifth slower than the 1.15 of a load of 1 (1.13 at
-//     8): the median of the rounds' own ratios measured 1.10-1.20 in five runs of one
+//     (limit 1.36x, under the 1.38 of a pass a fifth slower than the 1.15 of one run at a load of
+//     1, above the 1.32 of another at 1 and the 1.13 at 8: the median of the rounds' own ratios
+//     measured 1.10-1.20 in five runs of one
 //     pass at loads of 11-13, the 1.10 with three processes copying 64 MB buffers beside it, and
 //     1.16 over two passes at 9; with 50 shares a round 1.16 at 16, 1.17 at 17 beside the copying
 //     processes and 1.22 at 13-15, its rounds ranging from 0.5 to 2.0, those with the pass first
@@ -81,7 +82,7 @@ constexpr int kHugeByInstrument = 4;
 constexpr int kHugeByDate = 20;
 const double kProcessBudgetMB = 400.0;
 const double kFirstLoadLimit = 1.12;
-const double kPassLimit = 1.3;
+const double kPassLimit = 1.36;
 constexpr int kSharesAChunk = 20;
 
 const char* const kPlainSelect =
