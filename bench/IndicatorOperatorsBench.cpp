@@ -1,9 +1,9 @@
 // Cost per bar of every indicator building block over 10,000 and 1,000,000 bars. The work per
 // bar must not grow with the series (no quadratic step, no allocation per bar): the time per
-// bar at 1,000,000 is printed as a ratio to that at 10,000 and the largest of these ratios is judged,
-// limit 1.2 (1.05 at a load of 1, 1.08 at 8), on the fastest of 15 runs of each length (more with
-// --benchmark_repetitions): a median let the
-// memory-bound operators swing between 0.9 and 1.8 from one run to the next on a busy machine.
+// bar at 1,000,000 is printed as a ratio to that at 10,000 and the largest of these ratios is
+// judged, limit 1.17 (1.05 at a load of 1, 1.08 at 8, 1.19 with a fifth more work at 1,000,000
+// bars), on the fastest of 15 runs of each length (more with --benchmark_repetitions): a median let
+// the memory-bound operators swing between 0.9 and 1.8 from one run to the next on a busy machine.
 // Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
 // 10,000 bars), each with its own operator: one series of 10,000 bars computed over and over
 // would stay in the processor's caches and have its moves learnt by the branch predictor, which
@@ -35,7 +35,7 @@
 // window afresh in index order, which its values depend on: a running total gives other values and,
 // written the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side
 // by side in vector lanes and measured 0.06-0.17 of the loop (0.174 at a load of 1, 0.164 at 8); it
-// is judged within 0.2, under the 0.21 of a fifth more cost and the 0.26 that in-order sums of 16
+// is judged within 0.195, under the 0.200 of a fifth more cost and the 0.26 that in-order sums of 16
 // lanes without any overhead would cost (20 adds a bar, two adds a cycle), so that losing the lanes
 // or adding a pass over the series shows. EMA rounds each value to float before the next blend,
 // which the library does not: its chain of blends is its floor, so it is judged against a bare loop
@@ -427,7 +427,7 @@ std::vector<Key> keys()
          [](const QuotationDataPtr& q, std::vector<float>& out) {
              bareSma(arrayOf(q->getCloseSeries()), q->size(), 20, out.data());
          },
-         {0.2}},
+         {0.195}},
         {"EMA(20)",
          [=](const QuotationDataPtr& q) { return std::vector<IndicatorPtr>{makeEmaIndicator(close(q), 20)}; },
          [](const QuotationDataPtr& q, std::vector<float>& out) {
@@ -697,7 +697,7 @@ int main(int argc, char** argv)
         std::printf("%-20s %14.3f %14.3f %12.3f %10.2f\n", name.c_str(), small->second, large->second, ratio,
                     DzBench::measuredRatio(large->second, bare));
     }
-    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", everyLength ? largest : std::nan(""), 1.2,
+    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", everyLength ? largest : std::nan(""), 1.17,
                          "x");
 
     std::printf("\n%-28s %14s %14s %10s\n", "key, 100,000 bars unless said", "ns/bar", "bare ns/bar", "ratio");
