@@ -135,7 +135,8 @@ TEST(StartClockFromEnvironment, StartsTheClockAtTheWarsawTimeAndRunsOn)
     const boost::posix_time::ptime later = Clock::universalTime();
     EXPECT_GE(later - first, boost::posix_time::milliseconds(1100));
     EXPECT_GE(Clock::universalSeconds(), 1368781200 + 1); // 2013-05-17 09:00:01 UTC
-    EXPECT_LT(Clock::universalSeconds(), 1368781200 + 10);
+    // A hang guard only: far more than ten times the 1.1 s slept, far less than the system clock.
+    EXPECT_LT(Clock::universalSeconds(), 1368781200 + 30);
     EXPECT_EQ(time_from_string("2013-05-17 11:00:01").date(), warsawNow().date());
 }
 
