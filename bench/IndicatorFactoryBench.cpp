@@ -3,7 +3,9 @@
 // series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 (medians), and the
 // largest of these ratios over each indicator's fastest runs is judged, limit 1.15 (1.00 at loads
 // of 1 and 8, where an indicator a fifth slower at a million bars shows 1.2); an indicator
-// without all three lengths leaves it not judged. The fastest run is the indicator's own cost: the
+// without all three lengths leaves it not judged. The bare loop below is not an indicator: its
+// fastest runs grew 1.15 at a load of 8 where the indicators' largest was 0.97 in the same run,
+// so it is printed and not judged. The fastest run is the indicator's own cost: the
 // cheapest indicators wait on the memory at a million bars, and a machine whose other programs
 // use the memory heavily adds half again to a median there, not to the code. The process keeps
 // the memory it frees, as the program does, so a created indicator's arrays are not fresh pages
@@ -198,7 +200,8 @@ int main(int argc, char** argv)
         const double large = times.at(kLarge);
         const double ratio = large / times.at(kSmall);
         const double fastestRatio = fastest.at(kLarge) / fastest.at(kSmall);
-        if (fastestRatio > largest) {
+        // The bare loop is the machine's own growth, printed beside the indicators but not judged.
+        if (name != "Bare" && fastestRatio > largest) {
             largest = fastestRatio;
             largestName = name;
         }
