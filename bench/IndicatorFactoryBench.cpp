@@ -1,15 +1,15 @@
 // Cost per bar of every indicator of the factory, created by key with its defaults (creation
 // computes it) over 10,000, 100,000 and 1,000,000 bars. The work per bar must not grow with the
 // series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 (medians), and the
-// largest of these ratios over each indicator's fastest runs is judged, limit 1.15 (1.00 at loads
-// of 1 and 8, where an indicator a fifth slower at a million bars shows 1.2); an indicator
-// without all three lengths leaves it not judged. The bare loop below is not an indicator: its
-// fastest runs grew 1.15 at a load of 8 where the indicators' largest was 0.97 in the same run,
-// so it is printed and not judged. The fastest run is the indicator's own cost: the
-// cheapest indicators wait on the memory at a million bars, and a machine whose other programs
-// use the memory heavily adds half again to a median there, not to the code. The process keeps
-// the memory it frees, as the program does, so a created indicator's arrays are not fresh pages
-// from the system each time.
+// largest of these ratios over each indicator's fastest runs is judged, limit 1.19 (0.99 to 1.10 at
+// a load of 1 and 0.97 to 1.14 at 8, where an indicator a fifth slower at a million bars shows
+// 1.2); an indicator without all three lengths leaves it not judged. The bare loop below is not an
+// indicator: its fastest runs grew 1.15 at a load of 8 where the indicators' largest was 0.97 in
+// the same run, so it is printed and not judged. The fastest run is the indicator's own cost: the
+// cheapest indicators wait on the memory at a million bars, and a machine whose other programs use
+// the memory heavily adds half again to a median there, not to the code. The process keeps the
+// memory it frees, as the program does, so a created indicator's arrays are not fresh pages from
+// the system each time.
 // Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
 // 10,000 bars, 10 of 100,000), each with the indicator last created over it still held, as the
 // indicator search leaves them: a series of 10,000 bars created over again and again would stay
@@ -212,6 +212,6 @@ int main(int argc, char** argv)
         std::printf("%-16s not measured at every length\n", name.c_str());
     DzBench::verdictLine("largest ns/bar 1M / 10k, fastest runs (" + largestName + ")",
                          unmeasured.empty() ? largest : std::nan(""),
-                         1.15, "x");
+                         1.19, "x");
     return DzBench::Verdicts::all().exitStatus();
 }
