@@ -1,15 +1,14 @@
 // Cost per bar of every indicator of the factory, created by key with its defaults (creation
 // computes it) over 10,000, 100,000 and 1,000,000 bars. The work per bar must not grow with the
-// series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000 (medians), and the
-// largest of these ratios over each indicator's fastest runs is judged, limit 1.19 (0.99 to 1.10 at
-// a load of 1 and 0.97 to 1.14 at 8, where an indicator a fifth slower at a million bars shows
-// 1.2); an indicator without all three lengths leaves it not judged. The bare loop below is not an
-// indicator: its fastest runs grew 1.15 at a load of 8 where the indicators' largest was 0.97 in
-// the same run, so it is printed and not judged. The fastest run is the indicator's own cost: the
-// cheapest indicators wait on the memory at a million bars, and a machine whose other programs use
-// the memory heavily adds half again to a median there, not to the code. The process keeps the
-// memory it frees, as the program does, so a created indicator's arrays are not fresh pages from
-// the system each time.
+// series: the time per bar at 1,000,000 is printed as a ratio to that at 10,000, each the median of
+// the indicator's runs, and the largest of these ratios is judged, limit 1.15 (0.98 to 1.05 in five
+// runs at a load of 1 and 0.97 to 1.02 in three at 8, where an indicator a fifth slower at a
+// million bars shows 1.2); an indicator without all three lengths leaves it not judged. The
+// fastest runs were judged before, and one fast run of the shortest length decided them: the bare
+// loop's fastest 10,000-bar run took 51 us against 57 to 65 us for its others, and its growth of
+// 1.15 failed a run at a load of 8. The bare loop is printed beside the indicators, not judged. The
+// process keeps the memory it frees, as the program does, so a created indicator's arrays are not
+// fresh pages from the system each time.
 // Each length takes its turn over as many different series as make up 1,000,000 bars (100 of
 // 10,000 bars, 10 of 100,000), each with the indicator last created over it still held, as the
 // indicator search leaves them: a series of 10,000 bars created over again and again would stay
@@ -192,17 +191,15 @@ int main(int argc, char** argv)
     std::vector<std::string> unmeasured;
     for (const std::string& name : names) {
         const std::map<int, double>& times = reporter.perBar[name];
-        const std::map<int, double>& fastest = reporter.fastestPerBar[name];
         if (!times.count(kSmall) || !times.count(kMiddle) || !times.count(kLarge)) {
             unmeasured.push_back(name);
             continue;
         }
         const double large = times.at(kLarge);
         const double ratio = large / times.at(kSmall);
-        const double fastestRatio = fastest.at(kLarge) / fastest.at(kSmall);
         // The bare loop is the machine's own growth, printed beside the indicators but not judged.
-        if (name != "Bare" && fastestRatio > largest) {
-            largest = fastestRatio;
+        if (name != "Bare" && ratio > largest) {
+            largest = ratio;
             largestName = name;
         }
         std::printf("%-16s %11.2f %11.2f %11.2f %10.2f %9.1f\n", name.c_str(), times.at(kSmall), times.at(kMiddle),
@@ -210,8 +207,7 @@ int main(int argc, char** argv)
     }
     for (const std::string& name : unmeasured)
         std::printf("%-16s not measured at every length\n", name.c_str());
-    DzBench::verdictLine("largest ns/bar 1M / 10k, fastest runs (" + largestName + ")",
-                         unmeasured.empty() ? largest : std::nan(""),
-                         1.19, "x");
+    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", unmeasured.empty() ? largest : std::nan(""),
+                         1.15, "x");
     return DzBench::Verdicts::all().exitStatus();
 }

@@ -1,10 +1,12 @@
 // Cost per bar of every indicator building block over 10,000 and 1,000,000 bars. The work per bar
 // must not grow with the series (no quadratic step, no allocation per bar): the time per bar at
 // 1,000,000 is printed as a ratio to that at 10,000 and the largest of these ratios is judged,
-// limit 1.25 (1.04-1.05 at a load of 1, 1.08 and 1.20 in two runs at 8: it does not catch a fifth
-// more work at 1,000,000 bars, which measured 1.19 quiet), on the fastest of 15 runs of each length
-// (more with --benchmark_repetitions): a median let the memory-bound operators swing between 0.9
-// and 1.8 from one run to the next on a busy machine. Each length takes its turn over as many
+// limit 1.25, on the medians of 15 runs of each length (more with --benchmark_repetitions). The
+// medians of the same runs measured 1.05 to 1.16 in five runs at a load of 1 and 1.07 to 1.10 in
+// three at 8, and 1.53 with a fifth more work at 1,000,000 bars. The fastest runs were judged
+// before: this machine's processors run at two speeds about 1.5 apart, and one run of 10,000 bars
+// that met the fast one (16.7 us, the others 22 to 28 us) made PosDM grow 1.456 at a load of 1.
+// The bare moving average is printed beside the operators, not judged. Each length takes its turn over as many
 // different series as make up 1,000,000 bars (100 of 10,000 bars), each with its own operator: one
 // series of 10,000 bars computed over and over would stay in the processor's caches and have its
 // moves learnt by the branch predictor, which a series of a million bars never can (see
@@ -652,8 +654,8 @@ int main(int argc, char** argv)
         ->Arg(kKeyBars)
         ->MinTime(0.5)
         ->Repetitions(repetitions);
-    // The operators are judged on their fastest runs, which needs enough of them to meet a quiet
-    // moment of the machine at both lengths.
+    // The operators are judged on the medians of their runs, which needs enough of them at both
+    // lengths for one run at another speed of the machine to decide nothing.
     const int operatorRepetitions = std::max(repetitions, kOperatorRepetitions);
     benchmark::RegisterBenchmark("BareSma", runBareSma)
         ->Arg(kSmall)
@@ -674,8 +676,8 @@ int main(int argc, char** argv)
     DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double bare = reporter.fastestPerBar["BareSma"][kLarge];
-    std::printf("\nfastest of %d runs each\n", operatorRepetitions);
+    const double bare = reporter.perBar["BareSma"][kLarge];
+    std::printf("\nmedians of %d runs each\n", operatorRepetitions);
     std::printf("%-20s %14s %14s %12s %10s\n", "operator", "ns/bar 10k", "ns/bar 1M", "1M / 10k", "vs bare");
     std::vector<std::string> operatorNames{"BareSma"};
     for (const Operator& op : all)
@@ -684,7 +686,7 @@ int main(int argc, char** argv)
     std::string largestName = "-";
     bool everyLength = true;
     for (const std::string& name : operatorNames) {
-        const std::map<int, double>& times = reporter.fastestPerBar[name];
+        const std::map<int, double>& times = reporter.perBar[name];
         const auto small = times.find(kSmall);
         const auto large = times.find(kLarge);
         if (small == times.end() || large == times.end()) {
@@ -693,7 +695,7 @@ int main(int argc, char** argv)
             continue;
         }
         const double ratio = large->second / small->second;
-        if (ratio > largest) {
+        if (name != "BareSma" && ratio > largest) {
             largest = ratio;
             largestName = name;
         }

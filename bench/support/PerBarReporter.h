@@ -29,7 +29,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             // With --benchmark_report_aggregates_only only the aggregates come: their median
-            // stands for the repetitions (and for the fastest of them, which is not reported).
+            // stands for the repetitions.
             const bool repetition = run.run_type == Run::RT_Iteration;
             if (failedRun(run) || (!repetition && run.aggregate_name != "median"))
                 continue;
@@ -41,23 +41,16 @@ public:
             const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             std::vector<double>& samples = _Samples[name.substr(0, slash)][bars];
             if (!repetition) {
-                if (samples.empty()) {
+                if (samples.empty())
                     perBar[name.substr(0, slash)][bars] = seconds * 1e9 / bars;
-                    fastestPerBar[name.substr(0, slash)][bars] = seconds * 1e9 / bars;
-                }
                 continue;
             }
             samples.push_back(seconds * 1e9 / bars);
             perBar[name.substr(0, slash)][bars] = median(samples);
-            fastestPerBar[name.substr(0, slash)][bars] = *std::min_element(samples.begin(), samples.end());
         }
     }
 
     std::map<std::string, std::map<int, double>> perBar;
-    // The fastest repetition of each. Other programs only ever add time to a run, and a memory-bound
-    // loop over a long series loses more to them than the same loop over a short one that stays in
-    // the cache; a comparison of two lengths is steadier between their fastest runs.
-    std::map<std::string, std::map<int, double>> fastestPerBar;
 
 private:
     static double median(std::vector<double> values)
