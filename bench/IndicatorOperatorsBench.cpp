@@ -30,11 +30,13 @@
 // RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key is far within it and is
 // held above what it measures busy and, where that allows, below the ratio that a fifth more cost
 // would give on a quiet machine: MACD 0.313-0.316 at a load of 1 and 0.316-0.355 at 8 (limit
-// 0.36). RSI(14) and Bollinger measure a third more beside busy loops in one run than in another
-// (RSI 0.225 at 10,000 bars and 0.161 at 100,000 and 1,000,000 quiet; 0.226 and 0.160-0.163 in one
-// busy run, 0.303 and 0.224-0.228 in the next), so their limits (RSI 0.33, 0.25, 0.25; Bollinger
-// 0.2, 0.195, 0.2 against 0.153-0.157, 0.141-0.149 and 0.164-0.165 quiet, up to 0.181, 0.176 and
-// 0.179 busy) hold those and do not catch a fifth; ATR 0.68-0.71 (0.8; it takes
+// 0.36). RSI(14) runs at one of two speeds, 3.7-3.9 ns a bar or 5.0-5.7, which change between
+// processes of one binary and between lengths in one process (5.0 at 10,000 and 100,000 bars and
+// 3.7 at 1,000,000 in one run) and do not follow the load, while its loop stays as it is: against
+// the loop 0.225 at 10,000 bars and 0.161 at 100,000 and 1,000,000 at the fast speed, 0.30 and 0.22
+// at the slow one, quiet and busy alike. Its limits (0.33, 0.25, 0.25) hold the slow speed and
+// catch a fifth there, not at the fast one; Bollinger (0.2, 0.195, 0.2) moves the same way, less
+// (0.141-0.173). ATR 0.68-0.71 (0.8; it takes
 // each bar's true range from the prices inside its chain of blends, where the loop writes the
 // ranges out first, and measured 0.79 to 0.85 of the loop at loads of 17 to 19). SMA(20) sums every
 // window afresh in index order, which its values depend on: a running total gives other values and,
