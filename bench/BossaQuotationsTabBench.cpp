@@ -270,7 +270,7 @@ int main(int argc, char** argv)
                 Snapshots, Securities, feedRounds().itemMedianMs(), feedRounds().baseMedianMs(), feedRounds().size());
     // A round short means a round that did not run: no verdict, and the benchmark fails.
     const double ratio = feedRounds().size() == std::size_t(rounds) ? feedRounds().ratioMedian() : std::nan("");
-    DzBench::verdictLine("quotations page / bare table, median of rounds", ratio, 1.52, "x");
+    DzBench::verdictLine("quotations page / bare table, median of rounds", ratio, 1.45, "x");
     std::printf("    the rounds' own ratios: %s\n", feedRounds().describeRatios().c_str());
     std::printf("processor time of the GUI thread, %.1f s of idle event loop, medians of %zu turns: idle page %.3f ms, "
                 "bare one-second timer %.3f ms\n",
