@@ -3,19 +3,22 @@
 // 1,000,000 is printed as a ratio to that at 10,000 and the largest of these ratios is judged,
 // limit 1.25, on the medians of 15 runs of each length (more with --benchmark_repetitions). The
 // medians of the same runs measured 1.05 to 1.16 in five runs at a load of 1 and 1.07 to 1.10 in
-// three at 8, and 1.53 with a fifth more work at 1,000,000 bars. The fastest runs were judged
-// before: this machine's processors run at two speeds about 1.5 apart, and one run of 10,000 bars
-// that met the fast one (16.7 us, the others 22 to 28 us) made PosDM grow 1.456 at a load of 1.
-// The bare moving average is printed beside the operators, not judged. Each length takes its turn over as many
-// different series as make up 1,000,000 bars (100 of 10,000 bars), each with its own operator: one
-// series of 10,000 bars computed over and over would stay in the processor's caches and have its
-// moves learnt by the branch predictor, which a series of a million bars never can (see
-// quotationsInTurn). An operator that reads and writes each value once is bound by the memory the
-// values come from: a bare loop taking the magnitude of each value of one array ran 2.0 times as
-// long per bar at 1,000,000 bars as at 10,000 when the short array stayed in the cache. The
-// repetitions of all cases run in a shuffled order, so that both lengths (and each key and its
-// loop) meet the same moments of a shared machine (see lengthsInTurn). A bare float-array moving
-// average is the baseline for the cost of the indicator layer itself.
+// three at 8, and 1.53 with a fifth more work at 1,000,000 bars; in a fourth at 8 they measured
+// 1.378 (TypicalPrice), its runs split unevenly between the machine's two speeds (10 of 15 fast at
+// 10,000 bars, 7 of 15 at 1,000,000), which only lengths taken in turns, as the keys' growth below
+// is, would rule out. The fastest runs were judged before: this machine's processors run at two
+// speeds about 1.5 apart, and one run of 10,000 bars that met the fast one (16.7 us, the others 22
+// to 28 us) made PosDM grow 1.456 at a load of 1. The bare moving average is printed beside the
+// operators, not judged. Each length takes its turn over as many different series as make up
+// 1,000,000 bars (100 of 10,000 bars), each with its own operator: one series of 10,000 bars
+// computed over and over would stay in the processor's caches and have its moves learnt by the
+// branch predictor, which a series of a million bars never can (see quotationsInTurn). An operator
+// that reads and writes each value once is bound by the memory the values come from: a bare loop
+// taking the magnitude of each value of one array ran 2.0 times as long per bar at 1,000,000 bars
+// as at 10,000 when the short array stayed in the cache. The repetitions of all cases run in a
+// shuffled order, so that both lengths (and each key and its loop) meet the same moments of a
+// shared machine (see lengthsInTurn). A bare float-array moving average is the baseline for the
+// cost of the indicator layer itself.
 //
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
 // EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
