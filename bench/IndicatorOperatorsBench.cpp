@@ -1,24 +1,23 @@
-// Cost per bar of every indicator building block over 10,000 and 1,000,000 bars. The work per bar
-// must not grow with the series (no quadratic step, no allocation per bar): the time per bar at
-// 1,000,000 is printed as a ratio to that at 10,000 and the largest of these ratios is judged,
-// limit 1.25, on the medians of 15 runs of each length (more with --benchmark_repetitions). The
-// medians of the same runs measured 1.05 to 1.16 in five runs at a load of 1 and 1.07 to 1.10 in
-// three at 8, and 1.53 with a fifth more work at 1,000,000 bars; in a fourth at 8 they measured
-// 1.378 (TypicalPrice), its runs split unevenly between the machine's two speeds (10 of 15 fast at
-// 10,000 bars, 7 of 15 at 1,000,000), which only lengths taken in turns, as the keys' growth below
-// is, would rule out. The fastest runs were judged before: this machine's processors run at two
-// speeds about 1.5 apart, and one run of 10,000 bars that met the fast one (16.7 us, the others 22
-// to 28 us) made PosDM grow 1.456 at a load of 1. The bare moving average is printed beside the
-// operators, not judged. Each length takes its turn over as many different series as make up
-// 1,000,000 bars (100 of 10,000 bars), each with its own operator: one series of 10,000 bars
-// computed over and over would stay in the processor's caches and have its moves learnt by the
-// branch predictor, which a series of a million bars never can (see quotationsInTurn). An operator
-// that reads and writes each value once is bound by the memory the values come from: a bare loop
-// taking the magnitude of each value of one array ran 2.0 times as long per bar at 1,000,000 bars
-// as at 10,000 when the short array stayed in the cache. The repetitions of all cases run in a
-// shuffled order, so that both lengths (and each key and its loop) meet the same moments of a
-// shared machine (see lengthsInTurn). A bare float-array moving average is the baseline for the
-// cost of the indicator layer itself.
+// Cost per bar of every indicator building block over 1,000,000 bars and over 10,000 bars. The work
+// per bar must not grow with the series (no quadratic step, no allocation per bar): each block
+// computes one series of 1,000,000 bars and 100 different series of 10,000 bars, each with an
+// operator of its own, in turns, a round each on the thread's processor clock, the side that goes
+// first changing every round; the median of the rounds' own ratios (long over short) is its growth
+// and the largest growth is judged, limit 1.10. The largest measured 1.000 to 1.007 in three runs
+// at a load of 1 and 1.001 to 1.003 in four at 4 to 6, and 1.203 and 1.260 in two with a fifth more
+// work on the long side. The two lengths were measured apart before, in shuffled repetitions, and
+// judged on their fastest runs and then on their medians: this machine's processors run at two
+// speeds about 1.5 apart for seconds at a time, and runs taken apart compared the speeds as often
+// as the code (one run of PosDM over 10,000 bars that met the fast one made it grow 1.456;
+// TypicalPrice's medians grew 1.378 in a run at a load of 8 where 10 of its 15 short runs and 7 of
+// its 15 long ones met the fast one). A round takes milliseconds, and both of its sides meet the
+// same speed. Each short series is different: one series of 10,000 bars computed over and over
+// would stay in the processor's caches and have its moves learnt by the branch predictor, which a
+// series of a million bars never can (see quotationsInTurn). An operator that reads and writes each
+// value once is bound by the memory the values come from: a bare loop taking the magnitude of each
+// value of one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 when the short
+// array stayed in the cache. A bare float-array moving average, in the same rounds, is the baseline
+// for the cost of the indicator layer itself; it is printed, not judged.
 //
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
 // EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
@@ -121,7 +120,9 @@ namespace {
 
 const int kSmall = 10000;
 const int kLarge = 1000000;
-const int kOperatorRepetitions = 15;
+// Rounds of the building blocks to a repetition.
+const int kGrowthRounds = 10;
+const double kBlockGrowthLimit = 1.10;
 const float kPeriod = 14;
 
 
@@ -194,62 +195,94 @@ std::vector<Operator> operators()
     };
 }
 
-void runOperator(benchmark::State& state, const Operator& op)
+// An operator (or its parts) over one series.
+struct OverSeries
 {
-    const int bars = static_cast<int>(state.range(0));
-    const std::vector<QuotationDataPtr>& series = DzBench::quotationsInTurn(bars, kLarge);
-    // The operator (or its parts) over each series, taken in turn.
-    std::vector<IndicatorPtr> indicators;
-    std::vector<std::vector<IndicatorPtr>> partsOfEach;
-    for (const QuotationDataPtr& data : series) {
-        indicators.push_back(op.make(data));
-        partsOfEach.push_back(op.parts ? op.parts(data) : std::vector<IndicatorPtr>());
+    IndicatorPtr indicator;
+    std::vector<IndicatorPtr> parts;
+};
+
+OverSeries overSeries(const Operator& op, const QuotationDataPtr& data)
+{
+    return {op.make(data), op.parts ? op.parts(data) : std::vector<IndicatorPtr>()};
+}
+
+// One computation of the operator, or one read of a view.
+void pass(const Operator& op, const OverSeries& over)
+{
+    if (op.mode == Operator::Parts) {
+        for (const IndicatorPtr& part : over.parts)
+            part->calculate(true);
+        benchmark::DoNotOptimize(over.parts.back()->at(over.parts.back()->size() - 1));
+    } else if (op.mode == Operator::Read) {
+        float sum = 0;
+        for (int i = 0, n = over.indicator->size(); i < n; ++i)
+            sum += over.indicator->at(i);
+        benchmark::DoNotOptimize(sum);
+    } else {
+        over.indicator->calculate(true);
+        benchmark::DoNotOptimize(over.indicator->at(over.indicator->size() - 1));
     }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const IndicatorPtr& indicator = indicators[next];
-        const std::vector<IndicatorPtr>& parts = partsOfEach[next];
-        next = next + 1 < series.size() ? next + 1 : 0;
-        if (op.mode == Operator::Parts) {
-            for (const IndicatorPtr& part : parts)
-                part->calculate(true);
-            benchmark::DoNotOptimize(parts.back()->at(parts.back()->size() - 1));
-        } else if (op.mode == Operator::Read) {
-            float sum = 0;
-            for (int i = 0, n = indicator->size(); i < n; ++i)
-                sum += indicator->at(i);
-            benchmark::DoNotOptimize(sum);
-        } else {
-            indicator->calculate(true);
-            benchmark::DoNotOptimize(indicator->at(indicator->size() - 1));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * bars);
+}
+
+// The rounds of each building block and of the bare average, a series of 1,000,000 bars against
+// 100 of 10,000 bars, over every run of the case.
+std::map<std::string, DzBench::PairedRounds>& blockRounds()
+{
+    static std::map<std::string, DzBench::PairedRounds> rounds;
+    return rounds;
+}
+
+// One round an iteration, in turns on the thread's clock: the operator over the series of
+// 1,000,000 bars once, and over each of the 100 series of 10,000 bars once, each series with an
+// operator of its own.
+void runOperatorGrowth(benchmark::State& state, const Operator& op)
+{
+    const OverSeries overLong = overSeries(op, DzBench::quotationsInTurn(kLarge, kLarge).front());
+    std::vector<OverSeries> overShort;
+    for (const QuotationDataPtr& data : DzBench::quotationsInTurn(kSmall, kLarge))
+        overShort.push_back(overSeries(op, data));
+    DzBench::timeInTurns(
+        state, blockRounds()[op.name], [&] { pass(op, overLong); },
+        [&] {
+            for (const OverSeries& over : overShort)
+                pass(op, over);
+        },
+        CLOCK_THREAD_CPUTIME_ID);
+    state.SetItemsProcessed(state.iterations() * kLarge);
 }
 
 // The same moving average over a bare float array: no virtual calls, no checks.
-void runBareSma(benchmark::State& state)
+void bareSmaOf(const QuotationDataPtr& data, std::vector<float>& out)
 {
-    const int bars = static_cast<int>(state.range(0));
-    const std::vector<QuotationDataPtr>& series = DzBench::quotationsInTurn(bars, kLarge);
+    const float* values = &data->getCloseSeries()->at(0);
+    const int bars = data->size();
     const int period = static_cast<int>(kPeriod);
-    // Its output over each series, as each operator has its own.
-    std::vector<std::vector<float>> outs(series.size(), std::vector<float>(bars));
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const float* values = &series[next]->getCloseSeries()->at(0);
-        std::vector<float>& out = outs[next];
-        next = next + 1 < series.size() ? next + 1 : 0;
-        for (int i = 0; i + period <= bars; ++i) {
-            float sum = 0;
-            for (int k = 0; k < period; ++k)
-                sum += values[i + k];
-            out[i] = sum / period;
-        }
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
+    for (int i = 0; i + period <= bars; ++i) {
+        float sum = 0;
+        for (int k = 0; k < period; ++k)
+            sum += values[i + k];
+        out[i] = sum / period;
     }
-    state.SetItemsProcessed(state.iterations() * bars);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+}
+
+// The bare average in the same rounds, an output of its own for each series.
+void runBareSmaGrowth(benchmark::State& state)
+{
+    const QuotationDataPtr& longSeries = DzBench::quotationsInTurn(kLarge, kLarge).front();
+    const std::vector<QuotationDataPtr>& shortSeries = DzBench::quotationsInTurn(kSmall, kLarge);
+    std::vector<float> longOut(kLarge);
+    std::vector<std::vector<float>> shortOuts(shortSeries.size(), std::vector<float>(kSmall));
+    DzBench::timeInTurns(
+        state, blockRounds()["BareSma"], [&] { bareSmaOf(longSeries, longOut); },
+        [&] {
+            for (std::size_t k = 0; k < shortSeries.size(); ++k)
+                bareSmaOf(shortSeries[k], shortOuts[k]);
+        },
+        CLOCK_THREAD_CPUTIME_ID);
+    state.SetItemsProcessed(state.iterations() * kLarge);
 }
 
 const int kKeyBars = 100000;
@@ -659,56 +692,31 @@ int main(int argc, char** argv)
         ->Arg(kKeyBars)
         ->MinTime(0.5)
         ->Repetitions(repetitions);
-    // The operators are judged on the medians of their runs, which needs enough of them at both
-    // lengths for one run at another speed of the machine to decide nothing.
-    const int operatorRepetitions = std::max(repetitions, kOperatorRepetitions);
-    benchmark::RegisterBenchmark("BareSma", runBareSma)
-        ->Arg(kSmall)
+    benchmark::RegisterBenchmark("BareSma long and short in turns", runBareSmaGrowth)
         ->Arg(kLarge)
-        ->MinTime(0.05)
-        ->Repetitions(operatorRepetitions);
+        ->Iterations(kGrowthRounds)
+        ->Repetitions(repetitions);
     const std::vector<Operator> all = operators();
     for (const Operator& op : all)
-        benchmark::RegisterBenchmark(op.name.c_str(), [&op](benchmark::State& state) { runOperator(state, op); })
-            ->Arg(kSmall)
+        benchmark::RegisterBenchmark((op.name + " long and short in turns").c_str(),
+                                     [&op](benchmark::State& state) { runOperatorGrowth(state, op); })
             ->Arg(kLarge)
-            ->MinTime(0.05)
-            ->Repetitions(operatorRepetitions);
-    std::vector<char*> arguments = DzBench::lengthsInTurn(argc, argv);
-    int argumentCount = static_cast<int>(arguments.size()) - 1;
-    benchmark::Initialize(&argumentCount, arguments.data());
+            ->Iterations(kGrowthRounds)
+            ->Repetitions(repetitions);
     // Processor time: on a shared machine the wall time counts the other programs too.
-    DzBench::PerBarReporter reporter(DzBench::PerBarReporter::ProcessorTime);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
+    if (!DzBench::runBenchmarks(argc, argv, reporter))
+        return 1;
 
-    const double bare = reporter.perBar["BareSma"][kLarge];
-    std::printf("\nmedians of %d runs each\n", operatorRepetitions);
-    std::printf("%-20s %14s %14s %12s %10s\n", "operator", "ns/bar 10k", "ns/bar 1M", "1M / 10k", "vs bare");
-    std::vector<std::string> operatorNames{"BareSma"};
+    std::vector<std::string> operatorNames;
     for (const Operator& op : all)
         operatorNames.push_back(op.name);
-    double largest = 0.0;
-    std::string largestName = "-";
-    bool everyLength = true;
-    for (const std::string& name : operatorNames) {
-        const std::map<int, double>& times = reporter.perBar[name];
-        const auto small = times.find(kSmall);
-        const auto large = times.find(kLarge);
-        if (small == times.end() || large == times.end()) {
-            std::printf("%-20s not measured at both lengths\n", name.c_str());
-            everyLength = false;
-            continue;
-        }
-        const double ratio = large->second / small->second;
-        if (name != "BareSma" && ratio > largest) {
-            largest = ratio;
-            largestName = name;
-        }
-        std::printf("%-20s %14.3f %14.3f %12.3f %10.2f\n", name.c_str(), small->second, large->second, ratio,
-                    DzBench::measuredRatio(large->second, bare));
-    }
-    DzBench::verdictLine("largest ns/bar 1M / 10k (" + largestName + ")", everyLength ? largest : std::nan(""), 1.25,
-                         "x");
+    std::vector<std::string> tableNames{"BareSma"};
+    tableNames.insert(tableNames.end(), operatorNames.begin(), operatorNames.end());
+    std::printf("\nbuilding blocks over 1,000,000 bars (long) and 100 x 10,000 bars (short), in turns");
+    DzBench::lengthsTable(blockRounds(), tableNames, "BareSma", kLarge);
+    // The time per bar must not grow with the series.
+    DzBench::largestRoundsVerdictLine("largest ns/bar 1M / 10k", blockRounds(), operatorNames, kBlockGrowthLimit);
 
     std::printf("\n%-28s %14s %14s %10s\n", "key, 100,000 bars unless said", "ns/bar", "bare ns/bar", "ratio");
     const auto nameAt = [](const Key& key, int bars) {

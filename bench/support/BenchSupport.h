@@ -299,6 +299,56 @@ inline bool roundsVerdictLine(const std::string& what, const PairedRounds& round
     return within;
 }
 
+// Rounds that compare a series of many bars with as many bars in short series, by name: a line
+// each with the time per bar of both sides (medians of the rounds), the median of the rounds' own
+// ratios and the long side's time per bar over the baseline's.
+inline void lengthsTable(const std::map<std::string, PairedRounds>& rounds, const std::vector<std::string>& names,
+                         const std::string& baseline, int bars)
+{
+    const auto perBar = [bars](double ms) { return ms * 1e6 / bars; };
+    const auto found = rounds.find(baseline);
+    const double bare = found == rounds.end() ? std::nan("") : perBar(found->second.itemMedianMs());
+    std::printf("\n%-20s %12s %12s %10s %9s %8s\n", "", "ns/bar long", "ns/bar short", "ratio", "vs bare", "rounds");
+    for (const std::string& name : names) {
+        const auto side = rounds.find(name);
+        if (side == rounds.end() || side->second.empty()) {
+            std::printf("%-20s not measured\n", name.c_str());
+            continue;
+        }
+        const double longPerBar = perBar(side->second.itemMedianMs());
+        std::printf("%-20s %12.3f %12.3f %10.3f %9.2f %8zu\n", name.c_str(), longPerBar,
+                    perBar(side->second.baseMedianMs()), side->second.ratioMedian(), measuredRatio(longPerBar, bare),
+                    side->second.size());
+    }
+}
+
+// The verdict on the largest of the named rounds' median ratios ("<what> (<name>), median of
+// rounds") with that one's own ratios; not judged when one of them has no ratio.
+inline bool largestRoundsVerdictLine(const std::string& what, const std::map<std::string, PairedRounds>& rounds,
+                                     const std::vector<std::string>& judged, double limit)
+{
+    const PairedRounds* largest = nullptr;
+    std::string largestName = "-";
+    bool every = true;
+    for (const std::string& name : judged) {
+        const auto found = rounds.find(name);
+        const double ratio = found == rounds.end() ? std::nan("") : found->second.ratioMedian();
+        if (!std::isfinite(ratio)) {
+            every = false;
+            continue;
+        }
+        if (!largest || ratio > largest->ratioMedian()) {
+            largest = &found->second;
+            largestName = name;
+        }
+    }
+    const double measured = every && largest ? largest->ratioMedian() : std::nan("");
+    const bool within = verdictLine(what + " (" + largestName + "), median of rounds", measured, limit, "x");
+    if (largest)
+        std::printf("    the rounds' own ratios: %s\n", largest->describeRatios().c_str());
+    return within;
+}
+
 // The rounds of two benchmarks that ran one right after the other in each round (see
 // RatioReporter::pairedRatio), for their closing figures; no round when their counts differ.
 inline PairedRounds pairedRounds(const RatioReporter& reporter, const std::string& item, const std::string& base)
