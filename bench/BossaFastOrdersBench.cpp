@@ -14,8 +14,8 @@
 // 1.25 to 1.70. Exits with 1 over the limit, when a pass is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
+#include "bench/support/Repetitions.h"
 
 #include "broker/BossaAccount.h"
 #include "broker/NolRecords.h"

@@ -25,7 +25,7 @@
 // that a page looking at its rows every second would cost.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 
 #include "broker/NolRecords.h"
 #include "broker/NolSecurityInfo.h"

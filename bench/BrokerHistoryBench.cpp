@@ -9,8 +9,8 @@
 // would measure 1.34 quiet), when a round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/PortfolioHistory.h"
+#include "bench/support/Repetitions.h"
 #include "controller/BrokerHistoryReader.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"

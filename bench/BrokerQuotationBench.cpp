@@ -10,7 +10,7 @@
 // measured 1.46 on a quiet machine and 1.50 to 1.70 on a busy one).
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 
 #include "broker/Nol3Client.h"
 #include "broker/NolRecords.h"

@@ -20,7 +20,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/IndicatorChart.h"

@@ -24,7 +24,7 @@
 // slower quiet runs.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "view/charts/usermarkers/TrendLine.h"
 
 #include <qwt_plot.h>

@@ -14,8 +14,8 @@
 // failed.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/Clock.h"
 #include "view/widgets/DazorezBar.h"

@@ -18,7 +18,7 @@
 // exits with 1 when a verdict is over its limit or not judged, or a run failed.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "controller/QuotationRecord.h"
 #include "controller/dataserver/QuotationDataServer.h"
 

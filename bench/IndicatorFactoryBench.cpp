@@ -27,7 +27,7 @@
 // measure of linear cost.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/DataSourceBasic.h"

@@ -60,7 +60,7 @@
 // kernels mean bit-identical values.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "bench/support/SeriesQuotations.h"
 #include "model/QuotationData.h"
 #include "model/indicators/BollingerBandIndicator.h"

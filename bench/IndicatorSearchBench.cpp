@@ -10,7 +10,7 @@
 // is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "bench/support/ShareEodDatabase.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "controller/search/IndicatorSearchRun.h"

@@ -9,7 +9,7 @@
 // side taken apart had given 1.45 quiet and 1.77 at a load of 17.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 

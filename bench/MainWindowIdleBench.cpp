@@ -10,8 +10,8 @@
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/MainWindow.h"

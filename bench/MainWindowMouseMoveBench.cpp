@@ -10,8 +10,8 @@
 // load of 15 (from 0.38 to 2.77, 32 %).
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "view/MainWindow.h"
 #include "view/charts/IndicatorChart.h"

@@ -25,8 +25,8 @@
 // ratio once came to 2.2 with its bare side's repetitions 54 % apart.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "utilities/ApplicationOptions.h"

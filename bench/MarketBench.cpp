@@ -36,10 +36,10 @@
 // failed. DZ_MARKET_DATABASE names a file to keep the database in between runs.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "bench/support/ShareEodDatabase.h"
-#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/QuotationRecord.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "model/QuotationData.h"
 #include "utilities/ApplicationOptions.h"

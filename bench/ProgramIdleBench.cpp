@@ -25,10 +25,10 @@
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "bench/support/ShareEodDatabase.h"
-#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
 

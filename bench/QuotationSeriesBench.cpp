@@ -24,7 +24,7 @@
 // 5,000 bars.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "bench/support/ShareEodDatabase.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"

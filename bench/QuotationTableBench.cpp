@@ -16,8 +16,8 @@
 // slower. The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/ProgramFolder.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
 #include "view/menutabs/QuotationTableView.h"

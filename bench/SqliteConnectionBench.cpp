@@ -12,7 +12,7 @@
 // 1.00-1.05 and 1.17-1.24 at loads of 11 to 16), when a round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/SQLiteStatement.h"
 #include "model/DataTable.h"

@@ -46,8 +46,8 @@
 // 6 %): its limit is a fifth above the highest of these quiet figures, above the busy ones.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
 #include "bench/support/PortfolioHistory.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataTable.h"

@@ -24,7 +24,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"

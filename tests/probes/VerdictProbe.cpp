@@ -13,7 +13,7 @@
 //                         (counted from 1) only
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/PerBarReporter.h"
+#include "bench/support/Repetitions.h"
 
 #include <benchmark/benchmark.h>
 
