@@ -3,19 +3,22 @@
 // creates over one series of 1,000,000 bars and over 100 different series of 10,000 bars in turns,
 // a round each on the thread's processor clock, the side that goes first changing every round; the
 // median of the rounds' own ratios (long over short) is its growth and the largest growth is
-// judged, limit 1.10. The largest (the whole registry each time) measured 0.969 and 0.972 in two
-// runs at a load of 1 and 0.990 and 0.991 in two at 4 to 6, and 1.177 and 1.174 in two with a fifth
-// more work on the long side. The lengths were measured apart before, in shuffled repetitions, and
-// this machine's processors run at two speeds about 1.5 apart for seconds at a time: one fast run
-// of the bare loop over 10,000 bars (51 us against 57 to 65 us) made it grow 1.15. A round takes a
-// few milliseconds to a few tenths of a second, and both of its sides meet the same speed. Each
-// series keeps the indicator last created over it, as the indicator search leaves them, and each
-// short series is different: one series of 10,000 bars created over again and again would stay in
-// the processor's caches, outputs included, and its moves would be learnt by the branch predictor,
-// which no series of a million bars can be. A bare loop that takes the magnitude of each value of
-// one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 that way, whatever it was
-// written with: the memory, not the code. The process keeps the memory it frees, as the program
-// does, so a created indicator's arrays are not fresh pages from the system each time.
+// judged, limit 1.10. The largest (the whole registry each time) measured 0.988 at a load of 1 and
+// 0.982 and 0.984 in two at 4 to 8, and 1.185 with a fifth more work on the long side. Each round
+// takes the next of three long series and the next of three sets of 100 short ones, so that where
+// one series' memory happens to fall in a process decides nothing (a single long series once made
+// one building block of the operators' benchmark grow 1.123 in every round of a run). The lengths
+// were measured apart before, in shuffled repetitions, and this machine's processors run at two
+// speeds about 1.5 apart for seconds at a time: one fast run of the bare loop over 10,000 bars (51
+// us against 57 to 65 us) made it grow 1.15. A round takes a few milliseconds to a few tenths of a
+// second, and both of its sides meet the same speed. Each series keeps the indicator last created
+// over it, as the indicator search leaves them, and each short series is different: one series of
+// 10,000 bars created over again and again would stay in the processor's caches, outputs included,
+// and its moves would be learnt by the branch predictor, which no series of a million bars can be.
+// A bare loop that takes the magnitude of each value of one array ran 2.0 times as long per bar at
+// 1,000,000 bars as at 10,000 that way, whatever it was written with: the memory, not the code. The
+// process keeps the memory it frees, as the program does, so a created indicator's arrays are not
+// fresh pages from the system each time.
 // A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
 // indicator does per bar), in the same rounds, is the baseline for the cost of the indicator layer
 // itself; it is the machine's own growth, printed beside the indicators, not judged.
@@ -49,8 +52,9 @@ namespace {
 
 const int kSmall = 10000;
 const int kLarge = 1000000;
-// Rounds to a repetition.
+// Rounds to a repetition, and the long series they take in turn.
 const int kRounds = 10;
+const std::size_t kLongSeries = 3;
 const double kGrowthLimit = 1.10;
 
 using DzBench::quotations;
@@ -63,16 +67,20 @@ float lastValue(const IndicatorPtr& indicator)
     return histogram && histogram->size() > 0 ? histogram->at(histogram->size() - 1) : 0.0f;
 }
 
-// The series of both lengths: one of 1,000,000 bars and 100 of 10,000 bars.
-const QuotationDataPtr& longSeries()
+// The series of both lengths, in kLongSeries sets that each hold 1,000,000 bars: one long series
+// or 100 short ones. A round takes the next set of each length, so that each reads as many bytes
+// from as far away.
+const std::vector<QuotationDataPtr>& longSeries()
 {
-    return DzBench::quotationsInTurn(kLarge, kLarge).front();
+    return DzBench::quotationsInTurn(kLarge, kLongSeries * kLarge);
 }
 
 const std::vector<QuotationDataPtr>& shortSeries()
 {
-    return DzBench::quotationsInTurn(kSmall, kLarge);
+    return DzBench::quotationsInTurn(kSmall, kLongSeries * kLarge);
 }
+
+const std::size_t kShortPerSet = kLarge / kSmall;
 
 // The rounds of every indicator, of the whole registry and of the bare loop, by name, over every
 // run of each case.
@@ -82,26 +90,33 @@ std::map<std::string, DzBench::PairedRounds>& lengthRounds()
     return rounds;
 }
 
-// The work over the long series once and over each short one once, in turns on the thread's clock,
-// a round an iteration: `over(k)` does it over the long series for 0 and over short series k - 1
-// for k from 1.
+// Series k of both lengths, the long ones first.
+const QuotationDataPtr& seriesAt(std::size_t k)
+{
+    return k < kLongSeries ? longSeries()[k] : shortSeries()[k - kLongSeries];
+}
+
+std::size_t seriesCount()
+{
+    return kLongSeries + shortSeries().size();
+}
+
+// The work over the next long series and over each series of the next set of short ones, in turns
+// on the thread's clock, a round an iteration: `over(k)` does it over seriesAt(k).
 template <typename Over>
 void runLengthsInTurns(benchmark::State& state, const std::string& name, Over&& over)
 {
-    const std::size_t shortCount = shortSeries().size();
+    std::size_t longRound = 0;
+    std::size_t shortRound = 0;
     DzBench::timeInTurns(
-        state, lengthRounds()[name], [&] { over(0); },
+        state, lengthRounds()[name], [&] { over(longRound++ % kLongSeries); },
         [&] {
-            for (std::size_t k = 1; k <= shortCount; ++k)
+            const std::size_t first = kLongSeries + shortRound++ % kLongSeries * kShortPerSet;
+            for (std::size_t k = first; k < first + kShortPerSet; ++k)
                 over(k);
         },
         CLOCK_THREAD_CPUTIME_ID);
     state.SetItemsProcessed(state.iterations() * kLarge);
-}
-
-const QuotationDataPtr& seriesAt(std::size_t k)
-{
-    return k == 0 ? longSeries() : shortSeries()[k - 1];
 }
 
 void runKey(benchmark::State& state, const std::string& key)
@@ -111,7 +126,7 @@ void runKey(benchmark::State& state, const std::string& key)
     // once before the timed rounds: the process's heap then holds what a creation needs, and the
     // first timed one of a million bars does not pay the one-off faults of fresh pages (ten times
     // the creation itself), which over 10,000 bars are shared by hundreds of creations.
-    std::vector<IndicatorPtr> held(shortSeries().size() + 1);
+    std::vector<IndicatorPtr> held(seriesCount());
     for (std::size_t k = 0; k < held.size(); ++k)
         held[k] = factory->createIndicator(key, seriesAt(k));
     runLengthsInTurns(state, "Key:" + key, [&](std::size_t k) {
@@ -128,7 +143,7 @@ void runAllKeys(benchmark::State& state)
     const std::vector<std::string> keys = factory->getIndicatorList();
     // One untimed pass first, for the same reason as in runKey.
     for (const std::string& key : keys)
-        benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, longSeries())));
+        benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, longSeries().front())));
     runLengthsInTurns(state, "AllKeys", [&](std::size_t k) {
         for (const std::string& key : keys)
             benchmark::DoNotOptimize(lastValue(factory->createIndicator(key, seriesAt(k))));
@@ -142,7 +157,7 @@ void runBare(benchmark::State& state)
     // The two outputs over each series.
     std::vector<std::vector<float>> smas;
     std::vector<std::vector<float>> emas;
-    for (std::size_t k = 0; k <= shortSeries().size(); ++k) {
+    for (std::size_t k = 0; k < seriesCount(); ++k) {
         smas.emplace_back(seriesAt(k)->size());
         emas.emplace_back(seriesAt(k)->size());
     }

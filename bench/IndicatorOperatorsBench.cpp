@@ -3,21 +3,24 @@
 // computes one series of 1,000,000 bars and 100 different series of 10,000 bars, each with an
 // operator of its own, in turns, a round each on the thread's processor clock, the side that goes
 // first changing every round; the median of the rounds' own ratios (long over short) is its growth
-// and the largest growth is judged, limit 1.10. The largest measured 1.000 to 1.007 in three runs
-// at a load of 1 and 1.001 to 1.003 in four at 4 to 6, and 1.203 and 1.260 in two with a fifth more
-// work on the long side. The two lengths were measured apart before, in shuffled repetitions, and
-// judged on their fastest runs and then on their medians: this machine's processors run at two
-// speeds about 1.5 apart for seconds at a time, and runs taken apart compared the speeds as often
-// as the code (one run of PosDM over 10,000 bars that met the fast one made it grow 1.456;
-// TypicalPrice's medians grew 1.378 in a run at a load of 8 where 10 of its 15 short runs and 7 of
-// its 15 long ones met the fast one). A round takes milliseconds, and both of its sides meet the
-// same speed. Each short series is different: one series of 10,000 bars computed over and over
-// would stay in the processor's caches and have its moves learnt by the branch predictor, which a
-// series of a million bars never can (see quotationsInTurn). An operator that reads and writes each
-// value once is bound by the memory the values come from: a bare loop taking the magnitude of each
-// value of one array ran 2.0 times as long per bar at 1,000,000 bars as at 10,000 when the short
-// array stayed in the cache. A bare float-array moving average, in the same rounds, is the baseline
-// for the cost of the indicator layer itself; it is printed, not judged.
+// and the largest growth is judged, limit 1.10. The largest measured 1.000 and 1.001 in two runs at
+// a load of 1 and 1.001 and 1.005 in two at 4 to 8, and 1.201 and 1.202 in two with a fifth more
+// work on the long side. Each round takes the next of three long series and the next of three sets
+// of 100 short ones: with a single long series, one run at a load of 8 measured Min 1.123 in every
+// one of its 50 rounds (its long side 0.997 ns a bar, 0.81 to 0.91 in ten other runs), where that
+// series' memory fell in that process, not the code. The two lengths were measured apart before, in
+// shuffled repetitions, and judged on their fastest runs and then on their medians: this machine's
+// processors run at two speeds about 1.5 apart for seconds at a time, and runs taken apart compared
+// the speeds as often as the code (one run of PosDM over 10,000 bars that met the fast one made it
+// grow 1.456; TypicalPrice's medians grew 1.378 in a run at a load of 8 where 10 of its 15 short
+// runs and 7 of its 15 long ones met the fast one). A round takes milliseconds, and both of its
+// sides meet the same speed. Each short series is different: one series of 10,000 bars computed
+// over and over would stay in the processor's caches and have its moves learnt by the branch
+// predictor, which a series of a million bars never can (see quotationsInTurn). An operator that
+// reads and writes each value once is bound by the memory the values come from: a bare loop taking
+// the magnitude of each value of one array ran 2.0 times as long per bar at 1,000,000 bars as at
+// 10,000 when the short array stayed in the cache. A bare float-array moving average, in the same
+// rounds, is the baseline for the cost of the indicator layer itself; it is printed, not judged.
 //
 // Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
 // EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
@@ -120,8 +123,9 @@ namespace {
 
 const int kSmall = 10000;
 const int kLarge = 1000000;
-// Rounds of the building blocks to a repetition.
+// Rounds of the building blocks to a repetition, and the long series they take in turn.
 const int kGrowthRounds = 10;
+const std::size_t kLongSeries = 3;
 const double kBlockGrowthLimit = 1.10;
 const float kPeriod = 14;
 
@@ -233,20 +237,40 @@ std::map<std::string, DzBench::PairedRounds>& blockRounds()
     return rounds;
 }
 
-// One round an iteration, in turns on the thread's clock: the operator over the series of
-// 1,000,000 bars once, and over each of the 100 series of 10,000 bars once, each series with an
+// The series of both lengths, in kLongSeries sets that each hold 1,000,000 bars: one long series
+// or 100 short ones. A round takes the next set of each length, so that each reads as many bytes
+// from as far away.
+const std::vector<QuotationDataPtr>& longSeries()
+{
+    return DzBench::quotationsInTurn(kLarge, kLongSeries * kLarge);
+}
+
+const std::vector<QuotationDataPtr>& shortSeries()
+{
+    return DzBench::quotationsInTurn(kSmall, kLongSeries * kLarge);
+}
+
+const std::size_t kShortPerSet = kLarge / kSmall;
+
+// One round an iteration, in turns on the thread's clock: the operator over the next series of
+// 1,000,000 bars, and over each series of the next set of 100 of 10,000 bars, each series with an
 // operator of its own.
 void runOperatorGrowth(benchmark::State& state, const Operator& op)
 {
-    const OverSeries overLong = overSeries(op, DzBench::quotationsInTurn(kLarge, kLarge).front());
+    std::vector<OverSeries> overLong;
+    for (const QuotationDataPtr& data : longSeries())
+        overLong.push_back(overSeries(op, data));
     std::vector<OverSeries> overShort;
-    for (const QuotationDataPtr& data : DzBench::quotationsInTurn(kSmall, kLarge))
+    for (const QuotationDataPtr& data : shortSeries())
         overShort.push_back(overSeries(op, data));
+    std::size_t longRound = 0;
+    std::size_t shortRound = 0;
     DzBench::timeInTurns(
-        state, blockRounds()[op.name], [&] { pass(op, overLong); },
+        state, blockRounds()[op.name], [&] { pass(op, overLong[longRound++ % kLongSeries]); },
         [&] {
-            for (const OverSeries& over : overShort)
-                pass(op, over);
+            const std::size_t first = shortRound++ % kLongSeries * kShortPerSet;
+            for (std::size_t k = first; k < first + kShortPerSet; ++k)
+                pass(op, overShort[k]);
         },
         CLOCK_THREAD_CPUTIME_ID);
     state.SetItemsProcessed(state.iterations() * kLarge);
@@ -271,15 +295,20 @@ void bareSmaOf(const QuotationDataPtr& data, std::vector<float>& out)
 // The bare average in the same rounds, an output of its own for each series.
 void runBareSmaGrowth(benchmark::State& state)
 {
-    const QuotationDataPtr& longSeries = DzBench::quotationsInTurn(kLarge, kLarge).front();
-    const std::vector<QuotationDataPtr>& shortSeries = DzBench::quotationsInTurn(kSmall, kLarge);
-    std::vector<float> longOut(kLarge);
-    std::vector<std::vector<float>> shortOuts(shortSeries.size(), std::vector<float>(kSmall));
+    std::vector<std::vector<float>> longOuts(longSeries().size(), std::vector<float>(kLarge));
+    std::vector<std::vector<float>> shortOuts(shortSeries().size(), std::vector<float>(kSmall));
+    std::size_t longRound = 0;
+    std::size_t shortRound = 0;
     DzBench::timeInTurns(
-        state, blockRounds()["BareSma"], [&] { bareSmaOf(longSeries, longOut); },
+        state, blockRounds()["BareSma"],
         [&] {
-            for (std::size_t k = 0; k < shortSeries.size(); ++k)
-                bareSmaOf(shortSeries[k], shortOuts[k]);
+            const std::size_t k = longRound++ % kLongSeries;
+            bareSmaOf(longSeries()[k], longOuts[k]);
+        },
+        [&] {
+            const std::size_t first = shortRound++ % kLongSeries * kShortPerSet;
+            for (std::size_t k = first; k < first + kShortPerSet; ++k)
+                bareSmaOf(shortSeries()[k], shortOuts[k]);
         },
         CLOCK_THREAD_CPUTIME_ID);
     state.SetItemsProcessed(state.iterations() * kLarge);
