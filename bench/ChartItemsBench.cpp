@@ -3,9 +3,12 @@
 // draw the same lines and rectangles from plain float arrays. The item and its baseline draw in
 // turns, one drawing of each a turn, the one that goes first changing every turn, each timed on
 // the thread's processor clock; the verdict is the median of the turns' own ratios, at most 1.27
-// for the candles and 1.32 for the histogram (candles 1.14 and histogram 1.16 at a load of 1,
+// for the candles and 1.38 for the histogram (candles 1.14 and histogram 1.16 at a load of 1,
 // 1.13 and 1.22 at 8 with busy loops, 1.14 and 1.16 at 6, 1.06 and 1.15 at 7-8 with a build
-// running; a fifth slower would measure 1.36 and 1.39 quiet).
+// running; a fifth slower would measure 1.36 and 1.39 quiet). The histogram's ratio follows the
+// machine's two speeds: 1.14 to 1.17 in seven runs where its drawing took 0.68 to 0.84 ms, 1.22
+// to 1.32 in six where it took 0.43 to 0.47 ms, quiet and busy alike; its limit holds the fast
+// speed and catches a fifth there (1.46 and more), and a fifth at the slow one (1.38) sits at it.
 // Judged before on the fastest run of each side taken apart, the histogram met other moments of
 // a busy machine than its baseline and gave 1.54 at a load of 14.
 // A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars, in turns too: the
@@ -210,7 +213,7 @@ int main(int argc, char** argv)
                 candleRounds().itemMedianMs(), candleRounds().baseMedianMs(), candleRounds().size(),
                 histogramRounds().itemMedianMs(), histogramRounds().baseMedianMs(), histogramRounds().size());
     DzBench::roundsVerdictLine("candles item / bare QPainter, median of turns", candleRounds(), 1.27);
-    DzBench::roundsVerdictLine("histogram item / bare QPainter, median of turns", histogramRounds(), 1.32);
+    DzBench::roundsVerdictLine("histogram item / bare QPainter, median of turns", histogramRounds(), 1.38);
     DzBench::roundsVerdictLine("1,000-bar window on 1,000,000 bars / on 1,000 bars, median of turns", windowRounds(),
                                1.12);
     return DzBench::Verdicts::all().exitStatus();

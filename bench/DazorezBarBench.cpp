@@ -5,8 +5,8 @@
 // 500 steps a side (100 rounds a run, five runs or as many as --benchmark_repetitions says), each
 // half of a round in processor time of this thread, the side that goes first taking turns; both
 // sides have taken 3,000 steps before the first round, so that the bar's two waiting items are
-// built. The verdict is the median of the rounds' own ratios, below 1.3x: it measured 1.15 at a
-// load of 1 and 1.17 at 8 (a fifth slower: 1.37 quiet), 1.14-1.16 at loads of 8-17, also beside
+// built. The verdict is the median of the rounds' own ratios, below 1.32x: it measured 1.12 to 1.28
+// at a load of 1 and 1.12 to 1.20 at 8 in thirteen runs (a fifth slower: 1.37 quiet), 1.14-1.16 at loads of 8-17, also beside
 // three processes copying 64 MB buffers, and 1.22-1.23 in two runs at 8-10, in one of them with
 // both sides taking 1.8 times their usual processor time. Taken as one run of each side a round,
 // half a second each, the rounds had ranged from 1.00 to 1.17 at 16 and the verdict had measured
@@ -41,7 +41,7 @@ const int kItems = 30;
 // 40 ms at 75 pixels a second is three whole pixels: every step moves.
 const int kStepMs = 40;
 const int kStepPixels = 3;
-const double kLimit = 1.3;
+const double kLimit = 1.32;
 // Steps in each side's half of a round; steps before the first round.
 const int kStepsARound = 500;
 const int kRoundsARun = 100;

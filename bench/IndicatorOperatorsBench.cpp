@@ -34,33 +34,33 @@
 // sums was measured once beside these loops (its time per bar over the loop's: EMA(20) 0.63,
 // RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key is far within it and is
 // held above what it measures busy and, where that allows, below the ratio that a fifth more cost
-// would give on a quiet machine: MACD 0.313-0.316 at a load of 1 and 0.316-0.355 at 8 (limit
-// 0.36). RSI(14) runs at one of two speeds, 3.7-3.9 ns a bar or 5.0-5.7, which change between
-// processes of one binary and between lengths in one process (5.0 at 10,000 and 100,000 bars and
-// 3.7 at 1,000,000 in one run) and do not follow the load, while its loop stays as it is: against
-// the loop 0.225 at 10,000 bars and 0.161 at 100,000 and 1,000,000 at the fast speed, 0.30 and 0.22
-// at the slow one, quiet and busy alike. Its limits (0.33, 0.25, 0.25) hold the slow speed and
-// catch a fifth there, not at the fast one; Bollinger (0.2, 0.195, 0.2) moves the same way, less
-// (0.141-0.173). ATR 0.68-0.71 (0.8; it takes
-// each bar's true range from the prices inside its chain of blends, where the loop writes the
-// ranges out first, and measured 0.79 to 0.85 of the loop at loads of 17 to 19). SMA(20) sums every
-// window afresh in index order, which its values depend on: a running total gives other values and,
-// written the library's way, takes 1.3-1.5 times the loop here. The program sums many windows side
-// by side in vector lanes and measured 0.06-0.17 of the loop (0.174 at a load of 1, 0.164 at 8); it
-// is judged within 0.195, under the 0.200 of a fifth more cost and the 0.26 that in-order sums of 16
-// lanes without any overhead would cost (20 adds a bar, two adds a cycle), so that losing the lanes
-// or adding a pass over the series shows. EMA rounds each value to float before the next blend,
-// which the library does not: its chain of blends is its floor, so it is judged against a bare loop
-// of that same chain instead ("EMA(20) chain"), in turns too: the two medians taken apart gave 1.02
-// and 1.35 on one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy machine and is
-// still below a fifth more than the chain. RSI(14) and Bollinger(20, 2) are measured at 10,000 and
-// 1,000,000 bars too, each length against its own loop and within its own limit, and their time per
-// bar at 1,000,000 should stay within 1.12 (RSI, 1.00 at loads of 1 and 8) and 1.3 (Bollinger,
-// 1.14-1.18, its windows' sums reading the long series from memory) of that at 10,000: the long
-// series once and the short one a hundred times, in turns. The memory the program frees stays in
-// the process, as in the program itself (see main). "--digest" prints a hash of every output of
-// every key and of these instead of timing them: equal digests before and after a change of the
-// kernels mean bit-identical values.
+// would give on a quiet machine: MACD 0.313-0.328 at a load of 1 and 0.315-0.355 at 8 (limit 0.37,
+// a fifth slower 0.389). RSI(14) runs at one of two speeds, 3.7-3.9 ns a bar or 5.0-5.7, which
+// change between processes of one binary and between lengths in one process (5.0 at 10,000 and
+// 100,000 bars and 3.7 at 1,000,000 in one run) and do not follow the load, while its loop stays as
+// it is: against the loop 0.225 at 10,000 bars and 0.161 at 100,000 and 1,000,000 at the fast
+// speed, 0.30 and 0.22 at the slow one, quiet and busy alike. Its limits (0.33, 0.25, 0.25) hold
+// the slow speed and catch a fifth there, not at the fast one; Bollinger (0.2, 0.195, 0.2) moves
+// the same way, less (0.141-0.173). ATR 0.68-0.71 (0.8; it takes each bar's true range from the
+// prices inside its chain of blends, where the loop writes the ranges out first, and measured 0.79
+// to 0.85 of the loop at loads of 17 to 19). SMA(20) sums every window afresh in index order, which
+// its values depend on: a running total gives other values and, written the library's way, takes
+// 1.3-1.5 times the loop here. The program sums many windows side by side in vector lanes and
+// measured 0.06-0.17 of the loop (0.174 at a load of 1, 0.164 at 8); it is judged within 0.195,
+// under the 0.200 of a fifth more cost and the 0.26 that in-order sums of 16 lanes without any
+// overhead would cost (20 adds a bar, two adds a cycle), so that losing the lanes or adding a pass
+// over the series shows. EMA rounds each value to float before the next blend, which the library
+// does not: its chain of blends is its floor, so it is judged against a bare loop of that same
+// chain instead ("EMA(20) chain"), in turns too: the two medians taken apart gave 1.02 and 1.35 on
+// one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy machine and is still below a
+// fifth more than the chain. RSI(14) and Bollinger(20, 2) are measured at 10,000 and 1,000,000 bars
+// too, each length against its own loop and within its own limit, and their time per bar at
+// 1,000,000 should stay within 1.12 (RSI, 1.00 at loads of 1 and 8) and 1.3 (Bollinger, 1.14-1.18,
+// its windows' sums reading the long series from memory) of that at 10,000: the long series once
+// and the short one a hundred times, in turns. The memory the program frees stays in the process,
+// as in the program itself (see main). "--digest" prints a hash of every output of every key and of
+// these instead of timing them: equal digests before and after a change of the kernels mean
+// bit-identical values.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"
@@ -521,7 +521,7 @@ std::vector<Key> keys()
              const int bars = q->size();
              bareMacd(arrayOf(q->getCloseSeries()), bars, 12, 26, 9, out.data() + bars, out.data());
          },
-         {0.36}},
+         {0.37}},
         {"Bollinger(20,2)",
          [=](const QuotationDataPtr& q) {
              const BollingerBands bands = makeBollingerBands(close(q), 20);
