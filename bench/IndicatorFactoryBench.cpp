@@ -106,16 +106,9 @@ std::size_t seriesCount()
 template <typename Over>
 void runLengthsInTurns(benchmark::State& state, const std::string& name, Over&& over)
 {
-    std::size_t longRound = 0;
-    std::size_t shortRound = 0;
-    DzBench::timeInTurns(
-        state, lengthRounds()[name], [&] { over(longRound++ % kLongSeries); },
-        [&] {
-            const std::size_t first = kLongSeries + shortRound++ % kLongSeries * kShortPerSet;
-            for (std::size_t k = first; k < first + kShortPerSet; ++k)
-                over(k);
-        },
-        CLOCK_THREAD_CPUTIME_ID);
+    DzBench::timeSetsInTurns(
+        state, lengthRounds()[name], kLongSeries, kShortPerSet, [&](std::size_t k) { over(k); },
+        [&](std::size_t k) { over(kLongSeries + k); });
     state.SetItemsProcessed(state.iterations() * kLarge);
 }
 

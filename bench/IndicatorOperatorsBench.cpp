@@ -263,16 +263,9 @@ void runOperatorGrowth(benchmark::State& state, const Operator& op)
     std::vector<OverSeries> overShort;
     for (const QuotationDataPtr& data : shortSeries())
         overShort.push_back(overSeries(op, data));
-    std::size_t longRound = 0;
-    std::size_t shortRound = 0;
-    DzBench::timeInTurns(
-        state, blockRounds()[op.name], [&] { pass(op, overLong[longRound++ % kLongSeries]); },
-        [&] {
-            const std::size_t first = shortRound++ % kLongSeries * kShortPerSet;
-            for (std::size_t k = first; k < first + kShortPerSet; ++k)
-                pass(op, overShort[k]);
-        },
-        CLOCK_THREAD_CPUTIME_ID);
+    DzBench::timeSetsInTurns(
+        state, blockRounds()[op.name], kLongSeries, kShortPerSet, [&](std::size_t k) { pass(op, overLong[k]); },
+        [&](std::size_t k) { pass(op, overShort[k]); });
     state.SetItemsProcessed(state.iterations() * kLarge);
 }
 
@@ -297,20 +290,10 @@ void runBareSmaGrowth(benchmark::State& state)
 {
     std::vector<std::vector<float>> longOuts(longSeries().size(), std::vector<float>(kLarge));
     std::vector<std::vector<float>> shortOuts(shortSeries().size(), std::vector<float>(kSmall));
-    std::size_t longRound = 0;
-    std::size_t shortRound = 0;
-    DzBench::timeInTurns(
-        state, blockRounds()["BareSma"],
-        [&] {
-            const std::size_t k = longRound++ % kLongSeries;
-            bareSmaOf(longSeries()[k], longOuts[k]);
-        },
-        [&] {
-            const std::size_t first = shortRound++ % kLongSeries * kShortPerSet;
-            for (std::size_t k = first; k < first + kShortPerSet; ++k)
-                bareSmaOf(shortSeries()[k], shortOuts[k]);
-        },
-        CLOCK_THREAD_CPUTIME_ID);
+    DzBench::timeSetsInTurns(
+        state, blockRounds()["BareSma"], kLongSeries, kShortPerSet,
+        [&](std::size_t k) { bareSmaOf(longSeries()[k], longOuts[k]); },
+        [&](std::size_t k) { bareSmaOf(shortSeries()[k], shortOuts[k]); });
     state.SetItemsProcessed(state.iterations() * kLarge);
 }
 

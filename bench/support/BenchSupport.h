@@ -427,6 +427,25 @@ void timeInTurns(benchmark::State& state, PairedRounds& rounds, Item&& item, Bas
     }
 }
 
+// Series of two lengths timed in turns, a round an iteration on the thread's clock: `overLong(k)`
+// over long series k and `overShort(i)` over each short series i of set k, k the next of `sets`
+// each round for either side, a set holding `shortPerSet` short series as consecutive i.
+template <typename Long, typename Short>
+void timeSetsInTurns(benchmark::State& state, PairedRounds& rounds, std::size_t sets, std::size_t shortPerSet,
+                     Long&& overLong, Short&& overShort)
+{
+    std::size_t longRound = 0;
+    std::size_t shortRound = 0;
+    timeInTurns(
+        state, rounds, [&] { overLong(longRound++ % sets); },
+        [&] {
+            const std::size_t first = shortRound++ % sets * shortPerSet;
+            for (std::size_t i = first; i < first + shortPerSet; ++i)
+                overShort(i);
+        },
+        CLOCK_THREAD_CPUTIME_ID);
+}
+
 // The settings of a case run in rounds (unit, iterations, minimum time, arguments); they leave the
 // repetitions alone.
 using RoundSettings = std::function<void(benchmark::internal::Benchmark*)>;
