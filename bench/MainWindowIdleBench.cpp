@@ -1,12 +1,13 @@
 // The processor time that the main window's idle pass costs while nothing is queued. The pass
-// runs on its single-shot timer, restarted 1 ms after each pass, for 10 s; the baseline is a bare
-// event loop with the same timer restarted by an empty slot. The two run in turns, one of each a
-// round in alternating order, on the clock of the thread that runs both, and the verdict is on the
-// median of the rounds' own ratios (5 rounds unless --benchmark_repetitions says otherwise): the
-// two medians taken apart met different moments of a shared machine and gave 0.86 and 2.55 on one
-// binary. The pass should cost at most 1.25 times the bare loop: in turns it measured 0.96, 1.08
-// and 1.31 on a quiet machine and 1.04-1.08 on a busy one, its rounds' own ratios from 0.73 to
-// 1.36; a pass a fifth dearer would measure 1.30 against the quiet 1.08.
+// runs on its single-shot timer, restarted 1 ms after each pass, for 2 s; the baseline is a bare
+// event loop with the same timer restarted by an empty slot. Each window settles for half a second
+// before its span, so that what a new window posts to itself is not taken for the idle pass: taken
+// with it, it made the spans of 2 s measure 1.21-1.23. The two run in turns, one of each a round in
+// alternating order, on the clock of the thread that runs both, and the verdict is on the median of
+// the rounds' own ratios (25 rounds unless --benchmark_repetitions says otherwise). Five rounds of
+// 10 s had medians from 0.87 to 1.26 on one binary; 25 rounds of 2 s measured 0.95-0.99 quiet and
+// 0.97 at a load of 6. The pass should cost at most 1.15 times the bare loop; a pass a fifth dearer
+// measured 1.14 and 1.22.
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
@@ -32,16 +33,19 @@ using namespace Dazorez;
 
 namespace {
 
-const int kRunMs = 10000;
+const int kRunMs = 2000;
+const int kSettleMs = 500;
+// Rounds to a repetition.
+const int kRounds = 5;
 
 std::shared_ptr<QuotationDataServer> database;
 std::shared_ptr<ApplicationOptions> options;
 
-// Runs the event loop for the measured span; the timers started before it keep going inside.
-void runEventLoop()
+// Runs the event loop for `ms`; the timers started before it keep going inside.
+void runEventLoop(int ms)
 {
     QEventLoop loop;
-    QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -61,15 +65,17 @@ double idleSpan(bool window)
         auto main = std::make_unique<MainWindow>();
         main->initialize(database, options);
         main->idleFunction(false);
+        // What a new window posts to itself (layouts, polish, its own timers) is done before the span.
+        runEventLoop(kSettleMs);
         const double start = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
         main->scheduleIdleFunction();
-        runEventLoop();
+        runEventLoop(kRunMs);
         return DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
     }
     DzBench::BareTimerLoop idle;
     const double start = DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID);
     idle.start();
-    runEventLoop();
+    runEventLoop(kRunMs);
     idle.stop();
     return DzBench::processorSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
 }
@@ -98,7 +104,7 @@ int main(int argc, char** argv)
     options = std::make_shared<ApplicationOptions>(folder.settingsFile("window-settings.dat").toStdString());
 
     benchmark::RegisterBenchmark("BM_IdleRounds", BM_IdleRounds)
-        ->Iterations(1)
+        ->Iterations(kRounds)
         ->Repetitions(DzBench::repetitionsOr(argc, argv, 5))
         ->Unit(benchmark::kMillisecond);
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
@@ -110,6 +116,6 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nprocessor time over %d s: idle passes %.3f ms, bare timer loop %.3f ms (medians of %zu rounds)\n",
                 kRunMs / 1000, idleRounds().itemMedianMs(), idleRounds().baseMedianMs(), idleRounds().size());
-    DzBench::roundsVerdictLine("idle passes / bare timer loop, median of rounds", idleRounds(), 1.25);
+    DzBench::roundsVerdictLine("idle passes / bare timer loop, median of rounds", idleRounds(), 1.15);
     return DzBench::Verdicts::all().exitStatus();
 }
