@@ -5,7 +5,9 @@
 // arrays in the same run it measures:
 //   - the first load of a 5,000-bar series including prepare() (limit 1.12x the bare select; paired
 //     it measured 0.94 and 1.03, both at a load of about 10, the second under a compile load, 0.99
-//     at a load of 1 and 1.02 at 8; a load a fifth slower: 1.18 quiet),
+//     at a load of 1 and 1.02 at 8; a load a fifth slower: 1.18 quiet; three rounds of 0.15 s a
+//     repetition, where one of 0.5 s had let five rounds' median reach 1.17 at a load of 8, now
+//     0.97-1.01 at 1 and 0.99-1.00 at 8),
 //   - the first load from a fresh connection of 5,000 and 100,000 bars stored by instrument and by
 //     date, each beside its bare select (limit 1.15x; 0.98-1.05 at a load of 1, 0.95-1.03 at 8),
 //   - a cached load of that series,
@@ -29,7 +31,7 @@
 //     ratios from 1.45 to 2.79 around their median of 2.21, a spread of 8 %, is held to 0.65, under
 //     the 0.68 of a summary a fifth slower at 10,000 operations).
 // Every figure comes from the median processor time of the repetitions. The first load runs in
-// rounds beside its select (one round, or as many as --benchmark_repetitions says), each round one
+// rounds beside its select (three rounds to each of --benchmark_repetitions, one), each round one
 // run of the program's side and then one of the select; the pass takes 50 rounds a pass (one
 // pass, or as many as --benchmark_repetitions says). Both verdicts are the median of the rounds'
 // own ratios. Exits with 1 when any limit is exceeded, a round is missing or a run
@@ -82,6 +84,8 @@ constexpr int kHugeByInstrument = 4;
 constexpr int kHugeByDate = 20;
 const double kProcessBudgetMB = 400.0;
 const double kFirstLoadLimit = 1.12;
+// Rounds of the first load beside its select to each repetition.
+const int kFirstLoadRoundsPerRun = 3;
 const double kPassLimit = 1.36;
 constexpr int kSharesAChunk = 20;
 
@@ -715,14 +719,15 @@ void BM_SummariesInTurns(benchmark::State& state)
 }
 
 // The cases in the order they run. The first load beside the plain select of the long series runs
-// in rounds (DzBench::pairInRounds, one round without --benchmark_repetitions); the pass over every
+// in rounds (DzBench::pairInRounds, three without --benchmark_repetitions); the pass over every
 // share times its own rounds, one pass without --benchmark_repetitions; the other cases take the
 // command line's repetitions as given.
 void registerCases(int rounds)
 {
     DzBench::pairInRounds(
-        rounds, "BM_SeriesFirstLoad", BM_SeriesFirstLoad, "BM_PlainSelectLongSeries", BM_PlainSelectLongSeries,
-        [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(0.5); });
+        rounds * kFirstLoadRoundsPerRun, "BM_SeriesFirstLoad", BM_SeriesFirstLoad, "BM_PlainSelectLongSeries",
+        BM_PlainSelectLongSeries,
+        [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond)->MinTime(0.15); });
     benchmark::RegisterBenchmark("BM_SeriesCachedLoad", BM_SeriesCachedLoad)
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(0.5);
