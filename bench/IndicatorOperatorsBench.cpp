@@ -34,8 +34,10 @@
 // sums was measured once beside these loops (its time per bar over the loop's: EMA(20) 0.63,
 // RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key is far within it and is
 // held above what it measures busy and, where that allows, below the ratio that a fifth more cost
-// would give on a quiet machine: MACD 0.313-0.328 at a load of 1 and 0.315-0.355 at 8 (limit 0.37,
-// a fifth slower 0.389). RSI(14) runs at one of two speeds, 3.7-3.9 ns a bar or 5.0-5.7, which
+// would give on a quiet machine. MACD measured 0.313-0.328 at a load of 1 and 0.315-0.355 at 8, and
+// 0.363 at 1 in a process where RSI(14) ran at its slow speed (below) and MACD took 8.5 ns a bar
+// against 6.7-7.7: its limit, 0.40, holds that speed and catches a fifth there (0.436), not at the
+// fast one (0.389). RSI(14) runs at one of two speeds, 3.7-3.9 ns a bar or 5.0-5.7, which
 // change between processes of one binary and between lengths in one process (5.0 at 10,000 and
 // 100,000 bars and 3.7 at 1,000,000 in one run) and do not follow the load, while its loop stays as
 // it is: against the loop 0.225 at 10,000 bars and 0.161 at 100,000 and 1,000,000 at the fast
@@ -504,7 +506,7 @@ std::vector<Key> keys()
              const int bars = q->size();
              bareMacd(arrayOf(q->getCloseSeries()), bars, 12, 26, 9, out.data() + bars, out.data());
          },
-         {0.37}},
+         {0.40}},
         {"Bollinger(20,2)",
          [=](const QuotationDataPtr& q) {
              const BollingerBands bands = makeBollingerBands(close(q), 20);
