@@ -12,17 +12,13 @@
 //     date, each beside its bare select (limit 1.15x; 0.98-1.05 at a load of 1, 0.95-1.03 at 8),
 //   - a cached load of that series,
 //   - a pass loading and preparing all 1,000 shares beside a bare select of the same shares' rows
-//     into arrays kept until the pass ends, in a child process of its own, in rounds of 20 shares
-//     (limit 1.36x, under the 1.38 of a pass a fifth slower than the 1.15 of one run at a load of
-//     1, above the 1.32 of another at 1 and the 1.13 at 8: the median of the rounds' own ratios
-//     measured 1.10-1.20 in five runs of one
-//     pass at loads of 11-13, the 1.10 with three processes copying 64 MB buffers beside it, and
-//     1.16 over two passes at 9; with 50 shares a round 1.16 at 16, 1.17 at 17 beside the copying
-//     processes and 1.22 at 13-15, its rounds ranging from 0.5 to 2.0, those with the pass first
-//     1.26 on average and those with the select first 1.16. Taken as one whole pass and then one
-//     bare select into reused arrays a round, the verdict had measured 1.42 quiet, 1.73 at a load
-//     of 8-10 and 1.53 at 17, its rounds 1.2-2.15. The process's resident memory over the pass
-//     must stay under the cache budget + 100 MB),
+//     into arrays kept until the pass ends, in a child process of its own, in rounds of 20 shares,
+//     both processes held on one processor (limit 1.30x: held there, the median of the rounds' own
+//     ratios measured 1.10 and 1.11 at a load of 1 and 1.11 and 1.12 at 8, where a pass a fifth
+//     slower would measure 1.32-1.35; on processors of their own it had measured 0.94-1.32 and once
+//     1.89. Taken as one whole pass and then one bare select into reused arrays a round, the
+//     verdict had measured 1.42 quiet, 1.73 at a load of 8-10 and 1.53 at 17, its rounds 1.2-2.15.
+//     The process's resident memory over the pass must stay under the cache budget + 100 MB),
 //   - the memory a cached, prepared bar costs (limit 200 bytes),
 //   - each look-up made at every refresh (limit 50 ms),
 //   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations, the two sizes in
@@ -40,6 +36,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"
 #include "bench/support/ShareEodDatabase.h"
+#include "bench/support/SharedProcessor.h"
 #include "controller/QuotationRecord.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataTable.h"
@@ -86,7 +83,7 @@ const double kProcessBudgetMB = 400.0;
 const double kFirstLoadLimit = 1.12;
 // Rounds of the first load beside its select to each repetition.
 const int kFirstLoadRoundsPerRun = 3;
-const double kPassLimit = 1.36;
+const double kPassLimit = 1.30;
 constexpr int kSharesAChunk = 20;
 
 const char* const kPlainSelect =
@@ -593,6 +590,10 @@ bool gPassRan = false;
 void BM_MarketPassRounds(benchmark::State& state)
 {
     long long& peak = gPassPeak;
+    // The bare reader is forked on this thread's processor and both stay there: on processors of
+    // different speeds the rounds had measured 1.89 where the whole pass against the whole bare
+    // select in this one process measured 1.37.
+    DzBench::SharedProcessor processor;
     BareMarketReader bare;
     if (!bare.running()) {
         state.SkipWithError("the bare reader did not start");

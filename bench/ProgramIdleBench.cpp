@@ -26,6 +26,7 @@
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"
+#include "bench/support/SharedProcessor.h"
 #include "bench/support/ShareEodDatabase.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/dataserver/QuotationDataServer.h"
@@ -45,7 +46,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <sys/mman.h>
 #include <time.h>
 
@@ -403,31 +403,6 @@ int runBareLoopProcess(int argc, char** argv, int ms, long residentKiB)
     return 0;
 }
 
-// Keeps every thread of a process (and those it starts later) and the calling thread on one
-// processor; the calling thread's own set is given back when this ends.
-class SharedProcessor
-{
-public:
-    explicit SharedProcessor(qint64 pid)
-    {
-        sched_getaffinity(0, sizeof(_Own), &_Own);
-        const int processor = sched_getcpu();
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(processor, &one);
-        _Held = processor >= 0 && sched_setaffinity(0, sizeof(one), &one) == 0;
-        const QString folder = QString("/proc/%1/task").arg(pid);
-        for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            _Held = _Held && sched_setaffinity(static_cast<pid_t>(tid.toInt()), sizeof(one), &one) == 0;
-    }
-    ~SharedProcessor() { sched_setaffinity(0, sizeof(_Own), &_Own); }
-    bool held() const { return _Held; }
-
-private:
-    cpu_set_t _Own;
-    bool _Held = false;
-};
-
 // One round: the program, settled on its welcome page, and the bare loop run side by side for the
 // same 30 s, on one processor. Two idle loops on different processors of a virtual machine each pay
 // what their own processor's wake-ups cost at the moment, which differs by half from one to the
@@ -450,7 +425,7 @@ void BM_ProgramIdleBesideBareLoop(benchmark::State& state)
         std::map<std::string, std::pair<std::string, double>> threadsAfter;
         bool whole = false;
         {
-            SharedProcessor processor(program.pid());
+            DzBench::SharedProcessor processor(program.pid());
             if (!processor.held()) {
                 state.SkipWithError("the program and the bare loop could not be kept on one processor");
                 break;
