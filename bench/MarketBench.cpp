@@ -594,6 +594,10 @@ void BM_MarketPassRounds(benchmark::State& state)
     // different speeds the rounds had measured 1.89 where the whole pass against the whole bare
     // select in this one process measured 1.37.
     DzBench::SharedProcessor processor;
+    if (!processor.held()) {
+        state.SkipWithError("the pass and the bare reader could not be kept on one processor");
+        return;
+    }
     BareMarketReader bare;
     if (!bare.running()) {
         state.SkipWithError("the bare reader did not start");
