@@ -4,9 +4,10 @@
 // the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
 // The two in processor time, in rounds that take them in turn (as many as --benchmark_repetitions
 // says, one without it), the store first; prints both times and the median of the rounds' own
-// ratios, on which the verdict's limit is 1.6 (paired it measured 1.12 at a load of 4 and 1.33 at
-// 15; the medians of each side taken apart met different minutes of a shared machine and gave 0.83
-// to 1.33).
+// ratios, on which the verdict's limit is 1.48: paired it measured 1.30 twice at a load of 1 and
+// 1.33 and 1.32 at 8 (busy loops beside it), 1.12 at a load of 4 and 1.33 at 15 on other machines,
+// and 1.57 twice quiet with a fifth more processor time spent on the store's side; the medians of
+// each side taken apart met different minutes of a shared machine and gave 0.83 to 1.33.
 //
 // Then a whole market's history: 2,500,000 records of 10,000 shares (250 sessions each) stored in
 // one transaction as the reply reader hands them over (the attributes of a row read from the
@@ -39,7 +40,7 @@ namespace {
 constexpr int kInstruments = 1000;
 constexpr int kSessions = 250;
 constexpr int kRecords = kInstruments * kSessions;
-constexpr double kEodLimit = 1.6;
+constexpr double kEodLimit = 1.48;
 
 struct Bar {
     int instrument;
