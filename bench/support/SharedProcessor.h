@@ -20,19 +20,25 @@ class SharedProcessor
 public:
     explicit SharedProcessor(qint64 pid = 0)
     {
-        sched_getaffinity(0, sizeof(_Own), &_Own);
+        _Restore = sched_getaffinity(0, sizeof(_Own), &_Own) == 0;
         const int processor = sched_getcpu();
+        if (!_Restore || processor < 0)
+            return;
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(processor, &one);
-        _Held = processor >= 0 && sched_setaffinity(0, sizeof(one), &one) == 0;
+        _Held = sched_setaffinity(0, sizeof(one), &one) == 0;
         if (pid <= 0)
             return;
         const QString folder = QString("/proc/%1/task").arg(pid);
         for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             _Held = _Held && sched_setaffinity(static_cast<pid_t>(tid.toInt()), sizeof(one), &one) == 0;
     }
-    ~SharedProcessor() { sched_setaffinity(0, sizeof(_Own), &_Own); }
+    ~SharedProcessor()
+    {
+        if (_Restore)
+            sched_setaffinity(0, sizeof(_Own), &_Own);
+    }
     SharedProcessor(const SharedProcessor&) = delete;
     SharedProcessor& operator=(const SharedProcessor&) = delete;
 
@@ -40,6 +46,7 @@ public:
 
 private:
     cpu_set_t _Own;
+    bool _Restore = false;
     bool _Held = false;
 };
 
