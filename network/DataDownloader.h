@@ -199,14 +199,24 @@ public:
     bool downloadSharesEodRange(int maxCount);
     bool downloadIndicesEodRange(int maxCount);
     bool downloadNcSharesEodRange(int maxCount);
-    // An instrument whose download failed, however it failed, is taken off its queue and waits a
-    // number of the background's end-of-day cycles before it is asked for again: one after its
-    // first failure, then twice as many after each further one, at most MaxEodBackOffCycles (an
-    // hour of the network thread's five-second cycles). beginEodCycle() starts a cycle and puts
-    // the instruments whose wait is over back at the front of their queues; true when one came
-    // back. A fill of a queue leaves out the instruments still waiting.
+    // An instrument whose download failed on its own (the service answering, below) is taken off
+    // its queue and waits a number of the background's end-of-day cycles before it is asked for
+    // again: one after its first failure, then twice as many after each further one, at most
+    // MaxEodBackOffCycles (an hour of the network thread's five-second cycles). beginEodCycle()
+    // starts a cycle and puts the instruments whose wait is over back at the front of their
+    // queues; true when one came back. A fill of a queue leaves out the instruments still waiting.
     static constexpr long MaxEodBackOffCycles = 720;
     bool beginEodCycle();
+    // A failure of the service as a whole is no instrument's: it leaves every wait as it was. When
+    // no connection or no TLS handshake could be made, or when the service does not answer right
+    // after an instrument's error page or unreadable reply (asked once for the end-of-day data of
+    // an empty list of instruments, which names none and stores nothing), the instrument goes back
+    // to the front of its queue, the queue download returns with its queue as it stands, and the
+    // service counts as unreachable. From then on eodServiceAvailable() asks the service that one
+    // question each time (a cycle's) until it answers; the log says once that the service is
+    // unreachable and once that it answers again. True when the queues may be worked off.
+    bool eodServiceAvailable();
+    bool eodServiceUnreachable() const { return _EodServiceUnreachable; }
     // The download of the instrument chosen in the chart goes first: while one runs, the queue
     // downloads send nothing more and return with their queues as they stand.
     class ChosenInstrumentDownload
@@ -283,6 +293,8 @@ private:
     void fillUpdateQueue(InstrumentQueue& queue, const std::string& kind);
     InstrumentQueue* updateQueueOf(const std::string& kind);
     void eodDownloadFailed(const std::string& kind, const Instrument& instrument, const std::string& error);
+    bool eodServiceAnswers(const std::string& kind);
+    void eodServiceLost(const std::string& error);
 
     Services _Services;
     IdentityProvider _IdentityProvider;
@@ -316,6 +328,7 @@ private:
     };
     std::map<std::pair<std::string, Instrument>, EodBackOff> _EodBackOffs;
     long _EodCycle = 0;
+    bool _EodServiceUnreachable = false;
 
     // Done-once flags of the list downloads and the quotation-changes download, set only after
     // the download completed.

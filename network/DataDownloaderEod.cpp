@@ -11,6 +11,8 @@
 #include "model/UserAccount.h"
 #include "model/UserAccountsManager.h"
 #include "network/EodFreshness.h"
+#include "network/ServerManager.h"
+#include "network/ServiceConnection.h"
 #include "utilities/LogManager.h"
 #include "utilities/WarsawTime.h"
 #include "vuz/events/ChangeEvents.h"
@@ -359,6 +361,47 @@ void DataDownloader::eodDownloadFailed(const std::string& kind, const Instrument
                                 + std::to_string(backOff.cycles) + " cycle(s)");
 }
 
+bool DataDownloader::eodServiceAnswers(const std::string& kind)
+{
+    // The end-of-day data of an empty list: a question of the same service that names no
+    // instrument and whose answer stores nothing. One attempt, without the retries of a download.
+    const std::string path = std::string(ApiPath) + "get_grouped_" + kindOf(kind).serviceWord()
+        + "_eod_since.php?date=" + encodeQueryValue(boost::gregorian::to_iso_extended_string(warsawNow().date()))
+        + "&shares_list=";
+    try {
+        if (_Services.servers->getHost().empty())
+            return false;
+        std::lock_guard<std::mutex> lock(_RequestMutex);
+        QByteArray body;
+        std::string parseError;
+        return attemptGet(appendQuery(path, identificationQuery()), std::string(), body, parseError, {})
+            == Attempt::Stored;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void DataDownloader::eodServiceLost(const std::string& error)
+{
+    if (_EodServiceUnreachable)
+        return;
+    _EodServiceUnreachable = true;
+    LogManager::instance()->addEntry(maskSecrets(error), LogManager::GeneralEntry);
+    LogManager::instance()->log("Background end-of-day download: the service is unreachable (" + maskSecrets(error)
+                                + "); no instrument is asked for until it answers again");
+}
+
+bool DataDownloader::eodServiceAvailable()
+{
+    if (!_EodServiceUnreachable)
+        return true;
+    if (!isLoggedIn() || !eodServiceAnswers(InstrumentKind::of(InstrumentKind::Shares).source()))
+        return false;
+    _EodServiceUnreachable = false;
+    LogManager::instance()->log("Background end-of-day download: the service answers again; the download goes on");
+    return true;
+}
+
 bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kind, EodRequest request, int maxCount)
 {
     if (!isLoggedIn())
@@ -370,8 +413,8 @@ bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kin
             break;
         const Instrument instrument = queue.front();
         queue.pop_front();
-        // One instrument's failure, of whatever kind, is its own: it waits, and the rest of the
-        // queue and the other kinds go on.
+        // One instrument's failure is its own while the service answers: it waits, and the rest
+        // of the queue and the other kinds go on. A failure of the service ends the work here.
         try {
             // An entry brought up to date since it was queued (the chart's instrument, say) is not
             // asked for again.
@@ -383,7 +426,19 @@ bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kin
                 downloadSelectedEod(request, instrument.first, instrument.second, kind, request == EodRequest::Since,
                                     true);
             _EodBackOffs.erase({kind, instrument});
+        } catch (const ServiceUnreachable& error) {
+            queue.push_front(instrument);
+            eodServiceLost(error.what());
+            return false;
         } catch (const std::exception& error) {
+            // An error page or a reply that cannot be read may come from the service as a whole.
+            const bool answers = eodServiceAnswers(kind);
+            if (!answers || shouldStop(std::string())) {
+                queue.push_front(instrument);
+                if (!answers && !shouldStop(std::string()))
+                    eodServiceLost(error.what());
+                return false;
+            }
             eodDownloadFailed(kind, instrument, error.what());
         } catch (...) {
             eodDownloadFailed(kind, instrument, "unknown exception");

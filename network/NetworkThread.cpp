@@ -323,7 +323,13 @@ void NetworkThread::Loop::runEodStep()
         _EodPhase = EodPhase::Since;
         _EodQueuesFilled = true;
     }
-    if (_EodPhase == EodPhase::Since) {
+    // While the service is unreachable the queues stay as they stand and no instrument is asked
+    // for, so that none fails on the service's account; the service is asked once a cycle.
+    if (_EodPhase != EodPhase::Done && !downloader().eodServiceAvailable()) {
+        if (stopping())
+            return;
+        status.setStatus(ApplicationStatus::Failed);
+    } else if (_EodPhase == EodPhase::Since) {
         if (!_EodQueuesFilled)
             fillEodQueues();
         const bool done = workOffEodQueues(true, SinceDownloadsPerCycle);
@@ -334,7 +340,8 @@ void NetworkThread::Loop::runEodStep()
             fillEodQueues();
             _EodPhase = EodPhase::Range;
         }
-        status.setStatus(ApplicationStatus::Succeeded);
+        status.setStatus(downloader().eodServiceUnreachable() ? ApplicationStatus::Failed
+                                                              : ApplicationStatus::Succeeded);
     } else if (_EodPhase == EodPhase::Range) {
         const bool done = workOffEodQueues(false, RangeDownloadsPerCycle);
         if (stopping())
@@ -343,7 +350,8 @@ void NetworkThread::Loop::runEodStep()
             _EodPhase = EodPhase::Done;
             LogManager::instance()->log("Background end-of-day download: done");
         }
-        status.setStatus(ApplicationStatus::Succeeded);
+        status.setStatus(downloader().eodServiceUnreachable() ? ApplicationStatus::Failed
+                                                              : ApplicationStatus::Succeeded);
     }
 
     if (_EodCounter > SessionCheckSeconds) {
@@ -385,9 +393,10 @@ void NetworkThread::Loop::runDueSteps()
 
     // A part of the automatic refreshing: without it nothing comes in the background.
     if (_AutomaticRefresh && everyInstrumentsEodChosen(*ApplicationOptions::instance())) {
-        // A failed instrument waits on its own (DataDownloader::beginEodCycle); what still fails
-        // here (the queues' fill) is tried again in the next cycle, and the steps after this one
-        // do not wait for it.
+        // A failed instrument waits on its own (DataDownloader::beginEodCycle), a failed service
+        // pauses the step (DataDownloader::eodServiceAvailable); what still fails here (the
+        // queues' fill) is tried again in the next cycle, and the steps after this one do not wait
+        // for it.
         try {
             runEodStep();
         } catch (const std::exception& error) {

@@ -52,7 +52,7 @@ bool ServiceConnection::open(const std::string& host, int timeoutMs, const StopC
         if (left <= 0 || _Socket->state() == QAbstractSocket::UnconnectedState) {
             const std::string error = socketError(*_Socket);
             close();
-            throw std::runtime_error(error);
+            throw ServiceUnreachable(error);
         }
         _Socket->waitForEncrypted(static_cast<int>(std::min<qint64>(left, SliceMs)));
     }

@@ -5,11 +5,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 class QSslSocket;
 
 namespace Dazorez {
+
+// The service could not be reached: no connection, a refused one, a TLS handshake that failed or
+// was refused (the certificate not trusted, say), or none within the wait. Nothing was sent, so
+// the failure is the service's (or the network's), never that of what was to be asked.
+class ServiceUnreachable : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One exchange with a service over TLS 1.2 or newer, the server's certificate verified against the
 // system's CAs and the extra CA file of the settings. Sockets are used blocking, on the calling
@@ -26,7 +36,7 @@ public:
     ServiceConnection(const ServiceConnection&) = delete;
     ServiceConnection& operator=(const ServiceConnection&) = delete;
 
-    // Connects and waits up to timeoutMs for the handshake. Throws std::runtime_error with the
+    // Connects and waits up to timeoutMs for the handshake. Throws ServiceUnreachable with the
     // socket's error text when it fails or times out; false when stopped first.
     bool open(const std::string& host, int timeoutMs, const StopCheck& stop);
     // Writes the whole request; throws std::runtime_error when the socket refuses it.

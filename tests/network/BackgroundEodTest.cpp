@@ -4,6 +4,8 @@
 #include "model/DataTable.h"
 #include "network/DownloadThreads.h"
 #include "network/NetworkThread.h"
+#include "network/ServerManager.h"
+#include "network/ServiceSettings.h"
 #include "support/OptionsFolder.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Clock.h"
@@ -12,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -71,15 +76,15 @@ protected:
         _Downloader->downloadIndicesList();
     }
 
-    // The end-of-day requests the service received, as "file instrument" (the name, or the
-    // name and ticker of a share), in order.
+    // The end-of-day requests of one instrument each that the service received, as "file
+    // instrument" (the name, or the name and ticker of a share), in order.
     std::vector<std::string> eodRequests() const
     {
         std::vector<std::string> requests;
         for (const RecordedRequest& r : serviceRequests()) {
             const std::string path = r.path.toStdString();
             const std::string file = path.substr(path.rfind('/') + 1);
-            if (file.find("_eod_") == std::string::npos)
+            if (file.rfind("get_selected_", 0) != 0 || file.find("_eod_") == std::string::npos)
                 continue;
             const QUrlQuery query(QString::fromLatin1(r.target.mid(r.target.indexOf('?') + 1)));
             const QString name = query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
@@ -433,6 +438,9 @@ TEST_P(BackgroundEodFailureTest, OneFailingShareHoldsNothingBackAndIsAskedForAtA
     EXPECT_EQ(6, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
                   return line.rfind("Background end-of-day download of BUDOMEX (BDX) failed: ", 0) == 0;
               }));
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                  return line.find("the service is unreachable") != std::string::npos;
+              })) << "the service answered every time";
 
     // The chart's own download of the waiting share is not held back.
     _Service->clearFailures();
@@ -445,3 +453,126 @@ TEST_P(BackgroundEodFailureTest, OneFailingShareHoldsNothingBackAndIsAskedForAtA
 INSTANTIATE_TEST_SUITE_P(FailureModes, BackgroundEodFailureTest,
                          ::testing::Values(TestService::ErrorPage, TestService::Refuse, TestService::BadXml,
                                            TestService::Truncated, TestService::Drop, TestService::Empty));
+
+namespace {
+
+// The ways the whole service fails: no connection (nothing listens on its port), a TLS handshake
+// that fails (its certificate not trusted), and a service that accepts the connection but answers
+// every request of every path with a failure.
+struct Outage
+{
+    const char* name;
+    const char* failureMode; // for every path; nullptr: the connection fails
+    bool portClosed;         // without a failure mode: nothing listens; else the certificate fails
+};
+
+class BackgroundEodOutageTest : public BackgroundEodTest, public ::testing::WithParamInterface<Outage>
+{
+protected:
+    void beginOutage()
+    {
+        const Outage& outage = GetParam();
+        if (outage.failureMode) {
+            ASSERT_TRUE(_Service->setFailure(QStringLiteral("*"), outage.failureMode));
+            return;
+        }
+        ServiceSettings settings;
+        settings.hosts = {_Service->host().toStdString()};
+        settings.port = outage.portClosed ? closedPort() : _Service->port();
+        // Without the test's CA only the system's are trusted, and none of them signed the
+        // service's certificate.
+        settings.caFile = outage.portClosed ? _Service->caCertificatePath().toStdString() : std::string();
+        _Downloader->setServers(std::make_shared<ServerManager>(settings));
+    }
+    void endOutage()
+    {
+        ASSERT_TRUE(_Service->clearFailures());
+        _Downloader->setServers(_Servers);
+    }
+    // A port of the loopback where nothing listens: a connection to it is refused.
+    static std::uint16_t closedPort()
+    {
+        QTcpServer server;
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const std::uint16_t port = server.serverPort();
+        server.close();
+        return port;
+    }
+    int linesStartingWith(const std::string& start) const
+    {
+        const std::vector<std::string> lines = _Log->lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&start](const std::string& line) {
+            return line.rfind(start, 0) == 0;
+        }));
+    }
+};
+
+} // namespace
+
+// The service fails every request for ten cycles, then answers again. No instrument's wait grows
+// meanwhile, so the download goes on after it as if it had not been: 31 instruments at five a
+// cycle, ten of them before the outage, the 21 left in the five cycles after it (5, 5, 5, 5, 1),
+// the one asked for when the outage began first of all. During the outage that one request is
+// the only one of an instrument (tried again within its download); the service is asked once a
+// cycle whether it answers. The log says once that the service is unreachable and once that it
+// answers again, no instrument's failure, and nowhere the session's sid.
+TEST_P(BackgroundEodOutageTest, AnOutageHoldsNoInstrumentBackOnceTheServiceAnswersAgain)
+{
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    std::multiset<std::string> asked;
+    for (const std::vector<std::string>& cycle : runCycles(thread, 2))
+        asked.insert(cycle.begin(), cycle.end());
+    ASSERT_EQ(10u, asked.size());
+
+    beginOutage();
+    const std::vector<std::vector<std::string>> during = runCycles(thread, 10);
+    endOutage();
+    std::set<std::string> askedDuring(during[0].begin(), during[0].end());
+    EXPECT_LE(askedDuring.size(), 1u) << "the first failure pauses the step";
+    EXPECT_LE(during[0].size(), 3u) << "the attempts of one download";
+    for (std::size_t i = 1; i < during.size(); ++i)
+        EXPECT_TRUE(during[i].empty()) << "cycle " << i << " of the outage asks for no instrument";
+    EXPECT_EQ(1, linesStartingWith("Background end-of-day download: the service is unreachable ("));
+    EXPECT_EQ(0, linesStartingWith("Background end-of-day download: the service answers again"));
+
+    const std::vector<std::vector<std::string>> after = runCycles(thread, 6);
+    std::vector<std::size_t> sizes;
+    for (const std::vector<std::string>& cycle : after) {
+        sizes.push_back(cycle.size());
+        asked.insert(cycle.begin(), cycle.end());
+    }
+    EXPECT_EQ((std::vector<std::size_t>{5, 5, 5, 5, 1, 0}), sizes);
+    if (!askedDuring.empty() && !after[0].empty())
+        EXPECT_EQ(*askedDuring.begin(), after[0][0]);
+    EXPECT_EQ(static_cast<std::size_t>(ActiveShares + NcShares + Indices), asked.size());
+    EXPECT_EQ(asked.size(), std::set<std::string>(asked.begin(), asked.end()).size()) << "each asked for once";
+    EXPECT_EQ(ActiveShares, sharesWithBars());
+    EXPECT_EQ(NcShares, ncSharesWithBars());
+    EXPECT_EQ(Indices, indicesWithBars());
+    EXPECT_EQ(ActiveShares * Sessions, count("shares_eod_quotations"));
+
+    EXPECT_EQ(1, linesStartingWith("Background end-of-day download: the service is unreachable ("));
+    EXPECT_EQ(1, linesStartingWith(
+                     "Background end-of-day download: the service answers again; the download goes on"));
+    EXPECT_EQ(0, linesStartingWith("Background end-of-day download of "));
+    const std::vector<std::string> lines = _Log->lines();
+    const auto unreachable = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Background end-of-day download: the service is unreachable (", 0) == 0;
+    });
+    const auto back = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Background end-of-day download: the service answers again", 0) == 0;
+    });
+    EXPECT_LT(unreachable, back);
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::string::npos, line.find(_Identity.sid)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outages, BackgroundEodOutageTest,
+    ::testing::Values(Outage{"ConnectionRefused", nullptr, true}, Outage{"CertificateNotTrusted", nullptr, false},
+                      Outage{"ErrorPage", TestService::ErrorPage, false}, Outage{"Refuse", TestService::Refuse, false},
+                      Outage{"BadXml", TestService::BadXml, false}, Outage{"Truncated", TestService::Truncated, false},
+                      Outage{"Drop", TestService::Drop, false}, Outage{"Empty", TestService::Empty, false}),
+    [](const ::testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
