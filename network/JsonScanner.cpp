@@ -242,16 +242,32 @@ int jsonNestingDepth(const char* begin, const char* end, int limit)
 {
     int depth = 0;
     int deepest = 0;
-    bool inString = false;
-    for (const char* at = begin; at < end; ++at) {
-        const char c = *at;
-        if (inString) {
-            if (c == '\\')
+    const char* at = begin;
+    while (at < end) {
+        const char c = *at++;
+        if (c == '"') {
+            // A string, to its closing quotation mark or the end; an escape takes the next byte
+            // with it when there is one.
+            while (at < end) {
+                const char inside = *at++;
+                if (inside == '\\') {
+                    if (at < end)
+                        ++at;
+                } else if (inside == '"') {
+                    break;
+                }
+            }
+        } else if (c == '/' && at < end && *at == '*') {
+            // A comment, which the full reader skips between any two tokens: what it holds (a
+            // quotation mark, a bracket) opens nothing. It ends at "*/" or with the text.
+            ++at;
+            while (at < end && !(*at == '*' && end - at >= 2 && at[1] == '/'))
                 ++at;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+            at = at < end ? at + 2 : end;
+        } else if (c == '/' && at < end && *at == '/') {
+            // A comment to the end of its line.
+            while (at < end && *at != '\n' && *at != '\r')
+                ++at;
         } else if (c == '{' || c == '[') {
             if (++depth > deepest) {
                 deepest = depth;

@@ -30,8 +30,10 @@ public:
 // alike refuse a text nested deeper (the full reader would exhaust its stack limit on it).
 constexpr int JsonNestingLimit = 500;
 
-// The deepest nesting of objects and arrays in a text, strings skipped; it stops counting past
-// the limit. Only brackets are looked at: the text need not be JSON.
+// The deepest nesting of objects and arrays in a text, strings and comments ("/* */" and "//" to
+// the end of the line, which the full reader accepts) skipped as the full reader skips them; it
+// stops counting past the limit. Only brackets are looked at: the text need not be JSON. Nothing
+// past the end is read, whatever the text ends with (an open string or comment, an escape).
 int jsonNestingDepth(const char* begin, const char* end, int limit = JsonNestingLimit);
 
 // Reads one JSON value of the plain form that the program's JSON reader is sure to read alike:

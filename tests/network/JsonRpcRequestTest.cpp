@@ -214,26 +214,45 @@ TEST_F(JsonRpcRequestTest, EmptyReplyLogsTheParseErrorCallsNothingAndStillFinish
 
 // Nesting deeper than 500 levels is refused as every unreadable reply is: logged, both events
 // posted, no callback called; nothing escapes the request (the full reader throws at 1,000 and
-// more). 500 levels still reach the callbacks, with a scalar inside through the full reader.
+// more). 500 levels still reach the callbacks, with a scalar inside through the full reader. The
+// bound holds whatever else the reply holds: a comment (which the full reader accepts) with a
+// quotation mark in it hides no bracket after it, and brackets inside a comment or a string open
+// nothing.
 TEST_F(JsonRpcRequestTest, DeeplyNestedRepliesAreRefusedLikeAnyUnreadableReply)
 {
+    const auto nested = [](int levels, const std::string& inside) {
+        return std::string(static_cast<std::size_t>(levels), '[') + inside
+            + std::string(static_cast<std::size_t>(levels), ']');
+    };
     struct Case
     {
-        int levels;
-        const char* inside;
+        std::string reply;
         bool accepted;
     };
-    for (const Case c : {Case{500, "", true}, Case{500, "7", true}, Case{501, "", false}, Case{1000, "", false},
-                         Case{500, "\"[[{\"", true}, Case{10000, "", false}}) {
-        SCOPED_TRACE(std::to_string(c.levels) + " " + c.inside);
+    const Case cases[] = {
+        {nested(500, ""), true},
+        {nested(500, "7"), true},
+        {nested(501, ""), false},
+        {nested(1000, ""), false},
+        {nested(500, "\"[[{\""), true},
+        {nested(10000, ""), false},
+        {"/*\"*/" + nested(600, ""), false},
+        {"//\"\n" + nested(600, ""), false},
+        {"/*\"*/" + nested(500, ""), true},
+        {nested(500, "/*\"*/7"), true},
+        {"/* " + std::string(600, '[') + " */ []", true},
+        {"[\"/*\"," + nested(600, "") + "]", false},
+        {"[\"\\\"/*\"," + nested(499, "") + "]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.substr(0, 40) + " (" + std::to_string(c.reply.size()) + " bytes)");
         _Log.reset();
         _Log = std::make_unique<LogFileCapture>();
         _Listener.downloads.clear();
         _Listener.parsings.clear();
         auto request = std::make_shared<JsonRpcRequest>();
         request->setMethod("getInformationSet");
-        const std::string reply = std::string(static_cast<std::size_t>(c.levels), '[') + c.inside
-                                  + std::string(static_cast<std::size_t>(c.levels), ']');
+        const std::string reply = c.reply;
         request->setTransport([reply](const std::string&, const std::string&) { return reply; });
         int calls = 0;
         request->addCallback([&](const RequestPtr&) { ++calls; });

@@ -5,6 +5,8 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +129,7 @@ TEST(JsonScannerTest, TextsOfAnyOtherFormAreLeftToTheFullReader)
         R"({a: 1})",
         R"([tru])",
         R"(["open)",
+        R"(["open\)",
         R"([1, 2)",
         R"({"a": 1)",
     };
@@ -159,6 +162,76 @@ TEST(JsonScannerTest, AHandlerStopsTheScanOrSkipsTheTexts)
     } checking;
     ASSERT_TRUE(scanPlainJson(json.data(), json.data() + json.size(), checking));
     EXPECT_EQ((std::vector<std::string>{"{", "k:", "s:", "k:", "[", "i:1", "]", "}"}), checking.events);
+}
+
+// The depth bound counts what the full reader nests, whatever the text holds: strings and the
+// comments that reader accepts ("/* */", "//" to the end of the line) open nothing, a quotation
+// mark or a bracket inside either included. Depths counted by hand.
+TEST(JsonNestingDepthTest, CountsTheBracketsTheFullReaderNestsAndNoneInStringsOrComments)
+{
+    struct Case
+    {
+        std::string text;
+        int depth;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"[[]]", 2},
+        {R"({"a": [{"b": []}]})", 4},
+        {R"(["[[[", []])", 2},
+        {R"(["\"[[", []])", 2},
+        {R"(["\\", [[]]])", 3},
+        {"]][[", 2},
+        {"/*[[[*/ []", 1},
+        {"/*\"*/[[]]", 2},
+        {"/**/[[]]", 2},
+        {"// [[[\n[]", 1},
+        {"//\"\n[[]]", 2},
+        {"[// [[\r[[]]]", 3},
+        {R"(["/*", [[]]])", 3},
+        {R"(["//", [[]]])", 3},
+        {R"(["\"/*", [[]]])", 3},
+        {"[/ [[]]]", 3},
+        {"[/*/ [[]]]", 1}, // the comment runs on to the end: "/*/" does not close it
+        {"[\"open", 1},
+        {"[/* open", 1},
+        {"[// open", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.depth, jsonNestingDepth(c.text.data(), c.text.data() + c.text.size()));
+    }
+    // A comment before deep nesting hides none of it.
+    const std::string deep = "/*\"*/" + std::string(600, '[') + std::string(600, ']');
+    EXPECT_GT(jsonNestingDepth(deep.data(), deep.data() + deep.size()), JsonNestingLimit);
+}
+
+// A text that ends in the middle of something (an escape, a string, a comment's opening) is read to
+// its end and no further: each is given in a buffer of its own size, what follows in the source
+// text (more brackets) left out.
+TEST(JsonNestingDepthTest, ReadsNothingPastTheEndOfTheText)
+{
+    struct Case
+    {
+        std::string source;
+        std::size_t length; // of the text given
+        int depth;
+    };
+    const Case cases[] = {
+        {"[\"\\\"[[[[", 3, 1}, // ends right after the reverse solidus of an escape
+        {"[\"\\", 3, 1},
+        {"[[\"", 3, 2},
+        {"[/[[[", 2, 1},
+        {"[/*[[[", 3, 1},
+        {"[//[[[", 3, 1},
+        {"[/**/[[", 4, 1}, // ends between the comment's star and its solidus
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.substr(0, c.length));
+        const std::unique_ptr<char[]> text(new char[c.length]);
+        std::copy(c.source.begin(), c.source.begin() + static_cast<std::ptrdiff_t>(c.length), text.get());
+        EXPECT_EQ(c.depth, jsonNestingDepth(text.get(), text.get() + c.length));
+    }
 }
 
 } // namespace
