@@ -26,8 +26,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A day as the program writes it, 2011-12-31 (a stored date may go on with " 00:00:00"), and a
-// day the calendar has. Anything else throws, and with it the whole import ends, with a text for
+// A day as the program writes it, 2011-12-31 (a stored date may go on with a time of day such as
+// " 00:00:00", which then must be one: hours to 23, minutes and seconds to 59), and a day the
+// calendar has. Anything else throws, and with it the whole import ends, with a text for
 // the user naming the date as it stood and where (given by the caller, e.g. the portfolio and the
 // line of the file): only digits of these lengths reach the date library, and its own English
 // refusals of a year, month or day out of range never reach the user.
@@ -41,9 +42,11 @@ inline boost::gregorian::date day(const std::string& text, const std::string& wh
     };
     const bool dayShape = text.size() >= 10 && digits(0, 4) && text[4] == '-' && digits(5, 2) && text[7] == '-'
                           && digits(8, 2);
+    const auto number = [&text](std::size_t from) { return (text[from] - '0') * 10 + (text[from + 1] - '0'); };
     const bool timeShape = text.size() == 10
                            || (text.size() == 19 && text[10] == ' ' && digits(11, 2) && text[13] == ':'
-                               && digits(14, 2) && text[16] == ':' && digits(17, 2));
+                               && digits(14, 2) && text[16] == ':' && digits(17, 2) && number(11) <= 23
+                               && number(14) <= 59 && number(17) <= 59);
     if (dayShape && timeShape) {
         try {
             return boost::gregorian::from_simple_string(text.substr(0, 10));

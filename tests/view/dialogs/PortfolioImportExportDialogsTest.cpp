@@ -631,7 +631,7 @@ TEST_F(PortfolioFileDialogsTest, ABadDateInAPortfolioFileIsRefusedNamingItAndThe
         const char* place;
     };
     std::vector<Case> cases;
-    for (const char* bad : {"0999-01-04", "x2011-01-04", "2011-13-04", "2011-02-30"}) {
+    for (const char* bad : {"0999-01-04", "x2011-01-04", "2011-13-04", "2011-02-30", "2011-02-28 25:61:99"}) {
         cases.push_back({file(bad, good, good), bad, "transakcja nr 2, linia 11"});
         cases.push_back({file(good, bad, good), bad, "operacja gotówkowa nr 2, linia 7"});
         cases.push_back({file(good, good, bad), bad, "take profit nr 1, linia 14"});
