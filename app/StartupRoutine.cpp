@@ -13,6 +13,7 @@
 #include "platform/gui/ProgramStyle.h"
 #include "utilities/LogManager.h"
 #include "utilities/ThreadStop.h"
+#include "utilities/WarsawTime.h"
 #include "view/dialogs/ProgressDialog.h"
 
 #include <QApplication>
@@ -91,6 +92,10 @@ void StartupRoutine::runStageOne()
     QDir::setCurrent(_ProgramDirectory);
     LogManager::instance()->init("log.txt");
     log("Application start");
+    // A clock the test aid set (main): every stamp of the log reads it, and the log says so once.
+    const std::string warsawTime = clockStartedFromEnvironment();
+    if (!warsawTime.empty())
+        LogManager::instance()->log("Clock set from DZ_WARSAW_TIME: " + warsawTime + " (Warsaw time)");
 
     // The forms were laid out for Windows' dialog font; its metric twin keeps their texts whole.
     const QString family = installProgramFontFamily();

@@ -5,9 +5,9 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
-#include <regex>
 
 namespace Dazorez {
 
@@ -29,13 +29,20 @@ bool isSummerTime(const ptime& utc)
     return utc >= summerStart && utc < summerEnd;
 }
 
+ptime warsawTimeOf(const ptime& utc)
+{
+    return utc + hours(isSummerTime(utc) ? 2 : 1);
+}
+
+// The value the clock was started from.
+std::string startedFrom;
+
 } // namespace
 
 ptime warsawNow()
 {
     const ptime now = Clock::universalTime();
-    const ptime utc(now.date(), seconds(now.time_of_day().total_seconds()));
-    return utc + hours(isSummerTime(utc) ? 2 : 1);
+    return warsawTimeOf(ptime(now.date(), seconds(now.time_of_day().total_seconds())));
 }
 
 ptime universalTimeOfWarsaw(const ptime& warsaw)
@@ -44,22 +51,61 @@ ptime universalTimeOfWarsaw(const ptime& warsaw)
     return isSummerTime(summer) && isSummerTime(warsaw - hours(1)) ? summer : warsaw - hours(1);
 }
 
+std::optional<ptime> readWarsawTime(const std::string& text)
+{
+    // time_from_string takes more than this one form, and carries hours and minutes past their
+    // ends into the next minute, hour or day: the fields are read and bounded here.
+    static const char Form[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != sizeof Form - 1)
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (Form[i] == 'd' ? !digit : text[i] != Form[i])
+            return std::nullopt;
+    }
+    const auto field = [&text](std::size_t from, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = from; i < from + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = field(0, 4);
+    const int hour = field(11, 2);
+    const int minute = field(14, 2);
+    const int second = field(17, 2);
+    if (year < 1970 || year > 2100 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    ptime warsaw;
+    try {
+        warsaw = ptime(date(static_cast<unsigned short>(year), static_cast<unsigned short>(field(5, 2)),
+                            static_cast<unsigned short>(field(8, 2))),
+                       hours(hour) + boost::posix_time::minutes(minute) + seconds(second));
+    } catch (const std::exception&) {
+        return std::nullopt; // a month or a day the calendar lacks
+    }
+    // In the hour skipped when summer time starts, the clocks show nothing.
+    if (warsawTimeOf(universalTimeOfWarsaw(warsaw)) != warsaw)
+        return std::nullopt;
+    return warsaw;
+}
+
 std::string startClockFromEnvironment()
 {
     const char* value = std::getenv("DZ_WARSAW_TIME");
     if (!value || !*value)
         return std::string();
     const std::string text(value);
-    // time_from_string takes more than the one form documented; only that form is accepted.
-    static const std::regex Form("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}");
-    if (!std::regex_match(text, Form))
+    const std::optional<ptime> warsaw = readWarsawTime(text);
+    if (!warsaw)
         return text;
-    try {
-        Clock::runFrom(universalTimeOfWarsaw(boost::posix_time::time_from_string(text)));
-    } catch (const std::exception&) {
-        return text;
-    }
+    Clock::runFrom(universalTimeOfWarsaw(*warsaw));
+    startedFrom = text;
     return std::string();
+}
+
+std::string clockStartedFromEnvironment()
+{
+    return startedFrom;
 }
 
 bool isExchangeHoliday(date day)

@@ -2,8 +2,11 @@
 #include "controller/SQLiteDbController.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
+#include "utilities/WarsawTime.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -64,9 +67,13 @@ public:
     QString programDir() const { return QString::fromStdString(_Dir.file("program")); }
     std::string file(const std::string& name) const { return _Dir.file(name); }
 
-    void start()
+    // The environment's own DZ_WARSAW_TIME goes unless warsawTime is given.
+    void start(const QString& warsawTime = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DZ_WARSAW_TIME");
+        if (!warsawTime.isNull())
+            environment.insert("DZ_WARSAW_TIME", warsawTime);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         // A runtime folder of its own: other copies of the program on this machine do not count.
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(_Dir.path()));
@@ -93,6 +100,24 @@ public:
         return false;
     }
 
+    // What the program wrote to its standard error so far.
+    std::string standardError()
+    {
+        _Process.waitForReadyRead(0);
+        _StandardError += _Process.readAllStandardError().toStdString();
+        return _StandardError;
+    }
+
+    // The program's log, line by line, with the time stamps ("HH:MM:SS YYYY-MM-DD    caption").
+    std::vector<std::string> logLines() const
+    {
+        std::vector<std::string> all;
+        std::istringstream lines(readFile(file("program/log.txt")));
+        for (std::string line; std::getline(lines, line);)
+            all.push_back(line);
+        return all;
+    }
+
     // The program's log, line by line, without the time stamps.
     std::vector<std::string> logCaptions() const
     {
@@ -106,6 +131,7 @@ public:
 private:
     TempDir _Dir;
     QProcess _Process;
+    std::string _StandardError;
 };
 
 // Whether the captions appear in the log in this order, other lines between them allowed.
@@ -203,4 +229,51 @@ TEST(ProgramStart, StoredAutomaticLoginReachesTheMainLoopWithTheServicesData)
     QuotationDataServer database(copy.file("program/data/database.dat"), QuotationDataServer::Lifetime::Scoped);
     const DataTablePtr shares = database.query(__LINE__, "SELECT COUNT(*) AS n FROM shares;");
     EXPECT_GT(std::stoi((*shares->row(0))["n"]), 0);
+}
+
+// The test aid DZ_WARSAW_TIME: a Warsaw time the program takes starts its clock there, which every
+// stamp of the log shows, and the log says once at start-up that the clock was set from it. Any
+// other value (an hour or minutes past their ends, a year past 2100) is refused on standard error,
+// the log says nothing of it, and the clock stays the system's.
+TEST(ProgramStart, TheEnvironmentsWarsawTimeSetsTheClockOnlyWhenItIsOne)
+{
+    struct Case
+    {
+        const char* value;
+        bool taken;
+    };
+    for (const Case c : {Case{"2013-05-17 11:00:00", true}, Case{"2026-12-17 25:00:00", false},
+                         Case{"2026-12-17 11:99:99", false}, Case{"9999-12-31 23:59:55", false}}) {
+        SCOPED_TRACE(c.value);
+        ProgramCopy copy("('font_size', '11')");
+        const std::string dayBefore = boost::gregorian::to_iso_extended_string(warsawNow().date());
+        copy.start(QString::fromLatin1(c.value));
+        ASSERT_TRUE(copy.waitForLogLine("First start wizzard"));
+        const std::string dayAfter = boost::gregorian::to_iso_extended_string(warsawNow().date());
+
+        const std::vector<std::string> captions = copy.logCaptions();
+        EXPECT_EQ(c.taken ? 1 : 0, std::count_if(captions.begin(), captions.end(), [](const std::string& caption) {
+                      return caption.rfind("Clock set from DZ_WARSAW_TIME", 0) == 0;
+                  }));
+        if (c.taken) {
+            ASSERT_GE(captions.size(), 2u);
+            EXPECT_EQ("Application start", captions[0]);
+            EXPECT_EQ("Clock set from DZ_WARSAW_TIME: 2013-05-17 11:00:00 (Warsaw time)", captions[1]);
+            EXPECT_EQ("11:00", copy.logLines()[0].substr(0, 5));
+        }
+        // The stamps read the program's clock: from 11:00 on 2013-05-17, or the system's.
+        for (const std::string& line : copy.logLines()) {
+            ASSERT_GE(line.size(), 19u);
+            const std::string day = line.substr(9, 10);
+            if (c.taken)
+                EXPECT_EQ("2013-05-17", day) << line;
+            else
+                EXPECT_TRUE(day == dayBefore || day == dayAfter) << line;
+        }
+        const std::string errors = copy.standardError();
+        EXPECT_EQ(c.taken ? std::string::npos : errors.find("DZ_WARSAW_TIME is not a Warsaw date and time"),
+                  errors.find("DZ_WARSAW_TIME")) << errors;
+        if (!c.taken)
+            EXPECT_NE(std::string::npos, errors.find(std::string("the system clock stays: ") + c.value)) << errors;
+    }
 }

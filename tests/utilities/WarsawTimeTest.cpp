@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -122,27 +123,68 @@ public:
 
 } // namespace
 
+// What readWarsawTime takes: a day of the calendar of the years 1970 to 2100 and a time of day
+// that Warsaw's clocks show on it, in the one form; each value taken reads as written.
+TEST(ReadWarsawTime, TakesOnlyARealWarsawDateAndTimeOfTheYears1970To2100)
+{
+    const char* const taken[] = {
+        "2026-12-17 11:00:00", "2026-12-17 00:00:00", "2026-12-17 23:59:59", "1970-01-01 00:00:00",
+        "2100-12-31 23:59:59", "2024-02-29 12:00:00",
+        "2024-03-31 01:59:59", "2024-03-31 03:00:00", // around the hour skipped in spring
+        "2024-10-27 02:30:00", // the hour shown twice in autumn
+    };
+    for (const char* text : taken) {
+        SCOPED_TRACE(text);
+        const std::optional<boost::posix_time::ptime> warsaw = readWarsawTime(text);
+        ASSERT_TRUE(warsaw.has_value());
+        EXPECT_EQ(text, boost::posix_time::to_iso_extended_string(*warsaw).replace(10, 1, " "));
+    }
+    const char* const refused[] = {
+        "2026-12-17 25:00:00", // would be the next day's 01:00
+        "2026-12-17 11:99:99", // would be 12:40:39
+        "9999-12-31 23:59:55",
+        "2026-12-17 24:00:00", "2026-12-17 23:60:00", "2026-12-17 23:59:60",
+        "1969-12-31 23:59:59", "2101-01-01 00:00:00", "0000-01-01 00:00:00",
+        "2013-02-30 11:00:00", "2023-02-29 11:00:00", "2013-13-01 11:00:00", "2013-00-10 11:00:00",
+        "2013-05-00 11:00:00",
+        "2024-03-31 02:00:00", "2024-03-31 02:59:59", // the hour skipped in spring
+        "2013-05-17T11:00:00", "2013-05-17 11:00", "17.05.2013 11:00:00", "2013-05-17 11:00:00 ",
+        " 2013-05-17 11:00:00", "2013-5-17 11:00:00", "2013-05-17 1:00:00", "+013-05-17 11:00:00",
+        "2013-05-17 11:00:0x", "",
+    };
+    for (const char* text : refused)
+        EXPECT_FALSE(readWarsawTime(text).has_value()) << text;
+}
+
 TEST(StartClockFromEnvironment, StartsTheClockAtTheWarsawTimeAndRunsOn)
 {
     WarsawTimeVariable variable("2013-05-17 11:00:00");
+    const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ("", startClockFromEnvironment());
+    EXPECT_EQ("2013-05-17 11:00:00", clockStartedFromEnvironment());
     const boost::posix_time::ptime start = time_from_string("2013-05-17 09:00:00");
     const boost::posix_time::ptime first = Clock::universalTime();
     EXPECT_GE(first, start);
-    EXPECT_LT(first, start + boost::posix_time::seconds(5));
     EXPECT_FALSE(Clock::isFixed()) << "the time runs on";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    // The clock runs on at the system's pace: it is waited for until it shows a second more, with
+    // a hang guard far above that second, and has moved as far as the system's time has (give or
+    // take what the reading in between took).
+    const auto guard = before + std::chrono::seconds(30);
+    while (Clock::universalTime() - first < boost::posix_time::seconds(1) && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const boost::posix_time::ptime later = Clock::universalTime();
-    EXPECT_GE(later - first, boost::posix_time::milliseconds(1100));
-    EXPECT_GE(Clock::universalSeconds(), 1368781200 + 1); // 2013-05-17 09:00:01 UTC
-    // A hang guard only: far more than ten times the 1.1 s slept, far less than the system clock.
-    EXPECT_LT(Clock::universalSeconds(), 1368781200 + 30);
+    const auto passed = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(later - first, boost::posix_time::seconds(1));
+    EXPECT_LE(later - start,
+              boost::posix_time::milliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(passed).count() + 50));
     EXPECT_EQ(time_from_string("2013-05-17 11:00:01").date(), warsawNow().date());
 }
 
-TEST(StartClockFromEnvironment, LeavesTheClockAloneForAnyOtherForm)
+// A value that is not a Warsaw time readWarsawTime takes leaves the clock as it was: the system's.
+TEST(StartClockFromEnvironment, LeavesTheClockAloneForAnyOtherValue)
 {
-    for (const char* value : {"2013-05-17T11:00:00", "2013-05-17 11:00", "17.05.2013 11:00:00", "2013-02-30 11:00:00"}) {
+    for (const char* value : {"2026-12-17 25:00:00", "2026-12-17 11:99:99", "9999-12-31 23:59:55",
+                              "2013-05-17T11:00:00", "2013-02-30 11:00:00", "2024-03-31 02:30:00"}) {
         WarsawTimeVariable variable(value);
         EXPECT_EQ(value, startClockFromEnvironment());
         const boost::posix_time::time_duration off =
