@@ -8,6 +8,7 @@
 #include "view/menutabs/AlertsTableWidget.h"
 #include "view/menutabs/QuotationTab.h"
 #include "vuz/Engine.h"
+#include "vuz/Receiver.h"
 #include "vuz/events/ChangeEvents.h"
 
 #include "../AlertsFixture.h"
@@ -20,9 +21,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Dazorez::Testing {
@@ -43,6 +46,38 @@ bool processUntil(const std::function<bool()>& condition, int timeoutMs)
     QCoreApplication::processEvents();
     Vuz::Engine::instance()->processMessages();
     return true;
+}
+
+// Posted last, delivered last: the engine keeps the posting order of events.
+class EvtAlertsTestSettled final : public ChangeEvent<EvtAlertsTestSettled> {};
+
+class SettledListener : public Vuz::Receiver
+{
+public:
+    SettledListener()
+    {
+        setName("AlertsServiceTestSettled");
+        Vuz::Engine::instance()->registerReceiver(this);
+        subscribe<EvtAlertsTestSettled>(&SettledListener::onSettled);
+    }
+    int delivered = 0;
+
+private:
+    void onSettled(Vuz::MessagePtr) { ++delivered; }
+};
+
+// Delivers what was posted so far and what its handlers leave for the GUI thread's own loop (the
+// alerts page announces from there): the engine's events, then a call queued behind those
+// announcements. Each wait is a hang guard only; false when one ran out.
+bool settle(SettledListener& listener)
+{
+    const int before = listener.delivered;
+    Vuz::Engine::instance()->postEvent(std::make_shared<EvtAlertsTestSettled>());
+    if (!processUntil([&listener, before] { return listener.delivered > before; }, 10000))
+        return false;
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return processUntil([reached] { return *reached; }, 10000);
 }
 
 // Quotations downloaded from our test service fire a stored alert: the window's alerts page moves
@@ -118,6 +153,7 @@ protected:
     std::shared_ptr<AnnouncementLog> _Log = std::make_shared<AnnouncementLog>();
     std::shared_ptr<OrderedBoxRecorder> _Boxes = std::make_shared<OrderedBoxRecorder>(_Log);
     std::shared_ptr<SystemMessageBoxPresenter> _SavedBoxes;
+    SettledListener _Settled;
 };
 
 TEST_F(AlertsServiceTest, DownloadedQuotationsFireAStoredAlert)
@@ -137,12 +173,13 @@ TEST_F(AlertsServiceTest, DownloadedQuotationsFireAStoredAlert)
 
     _Portfolio = _Database->addPortfolio("Alerty z usługi", "");
     ASSERT_FALSE(_Portfolio.empty());
-    processUntil([] { return false; }, 50);
     QComboBox& combo = *_Window->alertsCurrentPortfolioComboBox;
+    ASSERT_TRUE(processUntil([&] { return combo.findData(QString::fromStdString(_Portfolio)) >= 0; }, 10000));
     combo.setCurrentIndex(combo.findData(QString::fromStdString(_Portfolio)));
     _Database->addAlert(_Portfolio, name, ticker, "shrs", "user", "2013-01-01", "price >= 0.01", true, true, false, false,
                         "", false);
-    processUntil([] { return false; }, 50);
+    ASSERT_TRUE(processUntil([this] { return _Window->activeAlertsTableWidget->rowCount() == 1; }, 10000));
+    ASSERT_TRUE(settle(_Settled));
     ASSERT_EQ(1, _Window->activeAlertsTableWidget->rowCount());
     ASSERT_EQ(0, _Window->activatedAlertsTableWidget->rowCount());
     ASSERT_TRUE(_Log->entries.empty());
@@ -151,7 +188,7 @@ TEST_F(AlertsServiceTest, DownloadedQuotationsFireAStoredAlert)
     MonotonicClock::advance(AlertsSignalsTab::SoundSpacingMs);
     ASSERT_TRUE(refreshShares());
     ASSERT_TRUE(processUntil([this] { return _Log->entries.size() >= 2; }, 10000));
-    processUntil([] { return false; }, 100);
+    ASSERT_TRUE(settle(_Settled));
     EXPECT_EQ((std::vector<std::string>{"sound", "box:Alert dla spółki \"" + name
                                                     + "\" w portfelu \"Alerty z usługi\" osiągnął \"cena >= 0.01\""}),
               _Log->entries);
@@ -181,13 +218,14 @@ TEST_F(AlertsServiceTest, TheNetworkThreadsRefreshFiresAWaitingAlertOnce)
 
     _Portfolio = _Database->addPortfolio("Alerty z usługi", "");
     ASSERT_FALSE(_Portfolio.empty());
-    processUntil([] { return false; }, 50);
     QComboBox& combo = *_Window->alertsCurrentPortfolioComboBox;
+    ASSERT_TRUE(processUntil([&] { return combo.findData(QString::fromStdString(_Portfolio)) >= 0; }, 10000));
     combo.setCurrentIndex(combo.findData(QString::fromStdString(_Portfolio)));
     // The service's shares start between 2 and 250 and move under 2% a session over two sessions.
     _Database->addAlert(_Portfolio, name, "LZK", "shrs", "user", "2013-05-17", "price > 400.00", true, true, false,
                         false, "", false);
-    processUntil([] { return false; }, 50);
+    ASSERT_TRUE(processUntil([this] { return _Window->activeAlertsTableWidget->rowCount() == 1; }, 10000));
+    ASSERT_TRUE(settle(_Settled));
     ASSERT_EQ(1, _Window->activeAlertsTableWidget->rowCount());
     MonotonicClock::advance(AlertsSignalsTab::SoundSpacingMs);
 
@@ -198,7 +236,7 @@ TEST_F(AlertsServiceTest, TheNetworkThreadsRefreshFiresAWaitingAlertOnce)
         Clock::advance(boost::posix_time::seconds(61));
         _Service->clearRequests();
         thread.runCycle();
-        processUntil([] { return false; }, 200);
+        EXPECT_TRUE(settle(_Settled));
         int asked = 0;
         for (const RecordedRequest& r : _Service->requests())
             asked += r.path.endsWith("/get_shares_quotations_since.php") ? 1 : 0;
@@ -222,7 +260,6 @@ TEST_F(AlertsServiceTest, TheNetworkThreadsRefreshFiresAWaitingAlertOnce)
     // A sound would be due again; the alert has fired already.
     MonotonicClock::advance(AlertsSignalsTab::SoundSpacingMs);
     ASSERT_EQ(1, refresh());
-    processUntil([] { return false; }, 300);
     EXPECT_EQ(2u, _Log->entries.size());
     EXPECT_EQ(1, _Window->activatedAlertsTableWidget->rowCount());
     EXPECT_EQ(0, _Window->activeAlertsTableWidget->rowCount());
