@@ -2,11 +2,12 @@
 #include "controller/SQLiteDbController.h"
 #include "support/TempDir.h"
 #include "support/TestService.h"
-#include "utilities/WarsawTime.h"
 
 #include <gtest/gtest.h>
 
+#include <boost/date_time/c_local_time_adjustor.hpp>
 #include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -246,10 +247,17 @@ TEST(ProgramStart, TheEnvironmentsWarsawTimeSetsTheClockOnlyWhenItIsOne)
                          Case{"2026-12-17 11:99:99", false}, Case{"9999-12-31 23:59:55", false}}) {
         SCOPED_TRACE(c.value);
         ProgramCopy copy("('font_size', '11')");
-        const std::string dayBefore = boost::gregorian::to_iso_extended_string(warsawNow().date());
+        // The log's stamps are the computer's local time of the program's clock.
+        const auto localDay = [] {
+            return boost::gregorian::to_iso_extended_string(boost::posix_time::second_clock::local_time().date());
+        };
+        const boost::posix_time::ptime localStart =
+            boost::date_time::c_local_adjustor<boost::posix_time::ptime>::utc_to_local(
+                boost::posix_time::time_from_string("2013-05-17 09:00:00"));
+        const std::string dayBefore = localDay();
         copy.start(QString::fromLatin1(c.value));
         ASSERT_TRUE(copy.waitForLogLine("First start wizzard"));
-        const std::string dayAfter = boost::gregorian::to_iso_extended_string(warsawNow().date());
+        const std::string dayAfter = localDay();
 
         const std::vector<std::string> captions = copy.logCaptions();
         EXPECT_EQ(c.taken ? 1 : 0, std::count_if(captions.begin(), captions.end(), [](const std::string& caption) {
@@ -259,14 +267,15 @@ TEST(ProgramStart, TheEnvironmentsWarsawTimeSetsTheClockOnlyWhenItIsOne)
             ASSERT_GE(captions.size(), 2u);
             EXPECT_EQ("Application start", captions[0]);
             EXPECT_EQ("Clock set from DZ_WARSAW_TIME: 2013-05-17 11:00:00 (Warsaw time)", captions[1]);
-            EXPECT_EQ("11:00", copy.logLines()[0].substr(0, 5));
+            EXPECT_EQ(boost::posix_time::to_simple_string(localStart.time_of_day()).substr(0, 5),
+                      copy.logLines()[0].substr(0, 5));
         }
-        // The stamps read the program's clock: from 11:00 on 2013-05-17, or the system's.
+        // The stamps read the program's clock: from 11:00 in Warsaw on 2013-05-17, or the system's.
         for (const std::string& line : copy.logLines()) {
             ASSERT_GE(line.size(), 19u);
             const std::string day = line.substr(9, 10);
             if (c.taken)
-                EXPECT_EQ("2013-05-17", day) << line;
+                EXPECT_EQ(boost::gregorian::to_iso_extended_string(localStart.date()), day) << line;
             else
                 EXPECT_TRUE(day == dayBefore || day == dayAfter) << line;
         }
