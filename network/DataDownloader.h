@@ -208,13 +208,18 @@ public:
     static constexpr long MaxEodBackOffCycles = 720;
     bool beginEodCycle();
     // A failure of the service as a whole is no instrument's: it leaves every wait as it was. When
-    // no connection or no TLS handshake could be made, or when the service does not answer right
-    // after an instrument's error page or unreadable reply (asked once for the end-of-day data of
-    // an empty list of instruments, which names none and stores nothing), the instrument goes back
-    // to the front of its queue, the queue download returns with its queue as it stands, and the
-    // service counts as unreachable. From then on eodServiceAvailable() asks the service that one
-    // question each time (a cycle's) until it answers; the log says once that the service is
-    // unreachable and once that it answers again. True when the queues may be worked off.
+    // no connection or no TLS handshake could be made, or when an instrument's error page or
+    // unreadable reply is followed by a failure of the request the service certainly serves (the
+    // since-request of the instrument downloaded last in this run, of any kind: one attempt, its
+    // answer stored as that instrument's download stores it), the instrument goes back to the
+    // front of its queue, the queue download returns with its queue as it stands, and the service
+    // counts as unreachable. Before any instrument was downloaded in this run there is no such
+    // request, so an error page or unreadable reply is the instrument's own failure. From then on
+    // eodServiceAvailable() asks that request once each time (a cycle's), or, with no instrument
+    // downloaded yet, the since-request of the instrument whose download failed first, leaving
+    // its wait as it is; the service answers again when the request gets through (for the latter
+    // when a connection is made at all). The log says once that the service is unreachable and
+    // once that it answers again. True when the queues may be worked off.
     bool eodServiceAvailable();
     bool eodServiceUnreachable() const { return _EodServiceUnreachable; }
     // The download of the instrument chosen in the chart goes first: while one runs, the queue
@@ -293,8 +298,11 @@ private:
     void fillUpdateQueue(InstrumentQueue& queue, const std::string& kind);
     InstrumentQueue* updateQueueOf(const std::string& kind);
     void eodDownloadFailed(const std::string& kind, const Instrument& instrument, const std::string& error);
-    bool eodServiceAnswers(const std::string& kind);
-    void eodServiceLost(const std::string& error);
+    std::string selectedEodPath(EodRequest request, const std::string& name, const std::string& ticker,
+                                const std::string& kind);
+    enum class ProbeOutcome { Answered, Failed, Unreachable };
+    ProbeOutcome askEodSince(const std::string& kind, const Instrument& instrument);
+    void eodServiceLost(const std::string& error, const std::string& kind, const Instrument& instrument);
 
     Services _Services;
     IdentityProvider _IdentityProvider;
@@ -329,6 +337,10 @@ private:
     std::map<std::pair<std::string, Instrument>, EodBackOff> _EodBackOffs;
     long _EodCycle = 0;
     bool _EodServiceUnreachable = false;
+    // The instrument downloaded last in this run ("kind" empty: none yet), and the one whose
+    // download failed first when the service became unreachable.
+    std::pair<std::string, Instrument> _EodLastDownloaded;
+    std::pair<std::string, Instrument> _EodFirstFailed;
 
     // Done-once flags of the list downloads and the quotation-changes download, set only after
     // the download completed.

@@ -113,21 +113,11 @@ ServiceIdentity DataDownloader::identity() const
     return identity;
 }
 
-void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& name, const std::string& ticker,
-                                         const std::string& kind, bool publishChanges, bool shortCaption)
+std::string DataDownloader::selectedEodPath(EodRequest request, const std::string& name, const std::string& ticker,
+                                            const std::string& kind)
 {
-    if (!isLoggedIn())
-        return;
     QuotationDataServer& db = *_Services.database;
     const InstrumentKind& instrumentKind = kindOf(kind);
-    std::string caption;
-    if (request != EodRequest::Range)
-        caption = shortCaption ? "" : "AKTUALIZACJA WYBRANEGO WYKRESU: ";
-    else
-        caption = shortCaption ? "UZUPEŁNIJ: " : "AKTUALIZACJA BRAKUJĄCYCH DANYCH DLA WYBRANEGO WYKRESU: ";
-    caption += name + " (" + instrumentKind.downloadCaption() + ")";
-    setLastCaption(caption);
-
     // Names and tickers are encoded, so that "&" or a space cannot cut or extend the query.
     const std::string instrumentValue = encodeQueryValue(instrumentKind.hasTicker() ? ticker : name);
     std::string path = std::string(ApiPath) + "get_selected_" + instrumentKind.serviceWord();
@@ -143,7 +133,25 @@ void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& 
         path += std::string("_eod_range.php?start_date=") + NoBarsDate
             + "&end_date=" + encodeQueryValue(rangeEndDate(db, instrumentKind, name, ticker)) + "&ticker=" + instrumentValue;
     }
-    path = appendQuery(path, identificationQuery());
+    return path;
+}
+
+void DataDownloader::downloadSelectedEod(EodRequest request, const std::string& name, const std::string& ticker,
+                                         const std::string& kind, bool publishChanges, bool shortCaption)
+{
+    if (!isLoggedIn())
+        return;
+    QuotationDataServer& db = *_Services.database;
+    const InstrumentKind& instrumentKind = kindOf(kind);
+    std::string caption;
+    if (request != EodRequest::Range)
+        caption = shortCaption ? "" : "AKTUALIZACJA WYBRANEGO WYKRESU: ";
+    else
+        caption = shortCaption ? "UZUPEŁNIJ: " : "AKTUALIZACJA BRAKUJĄCYCH DANYCH DLA WYBRANEGO WYKRESU: ";
+    caption += name + " (" + instrumentKind.downloadCaption() + ")";
+    setLastCaption(caption);
+
+    const std::string path = appendQuery(selectedEodPath(request, name, ticker, kind), identificationQuery());
 
     const int before =
         publishChanges && request == EodRequest::Since ? instrumentKind.eodBarCount(db, name, ticker, false) : 0;
@@ -361,31 +369,43 @@ void DataDownloader::eodDownloadFailed(const std::string& kind, const Instrument
                                 + std::to_string(backOff.cycles) + " cycle(s)");
 }
 
-bool DataDownloader::eodServiceAnswers(const std::string& kind)
+DataDownloader::ProbeOutcome DataDownloader::askEodSince(const std::string& kind, const Instrument& instrument)
 {
-    // The end-of-day data of an empty list: a question of the same service that names no
-    // instrument and whose answer stores nothing. One attempt, without the retries of a download.
-    const std::string path = std::string(ApiPath) + "get_grouped_" + kindOf(kind).serviceWord()
-        + "_eod_since.php?date=" + encodeQueryValue(boost::gregorian::to_iso_extended_string(warsawNow().date()))
-        + "&shares_list=";
+    // The request the background download makes for the instrument, its answer stored and told
+    // as that download's is; one attempt, without the retries of a download.
     try {
         if (_Services.servers->getHost().empty())
-            return false;
-        std::lock_guard<std::mutex> lock(_RequestMutex);
-        QByteArray body;
-        std::string parseError;
-        return attemptGet(appendQuery(path, identificationQuery()), std::string(), body, parseError, {})
-            == Attempt::Stored;
+            return ProbeOutcome::Unreachable;
+        QuotationDataServer& db = *_Services.database;
+        const InstrumentKind& instrumentKind = kindOf(kind);
+        const int before = instrumentKind.eodBarCount(db, instrument.first, instrument.second, false);
+        const std::string path = appendQuery(
+            selectedEodPath(EodRequest::Since, instrument.first, instrument.second, kind), identificationQuery());
+        Attempt outcome;
+        {
+            std::lock_guard<std::mutex> lock(_RequestMutex);
+            QByteArray body;
+            std::string parseError;
+            outcome = attemptGet(path, std::string(), body, parseError, {});
+        }
+        if (outcome != Attempt::Stored)
+            return ProbeOutcome::Failed;
+        if (instrumentKind.eodBarCount(db, instrument.first, instrument.second, false) != before)
+            instrumentKind.publishEodChanged(db, instrument.first, instrument.second);
+        return ProbeOutcome::Answered;
+    } catch (const ServiceUnreachable&) {
+        return ProbeOutcome::Unreachable;
     } catch (const std::exception&) {
-        return false;
+        return ProbeOutcome::Failed;
     }
 }
 
-void DataDownloader::eodServiceLost(const std::string& error)
+void DataDownloader::eodServiceLost(const std::string& error, const std::string& kind, const Instrument& instrument)
 {
     if (_EodServiceUnreachable)
         return;
     _EodServiceUnreachable = true;
+    _EodFirstFailed = {kind, instrument};
     LogManager::instance()->addEntry(maskSecrets(error), LogManager::GeneralEntry);
     LogManager::instance()->log("Background end-of-day download: the service is unreachable (" + maskSecrets(error)
                                 + "); no instrument is asked for until it answers again");
@@ -395,7 +415,20 @@ bool DataDownloader::eodServiceAvailable()
 {
     if (!_EodServiceUnreachable)
         return true;
-    if (!isLoggedIn() || !eodServiceAnswers(InstrumentKind::of(InstrumentKind::Shares).source()))
+    if (!isLoggedIn())
+        return false;
+    bool answers = true;
+    if (!_EodLastDownloaded.first.empty()) {
+        answers = askEodSince(_EodLastDownloaded.first, _EodLastDownloaded.second) == ProbeOutcome::Answered;
+    } else if (!_EodFirstFailed.first.empty()) {
+        // With nothing downloaded yet an error page is the instrument's own failure: the service
+        // answers once a connection is made.
+        const ProbeOutcome outcome = askEodSince(_EodFirstFailed.first, _EodFirstFailed.second);
+        answers = outcome != ProbeOutcome::Unreachable;
+        if (outcome == ProbeOutcome::Answered)
+            _EodLastDownloaded = _EodFirstFailed;
+    }
+    if (!answers || shouldStop(std::string()))
         return false;
     _EodServiceUnreachable = false;
     LogManager::instance()->log("Background end-of-day download: the service answers again; the download goes on");
@@ -422,21 +455,28 @@ bool DataDownloader::workOffQueue(InstrumentQueue& queue, const std::string& kin
                 instrumentKind.lastEodDateRow(*_Services.database, instrument.first, instrument.second);
             const bool current =
                 newest->size() > 0 && isEodDataCurrent(parseDate((*newest->row(0))["date"]), warsawNow());
-            if (!current)
+            if (!current) {
                 downloadSelectedEod(request, instrument.first, instrument.second, kind, request == EodRequest::Since,
                                     true);
+                if (!shouldStop(std::string()))
+                    _EodLastDownloaded = {kind, instrument};
+            }
             _EodBackOffs.erase({kind, instrument});
         } catch (const ServiceUnreachable& error) {
             queue.push_front(instrument);
-            eodServiceLost(error.what());
+            eodServiceLost(error.what(), kind, instrument);
             return false;
         } catch (const std::exception& error) {
-            // An error page or a reply that cannot be read may come from the service as a whole.
-            const bool answers = eodServiceAnswers(kind);
-            if (!answers || shouldStop(std::string())) {
+            // An error page or a reply that cannot be read may come from the service as a whole:
+            // the request it served last tells. With none served yet the failure is the
+            // instrument's own.
+            ProbeOutcome probe = ProbeOutcome::Answered;
+            if (!_EodLastDownloaded.first.empty())
+                probe = askEodSince(_EodLastDownloaded.first, _EodLastDownloaded.second);
+            if (probe != ProbeOutcome::Answered || shouldStop(std::string())) {
                 queue.push_front(instrument);
-                if (!answers && !shouldStop(std::string()))
-                    eodServiceLost(error.what());
+                if (probe != ProbeOutcome::Answered && !shouldStop(std::string()))
+                    eodServiceLost(error.what(), kind, instrument);
                 return false;
             }
             eodDownloadFailed(kind, instrument, error.what());

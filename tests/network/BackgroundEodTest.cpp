@@ -131,6 +131,23 @@ protected:
                                ->row(0))["n"]);
     }
 
+    // A port of the loopback where nothing listens: a connection to it is refused.
+    static std::uint16_t closedPort()
+    {
+        QTcpServer server;
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const std::uint16_t port = server.serverPort();
+        server.close();
+        return port;
+    }
+    int linesStartingWith(const std::string& start) const
+    {
+        const std::vector<std::string> lines = _Log->lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&start](const std::string& line) {
+            return line.rfind(start, 0) == 0;
+        }));
+    }
+
     // Runs cycles of the thread, each one's end-of-day requests kept apart.
     std::vector<std::vector<std::string>> runCycles(NetworkThread& thread, int cycles)
     {
@@ -431,6 +448,26 @@ TEST_P(BackgroundEodFailureTest, OneFailingShareHoldsNothingBackAndIsAskedForAtA
             turns.push_back(i);
     }
     ASSERT_FALSE(turns.empty());
+    // After a failure the service is asked the since-request of the instrument it served last,
+    // the request before the failing share's (probes included: they ask that same instrument);
+    // when the share was the first of all, nothing was served yet and its failure is its own.
+    const auto isBdx = [](const std::string& r) { return r.find("BDX") != std::string::npos; };
+    for (const int turn : turns) {
+        SCOPED_TRACE("cycle " + std::to_string(turn));
+        std::vector<std::string> before;
+        for (int i = 0; i < turn; ++i)
+            before.insert(before.end(), cycles[i].begin(), cycles[i].end());
+        const std::vector<std::string>& cycle = cycles[turn];
+        const auto first = std::find_if(cycle.begin(), cycle.end(), isBdx);
+        before.insert(before.end(), cycle.begin(), first);
+        const auto served = std::find_if_not(before.rbegin(), before.rend(), isBdx);
+        if (served == before.rend())
+            continue;
+        const auto probe = std::find_if_not(first, cycle.end(), isBdx);
+        ASSERT_NE(cycle.end(), probe) << "no request after the failure";
+        EXPECT_EQ(served->substr(served->find(' ')), probe->substr(probe->find(' ')));
+        EXPECT_NE(std::string::npos, probe->find("_eod_since.php ")) << *probe;
+    }
     const int f = turns[0];
     EXPECT_LE(f, 2) << "a share among the first twelve of the queue";
     EXPECT_EQ((std::vector<int>{f, f + 1, f + 3, f + 7, f + 15, f + 31}), turns);
@@ -489,61 +526,61 @@ protected:
         ASSERT_TRUE(_Service->clearFailures());
         _Downloader->setServers(_Servers);
     }
-    // A port of the loopback where nothing listens: a connection to it is refused.
-    static std::uint16_t closedPort()
-    {
-        QTcpServer server;
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        const std::uint16_t port = server.serverPort();
-        server.close();
-        return port;
-    }
-    int linesStartingWith(const std::string& start) const
-    {
-        const std::vector<std::string> lines = _Log->lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&start](const std::string& line) {
-            return line.rfind(start, 0) == 0;
-        }));
-    }
 };
 
 } // namespace
 
 // The service fails every request for ten cycles, then answers again. No instrument's wait grows
 // meanwhile, so the download goes on after it as if it had not been: 31 instruments at five a
-// cycle, ten of them before the outage, the 21 left in the five cycles after it (5, 5, 5, 5, 1),
-// the one asked for when the outage began first of all. During the outage that one request is
-// the only one of an instrument (tried again within its download); the service is asked once a
-// cycle whether it answers. The log says once that the service is unreachable and once that it
-// answers again, no instrument's failure, and nowhere the session's sid.
+// cycle (the twelve shares, the nine indices, the ten NewConnect shares), twenty of them before
+// the outage, the eleven left in the three cycles after it (5, 5, 1), the one asked for when the
+// outage began first of all. The question whether the service answers is the since-request of
+// the instrument it served last, the eighth index: during the outage it is, besides the attempts
+// of the download that began it, the only request, once a cycle (none reach the service when the
+// connection fails), and it opens the first cycle after. The log says once that the service is
+// unreachable and once that it answers again, no instrument's failure, and nowhere the sid.
 TEST_P(BackgroundEodOutageTest, AnOutageHoldsNoInstrumentBackOnceTheServiceAnswersAgain)
 {
     FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
     NetworkThread thread(_Downloader.get());
     thread.beginCycles();
-    std::multiset<std::string> asked;
-    for (const std::vector<std::string>& cycle : runCycles(thread, 2))
-        asked.insert(cycle.begin(), cycle.end());
-    ASSERT_EQ(10u, asked.size());
+    std::vector<std::string> asked;
+    for (const std::vector<std::string>& cycle : runCycles(thread, 4))
+        asked.insert(asked.end(), cycle.begin(), cycle.end());
+    ASSERT_EQ(20u, asked.size());
+    const std::string probe = asked.back();
+    ASSERT_EQ(0u, probe.rfind("get_selected_index_eod_since.php ", 0)) << probe;
 
     beginOutage();
+    const bool requestsReach = GetParam().failureMode != nullptr;
     const std::vector<std::vector<std::string>> during = runCycles(thread, 10);
     endOutage();
-    std::set<std::string> askedDuring(during[0].begin(), during[0].end());
+    std::vector<std::string> failing = during[0];
+    if (requestsReach) {
+        ASSERT_FALSE(failing.empty());
+        EXPECT_EQ(probe, failing.back()) << "the failure is followed by the question";
+        failing.pop_back();
+    }
+    const std::set<std::string> askedDuring(failing.begin(), failing.end());
     EXPECT_LE(askedDuring.size(), 1u) << "the first failure pauses the step";
-    EXPECT_LE(during[0].size(), 3u) << "the attempts of one download";
-    for (std::size_t i = 1; i < during.size(); ++i)
-        EXPECT_TRUE(during[i].empty()) << "cycle " << i << " of the outage asks for no instrument";
+    EXPECT_LE(failing.size(), 3u) << "the attempts of one download";
+    for (std::size_t i = 1; i < during.size(); ++i) {
+        EXPECT_EQ(requestsReach ? std::vector<std::string>{probe} : std::vector<std::string>{}, during[i])
+            << "cycle " << i << " of the outage asks only whether the service answers";
+    }
     EXPECT_EQ(1, linesStartingWith("Background end-of-day download: the service is unreachable ("));
     EXPECT_EQ(0, linesStartingWith("Background end-of-day download: the service answers again"));
 
-    const std::vector<std::vector<std::string>> after = runCycles(thread, 6);
+    std::vector<std::vector<std::string>> after = runCycles(thread, 4);
+    ASSERT_FALSE(after[0].empty());
+    EXPECT_EQ(probe, after[0][0]) << "the question comes first";
+    after[0].erase(after[0].begin());
     std::vector<std::size_t> sizes;
     for (const std::vector<std::string>& cycle : after) {
         sizes.push_back(cycle.size());
-        asked.insert(cycle.begin(), cycle.end());
+        asked.insert(asked.end(), cycle.begin(), cycle.end());
     }
-    EXPECT_EQ((std::vector<std::size_t>{5, 5, 5, 5, 1, 0}), sizes);
+    EXPECT_EQ((std::vector<std::size_t>{5, 5, 1, 0}), sizes);
     if (!askedDuring.empty() && !after[0].empty())
         EXPECT_EQ(*askedDuring.begin(), after[0][0]);
     EXPECT_EQ(static_cast<std::size_t>(ActiveShares + NcShares + Indices), asked.size());
@@ -552,6 +589,7 @@ TEST_P(BackgroundEodOutageTest, AnOutageHoldsNoInstrumentBackOnceTheServiceAnswe
     EXPECT_EQ(NcShares, ncSharesWithBars());
     EXPECT_EQ(Indices, indicesWithBars());
     EXPECT_EQ(ActiveShares * Sessions, count("shares_eod_quotations"));
+    EXPECT_EQ(Indices * Sessions, count("indices_eod_quotations")) << "the questions stored no bar twice";
 
     EXPECT_EQ(1, linesStartingWith("Background end-of-day download: the service is unreachable ("));
     EXPECT_EQ(1, linesStartingWith(
@@ -576,3 +614,93 @@ INSTANTIATE_TEST_SUITE_P(
                       Outage{"BadXml", TestService::BadXml, false}, Outage{"Truncated", TestService::Truncated, false},
                       Outage{"Drop", TestService::Drop, false}, Outage{"Empty", TestService::Empty, false}),
     [](const ::testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
+
+// Error pages on every path from the start, before the service served any instrument: nothing
+// tells the service's failure from the instruments', so each failure is the instrument's own and
+// it waits as one failing alone would. Worked by hand, five a cycle, the waits counted in cycles:
+//   cycle 0: shares 1-5 fail, each waits 1 (back in cycle 1)
+//   cycle 1: shares 1-5 again, each waits 2 (back in cycle 3)
+//   cycle 2: shares 6-10 fail, each waits 1 (back in cycle 3)
+//   cycle 3: shares 1-10 are back, in the queue's order: shares 1-5, each waits 4
+//   cycle 4: shares 6-10, each waits 2
+// The service is never taken for unreachable.
+TEST_F(BackgroundEodTest, ErrorPagesBeforeAnyInstrumentWasServedAreTheInstrumentsOwnFailures)
+{
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    ASSERT_TRUE(_Service->setFailure(QStringLiteral("*"), TestService::ErrorPage));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    std::vector<std::vector<std::string>> cycles;
+    std::vector<std::vector<std::string>> waits;
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t logged = _Log->lines().size();
+        cycles.push_back(runCycles(thread, 1)[0]);
+        const std::vector<std::string> lines = _Log->lines();
+        std::vector<std::string> cycleWaits;
+        for (std::size_t j = logged; j < lines.size(); ++j) {
+            if (lines[j].rfind("Background end-of-day download of ", 0) == 0)
+                cycleWaits.push_back(lines[j].substr(lines[j].rfind("; asked for again in ")));
+        }
+        waits.push_back(cycleWaits);
+        EXPECT_EQ(0, linesStartingWith("Background end-of-day download: the service is unreachable"));
+    }
+    const auto all = [](const char* wait) {
+        return std::vector<std::string>(5, std::string("; asked for again in ") + wait + " cycle(s)");
+    };
+    EXPECT_EQ((std::vector<std::vector<std::string>>{all("1"), all("2"), all("1"), all("4"), all("2")}), waits);
+    for (const std::vector<std::string>& cycle : cycles) {
+        ASSERT_EQ(5u, cycle.size());
+        for (const std::string& request : cycle)
+            EXPECT_EQ(0u, request.rfind("get_selected_share_eod_since.php ", 0)) << request;
+    }
+    EXPECT_EQ(cycles[0], cycles[1]);
+    const std::set<std::string> first(cycles[0].begin(), cycles[0].end());
+    const std::set<std::string> second(cycles[2].begin(), cycles[2].end());
+    EXPECT_EQ(5u, first.size());
+    EXPECT_EQ(5u, second.size());
+    for (const std::string& request : second)
+        EXPECT_EQ(0u, first.count(request)) << request;
+    EXPECT_EQ(first, std::set<std::string>(cycles[3].begin(), cycles[3].end()));
+    EXPECT_EQ(second, std::set<std::string>(cycles[4].begin(), cycles[4].end()));
+}
+
+// A refused connection before the service served any instrument is the service's failure all the
+// same: for ten cycles no instrument's wait grows and no request gets through; the question each
+// cycle is the since-request of the share whose download failed first. Once the service answers,
+// that question brings the share's bars, and the 31 instruments come in seven cycles at five a
+// cycle (the first share found up to date in its slot), each asked for once.
+TEST_F(BackgroundEodTest, ARefusedConnectionBeforeAnyInstrumentWasServedPausesWithoutWaits)
+{
+    FixedClockScope clock(utcOfWarsaw("2013-05-20 12:00:00"));
+    ServiceSettings settings;
+    settings.hosts = {_Service->host().toStdString()};
+    settings.port = closedPort();
+    settings.caFile = _Service->caCertificatePath().toStdString();
+    _Downloader->setServers(std::make_shared<ServerManager>(settings));
+    NetworkThread thread(_Downloader.get());
+    thread.beginCycles();
+    for (const std::vector<std::string>& cycle : runCycles(thread, 10))
+        EXPECT_TRUE(cycle.empty());
+    EXPECT_EQ(1, linesStartingWith("Background end-of-day download: the service is unreachable ("));
+    EXPECT_EQ(0, linesStartingWith("Background end-of-day download of "));
+    EXPECT_EQ(0, sharesWithBars());
+
+    _Downloader->setServers(_Servers);
+    std::vector<std::string> asked;
+    std::vector<std::size_t> sizes;
+    for (const std::vector<std::string>& cycle : runCycles(thread, 8)) {
+        sizes.push_back(cycle.size());
+        asked.insert(asked.end(), cycle.begin(), cycle.end());
+    }
+    EXPECT_EQ((std::vector<std::size_t>{5, 5, 5, 5, 5, 5, 1, 0}), sizes);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(0u, asked[0].rfind("get_selected_share_eod_since.php ", 0)) << asked[0];
+    EXPECT_EQ(static_cast<std::size_t>(ActiveShares + NcShares + Indices), asked.size());
+    EXPECT_EQ(asked.size(), std::set<std::string>(asked.begin(), asked.end()).size()) << "each asked for once";
+    EXPECT_EQ(ActiveShares, sharesWithBars());
+    EXPECT_EQ(NcShares, ncSharesWithBars());
+    EXPECT_EQ(Indices, indicesWithBars());
+    EXPECT_EQ(ActiveShares * Sessions, count("shares_eod_quotations"));
+    EXPECT_EQ(1, linesStartingWith("Background end-of-day download: the service answers again; the download goes on"));
+    EXPECT_EQ(0, linesStartingWith("Background end-of-day download of "));
+}
