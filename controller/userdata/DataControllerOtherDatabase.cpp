@@ -219,8 +219,8 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
             // What the portfolio layer refuses (an amount below 1, a price out of range, an
             // instrument it cannot hold) it tells the user itself; the next row is copied all the same.
             _Server.addPortfolioOperation(ImportedEntry::operation(XmlText::integerText(row["amount"]), TargetPortfolio,
-                                                                   name, ticker, XmlText::floatText(row["price"]),
-                                                                   XmlText::floatText(row["commission"]),
+                                                                   name, ticker, XmlText::numberText(row["price"]),
+                                                                   XmlText::numberText(row["commission"]),
                                                                    checkedText(row["notes"], "portfolios_operations"),
                                                                    ImportedEntry::day(row["date"], placeOf("portfolios_operations", row)),
                                                                    source),
@@ -239,9 +239,9 @@ void DataController::copyOrders(SQLiteDbController& otherDatabase, const char* t
                                    const std::string& source) {
             // Stored as the document's entries are: one per instrument (the first), a day the
             // calendar has, figures the order dialogs would take, no notes and no alert.
-            const float limit = XmlText::floatText(row["activation_limit"]);
+            const double limit = XmlText::numberText(row["activation_limit"]);
             const int amount = XmlText::integerText(row["amount"]);
-            const float commission = XmlText::floatText(row["commission"]);
+            const double commission = XmlText::numberText(row["commission"]);
             const boost::gregorian::date day = ImportedEntry::day(row["date"], placeOf(table, row));
             if (takeProfits)
                 _Server.addTakeProfit(ImportedEntry::order<TakeProfit>(TargetPortfolio, name, ticker, limit, amount,
