@@ -104,7 +104,7 @@ void checkTables(SQLiteDbController& other, const std::vector<const char*>& tabl
 } // namespace
 
 bool DataController::importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
-                                        bool stopLosses)
+                                        bool stopLosses, const UserDataPreparation& first)
 {
     SQLiteDbController other(path, SQLiteDbController::Access::ReadOnly);
     sqlite3* const handle = other.handle();
@@ -115,10 +115,13 @@ bool DataController::importFromDatabase(const std::string& path, bool markers, b
     sqlite3_progress_handler(handle, StepsPerCheck, &onSteps, nullptr);
 
     _Server.beginTransaction();
+    _NotesRemoved.clear();
     try {
         checkTables(other, {"shares", "newconnect_shares", "indices", "etf", "futures", "user_markers",
                             "user_marker_ctrl_points", "user_marker_parameters", "portfolios_operations",
                             "take_profit_list", "stop_loss_list"});
+        // What the user chose to empty goes in this transaction: whatever ends the copy brings it back.
+        prepareImport(first);
         // Each list is a quarter of the progress; the report also ends the copy of a stopped thread.
         const int total = 4;
         postProgress(0, total);
@@ -137,7 +140,7 @@ bool DataController::importFromDatabase(const std::string& path, bool markers, b
         checkStop();
         _Server.endTransaction();
     } catch (...) {
-        republishAfterRollback();
+        republishAfterRollback(first);
         // A statement the stop ended fails as any other: it is the stop all the same.
         if (stopRequested()) {
             LogManager::instance()->log("Import from another installation stopped; nothing of it was stored");
