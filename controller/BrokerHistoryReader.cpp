@@ -324,7 +324,8 @@ bool BrokerHistoryReader::compareLineKeys(const QString& a, const QString& b)
     return stampKey(a) < stampKey(b);
 }
 
-bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string& portfolio)
+bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string& portfolio,
+                               const std::function<void()>& emptyFirst)
 {
     const BrokerLayout& layout = layoutOf(broker);
     _Host.setProgress(0);
@@ -436,6 +437,16 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
         bool _Open = true;
     };
     Transaction transaction(_Server, portfolio);
+    if (emptyFirst) {
+        try {
+            emptyFirst();
+        } catch (const std::exception& error) {
+            LogManager::instance()->log(std::string("!!!ERROR: ") + error.what());
+            transaction.rollback();
+            _Host.showFailure(std::string(error.what()) + " Type: " + exceptionTypeName(error));
+            return false;
+        }
+    }
 
     // Whether a list holds a name, asked of the database once per name and list: a history names
     // its few instruments over and over. The lists do not change during the import, unless the

@@ -2,6 +2,7 @@
 
 #include "model/ImportReportEntry.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -64,8 +65,11 @@ public:
     BrokerHistoryReader(QuotationDataServer& server, const ApplicationOptions& options, BrokerHistoryHost& host);
 
     // True when every line was gone through (skipped lines included) or the file held nothing to
-    // take; false when a line could not be read or storing failed.
-    bool read(Broker broker, QIODevice& file, const std::string& portfolio);
+    // take; false when a line could not be read or storing failed. emptyFirst, when given, runs in
+    // the import's transaction before the first line is stored (the user's reset of the
+    // portfolio): a file that stops the import takes nothing away either.
+    bool read(Broker broker, QIODevice& file, const std::string& portfolio,
+              const std::function<void()>& emptyFirst = std::function<void()>());
 
     // The orders of the line keys: the date part (first 10 characters) as text, then the time of
     // day from position 11 (PKO BP: to the key's end; the others: 8 characters, "." read as ":").

@@ -5,7 +5,7 @@
 namespace Dazorez {
 
 PortfolioOperation::PortfolioOperation(int type, std::string portfolio, std::string name, std::string ticker,
-                                       float price, int amount, float commission, std::string notes,
+                                       double price, int amount, double commission, std::string notes,
                                        boost::gregorian::date date, std::string source)
     : type(type)
     , portfolio(std::move(portfolio))

@@ -4,8 +4,8 @@
 
 namespace Dazorez {
 
-PortfolioOrder::PortfolioOrder(std::string portfolio, std::string name, std::string ticker, float activationLimit,
-                               int amount, float commission, boost::gregorian::date date, std::string source,
+PortfolioOrder::PortfolioOrder(std::string portfolio, std::string name, std::string ticker, double activationLimit,
+                               int amount, double commission, boost::gregorian::date date, std::string source,
                                bool infoDialog, bool sound, bool sellDialog, std::string notes, bool activated)
     : portfolio(std::move(portfolio))
     , name(std::move(name))

@@ -15,8 +15,8 @@ namespace Dazorez {
 class PortfolioOrder
 {
 public:
-    PortfolioOrder(std::string portfolio, std::string name, std::string ticker, float activationLimit, int amount,
-                   float commission, boost::gregorian::date date, std::string source, bool infoDialog, bool sound,
+    PortfolioOrder(std::string portfolio, std::string name, std::string ticker, double activationLimit, int amount,
+                   double commission, boost::gregorian::date date, std::string source, bool infoDialog, bool sound,
                    bool sellDialog, std::string notes, bool activated);
 
     std::string getNotes() const { return notes; }
@@ -24,9 +24,9 @@ public:
     std::string portfolio; // internal name
     std::string name;
     std::string ticker; // empty for kinds without tickers
-    float activationLimit;
+    double activationLimit;
     int amount;
-    float commission;
+    double commission;
     boost::gregorian::date date; // valid from; not-a-date-time in a default-built date
     std::string source;          // shrs, ncon, etf or futr
     bool infoDialog;

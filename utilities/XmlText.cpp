@@ -180,11 +180,11 @@ int integerAttribute(const QDomElement& element, const char* name)
     return ok ? value : 0;
 }
 
-float floatAttribute(const QDomElement& element, const char* name)
+double numberAttribute(const QDomElement& element, const char* name)
 {
     bool ok = false;
-    const float value = element.attribute(QString::fromLatin1(name)).toFloat(&ok);
-    return ok ? value : 0.0f;
+    const double value = element.attribute(QString::fromLatin1(name)).toDouble(&ok);
+    return ok ? value : 0.0;
 }
 
 int integerText(const std::string& value)
@@ -194,11 +194,11 @@ int integerText(const std::string& value)
     return ok ? read : 0;
 }
 
-float floatText(const std::string& value)
+double numberText(const std::string& value)
 {
     bool ok = false;
-    const float read = QString::fromUtf8(value.data(), static_cast<int>(value.size())).toFloat(&ok);
-    return ok ? read : 0.0f;
+    const double read = QString::fromUtf8(value.data(), static_cast<int>(value.size())).toDouble(&ok);
+    return ok ? read : 0.0;
 }
 
 bool holdsOnlyWritable(const QDomNode& node)

@@ -48,9 +48,11 @@ std::string attribute(const QDomElement& element, const char* name);
 int integerAttribute(const QDomElement& element, const char* name);
 int integerText(const std::string& value);
 
-// A number as the database gives it back; empty or not a number reads as 0.
-float floatAttribute(const QDomElement& element, const char* name);
-float floatText(const std::string& value);
+// A number as the database gives it back, in double precision: every digit of its text counts (a
+// split's price of 15 digits, a sum of money above what single precision holds to the grosz).
+// Empty or not a number reads as 0.
+double numberAttribute(const QDomElement& element, const char* name);
+double numberText(const std::string& value);
 
 // Whether every attribute value and text in the tree is one the writer could have written. A file
 // holding anything else (a raw control character, a reference to a non-character) was not written

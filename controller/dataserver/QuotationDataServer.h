@@ -875,7 +875,7 @@ public:
     // unknown portfolio stores nothing and lists nothing; another type, a date not written
     // YYYY-MM-DD, a value below 0.01 or above 10^12 and a tax outside 0 to 100 are refused with a
     // message box. True when the operation was stored.
-    bool addCashOperation(const std::string& portfolio, float value, float tax, const std::string& type,
+    bool addCashOperation(const std::string& portfolio, double value, double tax, const std::string& type,
                           const std::string& date, const std::string& description, bool publish);
     void removeCashOperation(const std::string& operationId, const std::string& portfolio);
     void removePortfolioCashOperations(const std::string& portfolio);

@@ -18,7 +18,7 @@ const char* const HistoryStart = "1979-01-01";
 
 // ---- Cash operations ----
 
-bool QuotationDataServer::addCashOperation(const std::string& portfolio, float value, float tax,
+bool QuotationDataServer::addCashOperation(const std::string& portfolio, double value, double tax,
                                            const std::string& type, const std::string& date,
                                            const std::string& description, bool publish)
 {
@@ -27,7 +27,8 @@ bool QuotationDataServer::addCashOperation(const std::string& portfolio, float v
         LogManager::instance()->log("Portfolio: no cash operation stored, portfolio " + portfolio + " not found.");
         return false;
     }
-    const std::string fault = PortfolioDetail::cashFault(value, tax, type, date);
+    const std::string fault =
+        PortfolioDetail::cashFault(static_cast<float>(value), static_cast<float>(tax), type, date);
     if (!fault.empty()) {
         SystemMessageBox::instance()->critical(PortfolioDetail::logRefusal(
             "Nie można zapisać operacji finansowej w portfelu \"" + getPortfolioDisplayName(portfolio) + "\": " + fault

@@ -199,12 +199,15 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
         return StoreResult::TooMany;
     }
 
+    // A typed figure is kept to the grosz; one the program stored before (an import of its own
+    // data, a move between portfolios) to the digit it was stored with.
+    const SqlValue price = op.storedFigures ? SqlValue(op.price) : SqlValue(money2(op.price));
+    const SqlValue commission = op.storedFigures ? SqlValue(op.commission) : SqlValue(money2(op.commission));
     running.expectOwnInsert();
     *newId = firstValue(_Connection->execute(__LINE__,
                                              "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
                                              "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );",
-                                             {ids.pid, ids.iid, money2(op.price), amount, money2(op.commission),
-                                              op.notes, date, op.source}),
+                                             {ids.pid, ids.iid, price, amount, commission, op.notes, date, op.source}),
                         "id");
     running.ownInsertDone();
     bool known = appended;
@@ -240,11 +243,14 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
     } else if (holding->size()) {
         recomputeHolding(ids, true, false);
     } else if (amount != 0) {
-        // The first buy of a holding gives it its figures as they were entered.
+        // The first buy of a holding gives it its figures as they were entered, in the single
+        // precision every recomputation of the holding keeps them in, so that the holding reads
+        // alike however its history was stored.
         _Connection->query(__LINE__,
                            "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, average_price, commission, "
                            "first_operation, source ) VALUES( ?, ?, ?, ?, ?, ?, ? );",
-                           {ids.pid, ids.iid, op.amount, money8(op.price), money8(op.commission), date, op.source});
+                           {ids.pid, ids.iid, op.amount, money8(static_cast<float>(op.price)),
+                            money8(static_cast<float>(op.commission)), date, op.source});
     }
     return StoreResult::Stored;
 }
@@ -578,10 +584,12 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
             const DataRow& row = *rows->row(i);
             const int amount = PortfolioMatching::amountOf(row);
             // A parcel closed by a reverse split (amount 0) travels as what it is, not as a sale.
-            const PortfolioOperation copy(amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy, to, name,
-                                          ticker, PortfolioMatching::moneyOf(row, "price"), std::abs(amount),
-                                          PortfolioMatching::moneyOf(row, "commission"), row["notes"],
-                                          boost::gregorian::from_simple_string(row["date"]), source);
+            PortfolioOperation copy(amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy, to, name, ticker,
+                                    PortfolioMatching::storedMoneyOf(row, "price"), std::abs(amount),
+                                    PortfolioMatching::storedMoneyOf(row, "commission"), row["notes"],
+                                    boost::gregorian::from_simple_string(row["date"]), source);
+            // A split's price goes along whole, not rounded to the grosz.
+            copy.storedFigures = true;
             std::string newId;
             long long units = 0;
             const StoreResult stored = storeBuyOrSell(copy, &newId, &units);

@@ -137,6 +137,148 @@ const int Genitive = 0;
 const int Instrumental = 1;
 const int Locative = 2;
 
+// The buys a split cut in two (see carryThroughSplit), each with the row cut off it: the row cut
+// off holds the converted units, and the buy's own row, of the same day and entered before it,
+// keeps the units sold before the split with the note that tells how many it had. ofSplit: the
+// rows the split converted, each with its record. False when a row cut off has no such buy.
+bool findCutBuys(const DataTable& rows, const std::map<long long, int>& indexOf,
+                 const std::map<long long, const SplitRecord*>& ofSplit, std::map<long long, long long>* splitOffOf)
+{
+    for (const auto& [offId, record] : ofSplit) {
+        const DataRow& off = *rows.row(indexOf.at(offId));
+        long long found = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            const DataRow& row = *rows.row(i);
+            const long long id = boost::lexical_cast<long long>(row["id"]);
+            if (id >= offId || ofSplit.count(id) || splitOffOf->count(id) || row["date"] != off["date"])
+                continue;
+            const int sold = PortfolioMatching::amountOf(row);
+            const std::string note = CutNote + std::to_string(static_cast<long long>(sold) + record->before);
+            const std::string& notes = row["notes"];
+            if (sold > 0 && notes.size() >= note.size()
+                && notes.compare(notes.size() - note.size(), note.size(), note) == 0)
+                found = std::max(found, id);
+        }
+        if (found)
+            (*splitOffOf)[found] = offId;
+        else if (off["notes"] == SplitOffNote)
+            return false;
+    }
+    return true;
+}
+
+// The place of the split of that date among the operations of its day, found by replaying them
+// first in, first out in the order they were entered: the split came after the last buy of its day
+// that it converted (that buy was entered before it), and after it each operation of the day in
+// turn is tried as the last one before it. A place fits when every sale finds its units and every
+// buy holds at the split exactly what the records say the split converted of it (nothing, for a
+// buy without a record). One fit is the place; *fits tells how many there were.
+long long placeByReplay(const std::vector<SplitRecord>& records, const std::string& date, const DataTable& rows,
+                        int* fits)
+{
+    *fits = 0;
+    std::map<long long, int> indexOf;
+    for (int i = 0; i < rows.size(); ++i)
+        indexOf[boost::lexical_cast<long long>((*rows.row(i))["id"])] = i;
+    std::map<long long, const SplitRecord*> ofSplit;
+    for (const SplitRecord& record : records) {
+        if (record.date != date)
+            continue;
+        if (!indexOf.count(record.row) || !ofSplit.emplace(record.row, &record).second)
+            return 0;
+    }
+    std::map<long long, long long> splitOffOf;
+    if (!findCutBuys(rows, indexOf, ofSplit, &splitOffOf))
+        return 0;
+    std::set<long long> splitOffs;
+    for (const auto& cut : splitOffOf)
+        splitOffs.insert(cut.second);
+
+    struct Entry
+    {
+        std::string date;
+        long long id;
+        int amount;
+        int expected; // units the split converted of a buy; -1 for a sale
+    };
+    std::vector<Entry> fixed; // whatever the place: everything of earlier days and the converted buys
+    std::vector<Entry> ofTheDay; // the other operations of the split's day, in the order entered
+    long long earliest = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const DataRow& row = *rows.row(i);
+        const long long id = boost::lexical_cast<long long>(row["id"]);
+        if (row["date"] > date || splitOffs.count(id))
+            continue;
+        const auto converted = ofSplit.find(id);
+        const auto cut = splitOffOf.find(id);
+        if (converted != ofSplit.end() || cut != splitOffOf.end()) {
+            const SplitRecord& record = converted != ofSplit.end() ? *converted->second : *ofSplit.at(cut->second);
+            const int units = record.before + (cut != splitOffOf.end() ? PortfolioMatching::amountOf(row) : 0);
+            fixed.push_back({row["date"], id, units, record.before});
+            if (row["date"] == date)
+                earliest = std::max(earliest, id);
+            continue;
+        }
+        const int amount = PortfolioMatching::amountOf(row);
+        if (amount == 0)
+            continue; // a parcel a reverse split closed holds nothing
+        const Entry entry{row["date"], id, amount, amount > 0 ? 0 : -1};
+        if (row["date"] == date)
+            ofTheDay.push_back(entry);
+        else
+            fixed.push_back(entry);
+    }
+    std::sort(ofTheDay.begin(), ofTheDay.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+
+    const auto fitsAt = [&fixed, &ofTheDay](long long place) {
+        std::vector<Entry> entries = fixed;
+        for (const Entry& entry : ofTheDay) {
+            if (entry.id <= place)
+                entries.push_back(entry);
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return std::tie(a.date, a.id) < std::tie(b.date, b.id); });
+        std::deque<std::pair<std::size_t, int>> queue; // (entry, units left)
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].expected >= 0) {
+                queue.push_back({i, entries[i].amount});
+                continue;
+            }
+            int sold = -entries[i].amount;
+            while (sold > 0 && !queue.empty()) {
+                const int taken = std::min(sold, queue.front().second);
+                queue.front().second -= taken;
+                sold -= taken;
+                if (queue.front().second == 0)
+                    queue.pop_front();
+            }
+            if (sold > 0)
+                return false;
+        }
+        std::map<std::size_t, int> held;
+        for (const auto& [entry, units] : queue)
+            held[entry] = units;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].expected >= 0 && (held.count(i) ? held[i] : 0) != entries[i].expected)
+                return false;
+        }
+        return true;
+    };
+    std::vector<long long> places{earliest};
+    for (const Entry& entry : ofTheDay) {
+        if (entry.id > earliest)
+            places.push_back(entry.id);
+    }
+    long long found = 0;
+    for (long long place : places) {
+        if (fitsAt(place)) {
+            ++*fits;
+            found = place;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& connection, const std::string& pid,
@@ -160,9 +302,36 @@ std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& conne
                                boost::lexical_cast<int>(row["after"]), row["date"]};
             record.id = boost::lexical_cast<long long>(row["id"]);
             record.lastOperation = boost::lexical_cast<long long>(row["last_operation"]);
+            record.placed = record.lastOperation > 0;
             records.push_back(record);
         } catch (const boost::bad_lexical_cast&) {
             // A record that does not read tells nothing of the rows.
+        }
+    }
+    // Splits stored before they kept their place: a split keeps it when any of its records does.
+    std::set<std::string> unkept;
+    for (const SplitRecord& record : records)
+        unkept.insert(record.date);
+    for (const SplitRecord& record : records) {
+        if (record.placed)
+            unkept.erase(record.date);
+    }
+    if (unkept.empty())
+        return records;
+    const DataTablePtr operations =
+        connection.query(__LINE__,
+                         "SELECT id, date, amount, notes FROM portfolios_operations WHERE idPortfolio = ? AND "
+                         "idShare = ? AND source = ? ORDER BY date ASC, id ASC;",
+                         {pid, iid, source});
+    for (const std::string& date : unkept) {
+        int fits = 0;
+        const long long place = placeByReplay(records, date, *operations, &fits);
+        for (SplitRecord& record : records) {
+            if (record.date != date)
+                continue;
+            record.placed = fits == 1;
+            record.unplaced = fits != 1;
+            record.lastOperation = fits == 1 ? place : 0;
         }
     }
     return records;
@@ -171,11 +340,14 @@ std::vector<SplitRecord> PortfolioDetail::splitRecords(SQLiteDbController& conne
 long long PortfolioDetail::splitPosition(const std::vector<SplitRecord>& records, const std::string& date)
 {
     long long kept = 0;
+    bool placed = false;
     for (const SplitRecord& record : records) {
-        if (record.date == date)
+        if (record.date == date && record.placed) {
+            placed = true;
             kept = std::max(kept, record.lastOperation);
+        }
     }
-    return kept > 0 ? kept : lastConvertedRow(records, date) - 1;
+    return placed ? kept : lastConvertedRow(records, date) - 1;
 }
 
 bool PortfolioDetail::beforeSplit(const std::string& date, long long id, const std::string& splitDate,
@@ -381,6 +553,19 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
         if (edited && crossed.empty() && wasBefore != beforeSplit(date, changedId, splitDate, records))
             crossed = splitDate;
     }
+    // Without its place among the operations of its day a split can neither tell whether an
+    // operation of that day came before it nor be made again over a change before it.
+    for (const SplitRecord& record : records) {
+        if (!record.unplaced)
+            continue;
+        const bool reached = oldDate == record.date || (edited && date == record.date)
+                             || std::find(after.begin(), after.end(), record.date) != after.end();
+        if (reached) {
+            carry.refusal = "nie da się ustalić miejsca " + splitName(records, record.date, Genitive)
+                            + " wśród operacji z tego dnia";
+            return carry;
+        }
+    }
     if (!crossed.empty()) {
         carry.refusal = "nowa data przenosi ją na drugą stronę " + splitName(records, crossed, Genitive);
         return carry;
@@ -415,29 +600,13 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
     // A buy the split cut in two: the row cut off holds the converted units, the buy's own row
     // keeps the units sold before the split, with the note that tells how many it had.
     std::map<long long, long long> splitOffOf; // the buy's row -> the row cut off it
-    std::set<long long> splitOffs;
-    for (const auto& [offId, record] : ofSplit) {
-        const DataRow& off = rowOf(offId);
-        long long found = 0;
-        for (int i = 0; i < rows->size(); ++i) {
-            const DataRow& row = *rows->row(i);
-            const long long id = boost::lexical_cast<long long>(row["id"]);
-            if (id >= offId || ofSplit.count(id) || splitOffOf.count(id) || row["date"] != off["date"])
-                continue;
-            const int sold = PortfolioMatching::amountOf(row);
-            const std::string note = CutNote + std::to_string(static_cast<long long>(sold) + record->before);
-            const std::string& notes = row["notes"];
-            if (sold > 0 && notes.size() >= note.size() && notes.compare(notes.size() - note.size(), note.size(), note) == 0)
-                found = std::max(found, id);
-        }
-        if (found) {
-            splitOffOf[found] = offId;
-            splitOffs.insert(offId);
-        } else if (off["notes"] == SplitOffNote) {
-            carry.refusal = unknown;
-            return carry;
-        }
+    if (!findCutBuys(*rows, indexOf, ofSplit, &splitOffOf)) {
+        carry.refusal = unknown;
+        return carry;
     }
+    std::set<long long> splitOffs;
+    for (const auto& cut : splitOffOf)
+        splitOffs.insert(cut.second);
 
     // Everything before the split in its own terms: the buys as they were bought and the sales.
     struct Entry

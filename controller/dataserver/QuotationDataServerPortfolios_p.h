@@ -239,13 +239,21 @@ struct SplitRecord
     int after;
     std::string date;
     long long id = 0; // the record's own, in the order the split converted its buys
-    long long lastOperation = 0; // the last operation entered before the split; 0 when not kept
+    long long lastOperation = 0; // the last operation entered before the split
+    bool placed = false; // lastOperation kept with the record, or found from the day's operations
+    bool unplaced = false; // not kept, and the day's operations leave more than one place, or none
 };
+// The split records of one instrument in one portfolio. A split stored without its last operation
+// (a database from before splits kept their place) is placed by replaying the operations of its
+// day in the order they were entered against what its records say it converted: the one place
+// where every buy held what the split found of it. When no place or more than one fits, its
+// records are marked unplaced.
 std::vector<SplitRecord> splitRecords(SQLiteDbController& connection, const std::string& pid, const std::string& iid,
                                       const std::string& source);
 // The highest operation id of the split's own day that comes before it: the operations are
-// taken in the order they were entered, whatever parcels a sale used up. A split recorded without
-// its last operation is placed right before the last row it converted.
+// taken in the order they were entered, whatever parcels a sale used up. An unplaced split is
+// taken as right before the last row it converted, which a change of the operations around it
+// must not rely on.
 long long splitPosition(const std::vector<SplitRecord>& records, const std::string& date);
 // Whether a row that no split converted comes before the split of that date: rows stored on the
 // split's own day after it are later than every row it converted.

@@ -116,6 +116,40 @@ UserDataOutline DataController::outline(const QString& text) const
 bool DataController::importXmlData(const QString& text, const UserDataSections& sections, std::string* error,
                                    bool inCallersTransaction)
 {
+    return importDocument(text, sections, UserDataPreparation(), error, inCallersTransaction);
+}
+
+bool DataController::importXmlData(const QString& text, const UserDataSections& sections,
+                                   const UserDataPreparation& first, std::string* error)
+{
+    return importDocument(text, sections, first, error, false);
+}
+
+void DataController::prepareImport(const UserDataPreparation& first)
+{
+    if (first.chartObjects)
+        clearUserMarkers();
+    for (const std::string& portfolio : first.portfoliosEmptied)
+        clearPortfolio(portfolio, true, true, true);
+    for (const std::string& displayName : first.portfoliosMade) {
+        if (_Server.getPortfolioName(displayName).empty())
+            _Server.addPortfolio(displayName, std::string());
+    }
+    for (const std::string& set : first.setsEmptied)
+        clearSet(set);
+    for (const std::string& displayName : first.setsMade) {
+        if (_Server.setNameByDisplayName(displayName).empty())
+            _Server.createSet(displayName);
+    }
+    if (first.alerts)
+        clearAlerts();
+    if (first.userNotes)
+        _NotesRemoved = clearUserNotes();
+}
+
+bool DataController::importDocument(const QString& text, const UserDataSections& sections,
+                                    const UserDataPreparation& first, std::string* error, bool inCallersTransaction)
+{
     _Skipped = 0;
     _Refused = false;
     if (error)
@@ -131,7 +165,9 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
     if (ownTransaction)
         _Server.beginTransaction();
     const int total = 600;
+    _NotesRemoved.clear();
     try {
+        prepareImport(first);
         postProgress(0, 500);
         int start = 0;
         int end = 100;
@@ -165,7 +201,7 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
     } catch (const ImportInterrupted&) {
         LogManager::instance()->log("Import of user data interrupted; nothing of it was stored");
         if (ownTransaction)
-            republishAfterRollback();
+            republishAfterRollback(first);
         return false;
     } catch (const std::exception& failure) {
         _Refused = dynamic_cast<const ImportedEntry::Refusal*>(&failure) != nullptr;
@@ -173,18 +209,18 @@ bool DataController::importXmlData(const QString& text, const UserDataSections& 
         if (error)
             *error = failure.what();
         if (ownTransaction)
-            republishAfterRollback();
+            republishAfterRollback(first);
         return false;
     } catch (...) {
         if (ownTransaction)
-            republishAfterRollback();
+            republishAfterRollback(first);
         throw;
     }
     postProgress(total, total);
     return true;
 }
 
-void DataController::republishAfterRollback()
+void DataController::republishAfterRollback(const UserDataPreparation& first)
 {
     try {
         _Server.rollbackTransaction();
@@ -199,6 +235,11 @@ void DataController::republishAfterRollback()
     _Server.publishAllTakeProfitListsChanged();
     _Server.publishAllAlertsListsChanged();
     _Server.publishAllSetContentsChanged();
+    for (const std::string& portfolio : first.portfoliosEmptied)
+        _Server.publishCashOperationListChanged(portfolio);
+    for (const auto& note : _NotesRemoved)
+        _Server.publishUserNoteChanged(note.first, note.second);
+    _NotesRemoved.clear();
 }
 
 void DataController::clearPortfolio(const std::string& portfolioName, bool takeProfits, bool stopLosses,

@@ -56,6 +56,21 @@ struct UserDataOutline {
     std::vector<std::string> sets;
 };
 
+// What an import empties and makes before it stores anything, as the user chose it. It is done in
+// the import's own transaction once the input has been read: a refused, stopped or failed import
+// leaves all of it as it was, and a crash leaves it before the import or after it, whole.
+struct UserDataPreparation {
+    bool chartObjects = false; // every chart object of the program removed
+    // Internal names: operations, take profits, stop losses and cash removed.
+    std::vector<std::string> portfoliosEmptied;
+    // Display names, in document order: each made when no portfolio has it by then.
+    std::vector<std::string> portfoliosMade;
+    std::vector<std::string> setsEmptied; // internal names
+    std::vector<std::string> setsMade;    // display names, as the portfolios
+    bool alerts = false;                  // every alert removed
+    bool userNotes = false;               // the notes the document carries removed (those of "#default")
+};
+
 // Writes the user's own data (workspace, chart objects, sets, portfolios, alerts, notes) into one
 // XML document and reads such a document back into the database, section by section; also the
 // portfolio file and the chart objects file, which share the document's frame. Database ids never
@@ -94,6 +109,10 @@ public:
     // this database lacks is skipped with a log line, and the entries after it are read.
     bool importXmlData(const QString& text, const UserDataSections& sections, std::string* error = nullptr,
                        bool inCallersTransaction = false);
+    // The same with what is to be emptied and made first, in the import's transaction, after the
+    // text has been read whole: a text that is no document changes nothing.
+    bool importXmlData(const QString& text, const UserDataSections& sections, const UserDataPreparation& first,
+                       std::string* error = nullptr);
     UserDataOutline outline(const QString& text) const;
     // The entries the last import skipped for naming what this database lacks.
     int skippedEntries() const { return _Skipped; }
@@ -116,12 +135,13 @@ public:
     // column of a name read refuses it), no value longer than a megabyte, and its entries are taken
     // as the user-data document's are: texts only as an export writes them (else the file is
     // refused), figures read as there and checked by the data server, days the calendar has, one
-    // take profit and one stop loss per instrument. All in one transaction of its own: a failure
+    // take profit and one stop loss per instrument. All in one transaction of its own, what first
+    // asks to empty included (done once the other file is open and its tables checked): a failure
     // (DzException, a refusal, an unreadable date) leaves this database as it was and leaves the
     // call. A stop asked of the calling thread (QThread::requestInterruption), also during a long
     // statement on the other file, leaves it as it was too and gives false.
     bool importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
-                            bool stopLosses);
+                            bool stopLosses, const UserDataPreparation& first = UserDataPreparation());
 
     // Workspace section.
     int writeWorkspace(UserDataXml::Writer& out);
@@ -167,8 +187,8 @@ public:
     // User notes section (the notes of the user "#default").
     int writeUserNotes(UserDataXml::Writer& out);
     void importUserNotes(const QDomElement& section, int progressStart, int progressEnd, int progressTotal);
-    // Removes the notes the document carries: those of "#default".
-    void clearUserNotes();
+    // Removes the notes the document carries: those of "#default". Gives the (name, tag) of each.
+    std::vector<std::pair<std::string, std::string>> clearUserNotes();
 
     // Called with every progress event as it is posted, on the posting thread, in posting order.
     using ProgressObserver = std::function<void(int current, int total)>;
@@ -178,8 +198,12 @@ private:
     // Parses the text as the import takes it: well-formed to its end, only what an export writes,
     // the root "Dazorez".
     static bool readDocument(const QString& text, QDomDocument& document);
-    // After a rolled-back import the views reload what is stored again.
-    void republishAfterRollback();
+    bool importDocument(const QString& text, const UserDataSections& sections, const UserDataPreparation& first,
+                        std::string* error, bool inCallersTransaction);
+    // Empties and makes what first names, inside the import's transaction.
+    void prepareImport(const UserDataPreparation& first);
+    // After a rolled-back import the views reload what is stored again, what first emptied too.
+    void republishAfterRollback(const UserDataPreparation& first = UserDataPreparation());
     // The portfolio lists of another database's portfolio 1 into "#default".
     void copyOperations(SQLiteDbController& otherDatabase);
     void copyOrders(SQLiteDbController& otherDatabase, const char* table);
@@ -222,6 +246,7 @@ private:
     QuotationDataServer& _Server;
     Workspace& _Workspace;
     ProgressObserver _ProgressObserver;
+    std::vector<std::pair<std::string, std::string>> _NotesRemoved; // by the preparation under way
     int _Skipped = 0;
     bool _Refused = false;
 };

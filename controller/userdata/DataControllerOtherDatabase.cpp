@@ -104,7 +104,7 @@ void checkTables(SQLiteDbController& other, const std::vector<const char*>& tabl
 } // namespace
 
 bool DataController::importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
-                                        bool stopLosses)
+                                        bool stopLosses, const UserDataPreparation& first)
 {
     SQLiteDbController other(path, SQLiteDbController::Access::ReadOnly);
     sqlite3* const handle = other.handle();
@@ -115,10 +115,13 @@ bool DataController::importFromDatabase(const std::string& path, bool markers, b
     sqlite3_progress_handler(handle, StepsPerCheck, &onSteps, nullptr);
 
     _Server.beginTransaction();
+    _NotesRemoved.clear();
     try {
         checkTables(other, {"shares", "newconnect_shares", "indices", "etf", "futures", "user_markers",
                             "user_marker_ctrl_points", "user_marker_parameters", "portfolios_operations",
                             "take_profit_list", "stop_loss_list"});
+        // What the user chose to empty goes in this transaction: whatever ends the copy brings it back.
+        prepareImport(first);
         // Each list is a quarter of the progress; the report also ends the copy of a stopped thread.
         const int total = 4;
         postProgress(0, total);
@@ -137,7 +140,7 @@ bool DataController::importFromDatabase(const std::string& path, bool markers, b
         checkStop();
         _Server.endTransaction();
     } catch (...) {
-        republishAfterRollback();
+        republishAfterRollback(first);
         // A statement the stop ended fails as any other: it is the stop all the same.
         if (stopRequested()) {
             LogManager::instance()->log("Import from another installation stopped; nothing of it was stored");
@@ -219,8 +222,8 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
             // What the portfolio layer refuses (an amount below 1, a price out of range, an
             // instrument it cannot hold) it tells the user itself; the next row is copied all the same.
             _Server.addPortfolioOperation(ImportedEntry::operation(XmlText::integerText(row["amount"]), TargetPortfolio,
-                                                                   name, ticker, XmlText::floatText(row["price"]),
-                                                                   XmlText::floatText(row["commission"]),
+                                                                   name, ticker, XmlText::numberText(row["price"]),
+                                                                   XmlText::numberText(row["commission"]),
                                                                    checkedText(row["notes"], "portfolios_operations"),
                                                                    ImportedEntry::day(row["date"], placeOf("portfolios_operations", row)),
                                                                    source),
@@ -239,9 +242,9 @@ void DataController::copyOrders(SQLiteDbController& otherDatabase, const char* t
                                    const std::string& source) {
             // Stored as the document's entries are: one per instrument (the first), a day the
             // calendar has, figures the order dialogs would take, no notes and no alert.
-            const float limit = XmlText::floatText(row["activation_limit"]);
+            const double limit = XmlText::numberText(row["activation_limit"]);
             const int amount = XmlText::integerText(row["amount"]);
-            const float commission = XmlText::floatText(row["commission"]);
+            const double commission = XmlText::numberText(row["commission"]);
             const boost::gregorian::date day = ImportedEntry::day(row["date"], placeOf(table, row));
             if (takeProfits)
                 _Server.addTakeProfit(ImportedEntry::order<TakeProfit>(TargetPortfolio, name, ticker, limit, amount,

@@ -25,11 +25,21 @@ using namespace UserDataXml;
 
 namespace {
 
-// A price, commission, value or tax as the data server stores it.
-std::string money(float value)
+// A value or tax of a cash entry as the data server stores it.
+std::string money(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// A price or commission as read, every digit of it: stored unrounded, it is compared with what is
+// stored to eight decimals, so that a split's price of 17 digits stored here matches its 15 digits
+// written out and read back.
+std::string figure(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
     return text;
 }
 
@@ -133,8 +143,8 @@ template <class Order>
 std::shared_ptr<Order> readOrder(const QDomElement& entry, const std::string& portfolio, const std::string& place)
 {
     return ImportedEntry::order<Order>(portfolio, attribute(entry, "stock_name"), attribute(entry, "stock_ticker"),
-                                       floatAttribute(entry, "activation_limit"), integerAttribute(entry, "amount"),
-                                       floatAttribute(entry, "commission"), readDate(entry, place),
+                                       numberAttribute(entry, "activation_limit"), integerAttribute(entry, "amount"),
+                                       numberAttribute(entry, "commission"), readDate(entry, place),
                                        attribute(entry, "stock_type"), attribute(entry, "notes"));
 }
 
@@ -232,8 +242,8 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                      entry = entry.nextSiblingElement("Transaction")) {
                     auto operation = ImportedEntry::operation(
                         integerAttribute(entry, "amount"), portfolio, attribute(entry, "stock_name"),
-                        attribute(entry, "stock_ticker"), floatAttribute(entry, "price"),
-                        floatAttribute(entry, "commission"), attribute(entry, "notes"),
+                        attribute(entry, "stock_ticker"), numberAttribute(entry, "price"),
+                        numberAttribute(entry, "commission"), attribute(entry, "notes"),
                         readDate(entry, placeOf(entry, displayName, "transakcja", done + 1)),
                         attribute(entry, "stock_type"));
                     ++done;
@@ -242,19 +252,19 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                     const std::vector<std::string> key{_Server.getPortfolioId(portfolio),
                                                        instrumentId,
                                                        operation->source,
-                                                       money(operation->price),
+                                                       figure(operation->price),
                                                        std::to_string(operation->type == PortfolioOperation::Sell
                                                                           ? -operation->amount
                                                                           : operation->amount),
-                                                       money(operation->commission),
+                                                       figure(operation->commission),
                                                        operation->notes,
                                                        boost::gregorian::to_iso_extended_string(operation->date)};
                     if (!instrumentId.empty()) {
                         const long long equal = countStored(
                             __LINE__,
                             "SELECT count(*) AS n FROM portfolios_operations WHERE idPortfolio = ? AND idShare = ? "
-                            "AND source = ? AND price = ? AND amount = ? AND commission = ? AND notes = ? AND date = "
-                            "?;",
+                            "AND source = ? AND round( price, 8 ) = round( ?, 8 ) AND amount = ? AND "
+                            "round( commission, 8 ) = round( ?, 8 ) AND notes = ? AND date = ?;",
                             key);
                         if (!operations.isNew(key, equal)) {
                             postSectionProgress(windowStart, windowEnd, progressTotal,
@@ -291,9 +301,9 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                     // A date the calendar lacks ends the import as one of a transaction does.
                     readDate(entry, placeOf(entry, displayName, "operacja gotówkowa", ++number));
                     const std::string type = attribute(entry, "type");
-                    const float tax = entry.hasAttribute("tax") ? floatAttribute(entry, "tax")
-                                                                : (type == "dividend" ? 19.0f : 0.0f);
-                    const float value = floatAttribute(entry, "value");
+                    const double tax = entry.hasAttribute("tax") ? numberAttribute(entry, "tax")
+                                                                 : (type == "dividend" ? 19.0 : 0.0);
+                    const double value = numberAttribute(entry, "value");
                     const std::vector<std::string> key{
                         _Server.getPortfolioId(portfolio), attribute(entry, "date"), type, money(value), money(tax),
                         attribute(entry, "description")};

@@ -63,17 +63,21 @@ void DataController::importUserNotes(const QDomElement& section, int progressSta
     }
 }
 
-void DataController::clearUserNotes()
+std::vector<std::pair<std::string, std::string>> DataController::clearUserNotes()
 {
+    std::vector<std::pair<std::string, std::string>> notes;
     if (!hasNotesUser(_Server))
-        return;
+        return notes;
     const std::string owner = "( SELECT id FROM users WHERE login = ? )";
     const DataTablePtr removed =
         _Server.query(__LINE__, "SELECT name, tag FROM users_notes WHERE idUser = " + owner + ";", {NotesLogin});
     _Server.query(__LINE__, "DELETE FROM users_notes WHERE idUser = " + owner + ";", {NotesLogin});
     // The notes view reloads the note it shows.
-    for (int i = 0; i < removed->size(); ++i)
-        _Server.publishUserNoteChanged((*removed->row(i))["name"], (*removed->row(i))["tag"]);
+    for (int i = 0; i < removed->size(); ++i) {
+        notes.emplace_back((*removed->row(i))["name"], (*removed->row(i))["tag"]);
+        _Server.publishUserNoteChanged(notes.back().first, notes.back().second);
+    }
+    return notes;
 }
 
 } // namespace Dazorez

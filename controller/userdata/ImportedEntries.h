@@ -60,22 +60,25 @@ inline boost::gregorian::date day(const std::string& text, const std::string& wh
 
 // A buy for a positive amount and a sale of the absolute amount for a negative one. The lowest
 // int has no absolute value: it reads as 0, which the data server refuses as any amount below 1.
+// Price and commission are the program's own stored figures: kept to the last digit read.
 inline std::shared_ptr<PortfolioOperation> operation(int amount, const std::string& portfolio, const std::string& name,
-                                                     const std::string& ticker, float price, float commission,
+                                                     const std::string& ticker, double price, double commission,
                                                      const std::string& notes, const boost::gregorian::date& date,
                                                      const std::string& source)
 {
     if (amount == INT_MIN)
         amount = 0;
-    return std::make_shared<PortfolioOperation>(amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy,
-                                                portfolio, name, ticker, price, amount < 0 ? -amount : amount,
-                                                commission, notes, date, source);
+    auto operation = std::make_shared<PortfolioOperation>(
+        amount < 0 ? PortfolioOperation::Sell : PortfolioOperation::Buy, portfolio, name, ticker, price,
+        amount < 0 ? -amount : amount, commission, notes, date, source);
+    operation->storedFigures = true;
+    return operation;
 }
 
 // A take profit or stop loss without dialogs, sound or alert, as imports store them.
 template <class Order>
 std::shared_ptr<Order> order(const std::string& portfolio, const std::string& name, const std::string& ticker,
-                             float activationLimit, int amount, float commission, const boost::gregorian::date& date,
+                             double activationLimit, int amount, double commission, const boost::gregorian::date& date,
                              const std::string& source, const std::string& notes)
 {
     return std::make_shared<Order>(portfolio, name, ticker, activationLimit, amount, commission, date, source, false,

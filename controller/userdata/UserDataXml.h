@@ -28,7 +28,7 @@ inline std::string bytes(const QString& value)
 
 // The files' one attribute reader.
 using XmlText::attribute;
-using XmlText::floatAttribute;
+using XmlText::numberAttribute;
 using XmlText::integerAttribute;
 
 // The text of a file of user data, written as it goes: the declaration and the root "Dazorez"

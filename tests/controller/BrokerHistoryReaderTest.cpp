@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -209,7 +210,7 @@ protected:
         buffer.setData(bytes);
         EXPECT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Text));
         BrokerHistoryReader reader(*_Server, *_Options, *_Host);
-        const bool result = reader.read(broker, buffer, Portfolio);
+        const bool result = reader.read(broker, buffer, Portfolio, _EmptyFirst);
         EXPECT_FALSE(_Server->isTransactionOpen());
         return result;
     }
@@ -254,6 +255,7 @@ protected:
 
     std::unique_ptr<ApplicationOptions> _Options;
     std::unique_ptr<RecordingHost> _Host;
+    std::function<void()> _EmptyFirst; // what the next read empties before it stores
     // Refusals of the data server itself (an amount of 0) go to its own boxes.
     ScopedMessageBoxRecorder _ServerBoxes;
 };
@@ -848,6 +850,43 @@ TEST_F(BrokerHistoryTest, TheCorrectedFileOfARefusedOneBooksEachLineOnce)
                                         "KGHM|shrs|3|13.00|1.00|2024-01-13"}),
               operations());
     EXPECT_TRUE(_Host->boxes.empty());
+}
+
+// The user's reset of the portfolio goes with the file: a file refused on its third line leaves
+// the operations, the stop loss and the cash as they were; the corrected file replaces them.
+TEST_F(BrokerHistoryTest, AResetBeforeARefusedFileTakesNothingAway)
+{
+    ASSERT_TRUE(readLines(Broker::Bossa, {{"2024-01-05", "", "KGHM", "K", "4", "9", "1"}}));
+    _Server->addStopLoss(std::make_shared<StopLoss>(Portfolio, "KGHM", "", 8.0f, 4, 1.0f,
+                                                    boost::gregorian::date(2024, 1, 6), "shrs", false, false, false,
+                                                    "", false),
+                         false, false);
+    ASSERT_TRUE(_Server->addCashOperation(Portfolio, 500.0, 0.0, "payment", "2024-01-02", "", false));
+    const std::vector<std::string> before = operations();
+    int emptied = 0;
+    _EmptyFirst = [this, &emptied] {
+        ++emptied;
+        _Server->removePortfolioOperations(Portfolio);
+        _Server->removePortfolioStopLosses(Portfolio, true);
+        _Server->removePortfolioCashOperations(Portfolio);
+    };
+
+    std::vector<Fields> lines = {{"2024-01-10", "", "KGHM", "K", "10", "11", "1"},
+                                 {"2024-01-11", "", "KGHM", "S", "4", "12", "1"},
+                                 {"2024-01-12", "", "KGHM", "K", "2,5", "12", "1"}};
+    EXPECT_FALSE(readLines(Broker::Bossa, lines));
+    EXPECT_EQ(emptied, 1);
+    EXPECT_EQ(before, operations());
+    EXPECT_EQ(1, _Server->getStopLossTable(Portfolio)->size());
+    EXPECT_EQ(1, _Server->getCashOperations(Portfolio)->size());
+
+    lines[2].amount = "2";
+    EXPECT_TRUE(readLines(Broker::Bossa, lines));
+    EXPECT_EQ(std::vector<std::string>({"KGHM|shrs|10|11.00|1.00|2024-01-10", "KGHM|shrs|-4|12.00|1.00|2024-01-11",
+                                        "KGHM|shrs|2|12.00|1.00|2024-01-12"}),
+              operations());
+    EXPECT_EQ(0, _Server->getStopLossTable(Portfolio)->size());
+    EXPECT_EQ(0, _Server->getCashOperations(Portfolio)->size());
 }
 
 TEST_F(BrokerHistoryTest, ProgressRisesToAHundredInStepsOfTheShownPercentage)

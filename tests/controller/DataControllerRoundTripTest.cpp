@@ -10,6 +10,8 @@
 
 #include <random>
 
+using ::testing::ElementsAre;
+
 namespace Dazorez {
 namespace Testing {
 namespace {
@@ -113,6 +115,7 @@ protected:
         ASSERT_TRUE(_Fresh.isValid());
         // A file of its own each time: a test may start afresh more than once.
         const std::string path = (_Fresh.path() + "/database" + QString::number(++_FreshCount) + ".dat").toStdString();
+        _Path = path;
         _Server = std::make_unique<QuotationDataServer>(path, QuotationDataServer::Lifetime::Scoped);
         _Server->setPragmas();
         _Server->createSchema();
@@ -128,6 +131,7 @@ protected:
 
     QTemporaryDir _Fresh;
     int _FreshCount = 0;
+    std::string _Path; // of the database replaceWithFreshDatabase made last
 };
 
 TEST_F(UserDataRoundTripTest, AnExportOfEverythingImportsIntoAnEqualDatabase)
@@ -290,6 +294,156 @@ TEST_F(UserDataRoundTripTest, WhateverAnImportTakesIsExportedAndImportedBackTheS
             ASSERT_EQ(second[i], first[i]) << userContent()[i] << "\n" << text;
     }
     EXPECT_GT(accepted, 20);
+}
+
+// ---- Each export format back into an empty store ----
+
+// One way the program's own data travels: written out of the filled database and read into a fresh
+// one; compared are the statements of the lists the format carries.
+struct RoundTrip
+{
+    const char* format;
+    std::vector<std::string> compared;
+    bool carriesCash;
+};
+
+class ExportFormatRoundTripTest : public UserDataRoundTripTest
+{
+protected:
+    // Two holdings that a split and a reverse split by 3 converted, a sale after the split, a stop
+    // loss, a take profit and cash beyond what single precision holds to the grosz:
+    //   KGHM: buy 100 at 10.00 (commission 5.00), split 1:3 -> 300 at 3.333...; 30 sold at 4.00.
+    //   PKNORLEN: buy 100 at 10.00 (commission 4.00), merged 3:1 -> 33 (33.33 rounded) at 30.3030...
+    // Each converted buy cost 1,000.00 before its split and does after it.
+    void fillWithSplits()
+    {
+        const auto trade = [&](int type, const char* name, const char* ticker, float price, int amount,
+                               float commission, const char* date, const char* notes) {
+            ASSERT_FALSE(_Server
+                             ->addPortfolioOperation(std::make_shared<PortfolioOperation>(type, "#default", name, ticker,
+                                                                                          price, amount, commission,
+                                                                                          notes, day(date), "shrs"),
+                                                     false)
+                             .empty());
+        };
+        const auto split = [&](int type, const char* name, const char* ticker, const char* date) {
+            _Server->addPortfolioOperation(
+                std::make_shared<PortfolioOperation>(type, "#default", name, ticker, 3, day(date), "shrs"), false);
+        };
+        _Server->setPortfolioUseCash("#default", true);
+        trade(PortfolioOperation::Buy, "KGHM", "KGH", 10.0f, 100, 5.0f, "2011-01-03", "pierwszy zakup");
+        trade(PortfolioOperation::Buy, "PKNORLEN", "PKN", 10.0f, 100, 4.0f, "2011-01-04", "");
+        split(PortfolioOperation::Split, "KGHM", "KGH", "2011-02-01");
+        split(PortfolioOperation::Resplit, "PKNORLEN", "PKN", "2011-02-02");
+        trade(PortfolioOperation::Sell, "KGHM", "KGH", 4.0f, 30, 2.0f, "2011-03-01", "po podziale");
+        _Server->addStopLoss(std::make_shared<StopLoss>("#default", "KGHM", "KGH", 3.1, 270, 1.5, day("2011-03-05"),
+                                                        "shrs", false, false, false, "sl", false),
+                             false, false);
+        _Server->addTakeProfit(std::make_shared<TakeProfit>("#default", "PKNORLEN", "PKN", 35.55, 33, 2.25,
+                                                            day("2011-03-06"), "shrs", false, false, false, "tp",
+                                                            false),
+                               false, false);
+        _Server->addCashOperation("#default", 1234567.89, 0.0, "payment", "2011-01-01", "wpłata", false);
+        _Server->addCashOperation("#default", 123.45, 19.0, "dividend", "2011-06-01", "dywidenda", false);
+    }
+
+    // The hand figures: the converted rows at their full price, which at the stored precision
+    // still make 1,000.00 (300 x 3.33333333333333 and 33 x 30.3030303030303 are 999.999999999999).
+    void expectHandFigures(bool withCash)
+    {
+        const std::string kghm = "SELECT amount, price, commission, notes, date FROM portfolios_operations "
+                                 "WHERE idShare = ( SELECT id FROM shares WHERE name = ";
+        EXPECT_THAT(rows(kghm + "'KGHM' ) ORDER BY date;"),
+                    ElementsAre("300|3.33333333333333|5.0|Akcje zakupione w tej transakcji zostały podzielone/scalone|"
+                                "2011-01-03",
+                                "-30|4.0|2.0|po podziale|2011-03-01"));
+        EXPECT_THAT(rows(kghm + "'PKNORLEN' ) ORDER BY date;"),
+                    ElementsAre("33|30.3030303030303|4.0|Akcje zakupione w tej transakcji zostały podzielone/scalone|"
+                                "2011-01-04"));
+        EXPECT_THAT(rows("SELECT printf( '%.2f', amount * price ) FROM portfolios_operations WHERE amount > 0;"),
+                    ElementsAre("1000.00", "1000.00"));
+        EXPECT_THAT(rows("SELECT amount FROM shares_in_portfolios ORDER BY idShare;"), ElementsAre("270", "33"));
+        EXPECT_THAT(rows("SELECT activation_limit, amount, commission FROM stop_loss_list;"),
+                    ElementsAre("3.1|270|1.5"));
+        EXPECT_THAT(rows("SELECT activation_limit, amount, commission FROM take_profit_list;"),
+                    ElementsAre("35.55|33|2.25"));
+        if (withCash)
+            EXPECT_THAT(rows("SELECT type, printf( '%.2f', value ), tax FROM cash_operations ORDER BY date;"),
+                        ElementsAre("payment|1234567.89|0.0", "dividend|123.45|19.0"));
+    }
+};
+
+TEST_F(ExportFormatRoundTripTest, EachFormatImportsIntoAnEmptyStoreAsItWasStored)
+{
+    const std::vector<std::string> everyList = {
+        "SELECT idPortfolio, idShare, price, amount, commission, notes, date, source FROM portfolios_operations "
+        "ORDER BY 1, 2, 7, 4, 3;",
+        "SELECT idPortfolio, idShare, amount, average_price, commission, first_operation FROM shares_in_portfolios "
+        "ORDER BY 1, 2;",
+        "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date, notes FROM stop_loss_list "
+        "ORDER BY 1, 2;",
+        "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date, notes FROM take_profit_list "
+        "ORDER BY 1, 2;",
+        "SELECT idPortfolio, date, type, value, description, tax FROM cash_operations ORDER BY 1, 2, 3;",
+        "SELECT name, display_name, use_cash FROM portfolios ORDER BY name;",
+    };
+    // Another installation's database gives its first portfolio's operations and orders, the
+    // orders without notes (what it copies is in its own Part of the program).
+    const std::vector<std::string> otherDatabaseLists = {
+        everyList[0], everyList[1],
+        "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date FROM stop_loss_list "
+        "ORDER BY 1, 2;",
+        "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date FROM take_profit_list "
+        "ORDER BY 1, 2;",
+    };
+    const RoundTrip trips[] = {
+        {"portfolio file", everyList, true},
+        {"user data", everyList, true},
+        {"another installation's database", otherDatabaseLists, false},
+    };
+    for (const RoundTrip& trip : trips) {
+        SCOPED_TRACE(trip.format);
+        replaceWithFreshDatabase({}, {});
+        fillWithSplits();
+        expectHandFigures(true);
+        std::vector<std::vector<std::string>> before;
+        for (const std::string& statement : trip.compared)
+            before.push_back(rows(statement));
+        const std::string stored = _Path;
+        const std::string format = trip.format;
+        QString text;
+        if (format == "portfolio file")
+            text = _Controller->exportPortfolios(true, true, true, true, 4, "#default").first;
+        else if (format == "user data")
+            text = _Controller->exportUserData(UserDataSections::all(), 4).first;
+
+        replaceWithFreshDatabase({}, {});
+        ASSERT_NE(_Path, stored);
+        if (format == "portfolio file") {
+            const QDomDocument document = parse(text);
+            _Controller->importPortfolios(document.documentElement().firstChildElement("Portfolios"), true, true, true,
+                                          true, 0, 100, 100, "Domyślny");
+        } else if (format == "user data") {
+            ASSERT_TRUE(_Controller->importXmlData(text, UserDataSections::all()));
+        } else {
+            ASSERT_TRUE(_Controller->importFromDatabase(stored, false, true, true, true));
+        }
+        for (std::size_t i = 0; i < trip.compared.size(); ++i)
+            EXPECT_EQ(rows(trip.compared[i]), before[i]) << trip.compared[i];
+        expectHandFigures(trip.carriesCash);
+        EXPECT_TRUE(boxTexts().empty());
+    }
+}
+
+// Moving a holding to another portfolio keeps a split's price whole too.
+TEST_F(ExportFormatRoundTripTest, MovingAConvertedHoldingKeepsItsPriceWhole)
+{
+    fillWithSplits();
+    const std::string to = _Server->addPortfolio("Cel", "");
+    _Server->moveShareToPortfolio("#default", to, "PKNORLEN", "PKN", "shrs");
+    EXPECT_THAT(rows("SELECT o.amount, o.price, printf( '%.2f', o.amount * o.price ) FROM portfolios_operations o "
+                     "JOIN portfolios p ON p.id = o.idPortfolio WHERE p.name = '" + to + "';"),
+                ElementsAre("33|30.3030303030303|1000.00"));
 }
 
 } // namespace

@@ -782,6 +782,57 @@ TEST_F(PortfolioTest, ASplitStoredWithoutItsPlaceIsPlacedByTheRowsItConverted)
     EXPECT_THAT(operations(), ElementsAre("200|5.0|2.0|2026-12-01"));
 }
 
+// The same without a cut: 50 + 50 bought, 50 sold (using up the first buy whole) and split 2:1,
+// all on one day with the sale entered before the split. The split converted only the second buy
+// (50 -> 100 at 5.00), so replaying the day puts the sale before it. Cancelling the sale gives
+// what the split would have made of all 100: 200 at 5.00, not the first buy's 50 left unsplit
+// beside the 100 (150).
+TEST_F(PortfolioTest, ASplitStoredWithoutItsPlaceIsPlacedByReplayingItsDay)
+{
+    buy(50, 10.0f, 1.0f, "2026-12-03");
+    buy(50, 10.0f, 1.0f, "2026-12-03");
+    const std::string sale = sell(50, 11.0f, 1.0f, "2026-12-03");
+    _Server->addPortfolioOperation(split(2, 2, "2026-12-03"), false);
+    _Server->query(__LINE__, "UPDATE portfolios_split_operations SET last_operation = NULL;");
+    ASSERT_EQ(holding().amount, 100);
+
+    ScopedMessageBoxRecorder boxes;
+    _Server->cancelPortfolioOperation("#default", sale, false);
+    EXPECT_THAT(boxTexts(*boxes), IsEmpty());
+    EXPECT_EQ(holding().amount, 200);
+    EXPECT_DOUBLE_EQ(holding().averagePrice, 5.0);
+    EXPECT_THAT(operations(), ElementsAre("100|5.0|1.0|2026-12-03", "100|5.0|1.0|2026-12-03"));
+    // The place found is kept with the split made again.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM portfolios_split_operations WHERE last_operation = " + sale + ";"), "2");
+}
+
+// A split without its place whose day no replay gives (a buy dated before it was added after it,
+// so the sale would have used that buy first): an operation of that day is not cancelled or edited,
+// the box names the split, and nothing changes.
+TEST_F(PortfolioTest, ASplitWhosePlaceCannotBeFoundRefusesChangesOfItsDay)
+{
+    buy(50, 10.0f, 1.0f, "2026-12-03");
+    buy(50, 10.0f, 1.0f, "2026-12-03");
+    const std::string sale = sell(50, 11.0f, 1.0f, "2026-12-03");
+    _Server->addPortfolioOperation(split(2, 2, "2026-12-03"), false);
+    _Server->query(__LINE__, "UPDATE portfolios_split_operations SET last_operation = NULL;");
+    ASSERT_FALSE(buy(10, 9.0f, 1.0f, "2026-12-02").empty());
+    const std::vector<std::string> before = operations();
+    const StoredHolding held = holding();
+    const std::string refusal = "nie da się ustalić miejsca podziału akcji z dnia 2026-12-03 wśród operacji z tego dnia";
+
+    ScopedMessageBoxRecorder boxes;
+    _Server->cancelPortfolioOperation("#default", sale, false);
+    _Server->editPortfolioOperation(sale, operation(1, 40, 11.0f, 1.0f, "2026-12-03"), false);
+    EXPECT_THAT(boxTexts(*boxes),
+                ElementsAre("Nie można anulować tej operacji: " + refusal + ". Operacja nie może zostać anulowana.",
+                            "Nie można zmienić operacji na akcjach spółki \"KGHM\": " + refusal
+                                + ". Operacja nie może być edytowana."));
+    EXPECT_EQ(operations(), before);
+    EXPECT_EQ(holding().amount, held.amount);
+    EXPECT_EQ(holding().averageText, held.averageText);
+}
+
 TEST_F(PortfolioTest, MovingIntoAPortfolioThatHoldsTheInstrumentAddsUp)
 {
     const std::string to = _Server->addPortfolio("Cel", "");

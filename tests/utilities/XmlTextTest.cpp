@@ -103,7 +103,8 @@ TEST(XmlTextTest, DocumentsHoldingWhatTheWriterNeverWritesAreRefused)
 TEST(XmlTextTest, MissingAndNonNumericAttributesReadAsZero)
 {
     QDomDocument document;
-    ASSERT_TRUE(document.setContent(QString("<r a=\"12\" b=\"x\" c=\"1.5\" d=\"-3\" e=\"9z\" t=\"Ł&amp;\"/>")));
+    ASSERT_TRUE(document.setContent(QString("<r a=\"12\" b=\"x\" c=\"1.5\" d=\"-3\" e=\"9z\" t=\"Ł&amp;\" "
+                                            "p=\"3.33333333333333\" m=\"1234567.89\"/>")));
     const QDomElement r = document.documentElement();
     EXPECT_EQ(XmlText::integerAttribute(r, "a"), 12);
     EXPECT_EQ(XmlText::integerAttribute(r, "b"), 0);
@@ -111,8 +112,16 @@ TEST(XmlTextTest, MissingAndNonNumericAttributesReadAsZero)
     EXPECT_EQ(XmlText::integerAttribute(r, "d"), -3);
     EXPECT_EQ(XmlText::integerAttribute(r, "e"), 0);
     EXPECT_EQ(XmlText::integerAttribute(r, "none"), 0);
-    EXPECT_FLOAT_EQ(XmlText::floatAttribute(r, "c"), 1.5f);
-    EXPECT_FLOAT_EQ(XmlText::floatAttribute(r, "b"), 0.0f);
+    EXPECT_EQ(XmlText::numberAttribute(r, "c"), 1.5);
+    EXPECT_EQ(XmlText::numberAttribute(r, "b"), 0.0);
+    EXPECT_EQ(XmlText::numberAttribute(r, "e"), 0.0);
+    EXPECT_EQ(XmlText::numberAttribute(r, "none"), 0.0);
+    // Every digit the database wrote: a split's price of 15 digits, and a sum of money to the grosz
+    // beyond what single precision holds (1234567.89 would read as 1234567.875).
+    EXPECT_EQ(XmlText::numberAttribute(r, "p"), 3.33333333333333);
+    EXPECT_EQ(XmlText::numberAttribute(r, "m"), 1234567.89);
+    EXPECT_EQ(XmlText::numberText("1234567.89"), 1234567.89);
+    EXPECT_EQ(XmlText::numberText("NULL"), 0.0);
     EXPECT_EQ(XmlText::attribute(r, "t"), "Ł&");
     EXPECT_EQ(XmlText::attribute(r, "none"), "");
 }

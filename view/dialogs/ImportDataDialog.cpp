@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace Dazorez {
 
@@ -55,21 +57,14 @@ void showDownload(bool shown)
 // The questions of the import default to Yes: the user came to replace old data.
 const SystemMessageBoxContent::DefaultButton AnswerYes = SystemMessageBoxContent::DefaultButton::Yes;
 
-// A failure on the GUI thread reads as the import thread's own.
-void reportImportError(const std::exception& error)
-{
-    const std::string text = std::string("Błąd podczas importu danych. Spróbuj ponownie.\n\n") + error.what();
-    LogManager::instance()->log(text);
-    SystemMessageBox::instance()->critical(text);
-}
-
 } // namespace
 
 const char* const ImportDataDialog::ServerSource = "Importuj z serwera";
 const char* const ImportDataDialog::FileSource = "Importuj z pliku";
 const char* const ImportDataDialog::OtherInstallationSource = "Importuj z programu Dazorez";
 
-ImportDataDialog::ImportDataDialog(QWidget* parent) : QDialog(parent)
+ImportDataDialog::ImportDataDialog(QWidget* parent)
+    : QDialog(parent), _Preparation(std::make_unique<UserDataPreparation>())
 {
     setupUi(this);
     connect(importPushButton, &QPushButton::clicked, this, &ImportDataDialog::importClicked);
@@ -149,17 +144,13 @@ void ImportDataDialog::importFromOtherInstallation()
 bool ImportDataDialog::importDatabase(const std::string& path)
 {
     const std::shared_ptr<DataController> controller = DataController::instance();
-    try {
-        if (askDialogQuestion(Title,
-                              std::string("Czy chcesz usunąć zawartość portfela: \"Domyślny\"") + PortfolioWarning,
-                              AnswerYes))
-            controller->clearPortfolio(DefaultPortfolio, true, true, true);
-        if (askDialogQuestion(Title, ChartObjectsQuestion, AnswerYes))
-            controller->clearUserMarkers();
-    } catch (const std::exception& error) {
-        reportImportError(error);
-        return false;
-    }
+    // The answers are kept until the other file is read: the copy empties what the user chose in
+    // its own transaction, so a refused or stopped copy takes nothing away.
+    UserDataPreparation first;
+    if (askDialogQuestion(Title, std::string("Czy chcesz usunąć zawartość portfela: \"Domyślny\"") + PortfolioWarning,
+                          AnswerYes))
+        first.portfoliosEmptied.push_back(DefaultPortfolio);
+    first.chartObjects = askDialogQuestion(Title, ChartObjectsQuestion, AnswerYes);
     // The boxes count each on its own here; "Portfele" plays no part on this road. The other file
     // is read on the import thread: however long it takes, the window stays alive and closing it
     // stops the reading.
@@ -167,9 +158,9 @@ bool ImportDataDialog::importDatabase(const std::string& path)
     const bool operations = transactionsCheckBox->isChecked();
     const bool takeProfits = portfolioTakeProfitCheckBox->isChecked();
     const bool stopLosses = portfolioStopLossCheckBox->isChecked();
-    ImportDataThread thread([controller, path, markers, operations, takeProfits, stopLosses](
+    ImportDataThread thread([controller, path, markers, operations, takeProfits, stopLosses, first](
                                 const QString&, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool) {
-        return controller->importFromDatabase(path, markers, operations, takeProfits, stopLosses);
+        return controller->importFromDatabase(path, markers, operations, takeProfits, stopLosses, first);
     });
     return runImport(thread);
 }
@@ -216,27 +207,28 @@ ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
     if (!outline.valid)
         return Outcome::NotADocument;
 
-    if (taCheckBox->isChecked() && askDialogQuestion(Title, ChartObjectsQuestion, AnswerYes))
-        controller->clearUserMarkers();
+    // The answers only: what they empty and the targets to make go in the import's own
+    // transaction, so that a refused or stopped import takes nothing away and makes nothing.
+    _Preparation = std::make_unique<UserDataPreparation>();
+    _Preparation->chartObjects = taCheckBox->isChecked() && askDialogQuestion(Title, ChartObjectsQuestion, AnswerYes);
     if (portfoliosCheckBox->isChecked())
         for (const std::string& name : outline.portfolios)
             askClearPortfolio(name);
     if (setsCheckBox->isChecked())
         for (const std::string& name : outline.sets)
             askClearSet(name);
-    if (alertsCheckBox->isChecked() && askDialogQuestion(Title,
-                                                         "Czy chcesz usunąć wszystkie alerty przed importem danych?",
-                                                         AnswerYes))
-        controller->clearAlerts();
-    if (notesCheckBox->isChecked() && askDialogQuestion(Title, "Czy chcesz usunąć notatki przed importem danych?",
-                                                        AnswerYes))
-        controller->clearUserNotes();
+    _Preparation->alerts = alertsCheckBox->isChecked()
+                          && askDialogQuestion(Title, "Czy chcesz usunąć wszystkie alerty przed importem danych?",
+                                               AnswerYes);
+    _Preparation->userNotes = notesCheckBox->isChecked()
+                             && askDialogQuestion(Title, "Czy chcesz usunąć notatki przed importem danych?", AnswerYes);
 
     const UserDataSections sections = chosenSections();
-    ImportDataThread thread([controller, sections](const QString& document, bool, bool, bool, bool, bool, bool,
-                                                   bool, bool, bool, bool, bool) {
+    ImportDataThread thread([controller, sections, first = *_Preparation](const QString& document, bool, bool, bool,
+                                                                         bool, bool, bool, bool, bool, bool, bool,
+                                                                         bool) {
         std::string error;
-        const bool completed = controller->importXmlData(document, sections, &error);
+        const bool completed = controller->importXmlData(document, sections, first, &error);
         // The thread shows and logs a failure; a stop asked by the user is no failure.
         if (!error.empty() && controller->lastImportRefused())
             throw ImportedEntry::Refusal(error);
@@ -250,18 +242,31 @@ ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
     return runImport(thread) ? Outcome::Completed : Outcome::Failed;
 }
 
+namespace {
+
+bool contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
 std::string ImportDataDialog::askClearPortfolio(const std::string& displayName)
 {
     // An entry without a name has no portfolio to go to; the import passes it over.
     if (displayName.empty())
         return std::string();
-    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
-    const std::string name = server->getPortfolioName(displayName);
-    if (name.empty())
-        return server->addPortfolio(displayName, std::string());
+    const std::string name = QuotationDataServer::instance()->getPortfolioName(displayName);
+    if (name.empty()) {
+        // Made by the import; a second entry of the name finds it made, empty.
+        if (!contains(_Preparation->portfoliosMade, displayName))
+            _Preparation->portfoliosMade.push_back(displayName);
+        return std::string();
+    }
     if (askDialogQuestion(Title, "Czy chcesz usunąć zawartość portfela: \"" + displayName + "\"" + PortfolioWarning,
-                          AnswerYes))
-        DataController::instance()->clearPortfolio(name, true, true, true);
+                          AnswerYes)
+        && !contains(_Preparation->portfoliosEmptied, name))
+        _Preparation->portfoliosEmptied.push_back(name);
     return name;
 }
 
@@ -269,14 +274,17 @@ std::string ImportDataDialog::askClearSet(const std::string& displayName)
 {
     if (displayName.empty())
         return std::string();
-    const std::shared_ptr<QuotationDataServer> server = QuotationDataServer::instance();
-    const std::string name = server->setNameByDisplayName(displayName);
-    if (name.empty())
-        return server->createSet(displayName);
+    const std::string name = QuotationDataServer::instance()->setNameByDisplayName(displayName);
+    if (name.empty()) {
+        if (!contains(_Preparation->setsMade, displayName))
+            _Preparation->setsMade.push_back(displayName);
+        return std::string();
+    }
     if (askDialogQuestion(Title,
                           "Czy chcesz usunąć zawartość koszyka: \"" + displayName + "\" przed importem danych?",
-                          AnswerYes))
-        DataController::instance()->clearSet(name);
+                          AnswerYes)
+        && !contains(_Preparation->setsEmptied, name))
+        _Preparation->setsEmptied.push_back(name);
     return name;
 }
 

@@ -7,17 +7,20 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Dazorez {
 
 class ImportDataThread;
+struct UserDataPreparation;
 struct UserDataSections;
 
 // Brings saved user data back: from the services, a user-data file or another installation's
-// database. For a user-data document it first asks which old data to delete and prepares the
-// target portfolios and sets on the GUI thread, then runs the import on an ImportDataThread while
-// it keeps the window alive and shows the progress ("ImportXmlData" events). The main window runs
+// database. It first asks which old data to delete, then runs the import on an ImportDataThread
+// while it keeps the window alive and shows the progress ("ImportXmlData" events); the deletions
+// and the target portfolios and sets the document needs are made by the import, in its own
+// transaction, so that an import refused, stopped or failed changes nothing. The main window runs
 // one per menu call.
 class ImportDataDialog : public QDialog, public Ui_ImportDataDialog, public Vuz::Receiver
 {
@@ -38,8 +41,9 @@ public:
     // The road of another installation's database file (UTF-8 path): the two questions, then the
     // copy on an import thread. True when it ran to its end; a failure is shown by the thread.
     bool importDatabase(const std::string& path);
-    // The internal name of the target of a document's portfolio (set) of that display name:
-    // the stored namesake, emptied when the user agrees, or a new one.
+    // The internal name of the target of a document's portfolio (set) of that display name: the
+    // stored namesake, to be emptied by the import when the user agrees; empty when the import is
+    // to make it. The choice goes into the preparation of the next import.
     std::string askClearPortfolio(const std::string& displayName);
     std::string askClearSet(const std::string& displayName);
     void onProgressChanged(Vuz::MessagePtr message);
@@ -66,6 +70,8 @@ private:
 
     ImportDataThread* _Thread = nullptr;
     bool _CancelRequested = false;
+    std::unique_ptr<UserDataPreparation> _Preparation; // of the document's import being asked about
+
 };
 
 } // namespace Dazorez

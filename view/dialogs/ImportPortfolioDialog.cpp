@@ -26,6 +26,8 @@
 #include <QHelpEvent>
 #include <QProgressBar>
 
+#include <functional>
+
 namespace Dazorez {
 
 namespace {
@@ -225,6 +227,7 @@ void ImportPortfolioDialog::importPortfolio()
         showDialogError("Błąd odczytu", "Wybrano niepoprawny portfel.");
         return;
     }
+    resetFirst = false;
     if (QuotationDataServer::instance()->getPortfolioOperationCount(portfolio) > 0) {
         const SystemMessageBoxContent box = SystemMessageBox::windowContent(
             "Import operacji do portfela",
@@ -237,8 +240,10 @@ void ImportPortfolioDialog::importPortfolio()
         switch (SystemMessageBox::ask(box)) {
         case SystemMessageBoxPresenter::Answer::Yes:
             // The tab asks its own confirmation; declined, the file is added to what is there.
+            // Confirmed, the reader empties the portfolio when it stores the file, in one
+            // transaction with it: a file refused or failing half-way takes nothing away.
             if (PortfolioTab* tab = MainWindow::instance()->getPortfolioTab())
-                tab->resetPortfolio(portfolio);
+                resetFirst = tab->confirmReset(portfolio);
             break;
         case SystemMessageBoxPresenter::Answer::No:
             break;
@@ -269,6 +274,7 @@ void ImportPortfolioDialog::importPortfolio()
                                                          SystemMessageBoxContent::Icon::Information,
                                                          SystemMessageBoxContent::Buttons::YesNo);
         if (!goOn) {
+            resetFirst = false;
             hideProgress();
             setImportButtonsEnabled(true);
             return;
@@ -281,6 +287,7 @@ void ImportPortfolioDialog::importPortfolio()
     else if (filter == RBrokerFilter)
         result = importRBrokerCsv(file, portfolio, displayName);
     else {
+        resetFirst = false;
         showDialogError("Błąd importu", "Wybrany niepoprawny filtr.");
         hideProgress();
         setImportButtonsEnabled(true);
@@ -289,6 +296,15 @@ void ImportPortfolioDialog::importPortfolio()
     // A broker history that stops on a line or a failed store has told so and kept nothing.
     if (!result && filter != DzxFilter)
         importRefused = true;
+    if (importRefused && resetFirst) {
+        // The reset went back with the file: the views may have shown the portfolio emptied.
+        QuotationDataServer& server = *QuotationDataServer::instance();
+        server.publishPortfolioContentChanged(portfolio);
+        server.publishStopLossListChanged(portfolio);
+        server.publishTakeProfitListChanged(portfolio);
+        server.publishCashOperationListChanged(portfolio);
+    }
+    resetFirst = false;
     hideProgress();
     setImportButtonsEnabled(true);
     // A file refused as a whole was explained; the dialog stays open for another choice.
@@ -317,7 +333,7 @@ void ImportPortfolioDialog::importPortfolio()
     close();
 }
 
-bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, const std::string& displayName)
+bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string& chosen, const std::string& displayName)
 {
     QDomDocument document;
     // What the portfolio export cannot write (a control character, a non-character) is refused
@@ -371,6 +387,8 @@ bool ImportPortfolioDialog::importDzxFile(QIODevice& file, const std::string&, c
     std::string refusal;
     server.beginTransaction();
     try {
+        if (resetFirst)
+            DataController::instance()->clearPortfolio(chosen, true, true, true);
         for (QDomElement section = root.firstChildElement("Portfolios"); !section.isNull();
              section = section.nextSiblingElement("Portfolios"))
             DataController::instance()->importPortfolios(section, true, true, true, true, 0, 100, 100, displayName);
@@ -401,7 +419,10 @@ bool ImportPortfolioDialog::readBrokerHistory(BrokerHistoryReader::Broker broker
 {
     BrokerHistoryDialogHost host(*progressBar, importReport, renameMemory);
     BrokerHistoryReader reader(*QuotationDataServer::instance(), *ApplicationOptions::instance(), host);
-    return reader.read(broker, file, portfolio);
+    std::function<void()> emptyFirst;
+    if (resetFirst)
+        emptyFirst = [portfolio] { DataController::instance()->clearPortfolio(portfolio, true, true, true); };
+    return reader.read(broker, file, portfolio, emptyFirst);
 }
 
 bool ImportPortfolioDialog::importAliorCsv(QIODevice& file, const std::string& portfolio, const std::string&)

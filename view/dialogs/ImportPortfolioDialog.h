@@ -18,8 +18,9 @@ class QIODevice;
 namespace Dazorez {
 
 // Loads operations from a file into one chosen portfolio: a portfolio file of the program or a
-// broker's transaction history. Offers to reset a portfolio that already holds operations, runs
-// the reader of the chosen file kind and shows the result, with the report of what went wrong.
+// broker's transaction history. Offers to reset a portfolio that already holds operations (done
+// by the reader with the file's storing, all or nothing), runs the reader of the chosen file kind
+// and shows the result, with the report of what went wrong.
 class ImportPortfolioDialog : public QDialog, public Ui::ImportPortfolioDialog, public Vuz::Receiver
 {
     Q_OBJECT
@@ -68,6 +69,10 @@ private:
     std::vector<ImportReportEntry> importReport;
     // Set by a reader that refused the file as a whole and told the user why.
     bool importRefused = false;
+    // The user chose to reset the portfolio first ("Tak" and its confirmation): the reader empties
+    // it in the transaction that stores the file, once the file is read, so that a refused file
+    // leaves it as it was.
+    bool resetFirst = false;
 };
 
 } // namespace Dazorez

@@ -723,15 +723,20 @@ void PortfolioTab::showImportPortfolioDialog()
     userActed();
 }
 
-QMessageBox::StandardButton PortfolioTab::resetPortfolio(const std::string& portfolio)
+bool PortfolioTab::confirmReset(const std::string& portfolio)
 {
-    const std::string name = portfolio.empty() ? currentPortfolio() : portfolio;
-    const auto known = _PortfolioNames.find(name);
+    const auto known = _PortfolioNames.find(portfolio);
     const std::string displayName = known != _PortfolioNames.end() ? known->second : std::string();
-    const bool yes = askDialogQuestion(
+    return askDialogQuestion(
         "Czy na pewno zresetować portfel o nazwie \"" + displayName
         + "\"?\nJeśli portfel zostanie zresetowany utracisz bezpowrotnie wszystkie dane o wykonanych operacjach "
           "oraz umieszczone w portfelu stoplossty/take profity.");
+}
+
+QMessageBox::StandardButton PortfolioTab::resetPortfolio(const std::string& portfolio)
+{
+    const std::string name = portfolio.empty() ? currentPortfolio() : portfolio;
+    const bool yes = confirmReset(name);
     if (yes)
         DataController::instance()->clearPortfolio(name, true, true, true);
     userActed();

@@ -107,6 +107,9 @@ public slots:
     void showImportPortfolioDialog();
     // Asks, then empties the portfolio (empty name: the current one); returns the answer.
     QMessageBox::StandardButton resetPortfolio(const std::string& portfolio = std::string());
+    // The question of resetPortfolio alone: whether the user confirms emptying the portfolio. An
+    // import that empties the portfolio first asks it and empties in its own transaction.
+    bool confirmReset(const std::string& portfolio);
     void editPortfoliosListDialog();
 
     void turnOnCashChange(bool on);

@@ -11,6 +11,7 @@
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
+#include "model/PortfolioOperation.h"
 #include "network/DataDownloader.h"
 #include "network/ServerManager.h"
 #include "network/ServiceRequest.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <gmock/gmock.h>
@@ -905,6 +907,56 @@ TEST_F(UserDataImportFileTest, ABadDateIsRefusedNamingItAndWhereItStands)
     }
 }
 
+// Yes to every question, then a date the calendar lacks in the document: the drawings, the stored
+// portfolio with its stop loss, the set, the alerts and the notes are all still there, and neither
+// the document's new portfolio nor its new set was made.
+TEST_F(UserDataImportFileTest, ARefusedDocumentAfterYesToEveryQuestionTakesNothingAway)
+{
+    _Server->query(__LINE__, "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
+                             "commission, date ) SELECT p.id, s.id, 'shrs', 9, 5, 1, '2013-05-01' FROM portfolios p, "
+                             "shares s WHERE p.name = ? AND s.name = 'UDKGHM';",
+                   {_Stored});
+    _Server->addAlert(_Stored, "UDKGHM", "UDK", "shrs", "user", "2013-05-02", "price >= 20.00", true, false, false,
+                      false, "", false);
+    const std::string set = _Server->createSet("Banki UD");
+    _Server->addToSet(set, "UDKGHM", "UDK", "shrs", false);
+    const QString text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Dazorez version=\"x\">"
+                         "<Portfolios number=\"2\"><Portfolio name=\"Stary UD\" use_cash=\"0\"><Transactions "
+                         "number=\"2\">" + transaction(5, "2013-02-01") + transaction(6, "0999-01-04")
+                         + "</Transactions></Portfolio><Portfolio name=\"Nowy UD\" use_cash=\"0\"/></Portfolios>"
+                           "<Sets number=\"2\"><Set name=\"Banki UD\" number=\"0\"/><Set name=\"Nowy koszyk UD\" "
+                           "number=\"0\"/></Sets>"
+                           "<UserNotes number=\"1\"><Note name=\"nowa\" tag=\"\">Zażółć</Note></UserNotes></Dazorez>";
+    const int portfolios = count("portfolios");
+    const int alerts = count("alerts");
+    ASSERT_GT(alerts, 0);
+    _Boxes->setDefaultAnswer(true);
+    ImportDataDialog dialog;
+    importFile(dialog, text);
+    EXPECT_EQ(dialog.result(), 0);
+    const std::vector<std::string> shown = texts(*_Boxes);
+    EXPECT_THAT(shown, ElementsAre(std::string(ImportTitle) + ": " + ChartObjectsQuestion,
+                                   std::string(ImportTitle) + ": Czy chcesz usunąć zawartość portfela: \"Stary UD\""
+                                       + PortfolioWarning,
+                                   std::string(ImportTitle) + ": Czy chcesz usunąć zawartość koszyka: \"Banki UD\" "
+                                                              "przed importem danych?",
+                                   std::string(ImportTitle) + ": Czy chcesz usunąć wszystkie alerty przed importem danych?",
+                                   std::string(ImportTitle) + ": Czy chcesz usunąć notatki przed importem danych?",
+                                   ::testing::HasSubstr("Niepoprawna data \"0999-01-04\"")));
+    EXPECT_EQ(count("user_markers"), 1);
+    EXPECT_THAT(operations(_Stored), ElementsAre("10@2013-01-02"));
+    EXPECT_EQ(count("stop_loss_list"), 1);
+    EXPECT_EQ(count("alerts"), alerts);
+    EXPECT_EQ(std::stoi(scalar("SELECT COUNT(*) AS n FROM shares_in_set WHERE idSharesSet = ( SELECT id FROM "
+                               "shares_set WHERE name = '" + set + "' );")),
+              1);
+    EXPECT_EQ(_Server->getUserNote("#default", "stara", ""), "notatka");
+    EXPECT_EQ(count("portfolios"), portfolios);
+    EXPECT_EQ(_Server->getPortfolioName("Nowy UD"), "");
+    EXPECT_EQ(_Server->setNameByDisplayName("Nowy koszyk UD"), "");
+    EXPECT_FALSE(_Server->isTransactionOpen());
+}
+
 // Closing the dialog while the import runs stops it: nothing of the document is kept.
 TEST_F(UserDataImportFileTest, ClosingDuringTheImportKeepsNothingOfIt)
 {
@@ -1183,6 +1235,43 @@ TEST_F(UserDataDialogsTest, AnotherInstallationsBadDateIsRefusedNamingItAndWhere
     EXPECT_TRUE(dialog.importPushButton->isEnabled());
     EXPECT_TRUE(dialog.cancelPushButton->isEnabled());
     EXPECT_TRUE(dialog.progressBar->isHidden());
+}
+
+// Yes to emptying "Domyślny" and to removing the drawings, then a bad date in the other file: the
+// portfolio, its stop loss and the drawings are still there.
+TEST_F(UserDataDialogsTest, AnotherInstallationsRefusedFileAfterYesTakesNothingAway)
+{
+    DataController::instance()->clearPortfolio("#default", true, true, true);
+    ASSERT_FALSE(_Server
+                     ->addPortfolioOperation(std::make_shared<PortfolioOperation>(
+                                                 PortfolioOperation::Buy, "#default", "UDKGHM", "UDK", 25.0, 40, 3.0,
+                                                 "", boost::gregorian::date(2013, 1, 7), "shrs"),
+                                             false)
+                     .empty());
+    _Server->query(__LINE__, "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
+                             "commission, date ) SELECT p.id, s.id, 'shrs', 20, 40, 1, '2013-05-01' FROM portfolios p, "
+                             "shares s WHERE p.name = '#default' AND s.name = 'UDKGHM';"
+                             "INSERT INTO user_markers( idShare, source, owner, type, interval ) "
+                             "SELECT id, 'shrs', -1, 'line', 1 FROM shares WHERE name = 'UDKGHM';");
+    const auto inDefault = [this](const char* table) {
+        return scalar(std::string("SELECT group_concat( t.amount ) AS n FROM ") + table
+                      + " t JOIN portfolios p ON p.id = t.idPortfolio WHERE p.name = '#default';");
+    };
+    const std::string other = otherInstallation(
+        path("Inna instalacja z Tak/data"),
+        "DELETE FROM portfolios_operations; DELETE FROM stop_loss_list; DELETE FROM take_profit_list;"
+        "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, commission, notes, date, source ) "
+        "VALUES( 1, 900, 10, 300, 1, '', '2013-01-02', 'shrs' ), ( 1, 900, 10, 5, 1, '', '0999-01-04', 'shrs' );");
+    _Boxes->setDefaultAnswer(true);
+    ImportDataDialog dialog;
+    EXPECT_FALSE(dialog.importDatabase(other));
+    const std::vector<std::string> shown = texts(*_Boxes);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[2].find("Niepoprawna data \"0999-01-04\""), std::string::npos) << shown[2];
+    EXPECT_EQ(inDefault("portfolios_operations"), "40");
+    EXPECT_EQ(inDefault("stop_loss_list"), "40");
+    EXPECT_EQ(count("user_markers"), 1);
+    EXPECT_FALSE(_Server->isTransactionOpen());
 }
 
 TEST_F(UserDataDialogsTest, ACancelledInstallationChoiceChangesNothing)
