@@ -220,7 +220,8 @@ TEST_F(ChartPageReadOuts, TheHorizontalBarFollowsTheRangeAndScrollsEveryPane)
 
     bar.setValue(200);
     QApplication::processEvents();
-    const std::pair<double, double> shown{200, 265};
+    // Bars 200 .. 265, with half a bar more at each end for the first and the last candle.
+    const std::pair<double, double> shown{199.5, 265.5};
     EXPECT_EQ(bottomAxis(*_Window->shareTaChart), shown);
     EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), shown);
     EXPECT_EQ(bottomAxis(*_Window->shareIndicatorsChart1), shown);
@@ -230,7 +231,7 @@ TEST_F(ChartPageReadOuts, TheHorizontalBarFollowsTheRangeAndScrollsEveryPane)
     _Window->m6PushButton->setChecked(true);
     EXPECT_EQ(bar.maximum(), 599 - 130);
     EXPECT_EQ(bar.value(), 265 - 130);
-    EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), std::make_pair(135.0, 265.0));
+    EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), std::make_pair(134.5, 265.5));
 
     // The whole history leaves nothing to scroll.
     _Window->aPushButton->setChecked(true);
@@ -268,7 +269,7 @@ TEST_F(ChartPageReadOuts, ThePortfolioChartLeavesTheChartPagesBarsAlone)
     EXPECT_EQ(bar.maximum(), 534);
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(_Window->priceChartScrollBar->value(), 20);
-    EXPECT_EQ(bottomAxis(*_Window->shareTaChart), std::make_pair(100.0, 165.0));
+    EXPECT_EQ(bottomAxis(*_Window->shareTaChart), std::make_pair(99.5, 165.5));
 }
 
 TEST_F(ChartPageReadOuts, AnotherShareLeavesNoReadOutOfTheLastOne)

@@ -4,13 +4,16 @@
 #include "MainWindowTestSupport.h"
 #include "support/QuotationSeriesTestData.h"
 
+#include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
 #include "view/charts/usermarkers/FibonacciRetracement.h"
 #include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
 #include <qwt_text.h>
 
 #include <QApplication>
@@ -288,6 +291,53 @@ TEST_F(ChartPageTools, TheStripClosesOnDeselectionEscapeAnotherShareAndAnotherPa
         EXPECT_EQ(strip(), nullptr);
         EXPECT_FALSE(window->isVisible());
     }
+}
+
+// In every range of the page the newest candle is drawn whole, half a bar inside the canvas's
+// right edge, and the oldest shown one half a bar inside its left edge; every pane below the
+// prices keeps the same time axis.
+TEST_F(ChartPageTools, TheNewestCandleIsWholeInEveryRange)
+{
+    _Window->showVolumeCheckBox->setChecked(true);
+    _Window->rightMarginPushButton->setChecked(false);
+    _Window->taCandlestickPlotPushButton->click();
+    QApplication::processEvents();
+    const std::vector<std::pair<const char*, QPushButton*>> ranges = {
+        {"4 weeks", _Window->w4PushButton}, {"3 months", _Window->m3PushButton}, {"6 months", _Window->m6PushButton},
+        {"1 year", _Window->y1PushButton},  {"all", _Window->aPushButton}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range.first);
+        range.second->click();
+        QApplication::processEvents();
+        double first = 0;
+        double last = 0;
+        chart().getVisibleInterval(first, last);
+        ASSERT_EQ(last, chart().getQuotationCount() - 1) << "the range ends on the newest bar";
+        const QwtScaleDiv& time = chart().axisScaleDiv(QwtPlot::xBottom);
+        EXPECT_DOUBLE_EQ(time.lowerBound(), first - 0.5);
+        EXPECT_DOUBLE_EQ(time.upperBound(), last + 0.5);
+        for (QwtPlot* pane : std::initializer_list<QwtPlot*>{_Window->shareVolumeChart, _Window->shareIndicatorsChart1}) {
+            const QwtScaleDiv& paneTime = pane->axisScaleDiv(QwtPlot::xBottom);
+            EXPECT_DOUBLE_EQ(paneTime.lowerBound(), time.lowerBound());
+            EXPECT_DOUBLE_EQ(paneTime.upperBound(), time.upperBound());
+        }
+    }
+
+    // Four weeks: the newest candle's body, a third of the bar spacing each side of its column,
+    // lies inside the canvas with its right side drawn.
+    _Window->w4PushButton->click();
+    chart().replot();
+    const QImage canvas = chart().canvas()->grab().toImage();
+    const int newest = chart().getQuotationCount() - 1;
+    const int column = chart().transform(QwtPlot::xBottom, newest);
+    const int spacing = chart().transform(QwtPlot::xBottom, newest) - chart().transform(QwtPlot::xBottom, newest - 1);
+    const int side = column + static_cast<int>(spacing * 0.33);
+    ASSERT_LT(side, canvas.width()) << "the body's right side is off the canvas";
+    int ink = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        if (qGray(canvas.pixel(side, y)) < 100)
+            ++ink;
+    EXPECT_GT(ink, 2) << "no right side of the newest candle's body at column " << side;
 }
 
 } // namespace

@@ -87,6 +87,11 @@ void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e)
     }
 }
 
+ChartAxisBounds chartAxisBounds(double first, double last, int margin)
+{
+    return {first - 0.5, last + margin + 0.5};
+}
+
 TimeDivisions timeDivisions(int range, double visibleWidth, bool belowPrices)
 {
     switch (range) {

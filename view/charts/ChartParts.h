@@ -43,6 +43,16 @@ PlotPicker* makePicker(QwtPlot* plot);
 // follows in every case.
 void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e);
 
+// The time axis of a chart page's panes for the bars first … last shown and a right margin of
+// that many bars: half a bar more at each end, so that the candles, bars and volumes of the first
+// and the newest bar are drawn whole, and every pane of the page on the same bounds.
+struct ChartAxisBounds
+{
+    double first;
+    double last;
+};
+ChartAxisBounds chartAxisBounds(double first, double last, int margin);
+
 // Time-axis divisions for a range setting. The price chart has no row for 260 bars and allows
 // 8 major ticks otherwise, the charts below it 10.
 struct TimeDivisions

@@ -245,7 +245,8 @@ void IndicatorChart::setXAxisRange(int range, double xMin, double xMax)
     const TimeDivisions divisions = timeDivisions(_XAxisRange, xMax - xMin, true);
     setAxisMaxMajor(QwtPlot::xBottom, divisions.major);
     setAxisMaxMinor(QwtPlot::xBottom, divisions.minor);
-    setAxisScale(QwtPlot::xBottom, xMin, xMax + margin, divisions.step);
+    const ChartAxisBounds bounds = chartAxisBounds(xMin, xMax, margin);
+    setAxisScale(QwtPlot::xBottom, bounds.first, bounds.last, divisions.step);
     setAxisScale(QwtPlot::yRight, _IndicatorPlot->yMin(), _IndicatorPlot->yMax());
     updateAxes();
     placeLabels();

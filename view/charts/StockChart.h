@@ -119,7 +119,8 @@ public:
     // dragging. Neither is owned.
     void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
     // The chart of a portfolio's value, not of an instrument's prices: the value axis may go below
-    // zero, and the first and last bars of the range are drawn whole, half a bar inside each end.
+    // zero, and only the range's own candles or bars are drawn. Every chart draws the first and
+    // last bars of its range whole, half a bar inside each end.
     void setPortfolioValueAxis(bool on) { _PortfolioValue = on; }
 
     void setPlotType(int type);

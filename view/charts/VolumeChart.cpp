@@ -118,7 +118,8 @@ void VolumeChart::setXAxisRange(int range, double xMin, double xMax)
     const TimeDivisions divisions = timeDivisions(_XAxisRange, xMax - xMin, true);
     setAxisMaxMajor(QwtPlot::xBottom, divisions.major);
     setAxisMaxMinor(QwtPlot::xBottom, divisions.minor);
-    setAxisScale(QwtPlot::xBottom, xMin, xMax + margin, divisions.step);
+    const ChartAxisBounds bounds = chartAxisBounds(xMin, xMax, margin);
+    setAxisScale(QwtPlot::xBottom, bounds.first, bounds.last, divisions.step);
 
     const QwtData* volumes = _Histogram->data();
     const size_t n = volumes->size();
