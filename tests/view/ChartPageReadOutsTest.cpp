@@ -90,6 +90,21 @@ double valueOf(const QwtPlotMarker* label, const QString& name)
     return ok ? value : NAN;
 }
 
+// How many pixels of the picture in the rectangle are blue rather than red or green: a blue line's
+// own and its smoothed edges.
+int bluishIn(const QImage& picture, const QRect& area)
+{
+    int ink = 0;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.blue() - std::max(pixel.red(), pixel.green()) > 40)
+                ++ink;
+        }
+    return ink;
+}
+
 class ChartPageReadOuts : public MainWindowFixture
 {
 protected:
@@ -406,6 +421,63 @@ TEST_F(ChartPageReadOuts, FivePanesAt1280x800ShowValuesOnEveryAxis)
         }
     }
     EXPECT_TRUE(_Window->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-page-five-panes-1280x800.png"));
+}
+
+// The issue a user met: ADX chosen, then RSI, then "+". The pane added shows the price chart's
+// bars at once, without a range change or a scroll: the same time axis, its line drawn, values on
+// its axis, and a cursor put on it reads the bar the other panes read at that place.
+TEST_F(ChartPageReadOuts, APaneAddedByPlusDrawsThePriceChartsBarsAtOnce)
+{
+    showWindow();
+    select(WavyShare);
+    _Window->y2PushButton->setChecked(true);
+    chooseIndicator("ADX");
+    chooseIndicator("RSI");
+    _Window->addIndicatorPushButton->click();
+    QApplication::processEvents();
+
+    Charts::IndicatorChart& added = *_Window->shareIndicatorsChart2;
+    ASSERT_TRUE(added.isVisible());
+    ASSERT_EQ(added.getIndicatorName(), "RSI");
+    const std::pair<double, double> prices = bottomAxis(*_Window->shareTaChart);
+    EXPECT_EQ(bottomAxis(added), prices);
+    EXPECT_EQ(bottomAxis(*_Window->shareIndicatorsChart1), prices);
+
+    // Its blue line over the canvas below the legend: at least one pixel in most of its columns.
+    added.replot();
+    const QImage canvas = added.canvas()->grab().toImage();
+    int columnsDrawn = 0;
+    for (int x = 0; x < canvas.width(); ++x)
+        if (bluishIn(canvas, QRect(x, 22, 1, canvas.height() - 22)) > 0)
+            ++columnsDrawn;
+    EXPECT_GT(columnsDrawn, canvas.width() * 3 / 4) << "of " << canvas.width() << " columns";
+    // RSI runs 0 .. 100 with lines at 30 and 70: its axis is labelled.
+    QwtScaleWidget& axis = *added.axisWidget(QwtPlot::yRight);
+    axis.grab();
+    const auto* draw = dynamic_cast<const Charts::PriceScaleDraw*>(axis.scaleDraw());
+    ASSERT_NE(draw, nullptr);
+    EXPECT_GE(draw->drawnLabels().size(), 2u);
+
+    // The mouse over the added pane, a third of the way across: the price chart's cursor stands
+    // on the bar under that column of the price chart.
+    const int column = added.canvas()->width() / 3;
+    const QPoint at(column, added.canvas()->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, at, added.canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(added.canvas(), &move);
+    const double bar = _Window->shareTaChart->invTransform(QwtPlot::xBottom, column);
+    EXPECT_NEAR(_Window->shareTaChart->cursorMarker()->xValue(), bar, 1.0);
+    EXPECT_NEAR(added.cursorMarker()->xValue(), bar, 1.0);
+
+    // A range, an interval and a share chosen afterwards reach it as they reach the first pane.
+    _Window->m6PushButton->setChecked(true);
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareTaChart));
+    _Window->intervalWPushButton->setChecked(true);
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareTaChart));
+    _Window->intervalDPushButton->setChecked(true);
+    select(LongShare);
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareTaChart));
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareIndicatorsChart1));
 }
 
 } // namespace

@@ -146,8 +146,26 @@ void IndicatorChart::setIndicator(std::string key)
 
     std::shared_ptr<QuotationData> data = _Instrument.loadSeries(_IncludeQuotation, _Interval, false);
     updateIndicator(data, _IncludeQuotation && _Instrument.hasSessionQuotation());
+    // The new indicator's lines and value axis cover the bars the price chart shows now: a chart
+    // added beside it draws them at once, not after the next range or scroll.
+    takePriceChartRange();
+    setXAxisRange(_XAxisRange, _VisibleMin, _VisibleMax);
     // The legend names the new indicator with its values now, not at the next cursor move.
     replot();
+}
+
+void IndicatorChart::takePriceChartRange()
+{
+    if (!_StockChart || _StockChart->getQuotationCount() == 0)
+        return;
+    double min = 0;
+    double max = 0;
+    _StockChart->getVisibleInterval(min, max);
+    if (min == max)
+        return;
+    _XAxisRange = _StockChart->getXAxisRange();
+    _VisibleMin = min;
+    _VisibleMax = max;
 }
 
 void IndicatorChart::load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker)

@@ -78,6 +78,8 @@ private:
     void setParam(int index, int& member, int value, bool replot, bool rescale);
     void fillLabels(int bar);
     void placeLabels();
+    // The range of the price chart, when there is one: the bars it shows and its range setting.
+    void takePriceChartRange();
     // The value axis's steps show whole at the labels' decimals.
     void setValueDecimals(int decimals);
     // The read-out of the cursor's bar, or of the newest bar while there is no cursor.
