@@ -22,8 +22,8 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QStringList>
 
 #include <cmath>
 
@@ -31,11 +31,6 @@ namespace Dazorez {
 namespace Charts {
 
 namespace {
-
-int textWidth(const QwtPlotMarker* marker)
-{
-    return QFontMetrics(QFont()).horizontalAdvance(marker->label().text());
-}
 
 // The value of a series at bar b; the series' first value is not shown.
 bool valueAt(const std::shared_ptr<DataSource>& series, int bar, float& value)
@@ -84,10 +79,10 @@ IndicatorChart::IndicatorChart(QWidget* parent)
     _CursorMarker = makeCursorMarker(this);
     _TimeScaleDraw->setMarker(_CursorMarker);
     valueDraw->setMarker(_CursorMarker);
-    _IndicatorLabel = makeLabelMarker(this);
-    _SignalLabel = makeLabelMarker(this);
-    _Signal2Label = makeLabelMarker(this);
-    _HistogramLabel = makeLabelMarker(this);
+    _IndicatorLabel = makeCanvasLabel(this);
+    _SignalLabel = makeCanvasLabel(this);
+    _Signal2Label = makeCanvasLabel(this);
+    _HistogramLabel = makeCanvasLabel(this);
     _Grid = makeGrid(this);
 }
 
@@ -270,6 +265,20 @@ void IndicatorChart::setXAxisRange(int range, double xMin, double xMax)
     placeLabels();
 }
 
+QString IndicatorChart::legendName() const
+{
+    const QString key = QString::fromStdString(_IndicatorName);
+    const int count = getParamNumber();
+    if (count == 0)
+        return key;
+    const std::shared_ptr<Indicator> indicator = _IndicatorPlot ? _IndicatorPlot->getIndicator() : nullptr;
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        // What the lines are drawn with: a value below 1 given to the chart never reaches them.
+        values << QString::number(indicator ? indicator->getParam(i).value() : static_cast<float>(getParam(i)));
+    return key + "[" + values.join(", ") + "]";
+}
+
 void IndicatorChart::fillLabels(int bar)
 {
     const std::shared_ptr<Indicator> indicator = _IndicatorPlot->getIndicator();
@@ -287,9 +296,9 @@ void IndicatorChart::fillLabels(int bar)
     fill(_Signal2Label, indicator->hasSignal2(), indicator->getSignal2Data(), "Sygnał2: ", Qt::darkGreen);
     fill(_HistogramLabel, indicator->hasHistogram(), indicator->getHistogramData(), "Histogram: ",
          QColor(140, 165, 180).darker(200));
-    QwtText text(QString::fromStdString(_IndicatorName));
+    QwtText text(legendName());
     if (valueAt(indicator, bar, value)) {
-        text.setText(QString::fromStdString(_IndicatorName) + ": " + number(value));
+        text.setText(legendName() + ": " + number(value));
         text.setColor(Qt::blue);
     }
     _IndicatorLabel->setLabel(text);
@@ -317,13 +326,13 @@ void IndicatorChart::refreshLabels()
 
 void IndicatorChart::placeLabels()
 {
-    const int w1 = textWidth(_IndicatorLabel);
-    const int w2 = textWidth(_SignalLabel);
-    const int w3 = textWidth(_Signal2Label);
-    _IndicatorLabel->setValue(_Picker->invTransform(QPoint(3, 0)));
-    _SignalLabel->setValue(_Picker->invTransform(QPoint(w1 + 9, 0)));
-    _Signal2Label->setValue(_Picker->invTransform(QPoint(w1 + 9 + w2 + 6, 0)));
-    _HistogramLabel->setValue(_Picker->invTransform(QPoint(w1 + 9 + w2 + 6 + w3, 0)));
+    layOutLegend({_IndicatorLabel, _SignalLabel, _Signal2Label, _HistogramLabel}, *canvas());
+}
+
+void IndicatorChart::resizeEvent(QResizeEvent* e)
+{
+    QwtPlot::resizeEvent(e);
+    placeLabels();
 }
 
 void IndicatorChart::mouseMoveEvent(QMouseEvent* e)
