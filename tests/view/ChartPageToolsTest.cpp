@@ -126,6 +126,18 @@ protected:
 
     UserMarkerSettingsDialog* strip() const { return chart().openSettingsDialog(); }
 
+    // A left click in the middle of a widget, as the user makes it.
+    static void clickOn(QWidget* widget)
+    {
+        const QPoint at = widget->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
+
     // The strip's place over the canvas, its title bar included where the window manager tells it.
     QRect stripOnCanvas(const QWidget& window) const
     {
@@ -275,6 +287,14 @@ TEST_F(ChartPageTools, TheStripClosesOnDeselectionEscapeAnotherShareAndAnotherPa
                  QApplication::sendEvent(strip(), &key);
              }
          }},
+        {"a click on an empty part of the price chart",
+         [this] {
+             const QPoint empty = chart().canvas()->rect().bottomRight() - QPoint(5, 5);
+             mouse(QEvent::MouseButtonPress, empty, Qt::LeftButton);
+             mouse(QEvent::MouseButtonRelease, empty, Qt::NoButton);
+         }},
+        {"a click on the volume pane", [this] { clickOn(_Window->shareVolumeChart->canvas()); }},
+        {"a click on an indicator pane", [this] { clickOn(_Window->shareIndicatorsChart1->canvas()); }},
         {"another share", [this] { select("TOOLS BETA"); }},
         {"another page", [this] { _Window->optionsTabWidget->setCurrentWidget(_Window->optionsQuotationsTab); }},
     };
@@ -290,7 +310,55 @@ TEST_F(ChartPageTools, TheStripClosesOnDeselectionEscapeAnotherShareAndAnotherPa
         QApplication::processEvents();
         EXPECT_EQ(strip(), nullptr);
         EXPECT_FALSE(window->isVisible());
+        // A click deselects; another page only hides the strip until the page is back.
+        if (std::string(ending.first).find("click") != std::string::npos)
+            EXPECT_EQ(chart().getSelectedMarkerCount(), 0);
     }
+}
+
+// A click on another drawing lets the selected one go and closes its strip; a click on the
+// selected drawing keeps both.
+TEST_F(ChartPageTools, AClickOnAnotherDrawingClosesTheStrip)
+{
+    drawRetracementOnTheLeft();
+    ASSERT_NE(strip(), nullptr);
+    // Clicking on one of the retracement's own points keeps it selected with its strip.
+    auto* retracement = chart().userMarkers().back();
+    const QPoint end = pixel(retracement->getCtrlPoint(2).x(), retracement->getCtrlPoint(2).y());
+    mouse(QEvent::MouseButtonPress, end, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    QApplication::processEvents();
+    ASSERT_NE(strip(), nullptr);
+    EXPECT_TRUE(strip()->isVisible());
+    EXPECT_EQ(chart().getSelectedMarkerCount(), 1);
+
+    // A horizontal line at a price over the right half of the canvas, away from the retracement.
+    double first = 0;
+    double last = 0;
+    chart().getVisibleInterval(first, last);
+    const QwtInterval prices = chart().axisInterval(QwtPlot::yRight);
+    const double price = prices.minValue() + 0.9 * prices.width();
+    chart().setTool(3);
+    const QPoint onLine = pixel(first + 0.8 * (last - first), price);
+    mouse(QEvent::MouseButtonPress, onLine, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onLine, Qt::NoButton);
+    ASSERT_EQ(chart().getUserMarkerCount(), 2);
+    // The retracement selected again by a double click on its end, its strip open.
+    mouse(QEvent::MouseButtonDblClick, end, Qt::LeftButton);
+    chart().replot();
+    ASSERT_EQ(chart().getSelectedMarkerCount(), 1);
+    ASSERT_EQ(chart().selectedMarkers()[0], retracement);
+    UserMarkerSettingsDialog* window = strip();
+    ASSERT_NE(window, nullptr);
+
+    const QPoint elsewhereOnLine = pixel(first + 0.6 * (last - first), price);
+    mouse(QEvent::MouseButtonPress, elsewhereOnLine, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, elsewhereOnLine, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(chart().getSelectedMarkerCount(), 0);
+    EXPECT_EQ(chart().getUserMarkerCount(), 2) << "the click moved or removed no drawing";
 }
 
 // In every range of the page the newest candle is drawn whole, half a bar inside the canvas's

@@ -335,6 +335,13 @@ void IndicatorChart::resizeEvent(QResizeEvent* e)
     placeLabels();
 }
 
+void IndicatorChart::mousePressEvent(QMouseEvent* e)
+{
+    if (_StockChart)
+        _StockChart->letGoOfSelectedMarkers();
+    QwtPlot::mousePressEvent(e);
+}
+
 void IndicatorChart::mouseMoveEvent(QMouseEvent* e)
 {
     const QPointF p = _Picker->invTransform(e->pos());

@@ -73,6 +73,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // A press on this pane lets go of the price chart's selected drawing.
+    void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

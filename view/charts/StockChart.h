@@ -239,6 +239,10 @@ public:
     // A move with the left button held: the dragged drawings follow the canvas point.
     void moveDraggedMarkers(const QPoint& canvasPoint);
     void deselectAllUserMarkers();
+    // A press elsewhere on the page (another pane): the selected drawings are let go and their
+    // settings window closes, as a press away from them on this chart does. Replots when it
+    // changed anything.
+    void letGoOfSelectedMarkers();
     int getSelectedMarkerCount() const { return static_cast<int>(_SelectedMarkers.size()); }
     int getUserMarkerCount() const { return static_cast<int>(_UserMarkers.size()); }
 

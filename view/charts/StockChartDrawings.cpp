@@ -271,8 +271,20 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
         const QPoint pos = mouse->pos();
         if (mouse->button() == Qt::LeftButton) {
             if (isPickingTool(_Tool)) {
-                if (UserMarker* selected = findSelectedMarker()) {
+                UserMarker* selected = findSelectedMarker();
+                if (selected) {
+                    selected->setActiveCtrlPoint(-1);
                     selected->pickCtrlPoint(pos);
+                    // A press away from the selected drawing, on the empty chart or another
+                    // drawing, lets it go and closes its settings window; the press drags the
+                    // chart as it does with nothing selected.
+                    if (selected->getActiveCtrlPoint() < 0 && !selected->hitTest(pos)) {
+                        deselectAllUserMarkers();
+                        replot();
+                        selected = nullptr;
+                    }
+                }
+                if (selected) {
                     updateToolCursor(true);
                     _ActiveMarkers.push_back(selected);
                 } else {
@@ -499,6 +511,14 @@ void StockChart::selectMarkerAt(const QPoint& canvasPoint, bool openSettings)
     }
     if (_SelectedMarkers.empty())
         closeUserMarkerSettings();
+}
+
+void StockChart::letGoOfSelectedMarkers()
+{
+    if (_SelectedMarkers.empty() && !_OpenSettingsDialog)
+        return;
+    deselectAllUserMarkers();
+    replot();
 }
 
 void StockChart::deselectAllUserMarkers()

@@ -159,6 +159,13 @@ void VolumeChart::resizeEvent(QResizeEvent* e)
     placeLabels();
 }
 
+void VolumeChart::mousePressEvent(QMouseEvent* e)
+{
+    if (_StockChart)
+        _StockChart->letGoOfSelectedMarkers();
+    QwtPlot::mousePressEvent(e);
+}
+
 void VolumeChart::fillLabels(int bar)
 {
     // A young instrument's average has no point yet: its label stays empty.
