@@ -94,7 +94,9 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
         } else if (key == Qt::Key_Backspace && !searching) {
             shareTaChart->removeLastUserMarker();
             shareTaChart->replot();
-        } else if (key == Qt::Key_Space && !searching) {
+        } else if ((key == Qt::Key_Space && !searching) || key == Qt::Key_Escape) {
+            // Escape puts the chosen drawing tool down wherever the focus is on the page, the
+            // quick search included: it types nothing there.
             shareTaChart->resetTool();
         } else if (!searching && onlyShiftHeld(e) && key != Qt::Key_Shift && key != Qt::Key_Plus
                    && key != Qt::Key_Minus && key != Qt::Key_Return) {

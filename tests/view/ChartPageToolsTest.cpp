@@ -361,6 +361,45 @@ TEST_F(ChartPageTools, AClickOnAnotherDrawingClosesTheStrip)
     EXPECT_EQ(chart().getUserMarkerCount(), 2) << "the click moved or removed no drawing";
 }
 
+// Escape puts the chosen tool down and unchecks its buttons in both toolbars, from the buttons and
+// from the chart, with the lock on as well: the lock keeps a tool after a drawing, not against
+// Escape. A drag afterwards draws nothing.
+TEST_F(ChartPageTools, EscapePutsTheChosenToolDown)
+{
+    for (const bool locked : {false, true}) {
+        for (const bool onChart : {false, true}) {
+            SCOPED_TRACE(std::string(locked ? "locked" : "unlocked") + (onChart ? ", on the chart" : ", on the button"));
+            if (_Window->lockToolPushButton->isChecked() != locked)
+                _Window->lockToolPushButton->click();
+            _Window->trendLinePushButton->click();
+            ASSERT_TRUE(_Window->trendLinePushButton->isChecked());
+            ASSERT_TRUE(_Window->minTrendLinePushButton->isChecked());
+            ASSERT_EQ(chart().getTool(), 4);
+
+            QWidget* focused = onChart ? static_cast<QWidget*>(chart().canvas()) : _Window->trendLinePushButton;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(focused, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(focused, &release);
+
+            EXPECT_EQ(chart().getTool(), 0);
+            EXPECT_FALSE(_Window->trendLinePushButton->isChecked());
+            EXPECT_FALSE(_Window->minTrendLinePushButton->isChecked());
+            EXPECT_EQ(_Window->lockToolPushButton->isChecked(), locked) << "Escape leaves the lock as it was";
+
+            const int drawings = chart().getUserMarkerCount();
+            const QRect canvas = chart().canvas()->rect();
+            const QPoint from = canvas.center() - QPoint(canvas.width() / 6, canvas.height() / 6);
+            const QPoint to = canvas.center() + QPoint(canvas.width() / 6, canvas.height() / 6);
+            mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+            mouse(QEvent::MouseMove, to, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+            EXPECT_EQ(chart().getUserMarkerCount(), drawings) << "a drag after Escape drew a line";
+            EXPECT_EQ(strip(), nullptr);
+        }
+    }
+}
+
 // In every range of the page the newest candle is drawn whole, half a bar inside the canvas's
 // right edge, and the oldest shown one half a bar inside its left edge; every pane below the
 // prices keeps the same time axis.

@@ -388,11 +388,15 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
         ApplicationStatus::instance()->setUserActivity();
         return true;
     }
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space)
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        // Escape puts the tool down too, but not from a drawing's settings window (its keys come
+        // without a watched object): there it closes the window, and a tool the lock keeps stays.
+        if (key == Qt::Key_Space || (key == Qt::Key_Escape && watched != nullptr))
             resetTool();
         ApplicationStatus::instance()->setUserActivity();
         break;
+    }
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         ApplicationStatus::instance()->setUserActivity();
