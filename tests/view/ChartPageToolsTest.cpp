@@ -400,6 +400,40 @@ TEST_F(ChartPageTools, EscapePutsTheChosenToolDown)
     }
 }
 
+// With the lock on, Escape in the strip of the drawing just drawn closes the strip and keeps the
+// tool for the next drawing; Escape on the page then puts it down.
+TEST_F(ChartPageTools, EscapeInTheStripOfALockedToolClosesOnlyTheStrip)
+{
+    _Window->lockToolPushButton->click();
+    ASSERT_TRUE(_Window->lockToolPushButton->isChecked());
+    _Window->trendLinePushButton->click();
+    const QRect canvas = chart().canvas()->rect();
+    mouse(QEvent::MouseButtonPress, canvas.center(), Qt::LeftButton);
+    mouse(QEvent::MouseMove, canvas.center() + QPoint(80, -40), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, canvas.center() + QPoint(80, -40), Qt::NoButton);
+    UserMarkerSettingsDialog* window = strip();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(chart().getTool(), 4) << "the lock keeps the tool after the drawing";
+    QApplication::setActiveWindow(window);
+    if (QApplication::activeWindow() != window)
+        GTEST_SKIP() << "this platform activates no window";
+
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window, &key);
+    }
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(chart().getTool(), 4);
+    EXPECT_TRUE(_Window->trendLinePushButton->isChecked());
+
+    QApplication::setActiveWindow(_Window.get());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(_Window->trendLinePushButton, &escape);
+    EXPECT_EQ(chart().getTool(), 0);
+    EXPECT_FALSE(_Window->trendLinePushButton->isChecked());
+}
+
 // In every range of the page the newest candle is drawn whole, half a bar inside the canvas's
 // right edge, and the oldest shown one half a bar inside its left edge; every pane below the
 // prices keeps the same time axis.
