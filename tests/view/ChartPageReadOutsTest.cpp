@@ -176,7 +176,7 @@ protected:
         _Window->showIndicatorCheckBox->setChecked(true);
         closeExtraCharts();
         const std::shared_ptr<IndicatorFactory> factory = IndicatorFactory::instance();
-        for (const char* key : {"MTM1", "ROC", "MACD"})
+        for (const char* key : {"MTM1", "ROC", "MACD", "RSI", "ADX"})
             for (int i = 0; i < factory->getParamNumber(key); ++i)
                 _Periods.push_back({key, i, factory->getParamValue(key, i)});
     }
@@ -608,6 +608,15 @@ TEST_F(ChartPageReadOuts, EveryLegendIsWholeAfterEachChange)
     const Texts third40 = legendOf(third);
     ASSERT_EQ(third40.size(), 3u);
     EXPECT_EQ(third40[0].rfind("MACD[12, 26, 9]: ", 0), 0u) << third40[0];
+
+    // Indicators that smooth over other counts inside still show the periods the user gave.
+    for (const char* key : {"RSI", "ADX"}) {
+        chooseIndicator(key);
+        typeParam(1, 14);
+        const Texts legend = legendOf(first);
+        ASSERT_FALSE(legend.empty()) << key;
+        EXPECT_EQ(legend[0].rfind(std::string(key) + "[14]: ", 0), 0u) << legend[0];
+    }
 }
 
 } // namespace

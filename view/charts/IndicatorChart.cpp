@@ -271,11 +271,11 @@ QString IndicatorChart::legendName() const
     const int count = getParamNumber();
     if (count == 0)
         return key;
-    const std::shared_ptr<Indicator> indicator = _IndicatorPlot ? _IndicatorPlot->getIndicator() : nullptr;
+    // The values the user gave, as the page's fields show them: an indicator may keep others
+    // inside (RSI smooths over 2n - 1 bars).
     QStringList values;
     for (int i = 0; i < count; ++i)
-        // What the lines are drawn with: a value below 1 given to the chart never reaches them.
-        values << QString::number(indicator ? indicator->getParam(i).value() : static_cast<float>(getParam(i)));
+        values << QString::number(getParam(i));
     return key + "[" + values.join(", ") + "]";
 }
 
