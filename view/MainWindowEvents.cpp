@@ -4,6 +4,7 @@
 #include "platform/SystemMessageBox.h"
 #include "view/charts/ChartCursorWiring.h"
 #include "view/charts/StockChart.h"
+#include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/QuickSearchTaLineEdit.h"
 #include "view/widgets/ChartWidget.h"
@@ -94,8 +95,15 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
         } else if (key == Qt::Key_Backspace && !searching) {
             shareTaChart->removeLastUserMarker();
             shareTaChart->replot();
-        } else if (key == Qt::Key_Space && !searching) {
-            shareTaChart->resetTool();
+        } else if ((key == Qt::Key_Space && !searching) || key == Qt::Key_Escape) {
+            // Escape puts the chosen drawing tool down wherever the focus is on the page, the
+            // quick search included (it types nothing there); in a drawing's settings window, whose
+            // keys come here through the chart, it only closes the window, and a tool the lock
+            // keeps stays for the next drawing.
+            const QWidget* strip = shareTaChart->openSettingsDialog();
+            const bool inStrip = strip && strip->isVisible() && QApplication::activeWindow() == strip;
+            if (key == Qt::Key_Space || !inStrip)
+                shareTaChart->resetTool();
         } else if (!searching && onlyShiftHeld(e) && key != Qt::Key_Shift && key != Qt::Key_Plus
                    && key != Qt::Key_Minus && key != Qt::Key_Return) {
             redirectToSearchField(quickSearchTaTextLineEdit, e);

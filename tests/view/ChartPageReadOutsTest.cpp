@@ -79,15 +79,57 @@ std::string digitsOf(const QString& text)
     return digits;
 }
 
-// The number after "name: " of a read-out, in the locale the charts write in.
+// The number after "name: " or "name[parameters]: " of a read-out, in the locale the charts
+// write in.
 double valueOf(const QwtPlotMarker* label, const QString& name)
 {
     const QString text = label->label().text();
-    if (!text.startsWith(name + ": "))
+    if (!text.startsWith(name))
+        return NAN;
+    const int colon = text.indexOf(": ", name.size());
+    const QString between = text.mid(name.size(), colon - name.size());
+    if (colon < 0 || !(between.isEmpty() || (between.startsWith('[') && between.endsWith(']'))))
         return NAN;
     bool ok = false;
-    const double value = QLocale().toDouble(text.mid(name.size() + 2), &ok);
+    const double value = QLocale().toDouble(text.mid(colon + 2), &ok);
     return ok ? value : NAN;
+}
+
+// A figure of a read-out as the charts write it: three decimals in the locale's form.
+QString figure(double value)
+{
+    return QString("%L1").arg(value, 0, 'f', 3);
+}
+
+// How many pixels of the picture in the rectangle are blue rather than red or green: a blue line's
+// own and its smoothed edges.
+int bluishIn(const QImage& picture, const QRect& area)
+{
+    int ink = 0;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.blue() - std::max(pixel.red(), pixel.green()) > 40)
+                ++ink;
+        }
+    return ink;
+}
+
+// How many pixels of the picture in the rectangle are near the colour.
+int inkOf(const QImage& picture, const QRect& area, const QColor& colour)
+{
+    int ink = 0;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < 120)
+                ++ink;
+        }
+    return ink;
 }
 
 class ChartPageReadOuts : public MainWindowFixture
@@ -133,8 +175,10 @@ protected:
         _Window->showVolumeCheckBox->setChecked(true);
         _Window->showIndicatorCheckBox->setChecked(true);
         closeExtraCharts();
-        for (const char* key : {"MTM1", "ROC"})
-            _Periods.emplace_back(key, IndicatorFactory::instance()->getParamValue(key, 0));
+        const std::shared_ptr<IndicatorFactory> factory = IndicatorFactory::instance();
+        for (const char* key : {"MTM1", "ROC", "MACD", "RSI", "ADX"})
+            for (int i = 0; i < factory->getParamNumber(key); ++i)
+                _Periods.push_back({key, i, factory->getParamValue(key, i)});
     }
 
     // The charts added and the periods set stay in the process's workspace and indicator
@@ -142,8 +186,8 @@ protected:
     void TearDown() override
     {
         closeExtraCharts();
-        for (const auto& period : _Periods)
-            IndicatorFactory::instance()->setParamValue(period.first, 0, period.second);
+        for (const Period& period : _Periods)
+            IndicatorFactory::instance()->setParamValue(period.key, period.index, period.value);
         _Window.reset();
         MainWindowFixture::TearDown();
     }
@@ -202,8 +246,52 @@ protected:
         return {div.lowerBound(), div.upperBound()};
     }
 
+    // The slot 1 indicator's parameter field n (1 .. 3) set as the user types it.
+    void typeParam(int n, int value)
+    {
+        QLineEdit* const fields[] = {_Window->indicatorParam1LineEdit, _Window->indicatorParam2LineEdit,
+                                     _Window->indicatorParam3LineEdit};
+        fields[n - 1]->setText(QString::number(value));
+        emit fields[n - 1]->editingFinished();
+    }
+
+    // What a pane's legend reads, its labels in order, the empty ones left out, after the pane is
+    // drawn; each label must stand whole inside the canvas, apart from the others, with ink of its
+    // colour in it.
+    std::vector<std::string> legendOf(Charts::IndicatorChart& chart)
+    {
+        chart.replot();
+        const QImage picture = chart.canvas()->grab().toImage();
+        const QRect canvas = chart.canvas()->contentsRect();
+        std::vector<std::string> texts;
+        std::vector<QRect> drawn;
+        for (const Charts::CanvasLabel* label :
+             {chart.indicatorLabel(), chart.signalLabel(), chart.signal2Label(), chart.histogramLabel()}) {
+            if (label->label().isEmpty())
+                continue;
+            const std::string text = label->label().text().toStdString();
+            texts.push_back(text);
+            const QRect rect = label->drawnRect();
+            EXPECT_TRUE(canvas.contains(rect)) << chart.getIndicatorName() << ": \"" << text << "\" drawn at "
+                                               << rect.x() << "," << rect.y() << " " << rect.width() << "x"
+                                               << rect.height() << " in a canvas of " << canvas.width() << "x"
+                                               << canvas.height();
+            for (const QRect& other : drawn)
+                EXPECT_FALSE(other.intersects(rect)) << "\"" << text << "\" over the label before it";
+            drawn.push_back(rect);
+            EXPECT_GT(inkOf(picture, rect, label->label().color()), 10) << "\"" << text << "\" has no ink";
+        }
+        return texts;
+    }
+
+    struct Period
+    {
+        std::string key;
+        int index;
+        float value;
+    };
     std::unique_ptr<PageWindow> _Window;
-    std::vector<std::pair<std::string, float>> _Periods;
+    std::vector<Period> _Periods;
 };
 
 TEST_F(ChartPageReadOuts, TheHorizontalBarFollowsTheRangeAndScrollsEveryPane)
@@ -220,7 +308,8 @@ TEST_F(ChartPageReadOuts, TheHorizontalBarFollowsTheRangeAndScrollsEveryPane)
 
     bar.setValue(200);
     QApplication::processEvents();
-    const std::pair<double, double> shown{200, 265};
+    // Bars 200 .. 265, with half a bar more at each end for the first and the last candle.
+    const std::pair<double, double> shown{199.5, 265.5};
     EXPECT_EQ(bottomAxis(*_Window->shareTaChart), shown);
     EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), shown);
     EXPECT_EQ(bottomAxis(*_Window->shareIndicatorsChart1), shown);
@@ -230,7 +319,7 @@ TEST_F(ChartPageReadOuts, TheHorizontalBarFollowsTheRangeAndScrollsEveryPane)
     _Window->m6PushButton->setChecked(true);
     EXPECT_EQ(bar.maximum(), 599 - 130);
     EXPECT_EQ(bar.value(), 265 - 130);
-    EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), std::make_pair(135.0, 265.0));
+    EXPECT_EQ(bottomAxis(*_Window->shareVolumeChart), std::make_pair(134.5, 265.5));
 
     // The whole history leaves nothing to scroll.
     _Window->aPushButton->setChecked(true);
@@ -268,7 +357,7 @@ TEST_F(ChartPageReadOuts, ThePortfolioChartLeavesTheChartPagesBarsAlone)
     EXPECT_EQ(bar.maximum(), 534);
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(_Window->priceChartScrollBar->value(), 20);
-    EXPECT_EQ(bottomAxis(*_Window->shareTaChart), std::make_pair(100.0, 165.0));
+    EXPECT_EQ(bottomAxis(*_Window->shareTaChart), std::make_pair(99.5, 165.5));
 }
 
 TEST_F(ChartPageReadOuts, AnotherShareLeavesNoReadOutOfTheLastOne)
@@ -405,6 +494,129 @@ TEST_F(ChartPageReadOuts, FivePanesAt1280x800ShowValuesOnEveryAxis)
         }
     }
     EXPECT_TRUE(_Window->grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-page-five-panes-1280x800.png"));
+}
+
+// The issue a user met: ADX chosen, then RSI, then "+". The pane added shows the price chart's
+// bars at once, without a range change or a scroll: the same time axis, its line drawn, values on
+// its axis, and a cursor put on it reads the bar the other panes read at that place.
+TEST_F(ChartPageReadOuts, APaneAddedByPlusDrawsThePriceChartsBarsAtOnce)
+{
+    showWindow();
+    select(WavyShare);
+    _Window->y2PushButton->setChecked(true);
+    chooseIndicator("ADX");
+    chooseIndicator("RSI");
+    _Window->addIndicatorPushButton->click();
+    QApplication::processEvents();
+
+    Charts::IndicatorChart& added = *_Window->shareIndicatorsChart2;
+    ASSERT_TRUE(added.isVisible());
+    ASSERT_EQ(added.getIndicatorName(), "RSI");
+    const std::pair<double, double> prices = bottomAxis(*_Window->shareTaChart);
+    EXPECT_EQ(bottomAxis(added), prices);
+    EXPECT_EQ(bottomAxis(*_Window->shareIndicatorsChart1), prices);
+
+    // Its blue line over the canvas below the legend: at least one pixel in most of its columns.
+    added.replot();
+    const QImage canvas = added.canvas()->grab().toImage();
+    int columnsDrawn = 0;
+    for (int x = 0; x < canvas.width(); ++x)
+        if (bluishIn(canvas, QRect(x, 22, 1, canvas.height() - 22)) > 0)
+            ++columnsDrawn;
+    EXPECT_GT(columnsDrawn, canvas.width() * 3 / 4) << "of " << canvas.width() << " columns";
+    // RSI runs 0 .. 100 with lines at 30 and 70: its axis is labelled.
+    QwtScaleWidget& axis = *added.axisWidget(QwtPlot::yRight);
+    axis.grab();
+    const auto* draw = dynamic_cast<const Charts::PriceScaleDraw*>(axis.scaleDraw());
+    ASSERT_NE(draw, nullptr);
+    EXPECT_GE(draw->drawnLabels().size(), 2u);
+
+    // The mouse over the added pane, a third of the way across: the price chart's cursor stands
+    // on the bar under that column of the price chart.
+    const int column = added.canvas()->width() / 3;
+    const QPoint at(column, added.canvas()->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, at, added.canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(added.canvas(), &move);
+    const double bar = _Window->shareTaChart->invTransform(QwtPlot::xBottom, column);
+    EXPECT_NEAR(_Window->shareTaChart->cursorMarker()->xValue(), bar, 1.0);
+    EXPECT_NEAR(added.cursorMarker()->xValue(), bar, 1.0);
+
+    // A range, an interval and a share chosen afterwards reach it as they reach the first pane.
+    _Window->m6PushButton->setChecked(true);
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareTaChart));
+    _Window->intervalWPushButton->setChecked(true);
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareTaChart));
+    _Window->intervalDPushButton->setChecked(true);
+    select(LongShare);
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareTaChart));
+    EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareIndicatorsChart1));
+}
+
+// Each pane's legend names its indicator with its parameters and reads its values at the newest
+// bar, whole, after every change, with no scroll between. Closes rising by one a bar: momentum
+// over n bars reads n, and its average n; an EMA of n bars lags (n - 1) / 2 behind such closes, so
+// MACD(12, 26) reads 12.5 - 5.5 = 7, its signal 7 and the histogram 0, and MACD(10, 26) 8.
+TEST_F(ChartPageReadOuts, EveryLegendIsWholeAfterEachChange)
+{
+    showWindow();
+    select(LongShare);
+    _Window->m3PushButton->setChecked(true);
+    Charts::IndicatorChart& first = *_Window->shareIndicatorsChart1;
+    using Texts = std::vector<std::string>;
+    auto texts = [](std::initializer_list<QString> list) {
+        Texts result;
+        for (const QString& text : list)
+            result.push_back(text.toStdString());
+        return result;
+    };
+
+    chooseIndicator("MTM1");
+    typeParam(1, 6);
+    typeParam(2, 4);
+    EXPECT_EQ(legendOf(first), texts({"MTM1[6, 4]: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
+
+    _Window->addIndicatorPushButton->click();
+    Charts::IndicatorChart& second = *_Window->shareIndicatorsChart2;
+    EXPECT_EQ(legendOf(second), texts({"MTM1[6, 4]: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
+
+    chooseIndicator("MACD");
+    typeParam(1, 12);
+    typeParam(2, 26);
+    typeParam(3, 9);
+    const Texts macd = texts({"MACD[12, 26, 9]: " + figure(7), QString::fromUtf8("Sygnał: ") + figure(7),
+                              "Histogram: " + figure(0)});
+    EXPECT_EQ(legendOf(first), macd);
+    _Window->addIndicatorPushButton->click();
+    Charts::IndicatorChart& third = *_Window->shareIndicatorsChart3;
+    EXPECT_EQ(legendOf(third), macd);
+    EXPECT_EQ(legendOf(second), texts({"MTM1[6, 4]: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
+
+    typeParam(1, 10);
+    EXPECT_EQ(legendOf(first), texts({"MACD[10, 26, 9]: " + figure(8), QString::fromUtf8("Sygnał: ") + figure(8),
+                                      "Histogram: " + figure(0)}));
+    EXPECT_EQ(legendOf(third), macd);
+
+    _Window->shareIndicatorChart2ClosePushButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(legendOf(third), macd);
+
+    // The first short share's closes rise by a half: momentum over 6 bars reads 3.
+    chooseIndicator("MTM1");
+    select(FirstShare);
+    EXPECT_EQ(legendOf(first), texts({"MTM1[6, 4]: " + figure(3), QString::fromUtf8("Sygnał: ") + figure(3)}));
+    const Texts third40 = legendOf(third);
+    ASSERT_EQ(third40.size(), 3u);
+    EXPECT_EQ(third40[0].rfind("MACD[12, 26, 9]: ", 0), 0u) << third40[0];
+
+    // Indicators that smooth over other counts inside still show the periods the user gave.
+    for (const char* key : {"RSI", "ADX"}) {
+        chooseIndicator(key);
+        typeParam(1, 14);
+        const Texts legend = legendOf(first);
+        ASSERT_FALSE(legend.empty()) << key;
+        EXPECT_EQ(legend[0].rfind(std::string(key) + "[14]: ", 0), 0u) << legend[0];
+    }
 }
 
 } // namespace

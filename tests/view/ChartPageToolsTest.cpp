@@ -4,13 +4,16 @@
 #include "MainWindowTestSupport.h"
 #include "support/QuotationSeriesTestData.h"
 
+#include "view/charts/IndicatorChart.h"
 #include "view/charts/StockChart.h"
+#include "view/charts/VolumeChart.h"
 #include "view/charts/usermarkers/FibonacciRetracement.h"
 #include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 #include "view/menutabs/TechnicalAnalysisTab.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
 #include <qwt_text.h>
 
 #include <QApplication>
@@ -122,6 +125,18 @@ protected:
     }
 
     UserMarkerSettingsDialog* strip() const { return chart().openSettingsDialog(); }
+
+    // A left click in the middle of a widget, as the user makes it.
+    static void clickOn(QWidget* widget)
+    {
+        const QPoint at = widget->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
 
     // The strip's place over the canvas, its title bar included where the window manager tells it.
     QRect stripOnCanvas(const QWidget& window) const
@@ -272,6 +287,14 @@ TEST_F(ChartPageTools, TheStripClosesOnDeselectionEscapeAnotherShareAndAnotherPa
                  QApplication::sendEvent(strip(), &key);
              }
          }},
+        {"a click on an empty part of the price chart",
+         [this] {
+             const QPoint empty = chart().canvas()->rect().bottomRight() - QPoint(5, 5);
+             mouse(QEvent::MouseButtonPress, empty, Qt::LeftButton);
+             mouse(QEvent::MouseButtonRelease, empty, Qt::NoButton);
+         }},
+        {"a click on the volume pane", [this] { clickOn(_Window->shareVolumeChart->canvas()); }},
+        {"a click on an indicator pane", [this] { clickOn(_Window->shareIndicatorsChart1->canvas()); }},
         {"another share", [this] { select("TOOLS BETA"); }},
         {"another page", [this] { _Window->optionsTabWidget->setCurrentWidget(_Window->optionsQuotationsTab); }},
     };
@@ -287,7 +310,175 @@ TEST_F(ChartPageTools, TheStripClosesOnDeselectionEscapeAnotherShareAndAnotherPa
         QApplication::processEvents();
         EXPECT_EQ(strip(), nullptr);
         EXPECT_FALSE(window->isVisible());
+        // A click deselects; another page only hides the strip until the page is back.
+        if (std::string(ending.first).find("click") != std::string::npos)
+            EXPECT_EQ(chart().getSelectedMarkerCount(), 0);
     }
+}
+
+// A click on another drawing lets the selected one go and closes its strip; a click on the
+// selected drawing keeps both.
+TEST_F(ChartPageTools, AClickOnAnotherDrawingClosesTheStrip)
+{
+    drawRetracementOnTheLeft();
+    ASSERT_NE(strip(), nullptr);
+    // Clicking on one of the retracement's own points keeps it selected with its strip.
+    auto* retracement = chart().userMarkers().back();
+    const QPoint end = pixel(retracement->getCtrlPoint(2).x(), retracement->getCtrlPoint(2).y());
+    mouse(QEvent::MouseButtonPress, end, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    QApplication::processEvents();
+    ASSERT_NE(strip(), nullptr);
+    EXPECT_TRUE(strip()->isVisible());
+    EXPECT_EQ(chart().getSelectedMarkerCount(), 1);
+
+    // A horizontal line at a price over the right half of the canvas, away from the retracement.
+    double first = 0;
+    double last = 0;
+    chart().getVisibleInterval(first, last);
+    const QwtInterval prices = chart().axisInterval(QwtPlot::yRight);
+    const double price = prices.minValue() + 0.9 * prices.width();
+    chart().setTool(3);
+    const QPoint onLine = pixel(first + 0.8 * (last - first), price);
+    mouse(QEvent::MouseButtonPress, onLine, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onLine, Qt::NoButton);
+    ASSERT_EQ(chart().getUserMarkerCount(), 2);
+    // The retracement selected again by a double click on its end, its strip open.
+    mouse(QEvent::MouseButtonDblClick, end, Qt::LeftButton);
+    chart().replot();
+    ASSERT_EQ(chart().getSelectedMarkerCount(), 1);
+    ASSERT_EQ(chart().selectedMarkers()[0], retracement);
+    UserMarkerSettingsDialog* window = strip();
+    ASSERT_NE(window, nullptr);
+
+    const QPoint elsewhereOnLine = pixel(first + 0.6 * (last - first), price);
+    mouse(QEvent::MouseButtonPress, elsewhereOnLine, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, elsewhereOnLine, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(chart().getSelectedMarkerCount(), 0);
+    EXPECT_EQ(chart().getUserMarkerCount(), 2) << "the click moved or removed no drawing";
+}
+
+// Escape puts the chosen tool down and unchecks its buttons in both toolbars, from the buttons and
+// from the chart, with the lock on as well: the lock keeps a tool after a drawing, not against
+// Escape. A drag afterwards draws nothing.
+TEST_F(ChartPageTools, EscapePutsTheChosenToolDown)
+{
+    for (const bool locked : {false, true}) {
+        for (const bool onChart : {false, true}) {
+            SCOPED_TRACE(std::string(locked ? "locked" : "unlocked") + (onChart ? ", on the chart" : ", on the button"));
+            if (_Window->lockToolPushButton->isChecked() != locked)
+                _Window->lockToolPushButton->click();
+            _Window->trendLinePushButton->click();
+            ASSERT_TRUE(_Window->trendLinePushButton->isChecked());
+            ASSERT_TRUE(_Window->minTrendLinePushButton->isChecked());
+            ASSERT_EQ(chart().getTool(), 4);
+
+            QWidget* focused = onChart ? static_cast<QWidget*>(chart().canvas()) : _Window->trendLinePushButton;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(focused, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(focused, &release);
+
+            EXPECT_EQ(chart().getTool(), 0);
+            EXPECT_FALSE(_Window->trendLinePushButton->isChecked());
+            EXPECT_FALSE(_Window->minTrendLinePushButton->isChecked());
+            EXPECT_EQ(_Window->lockToolPushButton->isChecked(), locked) << "Escape leaves the lock as it was";
+
+            const int drawings = chart().getUserMarkerCount();
+            const QRect canvas = chart().canvas()->rect();
+            const QPoint from = canvas.center() - QPoint(canvas.width() / 6, canvas.height() / 6);
+            const QPoint to = canvas.center() + QPoint(canvas.width() / 6, canvas.height() / 6);
+            mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+            mouse(QEvent::MouseMove, to, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+            EXPECT_EQ(chart().getUserMarkerCount(), drawings) << "a drag after Escape drew a line";
+            EXPECT_EQ(strip(), nullptr);
+        }
+    }
+}
+
+// With the lock on, Escape in the strip of the drawing just drawn closes the strip and keeps the
+// tool for the next drawing; Escape on the page then puts it down.
+TEST_F(ChartPageTools, EscapeInTheStripOfALockedToolClosesOnlyTheStrip)
+{
+    _Window->lockToolPushButton->click();
+    ASSERT_TRUE(_Window->lockToolPushButton->isChecked());
+    _Window->trendLinePushButton->click();
+    const QRect canvas = chart().canvas()->rect();
+    mouse(QEvent::MouseButtonPress, canvas.center(), Qt::LeftButton);
+    mouse(QEvent::MouseMove, canvas.center() + QPoint(80, -40), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, canvas.center() + QPoint(80, -40), Qt::NoButton);
+    UserMarkerSettingsDialog* window = strip();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(chart().getTool(), 4) << "the lock keeps the tool after the drawing";
+    QApplication::setActiveWindow(window);
+    if (QApplication::activeWindow() != window)
+        GTEST_SKIP() << "this platform activates no window";
+
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window, &key);
+    }
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(chart().getTool(), 4);
+    EXPECT_TRUE(_Window->trendLinePushButton->isChecked());
+
+    QApplication::setActiveWindow(_Window.get());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(_Window->trendLinePushButton, &escape);
+    EXPECT_EQ(chart().getTool(), 0);
+    EXPECT_FALSE(_Window->trendLinePushButton->isChecked());
+}
+
+// In every range of the page the newest candle is drawn whole, half a bar inside the canvas's
+// right edge, and the oldest shown one half a bar inside its left edge; every pane below the
+// prices keeps the same time axis.
+TEST_F(ChartPageTools, TheNewestCandleIsWholeInEveryRange)
+{
+    _Window->showVolumeCheckBox->setChecked(true);
+    _Window->rightMarginPushButton->setChecked(false);
+    _Window->taCandlestickPlotPushButton->click();
+    QApplication::processEvents();
+    const std::vector<std::pair<const char*, QPushButton*>> ranges = {
+        {"4 weeks", _Window->w4PushButton}, {"3 months", _Window->m3PushButton}, {"6 months", _Window->m6PushButton},
+        {"1 year", _Window->y1PushButton},  {"all", _Window->aPushButton}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range.first);
+        range.second->click();
+        QApplication::processEvents();
+        double first = 0;
+        double last = 0;
+        chart().getVisibleInterval(first, last);
+        ASSERT_EQ(last, chart().getQuotationCount() - 1) << "the range ends on the newest bar";
+        const QwtScaleDiv& time = chart().axisScaleDiv(QwtPlot::xBottom);
+        EXPECT_DOUBLE_EQ(time.lowerBound(), first - 0.5);
+        EXPECT_DOUBLE_EQ(time.upperBound(), last + 0.5);
+        for (QwtPlot* pane : std::initializer_list<QwtPlot*>{_Window->shareVolumeChart, _Window->shareIndicatorsChart1}) {
+            const QwtScaleDiv& paneTime = pane->axisScaleDiv(QwtPlot::xBottom);
+            EXPECT_DOUBLE_EQ(paneTime.lowerBound(), time.lowerBound());
+            EXPECT_DOUBLE_EQ(paneTime.upperBound(), time.upperBound());
+        }
+    }
+
+    // Four weeks: the newest candle's body, a third of the bar spacing each side of its column,
+    // lies inside the canvas with its right side drawn.
+    _Window->w4PushButton->click();
+    chart().replot();
+    const QImage canvas = chart().canvas()->grab().toImage();
+    const int newest = chart().getQuotationCount() - 1;
+    const int column = chart().transform(QwtPlot::xBottom, newest);
+    const int spacing = chart().transform(QwtPlot::xBottom, newest) - chart().transform(QwtPlot::xBottom, newest - 1);
+    const int side = column + static_cast<int>(spacing * 0.33);
+    ASSERT_LT(side, canvas.width()) << "the body's right side is off the canvas";
+    int ink = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        if (qGray(canvas.pixel(side, y)) < 100)
+            ++ink;
+    EXPECT_GT(ink, 2) << "no right side of the newest candle's body at column " << side;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "support/FreshProcess.h"
 #include "utilities/Clock.h"
+#include "view/charts/ChartParts.h"
 #include "view/charts/VolumeChart.h"
 #include "view/menutabs/WelcomeTab.h"
 

@@ -11,7 +11,11 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPixmap>
+
+#include <cmath>
 
 namespace Dazorez {
 namespace Charts {
@@ -52,6 +56,54 @@ QwtPlotMarker* makeLabelMarker(QwtPlot* plot)
     return marker;
 }
 
+void CanvasLabel::draw(QPainter* painter, const QwtScaleMap&, const QwtScaleMap&, const QRectF& canvasRect) const
+{
+    const QwtText& text = label();
+    if (text.isEmpty()) {
+        _Drawn = QRect();
+        return;
+    }
+    const QPointF at = canvasRect.topLeft() + QPointF(_Pixel);
+    drawLabel(painter, canvasRect, at);
+    // As the marker puts a text aligned right and bottom: its spacing right of and below the point.
+    const QSizeF size = text.textSize(painter->font());
+    _Drawn = QRectF(at + QPointF(spacing(), spacing()), size).toAlignedRect();
+}
+
+CanvasLabel* makeCanvasLabel(QwtPlot* plot)
+{
+    auto* label = new CanvasLabel;
+    label->setLineStyle(QwtPlotMarker::NoLine);
+    label->setAxes(QwtPlot::xBottom, QwtPlot::yRight);
+    label->setLabelAlignment(Qt::AlignRight | Qt::AlignBottom);
+    label->setZ(CursorZ);
+    label->setPixel(QPoint(3, 0));
+    label->attach(plot);
+    return label;
+}
+
+void layOutLegend(const std::vector<CanvasLabel*>& labels, const QWidget& canvas)
+{
+    const int left = 3;
+    const int gap = 6;
+    const QFont font = canvas.font();
+    const int rowHeight = QFontMetrics(font).height() + 2;
+    const int right = canvas.contentsRect().width();
+    int x = left;
+    int y = 0;
+    for (CanvasLabel* label : labels) {
+        if (label->label().isEmpty())
+            continue;
+        const int width = static_cast<int>(std::ceil(label->label().textSize(font).width())) + label->spacing();
+        if (x > left && x + width > right) {
+            x = left;
+            y += rowHeight;
+        }
+        label->setPixel(QPoint(x, y));
+        x += width + gap;
+    }
+}
+
 QwtPlotGrid* makeGrid(QwtPlot* plot)
 {
     auto* grid = new QwtPlotGrid;
@@ -85,6 +137,11 @@ void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e)
         plot->axisWidget(QwtPlot::yRight)->update();
         plot->replot();
     }
+}
+
+ChartAxisBounds chartAxisBounds(double first, double last, int margin)
+{
+    return {first - 0.5, last + margin + 0.5};
 }
 
 TimeDivisions timeDivisions(int range, double visibleWidth, bool belowPrices)

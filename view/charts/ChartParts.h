@@ -1,9 +1,16 @@
 #pragma once
 
+#include <qwt_plot_marker.h>
+
+#include <QPoint>
+#include <QRect>
+
+#include <vector>
+
 class QwtPlot;
 class QwtPlotGrid;
-class QwtPlotMarker;
 class QEvent;
+class QWidget;
 
 namespace Dazorez {
 namespace Charts {
@@ -33,6 +40,32 @@ QwtPlotMarker* makeCursorMarker(QwtPlot* plot);
 // A marker without line that carries a text right of and below its point, above the other items
 // as the cursor's read-outs are, attached.
 QwtPlotMarker* makeLabelMarker(QwtPlot* plot);
+// A read-out text at a fixed place of the canvas, given in pixels from its top left corner, drawn
+// right of and below that point whatever the scales: it stays there while the chart is resized,
+// shown after being laid out hidden, rescaled or drawn into a picture of another size.
+class CanvasLabel : public QwtPlotMarker
+{
+public:
+    void setPixel(const QPoint& pixel) { _Pixel = pixel; }
+    QPoint pixel() const { return _Pixel; }
+    // Where the text stood when last drawn, in the pixels of the canvas drawn on; empty while
+    // nothing was drawn.
+    QRect drawnRect() const { return _Drawn; }
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override;
+
+private:
+    QPoint _Pixel;
+    mutable QRect _Drawn;
+};
+// A canvas label at the canvas's top left, above the other items as the cursor's read-outs are,
+// attached.
+CanvasLabel* makeCanvasLabel(QwtPlot* plot);
+// Lays out a legend's labels along the top of the canvas in their order, the empty ones left out,
+// each at least gap pixels after the one before; a label that would run past the canvas's right
+// edge starts a row of its own under the others.
+void layOutLegend(const std::vector<CanvasLabel*>& labels, const QWidget& canvas);
+
 // Dotted light grey lines at the major ticks and the minor time ticks, attached.
 QwtPlotGrid* makeGrid(QwtPlot* plot);
 // The canvas picker on the bottom and right axes: points, no rubber band, tracker always on.
@@ -42,6 +75,16 @@ PlotPicker* makePicker(QwtPlot* plot);
 // another one, without its value read-out on the axis; the chart replots on each change. Returns nothing: the plot's own handling
 // follows in every case.
 void followMouseCrossing(QwtPlot* plot, QwtPlotMarker* cursor, const QEvent* e);
+
+// The time axis of a chart page's panes for the bars first … last shown and a right margin of
+// that many bars: half a bar more at each end, so that the candles, bars and volumes of the first
+// and the newest bar are drawn whole, and every pane of the page on the same bounds.
+struct ChartAxisBounds
+{
+    double first;
+    double last;
+};
+ChartAxisBounds chartAxisBounds(double first, double last, int margin);
 
 // Time-axis divisions for a range setting. The price chart has no row for 260 bars and allows
 // 8 major ticks otherwise, the charts below it 10.

@@ -22,8 +22,8 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QStringList>
 
 #include <cmath>
 
@@ -31,11 +31,6 @@ namespace Dazorez {
 namespace Charts {
 
 namespace {
-
-int textWidth(const QwtPlotMarker* marker)
-{
-    return QFontMetrics(QFont()).horizontalAdvance(marker->label().text());
-}
 
 // The value of a series at bar b; the series' first value is not shown.
 bool valueAt(const std::shared_ptr<DataSource>& series, int bar, float& value)
@@ -84,10 +79,10 @@ IndicatorChart::IndicatorChart(QWidget* parent)
     _CursorMarker = makeCursorMarker(this);
     _TimeScaleDraw->setMarker(_CursorMarker);
     valueDraw->setMarker(_CursorMarker);
-    _IndicatorLabel = makeLabelMarker(this);
-    _SignalLabel = makeLabelMarker(this);
-    _Signal2Label = makeLabelMarker(this);
-    _HistogramLabel = makeLabelMarker(this);
+    _IndicatorLabel = makeCanvasLabel(this);
+    _SignalLabel = makeCanvasLabel(this);
+    _Signal2Label = makeCanvasLabel(this);
+    _HistogramLabel = makeCanvasLabel(this);
     _Grid = makeGrid(this);
 }
 
@@ -146,8 +141,26 @@ void IndicatorChart::setIndicator(std::string key)
 
     std::shared_ptr<QuotationData> data = _Instrument.loadSeries(_IncludeQuotation, _Interval, false);
     updateIndicator(data, _IncludeQuotation && _Instrument.hasSessionQuotation());
+    // The new indicator's lines and value axis cover the bars the price chart shows now: a chart
+    // added beside it draws them at once, not after the next range or scroll.
+    takePriceChartRange();
+    setXAxisRange(_XAxisRange, _VisibleMin, _VisibleMax);
     // The legend names the new indicator with its values now, not at the next cursor move.
     replot();
+}
+
+void IndicatorChart::takePriceChartRange()
+{
+    if (!_StockChart || _StockChart->getQuotationCount() == 0)
+        return;
+    double min = 0;
+    double max = 0;
+    _StockChart->getVisibleInterval(min, max);
+    if (min == max)
+        return;
+    _XAxisRange = _StockChart->getXAxisRange();
+    _VisibleMin = min;
+    _VisibleMax = max;
 }
 
 void IndicatorChart::load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker)
@@ -245,10 +258,25 @@ void IndicatorChart::setXAxisRange(int range, double xMin, double xMax)
     const TimeDivisions divisions = timeDivisions(_XAxisRange, xMax - xMin, true);
     setAxisMaxMajor(QwtPlot::xBottom, divisions.major);
     setAxisMaxMinor(QwtPlot::xBottom, divisions.minor);
-    setAxisScale(QwtPlot::xBottom, xMin, xMax + margin, divisions.step);
+    const ChartAxisBounds bounds = chartAxisBounds(xMin, xMax, margin);
+    setAxisScale(QwtPlot::xBottom, bounds.first, bounds.last, divisions.step);
     setAxisScale(QwtPlot::yRight, _IndicatorPlot->yMin(), _IndicatorPlot->yMax());
     updateAxes();
     placeLabels();
+}
+
+QString IndicatorChart::legendName() const
+{
+    const QString key = QString::fromStdString(_IndicatorName);
+    const int count = getParamNumber();
+    if (count == 0)
+        return key;
+    // The values the user gave, as the page's fields show them: an indicator may keep others
+    // inside (RSI smooths over 2n - 1 bars).
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values << QString::number(getParam(i));
+    return key + "[" + values.join(", ") + "]";
 }
 
 void IndicatorChart::fillLabels(int bar)
@@ -268,9 +296,9 @@ void IndicatorChart::fillLabels(int bar)
     fill(_Signal2Label, indicator->hasSignal2(), indicator->getSignal2Data(), "Sygnał2: ", Qt::darkGreen);
     fill(_HistogramLabel, indicator->hasHistogram(), indicator->getHistogramData(), "Histogram: ",
          QColor(140, 165, 180).darker(200));
-    QwtText text(QString::fromStdString(_IndicatorName));
+    QwtText text(legendName());
     if (valueAt(indicator, bar, value)) {
-        text.setText(QString::fromStdString(_IndicatorName) + ": " + number(value));
+        text.setText(legendName() + ": " + number(value));
         text.setColor(Qt::blue);
     }
     _IndicatorLabel->setLabel(text);
@@ -298,13 +326,20 @@ void IndicatorChart::refreshLabels()
 
 void IndicatorChart::placeLabels()
 {
-    const int w1 = textWidth(_IndicatorLabel);
-    const int w2 = textWidth(_SignalLabel);
-    const int w3 = textWidth(_Signal2Label);
-    _IndicatorLabel->setValue(_Picker->invTransform(QPoint(3, 0)));
-    _SignalLabel->setValue(_Picker->invTransform(QPoint(w1 + 9, 0)));
-    _Signal2Label->setValue(_Picker->invTransform(QPoint(w1 + 9 + w2 + 6, 0)));
-    _HistogramLabel->setValue(_Picker->invTransform(QPoint(w1 + 9 + w2 + 6 + w3, 0)));
+    layOutLegend({_IndicatorLabel, _SignalLabel, _Signal2Label, _HistogramLabel}, *canvas());
+}
+
+void IndicatorChart::resizeEvent(QResizeEvent* e)
+{
+    QwtPlot::resizeEvent(e);
+    placeLabels();
+}
+
+void IndicatorChart::mousePressEvent(QMouseEvent* e)
+{
+    if (_StockChart)
+        _StockChart->letGoOfSelectedMarkers();
+    QwtPlot::mousePressEvent(e);
 }
 
 void IndicatorChart::mouseMoveEvent(QMouseEvent* e)

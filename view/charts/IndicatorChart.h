@@ -17,6 +17,7 @@ class QuotationData;
 
 namespace Charts {
 
+class CanvasLabel;
 class IndicatorPlot;
 class PlotPicker;
 class StockChart;
@@ -61,15 +62,20 @@ public:
 
     IndicatorPlot* indicatorPlot() const { return _IndicatorPlot.get(); }
     const QwtPlotMarker* cursorMarker() const { return _CursorMarker; }
-    const QwtPlotMarker* indicatorLabel() const { return _IndicatorLabel; }
-    const QwtPlotMarker* signalLabel() const { return _SignalLabel; }
-    const QwtPlotMarker* signal2Label() const { return _Signal2Label; }
-    const QwtPlotMarker* histogramLabel() const { return _HistogramLabel; }
+    // The legend along the canvas's top: the indicator with its parameters, then its signals and
+    // histogram, each with its value at the cursor's bar (the newest bar without a cursor).
+    const CanvasLabel* indicatorLabel() const { return _IndicatorLabel; }
+    const CanvasLabel* signalLabel() const { return _SignalLabel; }
+    const CanvasLabel* signal2Label() const { return _Signal2Label; }
+    const CanvasLabel* histogramLabel() const { return _HistogramLabel; }
     PlotPicker* picker() const { return _Picker; }
 
 protected:
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // A press on this pane lets go of the price chart's selected drawing.
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker) override;
@@ -78,6 +84,11 @@ private:
     void setParam(int index, int& member, int value, bool replot, bool rescale);
     void fillLabels(int bar);
     void placeLabels();
+    // The range of the price chart, when there is one: the bars it shows and its range setting.
+    void takePriceChartRange();
+    // The indicator's key with its parameters, "RSI[14]", "MACD[12, 26, 9]"; the key alone for
+    // an indicator without parameters.
+    QString legendName() const;
     // The value axis's steps show whole at the labels' decimals.
     void setValueDecimals(int decimals);
     // The read-out of the cursor's bar, or of the newest bar while there is no cursor.
@@ -89,10 +100,10 @@ private:
     TimeScaleDraw* _TimeScaleDraw = nullptr;
     PlotPicker* _Picker = nullptr;
     QwtPlotMarker* _CursorMarker = nullptr;
-    QwtPlotMarker* _IndicatorLabel = nullptr;
-    QwtPlotMarker* _SignalLabel = nullptr;
-    QwtPlotMarker* _Signal2Label = nullptr;
-    QwtPlotMarker* _HistogramLabel = nullptr;
+    CanvasLabel* _IndicatorLabel = nullptr;
+    CanvasLabel* _SignalLabel = nullptr;
+    CanvasLabel* _Signal2Label = nullptr;
+    CanvasLabel* _HistogramLabel = nullptr;
     std::string _IndicatorName;
     int _Param1 = 0;
     int _Param2 = 0;

@@ -547,9 +547,9 @@ void StockChart::updateVisibleWindow(double& visibleMin, double& visibleMax)
     setAxisMaxMinor(QwtPlot::xBottom, divisions.minor);
     // A candle or bar is as wide as most of a bar's spacing, centred on its bar: without half a
     // bar more at each end the first is cut by the canvas's edge and the last lies half behind
-    // the axis.
-    const double halfBar = _PortfolioValue ? 0.5 : 0.0;
-    setAxisScale(QwtPlot::xBottom, visibleMin - halfBar, visibleMax + margin + halfBar, divisions.step);
+    // the axis. The panes under the prices take the same half bars (chartAxisBounds).
+    const ChartAxisBounds bounds = chartAxisBounds(visibleMin, visibleMax, margin);
+    setAxisScale(QwtPlot::xBottom, bounds.first, bounds.last, divisions.step);
 }
 
 void StockChart::autoscalePrice()

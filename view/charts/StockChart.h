@@ -119,7 +119,8 @@ public:
     // dragging. Neither is owned.
     void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
     // The chart of a portfolio's value, not of an instrument's prices: the value axis may go below
-    // zero, and the first and last bars of the range are drawn whole, half a bar inside each end.
+    // zero, and only the range's own candles or bars are drawn. Every chart draws the first and
+    // last bars of its range whole, half a bar inside each end.
     void setPortfolioValueAxis(bool on) { _PortfolioValue = on; }
 
     void setPlotType(int type);
@@ -238,6 +239,10 @@ public:
     // A move with the left button held: the dragged drawings follow the canvas point.
     void moveDraggedMarkers(const QPoint& canvasPoint);
     void deselectAllUserMarkers();
+    // A press elsewhere on the page (another pane): the selected drawings are let go and their
+    // settings window closes, as a press away from them on this chart does. Replots when it
+    // changed anything.
+    void letGoOfSelectedMarkers();
     int getSelectedMarkerCount() const { return static_cast<int>(_SelectedMarkers.size()); }
     int getUserMarkerCount() const { return static_cast<int>(_UserMarkers.size()); }
 

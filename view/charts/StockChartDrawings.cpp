@@ -271,8 +271,20 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
         const QPoint pos = mouse->pos();
         if (mouse->button() == Qt::LeftButton) {
             if (isPickingTool(_Tool)) {
-                if (UserMarker* selected = findSelectedMarker()) {
+                UserMarker* selected = findSelectedMarker();
+                if (selected) {
+                    selected->setActiveCtrlPoint(-1);
                     selected->pickCtrlPoint(pos);
+                    // A press away from the selected drawing, on the empty chart or another
+                    // drawing, lets it go and closes its settings window; the press drags the
+                    // chart as it does with nothing selected.
+                    if (selected->getActiveCtrlPoint() < 0 && !selected->hitTest(pos)) {
+                        deselectAllUserMarkers();
+                        replot();
+                        selected = nullptr;
+                    }
+                }
+                if (selected) {
                     updateToolCursor(true);
                     _ActiveMarkers.push_back(selected);
                 } else {
@@ -376,11 +388,15 @@ bool StockChart::eventFilter(QObject* watched, QEvent* e)
         ApplicationStatus::instance()->setUserActivity();
         return true;
     }
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space)
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        // Escape puts the tool down too, but not from a drawing's settings window (its keys come
+        // without a watched object): there it closes the window, and a tool the lock keeps stays.
+        if (key == Qt::Key_Space || (key == Qt::Key_Escape && watched != nullptr))
             resetTool();
         ApplicationStatus::instance()->setUserActivity();
         break;
+    }
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         ApplicationStatus::instance()->setUserActivity();
@@ -499,6 +515,14 @@ void StockChart::selectMarkerAt(const QPoint& canvasPoint, bool openSettings)
     }
     if (_SelectedMarkers.empty())
         closeUserMarkerSettings();
+}
+
+void StockChart::letGoOfSelectedMarkers()
+{
+    if (_SelectedMarkers.empty() && !_OpenSettingsDialog)
+        return;
+    deselectAllUserMarkers();
+    replot();
 }
 
 void StockChart::deselectAllUserMarkers()

@@ -19,7 +19,6 @@
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace Dazorez {
@@ -62,8 +61,8 @@ VolumeChart::VolumeChart(QWidget* parent)
     _CursorMarker = makeCursorMarker(this);
     _TimeScaleDraw->setMarker(_CursorMarker);
     volumeDraw->setMarker(_CursorMarker);
-    _VolumeLabel = makeLabelMarker(this);
-    _SmaLabel = makeLabelMarker(this);
+    _VolumeLabel = makeCanvasLabel(this);
+    _SmaLabel = makeCanvasLabel(this);
     _Grid = makeGrid(this);
 
     _Histogram = new HistogramItem;
@@ -118,7 +117,8 @@ void VolumeChart::setXAxisRange(int range, double xMin, double xMax)
     const TimeDivisions divisions = timeDivisions(_XAxisRange, xMax - xMin, true);
     setAxisMaxMajor(QwtPlot::xBottom, divisions.major);
     setAxisMaxMinor(QwtPlot::xBottom, divisions.minor);
-    setAxisScale(QwtPlot::xBottom, xMin, xMax + margin, divisions.step);
+    const ChartAxisBounds bounds = chartAxisBounds(xMin, xMax, margin);
+    setAxisScale(QwtPlot::xBottom, bounds.first, bounds.last, divisions.step);
 
     const QwtData* volumes = _Histogram->data();
     const size_t n = volumes->size();
@@ -150,9 +150,20 @@ void VolumeChart::setXAxisRange(int range, double xMin, double xMax)
 
 void VolumeChart::placeLabels()
 {
-    _VolumeLabel->setValue(_Picker->invTransform(QPoint(3, 0)));
-    const int width = QFontMetrics(QFont()).horizontalAdvance(_VolumeLabel->label().text());
-    _SmaLabel->setValue(_Picker->invTransform(QPoint(width + 9, 0)));
+    layOutLegend({_VolumeLabel, _SmaLabel}, *canvas());
+}
+
+void VolumeChart::resizeEvent(QResizeEvent* e)
+{
+    QwtPlot::resizeEvent(e);
+    placeLabels();
+}
+
+void VolumeChart::mousePressEvent(QMouseEvent* e)
+{
+    if (_StockChart)
+        _StockChart->letGoOfSelectedMarkers();
+    QwtPlot::mousePressEvent(e);
 }
 
 void VolumeChart::fillLabels(int bar)
@@ -238,7 +249,7 @@ void VolumeChart::dropCursor()
     if (_QuotationData && _QuotationData->size() > 0)
         fillLabels(_QuotationData->size() - 1);
     else
-        for (QwtPlotMarker* label : {_VolumeLabel, _SmaLabel})
+        for (CanvasLabel* label : {_VolumeLabel, _SmaLabel})
             label->setLabel(QwtText());
     placeLabels();
     axisWidget(QwtPlot::yRight)->update();

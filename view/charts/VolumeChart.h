@@ -17,6 +17,7 @@ class QuotationData;
 
 namespace Charts {
 
+class CanvasLabel;
 class HistogramItem;
 class LineItem;
 class PlotPicker;
@@ -47,8 +48,9 @@ public:
     void mouseMoved(double x, double y) override;
 
     const QwtPlotMarker* cursorMarker() const { return _CursorMarker; }
-    const QwtPlotMarker* volumeLabel() const { return _VolumeLabel; }
-    const QwtPlotMarker* smaLabel() const { return _SmaLabel; }
+    // The legend along the canvas's top: the volume and its average at the cursor's bar.
+    const CanvasLabel* volumeLabel() const { return _VolumeLabel; }
+    const CanvasLabel* smaLabel() const { return _SmaLabel; }
     HistogramItem* histogram() const { return _Histogram; }
     LineItem* smaLine() const { return _SmaLine; }
     PlotPicker* picker() const { return _Picker; }
@@ -56,6 +58,9 @@ public:
 protected:
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // A press on this pane lets go of the price chart's selected drawing.
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void load(ChartInstrument::Kind kind, const std::string& name, const std::string& ticker) override;
@@ -69,8 +74,8 @@ private:
     LineItem* _SmaLine = nullptr;
     PlotPicker* _Picker = nullptr;
     QwtPlotMarker* _CursorMarker = nullptr;
-    QwtPlotMarker* _VolumeLabel = nullptr;
-    QwtPlotMarker* _SmaLabel = nullptr;
+    CanvasLabel* _VolumeLabel = nullptr;
+    CanvasLabel* _SmaLabel = nullptr;
     // Nothing is shown before the first range: the first cursor move applies the price chart's.
     double _VisibleMin = -1;
     double _VisibleMax = -1;

@@ -7,6 +7,7 @@
 #include "model/indicators/IndicatorFactory.h"
 #include "model/indicators/IndicatorParam.h"
 #include "view/charts/ChartCursorWiring.h"
+#include "view/charts/ChartParts.h"
 #include "view/charts/HistogramItem.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/IndicatorPlot.h"
@@ -141,12 +142,13 @@ TEST_F(VolumeChartTest, DivisionsByRange)
         if (c.step > 0)
             EXPECT_EQ(ticks[1] - ticks[0], c.step);
     }
-    // The right margin: 20 % of the visible width after the newest bar, no extra bar.
+    // The right margin: 20 % of the visible width after the newest bar, no extra bar; and half a
+    // bar, for the newest volume bar drawn whole.
     chart.setRightMargin(true);
     chart.setXAxisRange(99, 300, 399);
-    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399 + 19);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399 + 19 + 0.5);
     chart.setXAxisRange(99, 5, 5); // one bar: only stored
-    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399 + 19);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399 + 19 + 0.5);
 }
 
 TEST_F(VolumeChartTest, CursorSweepOverYoungInstruments)
@@ -323,15 +325,16 @@ TEST_F(IndicatorChartTest, DivisionsMarginAndFixedRange)
     chart.setShareData("INDICATOR AXES", ticker);
     chart.setIndicator("%R");
     chart.setXAxisRange(65, 100, 164);
+    // Half a bar more at each end, as the price chart has them.
     const QwtScaleDiv& x = chart.axisScaleDiv(QwtPlot::xBottom);
-    EXPECT_EQ(x.lowerBound(), 100);
-    EXPECT_EQ(x.upperBound(), 164);
+    EXPECT_EQ(x.lowerBound(), 99.5);
+    EXPECT_EQ(x.upperBound(), 164.5);
     const QList<double> ticks = x.ticks(QwtScaleDiv::MajorTick);
     ASSERT_GE(ticks.size(), 2);
     EXPECT_EQ(ticks[1] - ticks[0], 10);
     chart.setRightMargin(true);
     chart.setXAxisRange(65, 100, 164);
-    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 176);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 176.5);
 
     // %R is fixed at 0 … 100 with levels at 80 and 20.
     EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yRight).lowerBound(), 0);
@@ -368,12 +371,13 @@ TEST_F(IndicatorChartTest, ReadOutOfSignalsAndHistogram)
     EXPECT_EQ(text(chart.histogramLabel()),
               "Histogram: " + format(histogram->at(bar - histogram->offset())));
     EXPECT_EQ(chart.histogramLabel()->label().color(), QColor(140, 165, 180).darker(200));
-    EXPECT_EQ(text(chart.indicatorLabel()), "MACD: " + format(macd->at(bar - macd->offset())));
+    // The indicator with its parameters, the defaults here.
+    EXPECT_EQ(text(chart.indicatorLabel()), "MACD[12, 26, 9]: " + format(macd->at(bar - macd->offset())));
     EXPECT_EQ(chart.indicatorLabel()->label().color(), QColor(Qt::blue));
     EXPECT_EQ(text(chart.signal2Label()), "") << "MACD has no second signal";
 
     chart.mouseMoved(macd->offset(), 0);
-    EXPECT_EQ(text(chart.indicatorLabel()), "MACD") << "the first value is not shown";
+    EXPECT_EQ(text(chart.indicatorLabel()), "MACD[12, 26, 9]") << "the first value is not shown";
 }
 
 // The cursor sits half a unit of the axis' precision below the mouse, cut toward zero to one more
@@ -565,7 +569,7 @@ TEST_F(IndicatorChartTest, EightWiredChartsMoveTogetherWithoutEcho)
     prices.getVisibleInterval(min, max);
     EXPECT_EQ(min, 20);
     EXPECT_EQ(indicators[0]->cursorMarker()->xValue(), 90);
-    EXPECT_EQ(indicators[0]->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 20);
+    EXPECT_EQ(indicators[0]->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 19.5);
 }
 
 // A chart of the page that writes its name into a shared journal whenever another chart's

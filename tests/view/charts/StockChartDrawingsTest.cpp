@@ -176,9 +176,11 @@ TEST(StockChartDrawings, EachKindDrawnIsStoredAndReloadsOnItsBars)
     for (const Case& c : cases) {
         DrawingChart chart;
         chart.showNewShare("DRAW KIND " + std::to_string(n++), 30);
-        // 30 bars with closes 10 … 39: bar 10 to bar 20, priced 15 to 25.
+        // 30 bars with closes 10 … 39: bar 10 to bar 20, priced 15 to 25. The drag ends a little
+        // right of bar 20's column, on its candle: the one-point kinds keep that x and are stored
+        // on the bar left of it, the others snap to bar 20.
         chart.setTool(c.tool);
-        chart.drag(chart.at(10, 15), chart.at(20, 25));
+        chart.drag(chart.at(10, 15), chart.at(20.2, 25));
         ASSERT_EQ(chart.stored(), 1) << "tool " << c.tool;
         ASSERT_EQ(chart.getUserMarkerCount(), 1);
         const UserMarker* drawn = chart.userMarkers()[0];
@@ -652,6 +654,9 @@ TEST(StockChartStoredDrawings, CopiedDailyDrawingsShowOnTheirMonths)
     Testing::ScopedMessageBoxRecorder boxes;
     DrawingChart chart;
     chart.showNewShare("DRAW COPY MONTHS", 300, "2011-01-03");
+    // The canvas at the chart's size, as shown, where a pixel is less than a bar: a chart never
+    // shown gets no resize event to lay it out.
+    chart.updateLayout();
     // Bar 37 is Wednesday 2011-02-23, bar 122 Wednesday 2011-06-22 (weekdays from Monday
     // 3 January 2011); a pixel either side stays in the month.
     chart.setTool(4);

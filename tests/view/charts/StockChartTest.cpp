@@ -133,6 +133,8 @@ TEST(StockChartWindow, RangeScrollAndMarginGiveTheVisibleBars)
         bool margin;
         double visibleMin, visibleMax;
         double lineFrom, lineTo;
+        // The time axis: half a bar more at each end (and the margin), so that the first and the
+        // last bar are drawn whole; -1 where it has no bounds of its own.
         double axisFrom, axisTo;
         int penWidth;
         double xScroll;
@@ -141,13 +143,13 @@ TEST(StockChartWindow, RangeScrollAndMarginGiveTheVisibleBars)
         int barMaximum;
     };
     const Case cases[] = {
-        {"28 of 500", 500, 28, false, 471, 499, 470, 499, 471, 499, 2, 0, 471},
-        {"more than there are", 100, 130, false, 0, 99, 0, 99, 0, 99, 2, 0, 0},
-        {"all bars", 300, -1, false, 0, 299, 0, 299, 0, 299, 1, 0, 0},
-        {"right margin", 500, 99, true, 400, 499, 399, 499, 400, 518, 2, 0, 400},
+        {"28 of 500", 500, 28, false, 471, 499, 470, 499, 470.5, 499.5, 2, 0, 471},
+        {"more than there are", 100, 130, false, 0, 99, 0, 99, -0.5, 99.5, 2, 0, 0},
+        {"all bars", 300, -1, false, 0, 299, 0, 299, -0.5, 299.5, 1, 0, 0},
+        {"right margin", 500, 99, true, 400, 499, 399, 499, 399.5, 518.5, 2, 0, 400},
         // A window of one bar: the axis library gives such a scale no bounds of its own.
         {"from a bar past the newest", 300, -400, false, 299, 299, 298, 299, -1, -1, 2, 0, 0},
-        {"from bar 100", 300, -101, false, 100, 299, 99, 299, 100, 299, 1, 0, 0},
+        {"from bar 100", 300, -101, false, 100, 299, 99, 299, 99.5, 299.5, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -164,7 +166,7 @@ TEST(StockChartWindow, RangeScrollAndMarginGiveTheVisibleBars)
         EXPECT_EQ(max, c.visibleMax);
         EXPECT_EQ(windowOf(chart.closeLine()), std::make_pair(c.lineFrom, c.lineTo));
         const QwtScaleDiv& x = chart.axisScaleDiv(QwtPlot::xBottom);
-        if (c.axisFrom >= 0) {
+        if (c.axisTo >= 0) {
             EXPECT_EQ(x.lowerBound(), c.axisFrom);
             EXPECT_EQ(x.upperBound(), c.axisTo);
         }
@@ -196,7 +198,7 @@ TEST(StockChartWindow, ScrollingMovesTheWindowAndKeepsTheBarsInStep)
     EXPECT_EQ(chart.xScroll(), 100);
     EXPECT_EQ(chart.yScroll(), 0) << "a horizontal scroll resets the vertical shift";
     EXPECT_EQ(windowOf(chart.closeLine()).first, 370.0);
-    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 399.5);
     EXPECT_EQ(bars.horizontal.value(), 371);
 
     chart.yAxisScrollChanged(-40);
@@ -590,6 +592,9 @@ TEST_F(StockChartReadOut, CursorMovesNotifyAndFollowWithoutEcho)
     chart.setPortfolioValueData(flatQuotations(60), false);
     chart.setLinearScale();
     chart.setXAxisRange(-1, true);
+    // The canvas at the chart's size, as shown, where a pixel is a small part of a bar: a chart
+    // never shown gets no resize event to lay it out.
+    chart.updateLayout();
     chart.replot();
     RecordingListener listener;
     chart.addMouseMovedListener(&listener);

@@ -14,6 +14,7 @@
 #include "model/gui/QwtQuotationDataRangeWrapper.h"
 #include "utilities/ApplicationOptions.h"
 #include "view/charts/ChartCursorWiring.h"
+#include "view/charts/ChartParts.h"
 #include "view/charts/IndicatorChart.h"
 #include "view/charts/InformationItem.h"
 #include "view/charts/PlotPicker.h"

@@ -107,8 +107,9 @@ TEST_F(TaToolbarTest, TheRangeIsStoredForTheCurrentIntervalAndAppliedToAllEightC
     double min = 0, max = 0;
     w().shareTaChart->getVisibleInterval(min, max);
     EXPECT_DOUBLE_EQ(260, max - min);
+    // Each time axis shows them with half a bar more at each end.
     for (QwtPlot* plot : {static_cast<QwtPlot*>(w().shareTaChart), static_cast<QwtPlot*>(w().shareVolumeChart)})
-        EXPECT_DOUBLE_EQ(max - min, plot->axisScaleDiv(QwtPlot::xBottom).range()) << plot->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(max - min + 1, plot->axisScaleDiv(QwtPlot::xBottom).range()) << plot->objectName().toStdString();
 
     w().intervalWPushButton->setChecked(true);
     EXPECT_EQ("52", param("ta_x_axis_range"));
