@@ -56,8 +56,11 @@ namespace Charts {
 
 namespace {
 
-// The row of value labels hangs this far below the canvas top.
+// The row of value labels hangs this far below the canvas top at least, and under the read-out.
 constexpr int ValueLabelTop = 16;
+
+// The read-out's parts (the date, then each caption with its figure) as one line joins them.
+const QString ReadOutSeparator = QStringLiteral(" | ");
 
 const char* const NoDataText = "Dane dla wybranego waloru są niedostępne.";
 
@@ -71,6 +74,36 @@ QString number(double value, int decimals)
 int textWidth(const QString& text)
 {
     return QFontMetrics(QFont()).horizontalAdvance(text);
+}
+
+// The one-line read-out on as few lines as keep each within the room, in the font: where a part
+// would run past the room's edge, the line ends before it and the part begins the next, so that no
+// caption is parted from its figure and no figure is cut. A part wider than the room stands alone.
+QString wrappedReadOut(const QString& text, const QFontMetrics& metrics, int room)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& part : text.split(ReadOutSeparator)) {
+        const QString longer = line.isEmpty() ? part : line + ReadOutSeparator + part;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            lines.append(line);
+            line = part;
+        } else {
+            line = longer;
+        }
+    }
+    lines.append(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The top of the row of value labels: under the read-out's lines, which hang from the canvas's
+// top a spacing apart, in the canvas's font.
+int valueLabelTop(const QwtPlotMarker& readOut, const QFont& font)
+{
+    if (readOut.label().isEmpty())
+        return ValueLabelTop;
+    const int bottom = readOut.spacing() + static_cast<int>(std::ceil(readOut.label().textSize(font).height()));
+    return std::max(ValueLabelTop, bottom);
 }
 
 template <class Event>
@@ -465,7 +498,8 @@ void StockChart::setXAxisRange(int range, bool resetYScroll)
     updateAxes();
     for (size_t i = 0; i < _ValueLabels.size(); ++i)
         if (_ValueLabels[i].item->isVisible())
-            _ValueLabels[i].label->setValue(_Picker->invTransform(QPoint(labelPixels[i], ValueLabelTop)));
+            _ValueLabels[i].label->setValue(
+                _Picker->invTransform(QPoint(labelPixels[i], valueLabelTop(*_InfoMarker, canvas()->font()))));
     placeInfoMarker();
 
     if (!_RangeApplied) {
@@ -818,6 +852,9 @@ void StockChart::onStopLossListChanged(Vuz::MessagePtr message)
 void StockChart::resizeEvent(QResizeEvent* e)
 {
     QwtPlot::resizeEvent(e);
+    // The read-out's lines break anew for the new width.
+    if (!_InfoMarker->label().isEmpty())
+        setReadOutText(_InfoMarker->label().text());
     if (!_NoDataLabel->isHidden())
         placeNoDataLabel();
     invalidateMarkItems();
@@ -844,7 +881,21 @@ void StockChart::writeReadOut(int bar)
                          + number(q.close(bar), 2) + " ("
                          + QString("%L1%").arg(q.changePercent(bar), 0, 'f', 2, QLatin1Char(' ')) + ") "
                          + " | Wolumen: " + number(q.volume(bar), 0);
-    _InfoMarker->setLabel(QwtText(text));
+    setReadOutText(text);
+}
+
+void StockChart::setReadOutText(const QString& text)
+{
+    // A shown chart breaks a read-out longer than its canvas is wide (a large font, a narrow
+    // window) into lines, whose left ends line up.
+    QString shown = QString(text).replace(QLatin1Char('\n'), ReadOutSeparator);
+    if (canvas()->isVisible()) {
+        const int room = canvas()->contentsRect().width() - 3 - 2 * _InfoMarker->spacing();
+        shown = wrappedReadOut(shown, QFontMetrics(canvas()->font()), room);
+    }
+    QwtText label(shown);
+    label.setRenderFlags(Qt::AlignLeft | Qt::AlignTop);
+    _InfoMarker->setLabel(label);
 }
 
 void StockChart::placeInfoMarker()
@@ -958,7 +1009,7 @@ void StockChart::updateValueLabels(int bar)
                              + QString(" %L1").arg(entry.series->at(k), 0, 'f', 3, QLatin1Char(' ')));
                 text.setColor(entry.colour);
                 entry.label->setLabel(text);
-                entry.label->setValue(_Picker->invTransform(QPoint(x, ValueLabelTop)));
+                entry.label->setValue(_Picker->invTransform(QPoint(x, valueLabelTop(*_InfoMarker, canvas()->font()))));
                 x += textWidth(text.text()) + 6;
             } else {
                 entry.label->setLabel(QwtText());

@@ -368,6 +368,7 @@ protected:
     void autoscalePrice();
     void setScaleEngine(int type);
     void writeReadOut(int bar);
+    void setReadOutText(const QString& text);
     void placeInfoMarker();
     LineItem* makeLine(const QColor& colour, bool antialiased);
     // The marks' instrument: the name of the shown share, NewConnect share, ETF or futures.

@@ -4,6 +4,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
+#include "platform/gui/ProgramStyle.h"
 #include "utilities/ApplicationStatus.h"
 #include "view/MainWindow.h"
 #include "view/dialogs/DialogBoxes.h"
@@ -40,6 +41,10 @@ ImportPortfolioRenameDialog::ImportPortfolioRenameDialog(QWidget* parent) : QDia
             &ImportPortfolioRenameDialog::shareListSelectionChanged);
     connect(quickSearchTaTextLineEdit, &QLineEdit::textChanged, this, &ImportPortfolioRenameDialog::filterShareList);
     newStockNameLabel->clear();
+    // The names stand in a 14-point bold font, each label only as high as the font: the accents
+    // over capitals ("Ż", "Ó") rise above that. The labels take the room of the accents.
+    for (QLabel* name : {oldStockNameLabel, newStockNameLabel})
+        name->setMinimumHeight(textLineHeight(name->font()));
     shareListFilterChange(0);
 }
 

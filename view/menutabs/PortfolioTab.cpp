@@ -37,12 +37,16 @@
 
 #include "ui_PortfolioPage.h"
 
-#include <QDate>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDate>
 #include <QHeaderView>
 #include <QPointer>
-#include <QWindow>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +136,81 @@ void fillTable(QTableWidget& table, const DataTablePtr& rows, std::initializer_l
         }
     }
     table.setSortingEnabled(true);
+}
+
+// On the window's first showing in a font larger than the forms', the style grows each box to what
+// its contents need then, and fixes a tab widget's least width at what its captions and pages
+// needed: a sub-page that grows later (the charts' page with its notice that the chart may be out
+// of date) would be squeezed into that width and cut. Once the window is shown, the sub-pages'
+// tab widget goes back to its own measure, which (its captions side by side, without scroll
+// arrows) keeps every caption whole and follows its pages' needs.
+class FollowPagesWidth : public QObject
+{
+public:
+    FollowPagesWidth(QWidget& window, QTabWidget& pages)
+        : QObject(&pages)
+        , _Pages(pages)
+    {
+        pages.tabBar()->setUsesScrollButtons(false);
+        if (window.isVisible())
+            release();
+        else
+            window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            release();
+        }
+        return false;
+    }
+
+private:
+    // After the style's own handling of the showing, which may come after this one's.
+    void release()
+    {
+        QTimer::singleShot(0, &_Pages, [pages = &_Pages] { pages->setMinimumWidth(0); });
+    }
+
+    QTabWidget& _Pages;
+};
+
+// The operations column and the sub-pages side by side need more than a window on a small screen
+// has where the font chosen in the settings is large: the page then scrolls (sideways, and down
+// where it is also too high) rather than widening the window past the screen. Where the window
+// holds them, nothing scrolls and the page looks as the form lays it out.
+void scrollWhereNarrow(QWidget& page)
+{
+    auto* outer = qobject_cast<QBoxLayout*>(page.layout());
+    if (!outer)
+        return;
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("portfolioPageContents"));
+    contents->setMouseTracking(page.hasMouseTracking());
+    auto* inner = new QHBoxLayout(contents);
+    inner->setContentsMargins(outer->contentsMargins());
+    inner->setSpacing(outer->spacing());
+    while (outer->count() > 0) {
+        const int stretch = outer->stretch(0);
+        QLayoutItem* item = outer->takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            delete item;
+            inner->addWidget(widget, stretch);
+        } else {
+            inner->addItem(item);
+        }
+    }
+    auto* area = new QScrollArea(&page);
+    area->setObjectName(QStringLiteral("portfolioPageScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setMouseTracking(page.hasMouseTracking());
+    area->viewport()->setMouseTracking(page.hasMouseTracking());
+    area->setWidget(contents);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
 }
 
 } // namespace
@@ -232,6 +311,8 @@ void PortfolioTab::initialize()
         figures->layout()->setSpacing(18);
         figures->layout()->setContentsMargins(8, 0, 8, 0);
     }
+    scrollWhereNarrow(*this);
+    new FollowPagesWidth(*window(), pages);
     connectPage();
     // No figure keeps the form's placeholder, also before a portfolio is chosen.
     refresh();

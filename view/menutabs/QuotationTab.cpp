@@ -131,6 +131,10 @@ void QuotationTab::initialize(MainWindow* window, std::shared_ptr<QuotationDataS
 
     setupRefreshControls();
     w.refreshTimeLabel->setText(QString::fromStdString(_Database->getLastShareIntradayTime()));
+    // In the largest fonts the settings offer, the row of refresh controls alone is as wide as a
+    // 1280-pixel screen: the caption of the last update's time breaks after its first word where
+    // the row is short of room, and the window keeps to the screen.
+    w.lastUpdateLabel->setWordWrap(true);
 
     // The fund pages leave the tab bar but stay alive: their handlers keep filling them.
     w.quotationsTabWidget->removeTab(w.quotationsTabWidget->indexOf(w.quotationsInvestmentFundsTab));

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -646,11 +647,14 @@ TEST_F(StockChartReadOut, ValueLabelsStandInARowBelowTheCanvasTop)
     const QPoint first = chart.picker()->transform(labels[0].label->value());
     const QPoint third = chart.picker()->transform(labels[2].label->value());
     const int width = QFontMetrics(QFont()).horizontalAdvance("EMA1: 2,250");
+    // The row hangs 16 pixels below the canvas's top, or under the read-out's line (2 pixels below
+    // the top) where the font makes that line taller.
+    const int row = std::max(16, 2 + QFontMetrics(chart.canvas()->font()).height());
     EXPECT_NEAR(first.x(), 3, 1);
-    EXPECT_NEAR(first.y(), 16, 1);
+    EXPECT_NEAR(first.y(), row, 1);
     // The hidden label takes no place: the third stands 6 pixels after the first.
     EXPECT_NEAR(third.x(), 3 + width + 6, 1);
-    EXPECT_NEAR(third.y(), 16, 1);
+    EXPECT_NEAR(third.y(), row, 1);
 
     chart.mouseMoved(10, 0); // the series' first value is not shown
     EXPECT_EQ(labels[0].label->label().text(), "");

@@ -137,8 +137,12 @@ QString Ruler::secondLabel() const
 
 namespace {
 
+// The label's box starts 3 pixels left of its point and hangs above or below it. Near an edge of
+// the canvas (a ruler drawn to the newest bar, or to a price at the top) it moves along that edge
+// into the canvas, so that the box and its text stay whole; a canvas too small for it keeps its
+// left and top edges in view.
 void drawRulerLabel(QPainter* painter, const QPen& curvePen, const QFont& font, int symbolHeight, const QPoint& at,
-                    bool above, const QString& text)
+                    bool above, const QString& text, const QRectF& canvasRect)
 {
     QPen pen = curvePen;
     pen.setStyle(Qt::SolidLine);
@@ -152,8 +156,14 @@ void drawRulerLabel(QPainter* painter, const QPen& curvePen, const QFont& font, 
         baseline = s > 0 ? at.y() - 7 - (s / 2 - 2) : at.y() - 7;
     else
         baseline = s > 0 ? at.y() + size.height() + 2 + (s + 1) / 2 : at.y() + size.height() + 2;
-    QwtPainter::drawRect(painter, at.x() - 3, baseline - size.height() - 1, size.width() + 6, size.height() + 6);
-    QwtPainter::drawText(painter, QPointF(at.x(), baseline), text);
+    // The pixels the outline may run through: half the pen's width (a pixel at least, for a thin
+    // or smoothed one) inside the canvas's.
+    const int reach = std::max(1, static_cast<int>(std::ceil(pen.widthF() / 2)));
+    const QRect room = canvasRect.toAlignedRect().adjusted(reach, reach, -reach, -reach);
+    const int x = std::max(std::min(at.x(), room.right() - size.width() - 3), room.left() + 3);
+    baseline = std::max(std::min(baseline, room.bottom() - 5), room.top() + size.height() + 1);
+    QwtPainter::drawRect(painter, x - 3, baseline - size.height() - 1, size.width() + 6, size.height() + 6);
+    QwtPainter::drawText(painter, QPointF(x, baseline), text);
 }
 
 } // namespace
@@ -169,8 +179,8 @@ void Ruler::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& 
     const QPoint at2(pixel(xMap, sample(2).x()), pixel(yMap, p2));
     const QFont font = plot() ? plot()->font() : painter->font();
     const int s = symbol() && symbol()->style() != QwtSymbol::NoSymbol ? symbol()->size().height() : 0;
-    drawRulerLabel(painter, pen(), font, s, at0, p2 < p0, firstLabel());
-    drawRulerLabel(painter, pen(), font, s, at2, p0 <= p2, secondLabel());
+    drawRulerLabel(painter, pen(), font, s, at0, p2 < p0, firstLabel(), canvasRect);
+    drawRulerLabel(painter, pen(), font, s, at2, p0 <= p2, secondLabel(), canvasRect);
 }
 
 } // namespace Charts
