@@ -3,6 +3,7 @@
 #include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
 #include "controller/SQLiteStatement.h"
+#include "model/PolishRowOrder.h"
 #include "model/Stock.h"
 
 #include <set>
@@ -51,8 +52,10 @@ void QuotationDataServer::setBossaUpdateStocksList(const std::vector<std::shared
 
 DataTablePtr QuotationDataServer::getBossaUpdateStocksList()
 {
-    const DataTablePtr list = _Connection->query(__LINE__, "SELECT id, name, source FROM bossa_update_stocks_list "
-                                                           "ORDER BY name ASC;");
+    // Shown on the broker page in Polish order, which the statement's byte order is not.
+    const DataTablePtr list = inPolishOrder(_Connection->query(__LINE__,
+                                                               "SELECT id, name, source FROM bossa_update_stocks_list "
+                                                               "ORDER BY name ASC;"));
     for (int i = 0; i < list->size(); ++i) {
         DataRow& row = *list->row(i);
         const InstrumentKind* kind = InstrumentKind::fromSource(row["source"]);

@@ -2,6 +2,7 @@
 
 #include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
+#include "model/PolishRowOrder.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -42,9 +43,11 @@ std::string listStatement(const char* table, const char* filter)
 
 // ---- Lists and counts ----
 
+// The lists are read by the user: in Polish order, which the statements' byte order is not.
+
 DataTablePtr QuotationDataServer::getShareList(bool includeArchived)
 {
-    return _Connection->query(__LINE__, listStatement("shares", includeArchived ? "" : ActiveOnly));
+    return inPolishOrder(_Connection->query(__LINE__, listStatement("shares", includeArchived ? "" : ActiveOnly)));
 }
 
 std::shared_ptr<const DataTable> QuotationDataServer::getSharedShareList()
@@ -77,17 +80,18 @@ std::shared_ptr<const DataTable> QuotationDataServer::getSharedShareList()
 
 DataTablePtr QuotationDataServer::getArchivedShareList()
 {
-    return _Connection->query(__LINE__, listStatement("shares", ArchivedOnly));
+    return inPolishOrder(_Connection->query(__LINE__, listStatement("shares", ArchivedOnly)));
 }
 
 DataTablePtr QuotationDataServer::getNcShareList(bool includeArchived)
 {
-    return _Connection->query(__LINE__, listStatement("newconnect_shares", includeArchived ? "" : ActiveOnly));
+    return inPolishOrder(
+        _Connection->query(__LINE__, listStatement("newconnect_shares", includeArchived ? "" : ActiveOnly)));
 }
 
 DataTablePtr QuotationDataServer::getArchivedNcShareList()
 {
-    return _Connection->query(__LINE__, listStatement("newconnect_shares", ArchivedOnly));
+    return inPolishOrder(_Connection->query(__LINE__, listStatement("newconnect_shares", ArchivedOnly)));
 }
 
 DataTablePtr QuotationDataServer::getIndicesList()
@@ -98,24 +102,23 @@ DataTablePtr QuotationDataServer::getIndicesList()
 DataTablePtr QuotationDataServer::getEtfList(bool includeArchived)
 {
     // The callers pass false where they want the instruments still quoted, as for shares.
-    return _Connection->query(__LINE__, listStatement("etf", includeArchived ? "" : ActiveOnly));
+    return inPolishOrder(_Connection->query(__LINE__, listStatement("etf", includeArchived ? "" : ActiveOnly)));
 }
 
 DataTablePtr QuotationDataServer::getFuturesList(bool includeArchived)
 {
-    return _Connection->query(__LINE__, listStatement("futures", includeArchived ? "" : ActiveOnly));
+    return inPolishOrder(_Connection->query(__LINE__, listStatement("futures", includeArchived ? "" : ActiveOnly)));
 }
 
 DataTablePtr QuotationDataServer::getArchivedFuturesList()
 {
-    return _Connection->query(__LINE__, listStatement("futures", ArchivedOnly));
+    return inPolishOrder(_Connection->query(__LINE__, listStatement("futures", ArchivedOnly)));
 }
 
 DataTablePtr QuotationDataServer::getFuturesListByType(const std::string& type)
 {
-    return _Connection->query(__LINE__,
-                              "SELECT * FROM futures WHERE type = ? AND is_archived = 'FALSE' ORDER BY name ASC;",
-                              {type});
+    return inPolishOrder(_Connection->query(
+        __LINE__, "SELECT * FROM futures WHERE type = ? AND is_archived = 'FALSE' ORDER BY name ASC;", {type}));
 }
 
 int QuotationDataServer::getShareCount(bool includeArchived)

@@ -1,6 +1,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 
 #include "controller/UpdateListeners.h"
+#include "model/PolishRowOrder.h"
 #include "utilities/LogManager.h"
 
 #include <exception>
@@ -119,40 +120,45 @@ void QuotationDataServer::notifyEodIndexQuotationUpdate(const std::string& index
 }
 
 // The table-passing notifications read their table before any listener runs, even for an empty
-// set, and hand every listener the same table.
+// set, and hand every listener the same table. Lists by name come in Polish order (the
+// statements' own order is SQLite's byte order).
 
 void QuotationDataServer::notifyIndicesListUpdate()
 {
-    const DataTablePtr list = query(
-        __LINE__, "SELECT name FROM indices_intraday_quotations AS iiq LEFT JOIN indices AS i "
-                  "ON iiq.IdIndex = i.id ORDER BY name ASC;");
+    const DataTablePtr list =
+        inPolishOrder(query(__LINE__,
+                            "SELECT name FROM indices_intraday_quotations AS iiq LEFT JOIN indices AS i "
+                            "ON iiq.IdIndex = i.id ORDER BY name ASC;"));
     callEach(_ListenerMutex, _IndicesListListeners, "indicesListUpdated",
              [&list](IndicesListUpdateListener* l) { l->indicesListUpdated(list); });
 }
 
 void QuotationDataServer::notifyWorldIndicesListUpdate()
 {
-    const DataTablePtr list = query(
-        __LINE__, "SELECT name, type FROM world_indices_intraday_quotations AS iiq LEFT JOIN world_indices AS i "
-                  "ON iiq.IdIndex = i.id ORDER BY name ASC;");
+    const DataTablePtr list = inPolishOrder(
+        query(__LINE__,
+              "SELECT name, type FROM world_indices_intraday_quotations AS iiq LEFT JOIN world_indices AS i "
+              "ON iiq.IdIndex = i.id ORDER BY name ASC;"));
     callEach(_ListenerMutex, _WorldIndicesListListeners, "indicesListUpdated",
              [&list](IndicesListUpdateListener* l) { l->indicesListUpdated(list); });
 }
 
 void QuotationDataServer::notifyPensionFundsListUpdate()
 {
-    const DataTablePtr list = query(
-        __LINE__, "SELECT name FROM pension_funds_intraday_quotations AS niq LEFT JOIN pension_funds AS ns "
-                  "ON niq.idFund = ns.id ORDER BY name ASC;");
+    const DataTablePtr list =
+        inPolishOrder(query(__LINE__,
+                            "SELECT name FROM pension_funds_intraday_quotations AS niq LEFT JOIN pension_funds AS ns "
+                            "ON niq.idFund = ns.id ORDER BY name ASC;"));
     callEach(_ListenerMutex, _PensionFundsListListeners, "indicesListUpdated",
              [&list](IndicesListUpdateListener* l) { l->indicesListUpdated(list); });
 }
 
 void QuotationDataServer::notifyDividendInformationUpdate()
 {
-    const DataTablePtr table = query(
-        __LINE__, "SELECT name, amount, in_dividend_date, dividend_pay_out_date, agm_date "
-                  "FROM dividend_information ORDER BY name ASC;");
+    const DataTablePtr table =
+        inPolishOrder(query(__LINE__,
+                            "SELECT name, amount, in_dividend_date, dividend_pay_out_date, agm_date "
+                            "FROM dividend_information ORDER BY name ASC;"));
     callEach(_ListenerMutex, _DividendListeners, "onDividendInformationUpdate",
              [&table](DividendInformationUpdateListener* l) { l->onDividendInformationUpdate(table); });
 }
@@ -166,18 +172,20 @@ void QuotationDataServer::notifySplitInformationUpdate()
 
 void QuotationDataServer::notifyIssuanceInformationUpdate()
 {
-    const DataTablePtr table = query(
-        __LINE__, "SELECT name, right_issue_date, ratio, price, quotation_date, subscription_date "
-                  "FROM issuance_information ORDER BY name ASC;");
+    const DataTablePtr table =
+        inPolishOrder(query(__LINE__,
+                            "SELECT name, right_issue_date, ratio, price, quotation_date, subscription_date "
+                            "FROM issuance_information ORDER BY name ASC;"));
     callEach(_ListenerMutex, _IssuanceListeners, "onIssuanceInformationUpdate",
              [&table](IssuanceInformationUpdateListener* l) { l->onIssuanceInformationUpdate(table); });
 }
 
 void QuotationDataServer::notifyCallInformationUpdate()
 {
-    const DataTablePtr table = query(
-        __LINE__, "SELECT name, price, share_amount, payment_date, subscription_date, notes "
-                  "FROM call_information ORDER BY name ASC;");
+    const DataTablePtr table =
+        inPolishOrder(query(__LINE__,
+                            "SELECT name, price, share_amount, payment_date, subscription_date, notes "
+                            "FROM call_information ORDER BY name ASC;"));
     callEach(_ListenerMutex, _CallListeners, "onCallInformationUpdate",
              [&table](CallInformationUpdateListener* l) { l->onCallInformationUpdate(table); });
 }

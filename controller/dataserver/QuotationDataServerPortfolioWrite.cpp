@@ -1,6 +1,7 @@
 #include "controller/dataserver/QuotationDataServerPortfolios_p.h"
 
 #include "controller/SQLiteDbController.h"
+#include "model/PolishRowOrder.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
@@ -179,7 +180,9 @@ bool dateAndNameBefore(const DataRow& a, const DataRow& b)
 
 DataTablePtr mergeByName(const std::vector<DataTablePtr>& lists)
 {
-    return mergeOrdered(lists, &nameBefore);
+    // Merged in the lists' byte order, which puts the earlier kind first among equal names, then
+    // put in the Polish order in which the user reads them; equal names keep their places.
+    return inPolishOrder(mergeOrdered(lists, &nameBefore));
 }
 
 DataTablePtr mergeByDateAndName(const std::vector<DataTablePtr>& lists)

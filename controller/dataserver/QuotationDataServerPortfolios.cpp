@@ -1,6 +1,7 @@
 #include "controller/dataserver/QuotationDataServerPortfolios_p.h"
 
 #include "controller/SQLiteDbController.h"
+#include "model/PolishRowOrder.h"
 
 namespace Dazorez {
 
@@ -10,7 +11,8 @@ using PortfolioDetail::firstValue;
 
 DataTablePtr QuotationDataServer::getPortfolios()
 {
-    return query(__LINE__, "SELECT * FROM portfolios ORDER BY display_name ASC;");
+    // Listed for the user by their display names, in Polish order.
+    return inPolishOrder(query(__LINE__, "SELECT * FROM portfolios ORDER BY display_name ASC;"), "display_name");
 }
 
 std::string QuotationDataServer::getPortfolioId(const std::string& portfolio)

@@ -5,9 +5,10 @@
 #include "controller/dataserver/QuotationDataServer.h"
 
 #include "controller/InstrumentKind.h"
-#include "controller/dataserver/QuotationDateStatements.h"
 #include "controller/QuotationRecord.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/dataserver/QuotationDateStatements.h"
+#include "model/PolishRowOrder.h"
 #include "utilities/DzException.h"
 #include "utilities/LogManager.h"
 
@@ -404,7 +405,8 @@ DataTablePtr QuotationDataServer::findInstrumentsByEodConditions(const std::stri
     if (!condition.empty())
         sql += condition + " AND ";
     sql += rangeCondition + " GROUP BY " + kind->idColumn() + " ORDER BY name ASC;";
-    return _Connection->query(__LINE__, sql);
+    // The search's results are read by the user: in Polish order, which the statement's is not.
+    return inPolishOrder(_Connection->query(__LINE__, sql));
 }
 
 std::string QuotationDataServer::getEodBarIndex(const std::string& date, const std::string& name,

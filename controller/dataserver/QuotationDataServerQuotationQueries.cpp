@@ -2,12 +2,15 @@
 
 #include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
+#include "model/PolishRowOrder.h"
 
 #include <boost/lexical_cast.hpp>
 
 // The intraday quotation tables that the views show, single quotations and the market summary
 // of the welcome tab. Names, tickers and types are bound, never pasted into the statements; the
-// archive filters compare with the text 'FALSE'.
+// archive filters compare with the text 'FALSE'. The tables ordered by name come in the Polish order
+// of their names (of the countries for the NBP rates), in which the quotation tables first show
+// them; those of futures and world indices keep the order in which they were stored.
 
 namespace Dazorez {
 
@@ -38,52 +41,60 @@ const char* const kNewestShareSession = "date = (SELECT MAX(date) FROM shares_in
 
 DataTablePtr QuotationDataServer::getShareQuotations(bool includeArchived)
 {
-    return _Connection->query(__LINE__, join(kQuotationLayout, "shares_intraday_quotations", "shares", "s", "idShare")
-                                            + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'")
-                                            + " ORDER BY name ASC;");
+    return inPolishOrder(
+        _Connection->query(__LINE__,
+                           join(kQuotationLayout, "shares_intraday_quotations", "shares", "s", "idShare")
+                               + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'") + " ORDER BY name ASC;"));
 }
 
 DataTablePtr QuotationDataServer::getNcShareQuotations(bool includeArchived)
 {
-    return _Connection->query(__LINE__,
-                              join(kQuotationLayout, "newconnect_intraday_quotations", "newconnect_shares", "s", "idNCShare")
-                                  + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'") + " ORDER BY name ASC;");
+    return inPolishOrder(_Connection->query(
+        __LINE__,
+        join(kQuotationLayout, "newconnect_intraday_quotations", "newconnect_shares", "s", "idNCShare")
+            + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'") + " ORDER BY name ASC;"));
 }
 
 DataTablePtr QuotationDataServer::getIndicesQuotations(bool includeArchived)
 {
-    return _Connection->query(__LINE__, join(kIndexLayout, "indices_intraday_quotations", "indices", "s", "idIndex")
-                                            + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'")
-                                            + " ORDER BY name ASC;");
+    return inPolishOrder(_Connection->query(__LINE__,
+                                            join(kIndexLayout, "indices_intraday_quotations", "indices", "s", "idIndex")
+                                                + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'")
+                                                + " ORDER BY name ASC;"));
 }
 
 DataTablePtr QuotationDataServer::getEtfQuotations(bool includeArchived)
 {
-    return _Connection->query(__LINE__, join(kIndexLayout, "etf_intraday_quotations", "etf", "s", "idEtf")
-                                            + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'")
-                                            + " ORDER BY name ASC;");
+    return inPolishOrder(_Connection->query(__LINE__,
+                                            join(kIndexLayout, "etf_intraday_quotations", "etf", "s", "idEtf")
+                                                + (includeArchived ? "" : " WHERE s.is_archived = 'FALSE'")
+                                                + " ORDER BY name ASC;"));
 }
 
 DataTablePtr QuotationDataServer::getCurrencyQuotations()
 {
-    return _Connection->query(
-        __LINE__, join(kCurrencyLayout, "currency_intraday_quotations", "currency", "s", "idCurrency") + " ORDER BY name ASC;");
+    return inPolishOrder(_Connection->query(
+        __LINE__,
+        join(kCurrencyLayout, "currency_intraday_quotations", "currency", "s", "idCurrency") + " ORDER BY name ASC;"));
 }
 
 DataTablePtr QuotationDataServer::getAvgNbpQuotations()
 {
-    return _Connection->query(__LINE__, join("country, name, current_price, percentage_change, date",
-                                             "avg_nbp_intraday_quotations", "avg_nbp", "s", "idAvgNbp")
-                                            + " ORDER BY country ASC;");
+    return inPolishOrder(_Connection->query(__LINE__,
+                                            join("country, name, current_price, percentage_change, date",
+                                                 "avg_nbp_intraday_quotations", "avg_nbp", "s", "idAvgNbp")
+                                                + " ORDER BY country ASC;"),
+                         "country");
 }
 
 DataTablePtr QuotationDataServer::getPensionFundsQuotations()
 {
-    return _Connection->query(
-        __LINE__, join("name, current_price, percentage_change_1d, percentage_change_7d, percentage_change_1m, "
-                       "percentage_change_3m, percentage_change_12m, percentage_change_beginning, date",
-                       "pension_funds_intraday_quotations", "pension_funds", "i", "idFund")
-                      + " ORDER BY name;");
+    return inPolishOrder(_Connection->query(
+        __LINE__,
+        join("name, current_price, percentage_change_1d, percentage_change_7d, percentage_change_1m, "
+             "percentage_change_3m, percentage_change_12m, percentage_change_beginning, date",
+             "pension_funds_intraday_quotations", "pension_funds", "i", "idFund")
+            + " ORDER BY name;"));
 }
 
 // ----- tables of one type -----
@@ -105,12 +116,13 @@ DataTablePtr QuotationDataServer::getWorldIndicesQuotationsByType(const std::str
 
 DataTablePtr QuotationDataServer::getInvestmentFundsQuotationsByType(const std::string& type)
 {
-    return _Connection->query(
-        __LINE__, join("name, current_price, percentage_change_1d, percentage_change_7d, percentage_change_1m, "
-                       "percentage_change_3m, percentage_change_12m, percentage_change_24m, date",
-                       "investment_funds_intraday_quotations", "investment_funds", "i", "idFund")
-                      + " WHERE i.type = ? ORDER BY name;",
-        {type});
+    return inPolishOrder(_Connection->query(
+        __LINE__,
+        join("name, current_price, percentage_change_1d, percentage_change_7d, percentage_change_1m, "
+             "percentage_change_3m, percentage_change_12m, percentage_change_24m, date",
+             "investment_funds_intraday_quotations", "investment_funds", "i", "idFund")
+            + " WHERE i.type = ? ORDER BY name;",
+        {type}));
 }
 
 // ----- one instrument by name -----

@@ -2,6 +2,7 @@
 
 #include "controller/InstrumentKind.h"
 #include "controller/SQLiteDbController.h"
+#include "model/PolishRowOrder.h"
 
 #include <array>
 #include <utility>
@@ -36,7 +37,8 @@ std::string instrumentIdByKind(QuotationDataServer& server, const std::string& n
 
 DataTablePtr QuotationDataServer::getSets()
 {
-    return query(__LINE__, "SELECT * FROM shares_set ORDER BY display_name ASC;");
+    // Listed for the user by their display names, in Polish order.
+    return inPolishOrder(query(__LINE__, "SELECT * FROM shares_set ORDER BY display_name ASC;"), "display_name");
 }
 
 std::string QuotationDataServer::findSetId(const std::string& setName)
@@ -261,28 +263,18 @@ DataTablePtr QuotationDataServer::getSetContent(const std::string& setName)
             {setId, kind.source()});
     }
 
-    // Each list is ordered by name already; take the smallest next name each time, the earlier
-    // kind among equals. std::string compares bytes as unsigned, as the database's ORDER BY does.
+    // The kinds one after the other, then all in Polish order of their names: equal names keep
+    // the kinds' order.
     int total = 0;
     for (const DataTablePtr& rows : perKind)
         total += rows->size();
     content->reserve(total);
-    std::array<int, MemberKinds.size()> next{};
-    for (;;) {
-        int taken = -1;
-        for (std::size_t k = 0; k < perKind.size(); ++k) {
-            if (next[k] >= perKind[k]->size())
-                continue;
-            if (taken < 0
-                || (*perKind[k]->row(next[k]))["name"] < (*perKind[taken]->row(next[taken]))["name"])
-                taken = static_cast<int>(k);
-        }
-        if (taken < 0)
-            break;
+    for (const DataTablePtr& rows : perKind) {
         // The lists are this function's own: their rows move.
-        *content->addRow() = std::move(*perKind[taken]->row(next[taken]));
-        ++next[taken];
+        for (int i = 0; i < rows->size(); ++i)
+            *content->addRow() = std::move(*rows->row(i));
     }
+    sortRowsInPolishOrder(*content);
     return content;
 }
 

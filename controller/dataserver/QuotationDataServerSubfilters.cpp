@@ -1,6 +1,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 
 #include "controller/SQLiteDbController.h"
+#include "model/PolishRowOrder.h"
 
 #include <QXmlAttributes>
 
@@ -61,11 +62,13 @@ DataTablePtr QuotationDataServer::getSubfilterContent(const std::string& name, c
     const std::string id = subfilterId(name, source);
     if (id.empty())
         return std::make_shared<DataTable>();
-    return _Connection->query(__LINE__,
-                              "SELECT s.id as id, s.name as name, s.ticker as ticker, 'shrs' as source "
-                              "FROM shares_in_subfilter as sis LEFT JOIN shares as s ON sis.idShare = s.id "
-                              "WHERE sis.idSubfilter = ? ORDER BY name ASC;",
-                              {id});
+    // Read by the user: in Polish order, which the statement's byte order is not.
+    return inPolishOrder(
+        _Connection->query(__LINE__,
+                           "SELECT s.id as id, s.name as name, s.ticker as ticker, 'shrs' as source "
+                           "FROM shares_in_subfilter as sis LEFT JOIN shares as s ON sis.idShare = s.id "
+                           "WHERE sis.idSubfilter = ? ORDER BY name ASC;",
+                           {id}));
 }
 
 } // namespace Dazorez

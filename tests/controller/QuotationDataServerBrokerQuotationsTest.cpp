@@ -214,9 +214,10 @@ TEST_F(BrokerQuotationsTest, NamesDifferingOnlyInCaseAreTwoSecuritiesOnTheListAn
     _Server.reset();
     _Server = std::make_unique<QuotationDataServer>(databasePath(), QuotationDataServer::Lifetime::Scoped);
     const DataTablePtr list = _Server->getBossaUpdateStocksList();
-    EXPECT_EQ(column(list, "name"), (std::vector<std::string>{"ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "zażółć gęślą jaźń"}));
-    EXPECT_EQ(column(list, "ticker"), (std::vector<std::string>{"ZGJ", "zgj"}));
-    EXPECT_EQ(column(list, "source"), (std::vector<std::string>{"shrs", "ncon"}));
+    // Listed in Polish order, in which the lower-case name comes first.
+    EXPECT_EQ(column(list, "name"), (std::vector<std::string>{"zażółć gęślą jaźń", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ"}));
+    EXPECT_EQ(column(list, "ticker"), (std::vector<std::string>{"zgj", "ZGJ"}));
+    EXPECT_EQ(column(list, "source"), (std::vector<std::string>{"ncon", "shrs"}));
     // 233.10 is 1.37 below 234.47, 0.584% down; 32.21 is 0.21 above 32.00, 0.656% up.
     EXPECT_EQ(_Db->rows("SELECT idShare, current_price, net_change, percentage_change FROM shares_intraday_quotations;"),
               std::vector<std::string>{"7|233.1|1.37|-0.58"});

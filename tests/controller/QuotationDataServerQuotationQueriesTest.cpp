@@ -44,7 +44,8 @@ TEST_F(QuotationQueriesTest, WholeTablesAndTheArchiveFilter)
     EXPECT_EQ(columnValues(*listed, "name"), (Strings{"BETA"}));
     EXPECT_EQ(columnsOf(*listed, 0),
               "name,ticker,current_price,net_change,percentage_change,volume,turnover,open,high,low,date,time");
-    EXPECT_EQ(columnValues(*_Server->getShareQuotations(true), "name"), (Strings{"NULL", "ALFA", "BETA"}));
+    // A quotation whose share is gone shows the name NULL, ordered by that text among the names.
+    EXPECT_EQ(columnValues(*_Server->getShareQuotations(true), "name"), (Strings{"ALFA", "BETA", "NULL"}));
 
     const std::string index = _Data->addInstrument("inds", "WIG20", "", true);
     _Data->setIntraday("inds", index, "2012-05-03", 1, 2, 0.5, 1.5);

@@ -64,12 +64,13 @@ TEST_F(QuotationDataServerSetsTest, NamesWithQuotesAndPolishLettersRoundTrip)
     EXPECT_EQ("3", _Db->scalar("SELECT COUNT(*) FROM shares_set;"));
 }
 
-TEST_F(QuotationDataServerSetsTest, SetsAreListedByDisplayNameByteByByte)
+// In Polish order, as the user reads them: letter case second to the letters, Ć right after C.
+TEST_F(QuotationDataServerSetsTest, SetsAreListedByDisplayNameInPolishOrder)
 {
-    for (const char* displayName : {"alfa", "Ćma", "Zeta", "Alfa"})
+    for (const char* displayName : {"alfa", "Ćma", "Zeta", "Alfa", "Cyna"})
         _Server->createSet(displayName);
     EXPECT_THAT(column(_Server->getSets(), "display_name"),
-                ElementsAre("Alfa", "Obserwowane", "Szybkie zlecenia", "Zeta", "alfa", "Ćma"));
+                ElementsAre("alfa", "Alfa", "Cyna", "Ćma", "Obserwowane", "Szybkie zlecenia", "Zeta"));
 }
 
 TEST_F(QuotationDataServerSetsTest, RenameAnnouncesTheListEvenWhenNoSetMatches)

@@ -7,8 +7,8 @@ namespace Dazorez {
 
 EditSetsListDialog::EditSetsListDialog(QWidget* parent) : NameListEditorDialog(parent, "EditSetsListDialog")
 {
-    setWindowTitle(QString::fromUtf8("Edytuj listę zestawów"));
-    namesLabel->setText(QString::fromUtf8("Zestawy:"));
+    setWindowTitle(QString::fromUtf8("Edytuj listę koszyków"));
+    namesLabel->setText(QString::fromUtf8("Koszyki:"));
     reloadOn<EvtSetsListChanged>();
     reload();
 }
@@ -35,7 +35,7 @@ void EditSetsListDialog::remove(const std::string& name)
 
 std::string EditSetsListDialog::removeQuestion(const std::string& displayName) const
 {
-    return "Czy na pewno usunąć zestaw \"" + displayName + "\"?";
+    return "Czy na pewno usunąć koszyk \"" + displayName + "\"?";
 }
 
 } // namespace Dazorez

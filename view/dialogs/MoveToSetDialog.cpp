@@ -6,7 +6,7 @@ namespace Dazorez {
 
 MoveToSetDialog::MoveToSetDialog(QWidget* parent) : MoveInstrumentDialog(parent)
 {
-    setWindowTitle(QString::fromUtf8("Przenieś do innego zestawu"));
+    setWindowTitle(QString::fromUtf8("Przenieś do innego koszyka"));
 }
 
 DataTablePtr MoveToSetDialog::lists()

@@ -60,11 +60,13 @@ int proxyPort(const QString& text)
     return ServiceSettings::portOr(text.toStdString(), 0);
 }
 
-bool checkProxyFields(const ProxyFields& fields)
+bool checkProxyFields(const ProxyFields& fields, const std::function<void(QWidget*)>& showField)
 {
     if (!fields.useProxy->isChecked())
         return true;
-    const auto refuse = [](QLineEdit* field, const char* text) {
+    const auto refuse = [&showField](QLineEdit* field, const char* text) {
+        if (showField)
+            showField(field);
         AccountBoxes::information(text);
         field->setFocus(Qt::OtherFocusReason);
         return false;

@@ -3,11 +3,12 @@
 #include <QString>
 
 #include <array>
-
+#include <functional>
 #include <string>
 
 class QCheckBox;
 class QLineEdit;
+class QWidget;
 
 namespace Dazorez {
 
@@ -59,8 +60,10 @@ struct ProxyFields
 };
 
 // With the proxy on: the server, the port (1-65535) and, with authorization, the user name and
-// password. A failed check shows its refusal, puts the focus on its field and gives false.
-bool checkProxyFields(const ProxyFields& fields);
+// password. A failed check shows its refusal, puts the focus on its field and gives false;
+// `showField`, when given, is told the field before the refusal shows (a dialog of several pages
+// turns to the field's page).
+bool checkProxyFields(const ProxyFields& fields, const std::function<void(QWidget*)>& showField = {});
 // With the proxy off, use_proxy becomes "0" when it is stored and nothing else changes. With it on,
 // the fields are checked first: refused, nothing is stored (false); else use_proxy = "1" and the
 // rest are stored as typed. The proxy password is stored but never logged.

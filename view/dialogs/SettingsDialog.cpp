@@ -12,6 +12,7 @@
 #include "view/dialogs/CreateAccountDialog.h"
 #include "view/dialogs/OptionFields.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include <array>
@@ -26,6 +27,10 @@ const char* const OldPasswordRefused = "Niepoprawne stare hasło.";
 const char* const NewPasswordRefused =
     "Niepoprawne nowe hasło. Hasło musi mieć od 8 do 16 znaków.\nHasło może zawierać "
     "wielkie i małe litery,\ncyfry oraz znaki: !@#$%^&*-+?";
+// Automatic backups need a folder that exists: without one the program would only find out at
+// exit, when it asks for a folder after all. Named as the cost fields are named.
+const char* const BackupFolderRefused =
+    "Wybrany katalog nie istnieje.\nPole: Automatycznie twórz kopię bezpieczeństwa, Ścieżka.";
 
 QString text(const std::string& utf8)
 {
@@ -192,24 +197,47 @@ void SettingsDialog::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+void SettingsDialog::showPageOf(QWidget* field)
+{
+    for (int page = 0; page < settingsTabWidget->count(); ++page) {
+        if (settingsTabWidget->widget(page)->isAncestorOf(field)) {
+            settingsTabWidget->setCurrentIndex(page);
+            return;
+        }
+    }
+}
+
+void SettingsDialog::refuse(QWidget* field, const std::string& text)
+{
+    showPageOf(field);
+    AccountBoxes::information(text);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 void SettingsDialog::saveSettingsButtonClicked()
 {
     // Every field is checked before any is stored: a refused save changes nothing, so no half of
     // it (a proxy switched on without its server, say) is left to refuse every later save.
+    if (autoBackupCheckBox->isChecked()) {
+        const QString folder = autoBackupPathLineEdit->text();
+        if (folder.isEmpty() || !QDir(folder).exists()) {
+            refuse(autoBackupPathLineEdit, BackupFolderRefused);
+            return;
+        }
+    }
     const auto numbers = costFields(*this);
     std::array<float, CostOptionCount> costs{};
     for (int i = 0; i < CostOptionCount; ++i) {
         // Here a tax of 0 is valid; every other number must be above it.
         if (!typedNumber(numbers[i]->text(), costs[i]) || !withinLimits(CostOptions[i], costs[i], true)) {
-            AccountBoxes::information(costRefusal(i));
-            numbers[i]->setFocus(Qt::OtherFocusReason);
+            refuse(numbers[i], costRefusal(i));
             return;
         }
     }
     const ProxyFields proxy{useProxyCheckBox,      proxyServerLineEdit,
                             proxyPortLineEdit,     userProxyAuthorizationCheckBox,
                             proxyUserNameLineEdit, proxyUserPasswordLineEdit};
-    if (!checkProxyFields(proxy))
+    if (!checkProxyFields(proxy, [this](QWidget* field) { showPageOf(field); }))
         return;
 
     const std::shared_ptr<UserAccountsManager> accounts = UserAccountsManager::instance();

@@ -5,14 +5,16 @@
 #include <QDialog>
 #include <QUrl>
 
+#include <string>
+
 class QWidget;
 
 namespace Dazorez {
 
 // The program's options and the current account's remembered-password and automatic-login flags,
 // with the account's password change. Built for one opening: the opener fills it with
-// loadSettings and runs it; "Zapisz ustawienia" checks and stores each value right after its own
-// check, so a refused value leaves the earlier ones stored and the dialog open.
+// loadSettings and runs it; "Zapisz ustawienia" checks every value before it stores any, and a
+// refused value turns the dialog to its field's page and leaves the dialog open.
 class SettingsDialog : public QDialog, public Ui::SettingsDialog
 {
     Q_OBJECT
@@ -40,6 +42,11 @@ protected:
 
 private:
     void changePassword();
+    // Turns to the page that holds the field, so that a refusal never names a field the user
+    // cannot see.
+    void showPageOf(QWidget* field);
+    // The refusal of a field: its page, the box, then the focus in the field.
+    void refuse(QWidget* field, const std::string& text);
 
     QUrl advertUrl;
 };

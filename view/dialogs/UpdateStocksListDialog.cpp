@@ -3,6 +3,7 @@
 #include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
+#include "utilities/PolishOrder.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/Engine.h"
@@ -346,9 +347,18 @@ void UpdateStocksListDialog::refreshUpdateStocksList()
 {
     updateStocksListWidget->setUpdatesEnabled(false);
     updateStocksListWidget->clear();
-    for (const Stock& entry : _WorkingList)
+    // The set keeps each entry once; the list shows them in Polish order, as the stored list reads.
+    std::vector<const Stock*> entries;
+    std::vector<std::string> names;
+    for (const Stock& entry : _WorkingList) {
+        entries.push_back(&entry);
+        names.push_back(entry.getName());
+    }
+    for (const int i : polishOrder(names)) {
+        const Stock& entry = *entries[static_cast<size_t>(i)];
         updateStocksListWidget->addItem(
             new ShareListWidgetItem(QString::fromStdString(entry.getName()), entry.getTicker(), entry.getSource()));
+    }
     showLimitCount();
     updateStocksListWidget->setUpdatesEnabled(true);
 }

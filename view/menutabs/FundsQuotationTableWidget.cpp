@@ -118,7 +118,8 @@ void FundsQuotationTableWidget::keyPressEvent(QKeyEvent* event)
 {
     if (movesInTable(*event)) {
         noteUserActivity();
-        QTableWidget::keyPressEvent(event);
+        if (!moveRowByKey(*this, *event))
+            QTableWidget::keyPressEvent(event);
     } else {
         passKeyToParent(*this, event);
     }

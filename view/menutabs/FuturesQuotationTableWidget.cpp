@@ -51,7 +51,8 @@ void FuturesQuotationTableWidget::keyPressEvent(QKeyEvent* event)
 {
     if (movesInTable(*event)) {
         noteUserActivity();
-        QTableWidget::keyPressEvent(event);
+        if (!moveRowByKey(*this, *event))
+            QTableWidget::keyPressEvent(event);
     } else {
         passKeyToParent(*this, event);
     }

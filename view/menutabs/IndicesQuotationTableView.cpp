@@ -55,7 +55,8 @@ void IndicesQuotationTableView::keyPressEvent(QKeyEvent* event)
 {
     if (movesInTable(*event)) {
         noteUserActivity();
-        QTableWidget::keyPressEvent(event);
+        if (!moveRowByKey(*this, *event))
+            QTableWidget::keyPressEvent(event);
     } else {
         passKeyToParent(*this, event);
     }

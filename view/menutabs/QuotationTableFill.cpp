@@ -125,6 +125,107 @@ bool movesInTable(const QKeyEvent& event)
     }
 }
 
+namespace {
+
+// The first row from `from` on, going by `step`, that the filter shows; -1 for none.
+int shownRowFrom(const QTableWidget& table, int from, int step)
+{
+    for (int row = from; row >= 0 && row < table.rowCount(); row += step)
+        if (!table.isRowHidden(row))
+            return row;
+    return -1;
+}
+
+// The row a page away, as the table's own page keys measure it: the row one viewport height
+// below (or above) the current row's top, or the last (first) shown row past the end.
+int rowAPageAway(const QTableWidget& table, int current, bool down)
+{
+    const int height = table.viewport()->height();
+    const int top = table.rowViewportPosition(current);
+    const int row = table.rowAt(down ? top + height : top - height);
+    if (row < 0)
+        return down ? shownRowFrom(table, table.rowCount() - 1, -1) : shownRowFrom(table, 0, 1);
+    // A page shorter than the current row still moves one row.
+    if (row == current)
+        return shownRowFrom(table, down ? current + 1 : current - 1, down ? 1 : -1);
+    return row;
+}
+
+bool selectable(const QTableWidget& table, int row, int column)
+{
+    const QTableWidgetItem* cell = table.item(row, column);
+    return cell && (cell->flags() & Qt::ItemIsSelectable);
+}
+
+} // namespace
+
+bool moveRowByKey(QTableWidget& table, const QKeyEvent& event)
+{
+    const int key = event.key();
+    const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+    if (!across && key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown
+        && key != Qt::Key_Home && key != Qt::Key_End)
+        return false;
+    const int first = shownRowFrom(table, 0, 1);
+    if (first < 0)
+        return true;
+    const int last = shownRowFrom(table, table.rowCount() - 1, -1);
+    const int current = table.currentRow();
+    int row = first;
+    if (key == Qt::Key_End) {
+        row = last;
+    } else if (current >= 0 && key != Qt::Key_Home) {
+        int moved = current;
+        switch (key) {
+        case Qt::Key_Up:
+            moved = shownRowFrom(table, current - 1, -1);
+            break;
+        case Qt::Key_Down:
+            moved = shownRowFrom(table, current + 1, 1);
+            break;
+        case Qt::Key_PageUp:
+            moved = rowAPageAway(table, current, false);
+            break;
+        case Qt::Key_PageDown:
+            moved = rowAPageAway(table, current, true);
+            break;
+        default:
+            break;
+        }
+        // At either end the current row stays.
+        row = moved >= 0 ? moved : current;
+    }
+    // Left and Right go to the next cell that can be selected; the icon cells cannot.
+    int column = table.currentColumn();
+    if (across && column >= 0) {
+        const int step = key == Qt::Key_Left ? -1 : 1;
+        for (int c = column + step; c >= 0 && c < table.columnCount(); c += step) {
+            if (selectable(table, row, c)) {
+                column = c;
+                break;
+            }
+        }
+    }
+    if (column < 0 || !selectable(table, row, column)) {
+        column = 0;
+        for (int c = 0; c < table.columnCount(); ++c) {
+            if (selectable(table, row, c)) {
+                column = c;
+                break;
+            }
+        }
+    }
+    // A table that lets no row be selected only moves its current cell.
+    QItemSelectionModel::SelectionFlags command = QItemSelectionModel::NoUpdate;
+    if (table.selectionMode() != QAbstractItemView::NoSelection)
+        command = QItemSelectionModel::ClearAndSelect
+            | (table.selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                          : QItemSelectionModel::NoUpdate);
+    table.setCurrentCell(row, column, command);
+    table.scrollTo(table.model()->index(row, column));
+    return true;
+}
+
 void passKeyToParent(QTableWidget& table, QKeyEvent* event)
 {
     if (QWidget* parent = table.parentWidget())

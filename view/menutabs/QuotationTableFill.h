@@ -58,6 +58,12 @@ void passKeyToParent(QTableWidget& table, QKeyEvent* event);
 // The arrows, PgUp, PgDn, Home and End, with or without Ctrl or Shift: what the user presses in a
 // table to move through its rows, as in any other table.
 bool movesInTable(const QKeyEvent& event);
+// Up, Down, PgUp, PgDn, Home (the first row) and End (the last row), with or without Ctrl or Shift:
+// the current row moves over the rows the filter shows and is selected with it, as a click on the
+// row selects it; the current column stays, or goes to the row's first cell that can be selected.
+// Left and Right move to the row's cell before or after, the row staying selected. False for any
+// other key.
+bool moveRowByKey(QTableWidget& table, const QKeyEvent& event);
 void noteUserActivity();
 
 // Switches painting and sorting off for a fill and both on again however the fill ends, so that

@@ -431,7 +431,8 @@ void QuotationTableView::keyPressEvent(QKeyEvent* event)
 {
     if (movesInTable(*event)) {
         noteUserActivity();
-        QTableWidget::keyPressEvent(event);
+        if (!moveRowByKey(*this, *event))
+            QTableWidget::keyPressEvent(event);
     } else {
         passKeyToParent(*this, event);
     }

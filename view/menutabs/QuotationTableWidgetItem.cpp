@@ -1,5 +1,7 @@
 #include "view/menutabs/QuotationTableWidgetItem.h"
 
+#include "utilities/PolishOrder.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -89,6 +91,11 @@ bool QuotationTableWidgetItem::operator<(const QTableWidgetItem& other) const
                 return value < otherValue;
         }
     }
+    // Names (and whatever else is shown as text) in Polish order, whatever the machine's locale.
+    const QVariant shown = data(Qt::DisplayRole);
+    const QVariant otherShown = other.data(Qt::DisplayRole);
+    if (shown.type() == QVariant::String && otherShown.type() == QVariant::String)
+        return Dazorez::polishBefore(shown.toString(), otherShown.toString());
     return QTableWidgetItem::operator<(other);
 }
 

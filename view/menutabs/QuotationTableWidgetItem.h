@@ -5,7 +5,8 @@
 
 // The cell of the quotation tables and of the other tables that show quotations (search results,
 // portfolios, alerts). It keeps the raw value it was given, shows numbers in the locale's decimal
-// form and sorts numerically, so "9,5" comes before "10,25" whatever the displayed precision.
+// form and sorts numerically, so "9,5" comes before "10,25" whatever the displayed precision;
+// texts sort in Polish alphabetical order.
 class QuotationTableWidgetItem : public QTableWidgetItem
 {
 public:

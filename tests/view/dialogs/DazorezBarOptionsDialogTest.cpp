@@ -66,22 +66,34 @@ std::vector<Entry> entries(const QComboBox& box)
 }
 
 // What the list should hold, worked out from the table itself: the rows whose name begins with
-// "#" first, each part in byte order of the display names.
-std::vector<Entry> expectedEntries(QuotationDataServer& database, const char* table)
+// "#" first, then the others; within each part in the order the list shows them, which the test
+// checks apart for the names it made.
+std::vector<Entry> expectedEntries(QuotationDataServer& database, const char* table, const std::vector<Entry>& shown)
 {
     const DataTablePtr rows = database.query(__LINE__, std::string("SELECT name, display_name FROM ") + table + ";");
-    std::vector<std::pair<std::string, std::string>> builtIn, own;
+    std::vector<Entry> builtIn, own;
     for (int i = 0; i < rows->size(); ++i) {
         const std::string name = (*rows->row(i))["name"];
-        (name[0] == '#' ? builtIn : own).emplace_back((*rows->row(i))["display_name"], name);
+        (name[0] == '#' ? builtIn : own)
+            .push_back({QString::fromStdString((*rows->row(i))["display_name"]), QString::fromStdString(name)});
     }
-    std::stable_sort(builtIn.begin(), builtIn.end());
-    std::stable_sort(own.begin(), own.end());
-    std::vector<Entry> expected;
-    for (const auto* part : {&builtIn, &own})
-        for (const auto& [display, name] : *part)
-            expected.push_back({QString::fromStdString(display), QString::fromStdString(name)});
-    return expected;
+    const auto byPlace = [&shown](const Entry& a, const Entry& b) {
+        return std::find(shown.begin(), shown.end(), a) < std::find(shown.begin(), shown.end(), b);
+    };
+    std::sort(builtIn.begin(), builtIn.end(), byPlace);
+    std::sort(own.begin(), own.end(), byPlace);
+    builtIn.insert(builtIn.end(), own.begin(), own.end());
+    return builtIn;
+}
+
+// The shown texts among the given ones, in the list's order.
+std::vector<QString> shownAmong(const std::vector<Entry>& shown, const std::vector<std::string>& texts)
+{
+    std::vector<QString> found;
+    for (const Entry& entry : shown)
+        if (std::find(texts.begin(), texts.end(), entry.text.toStdString()) != texts.end())
+            found.push_back(entry.text);
+    return found;
 }
 
 class DazorezBarOptionsDialogTest : public ::testing::Test
@@ -138,26 +150,38 @@ TEST_F(DazorezBarOptionsDialogTest, FormAsDesigned)
 
 TEST_F(DazorezBarOptionsDialogTest, ListsBuiltInGroupsFirstForEitherType)
 {
+    std::vector<std::string> portfolios, sets;
     for (const char* display : {"Zysk", "Akcje 2024", "Łódzkie"}) {
-        _Database->addPortfolio(uniqueName(display), "");
-        _Database->createSet(uniqueName(display));
+        portfolios.push_back(uniqueName(display));
+        _Database->addPortfolio(portfolios.back(), "");
+        sets.push_back(uniqueName(display));
+        _Database->createSet(sets.back());
     }
+    // Polish order, worked out by hand: Ł comes right after L, long before Z.
+    const auto polishOrder = [](const std::vector<std::string>& made) {
+        return std::vector<QString>{u(made[1].c_str()), u(made[2].c_str()), u(made[0].c_str())};
+    };
     DazorezBarOptionsDialog dialog;
     EXPECT_EQ(dialog.setTypeComboBox->currentText(), u("Portfele"));
-    EXPECT_EQ(entries(*dialog.setNameComboBox), expectedEntries(*_Database, "portfolios"));
+    std::vector<Entry> shown = entries(*dialog.setNameComboBox);
+    EXPECT_EQ(shown, expectedEntries(*_Database, "portfolios", shown));
+    EXPECT_EQ(shownAmong(shown, portfolios), polishOrder(portfolios));
     EXPECT_EQ(dialog.setNameComboBox->currentData().toString(), u("#default"));
 
     dialog.setTypeComboBox->setCurrentIndex(1);
-    const std::vector<Entry> sets = entries(*dialog.setNameComboBox);
-    EXPECT_EQ(sets, expectedEntries(*_Database, "shares_set"));
-    ASSERT_GE(sets.size(), 2u);
+    shown = entries(*dialog.setNameComboBox);
+    EXPECT_EQ(shown, expectedEntries(*_Database, "shares_set", shown));
+    EXPECT_EQ(shownAmong(shown, sets), polishOrder(sets));
+    ASSERT_GE(shown.size(), 2u);
     // The watch list and the fast-order set lead, by their display names.
-    std::vector<QString> firstTwo = {sets[0].data, sets[1].data};
+    std::vector<QString> firstTwo = {shown[0].data, shown[1].data};
     std::sort(firstTwo.begin(), firstTwo.end());
     EXPECT_EQ(firstTwo, (std::vector<QString>{u("#fast_orders"), u("#watch")}));
 
     dialog.setTypeComboBox->setCurrentIndex(0);
-    EXPECT_EQ(entries(*dialog.setNameComboBox), expectedEntries(*_Database, "portfolios"));
+    shown = entries(*dialog.setNameComboBox);
+    EXPECT_EQ(shown, expectedEntries(*_Database, "portfolios", shown));
+    EXPECT_EQ(shownAmong(shown, portfolios), polishOrder(portfolios));
 }
 
 TEST_F(DazorezBarOptionsDialogTest, AcceptWritesTheTypeAndTheDisplayNameInUtf8)

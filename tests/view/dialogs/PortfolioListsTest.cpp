@@ -330,6 +330,9 @@ TEST_F(ListEditorsTest, EditorsRefuseNamesLongerThanTheirColumn)
 TEST_F(ListEditorsTest, SetListEditorAddsRenamesAndRemoves)
 {
     EditSetsListDialog editor;
+    // The program calls a set "koszyk" wherever it names one.
+    EXPECT_EQ("Edytuj listę koszyków", editor.windowTitle().toStdString());
+    EXPECT_EQ("Koszyki:", editor.namesLabel->text().toStdString());
     std::vector<std::string> posted;
     _Server->setPostedEventObserver([&posted](const Vuz::Message& event) { posted.push_back(event.getTypeName()); });
     editor.nameLineEdit->setText("Surowce");
@@ -346,6 +349,9 @@ TEST_F(ListEditorsTest, SetListEditorAddsRenamesAndRemoves)
     editor.removePushButton->click();
     deliver();
     EXPECT_FALSE(holds(shown(editor), "Surowce i paliwa"));
+    const std::vector<SystemMessageBoxContent> boxes = _Boxes->boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Czy na pewno usunąć koszyk \"Surowce i paliwa\"?", boxes[0].text);
     _Server->setPostedEventObserver(nullptr);
     EXPECT_EQ(3, std::count(posted.begin(), posted.end(), "EvtSetsListChanged"));
     const DataTablePtr sets = _Server->getSets();
@@ -393,10 +399,11 @@ TEST_F(ListEditorsTest, MoveToSetShowsTheInstrumentAndMovesItOnConfirmation)
 {
     _Server->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'PTSTZESTAW', 'PTZ' "
                              "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'PTSTZESTAW' );");
-    const std::string from = _Server->createSet("Zestaw źródłowy");
-    const std::string to = _Server->createSet("Zestaw docelowy");
+    const std::string from = _Server->createSet("Koszyk źródłowy");
+    const std::string to = _Server->createSet("Koszyk docelowy");
     _Server->addToSet(from, "PTSTZESTAW", "PTZ", "shrs", true);
     MoveToSetDialog dialog;
+    EXPECT_EQ("Przenieś do innego koszyka", dialog.windowTitle().toStdString());
     dialog.setStock("PTSTZESTAW", "PTZ", "shrs");
     EXPECT_EQ("PTSTZESTAW (PTZ)", dialog.instrumentLabel->text().toStdString());
     ASSERT_EQ(1, dialog.fromComboBox->count()) << "only the sets that hold it";

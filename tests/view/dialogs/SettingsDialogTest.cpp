@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -745,29 +747,102 @@ TEST_F(SettingsDialogTest, AccountFlagsStoredForTheCurrentAccountOnly)
 
 TEST_F(SettingsDialogTest, BackupFolderKeepsSlashesAndEndsInOne)
 {
+    QTemporaryDir folders;
+    ASSERT_TRUE(folders.isValid());
+    const std::string base = folders.path().toStdString();
+    ASSERT_TRUE(QDir(folders.path()).mkpath("kopie"));
+    ASSERT_TRUE(QDir(folders.path()).mkpath("moje kopie/dazorez"));
+    const char* const Refused =
+        "Wybrany katalog nie istnieje.\nPole: Automatycznie twórz kopię bezpieczeństwa, Ścieżka.";
     const struct
     {
         bool on;
-        const char* typed;
+        std::string typed;
         const char* saveAutobackup;
-        const char* folder;
+        std::string folder;
+        const char* box;
     } cases[] = {
-        {true, "/home/ewa/kopie", "1", "/home/ewa/kopie/"},
-        {true, "/home/ewa/kopie/", "1", "/home/ewa/kopie/"},
-        {true, "/home/ewa/moje kopie/dazorez", "1", "/home/ewa/moje kopie/dazorez/"},
-        {true, "", "1", "/stare/"},
-        {false, "/home/ewa/kopie", "0", "/stare/"},
+        {true, base + "/kopie", "1", base + "/kopie/", Saved},
+        {true, base + "/kopie/", "1", base + "/kopie/", Saved},
+        {true, base + "/moje kopie/dazorez", "1", base + "/moje kopie/dazorez/", Saved},
+        // Switched on without a folder that exists: refused, nothing stored, as the program would
+        // otherwise only find out at exit.
+        {true, "", Unset, "/stare/", Refused},
+        {true, "   ", Unset, "/stare/", Refused},
+        {true, base + "/nie ma", Unset, "/stare/", Refused},
+        // Off, the folder is not looked at.
+        {false, base + "/nie ma", "0", "/stare/", Saved},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        _Boxes->clear();
+        setOption("save_autobackup", Unset);
         setOption("autobackup_dir", "/stare/");
         SettingsDialog dialog(nullptr);
         fillValid(dialog);
         dialog.autoBackupCheckBox->setChecked(c.on);
-        dialog.autoBackupPathLineEdit->setText(u(c.typed));
+        dialog.autoBackupPathLineEdit->setText(QString::fromStdString(c.typed));
+        dialog.show();
         dialog.saveSettingsPushButton->click();
+        EXPECT_EQ(std::vector<std::string>{c.box}, boxTexts());
         EXPECT_EQ(c.saveAutobackup, option("save_autobackup"));
         EXPECT_EQ(c.folder, option("autobackup_dir"));
+        if (c.box == Refused) {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.focusWidget(), dialog.autoBackupPathLineEdit);
+        }
+    }
+}
+
+// A refused field is shown: the dialog turns to the page that holds it, whichever page was open,
+// and puts the focus in it.
+TEST_F(SettingsDialogTest, ARefusalTurnsToThePageOfTheRefusedField)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(SettingsDialog&)> type;
+        QWidget* SettingsDialog::*page;
+        QLineEdit* SettingsDialog::*field;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"tax of 150", [](SettingsDialog& d) { d.taxLineEdit->setText(u("150")); }, &SettingsDialog::portfolioTab,
+         &SettingsDialog::taxLineEdit, "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku."},
+        {"backup without a folder",
+         [](SettingsDialog& d) {
+             d.autoBackupCheckBox->setChecked(true);
+             d.autoBackupPathLineEdit->clear();
+         },
+         &SettingsDialog::generalTab, &SettingsDialog::autoBackupPathLineEdit,
+         "Wybrany katalog nie istnieje.\nPole: Automatycznie twórz kopię bezpieczeństwa, Ścieżka."},
+        {"proxy without a server",
+         [](SettingsDialog& d) {
+             d.useProxyCheckBox->setChecked(true);
+             d.proxyServerLineEdit->clear();
+             d.proxyPortLineEdit->setText(u("8080"));
+         },
+         &SettingsDialog::proxyTab, &SettingsDialog::proxyServerLineEdit, "Niepoprawna nazwa serwera proxy."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsDialog dialog(nullptr);
+        fillValid(dialog);
+        c.type(dialog);
+        dialog.show();
+        // Open on any page but the field's own: the first, and one further on.
+        for (int open : {0, dialog.settingsTabWidget->count() - 1}) {
+            if (dialog.settingsTabWidget->widget(open) == dialog.*c.page)
+                open = 1;
+            _Boxes->clear();
+            dialog.settingsTabWidget->setCurrentIndex(open);
+            dialog.saveSettingsPushButton->click();
+            EXPECT_EQ(std::vector<std::string>{c.refusal}, boxTexts());
+            EXPECT_EQ(dialog.settingsTabWidget->currentWidget(), dialog.*c.page);
+            EXPECT_EQ(dialog.focusWidget(), dialog.*c.field);
+            EXPECT_TRUE((dialog.*c.field)->isVisible());
+            EXPECT_TRUE(dialog.isVisible());
+        }
     }
 }
 

@@ -658,7 +658,8 @@ TEST_F(UpdateStocksListDialogTest, QuickSearchKeepsNamesBeginningWithTheText)
          {"pkoupd2", "shrs"}});
     UpdateStocksListDialog& dialog = open();
     choose("Koszyki", "Koszyk szukania");
-    const std::vector<std::string> all = {"AUPDQ", "PKO", "PKOUPD", "PKZUPD", "PZOUPD", "pkoupd2"};
+    // In Polish order: letter case comes second to the letters.
+    const std::vector<std::string> all = {"AUPDQ", "PKO", "PKOUPD", "pkoupd2", "PKZUPD", "PZOUPD"};
     ASSERT_EQ(all, visibleNames(*dialog.sharesListWidget));
 
     struct Case
@@ -672,7 +673,7 @@ TEST_F(UpdateStocksListDialogTest, QuickSearchKeepsNamesBeginningWithTheText)
         {"pko", {"PKO", "PKOUPD", "pkoupd2"}, "PKOUPD"},
         {"PKOUPD", {"PKOUPD", "pkoupd2"}, "pkoupd2"},
         // A dot stands for any letter.
-        {"P.O", {"PKO", "PKOUPD", "PZOUPD", "pkoupd2"}, "PKOUPD"},
+        {"P.O", {"PKO", "PKOUPD", "pkoupd2", "PZOUPD"}, "PKOUPD"},
         // No valid pattern: nothing hidden, the current item stays.
         {"(", all, "PKOUPD"},
         {"q", {}, "PKOUPD"},
@@ -999,25 +1000,29 @@ TEST_F(UpdateStocksListDialogTest, NamesDifferingOnlyInCaseAreTwoEntries)
     set("upd_set_c2", "Koszyk C2", {{"UPDC ŻÓŁW", "shrs"}, {"updc żółw", "ncon"}});
     UpdateStocksListDialog& dialog = openShown();
     choose("Koszyki", "Koszyk C1");
-    ASSERT_EQ((std::vector<std::string>{"UPDC ŻÓŁW|UPDCZ|shrs", "updc żółw|updcz|ncon"}),
+    // In Polish order, the lower-case name first.
+    ASSERT_EQ((std::vector<std::string>{"updc żółw|updcz|ncon", "UPDC ŻÓŁW|UPDCZ|shrs"}),
               entries(*dialog.sharesListWidget));
 
     // The NewConnect share chosen in one set is the one chosen in the next.
-    dialog.sharesListWidget->setCurrentRow(1);
+    dialog.sharesListWidget->setCurrentRow(0);
     choose("Koszyki", "Koszyk C2");
-    EXPECT_EQ(1, dialog.sharesListWidget->currentRow());
+    EXPECT_EQ(0, dialog.sharesListWidget->currentRow());
 
     dialog.moveRightSelectedPushButton->click();
-    dialog.sharesListWidget->setCurrentRow(0);
+    dialog.sharesListWidget->setCurrentRow(1);
     dialog.moveRightSelectedPushButton->click();
     EXPECT_TRUE(boxTexts().empty());
+    // The list being edited reads in Polish order too.
+    EXPECT_EQ((std::vector<std::string>{"updc żółw|updcz|ncon", "UPDC ŻÓŁW|UPDCZ|shrs"}),
+              entries(*dialog.updateStocksListWidget));
     EXPECT_EQ("2/100", dialog.nol3LimitLabel->text().toStdString());
     dialog.savePushButton->click();
     EXPECT_EQ((std::vector<std::string>{"UPDC ŻÓŁW|shrs", "updc żółw|ncon"}), stored());
 
     // A program started again reads both back.
     UpdateStocksListDialog& again = openShown();
-    EXPECT_EQ((std::vector<std::string>{"UPDC ŻÓŁW|UPDCZ|shrs", "updc żółw|updcz|ncon"}),
+    EXPECT_EQ((std::vector<std::string>{"updc żółw|updcz|ncon", "UPDC ŻÓŁW|UPDCZ|shrs"}),
               entries(*again.updateStocksListWidget));
     EXPECT_EQ("2/100", again.nol3LimitLabel->text().toStdString());
 }

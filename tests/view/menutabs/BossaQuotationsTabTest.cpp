@@ -184,6 +184,26 @@ TEST_F(BossaQuotationsTabTest, RowsFollowTheListAndAnEmptyListEmptiesTheTable)
     EXPECT_EQ("MKG", text("MAKLER GAMMA", Ticker).toStdString());
 }
 
+// The rows come in Polish order of the names (worked out by hand), not in their bytes' order, which
+// puts Ł, Ś and Ż after Z and GRYF before GÓRNIK.
+TEST_F(BossaQuotationsTabTest, RowsComeInPolishOrderOfTheNames)
+{
+    list({{"MAKLER ŻYWIEC", "MZY"},
+          {"MAKLER ZETA", "MZE"},
+          {"MAKLER ŚWIECIE", "MSW"},
+          {"MAKLER SYNTHOS", "MSY"},
+          {"MAKLER ŁÓDŹ", "MLO"},
+          {"MAKLER LUBAWA", "MLU"},
+          {"MAKLER GRYF", "MGR"},
+          {"MAKLER GÓRNIK", "MGO"}});
+    const std::vector<std::string> polish = {"MAKLER GÓRNIK",  "MAKLER GRYF",    "MAKLER LUBAWA", "MAKLER ŁÓDŹ",
+                                             "MAKLER SYNTHOS", "MAKLER ŚWIECIE", "MAKLER ZETA",   "MAKLER ŻYWIEC"};
+    std::vector<std::string> shown;
+    for (int row = 0; row < table()->rowCount(); ++row)
+        shown.push_back(table()->item(row, Name)->text().toStdString());
+    EXPECT_EQ(polish, shown);
+}
+
 // A thousand rows take a while to measure: a hidden table's rows are measured when it is shown.
 TEST_F(BossaQuotationsTabTest, RowsOfAHiddenTableTakeTheirHeightWhenItIsShown)
 {

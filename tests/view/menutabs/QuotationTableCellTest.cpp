@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Dazorez;
@@ -106,6 +107,34 @@ TEST(QuotationTableWidgetItem, SortsByTheStoredNumberNotByTheText)
     // Texts that are no numbers sort as texts.
     EXPECT_EQ(sortedColumn({QString("PKOBP"), QString("ALIOR"), QString("KGHM")}),
               QStringList({"ALIOR", "KGHM", "PKOBP"}));
+}
+
+// A click on "Nazwa" sorts the names in Polish order whatever locale the program has set, never in
+// the order of their code points, which puts Ł, Ś and Ż after Z.
+TEST(QuotationTableWidgetItem, SortsNamesInPolishOrder)
+{
+    const QLocale program;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto names = [](const std::vector<const char*>& texts) {
+        std::vector<QVariant> values;
+        for (const char* text : texts)
+            values.push_back(QString::fromUtf8(text));
+        return values;
+    };
+    const auto texts = [&names](const std::vector<const char*>& list) {
+        QStringList all;
+        for (const QVariant& value : names(list))
+            all << value.toString();
+        return all;
+    };
+    const std::vector<const char*> polish = {"GÓRNIK", "GRYF",    "ŁÓDŹ",    "MANGO", "PŁOCK",
+                                             "POZNAN", "SYNTHOS", "ŚWIECIE", "ZETA",  "ŻYWIEC"};
+    const std::vector<const char*> shuffled = {"ŻYWIEC", "ZETA",  "ŚWIECIE", "SYNTHOS", "POZNAN",
+                                               "PŁOCK",  "MANGO", "ŁÓDŹ",    "GRYF",    "GÓRNIK"};
+    EXPECT_EQ(sortedColumn(names(shuffled)), texts(polish));
+    const std::vector<const char*> descending(polish.rbegin(), polish.rend());
+    EXPECT_EQ(sortedColumn(names(polish), Qt::DescendingOrder), texts(descending));
+    QLocale::setDefault(program);
 }
 
 // Rows of name and second-column texts put straight into a table.
