@@ -227,10 +227,10 @@ TEST_F(BossaTabTest, SharesAccountsEnterTheChooserWithTheirFunds)
                                 {"00-22-0000000601", {{"Cash", "7"}}}});
     EXPECT_EQ((std::vector<std::string>{"Akcje - 00-55-0000000601"}), chooserTexts(_Page.accountComboBox));
     EXPECT_EQ("00-55-0000000601", _Page.accountComboBox->itemData(0).toString().toStdString());
-    EXPECT_EQ("100.00", _Page.bossaAccountCashLabel->text().toStdString());
-    EXPECT_EQ("25.50", _Page.bossaAccountCashBlockedLabel->text().toStdString());
-    EXPECT_EQ("0.00", _Page.bossaAccountValueWorthLabel->text().toStdString());
-    EXPECT_EQ("125.50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
+    EXPECT_EQ("100,00", _Page.bossaAccountCashLabel->text().toStdString());
+    EXPECT_EQ("25,50", _Page.bossaAccountCashBlockedLabel->text().toStdString());
+    EXPECT_EQ("0,00", _Page.bossaAccountValueWorthLabel->text().toStdString());
+    EXPECT_EQ("125,50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
     _Page.bossaTabWidget->setCurrentIndex(0);
     pumpGuiThread();
     saveScreenshot(*_Window, "BossaTab-afterConnecting");
@@ -240,9 +240,9 @@ TEST_F(BossaTabTest, SharesAccountsEnterTheChooserWithTheirFunds)
                                 {"00-55-0000000602", {{"Cash", "1234.5"}, {"SecValueSum", "10"}, {"PortfolioValue", "1244.5"}}}});
     EXPECT_EQ((std::vector<std::string>{"Akcje - 00-55-0000000602", "Akcje - 00-55-0000000601"}), chooserTexts(_Page.accountComboBox));
     EXPECT_EQ(0, _Page.accountComboBox->currentIndex());
-    EXPECT_EQ("1234.50", _Page.bossaAccountCashLabel->text().toStdString());
-    EXPECT_EQ("0.00", _Page.bossaAccountCashBlockedLabel->text().toStdString());
-    EXPECT_EQ("1244.50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
+    EXPECT_EQ("1\u00a0234,50", _Page.bossaAccountCashLabel->text().toStdString());
+    EXPECT_EQ("0,00", _Page.bossaAccountCashBlockedLabel->text().toStdString());
+    EXPECT_EQ("1\u00a0244,50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
 }
 
 // The funds' captions are bare labels in a column: the accent of "Środki" stands whole, and each
