@@ -464,6 +464,14 @@ TEST_F(FirstStartDialogTest, PortfolioPageChecksItsNumbersOnNext)
         {&FirstStartDialog::taxLineEdit, "0", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku."},
         {&FirstStartDialog::taxLineEdit, "100", nullptr},
         {&FirstStartDialog::commissionLineEdit, "0.5", nullptr},
+        // The Polish form as the field shows it, and with the thousands apart.
+        {&FirstStartDialog::commissionLineEdit, "0,5", nullptr},
+        {&FirstStartDialog::minCommissionLineEdit, "1 234,50", nullptr},
+        {&FirstStartDialog::minCommissionLineEdit, "1\u00a0234,50", nullptr},
+        {&FirstStartDialog::commissionLineEdit, "0,5 %",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%)."},
+        {&FirstStartDialog::minCommissionLineEdit, "1.234,50",
+         "Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
