@@ -280,6 +280,30 @@ TEST_F(BossaTabTest, TheFundCaptionsKeepTheAccentsOfTheirCapitals)
     QApplication::setFont(previous);
 }
 
+// Each caption ends in a colon at the edge of its column; its value follows a blank's width after
+// it, not glued to the colon.
+TEST_F(BossaTabTest, EachFundStandsABlankAfterItsCaption)
+{
+    build();
+    connectToBroker();
+    injectAccounts(_Simulator, {{"00-55-0000000601", {{"Cash", "25000"}, {"PortfolioValue", "25000"}}}});
+    _Page.bossaTabWidget->setCurrentIndex(0);
+    pumpGuiThread();
+    const std::pair<QLabel*, QLabel*> rows[] = {{_Page.label_74, _Page.bossaAccountCashLabel},
+                                                {_Page.label_75, _Page.bossaAccountCashBlockedLabel},
+                                                {_Page.label_76, _Page.bossaAccountValueWorthLabel},
+                                                {_Page.label_77, _Page.bossaAccountPortfolioWorthLabel}};
+    for (const auto& row : rows) {
+        QLabel* caption = row.first;
+        SCOPED_TRACE(caption->text().toStdString());
+        // The captions are right-aligned: the colon ends where the label's contents end.
+        const int colon = caption->mapTo(_Tab, caption->contentsRect().topRight()).x();
+        const int value = row.second->mapTo(_Tab, row.second->contentsRect().topLeft()).x();
+        EXPECT_GE(value - colon, QFontMetrics(caption->font()).horizontalAdvance(QLatin1Char(' ')));
+    }
+    saveScreenshot(*_Window, "BossaTab-fundsApart");
+}
+
 TEST_F(BossaTabTest, EmptyChooserLeavesTheSummaryAsItWas)
 {
     build();
