@@ -6,6 +6,7 @@
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
+#include "utilities/NumberText.h"
 #include "utilities/TypeName.h"
 #include "utilities/Windows1250.h"
 
@@ -52,7 +53,6 @@ const char* const MBankHeader = "#Data transakcji;";
 using Broker = BrokerHistoryReader::Broker;
 
 enum class LinesTaken { AllButFirst, All, AfterHeader };
-enum class NumberReading { LexicalCast, QtToFloat };
 
 // A line the reader cannot take; what() is for the log only, the user sees the line.
 struct BadLine : std::runtime_error
@@ -207,7 +207,6 @@ struct BrokerLayout
     int amountColumn;
     int priceColumn;
     int commissionColumn; // for mBank and Multibank the value the commission is computed from
-    NumberReading numbers;
     bool computedCommission;
 
     int highestColumn() const
@@ -240,22 +239,17 @@ const BrokerLayout& layoutOf(Broker broker)
 {
     static const BrokerLayout alior{LinesTaken::AllButFirst, nullptr,
                                     {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}},
-                                    false, 0, 3, false, 4, "Kupno", "Sprzeda", true, 5, 6, 8,
-                                    NumberReading::LexicalCast, false};
+                                    false, 0, 3, false, 4, "Kupno", "Sprzeda", true, 5, 6, 8, false};
     static const BrokerLayout bossa{LinesTaken::AllButFirst, nullptr, {{Comma, Dot}, {Blank, Nothing}},
-                                    false, 0, 1, false, 3, "K", "S", false, 2, 4, 6,
-                                    NumberReading::LexicalCast, false};
+                                    false, 0, 1, false, 3, "K", "S", false, 2, 4, 6, false};
     static const BrokerLayout rBroker{LinesTaken::AllButFirst, nullptr,
                                       {{Comma, Dot}, {Quote, Nothing}, {Blank, Nothing}, {"PLN", Nothing}},
-                                      true, 0, 1, false, 2, "Kupno", "Sprzeda", true, 3, 4, 6,
-                                      NumberReading::LexicalCast, false};
+                                      true, 0, 1, false, 2, "Kupno", "Sprzeda", true, 3, 4, 6, false};
     static const BrokerLayout pkoBp{LinesTaken::All, &pkoKey, {{Comma, Dot}},
-                                    true, 0, 3, true, 5, "K", "S", false, 6, 7, 9,
-                                    NumberReading::QtToFloat, false};
+                                    true, 0, 3, true, 5, "K", "S", false, 6, 7, 9, false};
     static const BrokerLayout mBank{LinesTaken::AfterHeader, &stampKey,
                                     {{Comma, Dot}, {Blank, Nothing}},
-                                    true, 0, 1, false, 2, "KUPNO", "SPRZEDA", true, 3, 4, 5,
-                                    NumberReading::QtToFloat, true};
+                                    true, 0, 1, false, 2, "KUPNO", "SPRZEDA", true, 3, 4, 5, true};
     switch (broker) {
     case Broker::Alior: return alior;
     case Broker::Bossa: return bossa;
@@ -286,22 +280,23 @@ struct ReadLine
     float commission = 0.0f;
 };
 
+// The brokers write their figures in the Polish form ("1 205,00", the thousands apart by a blank
+// or a no-break space); some clean-ups have turned the comma into a point by now.
 int readAmount(const QString& field)
 {
-    const int amount = boost::lexical_cast<int>(utf8(field));
+    int amount = 0;
+    if (!readTypedWholeNumber(field, amount))
+        throw BadLine("not a whole number: " + utf8(field));
     // The operation stores the absolute value, which the lowest int does not have.
     if (amount == std::numeric_limits<int>::min())
         throw BadLine("amount out of range");
     return amount;
 }
 
-float readNumber(const QString& field, NumberReading reading)
+float readNumber(const QString& field)
 {
-    if (reading == NumberReading::LexicalCast)
-        return boost::lexical_cast<float>(utf8(field));
-    bool ok = false;
-    const float value = field.toFloat(&ok);
-    if (!ok)
+    float value = 0.0f;
+    if (!readTypedNumber(field, value))
         throw BadLine("not a number: " + utf8(field));
     return value;
 }
@@ -516,13 +511,13 @@ bool BrokerHistoryReader::read(Broker broker, QIODevice& file, const std::string
             else
                 throw BadLine("neither a buy nor a sale");
 
-            line.price = readNumber(fields[layout.priceColumn], layout.numbers);
+            line.price = readNumber(fields[layout.priceColumn]);
             if (layout.computedCommission) {
-                line.commission = readNumber(fields[layout.commissionColumn], layout.numbers) * commissionRate;
+                line.commission = readNumber(fields[layout.commissionColumn]) * commissionRate;
                 if (minimumCommission > line.commission)
                     line.commission = minimumCommission;
             } else {
-                line.commission = readNumber(fields[layout.commissionColumn], layout.numbers);
+                line.commission = readNumber(fields[layout.commissionColumn]);
             }
 
             if (convertRights && name.size() > 4) {

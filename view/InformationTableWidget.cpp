@@ -2,6 +2,7 @@
 
 #include "model/DataRow.h"
 #include "utilities/LogManager.h"
+#include "utilities/NumberText.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -117,6 +118,8 @@ void InformationTableWidget::setDataTable(const DataTablePtr& table)
             const std::string& value = row[column];
             if (column == "amount" || column == "price")
                 setNumberCell(*cell, column, value);
+            else if (column == "share_amount")
+                cell->setText(Dazorez::shownNumberText(value));
             else
                 cell->setText(QString::fromStdString(value));
             cell->setFlags(Qt::ItemIsEnabled);

@@ -4,6 +4,7 @@
 #include "platform/SystemMessageBox.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/LogManager.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/UserLoginDialog.h"
 #include "view/widgets/LazyFileIcon.h"
@@ -25,11 +26,11 @@ QString downloadSpeedText(float kib, const std::string& caption)
         return QString();
     QString amount;
     if (kib < 1.0f)
-        amount = QString(" %1 B   ").arg(static_cast<double>(kib) * 1024.0, 0, 'f', 0);
+        amount = QString(" %1 B   ").arg(shownNumber(static_cast<double>(kib) * 1024.0, 0));
     else if (kib < 1024.0f)
-        amount = QString(" %1 KB   ").arg(static_cast<double>(kib), 0, 'f', 2);
+        amount = QString(" %1 KB   ").arg(shownNumber(static_cast<double>(kib), 2));
     else
-        amount = QString(" %1 MB   ").arg(static_cast<double>(kib) / 1024.0, 0, 'f', 2);
+        amount = QString(" %1 MB   ").arg(shownNumber(static_cast<double>(kib) / 1024.0, 2));
     return QString::fromUtf8("Pobieranie: ") + QString::fromUtf8(caption.c_str()) + amount;
 }
 

@@ -2,8 +2,11 @@
 
 #include "model/PortfolioOperation.h"
 #include "utilities/LogManager.h"
+#include "utilities/NumberText.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <QString>
 
 #include <cmath>
 #include <cstdio>
@@ -14,8 +17,13 @@ namespace PortfolioDetail {
 
 namespace {
 
-// A value as the user entered it: the fewest digits that give the same float back, a decimal
-// comma, and nan or inf as they are, since those are what the message has to point at.
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+// A value as the user entered it: the fewest digits that give the same float back, in the form the
+// user reads ("1 234,5"), and nan or inf as they are, since those are what the message has to point at.
 std::string shown(float value)
 {
     char text[64];
@@ -28,17 +36,12 @@ std::string shown(float value)
     } else {
         std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     }
-    std::string result = text;
-    for (char& c : result) {
-        if (c == '.')
-            c = ',';
-    }
-    return result;
+    return utf8(shownNumberText(std::string(text)));
 }
 
 std::string limitText(long long value)
 {
-    return std::to_string(value);
+    return utf8(shownWholeNumber(value));
 }
 
 // "<field> <value> jest nieprawidłowa (dozwolona od <low> do <high>)": every field named here is
@@ -99,7 +102,7 @@ std::string tradeFault(const PortfolioOperation& op)
 
 std::string amountFault(int amount)
 {
-    return amount < 1 ? outOfRange("liczba akcji", std::to_string(amount), "1", limitText(MostUnits)) : std::string();
+    return amount < 1 ? outOfRange("liczba akcji", limitText(amount), "1", limitText(MostUnits)) : std::string();
 }
 
 std::string priceFault(float price, const char* priceName)
@@ -111,14 +114,14 @@ std::string unitsFault(long long mostHeld)
 {
     if (mostHeld <= MostUnits)
         return std::string();
-    return "w portfelu byłoby " + std::to_string(mostHeld) + " akcji, a może ich być najwyżej " + limitText(MostUnits);
+    return "w portfelu byłoby " + limitText(mostHeld) + " akcji, a może ich być najwyżej " + limitText(MostUnits);
 }
 
 std::string splitFault(const PortfolioOperation& op)
 {
     std::string fault = dateFault(op.date);
     if (fault.empty() && op.ratio < 1)
-        fault = "stosunek " + std::to_string(op.ratio) + " jest nieprawidłowy (dozwolony od 1 do "
+        fault = "stosunek " + limitText(op.ratio) + " jest nieprawidłowy (dozwolony od 1 do "
                 + limitText(MostUnits) + ")";
     return fault;
 }

@@ -6,8 +6,11 @@
 #include "model/PortfolioOperation.h"
 #include "platform/SystemMessageBox.h"
 #include "utilities/LogManager.h"
+#include "utilities/NumberText.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <QString>
 
 #include <algorithm>
 
@@ -293,9 +296,9 @@ std::string QuotationDataServer::addPortfolioOperation(std::shared_ptr<Portfolio
         const StoreResult stored = storeBuyOrSell(*op, &result, &units);
         if (stored == StoreResult::Oversold) {
             write.afterCommit([name = op->name, amount = op->amount, units] {
-                showCritical("Nie można sprzedać " + std::to_string(amount) + " akcji spółki " + inQuotes(name)
-                             + ": w portfelu jest ich " + std::to_string(units)
-                             + ". Operacja nie została zapisana.");
+                showCritical("Nie można sprzedać " + shownWholeNumber(amount).toUtf8().toStdString()
+                             + " akcji spółki " + inQuotes(name) + ": w portfelu jest ich "
+                             + shownWholeNumber(units).toUtf8().toStdString() + ". Operacja nie została zapisana.");
             });
             write.commit();
             return result;

@@ -17,6 +17,7 @@
 #include "model/QuotationData.h"
 #include "model/indicators/Indicator.h"
 #include "model/indicators/IndicatorFactory.h"
+#include "utilities/NumberText.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
@@ -130,9 +131,7 @@ QueryParamPtr createQueryParam(const ConditionRow& row, SearchReporter& reporter
 {
     float constant = 0.0f;
     if (row.rightComponent == QueryParam::Constant) {
-        bool ok = false;
-        constant = QString::fromStdString(row.valueText).toFloat(&ok);
-        if (!ok) {
+        if (!readTypedNumber(QString::fromStdString(row.valueText), constant)) {
             reporter.error("Niepoprawna wartość parametru.");
             return nullptr;
         }

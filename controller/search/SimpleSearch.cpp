@@ -5,12 +5,12 @@
 #include "controller/search/SearchJob.h"
 #include "model/DataTable.h"
 #include "utilities/Assertion.h"
+#include "utilities/NumberText.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
 #include <QString>
 
-#include <cmath>
 #include <cstdio>
 
 namespace Dazorez {
@@ -53,23 +53,23 @@ const char* fixedOperator(const char* const (&operators)[N], const std::string& 
     ::Dazorez::failedAssertion("\"Unknown search operator\"", Source);
 }
 
-// The bound as it goes into the statement, or false after reporting it. Prices are written from
-// the parsed single-precision value; the volume from the parsed integer.
+// The bound as it goes into the statement, or false after reporting it: typed in the Polish form or
+// with a point. Prices are written from the parsed single-precision value; the volume from the
+// parsed integer.
 bool boundValue(const std::string& text, bool volume, SearchReporter& reporter, std::string& value)
 {
     const QString typed = QString::fromStdString(text);
-    bool ok = false;
     if (volume) {
-        const int parsed = typed.toInt(&ok, 10);
-        if (!ok) {
+        int parsed = 0;
+        if (!readTypedWholeNumber(typed, parsed)) {
             reporter.error(InvalidVolume);
             return false;
         }
         value = std::to_string(parsed);
         return true;
     }
-    const float parsed = typed.toFloat(&ok);
-    if (!ok || !std::isfinite(parsed)) {
+    float parsed = 0.0f;
+    if (!readTypedNumber(typed, parsed)) {
         reporter.error(InvalidBound);
         return false;
     }

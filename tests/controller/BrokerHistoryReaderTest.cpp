@@ -403,15 +403,27 @@ TEST_F(BrokerHistoryTest, FieldsAreTakenFromTheirColumns)
         clearOperations();
         const bool read = readLines(broker, {{"2023-12-29", "15:59:59", "pknorlen", buyWord(broker), "1 250", "3,75", "4000,00"}});
         const bool computed = broker == Broker::MBank || broker == Broker::Multibank;
-        // PKO BP keeps blanks, so "1 250" is no whole number there.
-        if (broker == Broker::PkoBp) {
-            EXPECT_FALSE(read);
-            EXPECT_TRUE(operations().empty());
-            continue;
-        }
+        // PKO BP keeps blanks: "1 250" is the Polish form of 1250 there, as it is where they go.
         EXPECT_TRUE(read);
         EXPECT_EQ(std::vector<std::string>(
                       {std::string("PKNORLEN|shrs|1250|3.75|") + (computed ? "15.60" : "4000.00") + "|2023-12-29"}),
+                  operations());
+    }
+}
+
+// A spreadsheet writes the figures in the Polish form with the thousands apart by a no-break space,
+// which no reader's clean-up removes: every reader takes them as the numbers they are.
+TEST_F(BrokerHistoryTest, FiguresWithTheThousandsApartByANoBreakSpaceRead)
+{
+    const std::string nb = "\u00a0";
+    for (Broker broker : AllBrokers) {
+        SCOPED_TRACE(brokerName(broker));
+        clearOperations();
+        EXPECT_TRUE(readLines(broker, {{"2023-12-29", "15:59:59", "pknorlen", buyWord(broker), "1" + nb + "250",
+                                        "1" + nb + "234,50", "4" + nb + "000,00"}}));
+        const bool computed = broker == Broker::MBank || broker == Broker::Multibank;
+        EXPECT_EQ(std::vector<std::string>(
+                      {std::string("PKNORLEN|shrs|1250|1234.50|") + (computed ? "15.60" : "4000.00") + "|2023-12-29"}),
                   operations());
     }
 }
@@ -588,7 +600,8 @@ TEST_F(BrokerHistoryTest, ShortLineAndUnreadableFieldsAreFormatErrors)
         {Broker::Bossa, "2024-01-12;KGHM;1;K;10;0;"},
         {Broker::Bossa, "2024-01-12;KGHM;-2147483648;K;10;0;1"},
         {Broker::Bossa, "2024-01-12;KGHM;99999999999;K;10;0;1"},
-        {Broker::PkoBp, "2024-01-12 10:00:00;7;GPW;KGHM;PL0000000000;K;1;1 000;0;1"},
+        {Broker::PkoBp, "2024-01-12 10:00:00;7;GPW;KGHM;PL0000000000;K;1;10 00;0;1"},
+        {Broker::PkoBp, "2024-01-12 10:00:00;7;GPW;KGHM;PL0000000000;K;1 0;10;0;1"},
         {Broker::MBank, "2024-01-12 10:00:00;KGHM;KUPNO;1;10;brak"},
         {Broker::Alior, "\"nie data\";\"7\";\"GPW\";\"KGHM\";\"Kupno\";\"1\";\"10\";\"0\";\"1\""},
     };

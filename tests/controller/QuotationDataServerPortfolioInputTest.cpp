@@ -127,10 +127,11 @@ std::string cash(const std::string& reason)
            + ". Operacja nie została zapisana.";
 }
 
-const char* const Amounts = " jest nieprawidłowa (dozwolona od 1 do 2147483647)";
-const char* const Money = " jest nieprawidłowa (dozwolona od 0 do 1000000000000)";
+const char* const Amounts = " jest nieprawidłowa (dozwolona od 1 do 2\u00a0147\u00a0483\u00a0647)";
+const char* const Money = " jest nieprawidłowa (dozwolona od 0 do 1\u00a0000\u00a0000\u00a0000\u00a0000)";
 const char* const Undated = "data operacji not-a-date-time jest nieprawidłowa (wymagana data w postaci RRRR-MM-DD)";
-const char* const TwiceTheMost = "w portfelu byłoby 4294967294 akcji, a może ich być najwyżej 2147483647";
+const char* const TwiceTheMost =
+    "w portfelu byłoby 4\u00a0294\u00a0967\u00a0294 akcji, a może ich być najwyżej 2\u00a0147\u00a0483\u00a0647";
 
 } // namespace
 
@@ -170,7 +171,8 @@ TEST_F(PortfolioInputTest, RefusesInputThatWouldCorruptHoldingsOrBalancesAndWrit
         {"infinite price", add(trade(0, 10, Inf, 1.0f)), bought(std::string("cena inf") + Money)},
         {"minus infinite sale price", add(trade(1, 10, -Inf, 1.0f)), sold(std::string("cena -inf") + Money)},
         {"negative price", add(trade(0, 10, -1.5f, 1.0f)), bought(std::string("cena -1,5") + Money)},
-        {"price beyond the limit", add(trade(0, 10, 1099511627776.0f, 1.0f)), bought(std::string("cena 1099511627776") + Money)},
+        {"price beyond the limit", add(trade(0, 10, 1099511627776.0f, 1.0f)),
+         bought(std::string("cena 1\u00a0099\u00a0511\u00a0627\u00a0776") + Money)},
         {"NaN commission", add(trade(1, 10, 12.0f, NaN)), sold(std::string("prowizja nan") + Money)},
         {"negative commission", add(trade(0, 10, 12.0f, -1.0f)), bought(std::string("prowizja -1") + Money)},
         {"infinite commission", add(trade(0, 10, 12.0f, Inf)), bought(std::string("prowizja inf") + Money)},
@@ -184,28 +186,28 @@ TEST_F(PortfolioInputTest, RefusesInputThatWouldCorruptHoldingsOrBalancesAndWrit
          "Nie można zapisać kupna akcji spółki \"PKNORLEN\": " + std::string(TwiceTheMost)
              + ". Operacja nie została zapisana."},
         {"one more unit before an earlier sale", add(trade(0, 1, 1.0f, 0.0f, "2024-01-02", "PKNORLEN", "PKN")),
-         "Nie można zapisać kupna akcji spółki \"PKNORLEN\": w portfelu byłoby 2147483648 akcji, a może ich być "
-         "najwyżej 2147483647. Operacja nie została zapisana."},
+         "Nie można zapisać kupna akcji spółki \"PKNORLEN\": w portfelu byłoby 2\u00a0147\u00a0483\u00a0648 akcji, "
+         "a może ich być najwyżej 2\u00a0147\u00a0483\u00a0647. Operacja nie została zapisana."},
         // Splits.
         {"split by 10^9", add(splitOf(2, 1000000000)),
-         "Nie można zapisać podziału akcji spółki \"KGHM\": w portfelu byłoby 60000000000 akcji, a może ich być "
-         "najwyżej 2147483647. Operacja nie została zapisana."},
+         "Nie można zapisać podziału akcji spółki \"KGHM\": w portfelu byłoby 60\u00a0000\u00a0000\u00a0000 akcji, "
+         "a może ich być najwyżej 2\u00a0147\u00a0483\u00a0647. Operacja nie została zapisana."},
         {"split of the most units by 2", add(splitOf(2, 2, "PKNORLEN", "PKN")),
          "Nie można zapisać podziału akcji spółki \"PKNORLEN\": " + std::string(TwiceTheMost)
              + ". Operacja nie została zapisana."},
         {"split by 0", add(splitOf(2, 0)),
          "Nie można zapisać podziału akcji spółki \"KGHM\": stosunek 0 jest nieprawidłowy (dozwolony od 1 do "
-         "2147483647). Operacja nie została zapisana."},
+         "2\u00a0147\u00a0483\u00a0647). Operacja nie została zapisana."},
         {"reverse split by -3", add(splitOf(3, -3)),
          "Nie można zapisać scalenia akcji spółki \"KGHM\": stosunek -3 jest nieprawidłowy (dozwolony od 1 do "
-         "2147483647). Operacja nie została zapisana."},
+         "2\u00a0147\u00a0483\u00a0647). Operacja nie została zapisana."},
         {"undated split", add(splitOf(2, 2, "KGHM", "KGH", boost::gregorian::date(boost::date_time::not_a_date_time))),
          "Nie można zapisać podziału akcji spółki \"KGHM\": data operacji not-a-date-time jest nieprawidłowa "
          "(wymagana data w postaci RRRR-MM-DD). Operacja nie została zapisana."},
         {"split called directly by 10^9",
          [](QuotationDataServer& server) { server.divideOperationForSplit(splitOf(2, 1000000000)); },
-         "Nie można zapisać podziału akcji spółki \"KGHM\": w portfelu byłoby 60000000000 akcji, a może ich być "
-         "najwyżej 2147483647. Operacja nie została zapisana."},
+         "Nie można zapisać podziału akcji spółki \"KGHM\": w portfelu byłoby 60\u00a0000\u00a0000\u00a0000 akcji, "
+         "a może ich być najwyżej 2\u00a0147\u00a0483\u00a0647. Operacja nie została zapisana."},
         // Edits and cancellations.
         {"edit to -10", edit(kghm, trade(0, -10, 10.0f, 5.0f, "2024-01-02")),
          edited("KGHM", std::string("liczba akcji -10") + Amounts)},
@@ -246,13 +248,13 @@ TEST_F(PortfolioInputTest, RefusesInputThatWouldCorruptHoldingsOrBalancesAndWrit
         {"empty date", addCash(100.0f, 0.0f, "payout", ""),
          cash("data \"\" jest nieprawidłowa (wymagana data w postaci RRRR-MM-DD)")},
         {"NaN value", addCash(NaN, 0.0f, "payment", "2024-03-01"),
-         cash("kwota nan jest nieprawidłowa (dozwolona od 0,01 do 1000000000000)")},
+         cash("kwota nan jest nieprawidłowa (dozwolona od 0,01 do 1\u00a0000\u00a0000\u00a0000\u00a0000)")},
         {"infinite value", addCash(Inf, 0.0f, "payment", "2024-03-01"),
-         cash("kwota inf jest nieprawidłowa (dozwolona od 0,01 do 1000000000000)")},
+         cash("kwota inf jest nieprawidłowa (dozwolona od 0,01 do 1\u00a0000\u00a0000\u00a0000\u00a0000)")},
         {"negative value", addCash(-5.0f, 0.0f, "payout", "2024-03-01"),
-         cash("kwota -5 jest nieprawidłowa (dozwolona od 0,01 do 1000000000000)")},
+         cash("kwota -5 jest nieprawidłowa (dozwolona od 0,01 do 1\u00a0000\u00a0000\u00a0000\u00a0000)")},
         {"value stored as 0.00", addCash(0.004f, 0.0f, "dividend", "2024-03-01"),
-         cash("kwota 0,004 jest nieprawidłowa (dozwolona od 0,01 do 1000000000000)")},
+         cash("kwota 0,004 jest nieprawidłowa (dozwolona od 0,01 do 1\u00a0000\u00a0000\u00a0000\u00a0000)")},
         {"tax of 250", addCash(100.0f, 250.0f, "dividend", "2024-03-01"),
          cash("stawka podatku 250 jest nieprawidłowa (dozwolona od 0 do 100)")},
         {"tax of -19", addCash(100.0f, -19.0f, "dividend", "2024-03-01"),

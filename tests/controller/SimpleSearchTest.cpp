@@ -47,8 +47,10 @@ TEST(SimpleSearchTest, ConditionFollowsTheFieldOperatorsAndParsedBounds)
         {request("Cena", ">", "", "<=", "7.5"), "high <= 7.50"},
         {request("Cena na zamknięcie", ">", "3.14159", "<", ""), "close > 3.14"},
         {request("Cena maksymalna", ">=", "2.005", "<", ""), "high >= 2.01"}, // 2.005f lies just above 2.005
-        {request("Cena minimalna", ">", "", "<", "1e3"), "low < 1000.00"},
+        {request("Cena minimalna", ">", "", "<", "1 000,5"), "low < 1000.50"},
+        {request("Cena", ">", "12,5", "<", "1\u00a0234,567"), "low > 12.50 AND high < 1234.57"},
         {request("Wolumen", ">=", "1000", "<", "2000"), "volume >= 1000 AND volume < 2000"},
+        {request("Wolumen", ">", "1 500 000", "<", ""), "volume > 1500000"},
         {request("Wolumen", ">", "+0042", "<", ""), "volume > 42"},
         {request("Cena", ">", "", "<", ""), ""},
     };
@@ -72,6 +74,9 @@ TEST(SimpleSearchTest, FirstInvalidBoundIsReportedAndNoStatementRuns)
         {request("Cena", ">=", "10", "<", "20; DROP TABLE shares"), BadBound}, // valid lower, invalid upper
         {request("Cena", ">=", " ", "<", "x"), BadBound},                      // blanks are not an empty bound
         {request("Cena", ">=", "inf", "<", ""), BadBound},
+        {request("Cena", ">=", "1e3", "<", ""), BadBound},
+        {request("Cena", ">=", "1.234,5", "<", ""), BadBound},
+        {request("Wolumen", ">=", "1 50", "<", ""), BadVolume},
         {request("Wolumen", ">=", "1000.5", "<", ""), BadVolume},
         {request("Wolumen", ">=", "abc", "<", "xyz"), BadVolume}, // the upper bound is not looked at
         {request("Wolumen", ">=", "99999999999", "<", ""), BadVolume},

@@ -1,5 +1,6 @@
 #include "platform/ProcessMemory.h"
 #include "platform/ProgramLocale.h"
+#include "support/FreshProcess.h"
 #include "support/ProgramDatabase.h"
 #include "view/dialogs/LogDialog.h"
 #include "vuz/Engine.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include <optional>
 
 namespace {
 
@@ -32,9 +35,15 @@ int main(int argc, char** argv)
     Dazorez::keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // As in the program: the user interface in Polish, the C library in the C locale.
-    Dazorez::setProgramLocale();
+    // A test of what the program's own start-up sets up runs in a process of its own that makes
+    // the program's application object itself (expectPassesAsTheProgramStarts); every other test
+    // runs inside this application, set up as the program's.
+    std::optional<QApplication> app;
+    if (qEnvironmentVariableIsEmpty(Dazorez::Testing::OwnApplicationVariable)) {
+        app.emplace(argc, argv);
+        // As in the program: the user interface in Polish, the C library in the C locale.
+        Dazorez::setProgramLocale();
+    }
     // As the program's window does before it asks for its log dialog.
     Dazorez::LogDialog::installInLog();
     ::testing::InitGoogleTest(&argc, argv);

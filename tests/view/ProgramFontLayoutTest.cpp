@@ -401,7 +401,7 @@ TEST_F(ProgramFontLayout, PortfolioValueLinesAreReadableAt1280Pixels)
     for (int pass = 0; pass < 10; ++pass)
         QCoreApplication::processEvents();
     // 1500 x 1234.50 paid: the worth by the purchase prices.
-    ASSERT_EQ(QString::fromUtf8("1851750.00 zł"), window->portfolioWorthLabel->text());
+    ASSERT_EQ(QString::fromUtf8("1\u00a0851\u00a0750,00 zł"), window->portfolioWorthLabel->text());
 
     QWidget& results = *window->portfolioProfitTab;
     EXPECT_EQ(std::vector<std::string>(), crowdedLabels(results));

@@ -40,9 +40,9 @@ TEST(DownloadSpeedTextTest, AmountsAndCaption)
     };
     const Case cases[] = {
         {0.5f, "PKOBP", "Pobieranie: PKOBP 512 B   "},
-        {1.0f, "PKOBP", "Pobieranie: PKOBP 1.00 KB   "},
-        {1023.5f, "KGHM", "Pobieranie: KGHM 1023.50 KB   "},
-        {1536.0f, "WIG20", "Pobieranie: WIG20 1.50 MB   "},
+        {1.0f, "PKOBP", "Pobieranie: PKOBP 1,00 KB   "},
+        {1023.5f, "KGHM", "Pobieranie: KGHM 1\u00a0023,50 KB   "},
+        {1536.0f, "WIG20", "Pobieranie: WIG20 1,50 MB   "},
         {0.25f, "Żywiec", "Pobieranie: Żywiec 256 B   "},
         {12.0f, "", ""},
         {0.0f, "PKOBP", ""},

@@ -7,6 +7,7 @@
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/InstrumentMemberships.h"
 #include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
@@ -309,7 +310,7 @@ void AddAlertDialog::setSimilarAlert(const std::string& alertId)
         sharesListWidget->setCurrentItem(chosen);
 
     alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
-    alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
+    alertParam1ValueLineEdit->setText(shownNumberText(extractAlertValue(expression)));
     alertActiveFromDateEdit->setDate(dayFromText(row["date"]));
     if (action.infoDialog())
         dialogAlertCheckBox->setChecked(true);

@@ -7,6 +7,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/dialogs/AlertDownloadAllEodReminderDialog.h"
 #include "view/dialogs/DialogBoxes.h"
@@ -21,12 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <cassert>
+#include <climits>
 
 namespace Dazorez {
 
@@ -42,9 +43,20 @@ const char* const NothingHeld = "W wybranym portfelu nie posiadasz wybranych akc
 
 bool readUnsigned(const QString& text, unsigned& value)
 {
+    long long typed = 0;
+    if (!readTypedWholeNumber(text, typed) || typed < 0 || typed > static_cast<long long>(UINT_MAX))
+        return false;
+    value = static_cast<unsigned>(typed);
+    return true;
+}
+
+// The worth field holds the dialog's own "%g" text of amount × price, in the C form; 0 when it
+// holds none.
+float shownWorth(const QLineEdit& field)
+{
     bool ok = false;
-    value = text.toUInt(&ok, 10);
-    return ok;
+    const float worth = field.text().simplified().remove(QLatin1Char(' ')).toFloat(&ok);
+    return ok ? worth : 0.0f;
 }
 
 // A held amount as the store writes it; anything else holds nothing.
@@ -113,7 +125,7 @@ void AddPortfolioOrderDialog::setStandardOperationType(bool checked)
         float value = QString::fromStdString(options->textOrEmpty(key)).toFloat(&ok);
         if (!ok)
             value = 0.0f;
-        field->setText(QLocale().toString(static_cast<double>(value), 'f', 2));
+        field->setText(shownNumber(static_cast<double>(value), 2));
     };
     fill(_Commission, checked ? Option::Commission : Option::DaytradingCommission);
     fill(_MinimumCommission, checked ? Option::MinCommission : Option::MinDaytradingCommission);
@@ -152,7 +164,7 @@ void AddPortfolioOrderDialog::getPriceButtonClicked()
         showDialogInformation(NoQuotation);
         return;
     }
-    _Price->setText(QString::fromStdString(price));
+    _Price->setText(shownNumberText(price));
     ApplicationStatus::instance()->setUserActivity();
 }
 
@@ -174,16 +186,15 @@ void AddPortfolioOrderDialog::getAmountButtonClicked()
         showDialogInformation(NothingHeld);
         return;
     }
-    _Amount->setText(QString::fromStdString(held));
+    _Amount->setText(shownNumberText(held));
     ApplicationStatus::instance()->setUserActivity();
 }
 
 void AddPortfolioOrderDialog::calcWorth()
 {
-    bool ok = false;
-    const int amount = _Amount->text().toInt(&ok, 10);
+    int amount = 0;
     float price = 0.0f;
-    if (!ok || !readFloat(_Price->text(), price)) {
+    if (!readTypedWholeNumber(_Amount->text(), amount) || !readFloat(_Price->text(), price)) {
         resetProfitSummary();
         return;
     }
@@ -206,8 +217,7 @@ void AddPortfolioOrderDialog::calcRateOfProfit()
         resetProfitSummary();
         return;
     }
-    if (!readFloat(_Worth->text().simplified().remove(' '), worth))
-        worth = 0.0f;
+    worth = shownWorth(*_Worth);
     if (!readFloat(_MinimumCommission->text(), minimum) || !(minimum >= 0.0f)
         || !readFloat(_Commission->text(), commission) || !(commission >= 0.0f) || !day.isValid() || day > today()) {
         resetProfitSummary();
@@ -249,9 +259,7 @@ void AddPortfolioOrderDialog::addButtonClicked()
         showDialogInformation("Niepoprawna ilość akcji.");
         return;
     }
-    float worth = 0.0f;
-    if (!readFloat(_Worth->text().simplified().remove(' '), worth))
-        worth = 0.0f;
+    const float worth = shownWorth(*_Worth);
     float minimum = 0.0f;
     if (!readFloat(_MinimumCommission->text(), minimum) || !(minimum >= 0.0f)) {
         showDialogInformation("Niepoprawna wartość minimalnej prowizji.");

@@ -2,13 +2,13 @@
 
 #include "controller/AlertExpression.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace Dazorez {
 
@@ -28,17 +28,30 @@ void lookUpAlertPrice(const std::string& name, const std::string& ticker, const 
                               "(notowania są dostępne około godziny 18:15 po zakończeniu sesji).");
         return;
     }
-    // As the database holds it: the user sees the stored close, not a reformatted one.
-    value.setText(QString::fromStdString(price));
+    // The stored close with its own digits, in the form the user reads and types.
+    value.setText(shownNumberText(price));
     ApplicationStatus::instance()->setUserActivity();
+}
+
+QString shownAlertCondition(const std::string& expression)
+{
+    std::string shown = expression;
+    const std::size_t word = shown.find("price");
+    if (word != std::string::npos)
+        shown.replace(word, 5, "cena");
+    const std::string value = extractAlertValue(shown);
+    const std::size_t at = value.empty() ? std::string::npos : shown.find(value);
+    if (at == std::string::npos)
+        return QString::fromStdString(shown);
+    return QString::fromStdString(shown.substr(0, at)) + shownNumberText(value)
+           + QString::fromStdString(shown.substr(at + value.size()));
 }
 
 std::string typedAlertExpression(const char* title, const QComboBox& parameter, const QComboBox& op,
                                  const QLineEdit& value)
 {
-    bool ok = false;
-    const float threshold = QLocale::c().toFloat(value.text(), &ok);
-    if (!ok) {
+    float threshold = 0.0f;
+    if (!readTypedNumber(value.text(), threshold)) {
         showDialogWarning(title, "Niepoprawna wartość parametru.");
         return std::string();
     }

@@ -20,10 +20,14 @@ namespace Dazorez {
 void lookUpAlertPrice(const std::string& name, const std::string& ticker, const std::string& source,
                       const QDate& day, QLineEdit& value);
 
+// A stored condition as the alert list and the alert's message show it: "price" as "cena" and the
+// threshold in the form the user reads, "cena >= 12,50".
+QString shownAlertCondition(const std::string& expression);
+
 // The condition the dialog's fields describe, as the dialogs store it: "price >= 12.50". The
-// threshold is read as a single-precision number in the C form (a point, a sign and an exponent
-// accepted); anything else, a value beyond the float range included, is told in a warning box
-// under the dialog's title and gives an empty text.
+// threshold is read as a single-precision number typed in the Polish form or with a point
+// (readTypedNumber); anything else, a value beyond the float range included, is told in a warning
+// box under the dialog's title and gives an empty text.
 std::string typedAlertExpression(const char* title, const QComboBox& parameter, const QComboBox& op,
                                  const QLineEdit& value);
 

@@ -3,6 +3,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 
@@ -19,7 +20,7 @@ DividendOperationDialog::DividendOperationDialog(QWidget* parent)
     connect(helpPushButton, &QPushButton::clicked, this, &DividendOperationDialog::showHelp);
     attachCashForm(currentPortfolioComboBox, paymantDateEdit);
     helpPushButton->setIcon(QIcon("data/images/help_icon.png"));
-    taxLineEdit->setText(QString::fromStdString(ApplicationOptions::instance()->textOrEmpty(Option::Tax)));
+    taxLineEdit->setText(shownNumberText(ApplicationOptions::instance()->textOrEmpty(Option::Tax)));
 }
 
 void DividendOperationDialog::okClicked()

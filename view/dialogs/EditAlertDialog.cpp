@@ -6,6 +6,7 @@
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
@@ -89,7 +90,7 @@ void EditAlertDialog::setAlert(const std::string& alertId)
     sharesListWidget->addItem(new ShareListWidgetItem(QString::fromUtf8(row["name"].c_str()), row["ticker"], row["source"]));
     sharesListWidget->setCurrentRow(0);
     alertParam1OperatorComboBox->setCurrentIndex(parseAlertOperator(expression));
-    alertParam1ValueLineEdit->setText(QString::fromStdString(extractAlertValue(expression)));
+    alertParam1ValueLineEdit->setText(shownNumberText(extractAlertValue(expression)));
     alertActiveFromDateEdit->setDate(dayFromText(row["date"]));
     dialogAlertCheckBox->setChecked(action.infoDialog());
     soundAlertCheckBox->setChecked(action.sound());

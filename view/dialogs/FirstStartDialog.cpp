@@ -6,6 +6,7 @@
 #include "network/ServiceSettings.h"
 #include "platform/MachineResources.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/AccountInformationDialog.h"
 #include "view/dialogs/CreateAccountDialog.h"
 #include "view/dialogs/OptionFields.h"
@@ -86,7 +87,7 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     const auto fields = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i)
-        fields[i]->setText(QString::fromStdString(options->get<std::string>(CostOptions[i].key)));
+        fields[i]->setText(shownNumberText(options->get<std::string>(CostOptions[i].key)));
 }
 
 // The pages have their real size only once the tab widget is shown.
@@ -166,9 +167,8 @@ void FirstStartDialog::nextStep2()
 {
     const auto fields = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
-        bool ok = false;
-        const float value = fields[i]->text().toFloat(&ok);
-        if (!ok || !withinLimits(CostOptions[i], value, false)) {
+        float value = 0.0f;
+        if (!readTypedNumber(fields[i]->text(), value) || !withinLimits(CostOptions[i], value, false)) {
             AccountBoxes::information(costRefusal(i));
             fields[i]->setFocus(Qt::OtherFocusReason);
             fields[i]->selectAll();
@@ -274,9 +274,8 @@ bool FirstStartDialog::applySettings()
 
     const auto fields = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i) {
-        bool ok = false;
-        const float value = fields[i]->text().toFloat(&ok);
-        if (!ok || !withinLimits(CostOptions[i], value, false)) {
+        float value = 0.0f;
+        if (!readTypedNumber(fields[i]->text(), value) || !withinLimits(CostOptions[i], value, false)) {
             AccountBoxes::information(CostOptions[i].refusal);
             return false;
         }

@@ -6,6 +6,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "utilities/WarsawTime.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/SecureWebAccess.h"
@@ -32,7 +33,6 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include <QDate>
-#include <QLocale>
 #include <QShowEvent>
 
 #include <set>
@@ -111,11 +111,7 @@ void PortfolioDialogFrame::limitToToday(QDateEdit* field)
 
 bool PortfolioDialogFrame::readFloat(const QString& text, float& value)
 {
-    bool ok = false;
-    value = QLocale().toFloat(text, &ok);
-    if (!ok)
-        value = QLocale::c().toFloat(text, &ok);
-    return ok;
+    return readTypedNumber(text, value);
 }
 
 float PortfolioDialogFrame::effectiveCommission(float commission, bool percent, float worth, float minimum)

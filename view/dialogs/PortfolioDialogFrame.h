@@ -74,7 +74,7 @@ public:
     static QDate today();
     // No operation is stored with a day after today: false after telling the user which date it was.
     static bool checkNotInFuture(const QDate& day);
-    // A typed price, commission or rate: the locale's form first, then the one with a decimal point.
+    // A typed price, commission or rate: the Polish form or the one with a decimal point.
     static bool readFloat(const QString& text, float& value);
     // The commission in PLN: a percentage of the worth when asked, never below the minimum.
     static float effectiveCommission(float commission, bool percent, float worth, float minimum);

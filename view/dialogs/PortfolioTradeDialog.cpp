@@ -3,6 +3,7 @@
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "utilities/WarsawTime.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -10,21 +11,7 @@
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
-#include <cmath>
-
 namespace Dazorez {
-
-namespace {
-
-// A number typed with a decimal point or comma; false for anything else.
-bool readNumber(const QString& text, double& value)
-{
-    bool ok = false;
-    value = QString(text).replace(',', '.').trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-} // namespace
 
 PortfolioTradeDialog::PortfolioTradeDialog(QWidget* parent, const std::string& receiverName, int operationType)
     : PortfolioDialogFrame(parent, receiverName), _OperationType(operationType)
@@ -72,21 +59,20 @@ void PortfolioTradeDialog::fetchPrice()
         return;
     const std::string found = priceOnDate(name, ticker, source, day, true);
     double price = 0.0;
-    if (found.empty() || !readNumber(QString::fromStdString(found), price)) {
+    if (found.empty() || !readTypedNumber(QString::fromStdString(found), price)) {
         showDialogInformation("Nie było notowań w podanym dniu dla wybranej spółki lub nie są jeszcze ściągniete "
                               "najnowsze notowania - poczekaj kilka minut aż zostaną one automatycznie pobrane "
                               "(notowania są dostępne około godziny 18:15 po zakończeniu sesji).");
         return;
     }
-    priceLineEdit->setText(QString::number(price, 'f', 2));
+    priceLineEdit->setText(shownNumber(price, 2));
 }
 
 void PortfolioTradeDialog::proposeCommission()
 {
     double price = 0.0;
-    bool amountOk = false;
-    const int amount = amountLineEdit->text().trimmed().toInt(&amountOk);
-    if (!amountOk || !readNumber(priceLineEdit->text(), price))
+    int amount = 0;
+    if (!readTypedWholeNumber(amountLineEdit->text(), amount) || !readTypedNumber(priceLineEdit->text(), price))
         return;
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     bool rateOk = false;
@@ -95,7 +81,7 @@ void PortfolioTradeDialog::proposeCommission()
     const float minimum = QString::fromStdString(options->textOrEmpty(Option::MinCommission)).toFloat(&minimumOk);
     const float commission = effectiveCommission(rateOk ? rate : 0.0f, true,
                                                  static_cast<float>(amount * price), minimumOk ? minimum : 0.0f);
-    commissionLineEdit->setText(QString::number(static_cast<double>(commission), 'f', 2));
+    commissionLineEdit->setText(shownNumber(static_cast<double>(commission), 2));
 }
 
 void PortfolioTradeDialog::store()
@@ -110,19 +96,18 @@ void PortfolioTradeDialog::store()
     if (!checkNotInFuture(day))
         return;
     double price = 0.0;
-    if (!readNumber(priceLineEdit->text(), price) || price <= 0.0 || price > 1e12) {
+    if (!readTypedNumber(priceLineEdit->text(), price) || price <= 0.0 || price > 1e12) {
         showDialogInformation("Podaj cenę większą od zera.");
         return;
     }
-    bool amountOk = false;
-    const int amount = amountLineEdit->text().trimmed().toInt(&amountOk);
-    if (!amountOk || amount < 1) {
+    int amount = 0;
+    if (!readTypedWholeNumber(amountLineEdit->text(), amount) || amount < 1) {
         showDialogInformation("Podaj liczbę akcji (co najmniej 1).");
         return;
     }
     double commission = 0.0;
     if (!commissionLineEdit->text().trimmed().isEmpty()
-        && (!readNumber(commissionLineEdit->text(), commission) || commission < 0.0 || commission > 1e12)) {
+        && (!readTypedNumber(commissionLineEdit->text(), commission) || commission < 0.0 || commission > 1e12)) {
         showDialogInformation("Podaj poprawną prowizję (0 lub więcej).");
         return;
     }

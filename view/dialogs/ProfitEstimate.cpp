@@ -2,6 +2,7 @@
 
 #include "controller/dataserver/QuotationDataServer.h"
 #include "utilities/ApplicationOptions.h"
+#include "utilities/NumberText.h"
 
 #include <QLabel>
 #include <QString>
@@ -31,7 +32,7 @@ QString colourOf(double profit)
 
 QString formatted(double value)
 {
-    return QString("%L1").arg(value, 0, 'f', 2);
+    return shownNumber(value, 2);
 }
 
 QString amountPiece(double value, const QString& colour)
@@ -104,7 +105,7 @@ QString limitText(const std::string& stored)
 {
     if (stored.empty())
         return QString();
-    return QString::number(QString::fromStdString(stored).toDouble(), 'f', 2);
+    return shownNumber(QString::fromStdString(stored).toDouble(), 2);
 }
 
 void showProfitEstimate(const ProfitLabels& labels, PercentStyle style, const std::string& portfolio,

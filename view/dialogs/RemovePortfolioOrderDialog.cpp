@@ -4,6 +4,7 @@
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/AdvertismentWebWidget.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/ProfitEstimate.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 
 #include <cassert>
+#include <climits>
 
 namespace Dazorez {
 
@@ -108,24 +110,22 @@ void RemovePortfolioOrderDialog::shareSelectionChanged(const QString&)
     const DataRow& record = *records->row(0);
     _Date->setDate(dayFromText(record["date"]));
     _Price->setText(limitText(record["activation_limit"]));
-    _Amount->setText(QString::fromStdString(record["amount"]));
+    _Amount->setText(shownNumberText(record["amount"]));
     const float worth = static_cast<float>(QString::fromStdString(record["activation_limit"]).toDouble()
                                            * QString::fromStdString(record["amount"]).toDouble());
     _Worth->setText(QString::asprintf("%.*g", 9, static_cast<double>(worth)));
     const float percent = static_cast<float>(QString::fromStdString(record["commission"]).toDouble() / worth * 100.0);
-    _PercentCommission->setText(QString("%L1").arg(static_cast<double>(percent), 0, 'f', 2));
-    _Commission->setText(QString::fromStdString(record["commission"]));
+    _PercentCommission->setText(shownNumber(static_cast<double>(percent), 2));
+    _Commission->setText(shownNumberText(record["commission"]));
     calcRateOfProfit();
     ApplicationStatus::instance()->setUserActivity();
 }
 
 void RemovePortfolioOrderDialog::calcWorth()
 {
-    bool amountOk = false;
-    bool priceOk = false;
-    const int amount = _Amount->text().toInt(&amountOk, 10);
-    const float price = _Price->text().toFloat(&priceOk);
-    if (!amountOk || !priceOk)
+    int amount = 0;
+    float price = 0.0f;
+    if (!readTypedWholeNumber(_Amount->text(), amount) || !readFloat(_Price->text(), price))
         return;
     _Worth->setText(QString::asprintf("%g", static_cast<double>(static_cast<float>(amount) * price)));
     ApplicationStatus::instance()->setUserActivity();
@@ -143,9 +143,8 @@ void RemovePortfolioOrderDialog::calcRateOfProfit()
         showDialogInformation("Niepoprawna cena.");
         return;
     }
-    bool ok = false;
-    const unsigned amount = _Amount->text().toUInt(&ok, 10);
-    if (!ok || amount == 0) {
+    long long amount = 0;
+    if (!readTypedWholeNumber(_Amount->text(), amount) || amount <= 0 || amount > INT_MAX) {
         showDialogInformation("Niepoprawna ilość akcji.");
         return;
     }
@@ -158,10 +157,10 @@ void RemovePortfolioOrderDialog::calcRateOfProfit()
     const std::string portfolio = currentPortfolio();
     const DataTablePtr records = storedRecords(name, item->ticker, portfolio, item->source);
     const QString stored = records->size() > 0 ? QString::fromStdString((*records->row(0))["amount"]) : QString("0");
-    if (stored.toLongLong() < static_cast<long long>(amount)) {
+    if (stored.toLongLong() < amount) {
         showDialogInformation("W wybranym portfelu nie posiadasz wystarczającej liczby akcji aby zrealizować tą "
                               "transakcję.");
-        _Amount->setText(stored);
+        _Amount->setText(shownNumberText(stored));
         return;
     }
     if (QuotationDataServer::instance()->getPositionSummary(name, portfolio, item->source)->size() == 0)

@@ -4,6 +4,7 @@
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/MondayCalendar.h"
 #include "view/widgets/ShareListWidgetItem.h"
@@ -91,7 +92,7 @@ void RightsConversionDialog::setCurrentShareInfo()
                               "portfelu w wybranym przez ciebie dniu.");
         return;
     }
-    _ConversionAmount->setText(QString::fromStdString(held));
+    _ConversionAmount->setText(shownNumberText(held));
     _NameAfterConversion->setText(QString::fromStdString(nameAfterConversion(name)));
     ApplicationStatus::instance()->setUserActivity();
 }

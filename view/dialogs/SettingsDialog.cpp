@@ -7,6 +7,7 @@
 #include "platform/gui/ProgramStyle.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
+#include "utilities/NumberText.h"
 #include "view/SecureWebAccess.h"
 #include "view/dialogs/BackupFolder.h"
 #include "view/dialogs/CreateAccountDialog.h"
@@ -40,16 +41,6 @@ QString text(const std::string& utf8)
 std::string utf8(const QString& text)
 {
     return text.toUtf8().toStdString();
-}
-
-// A number as typed: in the user's number format, or with a decimal point.
-bool typedNumber(const QString& typed, float& value)
-{
-    bool ok = false;
-    value = QLocale().toFloat(typed, &ok);
-    if (!ok)
-        value = typed.toFloat(&ok);
-    return ok;
 }
 
 } // namespace
@@ -229,7 +220,7 @@ void SettingsDialog::saveSettingsButtonClicked()
     std::array<float, CostOptionCount> costs{};
     for (int i = 0; i < CostOptionCount; ++i) {
         // Here a tax of 0 is valid; every other number must be above it.
-        if (!typedNumber(numbers[i]->text(), costs[i]) || !withinLimits(CostOptions[i], costs[i], true)) {
+        if (!readTypedNumber(numbers[i]->text(), costs[i]) || !withinLimits(CostOptions[i], costs[i], true)) {
             refuse(numbers[i], costRefusal(i));
             return;
         }

@@ -4,6 +4,7 @@
 #include "model/DataRow.h"
 #include "model/PortfolioOperation.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/widgets/ShareListWidgetItem.h"
 #include "vuz/events/NameEvents.h"
@@ -64,11 +65,11 @@ void SplitDialog::updatePreview()
     const ChosenInstrument share = chosenInstrument();
     const boost::gregorian::date day = boost::gregorian::from_simple_string(dayText(dateEdit->date()));
     QuotationDataServer& server = *QuotationDataServer::instance();
-    heldValueLabel->setText(QString::fromStdString(
+    heldValueLabel->setText(shownNumberText(
         server.getAmountAtDate(share.name, share.ticker, currentPortfolio(), share.source, dayText(dateEdit->date()))));
     const auto op = std::make_shared<PortfolioOperation>(operationType(), currentPortfolio(), share.name, share.ticker,
                                                          ratioSpinBox->value(), day, share.source);
-    afterValueLabel->setText(QString::number(server.getAmountAfterOperation(op)));
+    afterValueLabel->setText(shownWholeNumber(server.getAmountAfterOperation(op)));
 }
 
 void SplitDialog::okClicked()

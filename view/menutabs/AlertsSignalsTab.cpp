@@ -6,6 +6,7 @@
 #include "platform/gui/AlertSound.h"
 #include "utilities/Clock.h"
 #include "view/dialogs/AddAlertDialog.h"
+#include "view/dialogs/AlertDialogSupport.h"
 #include "view/dialogs/DialogBoxes.h"
 #include "view/dialogs/EditAlertDialog.h"
 #include "view/dialogs/PortfolioDialogFrame.h"
@@ -296,10 +297,7 @@ void AlertsSignalsTab::announce(const FiredAlert& alert)
     if (!alert.action.infoDialog())
         return;
     const std::string portfolio = QuotationDataServer::instance()->getPortfolioDisplayName(alert.portfolio);
-    std::string expression = alert.expression;
-    const size_t at = expression.find("price");
-    if (at != std::string::npos)
-        expression.replace(at, 5, "cena");
+    const std::string expression = shownAlertCondition(alert.expression).toUtf8().toStdString();
     const InstrumentKind* kind = InstrumentKind::fromSource(alert.source);
     const std::string& opening = (kind ? *kind : InstrumentKind::of(InstrumentKind::Shares)).alertOpening();
     showDialogInformation("Alert", opening + " \"" + alert.name + "\" w portfelu \"" + portfolio

@@ -3,6 +3,7 @@
 #include "controller/InstrumentKind.h"
 #include "model/DataRow.h"
 #include "utilities/ApplicationStatus.h"
+#include "view/dialogs/AlertDialogSupport.h"
 #include "view/InformationTableWidget.h"
 #include "view/TableWidgetButton.h"
 #include "view/menutabs/QuotationTableWidgetItem.h"
@@ -55,13 +56,8 @@ QString cellText(const std::string& column, const std::string& value)
             return QString::fromUtf8("Użytkownika");
         return QString();
     }
-    if (column == "expression") {
-        std::string shown = value;
-        const size_t at = shown.find("price");
-        if (at != std::string::npos)
-            shown.replace(at, 5, "cena");
-        return QString::fromStdString(shown);
-    }
+    if (column == "expression")
+        return shownAlertCondition(value);
     // Names, tickers, dates and notes are stored as UTF-8.
     return QString::fromUtf8(value.c_str());
 }

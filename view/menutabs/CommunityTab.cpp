@@ -3,6 +3,7 @@
 #include "model/UserAccountsManager.h"
 #include "network/ServiceRequest.h"
 #include "utilities/LogManager.h"
+#include "utilities/NumberText.h"
 #include "utilities/WarsawTime.h"
 #include "view/MainWindow.h"
 #include "view/widgets/AutoresizeTextEdit.h"
@@ -194,7 +195,7 @@ void CommunityTab::enterChat()
     m_updateThread.setUsername(m_nick);
     _Page->chatNickLabel->setText(QString::fromStdString(m_nick));
     m_usersCount = getChatUserNumber();
-    _Page->chatUserNumberLabel->setText(QString::number(m_usersCount));
+    _Page->chatUserNumberLabel->setText(shownWholeNumber(m_usersCount));
     _Page->chatLogInWidget->hide();
     _Page->chatWidget->show();
     if (m_mainWindow)
@@ -204,7 +205,7 @@ void CommunityTab::enterChat()
     fitMessageColumn();
     const QString dazorez = QStringLiteral("Dazorez: ");
     addMessageRow(dazorez, QString(), QString::fromUtf8("Zostałeś podłączony do czata jako: ") + QString::fromStdString(m_nick));
-    addMessageRow(dazorez, QString(), QString::fromUtf8("Ilość uczestników czata: ") + QString::number(m_usersCount));
+    addMessageRow(dazorez, QString(), QString::fromUtf8("Ilość uczestników czata: ") + shownWholeNumber(m_usersCount));
     addMessageRow(dazorez, QString(), QString::fromUtf8("Pobieranie ostatnich 200 wiadomości."));
     _Page->chatMessageTableWidget->resizeRowsToContents();
     QCoreApplication::processEvents();
@@ -322,7 +323,7 @@ void CommunityTab::onChatUsersListChanged(Vuz::MessagePtr message)
 
 void CommunityTab::showUsersList(const MsgChatUsersListChanged& list)
 {
-    _Page->chatUserNumberLabel->setText(QString::number(list.getCount()));
+    _Page->chatUserNumberLabel->setText(shownWholeNumber(list.getCount()));
     QListWidget* users = _Page->chatUsersListWidget;
     users->setUpdatesEnabled(false);
     users->clear();

@@ -3,6 +3,7 @@
 #include "controller/InstrumentKind.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
+#include "utilities/NumberText.h"
 #include "view/widgets/NumberTableItem.h"
 
 #include <QTableWidget>
@@ -35,12 +36,12 @@ Cell text(const std::string& value)
 
 Cell money(double value)
 {
-    return Cell{twoDecimals(value), true, value, QString()};
+    return Cell{shownNumberText(twoDecimals(value)), true, value, QString()};
 }
 
 Cell units(long long value)
 {
-    return Cell{QString::number(value), true, static_cast<double>(value), QString()};
+    return Cell{shownWholeNumber(value), true, static_cast<double>(value), QString()};
 }
 
 // Stored dates may carry a time of day; the tables show the day.
@@ -51,7 +52,7 @@ std::string dayOf(const DataRow& row)
 
 QString zloty(double value)
 {
-    return twoDecimals(value) + QString::fromUtf8(" zł");
+    return shownNumberText(twoDecimals(value)) + QString::fromUtf8(" zł");
 }
 
 // A sell is stored with its units negated; a parcel that a reverse split rounded away keeps 0
@@ -133,7 +134,7 @@ std::vector<Row> operationRows(const DataTable& transactions, const DataTable& s
     for (int i = 0; i < transactions.size(); ++i) {
         const DataRow& t = *transactions.row(i);
         const long long amount = std::atoll(t["amount"].c_str());
-        const QString description = QString::fromStdString(t["name"]) + ": " + QString::number(std::llabs(amount))
+        const QString description = QString::fromStdString(t["name"]) + ": " + shownWholeNumber(std::llabs(amount))
                                     + QString::fromUtf8(" szt. po ") + zloty(number(t, "price"))
                                     + QString::fromUtf8(", prowizja ") + zloty(number(t, "commission"));
         rows.push_back({dayOf(t), {text(dayOf(t)), text(tradeKind(amount)), text(description)}});
@@ -142,8 +143,8 @@ std::vector<Row> operationRows(const DataTable& transactions, const DataTable& s
         const DataRow& s = *splits.row(i);
         const long long before = std::atoll(s["before"].c_str());
         const long long after = std::atoll(s["after"].c_str());
-        const QString description = QString::fromStdString(s["name"]) + ": " + QString::number(before)
-                                    + QString::fromUtf8(" szt. → ") + QString::number(after)
+        const QString description = QString::fromStdString(s["name"]) + ": " + shownWholeNumber(before)
+                                    + QString::fromUtf8(" szt. → ") + shownWholeNumber(after)
                                     + QString::fromUtf8(" szt.");
         const std::string date = dayOf(s);
         rows.push_back({date, {text(date), text(QString::fromUtf8(after < before ? "Scalenie" : "Podział")),

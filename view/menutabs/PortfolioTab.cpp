@@ -7,6 +7,7 @@
 #include "utilities/ApplicationOptions.h"
 #include "utilities/ApplicationStatus.h"
 #include "utilities/DayText.h"
+#include "utilities/NumberText.h"
 #include "view/charts/StockChart.h"
 #include "view/dialogs/AddStopLossDialog.h"
 #include "view/dialogs/AddTakeProfitDialog.h"
@@ -102,7 +103,7 @@ void userActed()
 
 QString money(double value)
 {
-    return QString::number(value, 'f', 2) + QString::fromUtf8(" zł");
+    return shownNumber(value, 2) + QString::fromUtf8(" zł");
 }
 
 // Daily bars of each range button of the chart page.
@@ -130,8 +131,10 @@ void fillTable(QTableWidget& table, const DataTablePtr& rows, std::initializer_l
         int c = 0;
         for (const char* key : keys) {
             const std::string& text = (*rows->row(r))[key];
-            table.setItem(r, c++, new QTableWidgetItem(std::string(key) == "activation_limit"
-                                                           ? limitText(text)
+            const std::string column(key);
+            table.setItem(r, c++, new QTableWidgetItem(column == "activation_limit" ? limitText(text)
+                                                       : column == "amount" || column == "commission"
+                                                           ? shownNumberText(text)
                                                            : QString::fromStdString(text)));
         }
     }
@@ -554,9 +557,9 @@ void PortfolioTab::refreshTurnover()
     // The commissions as a share of what the period earned; without a profit there is no share.
     QString share = QStringLiteral("-");
     if (commissions == 0.0)
-        share = QStringLiteral("0.00%");
+        share = shownNumber(0.0, 2) + '%';
     else if (figures.result > 0.0)
-        share = QString::number(commissions / figures.result * 100.0, 'f', 2) + '%';
+        share = shownNumber(commissions / figures.result * 100.0, 2) + '%';
     page.percentOfProfitCommissionForRangeLabel->setText(share + " (" + money(figures.result) + ")");
     page.totalTaxForRangeLabel->setText(money(figures.tax));
 }
@@ -620,7 +623,7 @@ void PortfolioTab::refreshSummary(const DataTablePtr& positions)
     const double taxRate = std::atof(ApplicationOptions::instance()->textOrEmpty(Option::Tax).c_str()) / 100.0;
     const auto taxed = [taxRate](double gain) { return gain > 0.0 ? gain * (1.0 - taxRate) : gain; };
     const auto percentOfBought = [bought](double profit) {
-        return QString::number(bought > 0.0 ? profit / bought * 100.0 : 0.0, 'f', 2) + '%';
+        return shownNumber(bought > 0.0 ? profit / bought * 100.0 : 0.0, 2) + '%';
     };
 
     Ui::PortfolioPage& page = *_Page;

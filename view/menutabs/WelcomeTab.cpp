@@ -8,6 +8,7 @@
 #include "platform/gui/ProgramStyle.h"
 #include "utilities/ApplicationOptions.h"
 #include "utilities/Clock.h"
+#include "utilities/NumberText.h"
 #include "utilities/ThreadStop.h"
 #include "utilities/WarsawTime.h"
 #include "view/BrowserWidget.h"
@@ -143,11 +144,11 @@ void fillRow(Ui::WelcomePage* page, const QuoteLabels& row, const DataTablePtr& 
              const char* priceColumn, bool exchangeRate = false)
 {
     const std::string& change = column(quote, changeColumn);
-    (page->*row.change)->setText(text(change) + QLatin1Char('%'));
+    (page->*row.change)->setText(shownNumberText(change) + QLatin1Char('%'));
     const std::string& price = column(quote, priceColumn);
     (page->*row.value)->setText(exchangeRate && !price.empty()
                                     ? QuotationTableWidgetItem::exchangeRateText(boost::lexical_cast<double>(price))
-                                    : text(price));
+                                    : shownNumberText(price));
     (page->*row.time)->setText(text(column(quote, "time")));
     const float value = boost::lexical_cast<float>(change);
     WelcomeTab::setLabelColour(page->*row.change, value);
@@ -602,11 +603,11 @@ void WelcomeTab::fillTopTable(QTableWidget* table, const DataTablePtr& rows, boo
             table->item(tableRow, col++)->setText(QStringLiteral("%L1").arg(thousands));
         }
         if (turnover ? !change.empty() : true)
-            table->item(tableRow, col)->setText(text(change) + QLatin1Char('%'));
+            table->item(tableRow, col)->setText(shownNumberText(change) + QLatin1Char('%'));
         ++col;
         const std::string& price = row[std::string("current_price")];
         if (!price.empty())
-            table->item(tableRow, col)->setText(text(price));
+            table->item(tableRow, col)->setText(shownNumberText(price));
         ++col;
         const std::string& time = row[std::string("time")];
         if (!time.empty())
@@ -637,9 +638,9 @@ void WelcomeTab::fillSessionStatistics(Vuz::MessagePtr)
         const int advancing = _Database->getMarketAdvancers();
         const int unchanged = _Database->getMarketUnchanged();
         const int declining = _Database->getMarketDecliners();
-        _Page->growthLabel->setText(QString::number(advancing));
-        _Page->noChangeLabel->setText(QString::number(unchanged));
-        _Page->dropLabel->setText(QString::number(declining));
+        _Page->growthLabel->setText(shownWholeNumber(advancing));
+        _Page->noChangeLabel->setText(shownWholeNumber(unchanged));
+        _Page->dropLabel->setText(shownWholeNumber(declining));
         float total = static_cast<float>(advancing + unchanged + declining);
         if (total < 1.0f)
             total = 1.0f;

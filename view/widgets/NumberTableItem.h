@@ -13,7 +13,8 @@ public:
     bool operator<(const QTableWidgetItem& other) const override;
 };
 
-// To the grosz, halves up: a stored 0.475 is shown 0.48, not as its binary neighbour 0.4749...
+// To the grosz, halves up, in the C form: a stored 0.475 gives 0.48, not its binary neighbour
+// 0.4749... The tables show it through shownNumberText (utilities/NumberText.h).
 QString twoDecimals(double value);
 
 } // namespace Dazorez

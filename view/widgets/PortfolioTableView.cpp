@@ -2,6 +2,7 @@
 
 #include "controller/dataserver/QuotationDataServer.h"
 #include "model/DataRow.h"
+#include "utilities/NumberText.h"
 #include "view/menutabs/PortfolioWindowHooks.h"
 #include "view/widgets/LazyFileIcon.h"
 #include "view/widgets/NumberTableItem.h"
@@ -49,11 +50,11 @@ QTableWidgetItem* makeItem(const std::string& value, Format format)
         return new NumberTableItem(text, 0.0);
     switch (format) {
     case Format::Money:
-        return new NumberTableItem(twoDecimals(number), number);
+        return new NumberTableItem(shownNumberText(twoDecimals(number)), number);
     case Format::Percent:
-        return new NumberTableItem(twoDecimals(number) + "%", number);
+        return new NumberTableItem(shownNumberText(twoDecimals(number)) + "%", number);
     default:
-        return new NumberTableItem(QString::number(static_cast<long long>(number)), number);
+        return new NumberTableItem(shownWholeNumber(static_cast<long long>(number)), number);
     }
 }
 

@@ -345,10 +345,12 @@ TEST_F(AlertDialogs, ValidatesTheValueAndWritesTheCondition)
         const char* stored; // nullptr: refused
     };
     const Case cases[] = {
-        {"12.5", 1, "price >= 12.50"},  {"12.50", 1, "price >= 12.50"}, {"1.25e1", 1, "price >= 12.50"},
+        {"12.5", 1, "price >= 12.50"},  {"12.50", 1, "price >= 12.50"}, {"12,5", 1, "price >= 12.50"},
         {"12.345", 0, "price > 12.35"}, {"5", 2, "price < 5.00"},       {"-3", 0, "price > -3.00"},
-        {"0.294", 3, "price <= 0.29"},  {"12,5", 1, nullptr},            {"", 1, nullptr},
-        {"abc", 1, nullptr},            {"1e39", 1, nullptr},            {"12.5zł", 1, nullptr},
+        {"0.294", 3, "price <= 0.29"},  {"11,50", 0, "price > 11.50"},  {"1 234,50", 1, "price >= 1234.50"},
+        {"1\u00a0234,5", 1, "price >= 1234.50"},                       {"", 1, nullptr},
+        {"abc", 1, nullptr},            {"1.25e1", 1, nullptr},          {"12.5zł", 1, nullptr},
+        {"1,234.5", 1, nullptr},        {"1e39", 1, nullptr},
     };
     auto dialog = addDialog(_Portfolio);
     chooseGroup(*dialog, "Akcje");
@@ -463,20 +465,20 @@ TEST_F(AlertDialogs, PriceLookUp)
 
     dialog->dateEdit->setDate(QDate(2024, 3, 4));
     dialog->getPriceButtonClicked();
-    EXPECT_EQ("11.35", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("11,35", dialog->alertParam1ValueLineEdit->text());
     EXPECT_TRUE(_Downloads.empty());
 
     intraday("ALRTALFA", "12.05", "11.90");
     dialog->dateEdit->setDate(QDate(2024, 3, 5));
     dialog->getPriceButtonClicked();
-    EXPECT_EQ("12.05", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("12,05", dialog->alertParam1ValueLineEdit->text());
     EXPECT_EQ(std::vector<std::string>{"ALRTALFA"}, _Downloads);
 
     dialog->dateEdit->setDate(QDate(2024, 3, 1));
     dialog->getPriceButtonClicked();
     dialog->dateEdit->setDate(QDate(2024, 3, 6));
     dialog->getPriceButtonClicked();
-    EXPECT_EQ("12.05", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("12,05", dialog->alertParam1ValueLineEdit->text());
     const std::vector<std::string> texts = boxTexts();
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ(0u, texts[0].find("Nie było notowań w podanym dniu dla wybranej spółki"));
@@ -497,7 +499,7 @@ TEST_F(AlertDialogs, SimilarAlertPrefillsFromTheStoredOne)
     ASSERT_NE(nullptr, dialog->sharesListWidget->currentItem());
     EXPECT_EQ("ALRTFW20", dialog->sharesListWidget->currentItem()->text());
     EXPECT_EQ(3, dialog->alertParam1OperatorComboBox->currentIndex());
-    EXPECT_EQ("2450.00", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ(QString::fromUtf8("2\u00a0450,00"), dialog->alertParam1ValueLineEdit->text());
     EXPECT_FALSE(dialog->dialogAlertCheckBox->isChecked());
     EXPECT_TRUE(dialog->soundAlertCheckBox->isChecked());
     EXPECT_EQ(QString::fromUtf8("FW20 ważne"), dialog->noteTextEdit->toPlainText());
@@ -507,7 +509,7 @@ TEST_F(AlertDialogs, SimilarAlertPrefillsFromTheStoredOne)
     EXPECT_EQ("Notowane", dialog->shareListSubfilterComboBox->currentText());
     EXPECT_EQ("ALRTBETA", dialog->sharesListWidget->currentItem()->text());
     EXPECT_EQ(0, dialog->alertParam1OperatorComboBox->currentIndex());
-    EXPECT_EQ("-3.00", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("-3,00", dialog->alertParam1ValueLineEdit->text());
     EXPECT_EQ(QDate(2024, 2, 20), dialog->alertActiveFromDateEdit->date());
     EXPECT_TRUE(dialog->dialogAlertCheckBox->isChecked());
     EXPECT_FALSE(dialog->soundAlertCheckBox->isChecked());
@@ -559,7 +561,7 @@ TEST_F(AlertDialogs, EditLoadsTheStoredAlert)
     EXPECT_EQ("ALRTALFA", dialog->sharesListWidget->currentItem()->text());
     EXPECT_EQ(3, dialog->alertParam1OperatorComboBox->currentIndex());
     EXPECT_EQ("<=", dialog->alertParam1OperatorComboBox->currentText());
-    EXPECT_EQ("95.00", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("95,00", dialog->alertParam1ValueLineEdit->text());
     EXPECT_EQ(QDate(2024, 3, 1), dialog->alertActiveFromDateEdit->date());
     EXPECT_TRUE(dialog->dialogAlertCheckBox->isChecked());
     EXPECT_TRUE(dialog->soundAlertCheckBox->isChecked());
@@ -623,7 +625,7 @@ TEST_F(AlertDialogs, EditKeepsANegativeThreshold)
 {
     const std::string id = alert(_Portfolio, "ALRTALFA", "user", "price > -3.00");
     auto dialog = editDialog(_Portfolio, id);
-    EXPECT_EQ("-3.00", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("-3,00", dialog->alertParam1ValueLineEdit->text());
     dialog->editButtonClicked();
     EXPECT_EQ(std::vector<std::string>{"user|2024-03-01|price > -3.00|info_dialog;sound||FALSE"}, storedAlerts(_Portfolio));
     EXPECT_EQ(QDialog::Accepted, dialog->result());
@@ -634,9 +636,9 @@ TEST_F(AlertDialogs, EditRefusesABadValueAndAsksWhenTheConditionHeld)
     eod("ALRTALFA", "2024-03-04", "13.00", "13.20", "12.80");
     const std::string id = alert(_Portfolio, "ALRTALFA", "user", "price > 20.00");
     auto dialog = editDialog(_Portfolio, id);
-    dialog->alertParam1ValueLineEdit->setText("12,5");
+    dialog->alertParam1ValueLineEdit->setText("12;5");
     dialog->editButtonClicked();
-    dialog->alertParam1ValueLineEdit->setText("12.5");
+    dialog->alertParam1ValueLineEdit->setText("12,5");
     _Boxes->answerNext(true);
     dialog->editButtonClicked();
     ASSERT_EQ(2u, _Boxes->boxes().size());

@@ -203,9 +203,9 @@ TEST_F(FirstStartDialogTest, StateAfterConstruction)
     EXPECT_EQ(QSize(225, 90), dialog.dazorezLogo->pixmap(Qt::ReturnByValue).size());
     EXPECT_EQ(QSize(225, 90), dialog.dazorezLogo->size());
     const std::pair<QLineEdit*, const char*> fields[] = {
-        {dialog.commissionLineEdit, "0.39"}, {dialog.minCommissionLineEdit, "5"},
-        {dialog.commissionDaytradingLineEdit, "0.2"}, {dialog.minCommissionDaytradingLineEdit, "5"},
-        {dialog.futuresCommissionLineEdit, "9.90"}, {dialog.futuresCommissionDaytradingLineEdit, "7"},
+        {dialog.commissionLineEdit, "0,39"}, {dialog.minCommissionLineEdit, "5"},
+        {dialog.commissionDaytradingLineEdit, "0,2"}, {dialog.minCommissionDaytradingLineEdit, "5"},
+        {dialog.futuresCommissionLineEdit, "9,90"}, {dialog.futuresCommissionDaytradingLineEdit, "7"},
         {dialog.taxLineEdit, "19"}};
     for (const auto& field : fields)
         EXPECT_EQ(u(field.second), field.first->text()) << field.first->objectName().toStdString();
@@ -464,6 +464,14 @@ TEST_F(FirstStartDialogTest, PortfolioPageChecksItsNumbersOnNext)
         {&FirstStartDialog::taxLineEdit, "0", "Niepoprawna wartość podatku.\nPole: Podatek, Wysokość podatku."},
         {&FirstStartDialog::taxLineEdit, "100", nullptr},
         {&FirstStartDialog::commissionLineEdit, "0.5", nullptr},
+        // The Polish form as the field shows it, and with the thousands apart.
+        {&FirstStartDialog::commissionLineEdit, "0,5", nullptr},
+        {&FirstStartDialog::minCommissionLineEdit, "1 234,50", nullptr},
+        {&FirstStartDialog::minCommissionLineEdit, "1\u00a0234,50", nullptr},
+        {&FirstStartDialog::commissionLineEdit, "0,5 %",
+         "Niepoprawna wartość prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (%)."},
+        {&FirstStartDialog::minCommissionLineEdit, "1.234,50",
+         "Niepoprawna wartość minimalnej prowizji.\nPole: Prowizje akcje, Kupno/Sprzedaż (min.)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

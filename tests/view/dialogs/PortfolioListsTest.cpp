@@ -96,8 +96,8 @@ TEST_F(PortfolioTableViewTest, PositionsFillThirteenColumnsAndReplaceEarlierRows
               headers.join('|'));
     // Sorted by ticker: ATO before PKN.
     EXPECT_EQ(std::vector<std::string>(
-                  {"ATOMAN|ATO|-2.00%|3.13|312.50|300.00|100|3.00|5.00|5.00|2.50|0.48|400",
-                   "PKNORLEN|PKN|1.50%|60.00|6000.00|5000.00|100|50.00|19.50|23.40|957.10|181.85|12"}),
+                  {"ATOMAN|ATO|-2,00%|3,13|312,50|300,00|100|3,00|5,00|5,00|2,50|0,48|400",
+                   "PKNORLEN|PKN|1,50%|60,00|6\u00a0000,00|5\u00a0000,00|100|50,00|19,50|23,40|957,10|181,85|12"}),
               rowTexts(_View));
     EXPECT_EQ("ncon", _View.sourceAt(0));
 
@@ -108,7 +108,7 @@ TEST_F(PortfolioTableViewTest, PositionsFillThirteenColumnsAndReplaceEarlierRows
     auto one = std::make_shared<DataTable>();
     addSummaryRow(*one, "KGHM", "KGH", "shrs", "0 100 1000 900 10 90 5 5 95 18.05 3");
     _View.setPositions(one);
-    EXPECT_EQ(std::vector<std::string>({"KGHM|KGH|0.00%|100.00|1000.00|900.00|10|90.00|5.00|5.00|95.00|18.05|3"}),
+    EXPECT_EQ(std::vector<std::string>({"KGHM|KGH|0,00%|100,00|1\u00a0000,00|900,00|10|90,00|5,00|5,00|95,00|18,05|3"}),
               rowTexts(_View));
     _View.setPositions(std::make_shared<DataTable>());
     EXPECT_EQ(0, _View.rowCount());

@@ -328,9 +328,9 @@ TEST_F(AddOrderDialogTest, PriceOfTheDayFallsFromTheCloseToTheDownloadToTheIntra
         int downloads;
     };
     const Case cases[] = {
-        {"stored close", "2024-03-04", false, nullptr, "12.3", 0},
-        {"close the download brings", "2024-03-01", true, nullptr, "11.1", 1},
-        {"today's intraday price", Today, false, Today, "12.9", 1},
+        {"stored close", "2024-03-04", false, nullptr, "12,3", 0},
+        {"close the download brings", "2024-03-01", true, nullptr, "11,1", 1},
+        {"today's intraday price", Today, false, Today, "12,9", 1},
         {"intraday row of another day", "2024-03-01", false, "2024-03-04", "", 1},
     };
     for (const Case& c : cases) {
@@ -420,7 +420,7 @@ TEST_F(AddOrderDialogTest, WorthIsWrittenWithSixSignificantDigits)
         const char* worth;
     };
     const Case cases[] = {{"7", "1.234567", "8.64197"}, {"100", "12,5", "1250"}, {"100", "12.5", "1250"},
-                          {"250000", "10", "2.5e+06"}};
+                          {"1 000", "1 234,5", "1.2345e+06"}, {"250000", "10", "2.5e+06"}};
     auto dialog = open<AddTakeProfitDialog>(_Portfolio);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.worth);
@@ -429,7 +429,7 @@ TEST_F(AddOrderDialogTest, WorthIsWrittenWithSixSignificantDigits)
         EXPECT_EQ(c.worth, dialog->worthLineEdit->text().toStdString());
     }
     // Not an integer: the worth keeps its text and the summary returns to zero.
-    dialog->amountLineEdit->setText("1 000");
+    dialog->amountLineEdit->setText("1,5");
     EXPECT_EQ("2.5e+06", dialog->worthLineEdit->text().toStdString());
     EXPECT_EQ(zeroSummary(), labelsOf(*dialog));
 }
@@ -579,11 +579,11 @@ TEST_F(RemoveOrderDialogTest, FieldsShowTheStoredRecord)
     deliver();
     auto dialog = open<RemoveTakeProfitDialog>(_Portfolio);
     ASSERT_EQ(2, dialog->sharesListWidget->count());
-    // As stored; the limit with two decimals, like the prices.
-    EXPECT_EQ("10.50", dialog->priceLineEdit->text());
+    // As stored, in the form the user reads; the limit with two decimals, like the prices.
+    EXPECT_EQ("10,50", dialog->priceLineEdit->text());
     EXPECT_EQ("100", dialog->amountLineEdit->text());
     EXPECT_EQ("1050", dialog->worthLineEdit->text());
-    EXPECT_EQ("4.0", dialog->commissionLineEdit->text());
+    EXPECT_EQ("4,0", dialog->commissionLineEdit->text());
     EXPECT_EQ("0,38", dialog->percentCommissionLineEdit->text());
     EXPECT_EQ(QDate(2024, 2, 1), dialog->dateEdit->date());
     // 100 x 10.5 - 1000 = 50, less 4: 46 at 4.6 %, after tax 37.26 at 3.726 %.
@@ -618,7 +618,7 @@ TEST_F(RemoveOrderDialogTest, RemovalTakesTheAlertAlongAndTheListsFollow)
         bool takeProfit;
         const char* remainingPrice;
     };
-    for (const Case c : {Case{true, "3.00"}, Case{false, "1.00"}}) {
+    for (const Case c : {Case{true, "3,00"}, Case{false, "1,00"}}) {
         SCOPED_TRACE(c.takeProfit ? "take profit" : "stop loss");
         std::unique_ptr<RemovePortfolioOrderDialog> dialog;
         if (c.takeProfit) {
@@ -664,7 +664,7 @@ TEST_F(RemoveOrderDialogTest, SelectionWithoutAStoredRecordEmptiesTheFields)
     store<TakeProfit>("PKDLGB", 3.0f, 100, 5.0f);
     deliver();
     auto dialog = open<RemoveTakeProfitDialog>(_Portfolio);
-    ASSERT_EQ("12.00", dialog->priceLineEdit->text());
+    ASSERT_EQ("12,00", dialog->priceLineEdit->text());
     // Gone from the store without the list hearing of it yet.
     _Server->query(__LINE__, "DELETE FROM take_profit_list WHERE idShare = ( SELECT id FROM shares WHERE name = 'PKDLGB' );");
     dialog->sharesListWidget->setCurrentRow(1);

@@ -146,7 +146,11 @@ TEST_F(TradeDialogTest, BuyAndSellProposeTheCommissionOfTheOptions)
         const char* commission;
     };
     // 0.39 % of 10000 is 39; of 1000 it is 3.90, raised to the minimum 5.
-    const Case cases[] = {{"100", "100", "39.00"}, {"10", "100", "5.00"}, {"12,5", "1000", "48.75"}};
+    const Case cases[] = {{"100", "100", "39,00"},
+                          {"10", "100", "5,00"},
+                          {"12,5", "1000", "48,75"},
+                          {"1 234,50", "1 000", "4\u00a0814,55"},
+                          {"12.5", "1\u00a0000", "48,75"}};
     for (PortfolioTradeDialog* dialog : {static_cast<PortfolioTradeDialog*>(buyDialog.get()),
                                          static_cast<PortfolioTradeDialog*>(sellDialog.get())}) {
         for (const Case& c : cases) {
@@ -168,18 +172,18 @@ TEST_F(TradeDialogTest, PriceOfTheDayFallsBackToTheDownloadAndTheIntradayRow)
     _OnDownload = [this](const std::string& name) { eod(name, "2024-03-01", "11.25"); };
     dialog->fetchPrice();
     EXPECT_EQ(std::vector<std::string>({"PKDLGA"}), _Downloads);
-    EXPECT_EQ("11.25", dialog->priceLineEdit->text().toStdString());
+    EXPECT_EQ("11,25", dialog->priceLineEdit->text().toStdString());
 
     _OnDownload = nullptr;
     intraday("PKDLGA", Today, "12.4");
     dialog->operationDateEdit->setDate(QDate(2024, 3, 5));
     dialog->fetchPrice();
-    EXPECT_EQ("12.40", dialog->priceLineEdit->text().toStdString());
+    EXPECT_EQ("12,40", dialog->priceLineEdit->text().toStdString());
     EXPECT_TRUE(boxTexts().empty());
 
     dialog->operationDateEdit->setDate(QDate(2024, 3, 4));
     dialog->fetchPrice();
-    EXPECT_EQ("12.40", dialog->priceLineEdit->text().toStdString());
+    EXPECT_EQ("12,40", dialog->priceLineEdit->text().toStdString());
     ASSERT_EQ(1u, boxTexts().size());
     EXPECT_EQ(0u, boxTexts()[0].find("Nie było notowań w podanym dniu"));
 }

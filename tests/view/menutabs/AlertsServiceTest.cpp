@@ -190,7 +190,7 @@ TEST_F(AlertsServiceTest, DownloadedQuotationsFireAStoredAlert)
     ASSERT_TRUE(processUntil([this] { return _Log->entries.size() >= 2; }, 10000));
     ASSERT_TRUE(settle(_Settled));
     EXPECT_EQ((std::vector<std::string>{"sound", "box:Alert dla spółki \"" + name
-                                                    + "\" w portfelu \"Alerty z usługi\" osiągnął \"cena >= 0.01\""}),
+                                                    + "\" w portfelu \"Alerty z usługi\" osiągnął \"cena >= 0,01\""}),
               _Log->entries);
     EXPECT_EQ(0, _Window->activeAlertsTableWidget->rowCount());
     ASSERT_EQ(1, _Window->activatedAlertsTableWidget->rowCount());
@@ -251,7 +251,7 @@ TEST_F(AlertsServiceTest, TheNetworkThreadsRefreshFiresAWaitingAlertOnce)
     ASSERT_EQ(1, refresh());
     ASSERT_TRUE(processUntil([this] { return _Log->entries.size() >= 2; }, 10000));
     EXPECT_EQ((std::vector<std::string>{"sound", "box:Alert dla spółki \"" + name
-                                                    + "\" w portfelu \"Alerty z usługi\" osiągnął \"cena > 400.00\""}),
+                                                    + "\" w portfelu \"Alerty z usługi\" osiągnął \"cena > 400,00\""}),
               _Log->entries);
     EXPECT_EQ(0, _Window->activeAlertsTableWidget->rowCount());
     ASSERT_EQ(1, _Window->activatedAlertsTableWidget->rowCount());

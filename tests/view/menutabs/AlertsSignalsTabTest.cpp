@@ -275,10 +275,10 @@ TEST_F(AlertsPage, AnnouncementTextsForEachKind)
     post<EvtNcShareQuotationsChanged>();
     EXPECT_EQ((std::vector<std::string>{
                   "sound",
-                  "box:Alert dla spółki \"ALRTALFA\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12.50\"",
-                  "box:Alert dla etf \"ALRTETF\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12.50\"",
-                  "box:Alert dla kontraktu \"ALRTFW20\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12.50\"",
-                  "box:Alert dla spółki \"ALRTNEWC\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12.50\"",
+                  "box:Alert dla spółki \"ALRTALFA\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12,50\"",
+                  "box:Alert dla etf \"ALRTETF\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12,50\"",
+                  "box:Alert dla kontraktu \"ALRTFW20\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12,50\"",
+                  "box:Alert dla spółki \"ALRTNEWC\" w portfelu \"Alerty testowe\" osiągnął \"cena >= 12,50\"",
               }),
               _Log->entries);
     ASSERT_FALSE(_Boxes->boxes().empty());
@@ -348,8 +348,8 @@ TEST_F(AlertsPage, CreateEditAndSimilarOpenTheDialogsForThePortfolioShown)
     _Page.activatedAlertsTableWidget->cellWidget(0, 7)->findChild<QPushButton*>()->click();
     ASSERT_EQ(3u, seen.size());
     EXPECT_EQ(_Portfolio + "|", seen[0]);
-    EXPECT_EQ(_Portfolio + "|ALRTBETA|95.00", seen[1]);
-    EXPECT_EQ(_Portfolio + "|ALRTFW20|2400.00", seen[2]);
+    EXPECT_EQ(_Portfolio + "|ALRTBETA|95,00", seen[1]);
+    EXPECT_EQ(_Portfolio + "|ALRTFW20|2\u00a0400,00", seen[2]);
     EXPECT_EQ(waiting, _Tab->editAlertDialog()->alertId());
     EXPECT_FALSE(_Page.createAlertPushButton->icon().isNull());
 }

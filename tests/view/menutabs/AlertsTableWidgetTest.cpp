@@ -98,8 +98,9 @@ TEST_F(AlertsTable, ColumnsHeadersAndWidths)
         _Table.fillTable(_Server->getPendingAlerts(_Portfolio), !fired, fired);
         const QString button = fired ? "Ustaw podobny" : "Edytuj";
         EXPECT_EQ((QStringList{"", "Nazwa", "Ticker", "Rynek", "Typ", "Data", "Warunek", "", "", "Notatki"}), headers());
-        EXPECT_EQ((QStringList{"ALRTALFA", "ALA", "GPW", QString::fromUtf8("Użytkownika"), "2024-03-01", "cena >= 12.50",
-                               "[" + button + "]", QString::fromUtf8("[Usuń]"), QString::fromUtf8("krótka")}),
+        EXPECT_EQ((QStringList{"ALRTALFA", "ALA", "GPW", QString::fromUtf8("Użytkownika"), "2024-03-01",
+                               "cena >= 12,50", "[" + button + "]", QString::fromUtf8("[Usuń]"),
+                               QString::fromUtf8("krótka")}),
                   row(0));
         EXPECT_EQ(23, _Table.columnWidth(0));
         EXPECT_EQ(fired ? 100 : 70, _Table.columnWidth(7));
@@ -143,10 +144,10 @@ TEST_F(AlertsTable, CellTextsAndRowColours)
         QColor colour;
     };
     const Case cases[] = {
-        {"ALRTALFA", "ALA", "GPW", "Stop Loss", "cena <= 9.80", QColor(255, 230, 230)},
-        {"ALRTNEWC", "ANC", "NewConnect", "Take Profit", "cena >= 1.25", QColor(230, 255, 230)},
-        {"ALRTETF", "", "GPW", "Użytkownika", "cena > 40.00", QColor(230, 230, 255)},
-        {"ALRTFW20", "", "GPW", "Użytkownika", "cena < 2400.00", QColor(230, 230, 255)},
+        {"ALRTALFA", "ALA", "GPW", "Stop Loss", "cena <= 9,80", QColor(255, 230, 230)},
+        {"ALRTNEWC", "ANC", "NewConnect", "Take Profit", "cena >= 1,25", QColor(230, 255, 230)},
+        {"ALRTETF", "", "GPW", "Użytkownika", "cena > 40,00", QColor(230, 230, 255)},
+        {"ALRTFW20", "", "GPW", "Użytkownika", "cena < 2\u00a0400,00", QColor(230, 230, 255)},
     };
     ASSERT_EQ(4, _Table.rowCount());
     for (const Case& c : cases) {

@@ -368,6 +368,8 @@ TEST_F(InformationTabTest, TheTablesFollowNotificationsFromAnotherThread)
     EXPECT_FLOAT_EQ(12.5f, issues->item(issue, 3)->data(Qt::DisplayRole).toFloat());
     InformationTableWidget* calls = _Window->callInformationTableWidget;
     EXPECT_EQ(QString::fromUtf8("Wezwanie na 100%"), calls->item(rowOf(calls, "PEKAONEWS"), 5)->text());
+    // The number of shares called for, in the form the user reads.
+    EXPECT_EQ(QString::fromUtf8("1\u00a0000"), calls->item(rowOf(calls, "PEKAONEWS"), 2)->text());
     EXPECT_EQ(QStringLiteral("Uwagi"), calls->horizontalHeaderItem(5)->text());
 }
 

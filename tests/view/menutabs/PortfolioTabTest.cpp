@@ -381,7 +381,7 @@ TEST_F(PortfolioTabTest, PositionsFollowTheContentEvents)
     ASSERT_EQ(1, table.rowCount()) << "only the chosen portfolio's holdings";
     EXPECT_EQ("PTSTALFA", table.nameAt(0));
     EXPECT_EQ("10", table.item(0, 6)->text().toStdString());
-    EXPECT_EQ(QString::fromUtf8("200.00 zł"), _Page.portfolioWorthLabel->text());
+    EXPECT_EQ(QString::fromUtf8("200,00 zł"), _Page.portfolioWorthLabel->text());
 
     choose(_Second);
     ASSERT_EQ(1, table.rowCount());
@@ -413,7 +413,7 @@ TEST_F(PortfolioTabTest, CashSwitchIsStoredPerPortfolio)
     ASSERT_FALSE(switchCashOn("100").isEmpty());
     EXPECT_TRUE(_Server->getPortfolioUseCash(_First));
     EXPECT_FALSE(_Server->getPortfolioUseCash(_Second));
-    EXPECT_EQ(QString::fromUtf8("100.00 zł"), _Page.freeCashLabel->text());
+    EXPECT_EQ(QString::fromUtf8("100,00 zł"), _Page.freeCashLabel->text());
     EXPECT_TRUE(cashHistoryShown());
     choose(_Second);
     EXPECT_FALSE(_Page.turnOnCashSupportCheckBox->isChecked());
@@ -469,7 +469,7 @@ TEST_F(PortfolioTabTest, SwitchingCashOnAsksForTheFirstPayment)
     EXPECT_TRUE(cashHistoryShown());
     // The buy of 10 x 20, stored without commission, is paid from the cash: 1250.50 - 200.
     EXPECT_FLOAT_EQ(1050.5f, _Tab->cashBalance());
-    EXPECT_EQ(QString::fromUtf8("1050.50 zł"), _Page.freeCashLabel->text());
+    EXPECT_EQ(QString::fromUtf8("1\u00a0050,50 zł"), _Page.freeCashLabel->text());
 }
 
 TEST_F(PortfolioTabTest, CancelledFirstPaymentLeavesCashOff)
@@ -551,9 +551,9 @@ TEST_F(PortfolioTabTest, BuyDialogStoresOneOperationWhenConfirmed)
         std::vector<std::string> stored;
     };
     const Case cases[] = {
-        {true, true, nullptr, "12.34", {"10|12.34"}},
+        {true, true, nullptr, "12,34", {"10|12.34"}},
         {false, true, "10,5", "", {"10|10.5"}},
-        {true, false, nullptr, "12.34", {}},
+        {true, false, nullptr, "12,34", {}},
     };
     for (const Case& c : cases) {
         const std::string portfolio = _Server->addPortfolio("Zakupy", "");
@@ -884,9 +884,9 @@ TEST_F(PortfolioTabTest, PicturesOfThePageAndItsDialogs)
     // 100 x 23.50 + 250 x 7.90 now, 100 x 20 + 250 x 8.40 paid. Before tax, less the sale commission
     // of 0.39% (at least 5 zł), rows to the grosz: 350 - 9.165 = 340.83 and -125 - 7.7025 = -132.70;
     // after 19% tax on the gain: 340.835 x 0.81 = 276.08, the loss untaxed.
-    EXPECT_EQ(QString::fromUtf8("4325.00 zł"), _Page.portfolioPriceWorthLabel->text());
-    EXPECT_EQ(QString::fromUtf8("4100.00 zł"), _Page.portfolioWorthLabel->text());
-    EXPECT_EQ(QString::fromUtf8("208.13 zł / 143.38 zł"), _Page.portfolioProfitLabel->text());
+    EXPECT_EQ(QString::fromUtf8("4\u00a0325,00 zł"), _Page.portfolioPriceWorthLabel->text());
+    EXPECT_EQ(QString::fromUtf8("4\u00a0100,00 zł"), _Page.portfolioWorthLabel->text());
+    EXPECT_EQ(QString::fromUtf8("208,13 zł / 143,38 zł"), _Page.portfolioProfitLabel->text());
     saveScreenshot(*_Tab, "PortfolioPage");
 
     whenOpen<AddToPortfolioDialog>([](AddToPortfolioDialog& dialog) {
@@ -1097,20 +1097,20 @@ TEST_F(PortfolioTabTest, SplitAfterAPartialSaleAndThatSaleCancelledShowTheHandWo
     };
     QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
     pages.setCurrentIndex(0);
-    EXPECT_EQ("2600.40|120|21.67|10.14", holding());
-    EXPECT_EQ("52.62 zł", _Page.transactionProfitLabel->text().toStdString());
+    EXPECT_EQ("2\u00a0600,40|120|21,67|10,14", holding());
+    EXPECT_EQ("52,62 zł", _Page.transactionProfitLabel->text().toStdString());
     screenPicture(*_Tab, "PortfolioPage-afterSplit");
     for (QWidget* tab : {_Page.takeProfitTab, _Page.stopLossTab}) {
         pages.setCurrentWidget(tab);
         screenPicture(*_Tab, "PortfolioPage-afterSplit-" + tab->objectName());
     }
-    EXPECT_EQ("24.00|120", instruction(*_Page.takeProfitTableWidget));
-    EXPECT_EQ("20.00|120", instruction(*_Page.stopLossTableWidget));
+    EXPECT_EQ("24,00|120", instruction(*_Page.takeProfitTableWidget));
+    EXPECT_EQ("20,00|120", instruction(*_Page.stopLossTableWidget));
 
     _Server->cancelPortfolioOperation(_First, sale, true);
     deliver();
     pages.setCurrentIndex(0);
-    EXPECT_EQ("4334.00|200|21.67|16.90", holding());
+    EXPECT_EQ("4\u00a0334,00|200|21,67|16,90", holding());
     EXPECT_TRUE(_Boxes->boxes().empty());
     screenPicture(*_Tab, "PortfolioPage-afterCancel");
     _Tab->hide();
@@ -1129,8 +1129,8 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
             texts.push_back(label->text().toStdString());
         return texts;
     };
-    EXPECT_EQ((std::vector<std::string>{"0.00 zł / 0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł / 0.00 zł", "0.00 zł",
-                                        "0.00% / 0.00%", "0.00% / 0.00%", "-", "0.00 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"0,00 zł / 0,00 zł", "0,00 zł", "0,00 zł", "0,00 zł / 0,00 zł", "0,00 zł",
+                                        "0,00% / 0,00%", "0,00% / 0,00%", "-", "0,00 zł"}),
               shown());
 
     _Server->query(__LINE__, "DELETE FROM shares_intraday_quotations WHERE idShare IN "
@@ -1144,8 +1144,9 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     // before tax and 340.835 x 0.81 = 276.08 after. Up 0.29 today on shares held from before:
     // 100 x 0.29 = 29.00, 23.49 after tax (not 29.01 from the rounded 1.25%). Returns on the 2000
     // paid: 17.04% and 13.80%.
-    EXPECT_EQ((std::vector<std::string>{"29.00 zł / 23.49 zł", "2350.00 zł", "2000.00 zł", "340.83 zł / 276.08 zł",
-                                        "340.83 zł", "17.04% / 13.80%", "17.04% / 13.80%", "-", "0.00 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"29,00 zł / 23,49 zł", "2\u00a0350,00 zł", "2\u00a0000,00 zł",
+                                        "340,83 zł / 276,08 zł", "340,83 zł", "17,04% / 13,80%", "17,04% / 13,80%",
+                                        "-", "0,00 zł"}),
               shown());
 
     ASSERT_FALSE(_Server
@@ -1159,14 +1160,15 @@ TEST_F(PortfolioTabTest, ValueLabelsShowTheChosenPortfoliosFigures)
     // 1410 now, 1200 paid, 210 less the coming sale's 5.499 commission = 204.50 and 165.65 after
     // tax; today 60 x 0.29 = 17.40, 14.09 after tax. Returns on 1200: 204.50 -> 17.04%,
     // 165.65 -> 13.80%; with the sale 404.50 -> 33.71% and 327.65 -> 27.30%.
-    EXPECT_EQ((std::vector<std::string>{"17.40 zł / 14.09 zł", "1410.00 zł", "1200.00 zł", "204.50 zł / 165.65 zł",
-                                        "404.50 zł", "17.04% / 13.80%", "33.71% / 27.30%", "-", "200.00 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"17,40 zł / 14,09 zł", "1\u00a0410,00 zł", "1\u00a0200,00 zł",
+                                        "204,50 zł / 165,65 zł", "404,50 zł", "17,04% / 13,80%", "33,71% / 27,30%",
+                                        "-", "200,00 zł"}),
               shown());
 
     // The other portfolio is empty.
     choose(_Second);
-    EXPECT_EQ("0.00 zł", _Page.portfolioTotalProfitLabel->text().toStdString());
-    EXPECT_EQ("0.00% / 0.00%", _Page.roeLabel->text().toStdString());
+    EXPECT_EQ("0,00 zł", _Page.portfolioTotalProfitLabel->text().toStdString());
+    EXPECT_EQ("0,00% / 0,00%", _Page.roeLabel->text().toStdString());
 }
 
 namespace {
@@ -1281,57 +1283,57 @@ protected:
 TEST_F(PortfolioHistoryTest, HistoriesListThePortfolioNewestFirst)
 {
     EXPECT_EQ((std::vector<std::string>{
-                  "PTSTALFA|PTA|Sprzedaż|12.00|40|480.00|3.00|2024-02-20",
-                  "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05",
-                  "PTSTALFA|PTA|Kupno|5.00|120|600.00|3.00|2024-01-10",
-                  "PTSTALFA|PTA|Kupno|10.00|40|400.00|2.00|2024-01-10",
+                  "PTSTALFA|PTA|Sprzedaż|12,00|40|480,00|3,00|2024-02-20",
+                  "PTSTBETA|PTB|Kupno|20,00|50|1\u00a0000,00|5,00|2024-02-05",
+                  "PTSTALFA|PTA|Kupno|5,00|120|600,00|3,00|2024-01-10",
+                  "PTSTALFA|PTA|Kupno|10,00|40|400,00|2,00|2024-01-10",
               }),
               rows(*_Page.portfolioTransactionsTableWidget));
     // The sale's 75 realised; 480 + 1000 + 600 + 400 traded; 3 + 5 + 3 + 2 paid.
-    EXPECT_EQ("75.00 zł", _Page.transactionProfitLabel->text().toStdString());
-    EXPECT_EQ("2480.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
-    EXPECT_EQ("13.00 zł", _Page.transactionCommissionLabel->text().toStdString());
+    EXPECT_EQ("75,00 zł", _Page.transactionProfitLabel->text().toStdString());
+    EXPECT_EQ("2\u00a0480,00 zł", _Page.transactionTurnoverLabel->text().toStdString());
+    EXPECT_EQ("13,00 zł", _Page.transactionCommissionLabel->text().toStdString());
 
     EXPECT_EQ((std::vector<std::string>{
-                  "2024-03-15|Dywidenda|100.00 zł – Dywidenda PTSTBETA",
+                  "2024-03-15|Dywidenda|100,00 zł – Dywidenda PTSTBETA",
                   "2024-03-01|Podział|PTSTALFA: 60 szt. → 120 szt.",
-                  "2024-02-20|Sprzedaż|PTSTALFA: 40 szt. po 12.00 zł, prowizja 3.00 zł",
-                  "2024-02-05|Kupno|PTSTBETA: 50 szt. po 20.00 zł, prowizja 5.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5.00 zł, prowizja 3.00 zł",
-                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10.00 zł, prowizja 2.00 zł",
-                  "2024-01-02|Wpłata|2000.00 zł – Start",
+                  "2024-02-20|Sprzedaż|PTSTALFA: 40 szt. po 12,00 zł, prowizja 3,00 zł",
+                  "2024-02-05|Kupno|PTSTBETA: 50 szt. po 20,00 zł, prowizja 5,00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 120 szt. po 5,00 zł, prowizja 3,00 zł",
+                  "2024-01-10|Kupno|PTSTALFA: 40 szt. po 10,00 zł, prowizja 2,00 zł",
+                  "2024-01-02|Wpłata|2\u00a0000,00 zł – Start",
               }),
               rows(*_Page.portfolioOperationsTableWidget));
 
     const QTabWidget& pages = *_Page.defaultPortfolioSummaryTabWidget;
     ASSERT_GE(pages.indexOf(_Page.cashOperationsLogTab), 0) << "the portfolio keeps cash";
     EXPECT_EQ((std::vector<std::string>{
-                  "2024-03-15|Dywidenda|100.00|19.00|Dywidenda PTSTBETA",
-                  "2024-01-02|Wpłata|2000.00|0.00|Start",
+                  "2024-03-15|Dywidenda|100,00|19,00|Dywidenda PTSTBETA",
+                  "2024-01-02|Wpłata|2\u00a0000,00|0,00|Start",
               }),
               rows(*_Page.cashOperationsTableWidget));
 
     // The name filter narrows the transactions and their summary; the ticker matches too.
     _Page.transactionFilterNameLineEdit->setText("ptb");
-    EXPECT_EQ((std::vector<std::string>{"PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05"}),
+    EXPECT_EQ((std::vector<std::string>{"PTSTBETA|PTB|Kupno|20,00|50|1\u00a0000,00|5,00|2024-02-05"}),
               rows(*_Page.portfolioTransactionsTableWidget));
-    EXPECT_EQ("0.00 zł", _Page.transactionProfitLabel->text().toStdString());
-    EXPECT_EQ("1000.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
+    EXPECT_EQ("0,00 zł", _Page.transactionProfitLabel->text().toStdString());
+    EXPECT_EQ("1\u00a0000,00 zł", _Page.transactionTurnoverLabel->text().toStdString());
     _Page.transactionFilterNameLineEdit->clear();
 
     // Sorted by a column the rows follow it; numbers by value, not by their text.
     _Page.portfolioTransactionsTableWidget->sortByColumn(5, Qt::AscendingOrder);
-    EXPECT_EQ("400.00", _Page.portfolioTransactionsTableWidget->item(0, 5)->text().toStdString());
-    EXPECT_EQ("1000.00", _Page.portfolioTransactionsTableWidget->item(3, 5)->text().toStdString());
+    EXPECT_EQ("400,00", _Page.portfolioTransactionsTableWidget->item(0, 5)->text().toStdString());
+    EXPECT_EQ("1\u00a0000,00", _Page.portfolioTransactionsTableWidget->item(3, 5)->text().toStdString());
 
     // Another portfolio has nothing; a new operation refills the chosen one's histories.
     choose(_Second);
     EXPECT_EQ(0, _Page.portfolioTransactionsTableWidget->rowCount());
     EXPECT_EQ(0, _Page.portfolioOperationsTableWidget->rowCount());
-    EXPECT_EQ("0.00 zł", _Page.transactionTurnoverLabel->text().toStdString());
+    EXPECT_EQ("0,00 zł", _Page.transactionTurnoverLabel->text().toStdString());
     trade(PortfolioOperation::Buy, "PTSTBETA", 7, 3.0f, 1.0f, "2024-04-02", _Second);
     deliver();
-    EXPECT_EQ((std::vector<std::string>{"2024-04-02|Kupno|PTSTBETA: 7 szt. po 3.00 zł, prowizja 1.00 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"2024-04-02|Kupno|PTSTBETA: 7 szt. po 3,00 zł, prowizja 1,00 zł"}),
               rows(*_Page.portfolioOperationsTableWidget));
     for (const QTableWidget* table : {_Page.portfolioTransactionsTableWidget, _Page.portfolioOperationsTableWidget,
                                       _Page.cashOperationsTableWidget})
@@ -1377,20 +1379,20 @@ TEST_F(PortfolioHistoryTest, TurnoverCommissionsAndTaxOfTheChosenPeriod)
     // The whole year: bought 400 + 600 + 1000, sold 480; commissions 2 + 3 + 5 and 3. Realised
     // 75 on the sale and 100 of dividend: 175, of which the commissions are 13 / 175 = 7.43%.
     // Tax: 19% of the sale's 75 (14.25) and the dividend's 19 taken at source.
-    EXPECT_EQ((std::vector<std::string>{"2480.00 zł", "2000.00 zł", "480.00 zł", "13.00 zł", "10.00 zł", "3.00 zł",
-                                        "7.43% (175.00 zł)", "33.25 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"2\u00a0480,00 zł", "2\u00a0000,00 zł", "480,00 zł", "13,00 zł", "10,00 zł",
+                                        "3,00 zł", "7,43% (175,00 zł)", "33,25 zł"}),
               turnoverFigures());
 
     // February: the buy of PTSTBETA and the sale only; 8 / 75 = 10.67%.
     _Page.portfolioTurnoverRangeMonthComboBox->setCurrentIndex(2);
-    EXPECT_EQ((std::vector<std::string>{"1480.00 zł", "1000.00 zł", "480.00 zł", "8.00 zł", "5.00 zł", "3.00 zł",
-                                        "10.67% (75.00 zł)", "14.25 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"1\u00a0480,00 zł", "1\u00a0000,00 zł", "480,00 zł", "8,00 zł", "5,00 zł",
+                                        "3,00 zł", "10,67% (75,00 zł)", "14,25 zł"}),
               turnoverFigures());
 
     // January: bought only, nothing realised, so no share of a profit and no tax.
     _Page.portfolioTurnoverRangeMonthComboBox->setCurrentIndex(1);
-    EXPECT_EQ((std::vector<std::string>{"1000.00 zł", "1000.00 zł", "0.00 zł", "5.00 zł", "5.00 zł", "0.00 zł",
-                                        "- (0.00 zł)", "0.00 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"1\u00a0000,00 zł", "1\u00a0000,00 zł", "0,00 zł", "5,00 zł", "5,00 zł",
+                                        "0,00 zł", "- (0,00 zł)", "0,00 zł"}),
               turnoverFigures());
 
     // A sale at a loss in a later year: no tax on it.
@@ -1401,16 +1403,16 @@ TEST_F(PortfolioHistoryTest, TurnoverCommissionsAndTaxOfTheChosenPeriod)
     _Page.portfolioTurnoverRangeYearComboBox->setCurrentIndex(0);
     EXPECT_EQ(QStringList({"Cały rok", "Styczeń"}), entries(*_Page.portfolioTurnoverRangeMonthComboBox));
     // 750 - 1000 - 5 - 2 = -257.
-    EXPECT_EQ((std::vector<std::string>{"750.00 zł", "0.00 zł", "750.00 zł", "2.00 zł", "0.00 zł", "2.00 zł",
-                                        "- (-257.00 zł)", "0.00 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"750,00 zł", "0,00 zł", "750,00 zł", "2,00 zł", "0,00 zł", "2,00 zł",
+                                        "- (-257,00 zł)", "0,00 zł"}),
               turnoverFigures());
 
     // An empty portfolio: this year, zeros everywhere.
     Clock::setUniversalTime(boost::posix_time::time_from_string("2026-06-01 10:00:00"));
     choose(_Second);
     EXPECT_EQ(QStringList({"2026"}), entries(*_Page.portfolioTurnoverRangeYearComboBox));
-    EXPECT_EQ((std::vector<std::string>{"0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł", "0.00 zł",
-                                        "0.00% (0.00 zł)", "0.00 zł"}),
+    EXPECT_EQ((std::vector<std::string>{"0,00 zł", "0,00 zł", "0,00 zł", "0,00 zł", "0,00 zł", "0,00 zł",
+                                        "0,00% (0,00 zł)", "0,00 zł"}),
               turnoverFigures());
 }
 
@@ -1483,7 +1485,7 @@ TEST_F(PortfolioHistoryTest, CancelDialogCancelsTheChosenOperationAfterTheQuesti
     deliver();
     const char* const question =
         "Czy na pewno chcesz anulować wybraną transakcję?\n\n(Operacja nie będzie mogła być cofnięta)";
-    const char* const buyRow = "PTSTBETA|PTB|Kupno|20.00|50|1000.00|5.00|2024-02-05";
+    const char* const buyRow = "PTSTBETA|PTB|Kupno|20,00|50|1\u00a0000,00|5,00|2024-02-05";
     struct Step
     {
         const char* row; // the transaction chosen, as the dialog shows it
@@ -1501,7 +1503,7 @@ TEST_F(PortfolioHistoryTest, CancelDialogCancelsTheChosenOperationAfterTheQuesti
          {question, "Po anulowaniu tej operacji liczba akcji w portfelu byłaby ujemna. Operacja nie może zostać "
                     "anulowana."},
          5},
-        {"PTSTBETA|PTB|Sprzedaż|21.00|20|420.00|1.00|2024-02-10", true, {question}, 4},
+        {"PTSTBETA|PTB|Sprzedaż|21,00|20|420,00|1,00|2024-02-10", true, {question}, 4},
         // Now the only operation of PTSTBETA: the holding and its stop loss go with it.
         {buyRow, true, {question}, 3},
     };
@@ -1583,14 +1585,15 @@ TEST_F(PortfolioHistoryTest, SplitDialogRecordsASplitOrAReverseSplit)
     EXPECT_TRUE(_Boxes->boxes().empty());
     EXPECT_EQ(std::vector<std::string>({"13|76.9230769230769"}), operations(_First, "PTSTBETA"));
     const std::vector<std::string> transactions = rows(*_Page.portfolioTransactionsTableWidget);
-    EXPECT_NE(std::find(transactions.begin(), transactions.end(), "PTSTBETA|PTB|Kupno|76.92|13|1000.00|5.00|2024-02-05"),
+    EXPECT_NE(std::find(transactions.begin(), transactions.end(),
+                        "PTSTBETA|PTB|Kupno|76,92|13|1\u00a0000,00|5,00|2024-02-05"),
               transactions.end());
     // Reversed again 1 for 30: the 13 round to nothing; the parcel is closed and nothing is held.
     EXPECT_EQ(std::vector<std::string>({"13", "0"}), runSplit(true, 30, QDate(2024, 3, 20), "PTSTBETA"));
     EXPECT_FALSE(_Server->isInPortfolio(_First, "PTSTBETA", "PTB", "shrs"));
     const std::vector<std::string> history = rows(*_Page.portfolioOperationsTableWidget);
     EXPECT_EQ("2024-03-20|Scalenie|PTSTBETA: 13 szt. → 0 szt.", history.at(0));
-    EXPECT_EQ("2024-03-15|Dywidenda|100.00 zł – Dywidenda PTSTBETA", history.at(1));
+    EXPECT_EQ("2024-03-15|Dywidenda|100,00 zł – Dywidenda PTSTBETA", history.at(1));
     EXPECT_EQ("2024-03-10|Scalenie|PTSTBETA: 50 szt. → 13 szt.", history.at(2));
 }
 

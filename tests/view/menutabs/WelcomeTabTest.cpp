@@ -286,8 +286,8 @@ TEST_F(WelcomeTabStatistics, FridaysFiguresAreBlankInTheLastTwoHoursBeforeMonday
     EXPECT_EQ(_Page.noChangeProgressBar->value(), 0);
     EXPECT_EQ(_Page.dropProgressBar->value(), 33);
     EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("12\u00a0500 zł"));
-    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 1), "-2.25%");
-    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 2), "10.5");
+    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 1), "-2,25%");
+    EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 2), "10,5");
     EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 3), "17:00:00");
     EXPECT_EQ(_Page.topWorstTableWidget->item(1, 1)->foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(_Page.topBestTableWidget->item(1, 2)->foreground().color(), QColor(0, 200, 0));
@@ -314,15 +314,15 @@ TEST_F(WelcomeTabStatistics, TodaysSessionHeadingTopTablesAndTurnoverInThousands
     EXPECT_EQ(_Page.turnoverLabel->text(), QString::fromUtf8("1\u00a0237\u00a0566 zł"));
     EXPECT_EQ(cell(_Page.topBestTableWidget, 0, 0), "caption");
     EXPECT_EQ(cell(_Page.topBestTableWidget, 1, 0), "ALFA (ALF)");
-    EXPECT_EQ(cell(_Page.topBestTableWidget, 1, 1), "3.5%");
+    EXPECT_EQ(cell(_Page.topBestTableWidget, 1, 1), "3,5%");
     EXPECT_EQ(cell(_Page.topBestTableWidget, 3, 0), "GAMMA (GAM)");
     // Only three shares on the newest date: the fourth row keeps what it had.
     EXPECT_EQ(cell(_Page.topBestTableWidget, 4, 0), "kept");
     EXPECT_EQ(cell(_Page.topWorstTableWidget, 1, 0), "GAMMA (GAM)");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 0), "ALFA (ALF)");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 1), "1\u00a0234");
-    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 2), "3.5%");
-    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 3), "10.5");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 2), "3,5%");
+    EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 3), "10,5");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 1, 4), "17:00:00");
     EXPECT_EQ(cell(_Page.topBestTurnoverTableWidget, 2, 1), "2");
     EXPECT_EQ(_Page.topBestTurnoverTableWidget->item(2, 2)->foreground().color(), QColor(140, 140, 140));
@@ -393,8 +393,8 @@ TEST_F(WelcomeTabStatistics, PolishIndicesAndTheFuturesRow)
 
     at("2014-05-07 12:00:00");
     _Tab.fillPolishIndices(nullptr);
-    EXPECT_EQ(textOf(_Page.wig20ChangeLabel), "1.25%");
-    EXPECT_EQ(textOf(_Page.wig20ValueLabel), "2400.5");
+    EXPECT_EQ(textOf(_Page.wig20ChangeLabel), "1,25%");
+    EXPECT_EQ(textOf(_Page.wig20ValueLabel), "2\u00a0400,5");
     EXPECT_EQ(textOf(_Page.wig20TimeLabel), "16:30:00");
     EXPECT_EQ(colourOf(_Page.wig20ChangeLabel), QColor(0, 200, 0));
     EXPECT_EQ(colourOf(_Page.wigValueLabel), QColor(255, 0, 0));
@@ -415,8 +415,8 @@ TEST_F(WelcomeTabStatistics, PolishIndicesAndTheFuturesRow)
                                          + ", '2014-05-07', '12:00:00');");
     _Tab.fillFuturesRow(nullptr);
     EXPECT_EQ(textOf(_Page.futureNameLabel), "FW20M14");
-    EXPECT_EQ(textOf(_Page.futureChangeLabel), "0.75%");
-    EXPECT_EQ(textOf(_Page.futureValueLabel), "2401.0");
+    EXPECT_EQ(textOf(_Page.futureChangeLabel), "0,75%");
+    EXPECT_EQ(textOf(_Page.futureValueLabel), "2\u00a0401,0");
 
     // Before Monday's session with only Wednesday's index rows everything is blank.
     at("2014-05-12 08:00:00");
@@ -437,14 +437,14 @@ TEST_F(WelcomeTabStatistics, AmericanIndicesWaitForTheSessionWhileEuropeanOnesSh
     _Tab.fillWorldIndices(nullptr);
     EXPECT_EQ(textOf(_Page.sp500ChangeLabel), "-");
     EXPECT_EQ(textOf(_Page.nasdaqValueLabel), "-");
-    EXPECT_EQ(textOf(_Page.ftseChangeLabel), "0.5%");
-    EXPECT_EQ(textOf(_Page.daxValueLabel), "2400.5");
+    EXPECT_EQ(textOf(_Page.ftseChangeLabel), "0,5%");
+    EXPECT_EQ(textOf(_Page.daxValueLabel), "2\u00a0400,5");
     // The newest date is today, so a European row of Friday is shown as it is.
-    EXPECT_EQ(textOf(_Page.cacChangeLabel), "-0.5%");
+    EXPECT_EQ(textOf(_Page.cacChangeLabel), "-0,5%");
 
     at("2014-05-05 10:00:00");
     _Tab.fillWorldIndices(nullptr);
-    EXPECT_EQ(textOf(_Page.sp500ChangeLabel), "0.5%");
+    EXPECT_EQ(textOf(_Page.sp500ChangeLabel), "0,5%");
     EXPECT_EQ(textOf(_Page.nasdaqTimeLabel), "16:30:00");
 }
 
@@ -456,7 +456,7 @@ TEST_F(WelcomeTabStatistics, ACurrencyOlderThanTheNewestRateIsBlank)
     at("2014-05-05 07:30:00");
     _Tab.fillCurrencies(nullptr);
     EXPECT_EQ(textOf(_Page.currencyDateLabel), "2014-05-05");
-    EXPECT_EQ(textOf(_Page.eurUsdChangeLabel), "0.25%");
+    EXPECT_EQ(textOf(_Page.eurUsdChangeLabel), "0,25%");
     EXPECT_EQ(textOf(_Page.eurUsdValueLabel), "4,1875");
     EXPECT_EQ(textOf(_Page.eurUsdTimeLabel), "10:15:00");
     EXPECT_EQ(textOf(_Page.eurPlnChangeLabel), "-");
@@ -835,8 +835,10 @@ TEST_F(WelcomeTabRefresh, EveryIndexRowShowsTheServicesQuotation)
         ASSERT_GT(served, -100.0) << "the service quotes no such index";
         const QString change = row.change->text();
         ASSERT_TRUE(change.endsWith('%')) << change.toStdString();
-        EXPECT_NEAR(served, change.chopped(1).toDouble(), 0.005);
-        EXPECT_GT(row.value->text().toDouble(), 0.0) << row.value->text().toStdString();
+        // Read back as a Polish reader reads them.
+        const QLocale polish(QLocale::Polish, QLocale::Poland);
+        EXPECT_NEAR(served, polish.toDouble(change.chopped(1)), 0.005);
+        EXPECT_GT(polish.toDouble(row.value->text()), 0.0) << row.value->text().toStdString();
     }
     window.reset();
 }

@@ -1,5 +1,6 @@
 #include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
 
+#include "utilities/NumberText.h"
 #include "view/charts/StockChart.h"
 #include "view/charts/usermarkers/DrawingTools.h"
 
@@ -9,7 +10,6 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -605,25 +605,16 @@ void HorizontalLineSettingsDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (_Line)
-        valueLineEdit->setText(QString("%L1").arg(_Line->getCtrlPoint(0).y(), 0, 'f', 2, QLatin1Char(' ')));
+        valueLineEdit->setText(shownNumber(_Line->getCtrlPoint(0).y(), 2));
 }
 
-// The typed price in the program's number form, or else with a point; digits are never grouped,
-// but the spaces the field's own display groups them with are dropped.
+// The typed price in the Polish form, or else with a point.
 void HorizontalLineSettingsDialog::valueChanged()
 {
     if (!_Line)
         return;
-    const QString text = valueLineEdit->text().simplified().remove(QLatin1Char(' '));
-    QLocale local;
-    local.setNumberOptions(local.numberOptions() | QLocale::RejectGroupSeparator);
-    QLocale plain = QLocale::c();
-    plain.setNumberOptions(plain.numberOptions() | QLocale::RejectGroupSeparator);
-    bool read = false;
-    double price = local.toDouble(text, &read);
-    if (!read)
-        price = plain.toDouble(text, &read);
-    if (!read || price == _Line->getCtrlPoint(0).y())
+    double price = 0.0;
+    if (!readTypedNumber(valueLineEdit->text(), price) || price == _Line->getCtrlPoint(0).y())
         return;
     _Line->setValue(static_cast<float>(price));
 }
