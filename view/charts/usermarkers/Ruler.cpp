@@ -138,9 +138,10 @@ QString Ruler::secondLabel() const
 namespace {
 
 // The label's box starts 3 pixels left of its point and hangs above or below it. Near an edge of
-// the canvas (a ruler drawn to the newest bar, or to a price at the top) it moves along that edge
-// into the canvas, so that the box and its text stay whole; a canvas too small for it keeps its
-// left and top edges in view.
+// the canvas (a ruler drawn to the newest bar, or to a price at the top) the box moves into the
+// canvas, so that it and its text stay whole: to the other side of its point where the canvas
+// has room there, otherwise along the edge; a canvas too small for it keeps its left and top
+// edges in view.
 void drawRulerLabel(QPainter* painter, const QPen& curvePen, const QFont& font, int symbolHeight, const QPoint& at,
                     bool above, const QString& text, const QRectF& canvasRect)
 {
@@ -151,17 +152,23 @@ void drawRulerLabel(QPainter* painter, const QPen& curvePen, const QFont& font, 
     painter->setFont(font);
     const QSize size = textSizeIn(font, text);
     const int s = symbolHeight;
-    int baseline;
-    if (above)
-        baseline = s > 0 ? at.y() - 7 - (s / 2 - 2) : at.y() - 7;
-    else
-        baseline = s > 0 ? at.y() + size.height() + 2 + (s + 1) / 2 : at.y() + size.height() + 2;
+    const auto baselineOn = [&](bool up) {
+        if (up)
+            return s > 0 ? at.y() - 7 - (s / 2 - 2) : at.y() - 7;
+        return s > 0 ? at.y() + size.height() + 2 + (s + 1) / 2 : at.y() + size.height() + 2;
+    };
     // The pixels the outline may run through: half the pen's width (a pixel at least, for a thin
     // or smoothed one) inside the canvas's.
     const int reach = std::max(1, static_cast<int>(std::ceil(pen.widthF() / 2)));
     const QRect room = canvasRect.toAlignedRect().adjusted(reach, reach, -reach, -reach);
-    const int x = std::max(std::min(at.x(), room.right() - size.width() - 3), room.left() + 3);
+    const auto fits = [&](int baseline) {
+        return baseline - size.height() - 1 >= room.top() && baseline + 5 <= room.bottom();
+    };
+    int baseline = baselineOn(above);
+    if (!fits(baseline) && fits(baselineOn(!above)))
+        baseline = baselineOn(!above);
     baseline = std::max(std::min(baseline, room.bottom() - 5), room.top() + size.height() + 1);
+    const int x = std::max(std::min(at.x(), room.right() - size.width() - 3), room.left() + 3);
     QwtPainter::drawRect(painter, x - 3, baseline - size.height() - 1, size.width() + 6, size.height() + 6);
     QwtPainter::drawText(painter, QPointF(x, baseline), text);
 }
