@@ -21,7 +21,8 @@ bool polishBefore(const QString& a, const QString& b);
 bool polishBefore(const std::string& a, const std::string& b);
 
 // The positions of the names (0 to n-1) in Polish order; equal names keep the order they came
-// in. Each name is prepared for comparison once, which is what makes a list of thousands cheap.
+// in. Each name is prepared for comparison once (a UTF-8 name once per thread, kept for the lists
+// that are ordered again at every refresh), which is what makes a list of thousands cheap.
 std::vector<int> polishOrder(const std::vector<QString>& names);
 std::vector<int> polishOrder(const std::vector<std::string>& utf8Names);
 
