@@ -128,8 +128,9 @@ void readWelcomePage(Shown& shown)
     QuotationDataServer& database = test::chartDatabase();
     database.execute(__LINE__, "DELETE FROM shares_intraday_quotations;");
     const std::string share = (*database
-                                    .execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES "
-                                                       "('OBROTOWA', 'OBR', 'FALSE');")
+                                    .execute(__LINE__,
+                                             "INSERT INTO shares (name, ticker, is_archived) VALUES "
+                                             "('OBROTOWA', 'OBR', 'FALSE');")
                                     ->row(0))["id"];
     database.execute(__LINE__,
                      "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
@@ -137,12 +138,15 @@ void readWelcomePage(Shown& shown)
                          + share + ", 10.5, 0, 1.5, 5, 798004465, 10, 11, 9, '2014-05-07', '17:00:00');");
     database.execute(__LINE__, "DELETE FROM indices_intraday_quotations;");
     database.execute(__LINE__, "DELETE FROM indices WHERE name = 'WIG20';");
-    const std::string index = (*database.execute(__LINE__, "INSERT INTO indices (name, is_archived) VALUES "
-                                                           "('WIG20', 'FALSE');")
-                                   ->row(0))["id"];
-    database.execute(__LINE__, "INSERT INTO indices_intraday_quotations (idIndex, current_price, net_change, "
-                               "percentage_change, open, high, low, date, time) VALUES ("
-                                   + index + ", 17745.46, 289.75, 1.66, 1, 1, 1, '2014-05-07', '16:30:00');");
+    const std::string index = (*database
+                                    .execute(__LINE__,
+                                             "INSERT INTO indices (name, is_archived) VALUES "
+                                             "('WIG20', 'FALSE');")
+                                    ->row(0))["id"];
+    database.execute(__LINE__,
+                     "INSERT INTO indices_intraday_quotations (idIndex, current_price, net_change, "
+                     "percentage_change, open, high, low, date, time) VALUES ("
+                         + index + ", 17745.46, 289.75, 1.66, 1, 1, 1, '2014-05-07', '16:30:00');");
     // Noon in Warsaw on the session's day.
     Clock::setUniversalTime(boost::posix_time::time_from_string("2014-05-07 10:00:00"));
     Ui::WelcomePage page;
@@ -196,8 +200,9 @@ void readWindowPages(Shown& shown)
     options->set("broker_library", DZ_NOL_LIBRARY_PATH);
     options->set("is_bossa_upd_list_init", "1");
 
-    database->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'FIGURY', 'FIG' "
-                              "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'FIGURY' );");
+    database->query(__LINE__,
+                    "INSERT INTO shares( name, ticker ) SELECT 'FIGURY', 'FIG' "
+                    "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'FIGURY' );");
     const std::string portfolio = database->addPortfolio("Figury", "");
     ASSERT_FALSE(portfolio.empty());
     ASSERT_FALSE(database
@@ -245,10 +250,13 @@ void storeCostDefaults()
 {
     test::chartDatabase();
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const std::pair<const char*, const char*> defaults[] = {
-        {"commission", "0.39"},          {"min_commission", "5"},     {"daytrading_commission", "0.2"},
-        {"min_daytrading_commission", "5"}, {"futures_commission", "9.90"}, {"futures_daytrading_commission", "7"},
-        {"tax", "19"}};
+    const std::pair<const char*, const char*> defaults[] = {{"commission", "0.39"},
+                                                            {"min_commission", "5"},
+                                                            {"daytrading_commission", "0.2"},
+                                                            {"min_daytrading_commission", "5"},
+                                                            {"futures_commission", "9.90"},
+                                                            {"futures_daytrading_commission", "7"},
+                                                            {"tax", "19"}};
     for (const auto& option : defaults)
         options->set(option.first, option.second);
 }
@@ -268,11 +276,13 @@ void readWizard(Shown& shown)
 void readAlertPrice(Shown& shown)
 {
     QuotationDataServer& database = test::chartDatabase();
-    database.query(__LINE__, "INSERT INTO shares( name, ticker, is_archived ) SELECT 'ALERTOWA', 'ALE', 'FALSE' "
-                             "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'ALERTOWA' );");
-    database.query(__LINE__, "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
-                             "SELECT id, '2014-05-06', 10.5, 10.7, 10.4, 10.61, 100 FROM shares "
-                             "WHERE name = 'ALERTOWA';");
+    database.query(__LINE__,
+                   "INSERT INTO shares( name, ticker, is_archived ) SELECT 'ALERTOWA', 'ALE', 'FALSE' "
+                   "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'ALERTOWA' );");
+    database.query(__LINE__,
+                   "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
+                   "SELECT id, '2014-05-06', 10.5, 10.7, 10.4, 10.61, 100 FROM shares "
+                   "WHERE name = 'ALERTOWA';");
     const std::string portfolio = database.addPortfolio("Alerty figur", "");
     ASSERT_FALSE(portfolio.empty());
     Clock::setUniversalTime(boost::posix_time::time_from_string("2014-05-07 10:00:00"));
