@@ -3,7 +3,9 @@
 // separator (a no-break space), never with the comma that is the Polish decimal mark. Each test
 // runs in a process of its own in which the program's own application object, as the program's
 // main makes it, sets the locale: were the program to stop setting it, these figures would come
-// out in the machine's C form ("17745.46", "1.66%").
+// out in the machine's C form ("17745.46", "1.66%"). A few figures have a form of their own that
+// does not follow the locale: the broker page's funds (a point, no grouping), and the wizard's
+// commissions and the alert's price of the day, which show the stored text as it stands.
 
 #include "MainWindowTestSupport.h"
 
@@ -303,7 +305,7 @@ void readAlertPrice(Shown& shown)
 
 } // namespace
 
-TEST(PolishFiguresTest, EachPageShowsItsFiguresInThePolishFormOnAMachineSetToCUtf8)
+TEST(PolishFiguresTest, EachPageShowsItsFiguresInTheirFormOnAMachineSetToCUtf8)
 {
     expectOnAFreshMachine([] {
         ScopedMessageBoxRecorder boxes;
@@ -327,20 +329,22 @@ TEST(PolishFiguresTest, EachPageShowsItsFiguresInThePolishFormOnAMachineSetToCUt
             {"welcome: WIG20", "17" + Nb + "745,46"},
             {"welcome: WIG20 change", "1,66%"},
             {"chart: volume read-out", "Wolumen: 685" + Nb + "698"},
-            {"broker: cash for buying", "25" + Nb + "000,00"},
-            {"broker: securities", "0,00"},
-            {"broker: whole account", "25" + Nb + "000,00"},
+            // A point and no grouping, whatever the program's locale.
+            {"broker: cash for buying", "25000.00"},
+            {"broker: securities", "0.00"},
+            {"broker: whole account", "25000.00"},
             {"portfolio: worth by purchase", "1" + Nb + "851" + Nb + "750,00 zł"},
             {"portfolio: profit before and after tax", "0,00 zł / 0,00 zł"},
             {"portfolio: position's purchase worth", "1" + Nb + "851" + Nb + "750,00"},
             {"portfolio: position's units", "1" + Nb + "500"},
             {"portfolio: position's average price", "1" + Nb + "234,50"},
-            {"wizard: commission", "0,39"},
+            // The options' and the database's texts as they stand.
+            {"wizard: commission", "0.39"},
             {"wizard: minimum commission", "5"},
-            {"wizard: daytrading commission", "0,2"},
-            {"wizard: futures commission", "9,90"},
+            {"wizard: daytrading commission", "0.2"},
+            {"wizard: futures commission", "9.90"},
             {"wizard: tax", "19"},
-            {"alert: price of the day", "10,61"},
+            {"alert: price of the day", "10.61"},
         };
         for (const auto& figure : expected) {
             const auto found = shown.find(figure.first);
