@@ -26,8 +26,8 @@ QString withoutGroupSeparators(QString text)
 // The C form of a typed number, or the null text when it is no number in either accepted form.
 QString plainNumber(const QString& typed)
 {
-    static const QRegularExpression form(QStringLiteral("^[+-]?(?:%1(?:[.,]\\d*)?|[.,]\\d+)$")
-                                             .arg(QLatin1String(TypedWholePart)));
+    static const QRegularExpression form(
+        QStringLiteral("^[+-]?(?:%1(?:[.,]\\d*)?|[.,]\\d+)$").arg(QLatin1String(TypedWholePart)));
     const QString trimmed = typed.trimmed();
     if (!form.match(trimmed).hasMatch())
         return QString();

@@ -30,7 +30,8 @@ QString typed(const std::string& text)
 
 TEST(NumberText, ShowsFiguresWithADecimalCommaAndTheThousandsApart)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         int decimals;
         std::string shown;
@@ -84,7 +85,8 @@ TEST(NumberText, ShowsAStoredNumberWithItsOwnDigits)
 
 TEST(NumberText, TakesATypedNumberInThePolishFormAndWithAPoint)
 {
-    struct Case {
+    struct Case
+    {
         std::string typed;
         bool taken;
         double value;
@@ -155,24 +157,17 @@ TEST(NumberText, RefusesATypedNumberBeyondTheRangeOfItsType)
 
 TEST(NumberText, TakesATypedWholeNumberWithOrWithoutItsThousandsApart)
 {
-    struct Case {
+    struct Case
+    {
         std::string typed;
         bool taken;
         int value;
     };
     const Case cases[] = {
-        {"1234", true, 1234},
-        {"1 234", true, 1234},
-        {"1" + Nb + "000", true, 1000},
-        {" 100 ", true, 100},
-        {"-20", true, -20},
-        {"12 34", false, 0},
-        {"10,5", false, 0},
-        {"10.5", false, 0},
-        {"10,", false, 0},
-        {"abc", false, 0},
-        {"", false, 0},
-        {"1e3", false, 0},
+        {"1234", true, 1234}, {"1 234", true, 1234}, {"1" + Nb + "000", true, 1000},
+        {" 100 ", true, 100}, {"-20", true, -20},    {"12 34", false, 0},
+        {"10,5", false, 0},   {"10.5", false, 0},    {"10,", false, 0},
+        {"abc", false, 0},    {"", false, 0},        {"1e3", false, 0},
     };
     for (const Case& c : cases) {
         int value = -99;

@@ -112,9 +112,9 @@ TEST_F(BrokerPageWindow, BrokerPageConnectsFromTheWindow)
     pump();
     EXPECT_EQ("Akcje - 00-55-0001234567", window->accountComboBox->currentText().toStdString());
     // A new session holds nothing: the value of the holdings is nil, the whole worth is the cash.
-    EXPECT_EQ("25\u00a0000,00", window->bossaAccountCashLabel->text().toStdString());
-    EXPECT_EQ("0,00", window->bossaAccountValueWorthLabel->text().toStdString());
-    EXPECT_EQ("25\u00a0000,00", window->bossaAccountPortfolioWorthLabel->text().toStdString());
+    EXPECT_EQ("25000.00", window->bossaAccountCashLabel->text().toStdString());
+    EXPECT_EQ("0.00", window->bossaAccountValueWorthLabel->text().toStdString());
+    EXPECT_EQ("25000.00", window->bossaAccountPortfolioWorthLabel->text().toStdString());
     saveScreenshot(*window, "BrokerPageWindow-afterConnecting");
 }
 

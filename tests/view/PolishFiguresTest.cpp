@@ -3,7 +3,9 @@
 // separator (a no-break space), never with the comma that is the Polish decimal mark. Each test
 // runs in a process of its own in which the program's own application object, as the program's
 // main makes it, sets the locale: were the program to stop setting it, these figures would come
-// out in the machine's C form ("17745.46", "1.66%").
+// out in the machine's C form ("17745.46", "1.66%"). A few figures have a form of their own that
+// does not follow the locale: the broker page's funds (a point, no grouping), and the wizard's
+// commissions and the alert's price of the day, which show the stored text as it stands.
 
 #include "MainWindowTestSupport.h"
 
@@ -129,8 +131,9 @@ void readWelcomePage(Shown& shown)
     QuotationDataServer& database = test::chartDatabase();
     database.execute(__LINE__, "DELETE FROM shares_intraday_quotations;");
     const std::string share = (*database
-                                    .execute(__LINE__, "INSERT INTO shares (name, ticker, is_archived) VALUES "
-                                                       "('OBROTOWA', 'OBR', 'FALSE');")
+                                    .execute(__LINE__,
+                                             "INSERT INTO shares (name, ticker, is_archived) VALUES "
+                                             "('OBROTOWA', 'OBR', 'FALSE');")
                                     ->row(0))["id"];
     database.execute(__LINE__,
                      "INSERT INTO shares_intraday_quotations (idShare, current_price, net_change, "
@@ -138,12 +141,15 @@ void readWelcomePage(Shown& shown)
                          + share + ", 10.5, 0, 1.5, 5, 798004465, 10, 11, 9, '2014-05-07', '17:00:00');");
     database.execute(__LINE__, "DELETE FROM indices_intraday_quotations;");
     database.execute(__LINE__, "DELETE FROM indices WHERE name = 'WIG20';");
-    const std::string index = (*database.execute(__LINE__, "INSERT INTO indices (name, is_archived) VALUES "
-                                                           "('WIG20', 'FALSE');")
-                                   ->row(0))["id"];
-    database.execute(__LINE__, "INSERT INTO indices_intraday_quotations (idIndex, current_price, net_change, "
-                               "percentage_change, open, high, low, date, time) VALUES ("
-                                   + index + ", 17745.46, 289.75, 1.66, 1, 1, 1, '2014-05-07', '16:30:00');");
+    const std::string index = (*database
+                                    .execute(__LINE__,
+                                             "INSERT INTO indices (name, is_archived) VALUES "
+                                             "('WIG20', 'FALSE');")
+                                    ->row(0))["id"];
+    database.execute(__LINE__,
+                     "INSERT INTO indices_intraday_quotations (idIndex, current_price, net_change, "
+                     "percentage_change, open, high, low, date, time) VALUES ("
+                         + index + ", 17745.46, 289.75, 1.66, 1, 1, 1, '2014-05-07', '16:30:00');");
     // Noon in Warsaw on the session's day.
     Clock::setUniversalTime(boost::posix_time::time_from_string("2014-05-07 10:00:00"));
     Ui::WelcomePage page;
@@ -197,8 +203,9 @@ void readWindowPages(Shown& shown)
     options->set("broker_library", DZ_NOL_LIBRARY_PATH);
     options->set("is_bossa_upd_list_init", "1");
 
-    database->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'FIGURY', 'FIG' "
-                              "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'FIGURY' );");
+    database->query(__LINE__,
+                    "INSERT INTO shares( name, ticker ) SELECT 'FIGURY', 'FIG' "
+                    "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'FIGURY' );");
     const std::string portfolio = database->addPortfolio("Figury", "");
     ASSERT_FALSE(portfolio.empty());
     ASSERT_FALSE(database
@@ -246,10 +253,13 @@ void storeCostDefaults()
 {
     test::chartDatabase();
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
-    const std::pair<const char*, const char*> defaults[] = {
-        {"commission", "0.39"},          {"min_commission", "5"},     {"daytrading_commission", "0.2"},
-        {"min_daytrading_commission", "5"}, {"futures_commission", "9.90"}, {"futures_daytrading_commission", "7"},
-        {"tax", "19"}};
+    const std::pair<const char*, const char*> defaults[] = {{"commission", "0.39"},
+                                                            {"min_commission", "5"},
+                                                            {"daytrading_commission", "0.2"},
+                                                            {"min_daytrading_commission", "5"},
+                                                            {"futures_commission", "9.90"},
+                                                            {"futures_daytrading_commission", "7"},
+                                                            {"tax", "19"}};
     for (const auto& option : defaults)
         options->set(option.first, option.second);
 }
@@ -269,11 +279,13 @@ void readWizard(Shown& shown)
 void readAlertPrice(Shown& shown)
 {
     QuotationDataServer& database = test::chartDatabase();
-    database.query(__LINE__, "INSERT INTO shares( name, ticker, is_archived ) SELECT 'ALERTOWA', 'ALE', 'FALSE' "
-                             "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'ALERTOWA' );");
-    database.query(__LINE__, "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
-                             "SELECT id, '2014-05-06', 10.5, 10.7, 10.4, 10.61, 100 FROM shares "
-                             "WHERE name = 'ALERTOWA';");
+    database.query(__LINE__,
+                   "INSERT INTO shares( name, ticker, is_archived ) SELECT 'ALERTOWA', 'ALE', 'FALSE' "
+                   "WHERE NOT EXISTS( SELECT 1 FROM shares WHERE name = 'ALERTOWA' );");
+    database.query(__LINE__,
+                   "INSERT INTO shares_eod_quotations( idShare, date, open, high, low, close, volume ) "
+                   "SELECT id, '2014-05-06', 10.5, 10.7, 10.4, 10.61, 100 FROM shares "
+                   "WHERE name = 'ALERTOWA';");
     const std::string portfolio = database.addPortfolio("Alerty figur", "");
     ASSERT_FALSE(portfolio.empty());
     Clock::setUniversalTime(boost::posix_time::time_from_string("2014-05-07 10:00:00"));
@@ -294,7 +306,7 @@ void readAlertPrice(Shown& shown)
 
 } // namespace
 
-TEST(PolishFiguresTest, EachPageShowsItsFiguresInThePolishFormOnAMachineSetToCUtf8)
+TEST(PolishFiguresTest, EachPageShowsItsFiguresInTheirFormOnAMachineSetToCUtf8)
 {
     expectOnAFreshMachine([] {
         ScopedMessageBoxRecorder boxes;
@@ -318,20 +330,22 @@ TEST(PolishFiguresTest, EachPageShowsItsFiguresInThePolishFormOnAMachineSetToCUt
             {"welcome: WIG20", "17" + Nb + "745,46"},
             {"welcome: WIG20 change", "1,66%"},
             {"chart: volume read-out", "Wolumen: 685" + Nb + "698"},
-            {"broker: cash for buying", "25" + Nb + "000,00"},
-            {"broker: securities", "0,00"},
-            {"broker: whole account", "25" + Nb + "000,00"},
+            // A point and no grouping, whatever the program's locale.
+            {"broker: cash for buying", "25000.00"},
+            {"broker: securities", "0.00"},
+            {"broker: whole account", "25000.00"},
             {"portfolio: worth by purchase", "1" + Nb + "851" + Nb + "750,00 zł"},
             {"portfolio: profit before and after tax", "0,00 zł / 0,00 zł"},
             {"portfolio: position's purchase worth", "1" + Nb + "851" + Nb + "750,00"},
             {"portfolio: position's units", "1" + Nb + "500"},
             {"portfolio: position's average price", "1" + Nb + "234,50"},
-            {"wizard: commission", "0,39"},
+            // The options' and the database's texts as they stand.
+            {"wizard: commission", "0.39"},
             {"wizard: minimum commission", "5"},
-            {"wizard: daytrading commission", "0,2"},
-            {"wizard: futures commission", "9,90"},
+            {"wizard: daytrading commission", "0.2"},
+            {"wizard: futures commission", "9.90"},
             {"wizard: tax", "19"},
-            {"alert: price of the day", "10,61"},
+            {"alert: price of the day", "10.61"},
         };
         for (const auto& figure : expected) {
             const auto found = shown.find(figure.first);

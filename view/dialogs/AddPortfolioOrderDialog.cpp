@@ -164,7 +164,8 @@ void AddPortfolioOrderDialog::getPriceButtonClicked()
         showDialogInformation(NoQuotation);
         return;
     }
-    _Price->setText(shownNumberText(price));
+    // The close as the store gives it.
+    _Price->setText(QString::fromStdString(price));
     ApplicationStatus::instance()->setUserActivity();
 }
 

@@ -28,8 +28,8 @@ void lookUpAlertPrice(const std::string& name, const std::string& ticker, const 
                               "(notowania są dostępne około godziny 18:15 po zakończeniu sesji).");
         return;
     }
-    // The stored close with its own digits, in the form the user reads and types.
-    value.setText(shownNumberText(price));
+    // As the database holds it: the user sees the stored close, not a reformatted one.
+    value.setText(QString::fromStdString(price));
     ApplicationStatus::instance()->setUserActivity();
 }
 

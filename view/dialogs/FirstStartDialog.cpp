@@ -87,7 +87,7 @@ FirstStartDialog::FirstStartDialog(QWidget* parent)
     const std::shared_ptr<ApplicationOptions> options = ApplicationOptions::instance();
     const auto fields = costFields(*this);
     for (int i = 0; i < CostOptionCount; ++i)
-        fields[i]->setText(shownNumberText(options->get<std::string>(CostOptions[i].key)));
+        fields[i]->setText(QString::fromStdString(options->get<std::string>(CostOptions[i].key)));
 }
 
 // The pages have their real size only once the tab widget is shown.

@@ -19,7 +19,6 @@
 #include "vuz/events/NameEvents.h"
 #include "vuz/events/ServiceEvents.h"
 
-#include <QFontMetrics>
 #include <QIcon>
 #include <QResizeEvent>
 #include <QSignalMapper>
@@ -106,9 +105,6 @@ void BossaTab::setupPages()
         line = std::max(line, textLineHeight(label->font()));
     for (QLabel* label : funds)
         label->setMinimumHeight(line);
-    // The captions end in a colon right at the edge of their column, where the values' column
-    // begins: the columns stand a blank apart, so that a line reads "kupno: 25 000,00".
-    _Page->horizontalLayout_17->setSpacing(QFontMetrics(_Page->label_74->font()).horizontalAdvance(QLatin1Char(' ')));
 }
 
 void BossaTab::createConnections()

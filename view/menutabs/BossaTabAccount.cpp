@@ -6,7 +6,6 @@
 
 #include "broker/BossaAccount.h"
 #include "controller/dataserver/QuotationDataServer.h"
-#include "utilities/NumberText.h"
 
 namespace Dazorez {
 
@@ -43,8 +42,9 @@ void BossaTab::updateAccountSummary()
         {_Page->bossaAccountValueWorthLabel, "SecValueSum"},
         {_Page->bossaAccountPortfolioWorthLabel, "PortfolioValue"},
     };
+    // Amounts with a decimal point and no grouping, whatever the locale.
     for (const auto& fund : funds)
-        fund.first->setText(shownNumber(double(account->getFund(fund.second)), 2));
+        fund.first->setText(QStringLiteral("%1").arg(double(account->getFund(fund.second)), 0, 'f', 2, QLatin1Char(' ')));
 }
 
 void BossaTab::updatePositions()

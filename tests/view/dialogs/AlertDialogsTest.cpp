@@ -465,20 +465,20 @@ TEST_F(AlertDialogs, PriceLookUp)
 
     dialog->dateEdit->setDate(QDate(2024, 3, 4));
     dialog->getPriceButtonClicked();
-    EXPECT_EQ("11,35", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("11.35", dialog->alertParam1ValueLineEdit->text());
     EXPECT_TRUE(_Downloads.empty());
 
     intraday("ALRTALFA", "12.05", "11.90");
     dialog->dateEdit->setDate(QDate(2024, 3, 5));
     dialog->getPriceButtonClicked();
-    EXPECT_EQ("12,05", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("12.05", dialog->alertParam1ValueLineEdit->text());
     EXPECT_EQ(std::vector<std::string>{"ALRTALFA"}, _Downloads);
 
     dialog->dateEdit->setDate(QDate(2024, 3, 1));
     dialog->getPriceButtonClicked();
     dialog->dateEdit->setDate(QDate(2024, 3, 6));
     dialog->getPriceButtonClicked();
-    EXPECT_EQ("12,05", dialog->alertParam1ValueLineEdit->text());
+    EXPECT_EQ("12.05", dialog->alertParam1ValueLineEdit->text());
     const std::vector<std::string> texts = boxTexts();
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ(0u, texts[0].find("Nie było notowań w podanym dniu dla wybranej spółki"));

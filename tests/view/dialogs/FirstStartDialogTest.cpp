@@ -203,9 +203,9 @@ TEST_F(FirstStartDialogTest, StateAfterConstruction)
     EXPECT_EQ(QSize(225, 90), dialog.dazorezLogo->pixmap(Qt::ReturnByValue).size());
     EXPECT_EQ(QSize(225, 90), dialog.dazorezLogo->size());
     const std::pair<QLineEdit*, const char*> fields[] = {
-        {dialog.commissionLineEdit, "0,39"}, {dialog.minCommissionLineEdit, "5"},
-        {dialog.commissionDaytradingLineEdit, "0,2"}, {dialog.minCommissionDaytradingLineEdit, "5"},
-        {dialog.futuresCommissionLineEdit, "9,90"}, {dialog.futuresCommissionDaytradingLineEdit, "7"},
+        {dialog.commissionLineEdit, "0.39"}, {dialog.minCommissionLineEdit, "5"},
+        {dialog.commissionDaytradingLineEdit, "0.2"}, {dialog.minCommissionDaytradingLineEdit, "5"},
+        {dialog.futuresCommissionLineEdit, "9.90"}, {dialog.futuresCommissionDaytradingLineEdit, "7"},
         {dialog.taxLineEdit, "19"}};
     for (const auto& field : fields)
         EXPECT_EQ(u(field.second), field.first->text()) << field.first->objectName().toStdString();

@@ -328,9 +328,9 @@ TEST_F(AddOrderDialogTest, PriceOfTheDayFallsFromTheCloseToTheDownloadToTheIntra
         int downloads;
     };
     const Case cases[] = {
-        {"stored close", "2024-03-04", false, nullptr, "12,3", 0},
-        {"close the download brings", "2024-03-01", true, nullptr, "11,1", 1},
-        {"today's intraday price", Today, false, Today, "12,9", 1},
+        {"stored close", "2024-03-04", false, nullptr, "12.3", 0},
+        {"close the download brings", "2024-03-01", true, nullptr, "11.1", 1},
+        {"today's intraday price", Today, false, Today, "12.9", 1},
         {"intraday row of another day", "2024-03-01", false, "2024-03-04", "", 1},
     };
     for (const Case& c : cases) {

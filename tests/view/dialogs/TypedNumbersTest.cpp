@@ -50,9 +50,10 @@ protected:
         ASSERT_FALSE(buy("PKDLGA", 100, 10.0f, "2024-01-02").empty());
         _Server->removePortfolioCashOperations(_Other);
         for (const char* table : {"stop_loss_list", "take_profit_list", "alerts"})
-            _Server->query(__LINE__, std::string("DELETE FROM ") + table
-                                         + " WHERE idPortfolio = ( SELECT id FROM portfolios WHERE name = '"
-                                         + _Portfolio + "' );");
+            _Server->query(__LINE__,
+                           std::string("DELETE FROM ") + table
+                               + " WHERE idPortfolio = ( SELECT id FROM portfolios WHERE name = '" + _Portfolio
+                               + "' );");
         _Boxes->clear();
     }
 };
@@ -122,8 +123,8 @@ TEST_F(TypedNumbersTest, EachFieldTakesThePolishFormAndThePointAndRefusesTheRest
          "cash_operations", "Niepoprawna wartość wpłaty."},
         {"dividend: tax", [&](TypedNumbersTest&, const QString& v) { dividendWith("100", v); }, "tax",
          "cash_operations", "Niepoprawna wartość podatku."},
-        {"stop loss: limit", [&](TypedNumbersTest&, const QString& v) { orderWith(*stopLoss, v); },
-         "activation_limit", "stop_loss_list", "Niepoprawna cena."},
+        {"stop loss: limit", [&](TypedNumbersTest&, const QString& v) { orderWith(*stopLoss, v); }, "activation_limit",
+         "stop_loss_list", "Niepoprawna cena."},
         {"take profit: limit", [&](TypedNumbersTest&, const QString& v) { orderWith(*takeProfit, v); },
          "activation_limit", "take_profit_list", "Niepoprawna cena."},
     };
@@ -135,14 +136,9 @@ TEST_F(TypedNumbersTest, EachFieldTakesThePolishFormAndThePointAndRefusesTheRest
         const char* storedTax;
     };
     const Typed typed[] = {
-        {"11,50", "11.50", "11.50"},
-        {"11.50", "11.50", "11.50"},
-        {"1 234,50", "1234.50", nullptr},
-        {"1\u00a0234,50", "1234.50", nullptr},
-        {"12,75", "12.75", "12.75"},
-        {"abc", nullptr, nullptr},
-        {"11,50 zł", nullptr, nullptr},
-        {"1.234,50", nullptr, nullptr},
+        {"11,50", "11.50", "11.50"},           {"11.50", "11.50", "11.50"},    {"1 234,50", "1234.50", nullptr},
+        {"1\u00a0234,50", "1234.50", nullptr}, {"12,75", "12.75", "12.75"},    {"abc", nullptr, nullptr},
+        {"11,50 zł", nullptr, nullptr},        {"1.234,50", nullptr, nullptr},
     };
     for (const FieldKind& kind : kinds) {
         for (const Typed& t : typed) {

@@ -227,10 +227,10 @@ TEST_F(BossaTabTest, SharesAccountsEnterTheChooserWithTheirFunds)
                                 {"00-22-0000000601", {{"Cash", "7"}}}});
     EXPECT_EQ((std::vector<std::string>{"Akcje - 00-55-0000000601"}), chooserTexts(_Page.accountComboBox));
     EXPECT_EQ("00-55-0000000601", _Page.accountComboBox->itemData(0).toString().toStdString());
-    EXPECT_EQ("100,00", _Page.bossaAccountCashLabel->text().toStdString());
-    EXPECT_EQ("25,50", _Page.bossaAccountCashBlockedLabel->text().toStdString());
-    EXPECT_EQ("0,00", _Page.bossaAccountValueWorthLabel->text().toStdString());
-    EXPECT_EQ("125,50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
+    EXPECT_EQ("100.00", _Page.bossaAccountCashLabel->text().toStdString());
+    EXPECT_EQ("25.50", _Page.bossaAccountCashBlockedLabel->text().toStdString());
+    EXPECT_EQ("0.00", _Page.bossaAccountValueWorthLabel->text().toStdString());
+    EXPECT_EQ("125.50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
     _Page.bossaTabWidget->setCurrentIndex(0);
     pumpGuiThread();
     saveScreenshot(*_Window, "BossaTab-afterConnecting");
@@ -240,9 +240,10 @@ TEST_F(BossaTabTest, SharesAccountsEnterTheChooserWithTheirFunds)
                                 {"00-55-0000000602", {{"Cash", "1234.5"}, {"SecValueSum", "10"}, {"PortfolioValue", "1244.5"}}}});
     EXPECT_EQ((std::vector<std::string>{"Akcje - 00-55-0000000602", "Akcje - 00-55-0000000601"}), chooserTexts(_Page.accountComboBox));
     EXPECT_EQ(0, _Page.accountComboBox->currentIndex());
-    EXPECT_EQ("1\u00a0234,50", _Page.bossaAccountCashLabel->text().toStdString());
-    EXPECT_EQ("0,00", _Page.bossaAccountCashBlockedLabel->text().toStdString());
-    EXPECT_EQ("1\u00a0244,50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
+    // A point, no grouping: 1234.5 is shown as 1234.50.
+    EXPECT_EQ("1234.50", _Page.bossaAccountCashLabel->text().toStdString());
+    EXPECT_EQ("0.00", _Page.bossaAccountCashBlockedLabel->text().toStdString());
+    EXPECT_EQ("1244.50", _Page.bossaAccountPortfolioWorthLabel->text().toStdString());
 }
 
 // The funds' captions are bare labels in a column: the accent of "Środki" stands whole, and each
@@ -278,30 +279,6 @@ TEST_F(BossaTabTest, TheFundCaptionsKeepTheAccentsOfTheirCapitals)
     }
     saveScreenshot(*_Window, "BossaTab-fundCaptions");
     QApplication::setFont(previous);
-}
-
-// Each caption ends in a colon at the edge of its column; its value follows a blank's width after
-// it, not glued to the colon.
-TEST_F(BossaTabTest, EachFundStandsABlankAfterItsCaption)
-{
-    build();
-    connectToBroker();
-    injectAccounts(_Simulator, {{"00-55-0000000601", {{"Cash", "25000"}, {"PortfolioValue", "25000"}}}});
-    _Page.bossaTabWidget->setCurrentIndex(0);
-    pumpGuiThread();
-    const std::pair<QLabel*, QLabel*> rows[] = {{_Page.label_74, _Page.bossaAccountCashLabel},
-                                                {_Page.label_75, _Page.bossaAccountCashBlockedLabel},
-                                                {_Page.label_76, _Page.bossaAccountValueWorthLabel},
-                                                {_Page.label_77, _Page.bossaAccountPortfolioWorthLabel}};
-    for (const auto& row : rows) {
-        QLabel* caption = row.first;
-        SCOPED_TRACE(caption->text().toStdString());
-        // The captions are right-aligned: the colon ends where the label's contents end.
-        const int colon = caption->mapTo(_Tab, caption->contentsRect().topRight()).x();
-        const int value = row.second->mapTo(_Tab, row.second->contentsRect().topLeft()).x();
-        EXPECT_GE(value - colon, QFontMetrics(caption->font()).horizontalAdvance(QLatin1Char(' ')));
-    }
-    saveScreenshot(*_Window, "BossaTab-fundsApart");
 }
 
 TEST_F(BossaTabTest, EmptyChooserLeavesTheSummaryAsItWas)
