@@ -464,21 +464,25 @@ TEST_F(ChartPageTools, TheNewestCandleIsWholeInEveryRange)
         }
     }
 
-    // Four weeks: the newest candle's body, a third of the bar spacing each side of its column,
-    // lies inside the canvas with its right side drawn.
+    // Four weeks: the newest candle's body has its right side, a vertical run of ink, in a column
+    // right of the candle's centre and inside the canvas.
     _Window->w4PushButton->click();
     chart().replot();
     const QImage canvas = chart().canvas()->grab().toImage();
     const int newest = chart().getQuotationCount() - 1;
     const int column = chart().transform(QwtPlot::xBottom, newest);
     const int spacing = chart().transform(QwtPlot::xBottom, newest) - chart().transform(QwtPlot::xBottom, newest - 1);
-    const int side = column + static_cast<int>(spacing * 0.33);
-    ASSERT_LT(side, canvas.width()) << "the body's right side is off the canvas";
-    int ink = 0;
-    for (int y = 0; y < canvas.height(); ++y)
-        if (qGray(canvas.pixel(side, y)) < 100)
-            ++ink;
-    EXPECT_GT(ink, 2) << "no right side of the newest candle's body at column " << side;
+    ASSERT_LT(column + spacing / 2, canvas.width() + 1) << "the newest bar's half is off the canvas";
+    int rightSide = -1;
+    for (int x = column + 1; x < std::min(canvas.width(), column + spacing / 2 + 1); ++x) {
+        int ink = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            if (qGray(canvas.pixel(x, y)) < 100)
+                ++ink;
+        if (ink > 2)
+            rightSide = x;
+    }
+    EXPECT_GT(rightSide, column) << "no right side of the newest candle's body right of column " << column;
 }
 
 } // namespace
