@@ -272,10 +272,10 @@ protected:
             const std::string text = label->label().text().toStdString();
             texts.push_back(text);
             const QRect rect = label->drawnRect();
-            EXPECT_TRUE(canvas.contains(rect)) << chart.getIndicatorName() << ": \"" << text << "\" drawn at "
-                                               << rect.x() << "," << rect.y() << " " << rect.width() << "x"
-                                               << rect.height() << " in a canvas of " << canvas.width() << "x"
-                                               << canvas.height();
+            EXPECT_TRUE(canvas.contains(rect))
+                << chart.getIndicatorName() << ": \"" << text << "\" drawn at " << rect.x() << "," << rect.y() << " "
+                << rect.width() << "x" << rect.height() << " in a canvas of " << canvas.width() << "x"
+                << canvas.height();
             for (const QRect& other : drawn)
                 EXPECT_FALSE(other.intersects(rect)) << "\"" << text << "\" over the label before it";
             drawn.push_back(rect);
@@ -584,8 +584,8 @@ TEST_F(ChartPageReadOuts, EveryLegendIsWholeAfterEachChange)
     typeParam(1, 12);
     typeParam(2, 26);
     typeParam(3, 9);
-    const Texts macd = texts({"MACD[12, 26, 9]: " + figure(7), QString::fromUtf8("Sygnał: ") + figure(7),
-                              "Histogram: " + figure(0)});
+    const Texts macd =
+        texts({"MACD[12, 26, 9]: " + figure(7), QString::fromUtf8("Sygnał: ") + figure(7), "Histogram: " + figure(0)});
     EXPECT_EQ(legendOf(first), macd);
     _Window->addIndicatorPushButton->click();
     Charts::IndicatorChart& third = *_Window->shareIndicatorsChart3;
@@ -593,8 +593,9 @@ TEST_F(ChartPageReadOuts, EveryLegendIsWholeAfterEachChange)
     EXPECT_EQ(legendOf(second), texts({"MTM1[6, 4]: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
 
     typeParam(1, 10);
-    EXPECT_EQ(legendOf(first), texts({"MACD[10, 26, 9]: " + figure(8), QString::fromUtf8("Sygnał: ") + figure(8),
-                                      "Histogram: " + figure(0)}));
+    EXPECT_EQ(
+        legendOf(first),
+        texts({"MACD[10, 26, 9]: " + figure(8), QString::fromUtf8("Sygnał: ") + figure(8), "Histogram: " + figure(0)}));
     EXPECT_EQ(legendOf(third), macd);
 
     _Window->shareIndicatorChart2ClosePushButton->click();
