@@ -79,19 +79,14 @@ std::string digitsOf(const QString& text)
     return digits;
 }
 
-// The number after "name: " or "name[parameters]: " of a read-out, in the locale the charts
-// write in.
+// The number after "name: " of a read-out, in the locale the charts write in.
 double valueOf(const QwtPlotMarker* label, const QString& name)
 {
     const QString text = label->label().text();
-    if (!text.startsWith(name))
-        return NAN;
-    const int colon = text.indexOf(": ", name.size());
-    const QString between = text.mid(name.size(), colon - name.size());
-    if (colon < 0 || !(between.isEmpty() || (between.startsWith('[') && between.endsWith(']'))))
+    if (!text.startsWith(name + ": "))
         return NAN;
     bool ok = false;
-    const double value = QLocale().toDouble(text.mid(colon + 2), &ok);
+    const double value = QLocale().toDouble(text.mid(name.size() + 2), &ok);
     return ok ? value : NAN;
 }
 
@@ -176,7 +171,7 @@ protected:
         _Window->showIndicatorCheckBox->setChecked(true);
         closeExtraCharts();
         const std::shared_ptr<IndicatorFactory> factory = IndicatorFactory::instance();
-        for (const char* key : {"MTM1", "ROC", "MACD", "RSI", "ADX"})
+        for (const char* key : {"MTM1", "ROC", "MACD", "RSI"})
             for (int i = 0; i < factory->getParamNumber(key); ++i)
                 _Periods.push_back({key, i, factory->getParamValue(key, i)});
     }
@@ -272,10 +267,10 @@ protected:
             const std::string text = label->label().text().toStdString();
             texts.push_back(text);
             const QRect rect = label->drawnRect();
-            EXPECT_TRUE(canvas.contains(rect)) << chart.getIndicatorName() << ": \"" << text << "\" drawn at "
-                                               << rect.x() << "," << rect.y() << " " << rect.width() << "x"
-                                               << rect.height() << " in a canvas of " << canvas.width() << "x"
-                                               << canvas.height();
+            EXPECT_TRUE(canvas.contains(rect))
+                << chart.getIndicatorName() << ": \"" << text << "\" drawn at " << rect.x() << "," << rect.y() << " "
+                << rect.width() << "x" << rect.height() << " in a canvas of " << canvas.width() << "x"
+                << canvas.height();
             for (const QRect& other : drawn)
                 EXPECT_FALSE(other.intersects(rect)) << "\"" << text << "\" over the label before it";
             drawn.push_back(rect);
@@ -553,7 +548,7 @@ TEST_F(ChartPageReadOuts, APaneAddedByPlusDrawsThePriceChartsBarsAtOnce)
     EXPECT_EQ(bottomAxis(added), bottomAxis(*_Window->shareIndicatorsChart1));
 }
 
-// Each pane's legend names its indicator with its parameters and reads its values at the newest
+// Each pane's legend names its indicator and reads its values at the newest
 // bar, whole, after every change, with no scroll between. Closes rising by one a bar: momentum
 // over n bars reads n, and its average n; an EMA of n bars lags (n - 1) / 2 behind such closes, so
 // MACD(12, 26) reads 12.5 - 5.5 = 7, its signal 7 and the histogram 0, and MACD(10, 26) 8.
@@ -574,27 +569,28 @@ TEST_F(ChartPageReadOuts, EveryLegendIsWholeAfterEachChange)
     chooseIndicator("MTM1");
     typeParam(1, 6);
     typeParam(2, 4);
-    EXPECT_EQ(legendOf(first), texts({"MTM1[6, 4]: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
+    EXPECT_EQ(legendOf(first), texts({"MTM1: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
 
     _Window->addIndicatorPushButton->click();
     Charts::IndicatorChart& second = *_Window->shareIndicatorsChart2;
-    EXPECT_EQ(legendOf(second), texts({"MTM1[6, 4]: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
+    EXPECT_EQ(legendOf(second), texts({"MTM1: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
 
     chooseIndicator("MACD");
     typeParam(1, 12);
     typeParam(2, 26);
     typeParam(3, 9);
-    const Texts macd = texts({"MACD[12, 26, 9]: " + figure(7), QString::fromUtf8("Sygnał: ") + figure(7),
-                              "Histogram: " + figure(0)});
+    const Texts macd =
+        texts({"MACD: " + figure(7), QString::fromUtf8("Sygnał: ") + figure(7), "Histogram: " + figure(0)});
     EXPECT_EQ(legendOf(first), macd);
     _Window->addIndicatorPushButton->click();
     Charts::IndicatorChart& third = *_Window->shareIndicatorsChart3;
     EXPECT_EQ(legendOf(third), macd);
-    EXPECT_EQ(legendOf(second), texts({"MTM1[6, 4]: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
+    EXPECT_EQ(legendOf(second), texts({"MTM1: " + figure(6), QString::fromUtf8("Sygnał: ") + figure(6)}));
 
     typeParam(1, 10);
-    EXPECT_EQ(legendOf(first), texts({"MACD[10, 26, 9]: " + figure(8), QString::fromUtf8("Sygnał: ") + figure(8),
-                                      "Histogram: " + figure(0)}));
+    EXPECT_EQ(
+        legendOf(first),
+        texts({"MACD: " + figure(8), QString::fromUtf8("Sygnał: ") + figure(8), "Histogram: " + figure(0)}));
     EXPECT_EQ(legendOf(third), macd);
 
     _Window->shareIndicatorChart2ClosePushButton->click();
@@ -604,19 +600,16 @@ TEST_F(ChartPageReadOuts, EveryLegendIsWholeAfterEachChange)
     // The first short share's closes rise by a half: momentum over 6 bars reads 3.
     chooseIndicator("MTM1");
     select(FirstShare);
-    EXPECT_EQ(legendOf(first), texts({"MTM1[6, 4]: " + figure(3), QString::fromUtf8("Sygnał: ") + figure(3)}));
+    EXPECT_EQ(legendOf(first), texts({"MTM1: " + figure(3), QString::fromUtf8("Sygnał: ") + figure(3)}));
     const Texts third40 = legendOf(third);
     ASSERT_EQ(third40.size(), 3u);
-    EXPECT_EQ(third40[0].rfind("MACD[12, 26, 9]: ", 0), 0u) << third40[0];
+    EXPECT_EQ(third40[0].rfind("MACD: ", 0), 0u) << third40[0];
 
-    // Indicators that smooth over other counts inside still show the periods the user gave.
-    for (const char* key : {"RSI", "ADX"}) {
-        chooseIndicator(key);
-        typeParam(1, 14);
-        const Texts legend = legendOf(first);
-        ASSERT_FALSE(legend.empty()) << key;
-        EXPECT_EQ(legend[0].rfind(std::string(key) + "[14]: ", 0), 0u) << legend[0];
-    }
+    // Closes that only rise leave no loss to average: the strength index reads 100.
+    chooseIndicator("RSI");
+    typeParam(1, 14);
+    select(LongShare);
+    EXPECT_EQ(legendOf(first), texts({"RSI: " + figure(100)}));
 }
 
 } // namespace

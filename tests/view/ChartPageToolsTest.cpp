@@ -368,7 +368,8 @@ TEST_F(ChartPageTools, EscapePutsTheChosenToolDown)
 {
     for (const bool locked : {false, true}) {
         for (const bool onChart : {false, true}) {
-            SCOPED_TRACE(std::string(locked ? "locked" : "unlocked") + (onChart ? ", on the chart" : ", on the button"));
+            SCOPED_TRACE(std::string(locked ? "locked" : "unlocked")
+                         + (onChart ? ", on the chart" : ", on the button"));
             if (_Window->lockToolPushButton->isChecked() != locked)
                 _Window->lockToolPushButton->click();
             _Window->trendLinePushButton->click();
@@ -443,9 +444,11 @@ TEST_F(ChartPageTools, TheNewestCandleIsWholeInEveryRange)
     _Window->rightMarginPushButton->setChecked(false);
     _Window->taCandlestickPlotPushButton->click();
     QApplication::processEvents();
-    const std::vector<std::pair<const char*, QPushButton*>> ranges = {
-        {"4 weeks", _Window->w4PushButton}, {"3 months", _Window->m3PushButton}, {"6 months", _Window->m6PushButton},
-        {"1 year", _Window->y1PushButton},  {"all", _Window->aPushButton}};
+    const std::vector<std::pair<const char*, QPushButton*>> ranges = {{"4 weeks", _Window->w4PushButton},
+                                                                      {"3 months", _Window->m3PushButton},
+                                                                      {"6 months", _Window->m6PushButton},
+                                                                      {"1 year", _Window->y1PushButton},
+                                                                      {"all", _Window->aPushButton}};
     for (const auto& range : ranges) {
         SCOPED_TRACE(range.first);
         range.second->click();
@@ -457,7 +460,8 @@ TEST_F(ChartPageTools, TheNewestCandleIsWholeInEveryRange)
         const QwtScaleDiv& time = chart().axisScaleDiv(QwtPlot::xBottom);
         EXPECT_DOUBLE_EQ(time.lowerBound(), first - 0.5);
         EXPECT_DOUBLE_EQ(time.upperBound(), last + 0.5);
-        for (QwtPlot* pane : std::initializer_list<QwtPlot*>{_Window->shareVolumeChart, _Window->shareIndicatorsChart1}) {
+        for (QwtPlot* pane :
+             std::initializer_list<QwtPlot*>{_Window->shareVolumeChart, _Window->shareIndicatorsChart1}) {
             const QwtScaleDiv& paneTime = pane->axisScaleDiv(QwtPlot::xBottom);
             EXPECT_DOUBLE_EQ(paneTime.lowerBound(), time.lowerBound());
             EXPECT_DOUBLE_EQ(paneTime.upperBound(), time.upperBound());

@@ -23,7 +23,6 @@
 #include <boost/lexical_cast.hpp>
 
 #include <QMouseEvent>
-#include <QStringList>
 
 #include <cmath>
 
@@ -265,20 +264,6 @@ void IndicatorChart::setXAxisRange(int range, double xMin, double xMax)
     placeLabels();
 }
 
-QString IndicatorChart::legendName() const
-{
-    const QString key = QString::fromStdString(_IndicatorName);
-    const int count = getParamNumber();
-    if (count == 0)
-        return key;
-    // The values the user gave, as the page's fields show them: an indicator may keep others
-    // inside (RSI smooths over 2n - 1 bars).
-    QStringList values;
-    for (int i = 0; i < count; ++i)
-        values << QString::number(getParam(i));
-    return key + "[" + values.join(", ") + "]";
-}
-
 void IndicatorChart::fillLabels(int bar)
 {
     const std::shared_ptr<Indicator> indicator = _IndicatorPlot->getIndicator();
@@ -296,9 +281,9 @@ void IndicatorChart::fillLabels(int bar)
     fill(_Signal2Label, indicator->hasSignal2(), indicator->getSignal2Data(), "Sygnał2: ", Qt::darkGreen);
     fill(_HistogramLabel, indicator->hasHistogram(), indicator->getHistogramData(), "Histogram: ",
          QColor(140, 165, 180).darker(200));
-    QwtText text(legendName());
+    QwtText text(QString::fromStdString(_IndicatorName));
     if (valueAt(indicator, bar, value)) {
-        text.setText(legendName() + ": " + number(value));
+        text.setText(QString::fromStdString(_IndicatorName) + ": " + number(value));
         text.setColor(Qt::blue);
     }
     _IndicatorLabel->setLabel(text);

@@ -62,7 +62,7 @@ public:
 
     IndicatorPlot* indicatorPlot() const { return _IndicatorPlot.get(); }
     const QwtPlotMarker* cursorMarker() const { return _CursorMarker; }
-    // The legend along the canvas's top: the indicator with its parameters, then its signals and
+    // The legend along the canvas's top: the indicator's key, then its signals and
     // histogram, each with its value at the cursor's bar (the newest bar without a cursor).
     const CanvasLabel* indicatorLabel() const { return _IndicatorLabel; }
     const CanvasLabel* signalLabel() const { return _SignalLabel; }
@@ -86,9 +86,6 @@ private:
     void placeLabels();
     // The range of the price chart, when there is one: the bars it shows and its range setting.
     void takePriceChartRange();
-    // The indicator's key with its parameters, "RSI[14]", "MACD[12, 26, 9]"; the key alone for
-    // an indicator without parameters.
-    QString legendName() const;
     // The value axis's steps show whole at the labels' decimals.
     void setValueDecimals(int decimals);
     // The read-out of the cursor's bar, or of the newest bar while there is no cursor.

@@ -371,13 +371,12 @@ TEST_F(IndicatorChartTest, ReadOutOfSignalsAndHistogram)
     EXPECT_EQ(text(chart.histogramLabel()),
               "Histogram: " + format(histogram->at(bar - histogram->offset())));
     EXPECT_EQ(chart.histogramLabel()->label().color(), QColor(140, 165, 180).darker(200));
-    // The indicator with its parameters, the defaults here.
-    EXPECT_EQ(text(chart.indicatorLabel()), "MACD[12, 26, 9]: " + format(macd->at(bar - macd->offset())));
+    EXPECT_EQ(text(chart.indicatorLabel()), "MACD: " + format(macd->at(bar - macd->offset())));
     EXPECT_EQ(chart.indicatorLabel()->label().color(), QColor(Qt::blue));
     EXPECT_EQ(text(chart.signal2Label()), "") << "MACD has no second signal";
 
     chart.mouseMoved(macd->offset(), 0);
-    EXPECT_EQ(text(chart.indicatorLabel()), "MACD[12, 26, 9]") << "the first value is not shown";
+    EXPECT_EQ(text(chart.indicatorLabel()), "MACD") << "the first value is not shown";
 }
 
 // The cursor sits half a unit of the axis' precision below the mouse, cut toward zero to one more

@@ -109,7 +109,8 @@ TEST_F(TaToolbarTest, TheRangeIsStoredForTheCurrentIntervalAndAppliedToAllEightC
     EXPECT_DOUBLE_EQ(260, max - min);
     // Each time axis shows them with half a bar more at each end.
     for (QwtPlot* plot : {static_cast<QwtPlot*>(w().shareTaChart), static_cast<QwtPlot*>(w().shareVolumeChart)})
-        EXPECT_DOUBLE_EQ(max - min + 1, plot->axisScaleDiv(QwtPlot::xBottom).range()) << plot->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(max - min + 1, plot->axisScaleDiv(QwtPlot::xBottom).range())
+            << plot->objectName().toStdString();
 
     w().intervalWPushButton->setChecked(true);
     EXPECT_EQ("52", param("ta_x_axis_range"));
