@@ -826,6 +826,12 @@ void StockChart::resizeEvent(QResizeEvent* e)
 void StockChart::drawItems(QPainter* painter, const QRectF& canvasRect, const QwtScaleMap maps[axisCnt]) const
 {
     _LabelLayout.clear();
+    // The labels placed as the drawings draw keep clear of the notes, also of those drawn later.
+    for (const UserMarker* marker : _UserMarkers) {
+        const QwtPlotItem* item = marker->plotItem();
+        if (item->plot() == this && item->isVisible())
+            _LabelLayout.take(marker->fixedLabelArea(maps[item->xAxis()], maps[item->yAxis()]));
+    }
     QwtPlot::drawItems(painter, canvasRect, maps);
 }
 
