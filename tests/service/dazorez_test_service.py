@@ -134,6 +134,13 @@ def fmt(value):
     return "%.2f" % value
 
 
+def day_change(price, previous_close):
+    """The change and percentage change of a price against the previous close, as served texts."""
+    if not previous_close:
+        return "0.00", "0.00"
+    return fmt(price - previous_close), fmt((price - previous_close) / previous_close * 100)
+
+
 class MarketData:
     """Every instrument, bar, quotation and corporate action the service knows, derived from the seed."""
 
@@ -279,16 +286,18 @@ class MarketData:
             for inst in self.eod_instruments(kind):
                 if inst.archived:
                     continue
-                d, o, h, l, c, v, oi = self.bars(inst)[-1]
-                net, pct = change(float(c))
+                bars = self.bars(inst)
+                d, o, h, l, c, v, oi = bars[-1]
                 price = (prices or {}).get((kind, inst.name))
                 if price is None and step > 0:
                     price = self.walked_price(inst, float(c), step)
                 if price is not None:
                     # The session's other figures follow the moved price, as a live quotation's do.
-                    base = float(c) - float(net)
-                    net, pct = fmt(price - base), fmt((price - base) / base * 100) if base else "0.00"
                     h, l, c = fmt(max(float(h), price)), fmt(min(float(l), price)), fmt(price)
+                # The day's change counts from the previous session's close in the served history,
+                # as the chart of the instrument shows it (none for an instrument with one session).
+                base = float(bars[-2][4]) if len(bars) > 1 else float(c)
+                net, pct = day_change(float(c), base)
                 attrs = [("name", inst.name)]
                 if kind in ("shrs", "ncon"):
                     attrs.append(("ticker", inst.ticker))
