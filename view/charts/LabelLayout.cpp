@@ -21,13 +21,13 @@ bool LabelLayout::isFree(const QRect& rect) const
     return std::none_of(_Taken.begin(), _Taken.end(), [&rect](const QRect& taken) { return taken.intersects(rect); });
 }
 
-QRect LabelLayout::place(const std::vector<QRect>& candidates)
+QRect LabelLayout::place(const std::vector<QRect>& candidates, const QString& text)
 {
     if (candidates.empty())
         return QRect();
     const auto free = std::find_if(candidates.begin(), candidates.end(), [this](const QRect& r) { return isFree(r); });
     const QRect chosen = free != candidates.end() ? *free : candidates.front();
-    take(chosen);
+    take(chosen, text);
     return chosen;
 }
 
@@ -108,6 +108,9 @@ std::vector<QRect> LabelLayout::placeLevelLabels(const std::vector<LevelLabel>& 
         if (level < 0 || level >= static_cast<int>(levels.size()) || !placed[level].isNull())
             continue;
         const LevelLabel& label = levels[level];
+        // A level off the area has no line to label there.
+        if (label.row < lines.area.top() || label.row > lines.area.bottom())
+            continue;
         const QLine line(lines.left, label.row, lines.right, label.row);
         const QRect preferred(QPoint(lines.right - label.size.width(), label.row - lines.above), label.size);
         std::vector<QRect> candidates;

@@ -25,11 +25,11 @@ public:
     // A rectangle that later labels keep clear of.
     void take(const QRect& rect, const QString& text = QString());
     bool isFree(const QRect& rect) const;
-    // The first free candidate, else the first one; the chosen rectangle is taken. Null without
-    // candidates.
-    QRect place(const std::vector<QRect>& candidates);
+    // The first free candidate, else the first one; the chosen rectangle is taken with the label's
+    // text. Null without candidates.
+    QRect place(const std::vector<QRect>& candidates, const QString& text = QString());
     const std::vector<QRect>& taken() const { return _Taken; }
-    // The texts of the labels taken, beside taken() (empty for an icon).
+    // The texts of the labels taken, beside taken() (empty for an icon or a read-out).
     const std::vector<QString>& takenTexts() const { return _Texts; }
 
     // The first free candidate, taken with the label's text; null when every candidate meets a
@@ -72,7 +72,8 @@ public:
     // where a leader joins them. The labels read top to bottom in the order of their levels' rows,
     // none over another or over anything taken before, every one whole inside the area, and no
     // leader runs through a label: a label that has no such place is left out rather than drawn
-    // over another, away from its level or out of order.
+    // over another, away from its level or out of order. A level whose row lies off the area has
+    // no label.
     std::vector<QRect> placeLevelLabels(const std::vector<LevelLabel>& levels, const std::vector<int>& priority,
                                         const LevelLines& lines);
     // Whether a label placed by placeLevelLabels stands beyond its line's ends.

@@ -140,8 +140,10 @@ TEST(LabelLayout, ALevelWithoutRoomAlongItsLineGetsAPlaceBeyondItsEnd)
     }
     {
         // A level near the chart's top: above its line the label would be cut; below it, whole.
+        // A level above the chart's top has no line there and no label, though places beyond its
+        // end, a few labels lower, would be free.
         LabelLayout layout;
-        placeLevels(layout, {{10, QRect(340, 11, 60, 13)}}, {0}, area());
+        placeLevels(layout, {{-5, QRect()}, {10, QRect(340, 11, 60, 13)}}, {0, 1}, area());
     }
     {
         // No room anywhere: the label is left out and takes nothing.

@@ -828,7 +828,11 @@ TEST(StockChartDrawingsPicture, LabelsStandReadableOverTheCandlesAndTheCursorOve
     ASSERT_EQ(chart.getUserMarkerCount(), 2);
     chart.replot();
     chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-labels-over-candles.png");
-    const std::vector<QRect> labels = chart.labelLayout().taken();
+    // The drawings' labels, which carry their texts.
+    std::vector<QRect> labels;
+    for (std::size_t i = 0; i < chart.labelLayout().taken().size(); ++i)
+        if (!chart.labelLayout().takenTexts()[i].isEmpty())
+            labels.push_back(chart.labelLayout().taken()[i]);
     ASSERT_GE(labels.size(), 8u);
     // Above the baseline: the letters and what stands between them.
     const int ascent = QFontMetrics(chart.font()).ascent();
@@ -1114,11 +1118,17 @@ TEST(StockChartDrawingsPicture, AZoomedOutTimeZonesLabelsStayInTheirZonesOrder)
     const std::vector<QRect>& taken = chart.labelLayout().taken();
     const std::vector<QString>& texts = chart.labelLayout().takenTexts();
     const QRect canvas = chart.canvas()->contentsRect();
-    // The labels taken follow the zones' table: each names the zone of a line left of it.
+    // The zones' labels taken follow the zones' table: each names the zone of a line left of it.
+    // (The read-outs along the canvas's top are taken without a text.)
     int zone = 0;
     int lastLeft = -1;
     int placed = 0;
+    QString firstText;
     for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        if (firstText.isEmpty())
+            firstText = texts[i];
         while (zone < FibonacciTimeZone::ZoneCount && FibonacciTimeZone::zoneLabel(zone) != texts[i])
             ++zone;
         ASSERT_LT(zone, +FibonacciTimeZone::ZoneCount) << "label " << texts[i].toStdString() << " out of order";
@@ -1133,7 +1143,7 @@ TEST(StockChartDrawingsPicture, AZoomedOutTimeZonesLabelsStayInTheirZonesOrder)
     }
     // The first zone and the wide ones further on have room.
     EXPECT_GE(placed, 5);
-    EXPECT_EQ("0", texts.front());
+    EXPECT_EQ("0", firstText);
     test::expectNoneOverlap(taken);
 }
 
