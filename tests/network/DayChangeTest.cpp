@@ -98,11 +98,12 @@ TEST_F(DownloaderTest, AShareCurrentChangeCountsFromThePreviousSessionsCloseOfIt
 }
 
 // Every kind with a history: each current quotation's change is its price less the close of the
-// served session before the quotation's own, its percentage that change over that close. The
-// quotations are those of the requests-th request; `moved` counts the prices off their last close.
-void expectChangesFromTheServedHistory(const TestService& service, int requests, int& moved)
+// last served session before the quotation's own, its percentage that change over that close. The
+// quotation's own session is served too, its close the quotation's price, unless it is in progress
+// (`sessionServed` false). The quotations are those of the requests-th request; `checked` counts them.
+void expectChangesFromTheServedHistory(const TestService& service, int requests, bool sessionServed, int& checked)
 {
-    moved = 0;
+    checked = 0;
     struct Kind
     {
         const char* current;
@@ -127,32 +128,38 @@ void expectChangesFromTheServedHistory(const TestService& service, int requests,
             // The service reads query values in Windows-1250.
             const QByteArray encoded = QUrl::toPercentEncoding(
                 QTextCodec::codecForName("Windows-1250")->fromUnicode(QString::fromStdString(instrument)));
-            const std::vector<Item> bars = servedRows(service,
-                                                      api + kind.history + ".php?start_date=2000-01-01&end_date="
-                                                          + q.at("date") + "&ticker=" + encoded.toStdString());
-            ASSERT_GE(bars.size(), 2u) << instrument;
-            // The quotation's own session is the last one served; the one before it closed at:
-            ASSERT_EQ(q.at("date"), bars.back().at("date")) << instrument;
-            const double previous = std::stod(bars[bars.size() - 2].at("close"));
+            std::vector<Item> bars = servedRows(service,
+                                                api + kind.history + ".php?start_date=2000-01-01&end_date="
+                                                    + q.at("date") + "&ticker=" + encoded.toStdString());
+            ASSERT_FALSE(bars.empty()) << instrument;
+            if (sessionServed) {
+                ASSERT_EQ(q.at("date"), bars.back().at("date")) << instrument;
+                EXPECT_EQ(q.at("current_price"), bars.back().at("close")) << instrument;
+                bars.pop_back();
+            } else {
+                ASSERT_LT(bars.back().at("date"), q.at("date")) << instrument;
+            }
+            ASSERT_FALSE(bars.empty()) << instrument;
+            const double previous = std::stod(bars.back().at("close"));
             const double price = std::stod(q.at("current_price"));
-            if (q.at("current_price") != bars.back().at("close"))
-                ++moved;
             EXPECT_NEAR(price - previous, std::stod(q.at("net_change")), 0.0051) << kind.current << " " << instrument;
             EXPECT_NEAR((price - previous) / previous * 100, std::stod(q.at("percentage_change")), 0.0051)
                 << kind.current << " " << instrument;
+            ++checked;
         }
     }
 }
 
 TEST_F(DownloaderTest, EveryCurrentQuotationsChangeCountsFromTheServedHistory)
 {
-    int moved = -1;
-    expectChangesFromTheServedHistory(service(), 1, moved);
-    EXPECT_EQ(0, moved);
+    int checked = 0;
+    expectChangesFromTheServedHistory(service(), 1, true, checked);
+    EXPECT_GT(checked, 0);
 }
 
-// With the walk the prices move at every request; the change follows them.
-TEST(TestServiceWalk, TheChangeFollowsTheWalkedPrice)
+// With the walk the prices move at every request and their session, in progress, has no end-of-day
+// bar served; the change follows the prices from the last served close.
+TEST(TestServiceWalk, TheChangeFollowsTheWalkedPriceFromTheLastServedClose)
 {
     TestService::Options options;
     options.eodDays = 60;
@@ -160,10 +167,9 @@ TEST(TestServiceWalk, TheChangeFollowsTheWalkedPrice)
     options.extraArguments << "--intraday-walk";
     TestService walking(options);
     ASSERT_TRUE(walking.start()) << walking.errorString().toStdString();
-    // Three steps of the walk: the prices stand off their closes.
-    int moved = 0;
-    expectChangesFromTheServedHistory(walking, 3, moved);
-    EXPECT_GT(moved, 0);
+    int checked = 0;
+    expectChangesFromTheServedHistory(walking, 3, false, checked);
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace
