@@ -134,6 +134,13 @@ def fmt(value):
     return "%.2f" % value
 
 
+def day_change(price, previous_close):
+    """The change and percentage change of a price against the previous close, as served texts."""
+    if not previous_close:
+        return "0.00", "0.00"
+    return fmt(price - previous_close), fmt((price - previous_close) / previous_close * 100)
+
+
 class MarketData:
     """Every instrument, bar, quotation and corporate action the service knows, derived from the seed."""
 
@@ -142,6 +149,9 @@ class MarketData:
         self.end_date = end_date
         self.eod_days = eod_days
         self.days = self._trading_days(end_date, eod_days)
+        # With the walk the newest session is in progress: its current quotations stand for it, and
+        # its end-of-day bar is not served.
+        self.session_in_progress = False
         self._bars = {}
         self._bars_lock = threading.Lock()
         rng = random.Random("%s/lists" % seed)
@@ -218,10 +228,18 @@ class MarketData:
             self._bars[key] = bars
         return bars
 
+    def served_bars(self, inst):
+        """The bars the end-of-day paths serve: all of them, but the newest session's while it is in
+        progress."""
+        bars = self.bars(inst)
+        if self.session_in_progress and len(bars) > 1 and bars[-1][0] == self.end_date:
+            return bars[:-1]
+        return bars
+
     def eod_items(self, inst, first=None, last=None):
-        """DzItem attributes of the instrument's bars with first <= date <= last."""
+        """DzItem attributes of the instrument's served bars with first <= date <= last."""
         rows = []
-        for day, o, h, l, c, v, oi in self.bars(inst):
+        for day, o, h, l, c, v, oi in self.served_bars(inst):
             if (first and day < first) or (last and day > last):
                 continue
             attrs = eod_identity(inst) + [("date", day), ("open", o), ("high", h), ("low", l),
@@ -242,7 +260,7 @@ class MarketData:
             tail = ' openint="%s"/>' if inst.kind == "futr" else "/>"
             template = head + ' date="%s" open="%s" high="%s" low="%s" close="%s" volume="%s"' + tail
             width = 7 if inst.kind == "futr" else 6
-            lines = [(bar[0], template % bar[:width]) for bar in self.bars(inst)]
+            lines = [(bar[0], template % bar[:width]) for bar in self.served_bars(inst)]
             with self._bars_lock:
                 self._bars[key] = lines
         if not first and not last:
@@ -279,16 +297,18 @@ class MarketData:
             for inst in self.eod_instruments(kind):
                 if inst.archived:
                     continue
-                d, o, h, l, c, v, oi = self.bars(inst)[-1]
-                net, pct = change(float(c))
+                bars = self.bars(inst)
+                d, o, h, l, c, v, oi = bars[-1]
                 price = (prices or {}).get((kind, inst.name))
                 if price is None and step > 0:
                     price = self.walked_price(inst, float(c), step)
                 if price is not None:
                     # The session's other figures follow the moved price, as a live quotation's do.
-                    base = float(c) - float(net)
-                    net, pct = fmt(price - base), fmt((price - base) / base * 100) if base else "0.00"
                     h, l, c = fmt(max(float(h), price)), fmt(min(float(l), price)), fmt(price)
+                # The day's change counts from the previous session's close in the served history,
+                # as the chart of the instrument shows it (none for an instrument with one session).
+                base = float(bars[-2][4]) if len(bars) > 1 else float(c)
+                net, pct = day_change(float(c), base)
                 attrs = [("name", inst.name)]
                 if kind in ("shrs", "ncon"):
                     attrs.append(("ticker", inst.ticker))
@@ -502,6 +522,7 @@ class Service:
     def __init__(self, args):
         self.args = args
         self.data = MarketData(args.seed, args.end_date, args.eod_days, args.shares)
+        self.data.session_in_progress = args.intraday_walk
         self.lock = threading.Lock()
         self.requests = []
         self.failures = {}
@@ -1733,7 +1754,8 @@ def parse_args(argv):
     p.add_argument("--update-version", default="0.9.5.1", help="program version the update list offers")
     p.add_argument("--intraday-walk", action="store_true",
                    help="current quotations move: each request sees the prices a seeded walk from the last "
-                        "session's close has reached by then (without it every request sees the closes)")
+                        "session's close has reached by then, and that session, in progress, has no end-of-day "
+                        "bar served (without it every request sees the closes)")
     p.add_argument("--record", help="also append every service request to this file (JSON lines)")
     p.add_argument("--state", help="keep the accounts and stored documents in this file, so that a later run "
                                    "with the same file knows them; without it they last as long as the run")

@@ -2,6 +2,7 @@
 
 #include <QLine>
 #include <QRect>
+#include <QString>
 
 #include <vector>
 
@@ -16,17 +17,24 @@ namespace Charts {
 class LabelLayout
 {
 public:
-    void clear() { _Taken.clear(); }
+    void clear()
+    {
+        _Taken.clear();
+        _Texts.clear();
+    }
     // A rectangle that later labels keep clear of.
-    void take(const QRect& rect);
+    void take(const QRect& rect, const QString& text = QString());
     bool isFree(const QRect& rect) const;
-    // The first free candidate, else the first one; the chosen rectangle is taken. Null without
-    // candidates.
-    QRect place(const std::vector<QRect>& candidates);
+    // The first free candidate, else the first one; the chosen rectangle is taken with the label's
+    // text. Null without candidates.
+    QRect place(const std::vector<QRect>& candidates, const QString& text = QString());
     const std::vector<QRect>& taken() const { return _Taken; }
+    // The texts of the labels taken, beside taken() (empty for an icon or a read-out).
+    const std::vector<QString>& takenTexts() const { return _Texts; }
 
-    // The first free candidate, taken; null when every candidate meets a rectangle taken before.
-    QRect placeFree(const std::vector<QRect>& candidates);
+    // The first free candidate, taken with the label's text; null when every candidate meets a
+    // rectangle taken before.
+    QRect placeFree(const std::vector<QRect>& candidates, const QString& text = QString());
 
     // Where a label that belongs to a line tries to stand, always touching its line: at its
     // preferred place, on the other side of the line (`across` pixels down or up), then moved along
@@ -38,17 +46,43 @@ public:
     // StackedPlaces times each way.
     static std::vector<QRect> beyondEnd(const QSize& size, int lineY, int lineEnd, bool rightward);
     static const int StackedPlaces = 4;
-    // The place, taken, of the label of a level `line` (horizontal, x1 <= x2): along the line when
-    // the line is as long as the label (`preferred` stands above its right end, `across` pixels
-    // from below it), else or when nothing along it is free beyond one of its ends inside `area`,
-    // where a leader joins them. Null when no place is free: the label is left out rather than
-    // drawn over another or away from its level.
-    QRect placeAtLevel(const QRect& preferred, int across, const QLine& line, const QRect& area);
-    // Whether a label placed by placeAtLevel stands beyond its line's ends.
+    // One label of a drawing's set of levels that share a line's horizontal extent: the level's
+    // pixel row, the text's size and the text.
+    struct LevelLabel
+    {
+        int row;
+        QSize size;
+        QString text;
+    };
+    // Where the level lines of one drawing run: from x `left` to x `right`; a label stands `above`
+    // pixels from its top to its level's row, or, moved across its line, `across` pixels lower;
+    // every label stands inside `area`.
+    struct LevelLines
+    {
+        int left;
+        int right;
+        int above;
+        int across;
+        QRect area;
+    };
+    // The places, taken, of a drawing's level labels, one for each level (null: left out), tried
+    // level by level in the order `priority` gives (indices into `levels`). A label stands by its
+    // own level: above or below its line's right end, or farther left along the line, or, when
+    // nothing along it is free or the line is shorter than the label, beyond an end of the line,
+    // where a leader joins them. The labels read top to bottom in the order of their levels' rows,
+    // none over another or over anything taken before, every one whole inside the area, and no
+    // leader runs through a label: a label that has no such place is left out rather than drawn
+    // over another, away from its level or out of order. A level whose row lies off the area has
+    // no label.
+    std::vector<QRect> placeLevelLabels(const std::vector<LevelLabel>& levels, const std::vector<int>& priority,
+                                        const LevelLines& lines);
+    // Whether a label placed by placeLevelLabels stands beyond its line's ends.
     static bool needsLeader(const QRect& label, const QLine& line)
     {
         return label.left() > line.x2() || label.right() < line.x1();
     }
+    // The leader from the end of the line nearest to a label placed beyond it to the label's side.
+    static QLine leaderTo(const QRect& label, const QLine& line);
     // The gap between a line's end and a label beyond it: wide enough for the leaders of labels
     // stacked there to part visibly.
     static const int LeaderLength = 16;
@@ -57,7 +91,11 @@ public:
     static LabelLayout* of(const QwtPlot* plot);
 
 private:
+    // Whether the segment runs through a rectangle taken before.
+    bool crossesTaken(const QLine& segment) const;
+
     std::vector<QRect> _Taken;
+    std::vector<QString> _Texts;
 };
 
 // A chart that lays out its items' labels.

@@ -863,6 +863,25 @@ void StockChart::resizeEvent(QResizeEvent* e)
 void StockChart::drawItems(QPainter* painter, const QRectF& canvasRect, const QwtScaleMap maps[axisCnt]) const
 {
     _LabelLayout.clear();
+    // The labels placed as the drawings draw keep clear of the read-outs along the canvas's top
+    // (the cursor's bar and the overlays' values), drawn over the drawings, and of the notes, also
+    // of those drawn later.
+    const auto takeReadOut = [&](const QwtPlotMarker& readOut) {
+        if (!readOut.isVisible() || readOut.label().isEmpty())
+            return;
+        const QPointF at(maps[readOut.xAxis()].transform(readOut.xValue()),
+                         maps[readOut.yAxis()].transform(readOut.yValue()));
+        const QSizeF size = readOut.label().textSize(painter->font());
+        _LabelLayout.take(QRectF(at + QPointF(readOut.spacing(), readOut.spacing()), size).toAlignedRect());
+    };
+    takeReadOut(*_InfoMarker);
+    for (const ValueLabel& entry : _ValueLabels)
+        takeReadOut(*entry.label);
+    for (const UserMarker* marker : _UserMarkers) {
+        const QwtPlotItem* item = marker->plotItem();
+        if (item->plot() == this && item->isVisible())
+            _LabelLayout.take(marker->fixedLabelArea(maps[item->xAxis()], maps[item->yAxis()]));
+    }
     QwtPlot::drawItems(painter, canvasRect, maps);
 }
 

@@ -12,6 +12,11 @@ using namespace Dazorez::Charts;
 
 namespace {
 
+QRect area()
+{
+    return QRect(0, 0, 600, 300);
+}
+
 TEST(LabelLayout, ALabelTriesTheOtherSideOfItsLineThenStepsLeftAlongIt)
 {
     // A 40 x 12 label at x 100, 16 pixels across the line, no farther left than x 20: steps of
@@ -38,86 +43,112 @@ TEST(LabelLayout, BeyondALinesEndCentredOnItThenAboveAndBelowInTurn)
     EXPECT_EQ(QRect(24, 44, 60, 13), LabelLayout::beyondEnd(QSize(60, 13), 50, 100, false)[0]);
 }
 
-// The labels of a level line (60 x 13 above its right end, 14 pixels to below it) on the line
-// from x 100 to x 400: each stands above (bottom y - 1) or below (top y + 1) its own level,
-// never over another label or an icon.
+// The labels of one drawing's levels, 60 x 13 each, on lines from x 100 to x 400 (or as given): a
+// label stands above its level (bottom row - 1), below it (top row + 1), farther left along it, or
+// beyond an end of the line, 16 pixels on.
 struct Level
 {
-    int y;
+    int row;
     QRect expected;
 };
 
-void placeLevels(LabelLayout& layout, const std::vector<Level>& levels, int from, int to, const QRect& area)
+std::vector<QRect> placeLevels(LabelLayout& layout, const std::vector<Level>& levels, const std::vector<int>& priority,
+                               const QRect& area, int left = 100, int right = 400)
 {
-    for (const Level& level : levels) {
-        const QRect preferred(to - 59, level.y - 13, 60, 13);
-        const QLine line(from, level.y, to, level.y);
-        const QRect placed = layout.placeAtLevel(preferred, 14, line, area);
-        EXPECT_EQ(level.expected, placed) << "level at y " << level.y;
-        if (!placed.isNull() && !LabelLayout::needsLeader(placed, line))
-            EXPECT_TRUE(placed.bottom() == level.y - 1 || placed.top() == level.y + 1) << "level at y " << level.y;
-    }
-    const std::vector<QRect>& taken = layout.taken();
-    Dazorez::test::expectNoneOverlap(taken);
+    std::vector<LabelLayout::LevelLabel> labels;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        labels.push_back({levels[i].row, QSize(60, 13), QString("level %1").arg(i)});
+    const std::vector<QRect> placed = layout.placeLevelLabels(labels, priority, {left, right, 13, 14, area});
+    EXPECT_EQ(levels.size(), placed.size());
+    for (std::size_t i = 0; i < levels.size() && i < placed.size(); ++i)
+        EXPECT_EQ(levels[i].expected, placed[i]) << "level at row " << levels[i].row;
+    Dazorez::test::expectNoneOverlap(layout.taken());
+    return placed;
 }
 
-TEST(LabelLayout, CloseLevelsKeepTheirLabelsBesideTheirOwnLines)
+TEST(LabelLayout, LevelLabelsReadInTheirLevelsOrderBesideOrBeyondTheirLines)
 {
-    const QRect area(0, 0, 600, 300);
     {
-        // Levels 6 pixels apart: above, below, then one label width and 6 to the left (x 275).
+        // Levels 6 pixels apart: above the first, below the second; the third fits neither beside
+        // its line (above it would meet the first label, farther left it would stand level with
+        // the first two) nor centred on its row beyond the end (level with the second label): one
+        // place lower, top 112 - 6 + 15. The fourth two places lower, under the third.
         LabelLayout layout;
         placeLevels(layout,
-                    {{100, QRect(341, 87, 60, 13)},
-                     {106, QRect(341, 107, 60, 13)},
-                     {112, QRect(275, 99, 60, 13)},
-                     {118, QRect(275, 119, 60, 13)}},
-                    100, 400, area);
+                    {{100, QRect(340, 87, 60, 13)},
+                     {106, QRect(340, 107, 60, 13)},
+                     {112, QRect(416, 121, 60, 13)},
+                     {118, QRect(416, 142, 60, 13)}},
+                    {0, 1, 2, 3}, area());
+        EXPECT_EQ((std::vector<QString>{"level 0", "level 1", "level 2", "level 3"}), layout.takenTexts());
     }
     {
-        // A news icon over the first level's right end (x 360 … 375, y 84 … 99) and a horizontal
-        // line's label taken on the third level: each level label finds another place by its line.
+        // The ends first: the first and the last level take their places above their lines, and
+        // nothing 13 pixels high fits between their labels (rows 99 and 105): the middle levels are
+        // left out rather than drawn out of order.
+        LabelLayout layout;
+        placeLevels(layout,
+                    {{100, QRect(340, 87, 60, 13)}, {106, QRect()}, {112, QRect()}, {118, QRect(340, 105, 60, 13)}},
+                    {0, 3, 1, 2}, area());
+        EXPECT_EQ(2u, layout.taken().size());
+    }
+    {
+        // A news icon over the first level's right end (x 360 ... 375, y 84 ... 99): its label
+        // stands below the level; the next level's label, whose places beside its line are taken or
+        // would stand level with the first label, goes beyond the end, below the first label.
         LabelLayout layout;
         layout.take(QRect(360, 84, 16, 16));
-        layout.take(QRect(200, 99, 60, 13));
-        placeLevels(layout,
-                    {{100, QRect(341, 101, 60, 13)},
-                     {106, QRect(275, 93, 60, 13)},
-                     {112, QRect(275, 113, 60, 13)},
-                     {118, QRect(341, 119, 60, 13)}},
-                    100, 400, area);
+        placeLevels(layout, {{100, QRect(340, 101, 60, 13)}, {106, QRect(416, 115, 60, 13)}}, {0, 1}, area());
+    }
+    {
+        // A horizontal line's label on the level's right end: the label steps left along its line
+        // by its width and 6.
+        LabelLayout layout;
+        layout.take(QRect(336, 80, 64, 40));
+        placeLevels(layout, {{100, QRect(274, 87, 60, 13)}}, {0}, area());
     }
 }
 
 TEST(LabelLayout, ALevelWithoutRoomAlongItsLineGetsAPlaceBeyondItsEnd)
 {
     {
-        // A line from x 300 to 400 has room for one place above and one below its right end;
-        // the third level 4 pixels on stands beyond the right end, centred on its level.
+        // A line 40 pixels long, shorter than its label: beyond its end at once, centred on the
+        // row (top 50 - 6). The next level 4 pixels lower: centred (top 48) and one place up (top
+        // 33) would meet the first label or stand above it, one place down (top 63) is free.
         LabelLayout layout;
-        placeLevels(layout,
-                    {{100, QRect(341, 87, 60, 13)}, {104, QRect(341, 105, 60, 13)}, {108, QRect(416, 102, 60, 13)}},
-                    300, 400, QRect(0, 0, 600, 300));
-        EXPECT_TRUE(LabelLayout::needsLeader(QRect(416, 102, 60, 13), QLine(300, 108, 400, 108)));
-        EXPECT_FALSE(LabelLayout::needsLeader(QRect(341, 105, 60, 13), QLine(300, 104, 400, 104)));
+        const std::vector<QRect> placed =
+            placeLevels(layout, {{50, QRect(155, 44, 60, 13)}, {54, QRect(155, 63, 60, 13)}}, {0, 1}, area(), 100, 139);
+        ASSERT_EQ(2u, placed.size());
+        EXPECT_TRUE(LabelLayout::needsLeader(placed[1], QLine(100, 54, 139, 54)));
+        EXPECT_EQ(QLine(139, 54, 154, 69), LabelLayout::leaderTo(placed[1], QLine(100, 54, 139, 54)));
+        EXPECT_FALSE(LabelLayout::needsLeader(QRect(80, 41, 60, 13), QLine(100, 54, 139, 54)));
     }
     {
-        // A line 40 pixels long, shorter than its label: beyond its end at once. The next level
-        // 4 pixels lower: centred (top 48) and one place up (top 33) still meet the first label,
-        // one place down (top 63) is free.
+        // Beyond the right end is off the chart: beyond the left end (x 100 - 16 - 60), the leader
+        // running left from the line's start.
         LabelLayout layout;
-        placeLevels(layout, {{50, QRect(155, 44, 60, 13)}, {54, QRect(155, 63, 60, 13)}}, 100, 139,
-                    QRect(0, 0, 600, 300));
+        const std::vector<QRect> placed =
+            placeLevels(layout, {{50, QRect(24, 44, 60, 13)}}, {0}, QRect(0, 0, 180, 300), 100, 139);
+        EXPECT_EQ(QLine(100, 50, 84, 50), LabelLayout::leaderTo(placed[0], QLine(100, 50, 139, 50)));
     }
     {
-        // Beyond the right end is off the chart: beyond the left end (x 100 - 16 - 60).
+        // A note standing right of the line's end, from the top of the chart to its bottom: no
+        // leader runs through it, though the places beyond it are free; the label goes left.
         LabelLayout layout;
-        placeLevels(layout, {{50, QRect(24, 44, 60, 13)}}, 100, 139, QRect(0, 0, 180, 300));
+        layout.take(QRect(145, 0, 5, 300));
+        placeLevels(layout, {{50, QRect(24, 44, 60, 13)}}, {0}, area(), 100, 139);
+    }
+    {
+        // A level near the chart's top: above its line the label would be cut; below it, whole.
+        // A level above the chart's top has no line there and no label, though places beyond its
+        // end, a few labels lower, would be free.
+        LabelLayout layout;
+        placeLevels(layout, {{-5, QRect()}, {10, QRect(340, 11, 60, 13)}}, {0, 1}, area());
     }
     {
         // No room anywhere: the label is left out and takes nothing.
         LabelLayout layout;
-        placeLevels(layout, {{50, QRect()}}, 100, 139, QRect(50, 0, 150, 300));
+        placeLevels(layout, {{50, QRect()}}, {0}, QRect(50, 0, 150, 300), 100, 139);
         EXPECT_TRUE(layout.taken().empty());
     }
 }

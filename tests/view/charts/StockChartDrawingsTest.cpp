@@ -15,9 +15,11 @@
 #include "view/charts/StockChart.h"
 #include "view/charts/usermarkers/DrawingTools.h"
 #include "view/charts/usermarkers/UserMarkerSettingsDialog.h"
+#include "view/dialogs/ExportChartToImageDialog.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,11 +28,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -828,7 +833,11 @@ TEST(StockChartDrawingsPicture, LabelsStandReadableOverTheCandlesAndTheCursorOve
     ASSERT_EQ(chart.getUserMarkerCount(), 2);
     chart.replot();
     chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-labels-over-candles.png");
-    const std::vector<QRect> labels = chart.labelLayout().taken();
+    // The drawings' labels, which carry their texts.
+    std::vector<QRect> labels;
+    for (std::size_t i = 0; i < chart.labelLayout().taken().size(); ++i)
+        if (!chart.labelLayout().takenTexts()[i].isEmpty())
+            labels.push_back(chart.labelLayout().taken()[i]);
     ASSERT_GE(labels.size(), 8u);
     // Above the baseline: the letters and what stands between them.
     const int ascent = QFontMetrics(chart.font()).ascent();
@@ -865,11 +874,90 @@ TEST(StockChartDrawingsPicture, LabelsStandReadableOverTheCandlesAndTheCursorOve
     EXPECT_EQ(withCursor.pixelColor(crossing), QColor(Qt::gray));
 }
 
+// The label of each level of a retracement in the chart's last picture, by level (null: left out);
+// a level below zero has no place on a logarithmic axis and is not listed.
+struct LevelLabels
+{
+    std::vector<int> levels; // the levels drawn, in table order
+    std::vector<int> rows; // their pixel rows
+    std::vector<QRect> rects; // their labels
+};
+
+LevelLabels levelLabels(const DrawingChart& chart, const UserMarker& retracement)
+{
+    const double price0 = retracement.getCtrlPoint(0).y();
+    const double price2 = retracement.getCtrlPoint(2).y();
+    const QwtScaleMap prices = chart.canvasMap(retracement.plotItem()->yAxis());
+    const std::vector<QRect>& taken = chart.labelLayout().taken();
+    const std::vector<QString>& texts = chart.labelLayout().takenTexts();
+    LevelLabels labels;
+    for (int level = 0; level < FibonacciRetracement::LevelCount; ++level) {
+        const double price = FibonacciRetracement::levelPrice(level, price0, price2);
+        if (!std::isfinite(prices.transform(price)))
+            continue;
+        labels.levels.push_back(level);
+        labels.rows.push_back(chart.at(0, price).y());
+        const QString text = FibonacciRetracement::levelText(level, price);
+        QRect rect;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i] != text)
+                continue;
+            EXPECT_TRUE(rect.isNull()) << text.toStdString() << " labelled twice";
+            rect = taken[i];
+        }
+        labels.rects.push_back(rect);
+    }
+    return labels;
+}
+
+// The labels read top to bottom in the order of their levels' prices, none over another, each
+// whole on the canvas and by its own level: beside it (within 3 pixels of its row, over its line)
+// or wholly beyond an end of its line from `lineStart` to `lineEnd`, at most StackedPlaces labels up
+// or down. The levels 0 % and 100 % are labelled. Returns how many labels stand beside their level.
+int expectLevelLabelsInPriceOrder(const DrawingChart& chart, const LevelLabels& labels, int lineStart, int lineEnd)
+{
+    std::vector<std::size_t> byRow;
+    for (std::size_t i = 0; i < labels.levels.size(); ++i)
+        if (!labels.rects[i].isNull())
+            byRow.push_back(i);
+    std::sort(byRow.begin(), byRow.end(),
+              [&](std::size_t a, std::size_t b) { return labels.rows[a] < labels.rows[b]; });
+    for (std::size_t k = 1; k < byRow.size(); ++k) {
+        const QRect& upper = labels.rects[byRow[k - 1]];
+        const QRect& lower = labels.rects[byRow[k]];
+        if (labels.rows[byRow[k - 1]] < labels.rows[byRow[k]])
+            EXPECT_LT(upper.bottom(), lower.top())
+                << "level " << labels.levels[byRow[k - 1]] << " above level " << labels.levels[byRow[k]];
+    }
+    int beside = 0;
+    const QRect canvas = chart.canvas()->contentsRect();
+    for (std::size_t i = 0; i < labels.levels.size(); ++i) {
+        const QRect& label = labels.rects[i];
+        if (label.isNull())
+            continue;
+        const int level = labels.levels[i], y = labels.rows[i];
+        EXPECT_TRUE(canvas.contains(label)) << "level " << level;
+        if (label.right() < lineStart || label.left() > lineEnd) {
+            EXPECT_LE(std::abs(label.center().y() - y), LabelLayout::StackedPlaces * (label.height() + 2) + 1)
+                << "level " << level;
+            continue;
+        }
+        ++beside;
+        EXPECT_TRUE(label.top() - 3 <= y && y <= label.bottom() + 3) << "level " << level;
+    }
+    for (const int end : {0, 7}) {
+        const auto at = std::find(labels.levels.begin(), labels.levels.end(), end);
+        EXPECT_TRUE(at != labels.levels.end() && !labels.rects[at - labels.levels.begin()].isNull())
+            << "level " << end << " left out";
+    }
+    test::expectNoneOverlap(chart.labelLayout().taken());
+    return beside;
+}
+
 // A retracement from about 50 at bar 95 to 70 at bar 105 has levels 70 - 20 r: 70, 65.28, 62.36, 60,
 // 57.64, 54.28, 52.28, 50 … some closer than a label's height on a 560 pixel chart. A horizontal
-// line lies on the 50 % level, 60. Every level's label stands beside its own level (its
-// rectangle reaches within 3 pixels of the level's row), or, where nothing beside it is free,
-// wholly beyond an end of the level, joined by a leader; none over another.
+// line lies on the 50 % level, 60. Every level's label that has a place stands beside its own
+// level or beyond an end of its line, joined by a leader, in price order; none over another.
 TEST(StockChartDrawingsPicture, CloseLevelsKeepTheirLabelsByTheirOwnLevels)
 {
     const FreshLooks looks;
@@ -880,40 +968,286 @@ TEST(StockChartDrawingsPicture, CloseLevelsKeepTheirLabelsByTheirOwnLevels)
 
     const UserMarker* retracement = chart.userMarkers()[0];
     ASSERT_EQ(retracement->getType(), 4);
-    const double price0 = retracement->getCtrlPoint(0).y();
-    const double price2 = retracement->getCtrlPoint(2).y();
     // The drag's ends, to the price a pixel stands for.
-    ASSERT_NEAR(50, price0, 0.5);
-    ASSERT_NEAR(70, price2, 0.5);
-    const int lineStart = chart.at(95, 50).x();
-    const int lineEnd = chart.canvas()->width() - 1;
-    // The levels drawn in their order, then the line's label; a level below zero has no place on
-    // a logarithmic axis.
-    const std::vector<QRect>& labels = chart.labelLayout().taken();
-    const QwtScaleMap prices = chart.canvasMap(chart.userMarkers()[0]->plotItem()->yAxis());
-    int drawn = 0;
-    while (drawn < FibonacciRetracement::LevelCount
-           && std::isfinite(prices.transform(FibonacciRetracement::levelPrice(drawn, price0, price2))))
-        ++drawn;
-    ASSERT_EQ(static_cast<std::size_t>(drawn) + 1, labels.size());
-    int beside = 0;
-    for (int level = 0; level < drawn; ++level) {
-        const QRect& label = labels[level];
-        const int y = chart.at(95, FibonacciRetracement::levelPrice(level, price0, price2)).y();
-        if (label.right() < lineStart || label.left() > lineEnd) {
-            // Beyond an end, joined by a leader, at most StackedPlaces labels up or down.
-            EXPECT_LE(std::abs(label.center().y() - y), LabelLayout::StackedPlaces * (label.height() + 2) + 1) << level;
-            continue;
-        }
-        ++beside;
-        EXPECT_TRUE(label.top() - 3 <= y && y <= label.bottom() + 3) << level;
-    }
+    ASSERT_NEAR(50, retracement->getCtrlPoint(0).y(), 0.5);
+    ASSERT_NEAR(70, retracement->getCtrlPoint(2).y(), 0.5);
+    const LevelLabels labels = levelLabels(chart, *retracement);
+    const int beside = expectLevelLabelsInPriceOrder(chart, labels, chart.at(95, 50).x(), chart.canvas()->width() - 1);
     // Most levels have room beside them.
-    EXPECT_GE(beside, drawn / 2);
-    test::expectNoneOverlap(labels);
+    EXPECT_GE(beside, static_cast<int>(labels.levels.size()) / 2);
     // The horizontal line's label stands by its own line too.
+    const std::vector<QRect>& taken = chart.labelLayout().taken();
     const int lineY = chart.at(50, 60).y();
-    EXPECT_TRUE(labels.back().top() - 3 <= lineY && lineY <= labels.back().bottom() + 3);
+    EXPECT_TRUE(taken.back().top() - 3 <= lineY && lineY <= taken.back().bottom() + 3);
+}
+
+// A share of 600 sessions whose closes wave between about 40 and 80.
+void showLongWave(DrawingChart& chart, const std::string& name)
+{
+    const std::string id = chartQuotations().addInstrument("shrs", name, name);
+    chartDatabase().beginTransaction();
+    for (int i = 0; i < 600; ++i) {
+        const double mid = 60 + 15 * std::sin(i / 40.0) + 3 * std::sin(i / 5.0);
+        const QString date = QDate(2012, 1, 2).addDays(i + 2 * (i / 5)).toString("yyyy-MM-dd");
+        chartQuotations().addBar("shrs", id, date.toStdString(), mid - 0.4, mid + 1, mid - 1, mid + 0.4);
+    }
+    chartDatabase().endTransaction();
+    chart.setPlotType(1);
+    chart.setCandlestickPatternsVisible(false);
+    chart.setShareData(name, name);
+}
+
+// Where a retracement's level lines run on the chart: from the left one of its ends for three
+// times the ends' distance, at least 30 pixels, to one pixel short of the canvas's right edge.
+std::pair<int, int> levelLineSpan(const DrawingChart& chart, const UserMarker& retracement)
+{
+    const int x0 = chart.at(retracement.getCtrlPoint(0).x(), 0).x();
+    const int x2 = chart.at(retracement.getCtrlPoint(2).x(), 0).x();
+    const int left = std::min(x0, x2);
+    return {left, std::min(left + std::max(30, 3 * std::abs(x0 - x2)) - 1, chart.canvas()->width() - 2)};
+}
+
+// A retracement drawn at the three months' view (65 sessions) over a move from the lower to the
+// upper fifth of the view, and a note put left of its levels at the two years' view (520
+// sessions), where the levels stand a few pixels apart. At both views the level labels read in
+// price order, each by its own level, none over another or over the note, and no leader runs
+// through the note.
+TEST(StockChartDrawingsPicture, AZoomedOutRetracementsLabelsStayInPriceOrderAndOffANote)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.resize(1000, 560);
+    chart.show();
+    showLongWave(chart, "ZOOMED OUT LEVELS");
+    chart.setXAxisRange(65, true);
+    chart.replot();
+    const QwtScaleDiv& view = chart.axisScaleDiv(QwtPlot::yRight);
+    const double span = view.upperBound() - view.lowerBound();
+    chart.setTool(5);
+    chart.drag(chart.at(560, view.lowerBound() + 0.2 * span), chart.at(575, view.lowerBound() + 0.8 * span));
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    ASSERT_EQ(chart.getUserMarkerCount(), 1);
+
+    chart.setXAxisRange(520, true);
+    chart.replot();
+    ASSERT_EQ(chart.getUserMarkerCount(), 1);
+    const UserMarker* retracement = chart.userMarkers()[0];
+    const double price0 = retracement->getCtrlPoint(0).y(), price2 = retracement->getCtrlPoint(2).y();
+    // The move's eight levels from 0 % to 100 % lie closer together than eight labels are high.
+    const int labelHeight = QFontMetrics(chart.font()).height();
+    ASSERT_LT(std::abs(chart.at(0, price0).y() - chart.at(0, price2).y()), 7 * labelHeight);
+    // The note's text starts 130 pixels short of the levels' left end, on the 38.2 % level, where
+    // labels beyond that end would stand.
+    const std::pair<int, int> lines = levelLineSpan(chart, *retracement);
+    const double level38 = FibonacciRetracement::levelPrice(2, price0, price2);
+    chart.setTool(8);
+    const QPoint notePoint(lines.first - 130, chart.at(0, level38).y());
+    chart.drag(notePoint, notePoint);
+    ASSERT_EQ(chart.getUserMarkerCount(), 2);
+    // The note's window clears its placeholder for the user's text.
+    auto* written = dynamic_cast<Note*>(chart.userMarkers()[1]);
+    ASSERT_NE(written, nullptr);
+    written->setText("Opór z marca");
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+
+    for (const int range : {520, 65}) {
+        SCOPED_TRACE(range);
+        chart.setXAxisRange(range, true);
+        chart.replot();
+        const UserMarker* levels = nullptr;
+        const Note* note = nullptr;
+        for (const UserMarker* marker : chart.userMarkers()) {
+            if (marker->getType() == 4)
+                levels = marker;
+            if (marker->getType() == 7)
+                note = static_cast<const Note*>(marker);
+        }
+        ASSERT_NE(levels, nullptr);
+        ASSERT_NE(note, nullptr);
+        chart.grab().save(QString(DZ_TEST_BINARY_DIR) + QString("/chart-levels-at-%1.png").arg(range));
+        const LevelLabels labels = levelLabels(chart, *levels);
+        const std::pair<int, int> span = levelLineSpan(chart, *levels);
+        expectLevelLabelsInPriceOrder(chart, labels, span.first, span.second);
+        // The note's box: 3 pixels left of its text's corner to 3 right of its end, 1 above it.
+        const QPoint corner = chart.at(note->getCtrlPoint(0).x(), note->getCtrlPoint(0).y());
+        const QRect box(corner - QPoint(3, 1), note->textSize() + QSize(6, 2));
+        for (std::size_t i = 0; i < labels.levels.size(); ++i) {
+            const QRect& label = labels.rects[i];
+            if (label.isNull())
+                continue;
+            EXPECT_FALSE(label.intersects(box)) << "level " << labels.levels[i];
+            const QLine line(span.first, labels.rows[i], span.second, labels.rows[i]);
+            if (!LabelLayout::needsLeader(label, line))
+                continue;
+            const QLine leader = LabelLayout::leaderTo(label, line);
+            for (int step = 0; step <= 32; ++step) {
+                const QPointF at = QLineF(leader).pointAt(step / 32.0);
+                EXPECT_FALSE(box.contains(at.toPoint())) << "the leader of level " << labels.levels[i];
+            }
+        }
+    }
+}
+
+// A time zone of two sessions drawn at the three months' view: at the two years' view its first
+// lines stand a few pixels apart. Each zone's label stands right of its own line, whole on the
+// canvas, in the zones' order left to right, none over another; those with no place are left out.
+TEST(StockChartDrawingsPicture, AZoomedOutTimeZonesLabelsStayInTheirZonesOrder)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.resize(1000, 560);
+    chart.show();
+    showLongWave(chart, "ZOOMED OUT ZONES");
+    chart.setXAxisRange(65, true);
+    chart.replot();
+    chart.setTool(6);
+    chart.drag(chart.at(540, 60), chart.at(542, 60));
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    ASSERT_EQ(chart.getUserMarkerCount(), 1);
+
+    chart.setXAxisRange(520, true);
+    chart.replot();
+    chart.grab().save(QString(DZ_TEST_BINARY_DIR) + "/chart-zones-zoomed-out.png");
+    const UserMarker* zones = chart.userMarkers()[0];
+    const int first = static_cast<int>(zones->getCtrlPoint(0).x());
+    const int unit = static_cast<int>(zones->getCtrlPoint(2).x()) - first;
+    ASSERT_EQ(2, unit);
+    // The lines of the zones 0, 1 and 1 lie within 8 pixels, closer than two labels are wide.
+    ASSERT_LE(chart.at(first + 2 * unit, 60).x() - chart.at(first, 60).x(), 8);
+
+    const std::vector<QRect>& taken = chart.labelLayout().taken();
+    const std::vector<QString>& texts = chart.labelLayout().takenTexts();
+    const QRect canvas = chart.canvas()->contentsRect();
+    // The zones' labels taken follow the zones' table: each names the zone of a line left of it.
+    // (The read-outs along the canvas's top are taken without a text.)
+    int zone = 0;
+    int lastLeft = -1;
+    int placed = 0;
+    QString firstText;
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        if (firstText.isEmpty())
+            firstText = texts[i];
+        while (zone < FibonacciTimeZone::ZoneCount && FibonacciTimeZone::zoneLabel(zone) != texts[i])
+            ++zone;
+        ASSERT_LT(zone, +FibonacciTimeZone::ZoneCount) << "label " << texts[i].toStdString() << " out of order";
+        const int lineX = chart.at(first + unit * FibonacciTimeZone::zoneOffset(zone), 60).x();
+        EXPECT_GT(taken[i].left(), lineX) << "zone " << zone;
+        EXPECT_LE(taken[i].left(), lineX + 8) << "zone " << zone;
+        EXPECT_GE(taken[i].left(), lastLeft) << "zone " << zone;
+        EXPECT_TRUE(canvas.contains(taken[i])) << "zone " << zone;
+        lastLeft = taken[i].left();
+        ++zone;
+        ++placed;
+    }
+    // The first zone and the wide ones further on have room.
+    EXPECT_GE(placed, 5);
+    EXPECT_EQ("0", firstText);
+    test::expectNoneOverlap(taken);
+}
+
+// The label colour's ink: the levels' purple (160, 0, 160) and its blends with the white under it.
+bool levelInk(QRgb pixel)
+{
+    return qRed(pixel) - qGreen(pixel) > 40 && qBlue(pixel) - qGreen(pixel) > 40;
+}
+
+// The rows, top to bottom, that hold ink of the text drawn alone in the font.
+std::vector<int> inkRowsOf(const QString& text, const QFont& font)
+{
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(160, 0, 160));
+        painter.drawText(QPoint(20, 40), text);
+    }
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (levelInk(image.pixel(x, y))) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+// A time zone of five sessions from bar 20 on a chart of 120 sessions, saved as a picture of
+// 1024 x 768: its zone lines are the picture's columns that the zone changes for 100 rows or more,
+// each starting at the top of the price chart in the picture, below its title. Right of each of the
+// six lines, its label ("0", "1", "1", "2", "3", "5") shows every ink row the text has
+// drawn alone in the chart's font, the first of them below the top of the chart: none is cut.
+TEST(StockChartDrawingsPicture, ThePicturesTimeZoneLabelsStandWholeBelowItsTitle)
+{
+    const FreshLooks looks;
+    Testing::ScopedMessageBoxRecorder boxes;
+    DrawingChart chart;
+    chart.resize(1000, 560);
+    chart.show();
+    chart.showNewShare("ZONES PICTURE", 120);
+    chart.setTool(6);
+    chart.drag(chart.at(20, 40), chart.at(25, 40));
+    chart.closeUserMarkerSettings();
+    chart.deselectAllUserMarkers();
+    ASSERT_EQ(chart.getUserMarkerCount(), 1);
+
+    QPixmap with, without;
+    ASSERT_TRUE(ExportChartToImageDialog::composePicture({&chart, nullptr, {}}, 1024, 768, with));
+    QwtPlotItem* zones = chart.userMarkers()[0]->plotItem();
+    zones->setVisible(false);
+    ASSERT_TRUE(ExportChartToImageDialog::composePicture({&chart, nullptr, {}}, 1024, 768, without));
+    zones->setVisible(true);
+    const QImage drawn = with.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bare = without.toImage().convertToFormat(QImage::Format_RGB32);
+    drawn.save(QString(DZ_TEST_BINARY_DIR) + "/chart-picture-time-zones.png");
+    ASSERT_EQ(QSize(1024, 768), drawn.size());
+
+    // The zone lines, left to right, and the first row each changes.
+    std::vector<int> lines, tops;
+    for (int x = 0; x < drawn.width(); ++x) {
+        int changed = 0, top = -1;
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+                ++changed;
+                if (top < 0)
+                    top = y;
+            }
+        if (changed >= 100) {
+            lines.push_back(x);
+            tops.push_back(top);
+        }
+    }
+    // Bars 20, 25, 30, 40, 55 and 80; the next zone, at bar 120, is past the last session.
+    ASSERT_EQ(lines.size(), 6u);
+    // The chart's top in the picture: where the solid lines start, below the title's strip.
+    const int chartTop = tops[1];
+    EXPECT_GT(chartTop, 10);
+    const char* const texts[] = {"0", "1", "1", "2", "3", "5"};
+    for (std::size_t zone = 0; zone < 6; ++zone) {
+        const std::vector<int> expected = inkRowsOf(texts[zone], chart.font());
+        ASSERT_FALSE(expected.empty());
+        std::vector<int> rows;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = lines[zone] + 1; x <= lines[zone] + 25 && (zone + 1 == lines.size() || x < lines[zone + 1]);
+                 ++x)
+                if (drawn.pixel(x, y) != bare.pixel(x, y) && levelInk(drawn.pixel(x, y))) {
+                    rows.push_back(y);
+                    break;
+                }
+        EXPECT_EQ(expected.size(), rows.size()) << "label of zone " << zone;
+        if (rows.empty())
+            continue;
+        EXPECT_GT(rows.front(), chartTop) << "label of zone " << zone;
+        // One run of rows, as the text has alone.
+        EXPECT_EQ(expected.back() - expected.front(), rows.back() - rows.front()) << "label of zone " << zone;
+    }
 }
 
 } // namespace

@@ -27,6 +27,9 @@ const double RetracementRatios[FibonacciRetracement::LevelCount] = {
 const char* const RetracementLabels[FibonacciRetracement::LevelCount] = {
     "0.0%",   "23.6%",  "38.2%",  "50.0%",  "61.8%",  "78.6%",  "88.6%",
     "100.0%", "127.2%", "138.2%", "161.8%", "188.6%", "261.8%", "423.6%"};
+// The order in which the levels' labels choose their places where not all of them fit: the move's
+// two ends, the ratios read most, then the others, the extensions last.
+const int LabelPriority[FibonacciRetracement::LevelCount] = {0, 7, 3, 4, 2, 1, 5, 6, 8, 10, 9, 11, 12, 13};
 
 } // namespace
 
@@ -81,36 +84,43 @@ void FibonacciRetracement::draw(QPainter* painter, const QwtScaleMap& xMap, cons
     };
     std::vector<int> levelRows;
     std::vector<Label> labels;
-    for (int level = 0; level < LevelCount; ++level) {
+    std::vector<LabelLayout::LevelLabel> levels;
+    std::vector<int> priority;
+    for (const int level : LabelPriority) {
         const double price = levelPrice(level, sample(0).y(), sample(2).y());
         // A level at or below zero has no place on a logarithmic price axis.
         if (!std::isfinite(yMap.transform(price)))
             continue;
-        const int y = pixel(yMap, price);
-        levelRows.push_back(y);
-        Label label{levelText(level, price), QPoint(), QLine()};
-        const int width = textSizeIn(font, label.text).width();
-        label.baseline = QPoint(right - width, y - 1 - halfPen(painter));
-        if (layout) {
-            // Above the level's right end, or where no label or icon drawn before it stands: below
-            // the level or farther left along it; last beyond an end of the level with a leader.
-            const QRect wanted(label.baseline.x(), label.baseline.y() - metrics.ascent(), width, metrics.height());
-            const QLine line(left, y, right, y);
-            const QRect chosen = layout->placeAtLevel(wanted, metrics.ascent() + 2 + 2 * halfPen(painter), line,
-                                                      canvasRect.toRect());
-            if (chosen.isNull())
-                continue;
-            if (LabelLayout::needsLeader(chosen, line)) {
-                const bool rightward = chosen.left() > right;
-                label.leader = QLine(rightward ? right : left, y, rightward ? chosen.left() - 1 : chosen.right() + 1,
-                                     chosen.center().y());
-            }
-            label.baseline += chosen.topLeft() - wanted.topLeft();
-        } else if (right - width < left) {
-            continue;
-        }
-        labels.push_back(label);
+        priority.push_back(static_cast<int>(levels.size()));
+        const QString text = levelText(level, price);
+        levels.push_back({pixel(yMap, price), QSize(textSizeIn(font, text).width(), metrics.height()), text});
     }
+    // A label's baseline above its level's right end lies this far above the level.
+    const int rise = 1 + halfPen(painter);
+    if (layout) {
+        // Each level's label by its own level (above its right end, below it, farther left along it,
+        // or beyond an end with a leader), in the levels' order top to bottom and none over another:
+        // the move's ends and the common ratios choose first, and a label with no such place is
+        // left out.
+        const LabelLayout::LevelLines lines{left, right, rise + metrics.ascent(),
+                                            metrics.ascent() + 2 + 2 * halfPen(painter), canvasRect.toRect()};
+        const std::vector<QRect> places = layout->placeLevelLabels(levels, priority, lines);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if (places[i].isNull())
+                continue;
+            const QLine line(left, levels[i].row, right, levels[i].row);
+            Label label{levels[i].text, places[i].topLeft() + QPoint(0, metrics.ascent()), QLine()};
+            if (LabelLayout::needsLeader(places[i], line))
+                label.leader = LabelLayout::leaderTo(places[i], line);
+            labels.push_back(label);
+        }
+    } else {
+        for (const LabelLayout::LevelLabel& level : levels)
+            if (right - level.size.width() >= left)
+                labels.push_back({level.text, QPoint(right - level.size.width(), level.row - rise), QLine()});
+    }
+    for (const LabelLayout::LevelLabel& level : levels)
+        levelRows.push_back(level.row);
 
     // The labels' backings first, so that they hide the candles under them but none of the
     // retracement's own lines, which are drawn over them, and the texts last.

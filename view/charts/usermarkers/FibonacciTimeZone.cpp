@@ -71,6 +71,8 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
     const int first = truncated(sample(0).x());
     const double unit = sample(2).x() - sample(0).x();
     const int height = painter->viewport().bottom() - painter->viewport().top();
+    const int top = static_cast<int>(canvasRect.top());
+    const QRect area = canvasRect.toRect();
     LabelLayout* layout = LabelLayout::of(plot());
     painter->setFont(plot() ? plot()->font() : painter->font());
     const QFont font = painter->font();
@@ -90,16 +92,26 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
             continue;
         Zone zone{pixel(xMap, truncated(bar)), line == 0 ? Qt::DashLine : Qt::SolidLine, zoneLabel(line), QPoint()};
         painter->setPen(levelPen(zone.style));
-        zone.baseline = QPoint(zone.x + 4 + halfPen(painter), 30);
+        // 30 pixels below the canvas's top, which in a picture of the chart lies below its title.
+        zone.baseline = QPoint(zone.x + 4 + halfPen(painter), top + 30);
         if (layout) {
             // Beside the zone's line near the top, or lower down the line where a label or an icon
-            // drawn before it stands.
-            const QRect wanted(zone.baseline.x(), zone.baseline.y() - metrics.ascent(),
-                               metrics.horizontalAdvance(zone.text), metrics.height());
+            // drawn before it stands; whole inside the canvas, or left out. The labels, each right
+            // of its own line, read in the zones' order.
+            // Two pixels kept clear on either side, so that labels in one row read apart.
+            const QRect wanted(zone.baseline.x() - 2, zone.baseline.y() - metrics.ascent(),
+                               metrics.horizontalAdvance(zone.text) + 4, metrics.height());
             std::vector<QRect> candidates;
-            for (int k = 0; k <= LabelLayout::StackedPlaces; ++k)
-                candidates.push_back(wanted.translated(0, k * (wanted.height() + 2)));
-            zone.baseline += layout->place(candidates).topLeft() - wanted.topLeft();
+            for (int k = 0; k <= LabelLayout::StackedPlaces; ++k) {
+                const QRect candidate = wanted.translated(0, k * (wanted.height() + 2));
+                if (area.contains(candidate))
+                    candidates.push_back(candidate);
+            }
+            const QRect chosen = layout->placeFree(candidates, zone.text);
+            if (chosen.isNull())
+                zone.text.clear();
+            else
+                zone.baseline += chosen.topLeft() - wanted.topLeft();
         }
         zones.push_back(zone);
     }
@@ -107,7 +119,8 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
     // The labels' backings first, so that they hide the candles under them but none of the
     // zones' own lines, which are drawn over them, and the texts last.
     for (const Zone& zone : zones)
-        drawLabelBacking(painter, zone.baseline, zone.text);
+        if (!zone.text.isEmpty())
+            drawLabelBacking(painter, zone.baseline, zone.text);
     painter->setRenderHint(QPainter::Antialiasing, true);
     drawLine(painter, xMap, yMap, canvasRect);
     painter->setRenderHint(QPainter::Antialiasing, false);
@@ -117,7 +130,8 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
     }
     painter->setFont(font);
     for (const Zone& zone : zones)
-        QwtPainter::drawText(painter, zone.baseline, zone.text);
+        if (!zone.text.isEmpty())
+            QwtPainter::drawText(painter, zone.baseline, zone.text);
 }
 
 } // namespace Charts

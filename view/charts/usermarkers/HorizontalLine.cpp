@@ -84,7 +84,8 @@ void HorizontalLine::drawLabel(QPainter* painter, const QRectF& canvasRect, cons
                            size.height());
     const QRect wanted = preferred.toAlignedRect();
     const int across = static_cast<int>(std::ceil(size.height() + 2 * gap));
-    const QRect chosen = layout->place(LabelLayout::alongLine(wanted, across, static_cast<int>(canvasRect.left())));
+    const QRect chosen =
+        layout->place(LabelLayout::alongLine(wanted, across, static_cast<int>(canvasRect.left())), label().text());
     MarkerLine::drawLabel(painter, canvasRect.adjusted(0, 0, chosen.left() - wanted.left(), 0),
                           at + QPointF(0, chosen.top() - wanted.top()));
 }

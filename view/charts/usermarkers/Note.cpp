@@ -84,6 +84,12 @@ QRectF Note::boundingRect() const
     return QRectF(QPointF(px.Xi(box.left()), px.Yi(box.top())), QPointF(px.Xi(box.right()), px.Yi(box.bottom())));
 }
 
+QRect Note::fixedLabelArea(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
+{
+    const QPointF point = getCtrlPoint(0);
+    return noteBox(QPoint(pixel(xMap, point.x()), pixel(yMap, point.y())), textSize());
+}
+
 bool Note::hitTest(const QPoint& canvas) const
 {
     if (!plot())

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPainter;
+class QRect;
 class QRectF;
 class QSize;
 class QwtScaleMap;
@@ -59,6 +60,8 @@ public:
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
               const QRectF& canvasRect) const override;
     QRectF boundingRect() const override;
+    // The note's box.
+    QRect fixedLabelArea(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const override;
 
 private:
     struct State;

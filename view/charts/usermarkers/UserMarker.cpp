@@ -407,6 +407,11 @@ UserMarker::UserMarker(std::shared_ptr<QuotationData> data, MarkerParametersPtr 
 
 UserMarker::~UserMarker() = default;
 
+QRect UserMarker::fixedLabelArea(const QwtScaleMap&, const QwtScaleMap&) const
+{
+    return QRect();
+}
+
 std::string UserMarker::getCtrlPointDate(int index) const
 {
     if (!_Data)

@@ -15,6 +15,7 @@
 #include <string>
 
 class QPoint;
+class QRect;
 class QwtPlot;
 class QwtScaleMap;
 
@@ -117,6 +118,10 @@ public:
 
     std::shared_ptr<QuotationData> getQuotationData() const { return _Data; }
     MarkerParametersPtr getParameters() const { return _Parameters; }
+
+    // The canvas pixels, on the given maps, where the drawing stands fixed and the labels other
+    // drawings place keep clear of it, whichever draws first; empty for a drawing that has none.
+    virtual QRect fixedLabelArea(const QwtScaleMap& xMap, const QwtScaleMap& yMap) const;
 
     // The Qwt item that draws the drawing.
     virtual QwtPlotItem* plotItem() = 0;
