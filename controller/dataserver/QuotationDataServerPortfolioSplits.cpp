@@ -236,8 +236,9 @@ long long placeByReplay(const std::vector<SplitRecord>& records, const std::stri
             if (entry.id <= place)
                 entries.push_back(entry);
         }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Entry& a, const Entry& b) { return std::tie(a.date, a.id) < std::tie(b.date, b.id); });
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(a.date, a.id) < std::tie(b.date, b.id);
+        });
         std::deque<std::pair<std::size_t, int>> queue; // (entry, units left)
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].expected >= 0) {
@@ -559,10 +560,10 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
         if (!record.unplaced)
             continue;
         const bool reached = oldDate == record.date || (edited && date == record.date)
-                             || std::find(after.begin(), after.end(), record.date) != after.end();
+            || std::find(after.begin(), after.end(), record.date) != after.end();
         if (reached) {
             carry.refusal = "nie da się ustalić miejsca " + splitName(records, record.date, Genitive)
-                            + " wśród operacji z tego dnia";
+                + " wśród operacji z tego dnia";
             return carry;
         }
     }

@@ -59,16 +59,17 @@ struct UserDataOutline {
 // What an import empties and makes before it stores anything, as the user chose it. It is done in
 // the import's own transaction once the input has been read: a refused, stopped or failed import
 // leaves all of it as it was, and a crash leaves it before the import or after it, whole.
-struct UserDataPreparation {
+struct UserDataPreparation
+{
     bool chartObjects = false; // every chart object of the program removed
     // Internal names: operations, take profits, stop losses and cash removed.
     std::vector<std::string> portfoliosEmptied;
     // Display names, in document order: each made when no portfolio has it by then.
     std::vector<std::string> portfoliosMade;
     std::vector<std::string> setsEmptied; // internal names
-    std::vector<std::string> setsMade;    // display names, as the portfolios
-    bool alerts = false;                  // every alert removed
-    bool userNotes = false;               // the notes the document carries removed (those of "#default")
+    std::vector<std::string> setsMade; // display names, as the portfolios
+    bool alerts = false; // every alert removed
+    bool userNotes = false; // the notes the document carries removed (those of "#default")
 };
 
 // Writes the user's own data (workspace, chart objects, sets, portfolios, alerts, notes) into one
@@ -140,8 +141,8 @@ public:
     // (DzException, a refusal, an unreadable date) leaves this database as it was and leaves the
     // call. A stop asked of the calling thread (QThread::requestInterruption), also during a long
     // statement on the other file, leaves it as it was too and gives false.
-    bool importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits,
-                            bool stopLosses, const UserDataPreparation& first = UserDataPreparation());
+    bool importFromDatabase(const std::string& path, bool markers, bool operations, bool takeProfits, bool stopLosses,
+                            const UserDataPreparation& first = UserDataPreparation());
 
     // Workspace section.
     int writeWorkspace(UserDataXml::Writer& out);

@@ -221,13 +221,13 @@ void DataController::copyOperations(SQLiteDbController& otherDatabase)
         [this](const DataRow& row, const std::string& name, const std::string& ticker, const std::string& source) {
             // What the portfolio layer refuses (an amount below 1, a price out of range, an
             // instrument it cannot hold) it tells the user itself; the next row is copied all the same.
-            _Server.addPortfolioOperation(ImportedEntry::operation(XmlText::integerText(row["amount"]), TargetPortfolio,
-                                                                   name, ticker, XmlText::numberText(row["price"]),
-                                                                   XmlText::numberText(row["commission"]),
-                                                                   checkedText(row["notes"], "portfolios_operations"),
-                                                                   ImportedEntry::day(row["date"], placeOf("portfolios_operations", row)),
-                                                                   source),
-                                          false);
+            _Server.addPortfolioOperation(
+                ImportedEntry::operation(XmlText::integerText(row["amount"]), TargetPortfolio, name, ticker,
+                                         XmlText::numberText(row["price"]), XmlText::numberText(row["commission"]),
+                                         checkedText(row["notes"], "portfolios_operations"),
+                                         ImportedEntry::day(row["date"], placeOf("portfolios_operations", row)),
+                                         source),
+                false);
         });
 }
 

@@ -301,8 +301,8 @@ void DataController::importPortfolios(const QDomElement& section, bool transacti
                     // A date the calendar lacks ends the import as one of a transaction does.
                     readDate(entry, placeOf(entry, displayName, "operacja gotówkowa", ++number));
                     const std::string type = attribute(entry, "type");
-                    const double tax = entry.hasAttribute("tax") ? numberAttribute(entry, "tax")
-                                                                 : (type == "dividend" ? 19.0 : 0.0);
+                    const double tax =
+                        entry.hasAttribute("tax") ? numberAttribute(entry, "tax") : (type == "dividend" ? 19.0 : 0.0);
                     const double value = numberAttribute(entry, "value");
                     const std::vector<std::string> key{
                         _Server.getPortfolioId(portfolio), attribute(entry, "date"), type, money(value), money(tax),

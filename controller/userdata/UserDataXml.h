@@ -28,8 +28,8 @@ inline std::string bytes(const QString& value)
 
 // The files' one attribute reader.
 using XmlText::attribute;
-using XmlText::numberAttribute;
 using XmlText::integerAttribute;
+using XmlText::numberAttribute;
 
 // The text of a file of user data, written as it goes: the declaration and the root "Dazorez"
 // first, then the sections. The text is that of the XML library's document writer at the same

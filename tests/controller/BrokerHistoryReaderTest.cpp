@@ -871,8 +871,8 @@ TEST_F(BrokerHistoryTest, AResetBeforeARefusedFileTakesNothingAway)
 {
     ASSERT_TRUE(readLines(Broker::Bossa, {{"2024-01-05", "", "KGHM", "K", "4", "9", "1"}}));
     _Server->addStopLoss(std::make_shared<StopLoss>(Portfolio, "KGHM", "", 8.0f, 4, 1.0f,
-                                                    boost::gregorian::date(2024, 1, 6), "shrs", false, false, false,
-                                                    "", false),
+                                                    boost::gregorian::date(2024, 1, 6), "shrs", false, false, false, "",
+                                                    false),
                          false, false);
     ASSERT_TRUE(_Server->addCashOperation(Portfolio, 500.0, 0.0, "payment", "2024-01-02", "", false));
     const std::vector<std::string> before = operations();

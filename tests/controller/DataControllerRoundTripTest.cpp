@@ -320,10 +320,10 @@ protected:
         const auto trade = [&](int type, const char* name, const char* ticker, float price, int amount,
                                float commission, const char* date, const char* notes) {
             ASSERT_FALSE(_Server
-                             ->addPortfolioOperation(std::make_shared<PortfolioOperation>(type, "#default", name, ticker,
-                                                                                          price, amount, commission,
-                                                                                          notes, day(date), "shrs"),
-                                                     false)
+                             ->addPortfolioOperation(
+                                 std::make_shared<PortfolioOperation>(type, "#default", name, ticker, price, amount,
+                                                                      commission, notes, day(date), "shrs"),
+                                 false)
                              .empty());
         };
         const auto split = [&](int type, const char* name, const char* ticker, const char* date) {
@@ -390,7 +390,8 @@ TEST_F(ExportFormatRoundTripTest, EachFormatImportsIntoAnEmptyStoreAsItWasStored
     // Another installation's database gives its first portfolio's operations and orders, the
     // orders without notes (what it copies is in its own Part of the program).
     const std::vector<std::string> otherDatabaseLists = {
-        everyList[0], everyList[1],
+        everyList[0],
+        everyList[1],
         "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date FROM stop_loss_list "
         "ORDER BY 1, 2;",
         "SELECT idPortfolio, idShare, source, activation_limit, amount, commission, date FROM take_profit_list "
@@ -442,7 +443,8 @@ TEST_F(ExportFormatRoundTripTest, MovingAConvertedHoldingKeepsItsPriceWhole)
     const std::string to = _Server->addPortfolio("Cel", "");
     _Server->moveShareToPortfolio("#default", to, "PKNORLEN", "PKN", "shrs");
     EXPECT_THAT(rows("SELECT o.amount, o.price, printf( '%.2f', o.amount * o.price ) FROM portfolios_operations o "
-                     "JOIN portfolios p ON p.id = o.idPortfolio WHERE p.name = '" + to + "';"),
+                     "JOIN portfolios p ON p.id = o.idPortfolio WHERE p.name = '"
+                     + to + "';"),
                 ElementsAre("33|30.3030303030303|1000.00"));
 }
 

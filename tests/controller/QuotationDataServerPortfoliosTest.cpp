@@ -819,7 +819,8 @@ TEST_F(PortfolioTest, ASplitWhosePlaceCannotBeFoundRefusesChangesOfItsDay)
     ASSERT_FALSE(buy(10, 9.0f, 1.0f, "2026-12-02").empty());
     const std::vector<std::string> before = operations();
     const StoredHolding held = holding();
-    const std::string refusal = "nie da się ustalić miejsca podziału akcji z dnia 2026-12-03 wśród operacji z tego dnia";
+    const std::string refusal =
+        "nie da się ustalić miejsca podziału akcji z dnia 2026-12-03 wśród operacji z tego dnia";
 
     ScopedMessageBoxRecorder boxes;
     _Server->cancelPortfolioOperation("#default", sale, false);

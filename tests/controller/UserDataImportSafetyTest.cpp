@@ -213,8 +213,7 @@ std::vector<std::vector<std::string>> userLists(RawDatabase& db)
           "SELECT idShare, activation_limit, amount, commission, date, notes FROM take_profit_list;",
           "SELECT date, type, value, tax, description FROM cash_operations ORDER BY id;",
           "SELECT use_cash FROM portfolios WHERE name = '#default';",
-          "SELECT name, tag, note FROM users_notes ORDER BY name;",
-          "SELECT idShare, type, interval FROM user_markers;",
+          "SELECT name, tag, note FROM users_notes ORDER BY name;", "SELECT idShare, type, interval FROM user_markers;",
           "SELECT type, expression FROM alerts ORDER BY id;"})
         lists.push_back(db.rows(statement));
     return lists;
@@ -244,22 +243,23 @@ TEST(UserDataImportKill, AnImportThatEmptiesFirstLeavesTheStateBeforeOrAfterWhol
             server.createSchema();
             UserDataTest::seedInstruments(server);
             server.setPortfolioUseCash("#default", true);
-            server.addPortfolioOperation(std::make_shared<PortfolioOperation>(
-                                             PortfolioOperation::Buy, "#default", "KGHM", "KGH", 20.0, 100, 7.5,
-                                             "trzymane", boost::gregorian::date(2011, 5, 5), "shrs"),
-                                         false);
+            server.addPortfolioOperation(
+                std::make_shared<PortfolioOperation>(PortfolioOperation::Buy, "#default", "KGHM", "KGH", 20.0, 100, 7.5,
+                                                     "trzymane", boost::gregorian::date(2011, 5, 5), "shrs"),
+                false);
             server.addCashOperation("#default", 5000.0, 0.0, "payment", "2011-05-01", "wpłata", false);
             server.addStopLoss(std::make_shared<StopLoss>("#default", "KGHM", "KGH", 15.0, 100, 2.0,
                                                           boost::gregorian::date(2011, 5, 6), "shrs", false, false,
                                                           false, "sl", false),
                                true, false);
             server.addTakeProfit(std::make_shared<TakeProfit>("#default", "KGHM", "KGH", 30.0, 100, 2.0,
-                                                              boost::gregorian::date(2011, 5, 6), "shrs", false,
-                                                              false, false, "tp", false),
+                                                              boost::gregorian::date(2011, 5, 6), "shrs", false, false,
+                                                              false, "tp", false),
                                  true, false);
             server.saveUserNote("#default", "stara", "", "zostaje");
-            server.query(__LINE__, "INSERT INTO user_markers( idShare, source, owner, type, interval ) "
-                                   "VALUES( 1, 'shrs', -1, 'line', 1 );");
+            server.query(__LINE__,
+                         "INSERT INTO user_markers( idShare, source, owner, type, interval ) "
+                         "VALUES( 1, 'shrs', -1, 'line', 1 );");
         }
         std::vector<std::vector<std::string>> before;
         {
@@ -295,8 +295,7 @@ TEST(UserDataImportKill, AnImportThatEmptiesFirstLeavesTheStateBeforeOrAfterWhol
                     // What this connection sees at the kill: the old holding's buy gone, and the
                     // document's operations written.
                     const auto count = [&server](const char* statement) {
-                        return static_cast<std::int32_t>(
-                            std::stoi((*server.query(__LINE__, statement)->row(0))["n"]));
+                        return static_cast<std::int32_t>(std::stoi((*server.query(__LINE__, statement)->row(0))["n"]));
                     };
                     const std::int32_t seen[2] = {
                         count("SELECT COUNT(*) AS n FROM portfolios_operations WHERE amount = 100;"),

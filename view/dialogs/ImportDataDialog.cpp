@@ -64,7 +64,8 @@ const char* const ImportDataDialog::FileSource = "Importuj z pliku";
 const char* const ImportDataDialog::OtherInstallationSource = "Importuj z programu Dazorez";
 
 ImportDataDialog::ImportDataDialog(QWidget* parent)
-    : QDialog(parent), _Preparation(std::make_unique<UserDataPreparation>())
+    : QDialog(parent)
+    , _Preparation(std::make_unique<UserDataPreparation>())
 {
     setupUi(this);
     connect(importPushButton, &QPushButton::clicked, this, &ImportDataDialog::importClicked);
@@ -158,8 +159,8 @@ bool ImportDataDialog::importDatabase(const std::string& path)
     const bool operations = transactionsCheckBox->isChecked();
     const bool takeProfits = portfolioTakeProfitCheckBox->isChecked();
     const bool stopLosses = portfolioStopLossCheckBox->isChecked();
-    ImportDataThread thread([controller, path, markers, operations, takeProfits, stopLosses, first](
-                                const QString&, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool) {
+    ImportDataThread thread([controller, path, markers, operations, takeProfits, stopLosses,
+                             first](const QString&, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool, bool) {
         return controller->importFromDatabase(path, markers, operations, takeProfits, stopLosses, first);
     });
     return runImport(thread);
@@ -218,15 +219,14 @@ ImportDataDialog::Outcome ImportDataDialog::importXmlText(const QString& text)
         for (const std::string& name : outline.sets)
             askClearSet(name);
     _Preparation->alerts = alertsCheckBox->isChecked()
-                          && askDialogQuestion(Title, "Czy chcesz usunąć wszystkie alerty przed importem danych?",
-                                               AnswerYes);
+        && askDialogQuestion(Title, "Czy chcesz usunąć wszystkie alerty przed importem danych?", AnswerYes);
     _Preparation->userNotes = notesCheckBox->isChecked()
-                             && askDialogQuestion(Title, "Czy chcesz usunąć notatki przed importem danych?", AnswerYes);
+        && askDialogQuestion(Title, "Czy chcesz usunąć notatki przed importem danych?", AnswerYes);
 
     const UserDataSections sections = chosenSections();
     ImportDataThread thread([controller, sections, first = *_Preparation](const QString& document, bool, bool, bool,
-                                                                         bool, bool, bool, bool, bool, bool, bool,
-                                                                         bool) {
+                                                                          bool, bool, bool, bool, bool, bool, bool,
+                                                                          bool) {
         std::string error;
         const bool completed = controller->importXmlData(document, sections, first, &error);
         // The thread shows and logs a failure; a stop asked by the user is no failure.
@@ -280,8 +280,7 @@ std::string ImportDataDialog::askClearSet(const std::string& displayName)
             _Preparation->setsMade.push_back(displayName);
         return std::string();
     }
-    if (askDialogQuestion(Title,
-                          "Czy chcesz usunąć zawartość koszyka: \"" + displayName + "\" przed importem danych?",
+    if (askDialogQuestion(Title, "Czy chcesz usunąć zawartość koszyka: \"" + displayName + "\" przed importem danych?",
                           AnswerYes)
         && !contains(_Preparation->setsEmptied, name))
         _Preparation->setsEmptied.push_back(name);

@@ -71,7 +71,6 @@ private:
     ImportDataThread* _Thread = nullptr;
     bool _CancelRequested = false;
     std::unique_ptr<UserDataPreparation> _Preparation; // of the document's import being asked about
-
 };
 
 } // namespace Dazorez

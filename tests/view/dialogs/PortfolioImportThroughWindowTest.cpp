@@ -43,10 +43,11 @@ protected:
     // a stop loss and a take profit, each with its alert.
     std::string fillPortfolio()
     {
-        _Database->query(__LINE__, "INSERT INTO shares( name, ticker ) SELECT 'BUDOMEX', 'BDX' WHERE NOT EXISTS( "
-                                   "SELECT 1 FROM shares WHERE name = 'BUDOMEX' );"
-                                   "INSERT INTO shares( name, ticker ) SELECT 'DOM & \"OGRÓD\"', 'DOG' WHERE NOT "
-                                   "EXISTS( SELECT 1 FROM shares WHERE ticker = 'DOG' );");
+        _Database->query(__LINE__,
+                         "INSERT INTO shares( name, ticker ) SELECT 'BUDOMEX', 'BDX' WHERE NOT EXISTS( "
+                         "SELECT 1 FROM shares WHERE name = 'BUDOMEX' );"
+                         "INSERT INTO shares( name, ticker ) SELECT 'DOM & \"OGRÓD\"', 'DOG' WHERE NOT "
+                         "EXISTS( SELECT 1 FROM shares WHERE ticker = 'DOG' );");
         const std::string portfolio = _Database->addPortfolio(DisplayName, "");
         const auto trade = [&](int type, const char* name, const char* ticker, double price, int amount,
                                const char* date, const char* notes) {
@@ -68,8 +69,8 @@ protected:
                                                           false, "sl", false),
                                true, false);
         _Database->addTakeProfit(std::make_shared<TakeProfit>(portfolio, "DOM & \"OGRÓD\"", "DOG", 9.5, 200, 5.0,
-                                                              boost::gregorian::date(2024, 3, 12), "shrs", false,
-                                                              false, false, "tp", false),
+                                                              boost::gregorian::date(2024, 3, 12), "shrs", false, false,
+                                                              false, "tp", false),
                                  true, false);
         return portfolio;
     }
@@ -187,7 +188,7 @@ TEST_F(PortfolioImportThroughWindowTest, ARefusedFileAfterTakAndTheConfirmationL
         ASSERT_EQ(shownBefore.size(), 2u);
 
         boxes->chooseNext(SystemMessageBoxPresenter::Answer::Yes); // "Tak": reset the portfolio first
-        boxes->answerNext(true);                                   // and the page's confirmation
+        boxes->answerNext(true); // and the page's confirmation
         bool opened = false;
         bool openAfterTheRefusal = false;
         whenOpen<ImportPortfolioDialog>([&](ImportPortfolioDialog& dialog) {
@@ -205,14 +206,15 @@ TEST_F(PortfolioImportThroughWindowTest, ARefusedFileAfterTakAndTheConfirmationL
         std::vector<std::string> shown;
         for (const SystemMessageBoxContent& box : boxes->boxes())
             shown.push_back(box.title + ": " + box.text);
-        EXPECT_THAT(shown,
-                    ElementsAre(::testing::StartsWith("Import operacji do portfela: Twój portfel zawiera już operacje."),
-                                std::string("Dazorez: Czy na pewno zresetować portfel o nazwie \"") + DisplayName
-                                    + "\"?\nJeśli portfel zostanie zresetowany utracisz bezpowrotnie wszystkie dane o "
-                                      "wykonanych operacjach oraz umieszczone w portfelu stoplossty/take profity.",
-                                std::string("Błąd importu: Niepoprawna data \"0999-01-04\" (portfel \"") + DisplayName
-                                    + "\", transakcja nr 2, linia 7). Import został przerwany, nic z niego nie "
-                                      "zostało zapisane."));
+        EXPECT_THAT(
+            shown,
+            ElementsAre(::testing::StartsWith("Import operacji do portfela: Twój portfel zawiera już operacje."),
+                        std::string("Dazorez: Czy na pewno zresetować portfel o nazwie \"") + DisplayName
+                            + "\"?\nJeśli portfel zostanie zresetowany utracisz bezpowrotnie wszystkie dane o "
+                              "wykonanych operacjach oraz umieszczone w portfelu stoplossty/take profity.",
+                        std::string("Błąd importu: Niepoprawna data \"0999-01-04\" (portfel \"") + DisplayName
+                            + "\", transakcja nr 2, linia 7). Import został przerwany, nic z niego nie "
+                              "zostało zapisane."));
         EXPECT_EQ(stored(portfolio), before);
         EXPECT_EQ(shownHoldings(*window), shownBefore);
         EXPECT_FALSE(_Database->isTransactionOpen());

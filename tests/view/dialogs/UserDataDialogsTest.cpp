@@ -6,8 +6,8 @@
 #include "../support/ProgramFontScreenshot.h"
 
 #include "../charts/ChartDatabase.h"
-#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/SQLiteDbController.h"
+#include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataRow.h"
 #include "model/DataTable.h"
@@ -912,9 +912,10 @@ TEST_F(UserDataImportFileTest, ABadDateIsRefusedNamingItAndWhereItStands)
 // the document's new portfolio nor its new set was made.
 TEST_F(UserDataImportFileTest, ARefusedDocumentAfterYesToEveryQuestionTakesNothingAway)
 {
-    _Server->query(__LINE__, "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
-                             "commission, date ) SELECT p.id, s.id, 'shrs', 9, 5, 1, '2013-05-01' FROM portfolios p, "
-                             "shares s WHERE p.name = ? AND s.name = 'UDKGHM';",
+    _Server->query(__LINE__,
+                   "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
+                   "commission, date ) SELECT p.id, s.id, 'shrs', 9, 5, 1, '2013-05-01' FROM portfolios p, "
+                   "shares s WHERE p.name = ? AND s.name = 'UDKGHM';",
                    {_Stored});
     _Server->addAlert(_Stored, "UDKGHM", "UDK", "shrs", "user", "2013-05-02", "price >= 20.00", true, false, false,
                       false, "", false);
@@ -922,11 +923,12 @@ TEST_F(UserDataImportFileTest, ARefusedDocumentAfterYesToEveryQuestionTakesNothi
     _Server->addToSet(set, "UDKGHM", "UDK", "shrs", false);
     const QString text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Dazorez version=\"x\">"
                          "<Portfolios number=\"2\"><Portfolio name=\"Stary UD\" use_cash=\"0\"><Transactions "
-                         "number=\"2\">" + transaction(5, "2013-02-01") + transaction(6, "0999-01-04")
-                         + "</Transactions></Portfolio><Portfolio name=\"Nowy UD\" use_cash=\"0\"/></Portfolios>"
-                           "<Sets number=\"2\"><Set name=\"Banki UD\" number=\"0\"/><Set name=\"Nowy koszyk UD\" "
-                           "number=\"0\"/></Sets>"
-                           "<UserNotes number=\"1\"><Note name=\"nowa\" tag=\"\">Zażółć</Note></UserNotes></Dazorez>";
+                         "number=\"2\">"
+        + transaction(5, "2013-02-01") + transaction(6, "0999-01-04")
+        + "</Transactions></Portfolio><Portfolio name=\"Nowy UD\" use_cash=\"0\"/></Portfolios>"
+          "<Sets number=\"2\"><Set name=\"Banki UD\" number=\"0\"/><Set name=\"Nowy koszyk UD\" "
+          "number=\"0\"/></Sets>"
+          "<UserNotes number=\"1\"><Note name=\"nowa\" tag=\"\">Zażółć</Note></UserNotes></Dazorez>";
     const int portfolios = count("portfolios");
     const int alerts = count("alerts");
     ASSERT_GT(alerts, 0);
@@ -935,20 +937,23 @@ TEST_F(UserDataImportFileTest, ARefusedDocumentAfterYesToEveryQuestionTakesNothi
     importFile(dialog, text);
     EXPECT_EQ(dialog.result(), 0);
     const std::vector<std::string> shown = texts(*_Boxes);
-    EXPECT_THAT(shown, ElementsAre(std::string(ImportTitle) + ": " + ChartObjectsQuestion,
-                                   std::string(ImportTitle) + ": Czy chcesz usunąć zawartość portfela: \"Stary UD\""
-                                       + PortfolioWarning,
-                                   std::string(ImportTitle) + ": Czy chcesz usunąć zawartość koszyka: \"Banki UD\" "
-                                                              "przed importem danych?",
-                                   std::string(ImportTitle) + ": Czy chcesz usunąć wszystkie alerty przed importem danych?",
-                                   std::string(ImportTitle) + ": Czy chcesz usunąć notatki przed importem danych?",
-                                   ::testing::HasSubstr("Niepoprawna data \"0999-01-04\"")));
+    EXPECT_THAT(shown,
+                ElementsAre(std::string(ImportTitle) + ": " + ChartObjectsQuestion,
+                            std::string(ImportTitle) + ": Czy chcesz usunąć zawartość portfela: \"Stary UD\""
+                                + PortfolioWarning,
+                            std::string(ImportTitle)
+                                + ": Czy chcesz usunąć zawartość koszyka: \"Banki UD\" "
+                                  "przed importem danych?",
+                            std::string(ImportTitle) + ": Czy chcesz usunąć wszystkie alerty przed importem danych?",
+                            std::string(ImportTitle) + ": Czy chcesz usunąć notatki przed importem danych?",
+                            ::testing::HasSubstr("Niepoprawna data \"0999-01-04\"")));
     EXPECT_EQ(count("user_markers"), 1);
     EXPECT_THAT(operations(_Stored), ElementsAre("10@2013-01-02"));
     EXPECT_EQ(count("stop_loss_list"), 1);
     EXPECT_EQ(count("alerts"), alerts);
     EXPECT_EQ(std::stoi(scalar("SELECT COUNT(*) AS n FROM shares_in_set WHERE idSharesSet = ( SELECT id FROM "
-                               "shares_set WHERE name = '" + set + "' );")),
+                               "shares_set WHERE name = '"
+                               + set + "' );")),
               1);
     EXPECT_EQ(_Server->getUserNote("#default", "stara", ""), "notatka");
     EXPECT_EQ(count("portfolios"), portfolios);
@@ -1248,11 +1253,12 @@ TEST_F(UserDataDialogsTest, AnotherInstallationsRefusedFileAfterYesTakesNothingA
                                                  "", boost::gregorian::date(2013, 1, 7), "shrs"),
                                              false)
                      .empty());
-    _Server->query(__LINE__, "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
-                             "commission, date ) SELECT p.id, s.id, 'shrs', 20, 40, 1, '2013-05-01' FROM portfolios p, "
-                             "shares s WHERE p.name = '#default' AND s.name = 'UDKGHM';"
-                             "INSERT INTO user_markers( idShare, source, owner, type, interval ) "
-                             "SELECT id, 'shrs', -1, 'line', 1 FROM shares WHERE name = 'UDKGHM';");
+    _Server->query(__LINE__,
+                   "INSERT INTO stop_loss_list( idPortfolio, idShare, source, activation_limit, amount, "
+                   "commission, date ) SELECT p.id, s.id, 'shrs', 20, 40, 1, '2013-05-01' FROM portfolios p, "
+                   "shares s WHERE p.name = '#default' AND s.name = 'UDKGHM';"
+                   "INSERT INTO user_markers( idShare, source, owner, type, interval ) "
+                   "SELECT id, 'shrs', -1, 'line', 1 FROM shares WHERE name = 'UDKGHM';");
     const auto inDefault = [this](const char* table) {
         return scalar(std::string("SELECT group_concat( t.amount ) AS n FROM ") + table
                       + " t JOIN portfolios p ON p.id = t.idPortfolio WHERE p.name = '#default';");
