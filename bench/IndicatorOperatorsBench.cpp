@@ -33,7 +33,7 @@
 //   10,000 to 1,000,000 bars) that were set while their kernels ran at one of two speeds, and hold
 //   the slow one: since they run at one speed, a third or more below their loops' limits, these
 //   verdicts no longer catch a fifth more work. bench_IndicatorTaLibBench judges the three against
-//   the computation TA-Lib runs, with limits that do.
+//   the computation TA-Lib runs, with the speeds asked of the program.
 // The memory the program frees stays in the process, as in the program itself (see main).
 // "--digest" prints a hash of every output of every key and building block instead of timing them:
 // equal digests before and after a change of the kernels mean bit-identical values.
