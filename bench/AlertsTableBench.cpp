@@ -3,18 +3,12 @@
 // texts, fonts, alignments, colours, tool tips and column widths (each text measured once), its
 // items replaced in place with updates and sorting off, its button cells kept from one fill to the
 // next, its rows fitted to their contents and sorted by name again. A baseline that cleared and
-// rebuilt every item did other work than the table, whose ratio to it then moved with the machine
-// (0.31-0.33 on one, 0.39-0.40 on an 8-core AMD EPYC guest). The two refill in turns, one of each
-// a turn, the one that goes first changing every turn, on the thread's processor clock, and the
-// verdict is the median of the turns' own ratios: against this baseline the alerts table measured
-// 1.02 and 1.04 at loads of 31 to 32 (46 turns from 0.77 to 1.64 with a spread of 16 %, and 61 from
-// 0.84 to 1.30 with a spread of 10 %), 1.04 twice at a load of 6 (spreads of 6 and 7 %), and 1.03
-// at loads of 2 and of 4 to 6 (36 turns from 0.87 to 1.50, a spread of 10 %, and 66 from 0.95 to
-// 1.23, 4.6 %). A fifth above these, 1.24, would let a table a fifth slower pass: with a second
-// alerts table of 400 alerts refilled beside it in every turn the refill measured 1.24 and 1.25
-// quiet and 1.25 at a load of 8, where the table alone measured 1.03 (75 turns from 0.90 to 1.13,
-// 4.3 %). The limit, kLimit, lies between: about a tenth above the highest figure and 7 % below
-// those slower runs.
+// rebuilt every item did other work than the table, and its ratio to the table moved with the
+// machine. The two refill in turns, one of each a turn, the one that goes first changing every
+// turn, on the thread's processor clock, and the verdict is the median of the turns' own ratios.
+// The table measures 1.02-1.04 of the baseline, quiet and busy; with a second table of 400 alerts
+// refilled beside it in every turn (a fifth more work) it measured 1.24-1.25. The limit, kLimit,
+// lies between.
 
 #include "bench/support/BenchSupport.h"
 #include "model/DataRow.h"

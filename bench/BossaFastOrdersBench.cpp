@@ -7,12 +7,9 @@
 // apply the batch in turns, the one that goes first changing every batch, on the thread's
 // processor clock. A pass of the snapshots is a round (five passes, or as many as
 // --benchmark_repetitions says, after one outside the timing), and the verdict is the median of
-// the passes' own ratios, below 1.5x: 1.21 to 1.42 at a load of 1 and 1.10 to 1.40 at 8 (busy loops
-// beside it) in thirteen runs, so that a table a fifth slower (1.53 and 1.59 quiet) is over it;
-// 1.31-1.49 were measured at loads of 7 beside three more benchmarks in one run, both sides twice
-// as slow. Run as whole passes of one side and then
-// the other, the rounds' ratios had spread from 0.8 to 2.5 on a busy machine and the verdict from
-// 1.25 to 1.70. Exits with 1 over the limit, when a pass is missing or a run failed.
+// the passes' own ratios, below 1.5x: the table measures 1.10-1.42, quiet and busy, and a table
+// a fifth slower 1.53-1.59 quiet. Exits with 1 over the limit, when a pass is missing or a run
+// failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"

@@ -4,21 +4,17 @@
 // QTableWidget of the same rows, with updates off. Each round runs the whole feed through the page
 // and then through the bare table, each timed in processor seconds; the verdict is the median of
 // the rounds' own ratios, so load that drifts between one side's runs and the other's does not move
-// it. Measured 1.27-1.32 quiet (load average 1-2.6; page 35-36.5 ms, bare table 27.5 ms), 1.20 at a
-// load of 8 and 1.32-1.39 at 6 beside other benchmarks; the limit of 1.45 holds that and breaks for
-// a page 20 % slower than quiet (1.53). Before the page told the view of its changes in blocks it
-// measured 2.36.
+// it. The page measures 1.20-1.39 of the bare table, quiet and busy; the limit of 1.45 holds that
+// and breaks for a page a fifth slower than quiet (1.53).
 //
 // The idle page: the page over the same 100 securities, shown, with nothing arriving, while the
 // event loop runs for a few seconds. The baseline is a bare one-second timer whose slot does
 // nothing, run by the same event loop for as long; the two take turns, one run of each a turn, the
 // one that goes first changing every turn, and the verdict is the median of the turns' own ratios.
-// The page's only running timer is its one-second
-// display timer, and an idle tick writes, measures and repaints nothing, so the page should cost
-// as much processor time as the bare timer; a page that looked at its hundred rows every second
-// would cost several times as much. Five turns measured 0.91 and 1.12 at a load of 1 (from 0.41 to
-// 0.99, a spread of 32 %, and from 0.40 to 2.40, 72 %), 1.07 at 8 (0.91 to 1.32, 16 %), 1.13 at 25
-// and 1.21 at 15. Both sides spend a third to half a millisecond over the three seconds, and a
+// The page's only running timer is its one-second display timer, and an idle tick writes, measures
+// and repaints nothing, so the page should cost as much processor time as the bare timer; a page
+// that looked at its hundred rows every second would cost several times as much. Both sides spend
+// a third to half a millisecond over the three seconds, the page 0.9-1.2 times the timer, and a
 // turn's ratio moves by more than a fifth from one turn to the next, so no limit both holds and
 // catches a page a fifth dearer; the page takes three turns for each repetition asked (fifteen for
 // five) and is held to kIdleLimit, above the medians measured and well under the several times

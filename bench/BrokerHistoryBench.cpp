@@ -2,11 +2,10 @@
 // a portfolio, beside storing the same operations straight through the data server in one
 // transaction. The two are timed in rounds that take them in turn (as many as
 // --benchmark_repetitions says, one without it), the direct stores first, in processor time, and
-// the verdict is on the median of the rounds' own ratios: the medians of each side taken apart met
-// different minutes of a shared machine and swung between 1.1 and 1.4 times. Exits with 1 when
-// reading the file costs 1.25 times the direct stores or more (paired it measured 1.12 at a load
-// of 1, 1.06 at 8, 1.12-1.13 at loads of 6 to 7 and 1.05-1.21 at loads of 8 to 16; a fifth slower
-// would measure 1.34 quiet), when a round is missing or a run failed.
+// the verdict is on the median of the rounds' own ratios, which met the same moments of a shared
+// machine. Exits with 1 when reading the file costs 1.25 times the direct stores or more (it
+// measures 1.05-1.21 quiet and busy; a fifth slower would measure 1.34 quiet), when a round is
+// missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PortfolioHistory.h"

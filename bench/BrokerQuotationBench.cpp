@@ -2,12 +2,10 @@
 // the snapshot under the reference-price rule and the event posting, for 1,000,000 records, beside
 // a bare baseline that copies each record into a shared buffer and posts it in an event. Both sides
 // run on this thread (the simulated library calls the binding on the thread that delivers), and
-// both are run twice untimed first: the binding's first runs were slower than its later ones (245
-// ms falling to 193 ms, its bare side steady at 133 ms). They then run in rounds (five, or as many
-// as --benchmark_repetitions says), one run of each a round, on the thread's processor clock; the
-// verdict is the median of the rounds' own ratios, below 1.7x (1.47 to 1.51 over 5 to 11 rounds
-// at loads of 16 to 18, its rounds between 1.42 and 1.62; judged on each side's fastest run it had
-// measured 1.46 on a quiet machine and 1.50 to 1.70 on a busy one).
+// both are run twice untimed first: the binding's first runs are slower than its later ones. They
+// then run in rounds (five, or as many as --benchmark_repetitions says), one run of each a round,
+// on the thread's processor clock; the verdict is the median of the rounds' own ratios, below 1.7x:
+// the binding measures 1.46-1.51 of the baseline, a fifth more above 1.75.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"

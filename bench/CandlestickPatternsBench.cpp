@@ -2,9 +2,8 @@
 // that makes the same comparisons on the raw price arrays. The two take turns, one of each a turn,
 // the one that goes first changing every turn, on the processor clock, and the verdict is the
 // median of the turns' own ratios. Exits with 1 when the detectors take 1.08 times the bare loop
-// or more (in turns 0.96 at a load of 1, 25 turns from 0.95 to 1.00, a spread of 1 %, 0.97 at 8,
-// 0.98 at a load of 30, from 0.82 to 1.21, and 0.96 at 9; a fifth slower would measure 1.15
-// quiet), or when the two find a different number of matches.
+// or more (they measure 0.96-0.98, quiet and busy; a fifth slower would measure 1.15 quiet), or
+// when the two find a different number of matches.
 
 #include "controller/candlesticks_patterns/DarkCloudCoverPattern.h"
 #include "controller/candlesticks_patterns/EngulfingBearishPattern.h"

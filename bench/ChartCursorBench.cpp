@@ -5,18 +5,12 @@
 // which lay out the labels, fill the caches of glyphs and allocate the canvases' backing stores;
 // then they take turns of 10 moves a side (20 turns a run, seven runs or as many as
 // --benchmark_repetitions says), the side that goes first changing every turn, on the thread's
-// processor clock. The verdict is the median of the turns' own ratios, below 2.3x: 2.03 at a load
-// of 1 and 2.02 at 8, 1.99 at a load of 3, 1.95 to 1.98 at loads of 10 to 16; a fifth slower would
-// measure 2.44 quiet. Taken as runs of 200 moves a side, paired rounds measured 2.02 on a quiet
-// machine and 1.90 to 2.47 at loads of 15 to 17; judged on the fastest run of each side, 2.13 and
-// 2.33 quiet and 1.54 to 1.94 busy. Single moves took 2.8 to 3.6 ms at a load of 17 with no
-// pattern from move to move (no timer nor cache that fills on some moves).
+// processor clock. The verdict is the median of the turns' own ratios, below 2.3x: the charts
+// measure 1.95-2.03, quiet and busy; a fifth slower would measure 2.44 quiet.
 // setXAxisRange of 250 bars is also timed on series of 1,000 and 100,000 bars, in turns of
 // kRangesATurn ranges a side on the thread's clock, judged by the median of the turns' own
-// ratios: the window is a view, so both should cost the same. In turns of 100 ranges the two
-// measured 1.00 at a load of 25 (1,026 turns from 0.31 to 4.70, a spread of 24 %), 1.01 at a
-// load of 11 to 13 (626 turns from 0.43 to 2.21, 12.5 %) and 1.00 at loads of 1 and 8: held to
-// 1.12, under the 1.20 of a range a fifth slower.
+// ratios: the window is a view, so both should cost the same. They measure 1.00-1.01, quiet and
+// busy, held to 1.12, under the 1.20 of a range a fifth slower.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"

@@ -3,17 +3,13 @@
 // draw the same lines and rectangles from plain float arrays. The item and its baseline draw in
 // turns, one drawing of each a turn, the one that goes first changing every turn, each timed on
 // the thread's processor clock; the verdict is the median of the turns' own ratios, at most 1.27
-// for the candles and 1.38 for the histogram (candles 1.14 and histogram 1.16 at a load of 1,
-// 1.13 and 1.22 at 8 with busy loops, 1.14 and 1.16 at 6, 1.06 and 1.15 at 7-8 with a build
-// running; a fifth slower would measure 1.36 and 1.39 quiet). The histogram's ratio follows the
-// machine's two speeds: 1.14 to 1.17 in seven runs where its drawing took 0.68 to 0.84 ms, 1.22
-// to 1.32 in six where it took 0.43 to 0.47 ms, quiet and busy alike; its limit holds the fast
-// speed and catches a fifth there (1.46 and more), and a fifth at the slow one (1.38) sits at it.
-// Judged before on the fastest run of each side taken apart, the histogram met other moments of
-// a busy machine than its baseline and gave 1.54 at a load of 14.
+// for the candles and 1.38 for the histogram. The candles measure 1.06-1.14, quiet and busy, and
+// a fifth slower 1.36 quiet. The histogram's drawing runs at one of two speeds, and its ratio with
+// it: 1.14-1.17 at the slow one and 1.22-1.32 at the fast one, quiet and busy alike; its limit
+// holds the fast speed and catches a fifth more there (1.46 and more), while a fifth more at the
+// slow one (1.38) sits at it.
 // A window of 1,000 bars is drawn from series of 1,000 and of 1,000,000 bars, in turns too: the
-// adapters are views, nothing is copied, so both should cost the same (1.00 at loads of 1 and 8,
-// limit 1.12; taken apart, the medians of the two gave 1.66 at a load of 16).
+// adapters are views, nothing is copied, so both should cost the same (1.00, limit 1.12).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/SeriesQuotations.h"

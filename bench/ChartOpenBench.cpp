@@ -3,9 +3,8 @@
 // page painted once. The baseline reads the same bars with a bare query and paints twelve bare
 // plots with one curve of the shown bars each. The two take turns, one open and one baseline a
 // turn, the one that goes first changing every turn, in processor time; the verdict is the median
-// of the turns' own ratios, held to 1.15: it measured 1.03 at loads of 1 and 8, 0.95 at a load of 5
-// and 0.99 at 7-8 with a build running, and would measure 1.24 a fifth slower. The medians of each
-// side taken apart gave 0.93-0.99, and 1.48 at a load of 14.
+// of the turns' own ratios, held to 1.15: the page measures 0.95-1.03, quiet and busy, and would
+// measure 1.24 a fifth slower.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ChartShare.h"

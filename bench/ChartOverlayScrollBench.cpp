@@ -4,12 +4,10 @@
 // portfolio's arrows, cost lines and order lines, and 50 drawings of every kind in the window. The
 // baseline is the same chart on the same series with all of them hidden. The two charts take turns
 // of two steps a side (on and back), the one that goes first changing every turn, on the processor
-// clock, and the verdict is the median of the turns' own ratios; as runs of each chart taken apart
-// the marks measured 1.7-1.8 times the hidden ones, quiet and busy, and in turns 1.73 at a load of
-// 27 (121 turns from 1.36 to 2.27, a spread of 7 %), 1.72 at a load of 13 (91 turns from 1.37 to
-// 2.31, 8 %), 1.70 at a load of 1 and 1.73 at 8; they are held to 1.92 times it, under the 2.04 of
-// a scroll a fifth slower. The statements run on the database during the scrolls are counted: there
-// should be none.
+// clock, and the verdict is the median of the turns' own ratios: the marks measure 1.70-1.73 times
+// the hidden ones, quiet and busy, and are held to 1.92 times it, under the 2.04 of a scroll a
+// fifth slower. The statements run on the database during the scrolls are counted: there should be
+// none.
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"

@@ -1,30 +1,25 @@
 // The cost of asking 1,000 trend lines, each prolonged both ways, whether one mouse position hits
 // them, as the price chart does on a press: the canvas maps once, then each line's own test on
-// them. The baseline works out the same by hand over pixels worked out beforehand as the lines
-// keep them (whole pixels, prolonged 4,000 pixels beyond each end): the maps of the press, then
-// for each line the squared distance of the point from the whole line against the squared reach
-// of its tolerance, and the distance to the segment only for the lines that test does not rule
-// out. A baseline that took every segment's distance did other work than the lines, and two
-// machines gave ratios a fifth apart against it (1.35-1.42 on one, 1.67-1.72 on an 8-core AMD
-// EPYC guest). The lines' test also goes through each line's own
-// virtual call and makes sure that the pixels the line keeps were worked out on these maps, with
-// these prolongations and this tolerance. The two must find the same lines. The lines asked one by
-// one, each working out the maps itself, are shown beside. The sides take turns, one run of each a
-// round (five rounds, or as many as --benchmark_repetitions says), in processor time, and the
-// verdict is on the median of the rounds' own ratios. Against this baseline the lines' test
-// measured 4.97, 4.74 and 4.68 at loads of 31 to 32 (five rounds from 4.76 to 4.99, a spread of
-// 2 %, from 4.28 to 5.99, 14 %, and from 3.82 to 5.26, 12 %) and 5.02 at a load of 6 (from 4.75
-// to 5.27, 4.5 %), 4.52 and 4.78 at a load of about 2 (from 4.49 to 4.72, a spread of 2.6 %, and
-// from 4.71 to 4.88, 1.4 %) and 4.81 at a load of 1 (from 4.79 to 4.84, 0.4 %): most lines are
-// ruled out by the squared test, which the baseline runs over one array where the lines' test
-// visits each line's own object. A fifth above the highest quiet figure, 5.77, would let a lines'
-// test a fifth slower pass: with each press asking 200 of the lines a second time it measured 5.68
-// and 5.72 quiet and 5.43 at a load of 8, where the lines' own test measured 4.77 at a load of 7.
-// The limit, kLimit, lies between: about 7 % above the highest busy figure and 6 % below those
-// slower quiet runs.
+// them, through its virtual call, making sure that the pixels the line keeps were worked out on
+// these maps, with these prolongations and this tolerance. The baseline works out the same by hand
+// over pixels worked out beforehand as the lines keep them (whole pixels, prolonged 4,000 pixels
+// beyond each end): the maps of the press, then for each line the squared distance of the point
+// from the whole line against the squared reach of its tolerance, and the distance to the segment
+// only for the lines that test does not rule out. Most lines are ruled out by the squared test,
+// which the baseline runs over one array where the lines' test visits each line's own object. A
+// baseline that took every segment's distance did other work than the lines, and its ratio moved a
+// fifth from one machine to another. The two must find the same lines.
+//
+// The two take turns of kPressesATurn presses a side, the side that goes first changing every turn,
+// on the thread's processor clock, held on one processor (see SharedProcessor), and the verdict is
+// the median of the turns' own ratios. The lines' test measures 4.5-5.0 times the baseline, busy
+// and quiet; with each press asking 200 of the lines a second time (a fifth more work) it measured
+// 5.4-5.7. The limit, kLimit, lies between. The lines asked one by one, each working out the maps
+// itself, are shown beside, not judged.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"
+#include "bench/support/SharedProcessor.h"
 #include "view/charts/usermarkers/TrendLine.h"
 
 #include <qwt_plot.h>
@@ -49,6 +44,9 @@ namespace {
 
 const int kLines = 1000;
 const double kLimit = 5.35;
+// Presses a side a turn: the baseline's side takes a tenth of a millisecond or more, long against
+// what reading the clock costs.
+const int kPressesATurn = 100;
 
 // A price chart's canvas: 1,000 bars over 1,000 pixels, prices 0 … 100 over 600 pixels, on the
 // axes the drawings use.
@@ -179,10 +177,32 @@ int linesHitByHand()
     return hits;
 }
 
-void BM_TrendLinesHitTest(benchmark::State& state)
+// The turns of the lines' test and the same lines by hand, over every run of the case.
+DzBench::PairedRounds& turns()
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(linesHit());
+    static DzBench::PairedRounds rounds;
+    return rounds;
+}
+
+// One turn an iteration: kPressesATurn presses through the lines' test and as many by hand.
+void BM_TrendLinesInTurns(benchmark::State& state)
+{
+    const DzBench::SharedProcessor processor;
+    if (!processor.held()) {
+        state.SkipWithError("the two sides could not be kept on one processor");
+        return;
+    }
+    DzBench::timeInTurns(
+        state, turns(),
+        [] {
+            for (int press = 0; press < kPressesATurn; ++press)
+                benchmark::DoNotOptimize(linesHit());
+        },
+        [] {
+            for (int press = 0; press < kPressesATurn; ++press)
+                benchmark::DoNotOptimize(linesHitByHand());
+        },
+        CLOCK_THREAD_CPUTIME_ID);
 }
 
 void BM_TrendLinesHitTestOneByOne(benchmark::State& state)
@@ -201,15 +221,15 @@ void BM_BareProlongedLines(benchmark::State& state)
         benchmark::DoNotOptimize(linesHitByHand());
 }
 
-// Each round (DzBench::pairInRounds) runs the lines' test and the same lines by hand one after the
-// other, then the lines asked one by one.
-void registerRounds(int rounds)
+// The turns, in repetitions; then, for the figure shown beside, each round (DzBench::pairInRounds)
+// runs the lines asked one by one and the same lines by hand one after the other.
+void registerRuns(int repetitions)
 {
+    benchmark::RegisterBenchmark("BM_TrendLinesInTurns", BM_TrendLinesInTurns)->MinTime(0.5)->Repetitions(repetitions);
     const auto settings = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMicrosecond); };
-    DzBench::pairInRounds(rounds,
-                          {{"BM_TrendLinesHitTest", BM_TrendLinesHitTest, settings},
-                           {"BM_BareProlongedLines", BM_BareProlongedLines, settings},
-                           {"BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne, settings}});
+    DzBench::pairInRounds(repetitions,
+                          {{"BM_TrendLinesHitTestOneByOne", BM_TrendLinesHitTestOneByOne, settings},
+                           {"BM_BareProlongedLines", BM_BareProlongedLines, settings}});
 }
 
 } // namespace
@@ -223,14 +243,12 @@ int main(int argc, char** argv)
     // A baseline that finds other lines than the lines' own test is wrong, however fast.
     const int hits = linesHit();
     const int hitsByHand = linesHitByHand();
-    registerRounds(DzBench::repetitionsOr(argc, argv, 5));
+    registerRuns(DzBench::repetitionsOr(argc, argv, 5));
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
     if (!DzBench::runBenchmarks(argc, argv, reporter))
         return 1;
     std::printf("\n");
-    // Judged round by round: each round's two runs came one right after the other.
-    DzBench::roundsVerdictLine("1,000 prolonged trend lines / the same lines by hand",
-                               DzBench::pairedRounds(reporter, "BM_TrendLinesHitTest", "BM_BareProlongedLines"),
+    DzBench::roundsVerdictLine("1,000 prolonged trend lines / the same lines by hand, median of turns", turns(),
                                kLimit);
     std::printf("  %-52s %10.3fx\n", "the same, each line working out the maps itself",
                 reporter.pairedRatio("BM_TrendLinesHitTestOneByOne", "BM_BareProlongedLines"));

@@ -5,13 +5,9 @@
 // 500 steps a side (100 rounds a run, five runs or as many as --benchmark_repetitions says), each
 // half of a round in processor time of this thread, the side that goes first taking turns; both
 // sides have taken 3,000 steps before the first round, so that the bar's two waiting items are
-// built. The verdict is the median of the rounds' own ratios, below 1.32x: it measured 1.12 to 1.28
-// at a load of 1 and 1.12 to 1.20 at 8 in thirteen runs (a fifth slower: 1.37 quiet), 1.14-1.16 at loads of 8-17, also beside
-// three processes copying 64 MB buffers, and 1.22-1.23 in two runs at 8-10, in one of them with
-// both sides taking 1.8 times their usual processor time. Taken as one run of each side a round,
-// half a second each, the rounds had ranged from 1.00 to 1.17 at 16 and the verdict had measured
-// 1.12-1.17 quiet and 1.30 at 11. Exits with 1 over the limit, when no round was taken or a run
-// failed.
+// built. The verdict is the median of the rounds' own ratios, below 1.32x: the bar measures 1.12
+// to 1.28, quiet and busy; a fifth slower would measure 1.37 quiet. Exits with 1 over the limit,
+// when no round was taken or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"

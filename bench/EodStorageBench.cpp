@@ -4,19 +4,17 @@
 // the attribute set, checks the numbers, finds the share and the bar of the date, then writes.
 // The two in processor time, in rounds that take them in turn (as many as --benchmark_repetitions
 // says, one without it), the store first; prints both times and the median of the rounds' own
-// ratios, on which the verdict's limit is 1.48: paired it measured 1.30 twice at a load of 1 and
-// 1.33 and 1.32 at 8 (busy loops beside it), 1.12 at a load of 4 and 1.33 at 15 on other machines,
-// and 1.57 twice quiet with a fifth more processor time spent on the store's side; the medians of
-// each side taken apart met different minutes of a shared machine and gave 0.83 to 1.33.
+// ratios, on which the verdict's limit is 1.48: the store measures 1.12-1.33, quiet and busy, and
+// 1.57 quiet with a fifth more processor time spent on the store's side.
 //
 // Then a whole market's history: 2,500,000 records of 10,000 shares (250 sessions each) stored in
 // one transaction as the reply reader hands them over (the attributes of a row read from the
 // reply's bytes, QuotationRecord over a ReplyAttributeList), beside the bare prepared insert of the
 // same rows. Both in processor time, in rounds that take the two in turn (five, or as many as
 // --benchmark_repetitions gives), each side run once a round; the verdict is on the median of the
-// rounds' own ratios, limit 1.28 (ten runs at loads of 1 to 17 gave 1.06-1.22, 1.14 at a load of 1
-// and 1.12 at 8 in one session; a store a fifth slower would measure 1.37 quiet). The benchmark
-// exits with 1 when a verdict is over its limit or not judged, or a run failed.
+// rounds' own ratios, limit 1.28: the store measures 1.06-1.22, quiet and busy, and a store a fifth
+// slower 1.37 quiet. The benchmark exits with 1 when a verdict is over its limit or not judged, or
+// a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"

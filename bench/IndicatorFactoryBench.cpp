@@ -3,22 +3,16 @@
 // creates over one series of 1,000,000 bars and over 100 different series of 10,000 bars in turns,
 // a round each on the thread's processor clock, the side that goes first changing every round; the
 // median of the rounds' own ratios (long over short) is its growth and the largest growth is
-// judged, limit 1.10. The largest (the whole registry each time) measured 0.988 at a load of 1 and
-// 0.982 and 0.984 in two at 4 to 8, and 1.185 with a fifth more work on the long side. Each round
-// takes the next of three long series and the next of three sets of 100 short ones, so that where
-// one series' memory happens to fall in a process decides nothing (a single long series once made
-// one building block of the operators' benchmark grow 1.123 in every round of a run). The lengths
-// were measured apart before, in shuffled repetitions, and this machine's processors run at two
-// speeds about 1.5 apart for seconds at a time: one fast run of the bare loop over 10,000 bars (51
-// us against 57 to 65 us) made it grow 1.15. A round takes a few milliseconds to a few tenths of a
-// second, and both of its sides meet the same speed. Each series keeps the indicator last created
-// over it, as the indicator search leaves them, and each short series is different: one series of
-// 10,000 bars created over again and again would stay in the processor's caches, outputs included,
-// and its moves would be learnt by the branch predictor, which no series of a million bars can be.
-// A bare loop that takes the magnitude of each value of one array ran 2.0 times as long per bar at
-// 1,000,000 bars as at 10,000 that way, whatever it was written with: the memory, not the code. The
-// process keeps the memory it frees, as the program does, so a created indicator's arrays are not
-// fresh pages from the system each time.
+// judged, limit 1.10. The largest (the whole registry each time) measures 0.98-0.99, quiet and
+// busy, and 1.185 with a fifth more work on the long side. Each round takes the next of three long
+// series and the next of three sets of 100 short ones, so that where one series' memory happens
+// to fall in a process decides nothing. A round takes a few milliseconds to a few tenths of a
+// second, and both of its sides meet the same speed of the processor. Each series keeps the
+// indicator last created over it, as the indicator search leaves them, and each short series is
+// different: one series of 10,000 bars created over again and again would stay in the processor's
+// caches, outputs included, and its moves would be learnt by the branch predictor, which no series
+// of a million bars can be. The process keeps the memory it frees, as the program does, so a
+// created indicator's arrays are not fresh pages from the system each time.
 // A bare float-array pass (a 14-bar moving average and an exponential average, what a typical
 // indicator does per bar), in the same rounds, is the baseline for the cost of the indicator layer
 // itself; it is the machine's own growth, printed beside the indicators, not judged.

@@ -1,72 +1,47 @@
-// Cost per bar of every indicator building block over 1,000,000 bars and over 10,000 bars. The work
-// per bar must not grow with the series (no quadratic step, no allocation per bar): each block
-// computes one series of 1,000,000 bars and 100 different series of 10,000 bars, each with an
-// operator of its own, in turns, a round each on the thread's processor clock, the side that goes
-// first changing every round; the median of the rounds' own ratios (long over short) is its growth
-// and the largest growth is judged, limit 1.10. The largest measured 1.000 and 1.001 in two runs at
-// a load of 1 and 1.001 and 1.005 in two at 4 to 8, and 1.201 and 1.202 in two with a fifth more
-// work on the long side. Each round takes the next of three long series and the next of three sets
-// of 100 short ones: with a single long series, one run at a load of 8 measured Min 1.123 in every
-// one of its 50 rounds (its long side 0.997 ns a bar, 0.81 to 0.91 in ten other runs), where that
-// series' memory fell in that process, not the code. The two lengths were measured apart before, in
-// shuffled repetitions, and judged on their fastest runs and then on their medians: this machine's
-// processors run at two speeds about 1.5 apart for seconds at a time, and runs taken apart compared
-// the speeds as often as the code (one run of PosDM over 10,000 bars that met the fast one made it
-// grow 1.456; TypicalPrice's medians grew 1.378 in a run at a load of 8 where 10 of its 15 short
-// runs and 7 of its 15 long ones met the fast one). A round takes milliseconds, and both of its
-// sides meet the same speed. Each short series is different: one series of 10,000 bars computed
-// over and over would stay in the processor's caches and have its moves learnt by the branch
-// predictor, which a series of a million bars never can (see quotationsInTurn). An operator that
-// reads and writes each value once is bound by the memory the values come from: a bare loop taking
-// the magnitude of each value of one array ran 2.0 times as long per bar at 1,000,000 bars as at
-// 10,000 when the short array stayed in the cache. A bare float-array moving average, in the same
-// rounds, is the baseline for the cost of the indicator layer itself; it is printed, not judged.
+// Two kinds of verdict on the indicators' building blocks and on the keys the charts draw most.
 //
-// Then the keys the charts draw most, created over 100,000 bars as a chart creates them: SMA(20),
-// EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14), each beside a loop
-// written by hand over float arrays that sums and multiplies in the same order. The key and its
-// loop run in turns, one of each a round in alternating order on the thread's processor clock, and
-// each ratio is the median of the rounds' own ratios: this machine's processors run at two speeds
-// about 1.5 apart, for seconds at a time (a run of RSI(14) over 10,000 bars took 33 us once and 50
-// us in the four runs beside it), so runs of the key and of its loop taken apart compared the
-// speeds as often as the code. The hand-written loop sums each window on its own, one after
-// another, so it is no floor: the program sums many windows side by side. A library with running
-// sums was measured once beside these loops (its time per bar over the loop's: EMA(20) 0.63,
-// RSI(14) 0.63, MACD 0.73, Bollinger(20, 2) 0.22, ATR(14) 1.78); each key is far within it and is
-// held above what it measures busy and, where that allows, below the ratio that a fifth more cost
-// would give on a quiet machine. MACD measured 0.313-0.328 at a load of 1 and 0.315-0.355 at 8, and
-// 0.363 at 1 in a process where RSI(14) ran at its slow speed (below) and MACD took 8.5 ns a bar
-// against 6.7-7.7: its limit, 0.40, holds that speed and catches a fifth there (0.436), not at the
-// fast one (0.389). RSI(14) runs at one of two speeds, 3.7-3.9 ns a bar or 5.0-5.7, which
-// change between processes of one binary and between lengths in one process (5.0 at 10,000 and
-// 100,000 bars and 3.7 at 1,000,000 in one run) and do not follow the load, while its loop stays as
-// it is: against the loop 0.225 at 10,000 bars and 0.161 at 100,000 and 1,000,000 at the fast
-// speed, 0.30 and 0.22 at the slow one, quiet and busy alike. Its limits (0.33, 0.25, 0.25) hold
-// the slow speed and catch a fifth there, not at the fast one; Bollinger (0.2, 0.195, 0.2) moves
-// the same way, less (0.141-0.173). ATR 0.68-0.71 (0.8; it takes each bar's true range from the
-// prices inside its chain of blends, where the loop writes the ranges out first, and measured 0.79
-// to 0.85 of the loop at loads of 17 to 19). SMA(20) sums every window afresh in index order, which
-// its values depend on: a running total gives other values and, written the library's way, takes
-// 1.3-1.5 times the loop here. The program sums many windows side by side in vector lanes and
-// measured 0.06-0.17 of the loop (0.174 at a load of 1, 0.164 at 8); it is judged within 0.195,
-// under the 0.200 of a fifth more cost and the 0.26 that in-order sums of 16 lanes without any
-// overhead would cost (20 adds a bar, two adds a cycle), so that losing the lanes or adding a pass
-// over the series shows. EMA rounds each value to float before the next blend, which the library
-// does not: its chain of blends is its floor, so it is judged against a bare loop of that same
-// chain instead ("EMA(20) chain"), in turns too: the two medians taken apart gave 1.02 and 1.35 on
-// one binary minutes apart. Its limit, kEmaChainLimit, holds on a busy machine and is still below a
-// fifth more than the chain. RSI(14) and Bollinger(20, 2) are measured at 10,000 and 1,000,000 bars
-// too, each length against its own loop and within its own limit, and their time per bar at
-// 1,000,000 should stay within 1.12 (RSI, 1.00 at loads of 1 and 8) and 1.3 (Bollinger, 1.14-1.18,
-// its windows' sums reading the long series from memory) of that at 10,000: the long series once
-// and the short one a hundred times, in turns. The memory the program frees stays in the process,
-// as in the program itself (see main). "--digest" prints a hash of every output of every key and of
-// these instead of timing them: equal digests before and after a change of the kernels mean
-// bit-identical values.
+// Growth: the time per bar of every building block must not grow with the series (no quadratic
+// step, no allocation per bar). Each block computes the next of three series of 1,000,000 bars and
+// the next of three sets of 100 different series of 10,000 bars, each with an operator of its own,
+// in turns, a round each on the thread's processor clock, the side that goes first changing every
+// round; the median of the rounds' own ratios (long over short) is its growth, and the largest
+// growth is judged, limit 1.10. A block with a fifth more work on the long side measured 1.20, the
+// blocks themselves about 1.00. Each short series is different and each long one is taken in turn:
+// one short series computed over and over would stay in the caches and have its moves learnt by the
+// branch predictor, which a series of a million bars never can, and a single long series measures
+// where its memory happened to fall. A block that reads and writes each value once is bound by the
+// memory its values come from; a bare float-array moving average in the same rounds is printed
+// beside them as the cost of the indicator layer itself, not judged.
+//
+// Keys: SMA(20), EMA(20), RSI(14), MACD(12, 26, 9), Bollinger(20, 2) (both bands) and ATR(14),
+// created over 100,000 bars as a chart creates them, each beside a loop written by hand over float
+// arrays that sums and multiplies in the same order; RSI and Bollinger also at 10,000 and 1,000,000
+// bars. A key and its loop run in turns on one processor (see SharedProcessor), one of each a round
+// on the thread's processor clock, and each ratio is the median of the rounds' own ratios. The
+// loops sum each window on their own, one after another, so they are no floor: the program sums
+// many windows side by side. What each limit catches:
+// - SMA(20) sums every window afresh in index order, which its values depend on; the program sums
+//   sixteen windows side by side, and its limit, 0.195, lies under the 0.26 that in-order sums of
+//   sixteen lanes without any other cost would take (20 additions a bar, two a cycle), so that
+//   losing the lanes or adding a pass over the series shows.
+// - EMA(20) rounds each value to float before the next blend: its chain of blends is its floor, and
+//   it is judged against a bare loop of that same chain (kEmaChainLimit), a fifth more than the
+//   chain being over the limit.
+// - ATR(14) takes each bar's true range from the prices inside its chain of blends, where the loop
+//   writes the ranges out first; 0.8.
+// - RSI(14), MACD and Bollinger have limits (and, for RSI and Bollinger, limits on their growth from
+//   10,000 to 1,000,000 bars) that were set while their kernels ran at one of two speeds, and hold
+//   the slow one: since they run at one speed, a third or more below their loops' limits, these
+//   verdicts no longer catch a fifth more work. bench_IndicatorTaLibBench judges the three against
+//   the computation TA-Lib runs, with the speeds asked of the program.
+// The memory the program frees stays in the process, as in the program itself (see main).
+// "--digest" prints a hash of every output of every key and building block instead of timing them:
+// equal digests before and after a change of the kernels mean bit-identical values.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"
 #include "bench/support/SeriesQuotations.h"
+#include "bench/support/SharedProcessor.h"
 #include "model/QuotationData.h"
 #include "model/indicators/BollingerBandIndicator.h"
 #include "model/indicators/DataSourceBasic.h"
@@ -547,6 +522,11 @@ void runEmaChainRounds(benchmark::State& state)
     const QuotationDataPtr data = quotations(bars);
     const DataSourcePtr close = data->getCloseSeries();
     std::vector<float> out(bars);
+    const DzBench::SharedProcessor processor;
+    if (!processor.held()) {
+        state.SkipWithError("the two sides could not be kept on one processor");
+        return;
+    }
     DzBench::timeInTurns(
         state, emaChainRounds(),
         [&] {
@@ -591,6 +571,11 @@ void runKeyInTurns(benchmark::State& state, const Key& key)
     const QuotationDataPtr data = quotations(bars);
     // The output and the scratch arrays of the longest loop, written before they are timed.
     std::vector<float> out(5 * bars);
+    const DzBench::SharedProcessor processor;
+    if (!processor.held()) {
+        state.SkipWithError("the two sides could not be kept on one processor");
+        return;
+    }
     DzBench::timeInTurns(
         state, loopRounds(key.name, bars), [&] { createKey(key, data); },
         [&] {
@@ -613,6 +598,11 @@ void runKeyGrowth(benchmark::State& state, const Key& key)
     const QuotationDataPtr longSeries = quotations(longest);
     const QuotationDataPtr shortSeries = quotations(shortest);
     const int times = longest / shortest;
+    const DzBench::SharedProcessor processor;
+    if (!processor.held()) {
+        state.SkipWithError("the two sides could not be kept on one processor");
+        return;
+    }
     DzBench::timeInTurns(
         state, growthRounds(key.name), [&] { createKey(key, longSeries); },
         [&] {

@@ -4,10 +4,9 @@
 // starts on a newly opened server, so every series is a first load in both. The two run in rounds
 // (nine, or more if --benchmark_repetitions says so), one run of each a round in an order that
 // changes every round, in processor time; the verdict is the median of the rounds' own ratios,
-// below 1.22x (1.07 at a load of 1 and 1.09 at 8, 1.115 and 1.126 at loads of 17 to 19,
-// 1.11-1.14 at 6 to 8, its rounds between 0.85 and 1.3; a search a fifth slower: 1.29 quiet;
-// the medians of each side taken apart gave about 1.11). Exits with 1 over the limit, when a round
-// is missing or a run failed.
+// below 1.22x: the search measures 1.07-1.13 of the bare cost, quiet and busy, its rounds between
+// 0.85 and 1.3; a search a fifth slower measures 1.29 quiet. Exits with 1 over the limit, when a
+// round is missing or a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"

@@ -1,16 +1,12 @@
 // A news reply of 20,000 items (the whole history of a busy company) read by a share's news set:
 // the JSON parsed, every item added to the set and stored in one transaction, each once per agency
-// id and type as the store does. Beside it a bare prepared sqlite3 insert of the same
-// rows into the same table. The reply is made in memory before timing: what is measured is the
-// parsing, the set and the stores, not the network.
+// id and type as the store does. Beside it a bare prepared sqlite3 insert of the same rows into the
+// same table. The reply is made in memory before timing: what is measured is the parsing, the set
+// and the stores, not the network.
 // The two take turns, each into a database of its own made for the turn, one of each a turn, the
 // one that goes first changing every turn, on the processor clock; the verdict is the median of
-// the turns' own ratios. Exits with 1 when the reply takes kLimit times the insert or more: the
-// medians of each side's runs taken apart measured 1.5-1.6x quiet and 2.01 at loads of 4 to 7; in
-// turns it measured 1.61 at a load of 18, 1.48 at a load of 32 (25 turns from 0.95 to 3.79, a
-// spread of 39 %) and 1.56 at a load of 6 (from 1.34 to 2.08, 11 %), and 1.60 and 1.59 at a load
-// of 0.6 (from 1.55 to 2.15, 9 %, and from 1.51 to 2.27, 11 %), 1.58 at a load of 1 (6 %) and
-// 1.54 at 8 (14 %): the limit lies between those and the 1.89 of a reply a fifth slower.
+// the turns' own ratios. Exits with 1 when the reply takes kLimit times the insert or more: it
+// measures 1.48-1.61, quiet and busy, and a reply a fifth slower 1.89; the limit lies between.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/FreshDatabase.h"

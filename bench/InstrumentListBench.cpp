@@ -3,10 +3,9 @@
 // the same rows into the same table, both in processor time (the commit's wait for the disk is the
 // same for both and no part of either's work). The two run in rounds (five, or as many as
 // --benchmark_repetitions says), one run of each a round; prints both times and the median of the
-// rounds' own ratios, and exits with 1 when that reaches kLimit (1.43-1.64 quiet, 1.43-1.53 at
-// loads of 5 to 8 with a build running, 1.47 at 8 with busy loops: a look-up per item beside the
-// insert; a list a fifth slower than the 1.43 quiet would measure 1.72). The medians of each
-// side taken apart had given 1.45 quiet and 1.77 at a load of 17.
+// rounds' own ratios, and exits with 1 when that reaches kLimit: the store measures 1.43-1.64 of the
+// insert, quiet and busy (a look-up per item beside the insert), and a list a fifth slower than the
+// 1.43 quiet would measure 1.72.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"

@@ -1,13 +1,12 @@
 // The processor time that the main window's idle pass costs while nothing is queued. The pass
 // runs on its single-shot timer, restarted 1 ms after each pass, for 2 s; the baseline is a bare
 // event loop with the same timer restarted by an empty slot. Each window settles for half a second
-// before its span, so that what a new window posts to itself is not taken for the idle pass: taken
-// with it, it made the spans of 2 s measure 1.21-1.23. The two run in turns, one of each a round in
-// alternating order, on the clock of the thread that runs both, and the verdict is on the median of
-// the rounds' own ratios (25 rounds unless --benchmark_repetitions says otherwise). Five rounds of
-// 10 s had medians from 0.87 to 1.26 on one binary; 25 rounds of 2 s measured 0.95-0.99 quiet and
-// 0.97 at a load of 6. The pass should cost at most 1.15 times the bare loop; a pass a fifth dearer
-// measured 1.14 and 1.22.
+// before its span, so that what a new window posts to itself is not taken for the idle pass. The
+// two run in turns, one of each a round in alternating order, on the clock of the thread that runs
+// both, and the verdict is on the median of the rounds' own ratios (25 rounds unless
+// --benchmark_repetitions says otherwise). The pass measures 0.95-0.99 of the bare loop and should
+// cost at most 1.15 times it; a pass a fifth dearer measured 1.14 and 1.22, at the limit, so the
+// verdict catches a pass that works where it should idle rather than a fifth more cost.
 
 #include "bench/support/BareTimerLoop.h"
 #include "bench/support/BenchSupport.h"

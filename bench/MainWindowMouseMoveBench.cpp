@@ -2,12 +2,9 @@
 // axis already fits: it only measures the eight axes. The baseline measures the same eight axes in
 // a bare loop. The two take turns of 5,000 moves a side (ten turns a run, five runs or as many as
 // --benchmark_repetitions says), the one that goes first changing every turn, on the clock of the
-// thread, and the verdict is the median of the turns' own ratios. The window's handler should
-// cost at most 1.18 times the bare measurement (a handler a fifth slower: 1.25 against the 1.04
-// of a load of 1; 1.05 at 8): it measured 0.9-1.05 times it as runs of each
-// side taken apart, and in turns 1.01 at a load of 25 (50 turns from 0.66 to 1.93, a spread of
-// 20 %; turns of 1,000 moves, a third of a millisecond, spread from 0.22 to 2.47) and 1.00 at a
-// load of 15 (from 0.38 to 2.77, 32 %).
+// thread, and the verdict is the median of the turns' own ratios. The window's handler measures
+// 1.00-1.05 times the bare measurement, quiet and busy, and should cost at most 1.18 times it (a
+// handler a fifth slower: 1.25).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"

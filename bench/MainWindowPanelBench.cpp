@@ -2,27 +2,20 @@
 // baseline measured in the same run:
 // - rebuilding the shares list of 5,000 instruments with a marked portfolio of 100 and a marked
 //   set of 500 (both read from the database, as the rebuild does), beside filling a bare
-//   QListWidget with the same names, neither list shown: below 2.35x (2.06 at a load of 1 and
-//   2.09 at 8 in the RelWithDebInfo build; a rebuild a fifth slower: 2.47). Timed in rounds of one
+//   QListWidget with the same names, neither list shown: below 2.35x. Timed in rounds of one
 //   rebuild and one fill (40 rounds a run, five runs or as many as --benchmark_repetitions says),
 //   each in processor time of this thread, the side that goes first taking turns, both lists
-//   filled once before the first round; the verdict is the median of the rounds' own ratios. In the
-//   Release build it measured 1.88-2.10 in nine runs at loads of 9-18 (the rebuild's median 9.4-
-//   14.6 ms), the lower figures mostly where both sides ran slower: the bare fill, more of its time
-//   spent in allocation, slows the more (1.89 beside three processes copying 64 MB buffers); in the
-//   RelWithDebInfo build 1.93 and 1.96 at 13-15. Taken as one run of 20 rebuilds and one of 20
-//   fills a round, the rounds had ranged from 1.80 to 2.58 at 16, and the verdict had measured
-//   2.06-2.10 at loads of 5 and 13 in the Release build and 2.35-2.45 at 2-14 in the
-//   RelWithDebInfo build;
-// - 100,000 key and timer events delivered with and without the window's filter: below
-//   1.18x (paired it measured 1.04 at loads of 1, 5 and 8 and 1.05 at 13; a filter a fifth
-//   dearer: 1.25), in rounds (five, or as many
-//   as --benchmark_repetitions says) of one run of each side, in processor time, judged by the
+//   filled once before the first round; the verdict is the median of the rounds' own ratios. The
+//   limit was set on the RelWithDebInfo build, where the rebuild measured 1.93-2.09 and a rebuild
+//   a fifth slower 2.47; in the Release build it measures 1.88-2.10, the lower figures where both
+//   sides ran slower (the bare fill, more of its time spent in allocation, slows the more), so a
+//   fifth more work there may stay under the limit;
+// - 100,000 key and timer events delivered with and without the window's filter: below 1.18x (it
+//   measures 1.04-1.05, quiet and busy; a filter a fifth dearer: 1.25), in rounds (five, or as
+//   many as --benchmark_repetitions says) of one run of each side, in processor time, judged by the
 //   median of the rounds' own ratios;
 // - one mouse move off the chart area with a share loaded, beside the same move without the
 //   filter (printed).
-// The medians of each side taken apart met different moments of a shared machine: the events'
-// ratio once came to 2.2 with its bare side's repetitions 54 % apart.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"

@@ -3,35 +3,30 @@
 // with every share's bar of that day, as the daily updates write them; 20 more shares carry
 // 5,000 sessions for the long-series cases. Beside a bare prepared sqlite3 SELECT into float
 // arrays in the same run it measures:
-//   - the first load of a 5,000-bar series including prepare() (limit 1.12x the bare select; paired
-//     it measured 0.94 and 1.03, both at a load of about 10, the second under a compile load, 0.99
-//     at a load of 1 and 1.02 at 8; a load a fifth slower: 1.18 quiet; three rounds of 0.15 s a
-//     repetition, where one of 0.5 s had let five rounds' median reach 1.17 at a load of 8, now
-//     0.97-1.01 at 1 and 0.99-1.00 at 8),
+//   - the first load of a 5,000-bar series including prepare() (limit 1.12x the bare select; it
+//     measures 0.94-1.03, quiet and busy, and a load a fifth slower 1.18 quiet), in rounds of three
+//     runs of 0.15 s a side to each repetition: runs of 0.5 s let five rounds' median wander,
 //   - the first load from a fresh connection of 5,000 and 100,000 bars stored by instrument and by
-//     date, each beside its bare select (limit 1.15x; 0.98-1.05 at a load of 1, 0.95-1.03 at 8),
+//     date, each beside its bare select (limit 1.15x; 0.95-1.05, quiet and busy),
 //   - a cached load of that series,
 //   - a pass loading and preparing all 1,000 shares beside a bare select of the same shares' rows
 //     into arrays kept until the pass ends, in a child process of its own, in rounds of 20 shares,
-//     both processes held on one processor (limit 1.30x: held there, the median of the rounds' own
-//     ratios measured 1.10 and 1.11 at a load of 1 and 1.11 and 1.12 at 8, where a pass a fifth
-//     slower would measure 1.32-1.35; on processors of their own it had measured 0.94-1.32 and once
-//     1.89. Taken as one whole pass and then one bare select into reused arrays a round, the
-//     verdict had measured 1.42 quiet, 1.73 at a load of 8-10 and 1.53 at 17, its rounds 1.2-2.15.
-//     The process's resident memory over the pass must stay under the cache budget + 100 MB),
+//     both processes held on one processor: on processors of their own each pays what its own
+//     processor costs at the moment (limit 1.30x: held there it measures 1.10-1.12, quiet and busy,
+//     and a pass a fifth slower 1.32-1.35). The process's resident memory over the pass must stay
+//     under the cache budget + 100 MB,
 //   - the memory a cached, prepared bar costs (limit 200 bytes),
 //   - each look-up made at every refresh (limit 50 ms),
 //   - the summary of a portfolio of 500 positions at 2,500 and 10,000 operations, the two sizes in
-//     turns, one of each a turn, judged by the median of the turns' own ratios (the cost per
-//     operation, 0.55 at loads of 9 to 25 and 0.57 at 1 and 8 in turns, the whole summaries'
-//     ratios from 1.45 to 2.79 around their median of 2.21, a spread of 8 %, is held to 0.65, under
-//     the 0.68 of a summary a fifth slower at 10,000 operations).
+//     turns, one of each a turn, judged by the median of the turns' own ratios: the cost per
+//     operation, 0.55-0.57 quiet and busy, is held to 0.65, under the 0.68 of a summary a fifth
+//     slower at 10,000 operations.
 // Every figure comes from the median processor time of the repetitions. The first load runs in
 // rounds beside its select (three rounds to each of --benchmark_repetitions, one), each round one
 // run of the program's side and then one of the select; the pass takes 50 rounds a pass (one
 // pass, or as many as --benchmark_repetitions says). Both verdicts are the median of the rounds'
-// own ratios. Exits with 1 when any limit is exceeded, a round is missing or a run
-// failed. DZ_MARKET_DATABASE names a file to keep the database in between runs.
+// own ratios. Exits with 1 when any limit is exceeded, a round is missing or a run failed.
+// DZ_MARKET_DATABASE names a file to keep the database in between runs.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"

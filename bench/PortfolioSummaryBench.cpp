@@ -6,10 +6,8 @@
 // turns, one of each a turn, the one that goes first changing every turn, on the processor clock,
 // and the verdict is the median of the turns' own ratios: exits with 1 when the cost at 10,000
 // operations is 8.8 times that at 1,000 or more (linear growth is 10 times; the larger portfolio
-// reads its 50 instruments' rows in longer runs). In turns it measured 7.88 at a load of 31 (41
-// turns from 3.6 to 15.7, a spread of 30 %), 7.45 at a load of 9 to 11 (116 turns from 4.0 to
-// 14.7, 16 %), 7.75 at a load of 1 (3.5 %) and 7.36 at 8 (1.7 %); a summary a fifth slower at
-// 10,000 operations would measure 9.3 quiet.
+// reads its 50 instruments' rows in longer runs). It measures 7.4-7.9, quiet and busy; a summary
+// a fifth slower at 10,000 operations would measure 9.3 quiet.
 
 #include "bench/support/BenchSupport.h"
 #include "controller/dataserver/QuotationDataServer.h"

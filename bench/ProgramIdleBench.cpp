@@ -2,20 +2,20 @@
 // in to our test service (its network and update threads running), against 30 s of a bare event
 // loop with a single-shot timer restarted 1 ms after each pass, the timer the program's own
 // processing pass runs on. Two kinds of rounds, each judged by the median of its rounds' own
-// ratios (5 rounds unless --benchmark_repetitions says otherwise), each within kIdleLimit and
-// kMarketIdleLimit: side by side they measured 1.00 at a load of 1 and 1.02 at 8, under the 1.2 of
-// a program a fifth dearer; on the whole market 0.98 and 1.30 in two runs at a load of 1 (five
-// rounds from 1.02 to 1.69 in the second) and 1.11 at 8, too far apart for a limit that a fifth
-// more cost would cross, so it is held above them:
+// ratios (5 rounds unless --benchmark_repetitions says otherwise), each within its limit:
 // - on an empty database, the program and the bare loop side by side on one processor, the bare
 //   loop's time read from the clock of the thread that runs it (this process's other threads, the
-//   test service's, are not the loop's);
+//   test service's, are not the loop's): within kIdleLimit, where it measures 1.00-1.02 quiet and
+//   busy and a program a fifth dearer 1.2;
 // - on the database of the whole market, neither pinned, as a user runs the program, beside a bare
 //   loop in a process of its own (this program started again with --bare-timer-loop=MS), which
 //   reports the processor time of its own loop. A second bare process, started with
 //   --resident-kib=KIB to hold as much resident memory as the program, runs beside them for
 //   comparison: on a guest whose host maps a process's pages again after another process ran, a
-//   wake-up costs more the more pages the process holds, and this shows that share apart.
+//   wake-up costs more the more pages the process holds, and this shows that share apart. Its
+//   rounds range from 1.0 to 1.7 and its medians from 0.98 to 1.30, too far apart for a limit that
+//   a fifth more cost would cross: kMarketIdleLimit is held above them, and catches a program that
+//   does work on the market every moment where it should idle.
 // Beside them, the processor time of the same program's start-up, from launch to its main loop,
 // which should stay within a second, on an empty database and on one of the whole market (1,000
 // shares with ten years of sessions stored day by day, their intraday quotations and a portfolio),

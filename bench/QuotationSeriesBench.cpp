@@ -3,22 +3,12 @@
 // prepare(), a cached load of the same series, and weekly compression of 1,250 to 5,000 bars,
 // beside a bare prepared sqlite3 SELECT of the same rows into an array of structs. The first load
 // and the bare select of each share are taken in turns, the one that goes first changing every
-// share, and judged by the median of the shares' own ratios: rounds of a second of each side
-// apart met different moments of a shared machine and gave 1.10 quiet and 1.52 busy, where the
-// turns give 0.96 quiet and 1.01 at a load of 7. Each share is then asked again, from the cache,
-// right after its turn, and that cached load is judged against the same turn's first load. The
-// weekly compression of the share's first 1,250 bars and of all its 5,000 takes turns too, one of
-// each a turn: the two lengths as runs of their own gave 2.01 times the time per bar at loads of
-// 4 to 7, the 5,000-bar runs taking 13-19 ms against 8.5 ms quiet while the 1,250-bar ones barely
-// moved; in turns, 1.07 at a load of 30 (511 turns, the whole times' ratios from 0.46 to 13.5
-// around their median of 4.28, a spread of 40 %) and 1.03 at a load of 6 to 9 (1,006 turns, from
-// 0.99 to 8.63 around 4.11, 12.5 %), the cached load 0.42 % and 0.23 % of the first. At a load of
-// under 1 the first load measured 1.021 and 1.022 (4,063 and 4,138 turns, spreads of 13 %), the
-// cached load 0.20 % of the first, and the compression 1.013 and 1.008 (1,131 and 1,101 turns,
-// whole times' ratios around 4.05 and 4.03 with spreads of 3.7 and 2.8 %); at a load of 1 and at 8
-// with busy loops, the first load 1.005 and 1.018, the cached load 0.20 % and 0.34 %, the
-// compression 1.007 and 1.031 (a compression a fifth slower at 5,000 bars: 1.21, over
-// kCompressionLimit). Exits with 1 when the
+// share, and judged by the median of the shares' own ratios: 0.96-1.02 quiet and busy, limit
+// kFirstLoadLimit. Each share is then asked again, from the cache, right after its turn, and that
+// cached load is judged against the same turn's first load: 0.20-0.42 %, held to 1 %. The weekly
+// compression of the share's first 1,250 bars and of all its 5,000 takes turns too, one of each a
+// turn, judged by its time per bar at 5,000 over that at 1,250: 1.01-1.07 quiet and busy, and 1.21
+// for a compression a fifth slower at 5,000 bars, over kCompressionLimit. Exits with 1 when the
 // first load is over kFirstLoadLimit times the bare select, a cached load is 1% of a first load or
 // more, or the compression time per bar grows by kCompressionLimit times or more from 1,250 to
 // 5,000 bars.

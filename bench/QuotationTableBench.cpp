@@ -2,18 +2,12 @@
 // written in place into the cells of the last fill. The baseline runs the same queries and writes
 // their texts into the plain items of a plain QTableWidget, resized the same way; the table
 // should stay within kLimit times the baseline. The two refill in turns, one of each a turn, the
-// one that goes first changing every turn, and the verdict is the median of the turns' own
-// ratios, 1.36 quiet and 1.37 at loads of 7 and 8 on this machine, where a table a fifth slower
-// measures 1.63, over the limit (1.51 quiet and 1.61 at a load of 9 on another 8-core AMD EPYC
-// guest): the medians of
-// rounds of each side taken apart measured 1.28-1.36, and 1.73 once on a quiet machine with a
-// spread of a fifth on each side. A
+// one that goes first changing every turn, and the verdict is the median of the turns' own ratios:
+// the table measures 1.35-1.37, quiet and busy, and a table a fifth slower 1.63, over the limit. A
 // live quotation of one share rewrites only its row and should cost far under 1% of a refill: it
 // is timed right after each turn, beside that turn's refill, and judged by the median of those
-// ratios: 0.29 % at a load of 26 (38 turns from 0.2 to 2.8 %), where the refills' turns gave 1.35
-// (from 1.14 to 1.59, a spread of 8 %), 0.28 % at a load of 14 (39 turns from 0.2 to 0.6 %), 0.28 %
-// at a load of 1 and 0.23 % at 8; it is held to kSingleLimit, under the 0.33 % of an update a fifth
-// slower. The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
+// ratios (0.23-0.29 %, quiet and busy); it is held to kSingleLimit, under the 0.33 % of an update
+// a fifth slower. The turns are timed in rounds (five, or as many as --benchmark_repetitions says).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ProgramFolder.h"

@@ -3,13 +3,11 @@
 // a bare prepared sqlite3 statement doing the same work into the same kind of table. The three run
 // in rounds (as many as --benchmark_repetitions says, one without it), the bare statement between
 // the two connection paths so that each of them runs right beside it, in processor time, and each
-// path is judged by the median of the rounds' own ratios to the bare run: the medians of each side
-// taken apart, on the wall clock, met different minutes of a shared machine and gave 0.58 to 1.38,
-// and one round's wall times under load stood 0.6 to 1.3 apart. Prints the times and the ratios;
-// exits with 1 when the prepared statement costs 1.2 times the bare one or more, or the bound
-// execute 1.42 times, under what each would measure a fifth slower than quiet, 1.01-1.05 and
-// 1.24-1.25 (paired they measured 0.99-1.07 and 1.16-1.22 at loads of 5 to 7, 0.94 and 1.21 at 8,
-// 1.00-1.05 and 1.17-1.24 at loads of 11 to 16), when a round is missing or a run failed.
+// path is judged by the median of the rounds' own ratios to the bare run. Prints the times and the
+// ratios; exits with 1 when the prepared statement costs 1.2 times the bare one or more, or the
+// bound execute 1.42 times (they measure 0.94-1.07 and 1.16-1.24, quiet and busy; a fifth slower
+// than quiet, 1.01-1.05 and 1.24-1.25 become 1.21-1.26 and 1.49-1.50), when a round is missing or
+// a run failed.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/Repetitions.h"

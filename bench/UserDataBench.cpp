@@ -1,49 +1,33 @@
 // The portfolio file of 20,000 transactions over 50 shares: its import beside the same stores made
 // straight through the data server in one transaction, as the import makes them, and its export
-// beside a bare prepared SELECT of the same rows. Exits with 1 when the import costs more than 2.3
-// times those stores (what reading the file adds: 1.55 quiet and 1.53-1.63 at a load of 9 on one
-// 8-core AMD EPYC guest, 1.82-1.96 at a load of about 2 on another, 2.00 at a load of 1 and 1.87
-// at 8 on a third, where an import a fifth slower measures 2.40; see below) or the export
-// kExportLimit times the bare read or more. The export and the bare read take turns, one of each a
-// turn, the one that goes first changing every turn, and the export is judged by the median of the
-// turns' own ratios in processor time: 1.68-1.70 quiet and 1.82 at a load of 7 on one machine,
-// 1.92-1.94 quiet and 2.00-2.13 at a load of 9 on the EPYC guest, 1.78, 1.88 and 1.73 at a load of
-// about 2 on another EPYC guest, where rounds of half a second of each side apart gave 1.57 quiet
-// and 1.96-2.00 at loads of 4 to 15, and the medians of each side taken apart 1.45-2.0, and 1.93 at
-// a load of 1 and 2.06 at 8 on a third, whose export a fifth slower measures 2.32 quiet: the limit
-// lies between.
+// beside a bare prepared SELECT of the same rows.
+//
+// The import and its stores take turns, one of each a turn, the one that goes first changing every
+// turn, each into the portfolio emptied before it, judged by the median of the turns' own ratios,
+// limit 2.3: what reading the file adds measures 1.53 to 2.07 on different machines, quiet and
+// busy, and an import a fifth slower 2.40 on the machine that measured 2.00.
+//
+// The export and the bare read take turns too, judged by the median of the turns' own ratios in
+// processor time, limit kExportLimit: the export measures 1.68-2.13 on different machines, quiet
+// and busy, and an export a fifth slower 2.32 on the machine that measured 1.93.
 //
 // The same file imported again into the portfolio that holds it, beside its first import (limit
-// 0.79x; it measured 0.54-0.7x, by rounds 0.51, 0.73 and 0.70 at a load of about 2, 0.68 at 1 and
-// 0.69 at 8, where a reimport a fifth slower measures 0.82 quiet: an entry already stored is
-// compared, not written).
+// 0.79x; it measures 0.51-0.73, quiet and busy, and a reimport a fifth slower 0.82 quiet: an entry
+// already stored is compared, not written).
 //
 // Portfolio writes against the portfolio's size: one operation added to a share that already has
 // 100 or 20,000 operations in its portfolio (limit 1.18x between the two, under the 1.24 of a
-// write a fifth slower than the 1.03 of a load of 1; 0.97, 1.02 and 1.01 at a load of about 2 and
-// 1.02 at 8, each round's own ratio anywhere from 0.61 to 1.74), and the 20,000 operations stored
-// one by one, each its own write, against the same statements by hand, each operation's committed
-// on its own as well (limit 1.6x; it measured 1.96 quiet and 1.98-2.22 at a load of 9 on one EPYC
-// guest, by rounds 1.40, 1.41 and 1.45 at a load of about 2 on another, and 1.37 at a load of 1
-// and 1.49 at 8 on a third, where stores a fifth slower measure 1.64 quiet: the limit is set on
-// the last of these machines and would not hold the first one's figures).
-// Both sides of these two verdicts make the same writes and commits: a baseline that makes fewer
-// gave ratios twice as high on a machine whose system calls cost less.
+// write a fifth slower than the 1.03 quiet; each round's own ratio anywhere from 0.61 to 1.74), and
+// the 20,000 operations stored one by one, each its own write, against the same statements by
+// hand, each operation's committed on its own as well (limit 1.6x). Both sides of these two
+// verdicts make the same writes, commits and system calls (the same counts of writes, locks and
+// syncs): a baseline that made fewer gave ratios twice as high on a machine whose system calls
+// cost less. The time the kernel spends on those calls is still part of both sides, so the ratio
+// of the stores one by one falls where system calls cost more: 1.37-1.49 on one machine, where
+// stores a fifth slower measured 1.64 quiet and the limit was set, 1.96-2.22 on another.
 //
 // Every case runs in rounds, the two sides of each verdict in the same round, and the verdicts on
-// the writes and the reimport are the medians of the rounds' own ratios. The import and its stores
-// in one transaction take turns instead, one of each a turn, the one that goes first changing
-// every turn, each into the portfolio emptied before it: the medians of each side taken apart put
-// the import at 1.876 and 1.926 times its stores at a load of 1, over the 1.86 it was held to, on
-// a machine where it had measured 1.55, and rounds of two runs of each side one after the other
-// gave 1.95 at a load of 28 to 32 (five rounds from 1.70 to 2.23) and 2.05 at a load of 16 (from
-// 1.23 to 2.54).
-// By rounds at a load of 28 to 32: the stores one by one 1.36 (1.31-1.45), the reimport 0.63
-// (0.42-0.69), adding to 20,000 operations 0.59 (0.55-1.42); the export's turns 2.08 (49 turns from
-// 1.11 to 3.93, a spread of 28 %). In turns the import measured 2.07 at a load of 5 to 9 (ten
-// turns from 1.16 to 2.78, a spread of 23 %), and 1.82, 1.90 and 1.96 at a load of about 2 (ten
-// turns each, from 1.65 to 3.90, from 1.50 to 3.83 and from 1.84 to 2.16; spreads of 37, 48 and
-// 6 %): its limit is a fifth above the highest of these quiet figures, above the busy ones.
+// the writes and the reimport are the medians of the rounds' own ratios.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PortfolioHistory.h"

@@ -256,7 +256,7 @@ public:
         return RatioReporter::median(ratios);
     }
 
-    // The rounds' own ratios as the closing note of a benchmark gives them: "1.613 (median of 25,
+    // The rounds' own ratios as a verdict line's second line gives them: "1.613 (median of 25,
     // 1.502-1.788, spread 4.2%)", the spread the standard deviation relative to the median; "-"
     // without a verdict.
     std::string describeRatios() const

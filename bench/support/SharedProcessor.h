@@ -3,11 +3,24 @@
 // Holding the two sides of a comparison on one processor. Header only (see BenchSupport.h).
 
 #include <QDir>
+#include <QSet>
 #include <QString>
 
+#include <errno.h>
 #include <sched.h>
+#include <sys/types.h>
 
 namespace DzBench {
+
+// Sets the processors thread `tid` may run on; true when it runs only there now, or when it has
+// ended (ESRCH): a thread of the program that ended between the listing of its threads and its turn
+// to be held runs nowhere, and takes nothing from the comparison.
+inline bool holdThread(pid_t tid, const cpu_set_t& processors)
+{
+    if (sched_setaffinity(tid, sizeof(processors), &processors) == 0)
+        return true;
+    return errno == ESRCH;
+}
 
 // Keeps the calling thread on the processor it runs on, and with it every thread of process `pid`
 // (and those it starts later); the calling thread's own set is given back when this ends. A
@@ -30,9 +43,22 @@ public:
         _Held = sched_setaffinity(0, sizeof(one), &one) == 0;
         if (pid <= 0)
             return;
+        // A thread started by one not yet held could start elsewhere: the threads are listed again
+        // until a listing finds none that was not held already.
         const QString folder = QString("/proc/%1/task").arg(pid);
-        for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            _Held = _Held && sched_setaffinity(static_cast<pid_t>(tid.toInt()), sizeof(one), &one) == 0;
+        QSet<QString> held;
+        for (int listing = 0; listing < 10 && _Held; ++listing) {
+            bool found = false;
+            for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (held.contains(tid))
+                    continue;
+                found = true;
+                held.insert(tid);
+                _Held = _Held && holdThread(static_cast<pid_t>(tid.toInt()), one);
+            }
+            if (!found)
+                break;
+        }
     }
     ~SharedProcessor()
     {

@@ -3,47 +3,69 @@
 #include "model/indicators/WindowKernels.h"
 #include "model/indicators/complex/BollingerLowerBandIndicator.h"
 #include "model/indicators/complex/BollingerUpperBandIndicator.h"
-#include "model/indicators/primitives/SmaIndicator.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace Dazorez {
+
+namespace {
+
+// The windows a block of the spread's pass takes: the block's values, averages, deviations and
+// band values stay in the first caches between the steps.
+const int BlockWindows = 2048;
+
+} // namespace
 
 class BollingerBandIndicator::Spread
 {
 public:
-    Spread(DataSourcePtr source, const IndicatorParam& period)
+    explicit Spread(DataSourcePtr source)
         : _Source(std::move(source))
     {
-        _Period.add(period);
-        _Average = makeSmaIndicator(_Source, IndicatorParamPlaceholder(&_Period, 0));
     }
 
     const DataSourcePtr& source() const { return _Source; }
-    const std::shared_ptr<SmaIndicator>& average() const { return _Average; }
-    int computation() const { return _Computation; }
-    float period() const { return _Period.at(0).value(); }
-    int size() const { return _Size; }
-    const float* deviations() const { return _Deviations.get(); }
 
-    // The average over the period (the average follows it), then the deviation of each window.
+    void add(BollingerBandIndicator* band) { _Bands.push_back(band); }
+    void remove(BollingerBandIndicator* band)
+    {
+        _Bands.erase(std::remove(_Bands.begin(), _Bands.end(), band), _Bands.end());
+    }
+
+    // The values of every band over this spread that follows the period, from the average and the
+    // deviation of each window of count values, a block of windows at a time: over a series longer
+    // than the caches hold, each close is read from memory once and each band's value written
+    // once, where a pass for each step (the averages, the deviations, each band) reads and writes
+    // the whole series again. Each window is summed on its own, so the blocks change nothing in the
+    // values.
     void compute(float period, int count)
     {
-        if (_Period.at(0).value() != period)
-            _Period.at(0) = IndicatorParam(period);
-        _Average->calculate(false);
-        const int n = std::min(windowCountOf(_Source->size(), count), _Average->size());
-        if (n > _Capacity) {
-            _Deviations.reset(new float[n]);
-            _Capacity = n;
-        }
-        _Size = std::max(n, 0);
-        ++_Computation;
+        const int n = windowCountOf(_Source->size(), count);
+        struct Output
+        {
+            Band band;
+            float* values;
+        };
+        std::vector<Output> outputs;
+        for (BollingerBandIndicator* band : _Bands)
+            if (band->_Params.at(0).value() == period)
+                outputs.push_back({band->_Band, band->outputFor(n)});
         if (n < 1)
             return;
         const SeriesValues source(_Source);
-        const SeriesValues averages(*_Average);
-        windowStdDevs(source.window(0, n + count - 1), averages.window(0, n), count, n, _Deviations.get());
+        const float* values = source.window(0, n + count - 1);
+        // Written in full before they are read, so never cleared first.
+        float averages[BlockWindows];
+        float deviations[BlockWindows];
+        for (int first = 0; first < n; first += BlockWindows) {
+            const int m = std::min(BlockWindows, n - first);
+            windowMeans(values + first, count, m, averages);
+            windowStdDevs(values + first, averages, count, m, deviations);
+            for (const Output& output : outputs)
+                output.band(averages, deviations, output.values + first, m);
+        }
     }
 
 private:
@@ -53,13 +75,8 @@ private:
     }
 
     DataSourcePtr _Source;
-    IndicatorParamList _Period;
-    std::shared_ptr<SmaIndicator> _Average;
-    // Written in full before it is read, so never cleared first.
-    std::unique_ptr<float[]> _Deviations;
-    int _Capacity = 0;
-    int _Size = 0;
-    int _Computation = 0;
+    // The bands over this spread, which it writes as it computes.
+    std::vector<BollingerBandIndicator*> _Bands;
 };
 
 BollingerBandIndicator::BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Band band,
@@ -67,10 +84,10 @@ BollingerBandIndicator::BollingerBandIndicator(DataSourcePtr source, const Indic
     : _Band(band)
 {
     DZ_INDICATOR_ASSERT(source && "DataSource cannot be empty", sourceFile);
-    _Spread = std::make_shared<Spread>(std::move(source), period);
+    _Spread = std::make_shared<Spread>(std::move(source));
     _SourceData = _Spread->source();
     addParam(period);
-    _Average = _Spread->average();
+    _Spread->add(this);
     calculate(false);
 }
 
@@ -80,13 +97,12 @@ BollingerBandIndicator::BollingerBandIndicator(std::shared_ptr<Spread> spread, c
 {
     _SourceData = _Spread->source();
     addParam(period);
-    _Average = _Spread->average();
-    calculate(false);
+    _Spread->add(this);
 }
 
 BollingerBandIndicator::~BollingerBandIndicator()
 {
-    _Average.reset();
+    _Spread->remove(this);
 }
 
 void BollingerBandIndicator::calculate(bool recalculate)
@@ -98,31 +114,31 @@ void BollingerBandIndicator::calculate(bool recalculate)
         this->compute();
 }
 
+float* BollingerBandIndicator::outputFor(int n)
+{
+    ensureStorage(_SourceData->capacity());
+    refreshParams(0, 1);
+    _IndicatorData->setSize(std::max(n, 0));
+    return outputValues(*_IndicatorData, std::max(n, 0));
+}
+
 void BollingerBandIndicator::compute()
 {
-    Spread& spread = *_Spread;
-    const float period = _Params.at(0).value();
-    // What the partner computed since this band last read the spread serves this band too when
-    // it is for the same period; a band asked again computes afresh, as one made alone does.
-    if (spread.computation() == _SpreadRead || spread.period() != period)
-        spread.compute(period, paramCount(0));
-    _SpreadRead = spread.computation();
-    const int n = spread.size();
-    DataSource& out = *_IndicatorData;
-    out.setSize(n);
-    if (n < 1)
-        return;
-    const SeriesValues averages(*spread.average());
-    _Band(averages.window(0, n), spread.deviations(), outputValues(out, n), n);
+    // Writes the partner's values too while its period is the same: a change made to both bands
+    // is then computed once, and the partner, already current, computes nothing.
+    _Spread->compute(_Params.at(0).value(), paramCount(0));
 }
 
 BollingerBands makeBollingerBands(DataSourcePtr source, const IndicatorParam& period)
 {
     DZ_INDICATOR_ASSERT(source && "DataSource cannot be empty", "model/indicators/BollingerBandIndicator");
-    const auto spread = std::make_shared<BollingerBandIndicator::Spread>(std::move(source), period);
+    const auto spread = std::make_shared<BollingerBandIndicator::Spread>(std::move(source));
     BollingerBands bands;
     bands.upper = std::make_shared<BollingerUpperBandIndicator>(spread, period);
     bands.lower = std::make_shared<BollingerLowerBandIndicator>(spread, period);
+    // The first computation writes both bands.
+    bands.upper->calculate(false);
+    bands.lower->calculate(false);
     return bands;
 }
 

@@ -4,7 +4,6 @@
 
 namespace Dazorez {
 
-class SmaIndicator;
 class BollingerUpperBandIndicator;
 class BollingerLowerBandIndicator;
 
@@ -17,29 +16,34 @@ public:
     void calculate(bool recalculate) override;
     void compute();
 
-    // The average and the deviation of each window: a band made alone has its own, the two
+    // The average and the deviation of each window, from which it writes the values of every band
+    // over it that follows the period it computes for: a band made alone has its own, the two
     // bands of a pair (makeBollingerBands) share one.
     class Spread;
 
 protected:
-    // The band's values from the windows' averages and deviations, a whole series per call, so
+    // The band's values from the windows' averages and deviations, a run of windows per call, so
     // that the loop runs without a call per value.
     typedef void (*Band)(const float* averages, const float* deviations, float* values, int n);
 
     BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Band band, const char* sourceFile);
+    // A band of a pair, left uncomputed until its first calculate(), so that the first computation
+    // finds both bands there (see makeBollingerBands).
     BollingerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period, Band band);
 
 private:
-    std::shared_ptr<SmaIndicator> _Average;
+    // The output for the spread to write n values into: storage on the source's capacity and the
+    // size n; the period's entry counts as current.
+    float* outputFor(int n);
+
     std::shared_ptr<Spread> _Spread;
-    // The spread's computation this band's values were taken from.
-    int _SpreadRead = 0;
     Band _Band;
 };
 
-// Both bands over one series and period, as the price chart shows them: they read one average
-// and one deviation of each window, computed once for the two. Each band still follows its own
-// period; while the two periods are equal, a change made to both is computed once.
+// Both bands over one series and period, as the price chart shows them: one average and one
+// deviation of each window, computed once for the two in the pass that writes both bands. Each
+// band still follows its own period; while the two periods are equal, a change made to both is
+// computed once.
 struct BollingerBands
 {
     std::shared_ptr<BollingerUpperBandIndicator> upper;

@@ -29,8 +29,8 @@ namespace {
 // window's index order, so the lanes do not wait on each other's additions. One window after
 // another, every addition waits on the previous one; with fewer than eight chains in flight the
 // adder waits on its own latency. Vector arithmetic rounds each lane as the scalar one does, so
-// the width (four lanes, eight where the processor has AVX, sixteen for plain sums where it has
-// AVX-512) changes nothing in the results.
+// the width (four lanes, eight where the processor has AVX, sixteen for the sums and the deviations
+// where it has AVX-512) changes nothing in the results.
 // The vectors never cross a call boundary (see DZ_LANE_INLINE), so the note that passing them by
 // value changes the calling convention does not concern this file.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -39,6 +39,7 @@ typedef float Oct __attribute__((vector_size(32)));
 typedef float Hex __attribute__((vector_size(64)));
 typedef std::uint32_t QuadBits __attribute__((vector_size(16)));
 typedef std::uint32_t OctBits __attribute__((vector_size(32)));
+typedef std::uint32_t HexBits __attribute__((vector_size(64)));
 
 template <class V>
 struct BitsOf;
@@ -52,6 +53,11 @@ struct BitsOf<Oct>
 {
     typedef OctBits Type;
 };
+template <>
+struct BitsOf<Hex>
+{
+    typedef HexBits Type;
+};
 
 // Everything that handles the vectors is inlined into the function that runs the lanes, which is
 // compiled for the wider registers where they are used.
@@ -63,6 +69,17 @@ DZ_LANE_INLINE V loadLanes(const float* values)
     V lanes;
     std::memcpy(&lanes, values, sizeof lanes);
     return lanes;
+}
+
+// The windows first to first + lanes - 1 (see laneSums), a vector of them.
+template <class V, class Term, class Finish>
+DZ_LANE_INLINE void laneVector(const float* values, int count, int first, float* out, Term term, Finish finish)
+{
+    V sum = {};
+    for (int k = 0; k < count; ++k)
+        sum += term(first, loadLanes<V>(values + first + k));
+    const V result = finish.lanes(first, sum);
+    std::memcpy(out + first, &result, sizeof result);
 }
 
 // out[i] = finish(i, sum over k of term(i, values[i + k]) in order of k), for i < n. The term
@@ -92,6 +109,21 @@ DZ_LANE_INLINE void laneSums(const float* values, int count, int n, float* out, 
             const V result = finish.lanes(i + w * q, sums[q]);
             std::memcpy(out + i + w * q, &result, sizeof result);
         }
+    }
+    // What the blocks leave, a vector at a time: the last vector ends at the last window and sums
+    // again some of the windows before it, to the same bits. One window at a time, each of its
+    // additions would wait on the one before, and a long series' last windows took a fifth of a
+    // short series' time. Windows are summed one by one only where fewer than a vector remain
+    // in all, or where the output overlaps the values summed.
+    for (; i + w <= n; i += w)
+        laneVector<V>(values, count, i, out, term, finish);
+    const std::uintptr_t outStart = reinterpret_cast<std::uintptr_t>(out);
+    const std::uintptr_t valuesStart = reinterpret_cast<std::uintptr_t>(values);
+    const bool apart = outStart + sizeof(float) * static_cast<std::size_t>(n) <= valuesStart
+        || valuesStart + sizeof(float) * static_cast<std::size_t>(n + count - 1) <= outStart;
+    if (i < n && n >= w && apart) {
+        laneVector<V>(values, count, n - w, out, term, finish);
+        i = n;
     }
     for (; i < n; ++i) {
         float sum = 0.0f;
@@ -132,17 +164,34 @@ DZ_LANE_INLINE Quad squareRoots(const Quad& x)
     return __builtin_ia32_sqrtps(x);
 }
 
-// Two halves through the four-lane root, which every x86-64 processor has: the function then needs
-// no target of its own to be inlined into the AVX lanes, and each root is the same bits either way.
+// Halves (quarters) through the four-lane root, which every x86-64 processor has: the function then
+// needs no target of its own to be inlined into the wider lanes, and each root is the same bits
+// either way. The lanes are split and joined in registers: halves stored to memory and read back as
+// one vector wait for the stores to reach the cache, which cost a third of the deviations' time.
 DZ_LANE_INLINE Oct squareRoots(const Oct& x)
 {
-    Quad halves[2];
-    std::memcpy(halves, &x, sizeof halves);
-    halves[0] = __builtin_ia32_sqrtps(halves[0]);
-    halves[1] = __builtin_ia32_sqrtps(halves[1]);
-    Oct result;
-    std::memcpy(&result, halves, sizeof result);
-    return result;
+    const Quad low = __builtin_ia32_sqrtps(__builtin_shufflevector(x, x, 0, 1, 2, 3));
+    const Quad high = __builtin_ia32_sqrtps(__builtin_shufflevector(x, x, 4, 5, 6, 7));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+DZ_LANE_INLINE Hex squareRoots(const Hex& x)
+{
+    const Oct low = squareRoots(__builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7));
+    const Oct high = squareRoots(__builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+// Whether any lane of a comparison's result holds.
+template <class Mask>
+DZ_LANE_INLINE bool anyLane(const Mask& mask)
+{
+    std::uint64_t words[sizeof(Mask) / sizeof(std::uint64_t)];
+    std::memcpy(words, &mask, sizeof words);
+    std::uint64_t any = 0;
+    for (std::uint64_t word : words)
+        any |= word;
+    return any != 0;
 }
 
 // The sums as they are.
@@ -178,15 +227,12 @@ struct PlainTerm
     }
 };
 
-// Sixteen lanes, where the processor has AVX-512: for plain sums only, which add the values as
-// they are. A term that multiplies (the squared deviations) stays with the narrower lanes, where
-// the compiler has no fused multiply-add to contract the product and the sum into, which would
-// round them once instead of twice.
-template <class Finish>
-__attribute__((target("avx512f"))) void plainSumsWidest(const float* values, int count, int n, float* out,
+// Sixteen lanes, where the processor has AVX-512.
+template <class Term, class Finish>
+__attribute__((target("avx512f"))) void laneSumsWidest(const float* values, int count, int n, float* out, Term term,
                                                          Finish finish)
 {
-    laneSums<Hex>(values, count, n, out, PlainTerm(), finish);
+    laneSums<Hex>(values, count, n, out, term, finish);
 }
 
 bool hasWidestVectors()
@@ -195,13 +241,20 @@ bool hasWidestVectors()
     return avx512 && laneLimit.load(std::memory_order_relaxed) >= 16;
 }
 
+// The widest lanes the processor has.
+template <class Term, class Finish>
+void widestLanes(const float* values, int count, int n, float* out, Term term, Finish finish)
+{
+    if (hasWidestVectors())
+        laneSumsWidest(values, count, n, out, term, finish);
+    else
+        windowLanes(values, count, n, out, term, finish);
+}
+
 template <class Finish>
 void plainWindowSums(const float* values, int count, int n, float* out, Finish finish)
 {
-    if (hasWidestVectors())
-        plainSumsWidest(values, count, n, out, finish);
-    else
-        windowLanes(values, count, n, out, PlainTerm(), finish);
+    widestLanes(values, count, n, out, PlainTerm(), finish);
 }
 
 // The sums of the rises (sign 1) or of the falls (sign -1) of each window of count steps.
@@ -345,6 +398,10 @@ struct SpreadFinish
         V result = sums / static_cast<float>(count);
         if (root)
             result = squareRoots(result);
+        // A window of two values or more is flat only where its first two are equal: where no
+        // lane's are, no window is flat, and no lane is scanned.
+        if (count >= 2 && !anyLane(loadLanes<V>(values + i) == loadLanes<V>(values + i + 1)))
+            return result;
         for (int j = 0; j < static_cast<int>(sizeof(V) / sizeof(float)); ++j)
             if (flatWindow(values + i + j, count))
                 result[j] = 0.0f;
@@ -360,9 +417,12 @@ void spreads(const float* values, const float* means, int count, int n, float* o
             out[i] = 0.0f;
         return;
     }
-    windowLanes(values, count, n, out, SpreadTerm<Deviation>{means}, SpreadFinish{values, count, root});
+    widestLanes(values, count, n, out, SpreadTerm<Deviation>{means}, SpreadFinish{values, count, root});
 }
 
+// The product is rounded on its own before the sum it goes into, on every path: this file is
+// compiled without joining a product and a sum into one fused multiply-add (see CMakeLists.txt),
+// which the sixteen lanes could otherwise use and round once where the narrower lanes round twice.
 struct Squared
 {
     template <class Value>

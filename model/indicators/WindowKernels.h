@@ -69,8 +69,8 @@ bool allFinite(const float* values, int n);
 // the kernels may use it: see limitKernelPaths).
 bool hasFusedMultiplyAdd();
 
-// The kernels take the widest path the processor has: sixteen lanes for plain window sums with
-// AVX-512, eight with AVX, four otherwise, and the fused multiply-add where there is one. The
+// The kernels take the widest path the processor has: sixteen lanes for the window sums and
+// deviations with AVX-512, eight with AVX, four otherwise, and the fused multiply-add where there is one. The
 // results are the same bits on every path, which only shows where each path runs: this narrows
 // the choice (lanes 16, 8 or 4; fusedMultiplyAdd false to leave it out) so that the tests run the
 // other processors' paths too. Never wider than the processor: a path it cannot run stays out.

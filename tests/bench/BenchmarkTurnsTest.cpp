@@ -48,8 +48,8 @@ TEST(BenchmarkTurnsTest, RoundsAreJudgedByTheMedianOfTheirOwnRatios)
     EXPECT_TRUE(std::isnan(DzBench::PairedRounds().ratioMedian()));
 }
 
-// The closing note's figures of the rounds: their ratios 1, 3 and 4 have the median 3, the mean
-// 8/3 and the standard deviation sqrt(14/3 / 2) = 1.5275, a spread of 50.9 % of the median.
+// The figures a verdict line gives of the rounds: their ratios 1, 3 and 4 have the median 3, the
+// mean 8/3 and the standard deviation sqrt(14/3 / 2) = 1.5275, a spread of 50.9 % of the median.
 TEST(BenchmarkTurnsTest, RoundsAreDescribedByTheirRatiosMedianRangeAndSpread)
 {
     DzBench::PairedRounds rounds;

@@ -10,7 +10,8 @@ class BollingerLowerBandIndicator : public BollingerBandIndicator
 {
 public:
     BollingerLowerBandIndicator(DataSourcePtr source, const IndicatorParam& period);
-    // The band of a pair, over the spread its partner reads too (see makeBollingerBands).
+    // The band of a pair, over the spread its partner reads too, uncomputed until its first
+    // calculate() (see makeBollingerBands).
     BollingerLowerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period);
 };
 

@@ -9,7 +9,8 @@ class BollingerUpperBandIndicator : public BollingerBandIndicator
 {
 public:
     BollingerUpperBandIndicator(DataSourcePtr source, const IndicatorParam& period);
-    // The band of a pair, over the spread its partner reads too (see makeBollingerBands).
+    // The band of a pair, over the spread its partner reads too, uncomputed until its first
+    // calculate() (see makeBollingerBands).
     BollingerUpperBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period);
 };
 

@@ -4,6 +4,8 @@
 #include "model/indicators/WindowKernels.h"
 #include "model/indicators/primitives/EmaIndicator.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,19 +47,22 @@ inline float strengthOf(float up, float down, float previous)
     return static_cast<float>(100.0 - 100.0 / (static_cast<double>(up) / down + 1.0));
 }
 
-// One blend of an average as the exponential average runs it with the fused multiply-add (the
-// same bits as its plain form: both products of floats are exact in double precision).
-__attribute__((target("fma"))) inline float blended(float previous, float fresh, double alpha, double beta)
-{
-    return static_cast<float>(std::fma(static_cast<double>(previous), beta, static_cast<double>(fresh) * alpha));
-}
+// The bars a block of the kernel below takes: its arrays stay in the first-level cache.
+const int BlockBars = 256;
 
 // The n values of the index over steps + 1 closes: each average seeded with the plain mean of the
-// first count gains (losses), then blended with one more a bar. Every gain and loss is taken from
-// the closes as its blend needs it, and each value follows from the two blends of its bar, so the
-// two chains of blends, which do not wait on each other, set the pace and the rest fits beside them.
-__attribute__((target("fma"))) void strengthsOf(const float* close, int count, int n, double alpha, double beta,
-                                                float* out)
+// first count gains (losses), then blended with one more a bar, each blend one fused multiply-add
+// in double precision rounded to float. A block of bars at a time, in three passes: the gains and
+// losses with their weighted terms, four bars at a time; the two chains of blends alone, which set
+// the pace; the values from the two averages, four bars at a time. In one loop, each bar's value
+// waits on two divisions while the next bars' blends go on, which only a processor that holds many
+// bars in flight overlaps: on a virtual machine's processor such a loop ran at one of two speeds
+// 1.4 apart, for seconds at a time, while a bare chain of blends beside it kept its speed; in
+// passes it keeps its speed too. The same operations on the same numbers, only grouped otherwise,
+// give the same bits: the larger of a difference and +0 is positivePart (+0 for -0 and for
+// not-a-number), and each lane of a vector operation rounds as the scalar one does.
+__attribute__((target("avx,fma"))) void strengthsOf(const float* close, int count, int n, double alpha, double beta,
+                                                    float* out)
 {
     float upSum = 0.0f;
     float downSum = 0.0f;
@@ -68,16 +73,52 @@ __attribute__((target("fma"))) void strengthsOf(const float* close, int count, i
     float up = upSum / count;
     float down = downSum / count;
     // Without a loss (or a gain) in the first average there is no ratio yet: 100 stands.
-    float value = strengthOf(up, down, 100.0f);
-    out[0] = value;
+    out[0] = strengthOf(up, down, 100.0f);
     const float* const next = close + count;
-    for (int k = 1; k < n; ++k) {
-        const float before = next[k - 1];
-        const float now = next[k];
-        up = blended(up, riseOf(before, now), alpha, beta);
-        down = blended(down, fallOf(before, now), alpha, beta);
-        value = strengthOf(up, down, value);
-        out[k] = value;
+    double upTerms[BlockBars];
+    double downTerms[BlockBars];
+    float ups[BlockBars];
+    float downs[BlockBars];
+    const __m256d weight = _mm256_set1_pd(alpha);
+    const __m256d hundred = _mm256_set1_pd(100.0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m128 zero = _mm_setzero_ps();
+    for (int first = 1; first < n; first += BlockBars) {
+        const int m = std::min(BlockBars, n - first);
+        const float* const block = next + first;
+        int j = 0;
+        for (; j + 4 <= m; j += 4) {
+            const __m128 before = _mm_loadu_ps(block + j - 1);
+            const __m128 now = _mm_loadu_ps(block + j);
+            _mm256_storeu_pd(upTerms + j, _mm256_mul_pd(_mm256_cvtps_pd(_mm_max_ps(_mm_sub_ps(now, before), zero)), weight));
+            _mm256_storeu_pd(downTerms + j, _mm256_mul_pd(_mm256_cvtps_pd(_mm_max_ps(_mm_sub_ps(before, now), zero)), weight));
+        }
+        for (; j < m; ++j) {
+            upTerms[j] = static_cast<double>(riseOf(block[j - 1], block[j])) * alpha;
+            downTerms[j] = static_cast<double>(fallOf(block[j - 1], block[j])) * alpha;
+        }
+        for (j = 0; j < m; ++j) {
+            up = static_cast<float>(std::fma(static_cast<double>(up), beta, upTerms[j]));
+            down = static_cast<float>(std::fma(static_cast<double>(down), beta, downTerms[j]));
+            ups[j] = up;
+            downs[j] = down;
+        }
+        // values[-1] is the value before the block's first.
+        float* const values = out + first;
+        j = 0;
+        for (; j + 4 <= m; j += 4) {
+            const __m128 u = _mm_loadu_ps(ups + j);
+            const __m128 d = _mm_loadu_ps(downs + j);
+            if (_mm_movemask_ps(_mm_or_ps(_mm_cmpeq_ps(u, zero), _mm_cmpeq_ps(d, zero))) == 0) {
+                const __m256d ratio = _mm256_div_pd(_mm256_cvtps_pd(u), _mm256_cvtps_pd(d));
+                _mm_storeu_ps(values + j, _mm256_cvtpd_ps(_mm256_sub_pd(hundred, _mm256_div_pd(hundred, _mm256_add_pd(ratio, one)))));
+                continue;
+            }
+            for (int q = j; q < j + 4; ++q)
+                values[q] = strengthOf(ups[q], downs[q], values[q - 1]);
+        }
+        for (; j < m; ++j)
+            values[j] = strengthOf(ups[j], downs[j], values[j - 1]);
     }
 }
 
