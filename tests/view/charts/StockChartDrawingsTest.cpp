@@ -1219,9 +1219,13 @@ TEST(StockChartDrawingsPicture, ThePicturesTimeZoneLabelsStandWholeBelowItsTitle
                 if (top < 0)
                     top = y;
             }
-        if (changed >= 100) {
+        // A line that falls between two pixel columns is drawn over both: one line.
+        if (changed >= 100 && (lines.empty() || lines.back() != x - 1)) {
             lines.push_back(x);
             tops.push_back(top);
+        } else if (changed >= 100) {
+            lines.back() = x;
+            tops.back() = std::min(tops.back(), top);
         }
     }
     // Bars 20, 25, 30, 40, 55 and 80; the next zone, at bar 120, is past the last session.

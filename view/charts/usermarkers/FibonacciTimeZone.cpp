@@ -90,6 +90,10 @@ void FibonacciTimeZone::draw(QPainter* painter, const QwtScaleMap& xMap, const Q
         const double bar = first + zoneOffset(line) * unit;
         if (std::fabs(bar) > 2e9)
             continue;
+        // A zone past either end of the time axis has no line: in a picture of the chart the
+        // painter is not held to the canvas, and the line would run over the price axis.
+        if (truncated(bar) < std::min(xMap.s1(), xMap.s2()) || truncated(bar) > std::max(xMap.s1(), xMap.s2()))
+            continue;
         Zone zone{pixel(xMap, truncated(bar)), line == 0 ? Qt::DashLine : Qt::SolidLine, zoneLabel(line), QPoint()};
         painter->setPen(levelPen(zone.style));
         // 30 pixels below the canvas's top, which in a picture of the chart lies below its title.
