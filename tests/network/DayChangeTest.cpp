@@ -8,7 +8,6 @@
 
 #include <QTextCodec>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <cmath>
 #include <map>
@@ -20,24 +19,7 @@ using namespace Dazorez::Testing;
 
 namespace {
 
-using Item = std::map<std::string, std::string>;
-
-// The rows of one service reply, read straight from it (UTF-8 or Windows-1250 with its declaration).
-std::vector<Item> servedRows(const TestService& service, const std::string& pathAndQuery)
-{
-    QXmlStreamReader reader(TestService::bodyOf(service.get(QByteArray::fromStdString(pathAndQuery))));
-    std::vector<Item> items;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("DzItem")) {
-            Item item;
-            for (const QXmlStreamAttribute& attribute : reader.attributes())
-                item[attribute.name().toString().toStdString()] = attribute.value().toString().toStdString();
-            items.push_back(item);
-        }
-    }
-    EXPECT_FALSE(reader.hasError()) << pathAndQuery;
-    return items;
-}
+using Item = ServedItem;
 
 // The current quotation of GÓRNIK POLSKA as the program stored it, and its last two sessions.
 struct StoredShare
@@ -121,14 +103,14 @@ void expectChangesFromTheServedHistory(const TestService& service, int requests,
     for (const Kind& kind : kinds) {
         std::vector<Item> quotations;
         for (int i = 0; i < requests; ++i)
-            quotations = servedRows(service, api + kind.current + ".php?date=2010-01-01&time=12:00:00");
+            quotations = servedItems(service, api + kind.current + ".php?date=2010-01-01&time=12:00:00");
         ASSERT_FALSE(quotations.empty()) << kind.current;
         for (const Item& q : quotations) {
             const std::string instrument = kind.byTicker ? q.at("ticker") : q.at("name");
             // The service reads query values in Windows-1250.
             const QByteArray encoded = QUrl::toPercentEncoding(
                 QTextCodec::codecForName("Windows-1250")->fromUnicode(QString::fromStdString(instrument)));
-            std::vector<Item> bars = servedRows(service,
+            std::vector<Item> bars = servedItems(service,
                                                 api + kind.history + ".php?start_date=2000-01-01&end_date="
                                                     + q.at("date") + "&ticker=" + encoded.toStdString());
             ASSERT_FALSE(bars.empty()) << instrument;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTextCodec>
-#include <QXmlStreamReader>
-
 #include <map>
 #include <set>
 #include <string>
@@ -15,30 +12,7 @@ using namespace Dazorez::Testing;
 
 namespace {
 
-using Item = std::map<std::string, std::string>;
-
-// The rows the service serves on a path, read straight from its reply.
-std::vector<Item> servedItems(const TestService& service, const std::string& pathAndQuery)
-{
-    const QByteArray body = TestService::bodyOf(service.get(QByteArray::fromStdString(pathAndQuery)));
-    std::vector<Item> items;
-    // A document without a declaration is in the services' own Windows-1250.
-    QXmlStreamReader reader;
-    if (body.startsWith("<?xml"))
-        reader.addData(body);
-    else
-        reader.addData(QTextCodec::codecForName("Windows-1250")->toUnicode(body));
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("DzItem")) {
-            Item item;
-            for (const QXmlStreamAttribute& attribute : reader.attributes())
-                item[attribute.name().toString().toStdString()] = attribute.value().toString().toStdString();
-            items.push_back(item);
-        }
-    }
-    EXPECT_FALSE(reader.hasError()) << pathAndQuery;
-    return items;
-}
+using Item = ServedItem;
 
 std::size_t distinctBy(const std::vector<Item>& items, std::vector<std::string> keys)
 {

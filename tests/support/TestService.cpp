@@ -12,7 +12,9 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace Dazorez::Testing {
 
@@ -305,5 +307,28 @@ bool TestService::resetChat() const
 {
     return !control("/__test/chat/reset").isEmpty();
 }
+
+// The rows the service serves on a path, read straight from its reply.
+std::vector<ServedItem> servedItems(const TestService& service, const std::string& pathAndQuery)
+{
+    const QByteArray body = TestService::bodyOf(service.get(QByteArray::fromStdString(pathAndQuery)));
+    std::vector<ServedItem> items;
+    // A document without a declaration is in the services' own Windows-1250.
+    QXmlStreamReader reader;
+    if (body.startsWith("<?xml"))
+        reader.addData(body);
+    else
+        reader.addData(QTextCodec::codecForName("Windows-1250")->toUnicode(body));
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("DzItem")) {
+            ServedItem item;
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                item[attribute.name().toString().toStdString()] = attribute.value().toString().toStdString();
+            items.push_back(item);
+        }
+    }
+    return reader.hasError() ? std::vector<ServedItem>() : items;
+}
+
 
 } // namespace Dazorez::Testing

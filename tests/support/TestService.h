@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QProcess;
 class QSslCertificate;
@@ -110,5 +113,11 @@ private:
     quint16 m_port = 0;
     QString m_error;
 };
+
+// One row of a service reply: its attributes by name.
+using ServedItem = std::map<std::string, std::string>;
+// The rows the service serves on a path, read straight from its reply (UTF-8 with its declaration,
+// or the services' own Windows-1250 without); empty when the reply cannot be read.
+std::vector<ServedItem> servedItems(const TestService& service, const std::string& pathAndQuery);
 
 } // namespace Dazorez::Testing
