@@ -188,8 +188,9 @@ int main(int argc, char** argv)
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
     const std::vector<Key> keyList = keys();
     for (const Key& key : keyList) {
-        auto* against = benchmark::RegisterBenchmark((key.name + " and the TA-Lib algorithm in turns").c_str(),
-                                                     [&key](benchmark::State& state) { runAgainstBaseline(state, key); });
+        auto* against =
+            benchmark::RegisterBenchmark((key.name + " and the TA-Lib algorithm in turns").c_str(),
+                                         [&key](benchmark::State& state) { runAgainstBaseline(state, key); });
         for (int bars : kLengths)
             against->Arg(bars);
         against->MinTime(0.3)->Repetitions(repetitions);

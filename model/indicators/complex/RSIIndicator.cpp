@@ -90,8 +90,10 @@ __attribute__((target("avx,fma"))) void strengthsOf(const float* close, int coun
         for (; j + 4 <= m; j += 4) {
             const __m128 before = _mm_loadu_ps(block + j - 1);
             const __m128 now = _mm_loadu_ps(block + j);
-            _mm256_storeu_pd(upTerms + j, _mm256_mul_pd(_mm256_cvtps_pd(_mm_max_ps(_mm_sub_ps(now, before), zero)), weight));
-            _mm256_storeu_pd(downTerms + j, _mm256_mul_pd(_mm256_cvtps_pd(_mm_max_ps(_mm_sub_ps(before, now), zero)), weight));
+            const __m128 rises = _mm_max_ps(_mm_sub_ps(now, before), zero);
+            const __m128 falls = _mm_max_ps(_mm_sub_ps(before, now), zero);
+            _mm256_storeu_pd(upTerms + j, _mm256_mul_pd(_mm256_cvtps_pd(rises), weight));
+            _mm256_storeu_pd(downTerms + j, _mm256_mul_pd(_mm256_cvtps_pd(falls), weight));
         }
         for (; j < m; ++j) {
             upTerms[j] = static_cast<double>(riseOf(block[j - 1], block[j])) * alpha;
@@ -111,7 +113,8 @@ __attribute__((target("avx,fma"))) void strengthsOf(const float* close, int coun
             const __m128 d = _mm_loadu_ps(downs + j);
             if (_mm_movemask_ps(_mm_or_ps(_mm_cmpeq_ps(u, zero), _mm_cmpeq_ps(d, zero))) == 0) {
                 const __m256d ratio = _mm256_div_pd(_mm256_cvtps_pd(u), _mm256_cvtps_pd(d));
-                _mm_storeu_ps(values + j, _mm256_cvtpd_ps(_mm256_sub_pd(hundred, _mm256_div_pd(hundred, _mm256_add_pd(ratio, one)))));
+                const __m256d strengths = _mm256_sub_pd(hundred, _mm256_div_pd(hundred, _mm256_add_pd(ratio, one)));
+                _mm_storeu_ps(values + j, _mm256_cvtpd_ps(strengths));
                 continue;
             }
             for (int q = j; q < j + 4; ++q)
