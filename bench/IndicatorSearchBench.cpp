@@ -138,8 +138,8 @@ int main(int argc, char** argv)
     loadAndCompute(*database().openServer());
     // In rounds, one run of each a round, first one, then the other, the order changing every
     // round; the verdict is the median of the rounds' own ratios, whose two runs met the same
-    // seconds of a shared machine. Nine rounds at least: a round's ratio ranged from 0.85 to 1.3
-    // on a busy machine, and five rounds' median once came to 1.30 at a load of 11.
+    // seconds of a shared machine. Nine rounds at least: a round's ratio ranges from 0.85 to 1.3
+    // on a busy machine, and the median of fewer rounds can reach the limit by chance.
     const int rounds = std::max(DzBench::repetitionsOr(argc, argv, 9), 9);
     const DzBench::RoundSettings once = [](benchmark::internal::Benchmark* run) {
         run->Unit(benchmark::kMillisecond)->Iterations(1);
