@@ -6,10 +6,8 @@
 //   rebuild and one fill (40 rounds a run, five runs or as many as --benchmark_repetitions says),
 //   each in processor time of this thread, the side that goes first taking turns, both lists
 //   filled once before the first round; the verdict is the median of the rounds' own ratios. The
-//   limit was set on the RelWithDebInfo build, where the rebuild measured 1.93-2.09 and a rebuild
-//   a fifth slower 2.47; in the Release build it measures 1.88-2.10, the lower figures where both
-//   sides ran slower (the bare fill, more of its time spent in allocation, slows the more), so a
-//   fifth more work there may stay under the limit;
+//   rebuild measures 1.93-2.09, quiet and busy, and a rebuild a fifth slower 2.47 (in a Release
+//   build it measured 1.88-2.10, where a fifth more work may stay under the limit);
 // - 100,000 key and timer events delivered with and without the window's filter: below 1.18x (it
 //   measures 1.04-1.05, quiet and busy; a filter a fifth dearer: 1.25), in rounds (five, or as
 //   many as --benchmark_repetitions says) of one run of each side, in processor time, judged by the

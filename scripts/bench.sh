@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (-O3) into build-bench/ (or $DZ_BUILD_DIR), and with them only what
-# they run (the program, the simulated broker library, the test service's helpers), not the tests;
-# then runs every one of them, one after another, each with the arguments given here (e.g.
-# --benchmark_repetitions=5). The README's figures are for this build. Each run's output goes to the
+# Builds the benchmarks into build-bench/ (or $DZ_BUILD_DIR), and with them only what they run (the
+# program, the simulated broker library, the test service's helpers), not the tests; then runs every
+# one of them, one after another, each with the arguments given here (e.g.
+# --benchmark_repetitions=5). The build is the program's, RelWithDebInfo (-O2 -g), on which the
+# limits were set: in Release (-O3) the compiler vectorises several of the hand-written baselines,
+# which then take a third to a half of their time, and the ratios against them move by as much. Each run's output goes to the
 # terminal and to $DZ_BENCH_LOGS (bench-logs/ in the build folder), one file per benchmark.
 # At the end: every benchmark that did not run to its end (killed by a signal: a crash, an abort),
 # every one that ended with a failure status (each exits with 1 when a run failed or a verdict is
@@ -15,7 +17,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${DZ_BUILD_DIR:-build-bench}
 LOGS=${DZ_BENCH_LOGS:-$BUILD_DIR/bench-logs}
 if [ "${DZ_BENCH_NO_BUILD:-0}" != 1 ]; then
-    DZ_BUILD_DIR=$BUILD_DIR DZ_BUILD_TYPE=Release DZ_TARGET=benchmarks bash scripts/build.sh || exit 1
+    DZ_BUILD_DIR=$BUILD_DIR DZ_BUILD_TYPE=RelWithDebInfo DZ_TARGET=benchmarks bash scripts/build.sh || exit 1
 fi
 mkdir -p "$LOGS"
 aborted=()
