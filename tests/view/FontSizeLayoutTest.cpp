@@ -8,6 +8,7 @@
 
 #include "app/StartupRoutine.h"
 #include "model/PortfolioOperation.h"
+#include "model/Workspace.h"
 #include "platform/gui/ProgramFont.h"
 #include "platform/gui/ProgramStyle.h"
 #include "support/Screenshot.h"
@@ -150,8 +151,17 @@ protected:
 // inside the canvas; the overlays' values stand under it, not over it.
 TEST_P(FontSizeLayout, ChartReadOutKeepsEveryFigureInsideTheCanvas)
 {
+    // The first exponential average of ten bars alone over the prices, and the read-out shown,
+    // whatever an earlier window of this process left in the workspace the page restores.
+    const std::shared_ptr<Workspace> workspace = Workspace::instance();
+    for (const char* overlay : {"ta_bol", "ta_donchian", "ta_ema2", "ta_ema3", "ta_sma1", "ta_sma2", "ta_sma3",
+                                "ta_ama1", "ta_ama2", "ta_ama3"})
+        workspace->setOverlayParams(overlay, "20", "0", false);
+    workspace->setOverlayParams("ta_ema1", "10", "0", true);
     showChartPage();
-    _Window->ema1CheckBox->setChecked(true);
+    ASSERT_TRUE(_Window->ema1CheckBox->isChecked());
+    _Window->ichimokuCheckBox->setChecked(false);
+    _Window->informationCheckBox->setChecked(true);
     QApplication::processEvents();
     const QString nbsp(QChar(0x00a0));
     const QStringList figures = {QString::fromStdString(weekday(DearBars - 1)),

@@ -263,13 +263,22 @@ protected:
     }
 
     // name|ticker|shrs of the listed shares, read from the table apart from the dialog.
+    // "name|ticker|shrs" of every listed share of the process's database, whatever earlier tests
+    // stored there, sorted by bytes: the dialog's own order is checked on names a test chose.
     std::vector<std::string> listedShares()
     {
         std::vector<std::string> entries;
         const DataTablePtr rows =
-            _Server->query(__LINE__, "SELECT name, ticker FROM shares WHERE is_archived = 'FALSE' ORDER BY name;");
+            _Server->query(__LINE__, "SELECT name, ticker FROM shares WHERE is_archived = 'FALSE';");
         for (int i = 0; i < rows->size(); ++i)
             entries.push_back((*rows->row(i))["name"] + "|" + (*rows->row(i))["ticker"] + "|shrs");
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
+    static std::vector<std::string> sorted(std::vector<std::string> entries)
+    {
+        std::sort(entries.begin(), entries.end());
         return entries;
     }
 
@@ -416,7 +425,7 @@ TEST_F(UpdateStocksListDialogTest, StartsOnListedSharesWithTheFirstCurrent)
     EXPECT_FALSE(dialog.shareListSubfilterComboBox->isHidden());
 
     const std::vector<std::string> expected = listedShares();
-    EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
+    EXPECT_EQ(expected, sorted(entries(*dialog.sharesListWidget)));
     EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), "UPDA LISTED|UPDAL|shrs"));
     EXPECT_EQ(0, dialog.sharesListWidget->currentRow());
     EXPECT_EQ(0, dialog.updateStocksListWidget->count());
@@ -456,7 +465,8 @@ TEST_F(UpdateStocksListDialogTest, DialogFilledWhenShownListsWhatIsStoredThen)
     share("UPDW LATE", "UPDWL");
     dialog.show();
     const std::vector<std::string> expected = listedShares();
-    EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
+    const std::vector<std::string> listed = entries(*dialog.sharesListWidget);
+    EXPECT_EQ(expected, sorted(listed));
     EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), "UPDW LATE|UPDWL|shrs"));
     EXPECT_EQ("Akcje", dialog.shareListFilterComboBox->currentText().toStdString());
     EXPECT_EQ("Notowane", dialog.shareListSubfilterComboBox->currentText().toStdString());
@@ -469,7 +479,7 @@ TEST_F(UpdateStocksListDialogTest, DialogFilledWhenShownListsWhatIsStoredThen)
     // Shown again, it keeps what it read: a list that is not empty is not read again.
     _Server->execute(__LINE__, "UPDATE shares SET is_archived = 'TRUE' WHERE name = 'UPDW LATE';");
     dialog.show();
-    EXPECT_EQ(expected, entries(*dialog.sharesListWidget));
+    EXPECT_EQ(listed, entries(*dialog.sharesListWidget));
     dialog.hide();
 }
 
