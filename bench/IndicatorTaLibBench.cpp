@@ -36,6 +36,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -181,10 +183,31 @@ void runGrowth(benchmark::State& state, const Key& key)
     state.SetItemsProcessed(state.iterations() * kLong);
 }
 
+// With --write_closes=DIR, writes the closes of each length to DIR/closes-<bars>.f32 (floats in the
+// machine's byte order), for a comparison run outside this program on the same inputs.
+bool writeCloses(const std::string& folder)
+{
+    for (int bars : kLengths) {
+        const std::string path = folder + "/closes-" + std::to_string(bars) + ".f32";
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(&quotations(bars)->getCloseSeries()->at(0)),
+                   static_cast<std::streamsize>(bars * sizeof(float)));
+        if (!file.flush()) {
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const char* const writeFlag = "--write_closes=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], writeFlag, std::strlen(writeFlag)) == 0)
+            return writeCloses(argv[i] + std::strlen(writeFlag)) ? 0 : 1;
     const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
     const std::vector<Key> keyList = keys();
     for (const Key& key : keyList) {
