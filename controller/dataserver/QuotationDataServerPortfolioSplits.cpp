@@ -167,6 +167,29 @@ bool findCutBuys(const DataTable& rows, const std::map<long long, int>& indexOf,
     return true;
 }
 
+// What the split of that date did to the rows: the rows it converted, each with its record, the
+// buys it cut in two (the buy's row -> the row cut off it, see findCutBuys) and the rows cut off.
+// False when a row has two records of the split or a row it cut off has lost its buy.
+struct SplitRows
+{
+    std::map<long long, const SplitRecord*> ofSplit;
+    std::map<long long, long long> splitOffOf;
+    std::set<long long> splitOffs;
+};
+
+bool splitRowsOf(const std::vector<SplitRecord>& records, const std::string& date, const DataTable& rows,
+                 const std::map<long long, int>& indexOf, SplitRows* split)
+{
+    for (const SplitRecord& record : records)
+        if (record.date == date && !split->ofSplit.emplace(record.row, &record).second)
+            return false;
+    if (!findCutBuys(rows, indexOf, split->ofSplit, &split->splitOffOf))
+        return false;
+    for (const auto& cut : split->splitOffOf)
+        split->splitOffs.insert(cut.second);
+    return true;
+}
+
 // The place of the split of that date among the operations of its day, found by replaying them
 // first in, first out in the order they were entered: the split came after the last buy of its day
 // that it converted (that buy was entered before it), and after it each operation of the day in
@@ -180,19 +203,13 @@ long long placeByReplay(const std::vector<SplitRecord>& records, const std::stri
     std::map<long long, int> indexOf;
     for (int i = 0; i < rows.size(); ++i)
         indexOf[boost::lexical_cast<long long>((*rows.row(i))["id"])] = i;
-    std::map<long long, const SplitRecord*> ofSplit;
-    for (const SplitRecord& record : records) {
-        if (record.date != date)
-            continue;
-        if (!indexOf.count(record.row) || !ofSplit.emplace(record.row, &record).second)
+    for (const SplitRecord& record : records)
+        if (record.date == date && !indexOf.count(record.row))
             return 0;
-    }
-    std::map<long long, long long> splitOffOf;
-    if (!findCutBuys(rows, indexOf, ofSplit, &splitOffOf))
+    SplitRows split;
+    if (!splitRowsOf(records, date, rows, indexOf, &split))
         return 0;
-    std::set<long long> splitOffs;
-    for (const auto& cut : splitOffOf)
-        splitOffs.insert(cut.second);
+    const auto& [ofSplit, splitOffOf, splitOffs] = split;
 
     struct Entry
     {
@@ -588,26 +605,18 @@ QuotationDataServer::SplitCarry QuotationDataServer::carryThroughSplit(const Por
     }
     carry.shortfall = "zmniejszyłaby liczbę akcji objętych " + splitName(records, splitDate, Instrumental);
 
-    // The rows the split converted, each with its record.
-    std::map<long long, const SplitRecord*> ofSplit;
-    for (const SplitRecord& record : records) {
-        if (record.date == splitDate && !ofSplit.emplace(record.row, &record).second) {
-            carry.refusal = unknown;
-            return carry;
-        }
-        if (record.date == splitDate)
-            carry.position = std::max(carry.position, record.lastOperation);
-    }
-    // A buy the split cut in two: the row cut off holds the converted units, the buy's own row
-    // keeps the units sold before the split, with the note that tells how many it had.
-    std::map<long long, long long> splitOffOf; // the buy's row -> the row cut off it
-    if (!findCutBuys(*rows, indexOf, ofSplit, &splitOffOf)) {
+    // The rows the split converted, each with its record, and the buys it cut in two: the row cut
+    // off holds the converted units, the buy's own row keeps the units sold before the split, with
+    // the note that tells how many it had.
+    SplitRows split;
+    if (!splitRowsOf(records, splitDate, *rows, indexOf, &split)) {
         carry.refusal = unknown;
         return carry;
     }
-    std::set<long long> splitOffs;
-    for (const auto& cut : splitOffOf)
-        splitOffs.insert(cut.second);
+    auto& [ofSplit, splitOffOf, splitOffs] = split;
+    for (const SplitRecord& record : records)
+        if (record.date == splitDate)
+            carry.position = std::max(carry.position, record.lastOperation);
 
     // Everything before the split in its own terms: the buys as they were bought and the sales.
     struct Entry
