@@ -37,31 +37,27 @@ inline void rsi(const float* close, int bars, int period, double* out)
     double previous = close[0];
     double gain = 0.0;
     double loss = 0.0;
-    int today = 1;
-    for (int i = period; i > 0; --i) {
-        const double value = close[today++];
+    // The move from the bar before to the next one, into the gains or the losses.
+    const auto addMove = [&previous, &gain, &loss](double value) {
         const double change = value - previous;
         previous = value;
         if (change < 0)
             loss -= change;
         else
             gain += change;
-    }
+    };
+    int today = 1;
+    for (int i = period; i > 0; --i)
+        addMove(close[today++]);
     loss /= period;
     gain /= period;
     int outIndex = 0;
     double total = gain + loss;
     out[outIndex++] = isZero(total) ? 0.0 : 100.0 * (gain / total);
     while (today < bars) {
-        const double value = close[today++];
-        const double change = value - previous;
-        previous = value;
         loss *= period - 1;
         gain *= period - 1;
-        if (change < 0)
-            loss -= change;
-        else
-            gain += change;
+        addMove(close[today++]);
         loss /= period;
         gain /= period;
         total = gain + loss;
