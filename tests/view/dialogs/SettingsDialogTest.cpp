@@ -80,7 +80,10 @@ protected:
                                                                       {"tax", "19"},
                                                                       {"enable_antialiasing", "1"},
                                                                       {"ta_hide_cursor_while_editing", "1"},
-                                                                      {"font_size", "11"}})
+                                                                      {"font_size", "11"},
+                                                                      // No automatic backup, whose
+                                                                      // folder a save would check.
+                                                                      {"save_autobackup", "0"}})
             setOption(number.first.c_str(), number.second);
     }
 
@@ -734,7 +737,9 @@ TEST_F(SettingsDialogTest, AccountFlagsStoredForTheCurrentAccountOnly)
         dialog.savePasswordCheckBox->setChecked(true);
         dialog.autoLoginCheckBox->setChecked(c.autologin);
         dialog.savePasswordCheckBox->setChecked(c.remember);
+        _Boxes->clear();
         dialog.saveSettingsPushButton->click();
+        EXPECT_EQ(std::vector<std::string>{Saved}, boxTexts());
         EXPECT_EQ(c.password, column(TestLogin, "password"));
         EXPECT_EQ(c.storedAutologin, column(TestLogin, "autologin"));
         if (c.loggedIn) {
