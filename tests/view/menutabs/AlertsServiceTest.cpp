@@ -210,6 +210,9 @@ TEST_F(AlertsServiceTest, TheNetworkThreadsRefreshFiresAWaitingAlertOnce)
     options->set("download_eod", "selected");
     // Friday 17 May 2013, the service's newest session, at 11:00 in Warsaw (summer time).
     FixedClockScope clock(boost::posix_time::time_from_string("2013-05-17 09:00:00"));
+    // Another test of this program may have stored a quotation of its own with a later date, which
+    // the service's session of 2013 would not replace.
+    _Database->query(__LINE__, "DELETE FROM shares_intraday_quotations;");
     _Downloader->forgetDownloadsOfThisRun();
     _Downloader->downloadSharesList();
     const DataTablePtr share = _Database->query(__LINE__, "SELECT name FROM shares WHERE ticker = 'LZK';");
