@@ -6,15 +6,16 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace Dazorez {
 
 namespace {
 
-// The windows a block of the spread's pass takes: the block's values, averages, deviations and
-// band values stay in the first caches between the steps.
+// The windows a block of the spread's pass takes: the block's values, averages and deviations stay
+// in the first caches between the steps.
 const int BlockWindows = 2048;
+// How many blocks ahead of the one at hand the pass asks for the closes and band values.
+const int AheadBlocks = 2;
 
 } // namespace
 
@@ -28,30 +29,25 @@ public:
 
     const DataSourcePtr& source() const { return _Source; }
 
-    void add(BollingerBandIndicator* band) { _Bands.push_back(band); }
+    // A spread has one band of each side at most: its own band, or the two of a pair.
+    void add(BollingerBandIndicator* band) { slotOf(band->_Side) = band; }
     void remove(BollingerBandIndicator* band)
     {
-        _Bands.erase(std::remove(_Bands.begin(), _Bands.end(), band), _Bands.end());
+        if (slotOf(band->_Side) == band)
+            slotOf(band->_Side) = nullptr;
     }
 
-    // The values of every band over this spread that follows the period, from the average and the
-    // deviation of each window of count values, a block of windows at a time: over a series longer
-    // than the caches hold, each close is read from memory once and each band's value written
-    // once, where a pass for each step (the averages, the deviations, each band) reads and writes
-    // the whole series again. Each window is summed on its own, so the blocks change nothing in the
-    // values.
+    // The values of each band over this spread that follows the period, from the average and the
+    // deviation of each window of count values, a block of windows at a time, each band's value
+    // written as its window's deviation is found: over a series longer than the caches hold, each
+    // close is read from memory once and each band's value written once, where a pass for each
+    // step (the averages, the deviations, each band) reads and writes the whole series again.
+    // Each window is summed on its own, so the blocks change nothing in the values.
     void compute(float period, int count)
     {
         const int n = windowCountOf(_Source->size(), count);
-        struct Output
-        {
-            Band band;
-            float* values;
-        };
-        std::vector<Output> outputs;
-        for (BollingerBandIndicator* band : _Bands)
-            if (band->_Params.at(0).value() == period)
-                outputs.push_back({band->_Band, band->outputFor(n)});
+        float* upper = outputOf(Side::Upper, period, n);
+        float* lower = outputOf(Side::Lower, period, n);
         if (n < 1)
             return;
         const SeriesValues source(_Source);
@@ -62,9 +58,22 @@ public:
         for (int first = 0; first < n; first += BlockWindows) {
             const int m = std::min(BlockWindows, n - first);
             windowMeans(values + first, count, m, averages);
-            windowStdDevs(values + first, averages, count, m, deviations);
-            for (const Output& output : outputs)
-                output.band(averages, deviations, output.values + first, m);
+            // The closes and band values of the block after next are asked for while this block's
+            // deviations are summed from closes the averages have just read (the first block asks
+            // for the next two): over a long series each block then finds them in the caches. Asked
+            // for before the averages, they hold up the averages' own reads; asked for only a block
+            // ahead, a million bars took a few per cent longer.
+            const int from = first == 0 ? m : first + AheadBlocks * BlockWindows;
+            const int to = std::min(n, first + (AheadBlocks + 1) * BlockWindows);
+            if (from < to) {
+                prefetchToRead(values + from + count - 1, to - from);
+                if (upper)
+                    prefetchToWrite(upper + from, to - from);
+                if (lower)
+                    prefetchToWrite(lower + from, to - from);
+            }
+            windowDeviationBands(values + first, averages, count, m, deviations, upper ? upper + first : nullptr,
+                                 lower ? lower + first : nullptr);
         }
     }
 
@@ -74,14 +83,27 @@ private:
         return period < 1 || sourceSize < period ? 0 : sourceSize - period + 1;
     }
 
+    BollingerBandIndicator*& slotOf(Side side) { return side == Side::Upper ? _Upper : _Lower; }
+
+    // The output of the band of that side for n values, where there is a band of that side that
+    // follows the period; else null.
+    float* outputOf(Side side, float period, int n)
+    {
+        BollingerBandIndicator* band = slotOf(side);
+        if (!band || band->_Params.at(0).value() != period)
+            return nullptr;
+        return band->outputFor(n);
+    }
+
     DataSourcePtr _Source;
     // The bands over this spread, which it writes as it computes.
-    std::vector<BollingerBandIndicator*> _Bands;
+    BollingerBandIndicator* _Upper = nullptr;
+    BollingerBandIndicator* _Lower = nullptr;
 };
 
-BollingerBandIndicator::BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Band band,
+BollingerBandIndicator::BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Side side,
                                                const char* sourceFile)
-    : _Band(band)
+    : _Side(side)
 {
     DZ_INDICATOR_ASSERT(source && "DataSource cannot be empty", sourceFile);
     _Spread = std::make_shared<Spread>(std::move(source));
@@ -91,9 +113,9 @@ BollingerBandIndicator::BollingerBandIndicator(DataSourcePtr source, const Indic
     calculate(false);
 }
 
-BollingerBandIndicator::BollingerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period, Band band)
+BollingerBandIndicator::BollingerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period, Side side)
     : _Spread(std::move(spread))
-    , _Band(band)
+    , _Side(side)
 {
     _SourceData = _Spread->source();
     addParam(period);

@@ -22,14 +22,17 @@ public:
     class Spread;
 
 protected:
-    // The band's values from the windows' averages and deviations, a run of windows per call, so
-    // that the loop runs without a call per value.
-    typedef void (*Band)(const float* averages, const float* deviations, float* values, int n);
+    // Above the average (plus two deviations) or below it (minus two, not below 0.005).
+    enum class Side
+    {
+        Upper,
+        Lower
+    };
 
-    BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Band band, const char* sourceFile);
+    BollingerBandIndicator(DataSourcePtr source, const IndicatorParam& period, Side side, const char* sourceFile);
     // A band of a pair, left uncomputed until its first calculate(), so that the first computation
     // finds both bands there (see makeBollingerBands).
-    BollingerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period, Band band);
+    BollingerBandIndicator(std::shared_ptr<Spread> spread, const IndicatorParam& period, Side side);
 
 private:
     // The output for the spread to write n values into: storage on the source's capacity and the
@@ -37,7 +40,7 @@ private:
     float* outputFor(int n);
 
     std::shared_ptr<Spread> _Spread;
-    Band _Band;
+    Side _Side;
 };
 
 // Both bands over one series and period, as the price chart shows them: one average and one

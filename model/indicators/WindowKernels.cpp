@@ -409,6 +409,45 @@ struct SpreadFinish
     }
 };
 
+// The Bollinger bands around each window's mean, written as each vector of windows' deviations is
+// finished: over a long series the bands' stores then go out between the sums instead of in a pass
+// of their own that waits on memory (see windowDeviationBands).
+struct BandsFinish
+{
+    SpreadFinish spread;
+    const float* means;
+    float* upper;
+    float* lower;
+
+    DZ_LANE_INLINE float operator()(int i, float sum) const
+    {
+        const float deviation = spread(i, sum);
+        const float twoDeviations = deviation + deviation;
+        if (upper)
+            upper[i] = means[i] + twoDeviations;
+        if (lower)
+            lower[i] = means[i] > twoDeviations ? means[i] - twoDeviations : 0.005f;
+        return deviation;
+    }
+    template <class V>
+    DZ_LANE_INLINE V lanes(int i, const V& sums) const
+    {
+        const V deviation = spread.lanes(i, sums);
+        const V average = loadLanes<V>(means + i);
+        const V twoDeviations = deviation + deviation;
+        if (upper) {
+            const V band = average + twoDeviations;
+            std::memcpy(upper + i, &band, sizeof band);
+        }
+        if (lower) {
+            const V floor = V{} + 0.005f;
+            const V band = average > twoDeviations ? average - twoDeviations : floor;
+            std::memcpy(lower + i, &band, sizeof band);
+        }
+        return deviation;
+    }
+};
+
 template <class Deviation>
 void spreads(const float* values, const float* means, int count, int n, float* out, bool root)
 {
@@ -509,6 +548,28 @@ void windowSumsDown(const float* values, int count, int n, float* out)
 void windowStdDevs(const float* values, const float* means, int count, int n, float* out)
 {
     spreads<Squared>(values, means, count, n, out, true);
+}
+
+void windowDeviationBands(const float* values, const float* means, int count, int n, float* deviations,
+                          float* upper, float* lower)
+{
+    if (count <= 0 || n <= 0)
+        return;
+    widestLanes(values, count, n, deviations, SpreadTerm<Squared>{means},
+                BandsFinish{SpreadFinish{values, count, true}, means, upper, lower});
+}
+
+void prefetchToRead(const float* values, int n)
+{
+    // One request a cache line, into the second-level cache.
+    for (int i = 0; i < n; i += 16)
+        __builtin_prefetch(values + i, 0, 2);
+}
+
+void prefetchToWrite(float* values, int n)
+{
+    for (int i = 0; i < n; i += 16)
+        __builtin_prefetch(values + i, 1, 2);
 }
 
 void windowMeanDeviations(const float* values, const float* means, int count, int n, float* out)

@@ -17,10 +17,13 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <typeinfo>
+#include <vector>
 
 using namespace Dazorez;
 using namespace Dazorez::test;
@@ -380,6 +383,59 @@ TEST(PriceBandsTest, BandsOfAPairShareTheirWindowsYetFollowTheirOwnPeriods)
         const float mean = sum / 20;
         EXPECT_NEAR(paired.upper->at(i) - mean, mean - paired.lower->at(i), 1e-4f) << i;
     }
+}
+
+// Over a series of several blocks of windows, the last one partial, each band's value is that of its
+// own window summed on its own: the average, the population deviation around it (0 for a window of
+// equal values) and two deviations either side, the lower band not below 0.005. The prices dip close
+// to 0, where the lower band reaches that floor, and hold still in places.
+TEST(PriceBandsTest, BandsOverSeveralBlocksAreThoseOfEachWindowOnItsOwn)
+{
+    const int count = 20;
+    std::vector<float> prices;
+    for (int i = 0; i < 5000; ++i) {
+        if (i % 400 >= 370)
+            prices.push_back(prices.back());
+        else
+            prices.push_back(0.02f + 6.0f * std::fabs(std::sin(static_cast<float>(i) * 0.01f))
+                             + static_cast<float>((i * 37) % 23) * 0.01f);
+    }
+    const DataSourcePtr close = series(prices);
+    const BollingerBands paired = makeBollingerBands(close, count);
+    const auto aloneUpper = makeBollingerUpperBandIndicator(close, count);
+    const auto aloneLower = makeBollingerLowerBandIndicator(close, count);
+    const int windows = 5000 - count + 1;
+    ASSERT_EQ(paired.upper->size(), windows);
+    ASSERT_EQ(paired.lower->size(), windows);
+    ASSERT_EQ(aloneUpper->size(), windows);
+    ASSERT_EQ(aloneLower->size(), windows);
+    int floored = 0, flat = 0;
+    for (int i = 0; i < windows; ++i) {
+        const float* window = &prices[static_cast<std::size_t>(i)];
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k)
+            sum += window[k];
+        const float mean = sum / count;
+        float squares = 0.0f;
+        for (int k = 0; k < count; ++k) {
+            const float d = window[k] - mean;
+            const float square = d * d;
+            squares += square;
+        }
+        const bool equal = std::all_of(window, window + count, [&](float v) { return v == window[0]; });
+        const float deviation = equal ? 0.0f : std::sqrt(squares / count);
+        const float twoDeviations = deviation + deviation;
+        const float upper = mean + twoDeviations;
+        const float lower = mean > twoDeviations ? mean - twoDeviations : 0.005f;
+        floored += mean > twoDeviations ? 0 : 1;
+        flat += equal ? 1 : 0;
+        ASSERT_EQ(paired.upper->at(i), upper) << i;
+        ASSERT_EQ(paired.lower->at(i), lower) << i;
+        ASSERT_EQ(aloneUpper->at(i), upper) << i;
+        ASSERT_EQ(aloneLower->at(i), lower) << i;
+    }
+    EXPECT_GT(floored, 0);
+    EXPECT_GT(flat, 0);
 }
 
 TEST(PriceBandsTest, BollingerAndDonchianBandsByHand)

@@ -215,6 +215,53 @@ TEST_P(KernelPathsTest, WindowKernelsGiveThePlainLoopsBits)
     }
 }
 
+// The Bollinger bands written as the deviations are found: the walk, and the same walk moved down
+// to a lowest price of 0.01, where the windows near the bottom would put the lower band below 0.
+TEST_P(KernelPathsTest, DeviationBandsGiveThePlainLoopsBits)
+{
+    const std::vector<float> walked = walk();
+    const float lowest = *std::min_element(walked.begin(), walked.end());
+    std::vector<float> low;
+    for (float value : walked)
+        low.push_back(value - lowest + 0.01f);
+    int floored = 0;
+    for (const std::vector<float>* values : {&walked, static_cast<const std::vector<float>*>(&low)}) {
+        const float* v = values->data();
+        const int size = static_cast<int>(values->size());
+        for (const int count : {1, 3, 20}) {
+            SCOPED_TRACE("windows of " + std::to_string(count) + (values == &low ? ", low" : ""));
+            const int windows = size - count + 1;
+            std::vector<float> means, deviations, upper, lower;
+            for (int i = 0; i < windows; ++i) {
+                const float mean = plainSum(v + i, count) / static_cast<float>(count);
+                const float deviation = plainStdDev(v + i, mean, count);
+                const float twoDeviations = deviation + deviation;
+                means.push_back(mean);
+                deviations.push_back(deviation);
+                upper.push_back(mean + twoDeviations);
+                lower.push_back(mean > twoDeviations ? mean - twoDeviations : 0.005f);
+                floored += mean > twoDeviations ? 0 : 1;
+            }
+            const std::size_t n = static_cast<std::size_t>(windows);
+            std::vector<float> outDeviations(n), outUpper(n), outLower(n);
+            windowDeviationBands(v, means.data(), count, windows, outDeviations.data(), outUpper.data(),
+                                 outLower.data());
+            expectSameBits(deviations, outDeviations, "deviations");
+            expectSameBits(upper, outUpper, "upper band");
+            expectSameBits(lower, outLower, "lower band");
+            // Either band alone is the same bits.
+            std::vector<float> lowerAlone(n);
+            windowDeviationBands(v, means.data(), count, windows, outDeviations.data(), nullptr, lowerAlone.data());
+            expectSameBits(lower, lowerAlone, "lower band alone");
+            std::vector<float> upperAlone(n);
+            windowDeviationBands(v, means.data(), count, windows, outDeviations.data(), upperAlone.data(), nullptr);
+            expectSameBits(upper, upperAlone, "upper band alone");
+        }
+    }
+    // The low walk reaches the floor of the lower band.
+    EXPECT_GT(floored, 0);
+}
+
 // Both averages seed with the mean of the first period and then blend each value into the one
 // before it; both products of floats are exact in double precision, so their sum rounded to double
 // and then to float is the same bits whether the processor fuses the multiply and the add or not.
