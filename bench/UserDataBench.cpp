@@ -26,12 +26,20 @@
 // of the stores one by one falls where system calls cost more: 1.37-1.49 on one machine, where
 // stores a fifth slower measured 1.64 quiet and the limit was set, 1.96-2.22 on another.
 //
-// Every case runs in rounds, the two sides of each verdict in the same round, and the verdicts on
-// the writes and the reimport are the medians of the rounds' own ratios.
+// The stores one by one take turns of 1,000 operations with their bare statements, each side into
+// a portfolio of its own emptied before each pass (the program's "#default", the bare "bare"), both
+// held on one processor, judged by the median of the turns' own ratios: as two whole passes of
+// 20,000 a side, five rounds spread 10-13 % and their median moved 1.36-1.59 between runs of one
+// machine; two hundred turns of a thousand measured 1.526 and 1.528 in two runs of the whole
+// benchmark (1.46-1.48 in runs of this case alone, in a smaller database).
+//
+// Every other case runs in rounds, the two sides of each verdict in the same round, and the
+// verdicts on the writes and the reimport are the medians of the rounds' own ratios.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PortfolioHistory.h"
 #include "bench/support/Repetitions.h"
+#include "bench/support/SharedProcessor.h"
 #include "controller/dataserver/QuotationDataServer.h"
 #include "controller/userdata/DataController.h"
 #include "model/DataTable.h"
@@ -43,6 +51,7 @@
 #include <QDomDocument>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -169,115 +178,152 @@ void BM_AddOperation(benchmark::State& state)
     server.query(__LINE__, "DELETE FROM portfolios WHERE id = ?;", {pid});
 }
 
-// The same operations stored by hand with bare prepared statements: for each, in a transaction of
-// its own, what a store asks of the database (the portfolio's and the share's ids, the holding, the
-// new row, the row read back, the holding written or added), the holding's units kept in a map.
-void BM_BareStoreOneByOne(benchmark::State& state)
+// The portfolio the bare stores write into, beside the program's "#default".
+const char* const kBarePortfolio = "bare";
+
+// Operations stored by hand with bare prepared statements on a connection of their own: for each, in
+// a transaction of its own, what a store asks of the database (the portfolio's and the share's ids,
+// the holding, the new row, the row read back, the holding written or added), the holdings' units
+// kept in a map.
+class BareStores
 {
-    BenchDatabase& database = BenchDatabase::get();
-    const std::vector<PortfolioOperationPtr> list = operations();
-    DzBench::BareDatabase db(database.path());
-    db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;");
-    const char* const holdingCondition = " WHERE idPortfolio = ? AND idShare = ? AND source = ?;";
-    for (auto _ : state) {
-        state.PauseTiming();
-        database.emptyPortfolio();
-        state.ResumeTiming();
-        DzBench::BareStatement begin(db, "BEGIN;");
-        DzBench::BareStatement commit(db, "COMMIT;");
-        DzBench::BareStatement portfolio(db, "SELECT id FROM portfolios WHERE name = ?;");
-        DzBench::BareStatement share(db, "SELECT id FROM shares WHERE name = ?;");
-        DzBench::BareStatement holding(db,
-                                       (std::string("SELECT * FROM shares_in_portfolios") + holdingCondition).c_str());
-        DzBench::BareStatement insert(db,
-                                      "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
-                                      "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );");
-        DzBench::BareStatement stored(db, "SELECT * FROM portfolios_operations WHERE id = ?;");
-        DzBench::BareStatement update(db,
-                                      (std::string("UPDATE shares_in_portfolios SET amount = ?, average_price = ?, "
-                                                   "commission = ?, first_operation = ?")
-                                       + holdingCondition)
-                                          .c_str());
-        DzBench::BareStatement add(db,
-                                   "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, average_price, "
-                                   "commission, first_operation, source ) VALUES( ?, ?, ?, ?, ?, ?, ? );");
-        std::map<long long, long long> units;
-        for (const PortfolioOperationPtr& op : list) {
-            const std::string date = boost::gregorian::to_iso_extended_string(op->date);
-            const int amount = op->type == PortfolioOperation::Sell ? -op->amount : op->amount;
-            long long pid = 0;
-            long long iid = 0;
-            bool done = begin.step() && portfolio.bind(1, op->portfolio).rows(&pid) == 1
-                && share.bind(1, op->name).rows(&iid) == 1;
-            const int held = holding.bind(1, pid).bind(2, iid).bind(3, op->source).rows();
-            done = done && held >= 0
-                && insert.bind(1, pid)
-                       .bind(2, iid)
-                       .bind(3, static_cast<double>(op->price))
-                       .bind(4, amount)
-                       .bind(5, static_cast<double>(op->commission))
-                       .bind(6, op->notes)
-                       .bind(7, date)
-                       .bind(8, op->source)
-                       .step()
-                && stored.bind(1, static_cast<long long>(sqlite3_last_insert_rowid(db.handle()))).rows() == 1;
-            const long long now = units[iid] += amount;
-            if (held > 0)
-                done = done
-                    && update.bind(1, now)
-                           .bind(2, static_cast<double>(op->price))
-                           .bind(3, static_cast<double>(op->commission))
-                           .bind(4, date)
-                           .bind(5, pid)
-                           .bind(6, iid)
-                           .bind(7, op->source)
-                           .step();
-            else
-                done = done
-                    && add.bind(1, pid)
-                           .bind(2, iid)
-                           .bind(3, now)
-                           .bind(4, static_cast<double>(op->price))
-                           .bind(5, static_cast<double>(op->commission))
-                           .bind(6, date)
-                           .bind(7, op->source)
-                           .step();
-            if (!(commit.step() && done)) {
-                state.SkipWithError(db.error());
-                break;
-            }
-        }
+public:
+    explicit BareStores(const std::string& path)
+        : _Db(path)
+    {
+        _Db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;");
     }
-    database.emptyPortfolio();
-}
+
+    // For a portfolio emptied since the last store.
+    void forgetHoldings() { _Units.clear(); }
+
+    // The operation stored into the portfolio of that name; false when a statement failed.
+    bool store(const PortfolioOperation& op, const std::string& portfolioName)
+    {
+        const std::string date = boost::gregorian::to_iso_extended_string(op.date);
+        const int amount = op.type == PortfolioOperation::Sell ? -op.amount : op.amount;
+        long long pid = 0;
+        long long iid = 0;
+        bool done = _Begin.step() && _Portfolio.bind(1, portfolioName).rows(&pid) == 1
+            && _Share.bind(1, op.name).rows(&iid) == 1;
+        const int held = _Holding.bind(1, pid).bind(2, iid).bind(3, op.source).rows();
+        done = done && held >= 0
+            && _Insert.bind(1, pid)
+                   .bind(2, iid)
+                   .bind(3, static_cast<double>(op.price))
+                   .bind(4, amount)
+                   .bind(5, static_cast<double>(op.commission))
+                   .bind(6, op.notes)
+                   .bind(7, date)
+                   .bind(8, op.source)
+                   .step()
+            && _Stored.bind(1, static_cast<long long>(sqlite3_last_insert_rowid(_Db.handle()))).rows() == 1;
+        const long long now = _Units[iid] += amount;
+        if (held > 0)
+            done = done
+                && _Update.bind(1, now)
+                       .bind(2, static_cast<double>(op.price))
+                       .bind(3, static_cast<double>(op.commission))
+                       .bind(4, date)
+                       .bind(5, pid)
+                       .bind(6, iid)
+                       .bind(7, op.source)
+                       .step();
+        else
+            done = done
+                && _Add.bind(1, pid)
+                       .bind(2, iid)
+                       .bind(3, now)
+                       .bind(4, static_cast<double>(op.price))
+                       .bind(5, static_cast<double>(op.commission))
+                       .bind(6, date)
+                       .bind(7, op.source)
+                       .step();
+        return _Commit.step() && done;
+    }
+
+    std::string error() const { return _Db.error(); }
+
+private:
+    DzBench::BareDatabase _Db;
+    DzBench::BareStatement _Begin{_Db, "BEGIN;"};
+    DzBench::BareStatement _Commit{_Db, "COMMIT;"};
+    DzBench::BareStatement _Portfolio{_Db, "SELECT id FROM portfolios WHERE name = ?;"};
+    DzBench::BareStatement _Share{_Db, "SELECT id FROM shares WHERE name = ?;"};
+    DzBench::BareStatement _Holding{
+        _Db, "SELECT * FROM shares_in_portfolios WHERE idPortfolio = ? AND idShare = ? AND source = ?;"};
+    DzBench::BareStatement _Insert{_Db, "INSERT INTO portfolios_operations( idPortfolio, idShare, price, amount, "
+                                        "commission, notes, date, source ) VALUES( ?, ?, ?, ?, ?, ?, ?, ? );"};
+    DzBench::BareStatement _Stored{_Db, "SELECT * FROM portfolios_operations WHERE id = ?;"};
+    DzBench::BareStatement _Update{_Db, "UPDATE shares_in_portfolios SET amount = ?, average_price = ?, commission = ?, "
+                                        "first_operation = ? WHERE idPortfolio = ? AND idShare = ? AND source = ?;"};
+    DzBench::BareStatement _Add{_Db, "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, average_price, "
+                                     "commission, first_operation, source ) VALUES( ?, ?, ?, ?, ?, ?, ? );"};
+    std::map<long long, long long> _Units;
+};
 
 int storedOperations(BenchDatabase& database)
 {
     return database.server().getPortfolioOperationCount("#default");
 }
 
-// The operations stored straight through the data server, each in a transaction of its own or, as
-// the import stores them, all in one.
-void storeOperations(benchmark::State& state, bool inOneTransaction)
+// The operations of a turn of the stores one by one.
+constexpr int kOperationsATurn = 1000;
+
+DzBench::PairedRounds& oneByOneRounds()
 {
-    BenchDatabase& database = BenchDatabase::get();
-    for (auto _ : state) {
-        state.PauseTiming();
-        database.emptyPortfolio();
-        state.ResumeTiming();
-        if (inOneTransaction)
-            database.server().beginTransaction();
-        database.storeDirectly();
-        if (inOneTransaction)
-            database.server().endTransaction();
-    }
-    if (storedOperations(database) != kTransactions)
-        state.SkipWithError("operations lost");
+    static DzBench::PairedRounds rounds;
+    return rounds;
 }
 
-void BM_StoreOperationsDirectly(benchmark::State& state)
+// The file's 20,000 operations stored one by one, each in a transaction of its own, an iteration:
+// through the data server into "#default" and by hand into kBarePortfolio, both emptied first, in
+// turns of kOperationsATurn operations on the processor clock (each turn the same operations on
+// both sides, into portfolios as full as each other), both held on one processor.
+void BM_StoresOneByOneInTurns(benchmark::State& state)
 {
-    storeOperations(state, false);
+    BenchDatabase& database = BenchDatabase::get();
+    QuotationDataServer& server = database.server();
+    const std::vector<PortfolioOperationPtr> list = operations();
+    server.addPortfolio(kBarePortfolio, kBarePortfolio); // nothing when it is there
+    BareStores bare(database.path());
+    const DzBench::SharedProcessor processor;
+    if (!processor.held()) {
+        state.SkipWithError("the two sides could not be kept on one processor");
+        return;
+    }
+    DzBench::Turns turns;
+    for (auto _ : state) {
+        database.emptyPortfolio();
+        server.removePortfolioOperations(kBarePortfolio);
+        bare.forgetHoldings();
+        for (int first = 0; first < kTransactions; first += kOperationsATurn) {
+            const int end = std::min(kTransactions, first + kOperationsATurn);
+            bool stored = true;
+            const bool timed = DzBench::takeTurn(
+                state, turns, oneByOneRounds(),
+                [&] {
+                    for (int i = first; i < end; ++i)
+                        server.addPortfolioOperation(list[i], false);
+                },
+                [&] {
+                    for (int i = first; i < end && stored; ++i)
+                        stored = bare.store(*list[i], kBarePortfolio);
+                });
+            if (!timed)
+                return;
+            if (!stored) {
+                state.SkipWithError(bare.error().c_str());
+                return;
+            }
+        }
+        if (storedOperations(database) != kTransactions) {
+            state.SkipWithError("operations lost");
+            return;
+        }
+    }
+    database.emptyPortfolio();
+    server.removePortfolioOperations(kBarePortfolio);
 }
 
 // The file imported into the portfolio, timed, after it was emptied and, held times, given the
@@ -431,8 +477,7 @@ void registerRounds(int rounds)
     // file's operations (the next round's first cases store them again).
     DzBench::pairInRounds(
         rounds,
-        {{"BM_StoreOperationsDirectly", BM_StoreOperationsDirectly, twice},
-         {"BM_BareStoreOneByOne", BM_BareStoreOneByOne, twice},
+        {{"BM_StoresOneByOneInTurns", BM_StoresOneByOneInTurns, twice},
          {"BM_ImportInTurns", BM_ImportInTurns, twice},
          {"BM_ImportPortfolioFile", BM_ImportPortfolioFile, twice},
          {"BM_ExportInTurns", BM_ExportInTurns,
@@ -458,12 +503,11 @@ int main(int argc, char** argv)
                 large * 1e3 / kAddsPerIteration);
     DzBench::roundsVerdictLine("adding to 20,000 operations / to 100, median of rounds",
                                DzBench::pairedRounds(reporter, "BM_AddOperation/20000", "BM_AddOperation/100"), 1.18);
-    std::printf("20,000 operations one by one: %s; by hand %s\n",
-                reporter.describe("BM_StoreOperationsDirectly").c_str(),
-                reporter.describe("BM_BareStoreOneByOne").c_str());
-    DzBench::roundsVerdictLine("stored one by one / the same statements bare, median of rounds",
-                               DzBench::pairedRounds(reporter, "BM_StoreOperationsDirectly", "BM_BareStoreOneByOne"),
-                               1.6);
+    std::printf("20,000 operations one by one, processor time, medians of %zu turns of %d: through the data server "
+                "%.3f ms, by hand %.3f ms\n",
+                oneByOneRounds().size(), kOperationsATurn, oneByOneRounds().itemMedianMs(),
+                oneByOneRounds().baseMedianMs());
+    DzBench::roundsVerdictLine("stored one by one / the same statements bare, median of turns", oneByOneRounds(), 1.6);
     std::printf("the portfolio file, processor time, medians of %zu turns: import %.3f ms, the same stores in one "
                 "transaction %.3f ms; imported alone %s, again %s\n",
                 importRounds().size(), importRounds().itemMedianMs(), importRounds().baseMedianMs(),
