@@ -87,6 +87,8 @@ public:
     DataController& controller() { return *_Controller; }
     const std::string& path() const { return _Path; }
     const QString& file() const { return _File; }
+    // The file's operations, in its order.
+    const std::vector<PortfolioOperationPtr>& fileOperations() const { return _Operations; }
 
     void emptyPortfolio() { _Server->removePortfolioOperations("#default"); }
     void storeDirectly()
@@ -285,7 +287,7 @@ void BM_StoresOneByOneInTurns(benchmark::State& state)
 {
     BenchDatabase& database = BenchDatabase::get();
     QuotationDataServer& server = database.server();
-    const std::vector<PortfolioOperationPtr> list = operations();
+    const std::vector<PortfolioOperationPtr>& list = database.fileOperations();
     server.addPortfolio(kBarePortfolio, kBarePortfolio); // nothing when it is there
     BareStores bare(database.path());
     const DzBench::SharedProcessor processor;
