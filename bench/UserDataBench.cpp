@@ -31,7 +31,7 @@
 // held on one processor, judged by the median of the turns' own ratios: as two whole passes of
 // 20,000 a side, five rounds spread 10-13 % and their median moved 1.36-1.59 between runs of one
 // machine; two hundred turns of a thousand measured 1.526 and 1.528 in two runs of the whole
-// benchmark (1.46-1.48 in runs of this case alone, in a smaller database) and 1.593 in a run of
+// benchmark (1.46-1.48 in runs of this case without the cases before it) and 1.593 in a run of
 // every benchmark: steady within a run, still moving between runs with the state of the machine.
 //
 // Every other case runs in rounds, the two sides of each verdict in the same round, and the
