@@ -27,12 +27,14 @@
 // stores a fifth slower measured 1.64 quiet and the limit was set, 1.96-2.22 on another.
 //
 // The stores one by one take turns of 1,000 operations with their bare statements, each side into
-// a portfolio of its own emptied before each pass (the program's "#default", the bare "bare"), both
-// held on one processor, judged by the median of the turns' own ratios: as two whole passes of
-// 20,000 a side, five rounds spread 10-13 % and their median moved 1.36-1.59 between runs of one
-// machine; two hundred turns of a thousand measured 1.526 and 1.528 in two runs of the whole
-// benchmark (1.46-1.48 in runs of this case without the cases before it) and 1.593 in a run of
-// every benchmark: steady within a run, still moving between runs with the state of the machine.
+// a portfolio of its own emptied before each pass (the program's "#default", the bare "bare" of a
+// copy of the database), both held on one processor, judged by the median of the turns' own
+// ratios: as two whole passes of 20,000 a side, five rounds spread 10-13 % and their median moved
+// 1.36-1.59 between runs of one machine. With both sides on one file, two hundred turns of a
+// thousand measured 1.526-1.593 in runs of the whole benchmark: each bare commit made the data
+// server read every share's history again at its next store, as it does whenever another
+// connection has written its file. Each on a file of its own: 1.40-1.41 in runs of this case
+// alone, 1.507 and 1.529 in runs of the whole benchmark on the same machine.
 //
 // Every other case runs in rounds, the two sides of each verdict in the same round, and the
 // verdicts on the writes and the reimport are the medians of the rounds' own ratios.
@@ -184,21 +186,28 @@ void BM_AddOperation(benchmark::State& state)
 // The portfolio the bare stores write into, beside the program's "#default".
 const char* const kBarePortfolio = "bare";
 
-// Operations stored by hand with bare prepared statements on a connection of their own: for each, in
-// a transaction of its own, what a store asks of the database (the portfolio's and the share's ids,
+// Operations stored by hand with bare prepared statements into a file of their own: for each, in a
+// transaction of its own, what a store asks of the database (the portfolio's and the share's ids,
 // the holding, the new row, the row read back, the holding written or added), the holdings' units
 // kept in a map.
 class BareStores
 {
 public:
-    explicit BareStores(const std::string& path)
-        : _Db(path)
+    // The file at `path` made a copy, page for page, of the database at `source`.
+    BareStores(const std::string& source, const std::string& path)
+        : _Db(copied(source, path), true)
     {
         _Db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = 200000;");
     }
 
-    // For a portfolio emptied since the last store.
-    void forgetHoldings() { _Units.clear(); }
+    // Takes every operation and holding out of the portfolio of that name, in one transaction;
+    // false when a statement failed.
+    bool empty(const std::string& portfolioName)
+    {
+        _Units.clear();
+        return _Begin.step() && _EmptyOperations.bind(1, portfolioName).step()
+            && _EmptyHoldings.bind(1, portfolioName).step() && _Commit.step();
+    }
 
     // The operation stored into the portfolio of that name; false when a statement failed.
     bool store(const PortfolioOperation& op, const std::string& portfolioName)
@@ -248,6 +257,20 @@ public:
     std::string error() const { return _Db.error(); }
 
 private:
+    static const std::string& copied(const std::string& source, const std::string& path)
+    {
+        for (const char* part : {"", "-wal", "-shm"})
+            std::remove((path + part).c_str());
+        DzBench::BareDatabase from(source);
+        DzBench::BareDatabase to(path, true);
+        sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+        if (backup) {
+            sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+        return path;
+    }
+
     DzBench::BareDatabase _Db;
     DzBench::BareStatement _Begin{_Db, "BEGIN;"};
     DzBench::BareStatement _Commit{_Db, "COMMIT;"};
@@ -262,6 +285,10 @@ private:
                                         "first_operation = ? WHERE idPortfolio = ? AND idShare = ? AND source = ?;"};
     DzBench::BareStatement _Add{_Db, "INSERT INTO shares_in_portfolios( idPortfolio, idShare, amount, average_price, "
                                      "commission, first_operation, source ) VALUES( ?, ?, ?, ?, ?, ?, ? );"};
+    DzBench::BareStatement _EmptyOperations{
+        _Db, "DELETE FROM portfolios_operations WHERE idPortfolio = (SELECT id FROM portfolios WHERE name = ?);"};
+    DzBench::BareStatement _EmptyHoldings{
+        _Db, "DELETE FROM shares_in_portfolios WHERE idPortfolio = (SELECT id FROM portfolios WHERE name = ?);"};
     std::map<long long, long long> _Units;
 };
 
@@ -280,16 +307,25 @@ DzBench::PairedRounds& oneByOneRounds()
 }
 
 // The file's 20,000 operations stored one by one, each in a transaction of its own, an iteration:
-// through the data server into "#default" and by hand into kBarePortfolio, both emptied first, in
-// turns of kOperationsATurn operations on the processor clock (each turn the same operations on
-// both sides, into portfolios as full as each other), both held on one processor.
+// through the data server into "#default" and by hand into kBarePortfolio of a copy of the
+// database, both emptied first, in turns of kOperationsATurn operations on the processor clock
+// (each turn the same operations on both sides, into portfolios as full as each other, in files
+// as large as each other), both held on one processor. In one file, each bare commit made the data
+// server drop what it keeps of every holding (another connection had written the file) and read
+// each share's history again at its next store, which the program alone on its file never does;
+// and the write-ahead log's checkpoints fell on whichever side crossed them.
 void BM_StoresOneByOneInTurns(benchmark::State& state)
 {
     BenchDatabase& database = BenchDatabase::get();
     QuotationDataServer& server = database.server();
     const std::vector<PortfolioOperationPtr>& list = database.fileOperations();
     server.addPortfolio(kBarePortfolio, kBarePortfolio); // nothing when it is there
-    BareStores bare(database.path());
+    BareStores bare(database.path(), database.path() + ".bare");
+    // The copy's own "#default" emptied once: each file then holds one portfolio's operations.
+    if (!bare.empty("#default")) {
+        state.SkipWithError(bare.error().c_str());
+        return;
+    }
     const DzBench::SharedProcessor processor;
     if (!processor.held()) {
         state.SkipWithError("the two sides could not be kept on one processor");
@@ -298,8 +334,10 @@ void BM_StoresOneByOneInTurns(benchmark::State& state)
     DzBench::Turns turns;
     for (auto _ : state) {
         database.emptyPortfolio();
-        server.removePortfolioOperations(kBarePortfolio);
-        bare.forgetHoldings();
+        if (!bare.empty(kBarePortfolio)) {
+            state.SkipWithError(bare.error().c_str());
+            return;
+        }
         for (int first = 0; first < kTransactions; first += kOperationsATurn) {
             const int end = std::min(kTransactions, first + kOperationsATurn);
             bool stored = true;
@@ -326,7 +364,6 @@ void BM_StoresOneByOneInTurns(benchmark::State& state)
         }
     }
     database.emptyPortfolio();
-    server.removePortfolioOperations(kBarePortfolio);
 }
 
 // The file imported into the portfolio, timed, after it was emptied and, held times, given the
