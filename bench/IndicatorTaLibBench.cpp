@@ -208,20 +208,25 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], writeFlag, std::strlen(writeFlag)) == 0)
             return writeCloses(argv[i] + std::strlen(writeFlag)) ? 0 : 1;
-    const int repetitions = DzBench::repetitionsOr(argc, argv, 5);
+    // Every case once a round, as many rounds as repetitions asked for: the runs of one verdict are
+    // spread over the whole benchmark, where repetitions of a case run one after the other, within
+    // the few seconds of a shared machine that one moment of its neighbours fills.
+    const int rounds = DzBench::repetitionsOr(argc, argv, 5);
     const std::vector<Key> keyList = keys();
-    for (const Key& key : keyList) {
-        auto* against =
-            benchmark::RegisterBenchmark((key.name + " and the TA-Lib algorithm in turns").c_str(),
-                                         [&key](benchmark::State& state) { runAgainstBaseline(state, key); });
-        for (int bars : kLengths)
-            against->Arg(bars);
-        against->MinTime(0.3)->Repetitions(repetitions);
-        benchmark::RegisterBenchmark((key.name + " long and short in turns").c_str(),
-                                     [&key](benchmark::State& state) { runGrowth(state, key); })
-            ->Arg(kLong)
-            ->MinTime(0.3)
-            ->Repetitions(repetitions);
+    for (int round = 0; round < rounds; ++round) {
+        for (const Key& key : keyList) {
+            auto* against =
+                benchmark::RegisterBenchmark((key.name + " and the TA-Lib algorithm in turns").c_str(),
+                                             [&key](benchmark::State& state) { runAgainstBaseline(state, key); });
+            for (int bars : kLengths)
+                against->Arg(bars);
+            against->MinTime(0.3)->Repetitions(1);
+            benchmark::RegisterBenchmark((key.name + " long and short in turns").c_str(),
+                                         [&key](benchmark::State& state) { runGrowth(state, key); })
+                ->Arg(kLong)
+                ->MinTime(0.3)
+                ->Repetitions(1);
+        }
     }
     // Processor time: on a shared machine the wall time counts the other programs too.
     DzBench::RatioReporter reporter(DzBench::RatioReporter::ProcessorTime);
