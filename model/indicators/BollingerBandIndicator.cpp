@@ -14,8 +14,11 @@ namespace {
 // The windows a block of the spread's pass takes: the block's values, averages and deviations stay
 // in the first caches between the steps.
 const int BlockWindows = 2048;
-// How many blocks ahead of the one at hand the pass asks for the closes and band values.
-const int AheadBlocks = 2;
+// Over a series at least LongWindows long, whose closes and bands (768 KB and more) the first two
+// caches do not hold, each vector of windows asks for the closes and band lines AheadWindows
+// windows further on (32 KB of each array ahead).
+const int LongWindows = 65536;
+const int AheadWindows = 8192;
 
 } // namespace
 
@@ -58,22 +61,14 @@ public:
         for (int first = 0; first < n; first += BlockWindows) {
             const int m = std::min(BlockWindows, n - first);
             windowMeans(values + first, count, m, averages);
-            // The closes and band values of the block after next are asked for while this block's
-            // deviations are summed from closes the averages have just read (the first block asks
-            // for the next two): over a long series each block then finds them in the caches. Asked
-            // for before the averages, they hold up the averages' own reads; asked for only a block
-            // ahead, a million bars took a few per cent longer.
-            const int from = first == 0 ? m : first + AheadBlocks * BlockWindows;
-            const int to = std::min(n, first + (AheadBlocks + 1) * BlockWindows);
-            if (from < to) {
-                prefetchToRead(values + from + count - 1, to - from);
-                if (upper)
-                    prefetchToWrite(upper + from, to - from);
-                if (lower)
-                    prefetchToWrite(lower + from, to - from);
-            }
+            // The requests go out one line of each array per vector, spread over the sums, and
+            // never past the series' end. A burst of them for a whole block at a time filled the
+            // processor's queues while the lines came from memory: on a machine whose last-level
+            // cache other guests were using, a million bars then took 1.03-1.29 times as long a bar
+            // as ten thousand, where spread out they took 0.94-1.14.
+            const int ahead = n >= LongWindows ? std::min(AheadWindows, n - first - m) : 0;
             windowDeviationBands(values + first, averages, count, m, deviations, upper ? upper + first : nullptr,
-                                 lower ? lower + first : nullptr);
+                                 lower ? lower + first : nullptr, ahead);
         }
     }
 

@@ -418,6 +418,8 @@ struct BandsFinish
     const float* means;
     float* upper;
     float* lower;
+    // How many windows ahead each vector asks for the values and band lines it will need; 0 for none.
+    int ahead;
 
     DZ_LANE_INLINE float operator()(int i, float sum) const
     {
@@ -432,6 +434,13 @@ struct BandsFinish
     template <class V>
     DZ_LANE_INLINE V lanes(int i, const V& sums) const
     {
+        if (ahead > 0) {
+            __builtin_prefetch(spread.values + i + ahead, 0, 2);
+            if (upper)
+                __builtin_prefetch(upper + i + ahead, 1, 2);
+            if (lower)
+                __builtin_prefetch(lower + i + ahead, 1, 2);
+        }
         const V deviation = spread.lanes(i, sums);
         const V average = loadLanes<V>(means + i);
         const V twoDeviations = deviation + deviation;
@@ -551,25 +560,12 @@ void windowStdDevs(const float* values, const float* means, int count, int n, fl
 }
 
 void windowDeviationBands(const float* values, const float* means, int count, int n, float* deviations,
-                          float* upper, float* lower)
+                          float* upper, float* lower, int ahead)
 {
     if (count <= 0 || n <= 0)
         return;
     widestLanes(values, count, n, deviations, SpreadTerm<Squared>{means},
-                BandsFinish{SpreadFinish{values, count, true}, means, upper, lower});
-}
-
-void prefetchToRead(const float* values, int n)
-{
-    // One request a cache line, into the second-level cache.
-    for (int i = 0; i < n; i += 16)
-        __builtin_prefetch(values + i, 0, 2);
-}
-
-void prefetchToWrite(float* values, int n)
-{
-    for (int i = 0; i < n; i += 16)
-        __builtin_prefetch(values + i, 1, 2);
+                BandsFinish{SpreadFinish{values, count, true}, means, upper, lower, ahead});
 }
 
 void windowMeanDeviations(const float* values, const float* means, int count, int n, float* out)

@@ -124,13 +124,11 @@ void windowMeanDeviations(const float* values, const float* means, int count, in
 // The deviations of windowStdDevs into deviations (count 1 or more; nothing is written for less), and
 // as each is found the Bollinger bands around means[i]: upper[i] = means[i] + 2·deviation, lower[i] =
 // means[i] - 2·deviation where that is above 0, else 0.005. Either band may be left out (null).
+// With ahead above 0, each vector of windows i asks for values[i + ahead] and the bands' values at
+// i + ahead to be brought into the caches (ahead windows further on lie within the arrays); the
+// values written are the same.
 void windowDeviationBands(const float* values, const float* means, int count, int n, float* deviations,
-                          float* upper, float* lower);
-// Asks for values[0] to values[n - 1] to be brought into the caches, to be read (written) soon: a pass
-// over a long series asks for its next block while it works on the one at hand, which the
-// processor's own prefetching does not do early enough when a block's stores compete with its reads.
-void prefetchToRead(const float* values, int n);
-void prefetchToWrite(float* values, int n);
+                          float* upper, float* lower, int ahead = 0);
 float efficiencyRatio(const float* values, int period, int index);
 
 } // namespace Dazorez
