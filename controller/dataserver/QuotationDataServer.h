@@ -937,8 +937,10 @@ private:
     DataTablePtr operationsOf(const PortfolioIds& ids, const std::string& endDate = std::string());
     bool holdingExists(const PortfolioIds& ids);
     int recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals);
+    // The operation stored into the holding ids names (ids of op's portfolio, share and source).
     // units: the units held for Oversold, the most units the holding would reach for TooMany.
-    StoreResult storeBuyOrSell(const PortfolioOperation& op, std::string* newId, long long* units);
+    StoreResult storeBuyOrSell(const PortfolioIds& ids, const PortfolioOperation& op, std::string* newId,
+                               long long* units);
     // throughSplits: units a cancelled sale frees before a split are converted by it (the user's
     // cancel); off where every operation of the instrument goes (the move to another portfolio).
     // refusal: why for SplitRefused.

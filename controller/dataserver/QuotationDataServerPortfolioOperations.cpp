@@ -128,10 +128,10 @@ int QuotationDataServer::recomputeHolding(const PortfolioIds& ids, bool rowExist
     return units;
 }
 
-QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const PortfolioOperation& op, std::string* newId,
+QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const PortfolioIds& ids,
+                                                                     const PortfolioOperation& op, std::string* newId,
                                                                      long long* units)
 {
-    const PortfolioIds ids = portfolioIds(op.portfolio, op.name, op.ticker, op.source);
     if (ids.iid.empty())
         return StoreResult::UnknownInstrument;
     if (ids.pid.empty())
@@ -293,7 +293,7 @@ std::string QuotationDataServer::addPortfolioOperation(std::shared_ptr<Portfolio
             return result;
         }
         long long units = 0;
-        const StoreResult stored = storeBuyOrSell(*op, &result, &units);
+        const StoreResult stored = storeBuyOrSell(ids, *op, &result, &units);
         if (stored == StoreResult::Oversold) {
             write.afterCommit([name = op->name, amount = op->amount, units] {
                 showCritical("Nie można sprzedać " + shownWholeNumber(amount).toUtf8().toStdString()
@@ -595,7 +595,7 @@ void QuotationDataServer::moveShareToPortfolio(std::string from, std::string to,
             copy.storedFigures = true;
             std::string newId;
             long long units = 0;
-            const StoreResult stored = storeBuyOrSell(copy, &newId, &units);
+            const StoreResult stored = storeBuyOrSell(toIds, copy, &newId, &units);
             if (stored != StoreResult::Stored) {
                 refusal = stored == StoreResult::TooMany
                               ? logRefusal("Nie można przenieść spółki " + inQuotes(name) + " do portfela "
