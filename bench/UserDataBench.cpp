@@ -36,6 +36,13 @@
 // connection has written its file. Each on a file of its own: 1.40-1.41 in runs of this case
 // alone, 1.507 and 1.529 in runs of the whole benchmark on the same machine.
 //
+// The events an import posts (its progress, the portfolios' changes) are delivered before each
+// pass, as the program's main loop delivers them (see BenchDatabase::emptyPortfolio). Left queued
+// for the rest of the run, they grew the heap by 6-14 MB an import, and every later allocation of
+// the program's side got dearer: in runs of the whole benchmark the stores one by one measured
+// 1.47-1.51, the import 1.88-2.04 and the export 1.77-1.88, where with the events delivered they
+// measure 1.36, 1.71 and 1.56 on the same machine.
+//
 // Every other case runs in rounds, the two sides of each verdict in the same round, and the
 // verdicts on the writes and the reimport are the medians of the rounds' own ratios.
 
@@ -48,6 +55,7 @@
 #include "model/DataTable.h"
 #include "model/PortfolioOperation.h"
 #include "model/Workspace.h"
+#include "vuz/Engine.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
@@ -92,7 +100,14 @@ public:
     // The file's operations, in its order.
     const std::vector<PortfolioOperationPtr>& fileOperations() const { return _Operations; }
 
-    void emptyPortfolio() { _Server->removePortfolioOperations("#default"); }
+    // Also delivers what the last pass posted (an import's progress and changes) before the next
+    // one, as the program's main loop delivers its events between two of the user's actions: left
+    // queued, every import's events stayed in the process for the rest of the run.
+    void emptyPortfolio()
+    {
+        Vuz::Engine::instance()->processMessages();
+        _Server->removePortfolioOperations("#default");
+    }
     void storeDirectly()
     {
         for (const PortfolioOperationPtr& operation : _Operations)
