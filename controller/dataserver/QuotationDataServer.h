@@ -930,14 +930,15 @@ private:
     // What the checks and the holding of each instrument in each portfolio need of its history,
     // kept from one operation added after the last to the next (QuotationDataServerPortfolioRunning.cpp).
     class RunningHoldings;
-    enum class StoreResult { Stored, UnknownInstrument, UnknownPortfolio, Oversold, TooMany };
+    enum class StoreResult { Stored, Oversold, TooMany };
     enum class CancelResult { Cancelled, NotFound, WouldTurnNegative, TooMany, SplitRefused };
     PortfolioIds portfolioIds(const std::string& portfolio, const std::string& name, const std::string& ticker,
                               const std::string& source);
     DataTablePtr operationsOf(const PortfolioIds& ids, const std::string& endDate = std::string());
     bool holdingExists(const PortfolioIds& ids);
     int recomputeHolding(const PortfolioIds& ids, bool rowExists, bool twoDecimals);
-    // The operation stored into the holding ids names (ids of op's portfolio, share and source).
+    // The operation stored into the holding ids names (ids of op's portfolio, share and source,
+    // both found: the callers refuse an operation of an unknown share or portfolio first).
     // units: the units held for Oversold, the most units the holding would reach for TooMany.
     StoreResult storeBuyOrSell(const PortfolioIds& ids, const PortfolioOperation& op, std::string* newId,
                                long long* units);

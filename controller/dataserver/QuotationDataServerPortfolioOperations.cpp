@@ -132,11 +132,6 @@ QuotationDataServer::StoreResult QuotationDataServer::storeBuyOrSell(const Portf
                                                                      const PortfolioOperation& op, std::string* newId,
                                                                      long long* units)
 {
-    if (ids.iid.empty())
-        return StoreResult::UnknownInstrument;
-    if (ids.pid.empty())
-        return StoreResult::UnknownPortfolio;
-
     const bool sell = op.type == PortfolioOperation::Sell;
     const int amount = sell ? -op.amount : op.amount;
     const std::string date = dateText(op.date);
